@@ -1,0 +1,94 @@
+#include "berichten.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "ansi.h"
+
+namespace platform {
+namespace {
+BerichtVanger* g_vanger = nullptr;
+
+int StandaardAntwoord(unsigned knoppen) {
+  if (knoppen & mbYes) return mrYes;
+  if (knoppen & mbOK) return mrOk;
+  if (knoppen & mbAll) return mrAll;
+  if (knoppen & mbRetry) return mrRetry;
+  if (knoppen & mbNo) return mrNo;
+  return mrCancel;
+}
+
+bool HeeftVensters() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+         QGuiApplication::platformName() != "offscreen" &&
+         QGuiApplication::platformName() != "minimal";
+}
+}  // namespace
+
+BerichtVanger::BerichtVanger() : vorige_(g_vanger) { g_vanger = this; }
+BerichtVanger::~BerichtVanger() { g_vanger = vorige_; }
+
+std::string BerichtVanger::Teksten() const {
+  std::string uit;
+  for (const auto& b : berichten) {
+    if (!uit.empty()) uit += '\n';
+    uit += b.tekst;
+  }
+  return uit;
+}
+
+bool BerichtVanger::Bevat(const std::string& deel) const {
+  for (const auto& b : berichten)
+    if (b.tekst.find(deel) != std::string::npos) return true;
+  return false;
+}
+
+int Bericht(const std::string& tekst, BerichtSoort soort, unsigned knoppen, int helpContext) {
+  if (g_vanger) {
+    g_vanger->berichten.push_back({tekst, soort, knoppen});
+    if (!g_vanger->antwoorden.empty()) {
+      int a = g_vanger->antwoorden.front();
+      g_vanger->antwoorden.pop_front();
+      return a;
+    }
+    return StandaardAntwoord(knoppen);
+  }
+  if (!HeeftVensters()) {
+    std::fprintf(stderr, "%s\n", NaarQString(tekst).toLocal8Bit().constData());
+    return StandaardAntwoord(knoppen);
+  }
+  QMessageBox box;
+  box.setWindowTitle(QStringLiteral("Zorvalen"));
+  box.setText(NaarQString(tekst));
+  switch (soort) {
+    case BerichtSoort::Informatie: box.setIcon(QMessageBox::Information); break;
+    case BerichtSoort::Waarschuwing: box.setIcon(QMessageBox::Warning); break;
+    case BerichtSoort::Fout: box.setIcon(QMessageBox::Critical); break;
+    case BerichtSoort::Bevestiging: box.setIcon(QMessageBox::Question); break;
+  }
+  struct Paar { unsigned knop; QMessageBox::StandardButton qt; int antwoord; const char* tekst; };
+  const Paar paren[] = {
+      {mbYes, QMessageBox::Yes, mrYes, "&Ja"},          {mbNo, QMessageBox::No, mrNo, "&Nee"},
+      {mbOK, QMessageBox::Ok, mrOk, "OK"},              {mbCancel, QMessageBox::Cancel, mrCancel, "Annuleren"},
+      {mbAbort, QMessageBox::Abort, mrAbort, "&Afbreken"}, {mbRetry, QMessageBox::Retry, mrRetry, "&Opnieuw"},
+      {mbIgnore, QMessageBox::Ignore, mrIgnore, "&Negeren"}, {mbAll, QMessageBox::YesToAll, mrAll, "&Alles"}};
+  for (const Paar& p : paren)
+    if (knoppen & p.knop) box.addButton(p.qt)->setText(QString::fromUtf8(p.tekst));
+  int gekozen = box.exec();
+  for (const Paar& p : paren)
+    if (gekozen == p.qt) return p.antwoord;
+  return mrCancel;
+}
+
+void ToonMelding(const std::string& tekst) { Bericht(tekst, BerichtSoort::Informatie, mbOK); }
+
+void LogRegel(const std::string& tekst) {
+  if (g_vanger) {
+    g_vanger->logregels.push_back(tekst);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", NaarQString(tekst).toLocal8Bit().constData());
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// A fresh temporary folder for one test, removed afterwards.
+#include <QTemporaryDir>
+#include <string>
+
+namespace testhulp {
+
+class TijdelijkeMap {
+ public:
+  TijdelijkeMap() { dir_.setAutoRemove(true); }
+  // The folder, ending in '/'.
+  std::string Pad() const { return dir_.path().toStdString() + "/"; }
+  // Write a file (bytes as given) below the folder; returns its path.
+  std::string Schrijf(const std::string& naam, const std::string& inhoud) const;
+  // The bytes of a file below the folder ("" when missing).
+  std::string Lees(const std::string& naam) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace testhulp
