@@ -11,13 +11,27 @@ namespace u_varia {
 
 // ---- Name tables and command-station kinds ----
 
+// The chosen command-station kind (position in DigitaalSystemen) and the
+// effective kind that nearly every part reads.
+extern uint8_t IngesteldDigitaalSysteem;
+extern uint8_t DigitaalSysteem;
+
 // (end of name tables and command-station kinds)
 
 // ---- Folders and program-wide settings ----
 
+// The databases folder, without a trailing '/'.
+extern std::string BasisDir;
+// The name of the open database, and whether it is the demo database.
+extern std::string DatabaseNaam;
+extern bool DemoDatabase;
+
 // (end of folders and program-wide settings)
 
 // ---- Run-time settings ----
+
+// The open per-database settings file "zorv.ini" (null while none is open).
+extern std::unique_ptr<platform::TIniFile> IniFile;
 
 // (end of run-time settings)
 
