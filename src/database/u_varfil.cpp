@@ -89,12 +89,12 @@ void LeesAlleFiles() {
 
   std::vector<std::string> meldingen;
   if (platform::BestaatBestand(pad)) {
-    auto inhoud = platform::LeesBestand(pad);
-    if (!inhoud) {
+    std::string gelezen;
+    if (!LeesHeelBestand(pad, gelezen)) {
       platform::Bericht("Het bestand " + pad + " kan niet worden gelezen.", platform::BerichtSoort::Fout,
                         platform::mbOK);
     } else {
-      const std::string& s = *inhoud;
+      const std::string& s = gelezen;
       size_t pos = 0;
       int nummer = 0;
       std::string regel;
@@ -127,7 +127,7 @@ void SluitAlleFiles() {
 bool VerwijderRegels(const std::string& tag, int32_t id, const std::string& sleutel, const std::string& stam) {
   if (tag.empty()) return true;
   if (sleutel.empty() && id < 0) return false;
-  auto keus = [&](const std::string& l) {
+  auto keus = [&](std::string_view l) {
     bool van = sleutel.empty() ? RegelMetSleutel(l, tag, id) : RegelMetSleutel(l, tag, std::string_view(sleutel));
     return van ? TRegelKeus::Weglaten : TRegelKeus::Houden;
   };
@@ -141,7 +141,7 @@ bool VerwijderRegels(const std::string& tag, int32_t id, const std::string& sleu
 
 bool VerwijderAlleRegels(const std::string& tag, const std::string& stam) {
   if (tag.empty()) return true;
-  auto keus = [&](const std::string& l) { return RegelVanTag(l, tag) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
+  auto keus = [&](std::string_view l) { return RegelVanTag(l, tag) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
   std::string fout;
   if (!HerschrijfBestand(HoofdbestandPad(stam), keus, {}, fout)) {
     MeldSchrijfFout("alle " + tag + "-regels", fout);

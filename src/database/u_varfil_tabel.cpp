@@ -44,16 +44,17 @@ bool BekendeTag(std::string_view regel) {
          std::string_view(kBekendeTags).find(tag) % 5 == 0;
 }
 
-std::vector<std::string> SplitsRegels(const std::string& inhoud) {
-  std::vector<std::string> regels;
+std::vector<std::string_view> SplitsRegels(std::string_view inhoud) {
+  std::vector<std::string_view> regels;
+  regels.reserve(inhoud.size() / 64 + 1);
   size_t pos = 0;
   while (pos < inhoud.size()) {
     size_t eind = inhoud.find('\n', pos);
-    size_t tot = eind == std::string::npos ? inhoud.size() : eind;
+    size_t tot = eind == std::string_view::npos ? inhoud.size() : eind;
     size_t lengte = tot - pos;
     if (lengte > 0 && inhoud[tot - 1] == '\r') --lengte;
-    regels.emplace_back(inhoud, pos, lengte);
-    if (eind == std::string::npos) break;
+    regels.push_back(inhoud.substr(pos, lengte));
+    if (eind == std::string_view::npos) break;
     pos = eind + 1;
   }
   return regels;
@@ -206,6 +207,24 @@ void VoegTekstToe(std::string& uit, std::string_view tekst) {
 
 // ---- File passes ----
 
+bool LeesHeelBestand(const std::string& pad, std::string& inhoud) {
+  std::FILE* f = std::fopen(pad.c_str(), "rb");
+  if (!f) return false;
+  inhoud.clear();
+  bool ok = true;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long grootte = std::ftell(f);
+    if (grootte > 0) inhoud.reserve(static_cast<size_t>(grootte));
+    std::rewind(f);
+  }
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) inhoud.append(buf, n);
+  if (std::ferror(f)) ok = false;
+  std::fclose(f);
+  return ok;
+}
+
 std::string DatabaseMap() {
   if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
   return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
@@ -218,40 +237,37 @@ std::string HoofdbestandPad(const std::string& stam) {
   return platform::ZoekInMap(stam.substr(0, slash + 1), stam.substr(slash + 1) + ".dba");
 }
 
-bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(const std::string&)>& keus,
+bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(std::string_view)>& keus,
                        const std::vector<std::string>& nieuweRegels, std::string& fout) {
-  std::vector<std::string> regels;
-  if (platform::BestaatBestand(pad)) {
-    auto inhoud = platform::LeesBestand(pad);
-    if (!inhoud) {
-      fout = "Kan " + pad + " niet lezen";
-      return false;
-    }
-    regels = SplitsRegels(*inhoud);
+  std::string oud;
+  if (platform::BestaatBestand(pad) && !LeesHeelBestand(pad, oud)) {
+    fout = "Kan " + pad + " niet lezen";
+    return false;
   }
+  std::vector<std::string_view> regels = SplitsRegels(oud);
   bool gewijzigd = !nieuweRegels.empty();
-  std::vector<const std::string*> uit;
-  std::vector<const std::string*> achteraan;
+  std::vector<std::string_view> uit;
+  std::vector<std::string_view> achteraan;
   uit.reserve(regels.size() + nieuweRegels.size());
   for (const auto& r : regels) {
     switch (keus(r)) {
-      case TRegelKeus::Houden: uit.push_back(&r); break;
+      case TRegelKeus::Houden: uit.push_back(r); break;
       case TRegelKeus::Weglaten: gewijzigd = true; break;
       case TRegelKeus::Achteraan:
-        achteraan.push_back(&r);
+        achteraan.push_back(r);
         gewijzigd = true;
         break;
     }
   }
-  for (const auto& r : nieuweRegels) uit.push_back(&r);
-  for (const auto* r : achteraan) uit.push_back(r);
+  for (const auto& r : nieuweRegels) uit.push_back(r);
+  for (auto r : achteraan) uit.push_back(r);
 
   if (u_varia::HerstelModus) {
     std::unordered_set<std::string_view> gezien;
-    std::vector<const std::string*> schoon;
-    for (const auto* r : uit) {
-      std::string_view eerste = std::string_view(*r).substr(0, r->find('\t'));
-      if (!BekendeTag(*r)) {
+    std::vector<std::string_view> schoon;
+    for (auto r : uit) {
+      std::string_view eerste = r.substr(0, r.find('\t'));
+      if (!BekendeTag(r)) {
         gewijzigd = true;
         continue;
       }
@@ -268,10 +284,10 @@ bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(co
 
   std::string inhoud;
   size_t totaal = 0;
-  for (const auto* r : uit) totaal += r->size() + 2;
+  for (auto r : uit) totaal += r.size() + 2;
   inhoud.reserve(totaal);
-  for (const auto* r : uit) {
-    inhoud += *r;
+  for (auto r : uit) {
+    inhoud += r;
     inhoud += "\r\n";
   }
   platform::VeiligBestand bestand(pad);

@@ -311,6 +311,8 @@ struct TTabelBeschrijving {
 // ---------------------------------------------------------------------------
 // File passes, shared by every table
 
+// The whole file; false when it cannot be read.
+bool LeesHeelBestand(const std::string& pad, std::string& inhoud);
 // The database folder of the open database, ending in '/'.
 std::string DatabaseMap();
 // The path of a ".dba" file: stam (full path without extension) + ".dba", or
@@ -324,7 +326,7 @@ enum class TRegelKeus { Houden, Weglaten, Achteraan };
 // In repair mode lines of unknown tags and lines whose first field repeats an
 // earlier one are left out too. Then the safe swap. Nothing is written when
 // nothing changes. False (with the reason) leaves the file as it was.
-bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(const std::string&)>& keus,
+bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(std::string_view)>& keus,
                        const std::vector<std::string>& nieuweRegels, std::string& fout);
 
 // Does the line belong to this tag (its first four characters, letter case
@@ -429,15 +431,15 @@ class TTabel final : public TTabelBasis {
     std::string nieuw = Regel(kopie);
     int idx = lijst_ ? lijst_->IndexOf(r) : -1;
     std::string pad = HoofdbestandPad(stam);
-    std::function<TRegelKeus(const std::string&)> keus;
+    std::function<TRegelKeus(std::string_view)> keus;
     if (!stam.empty()) {
-      keus = [&](const std::string& l) { return EigenSleutel(l, *r) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
+      keus = [&](std::string_view l) { return EigenSleutel(l, *r) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
     } else if (alle) {
-      keus = [](const std::string&) { return TRegelKeus::Houden; };
+      keus = [](std::string_view) { return TRegelKeus::Houden; };
     } else {
       std::string bekend = idx >= 0 ? lijst_->Regel(idx) : std::string();
       bool gevonden = false;
-      keus = [&, bekend](const std::string& l) {
+      keus = [&, bekend](std::string_view l) {
         if (!gevonden && !bekend.empty() && l == bekend) {
           gevonden = true;
           return TRegelKeus::Weglaten;
@@ -464,7 +466,7 @@ class TTabel final : public TTabelBasis {
   // that belong to no record (passed over when loading) come after them.
   bool SchrijfAlle() {
     if (!lijst_) return true;
-    std::unordered_map<std::string, int> bekend;
+    std::unordered_map<std::string_view, int> bekend;
     std::vector<std::string> nieuw;
     std::vector<R> kopieen;
     nieuw.reserve(static_cast<size_t>(lijst_->Count()));
@@ -479,7 +481,7 @@ class TTabel final : public TTabelBasis {
       if (b_.bijOpslaan) b_.bijOpslaan(kopie);
       nieuw.push_back(Regel(kopie));
     }
-    auto keus = [&](const std::string& l) {
+    auto keus = [&](std::string_view l) {
       if (!RegelVanTag(l, b_.tag)) return TRegelKeus::Houden;
       auto it = bekend.find(l);
       if (it != bekend.end() && it->second > 0) {
@@ -514,7 +516,7 @@ class TTabel final : public TTabelBasis {
     std::string bekend = lijst_->Regel(idx);
     if (!bekend.empty()) {
       bool gevonden = false;
-      auto keus = [&](const std::string& l) {
+      auto keus = [&](std::string_view l) {
         if (!gevonden && l == bekend) {
           gevonden = true;
           return TRegelKeus::Weglaten;
@@ -606,7 +608,7 @@ class TTabel final : public TTabelBasis {
     else
       return r.id >= 0;
   }
-  bool EigenSleutel(const std::string& regel, const R& r) const {
+  bool EigenSleutel(std::string_view regel, const R& r) const {
     if constexpr (kTekstSleutel)
       return RegelMetSleutel(regel, b_.tag, r.sleutel);
     else
