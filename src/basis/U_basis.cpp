@@ -46,14 +46,14 @@ std::string Rest(std::string_view s, size_t vanaf) {
 
 // Item n (from 1) without the range check on n; see GeefItem.
 std::string GeefItemIntern(long n, std::string_view lijst, std::string_view sep) {
-  std::string rest(lijst);
+  std::string_view rest = lijst;
   long stap = 0;
   while (!rest.empty() && n != 0) {
     ++stap;
     size_t p = rest.find(sep);  // the last item ends at the end of the text
-    if (p == std::string::npos) p = rest.size();
-    if (stap == n) return rest.substr(0, p);
-    rest = Rest(rest, p + sep.size());
+    if (p == std::string_view::npos) p = rest.size();
+    if (stap == n) return std::string(rest.substr(0, p));
+    rest = rest.substr(std::min(p + sep.size(), rest.size()), MaxRest);
   }
   return {};
 }
@@ -107,20 +107,20 @@ std::string GeefItem(int n, const std::string& lijst, const std::string& sep) {
 }
 
 int ZoekItem(const std::string& lijst, const std::string& waarde, const std::string& sep) {
-  std::string rest, gezocht, scheider;
-  if (sep.compare(0, 4, "case") == 0) {
-    scheider = sep.substr(4);
-    rest = lijst;
-    gezocht = waarde;
-  } else {
-    scheider = sep;
-    rest = platform::KleineLettersAscii(lijst);
-    gezocht = platform::KleineLettersAscii(waarde);
-  }
+  const bool metCase = sep.compare(0, 4, "case") == 0;
+  const std::string scheider = metCase ? sep.substr(4) : sep;
+  const std::string_view s = Scheider(scheider);
+  const std::string tekst = metCase ? lijst : platform::KleineLettersAscii(lijst);
+  const std::string gezocht = metCase ? waarde : platform::KleineLettersAscii(waarde);
+  // Items are cut from the front as KnipEersteItem does.
+  std::string_view rest = tekst;
   int nummer = 0;
   while (!rest.empty()) {
     ++nummer;
-    if (KnipEersteItem(rest, scheider) == gezocht) return nummer;
+    const size_t p = rest.find(s);
+    const std::string_view item = rest.substr(0, p);
+    if (item == gezocht) return nummer;
+    rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + s.size(), MaxRest);
   }
   return 0;
 }
