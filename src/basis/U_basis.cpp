@@ -472,6 +472,17 @@ void StartInstellingen(bool dbver) {
   LeesAlgInstellingen();
 }
 
+namespace {
+// The demo database in place of one that cannot be opened: its folder is
+// created when missing, and it is tested again.
+bool KiesDemoDatabase() {
+  u_varia::DatabaseNaam = "Demo";
+  u_varia::DemoDatabase = true;
+  MaakMap(GeefDatabaseMap("Demo", true));
+  return TestDatabaseVersie("Demo", true, true);
+}
+}  // namespace
+
 bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam) {
   std::string naam = opdrachtregelNaam ? *opdrachtregelNaam : LeesInstelling("Alg", "dbnaam", "Demo");
   if (!IsGeldigeDatabaseNaam(naam)) {
@@ -479,7 +490,7 @@ bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam) {
                           "\xE9\xE9n map is toegestaan, zonder \"/\" of \"\\\" en niet \".\" of \"..\"." +
                           "\nDe demodatabase wordt geladen!",
                       platform::BerichtSoort::Fout);
-    naam = "Demo";
+    return KiesDemoDatabase();
   }
   u_varia::DatabaseNaam = naam;
   u_varia::DemoDatabase = platform::KleineLetters(naam) == "demo";
@@ -488,10 +499,7 @@ bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam) {
     platform::Bericht("De database '" + naam + "' komt niet meer voor of " +
                           "heeft een onjuist versienummer." + "\nDe demodatabase wordt geladen!",
                       platform::BerichtSoort::Waarschuwing);
-    u_varia::DatabaseNaam = "Demo";
-    u_varia::DemoDatabase = true;
-    MaakMap(GeefDatabaseMap("Demo", true));
-    geldig = TestDatabaseVersie("Demo", true, true);
+    return KiesDemoDatabase();
   }
   return geldig;
 }
