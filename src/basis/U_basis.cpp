@@ -14,8 +14,6 @@ namespace U_basis {
 
 }  // namespace U_basis
 
-#include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -28,12 +26,11 @@ namespace U_basis {
 #include "inifile.h"
 #include "mappen.h"
 #include "u_varia.h"
+#include "veilig.h"
 
 namespace U_basis {
 
 namespace {
-
-QString Q(const std::string& pad) { return QString::fromLocal8Bit(pad.c_str()); }
 
 // A folder text without trailing separators ('/' or '\'); "/" stays.
 std::string ZonderSlash(std::string map) {
@@ -131,8 +128,17 @@ std::array<int, 3> VersieDelen(const std::string& versie) {
   return delen;
 }
 
+// Paths are handled as the bytes they are, without a round trip through the
+// locale's encoding, so a name with accents finds the same folder everywhere.
+bool KopieerBestand(const std::string& van, const std::string& naar) {
+  std::optional<std::string> inhoud = platform::LeesBestand(van);
+  return inhoud && platform::SchrijfBestandVeilig(naar, *inhoud);
+}
+
 bool VerplaatsBestand(const std::string& van, const std::string& naar) {
-  return QFile::rename(Q(van), Q(naar));
+  if (::rename(van.c_str(), naar.c_str()) == 0) return true;
+  if (errno != EXDEV) return false;
+  return KopieerBestand(van, naar) && ::unlink(van.c_str()) == 0;
 }
 
 }  // namespace
@@ -161,7 +167,11 @@ std::string GeefDatabaseMap(const std::string& naam, bool demo, bool) {
 
 bool MaakMap(const std::string& map) {
   if (platform::BestaatMap(map)) return true;
-  QDir().mkpath(Q(map));
+  std::string pad = ZonderSlash(map);
+  for (size_t pos = pad.find('/', 1); ; pos = pad.find('/', pos + 1)) {
+    ::mkdir(pad.substr(0, pos).c_str(), 0777);  // errors show in the test below
+    if (pos == std::string::npos) break;
+  }
   return platform::BestaatMap(map);
 }
 
@@ -429,7 +439,7 @@ void StartInstellingen(bool dbver) {
   // 1. The template shipped with the program.
   std::string sjabloon = platform::ZoekInMap(programmaDb, "zorv.sys");
   if (!platform::BestaatBestand(meegeleverd) && platform::BestaatBestand(sjabloon))
-    QFile::copy(Q(sjabloon), Q(meegeleverd));
+    KopieerBestand(sjabloon, meegeleverd);
   // 2. The settings file moves into the data folder.
   if (platform::BestaatBestand(meegeleverd) && !platform::BestaatBestand(dataMap + "zorv.dba")) {
     MaakMap(dataMap);

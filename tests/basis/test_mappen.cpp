@@ -340,6 +340,7 @@ TEST_F(MappenEnInstellingen, DatabaseChoiceAtStart) {
   MaakDatabase("Oud", "9.2");
   MaakDatabase("Nieuw", "9.4");
   MaakDatabase("Hand", "9.3", "1");
+  MaakDatabase("Caf\xE9", "9.2");  // Windows-1252 bytes as the name
   const std::string terug = "' komt niet meer voor of heeft een onjuist versienummer.\n"
                             "De demodatabase wordt geladen!";
   struct Geval {
@@ -354,6 +355,7 @@ TEST_F(MappenEnInstellingen, DatabaseChoiceAtStart) {
       {std::nullopt, "Oud", "Oud", false, ""},
       {std::string("Oud"), "Weg", "Oud", false, ""},
       {std::string("DEMO"), "Oud", "DEMO", true, ""},
+      {std::nullopt, "Caf\xE9", "Caf\xE9", false, ""},
       {std::nullopt, "Weg", "Demo", true, "De database 'Weg" + terug},
       {std::string("Nieuw"), nullptr, "Demo", true,
        "De database Nieuw is niet geschikt voor deze versie van Zorvalen. Minimaal is versie 9.4 "
