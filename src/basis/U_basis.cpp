@@ -286,7 +286,8 @@ std::optional<std::array<int, 4>> g_testVersie;
 // read-only attributes are cleared on a database copied from a CD: every entry
 // gets the owner's write permission. Once one entry fails, the rest of that
 // folder is left and the result is false; sub-folders are treated the same
-// way, their result does not count.
+// way, their result does not count. The version test uses it until the
+// database folder utilities offer the same.
 bool MaakMapSchrijfbaarLokaal(const std::string& map) {
   auto schrijfbaar = [](const std::string& pad) {
     if (::access(pad.c_str(), W_OK) == 0) return true;
