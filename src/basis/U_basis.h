@@ -140,6 +140,181 @@ void ZetFilterIndex(platform::TFilenameEdit* edit);
 
 // ---- Folders, program-wide settings and versions ----
 
+}  // namespace U_basis
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace platform { class TIniFile; }
+
+namespace U_basis {
+
+// Folders (all end in '/'):
+// - program folder: platform::ProgrammaMap();
+// - data folder (BepaalDataMap): holds the program-wide settings file "zorv.dba";
+// - databases folder: u_varia::BasisDir (without '/'), one sub-folder per database;
+// - the demo database: the program folder's "DemoDB/".
+
+// The name of the running Windows version ("XP", "Vista", "Windows 7", ...);
+// "?" on any other system, so always "?" here.
+std::string GeefWindowsVersie();
+bool IsWindowsNT();
+bool IsVoorWindowsXP();
+
+// The data folder: the per-user application data folder followed by
+// "morvakin/", the program file's name in lower case (without ".exe") and
+// "/"; when there is no such folder, the program folder's "database/".
+// versieNaam: a name of GeefWindowsVersie, empty for the running one ("OUD"
+// asks for the all-users folder; this system has one folder for both).
+std::string BepaalDataMap(const std::string& versieNaam = "");
+
+// The folder of a database: the demo database lives in the program folder's
+// "DemoDB/", every other one in BasisDir. An existing folder whose name
+// differs only in letter case is found. The third argument is accepted for
+// callers that pass it and changes nothing.
+std::string GeefDatabaseMap(const std::string& naam, bool demo, bool = false);
+
+// True when the folder exists afterwards (the whole path is created).
+bool MaakMap(const std::string& map);
+
+// A database name becomes a folder below BasisDir, so only a single folder
+// name is accepted: not empty, not "." or "..", no '/' or '\'.
+bool IsGeldigeDatabaseNaam(const std::string& naam);
+
+// ---- the program-wide settings file "zorv.dba" in the data folder ----
+// Opened for every single read or write; a missing file or key gives the
+// default, writing creates the file. Booleans are stored as 1 and 0.
+
+// Kinds of a setting.
+constexpr uint8_t isBoolean = 0;
+constexpr uint8_t isTekst = 1;
+constexpr uint8_t isGetal = 2;
+
+using TInstellingWaarde = std::variant<bool, int, std::string>;
+
+// Reads a key as the given kind, with the default converted to that kind. An
+// empty "Alg"/"dbnaam" counts as absent.
+TInstellingWaarde LeesInstelling(const std::string& sectie, const std::string& sleutel,
+                                 const TInstellingWaarde& standaard, uint8_t soort);
+bool LeesInstelling(const std::string& sectie, const std::string& sleutel, bool standaard);
+int LeesInstelling(const std::string& sectie, const std::string& sleutel, int standaard);
+std::string LeesInstelling(const std::string& sectie, const std::string& sleutel,
+                           const std::string& standaard);
+std::string LeesInstelling(const std::string& sectie, const std::string& sleutel,
+                           const char* standaard);
+// Reads a key of ProgrammaInstellingen() with its own kind and default;
+// std::invalid_argument for a key that is not there.
+TInstellingWaarde LeesInstelling(const std::string& sectie, const std::string& sleutel);
+
+void SchrijfInstelling(const std::string& sectie, const std::string& sleutel,
+                       const TInstellingWaarde& waarde);
+void SchrijfInstelling(const std::string& sectie, const std::string& sleutel, bool waarde);
+void SchrijfInstelling(const std::string& sectie, const std::string& sleutel, int waarde);
+void SchrijfInstelling(const std::string& sectie, const std::string& sleutel,
+                       const std::string& waarde);
+void SchrijfInstelling(const std::string& sectie, const std::string& sleutel, const char* waarde);
+
+// The keys of sections "Alg" and "StartForms" with their kinds and defaults
+// (the key "basisdir" under its plain name).
+struct TInstellingSleutel {
+  std::string sectie;
+  std::string sleutel;
+  uint8_t soort;
+  TInstellingWaarde standaard;
+};
+const std::vector<TInstellingSleutel>& ProgrammaInstellingen();
+
+// Reads the "Alg" keys that have a variable of u_varia into it, and
+// "StartForms"/"drgl" when "createall" is off.
+void LeesAlgInstellingen();
+
+// Section "Netwerk": five keys per database ("NM_", "NP_", "NR_", "NC_",
+// "NA_" followed by the name). Read only in network mode; without it the
+// defaults are given.
+struct TNetwerkInstellingen {
+  std::string Server;       // "PC-naam server"
+  int Poort = 5000;
+  int AanvraagMs = 500;     // request interval
+  int ControleMs = 0;       // network check, 0 = none
+  int Afsluiten = 0;        // 0 log the user off, 1 switch the PC off
+};
+TNetwerkInstellingen LeesNetwerkInstellingen(const std::string& database);
+void SchrijfNetwerkInstellingen(const std::string& database, const TNetwerkInstellingen& w);
+
+// ---- old registry settings ----
+// This system has no registry: there are no old settings, reads give the
+// default, writes and deletes do nothing and the move finds nothing to move.
+enum class TRegistryRoot { CurrentUser, LocalMachine };
+
+class TRegistryMorvakin {
+ public:
+  TRegistryRoot RootKey = TRegistryRoot::CurrentUser;
+  std::string CurrentPath;
+};
+
+TInstellingWaarde LeesRegistryItem(TRegistryRoot root, const std::string& sectie,
+                                   const std::string& naam,
+                                   const std::optional<TInstellingWaarde>& standaard,
+                                   uint8_t soort, const std::string& makerSleutel = "");
+void SchrijfRegistryItem(TRegistryRoot root, const std::string& sectie, const std::string& naam,
+                         const TInstellingWaarde& waarde, const std::string& makerSleutel = "");
+void VerwijderRegistryItem(TRegistryRoot root, const std::string& sectie,
+                           const std::string& makerSleutel = "");
+void ConverteerRegistryInstellingen();
+bool OpenKeyAlleenLezen(TRegistryMorvakin& registry, const std::string& pad);
+// True when the key path is empty or does not begin with '\'.
+bool IsRelatiefPad(const std::string& pad);
+
+// ---- versions ----
+
+// The program's version (major, minor, release, build) as the build sets it.
+// mask: the parts to show by number ("123" when empty; the release only when
+// not 0). Flags: 1 a non-zero release counts as 10, 4 as 1; 8 the number
+// major*10000 + minor*100 + release; 2 no dots. Empty when all parts are 0.
+std::string GeefVersie(const std::string& masker = "", uint8_t vlaggen = 0);
+// Test seam: another program version; nullopt returns to the built one.
+void ZetProgrammaVersie(std::optional<std::array<int, 4>> versie);
+
+// The control value written beside a database's version text, so that a
+// hand-edited version is noticed.
+std::string BerekenVersieControle(const std::string& versie);
+
+// Writes "ZorvVer" and "ZorvVerKon" of the running program into section
+// "Instellingen" of a database's "zorv.ini".
+void SchrijfDatabaseVersie(platform::TIniFile& zorvIni);
+
+// Whether a database may be opened: its folder exists and is writable, and
+// its "zorv.ini" is not hand-edited and not saved by a newer program. With
+// meldingen the reason is shown.
+bool TestDatabaseVersie(const std::string& naam, bool demo, bool meldingen);
+
+// ---- start-up ----
+
+// The database folder utilities plug in here for the first start's copy of a
+// database of an older version (folders without trailing '/'). While unset,
+// no folder counts as a database.
+extern std::function<bool(const std::string& map)> IsDatabaseMapFunctie;
+extern std::function<void(const std::string& bron, const std::string& doel)> KopieerDatabaseFunctie;
+
+// The first-start steps of the settings file, the databases folder and the
+// "Alg" keys. dbver: the command line asked for a databases folder per
+// program version (key "basisdir" followed by the version).
+void StartInstellingen(bool dbver);
+
+// Chooses the database at start: the name from the command line when one was
+// given, else "Alg"/"dbnaam"; an unusable name or a database that is missing
+// or of a wrong version falls back to the demo database with a message. Sets
+// u_varia::DatabaseNaam and DemoDatabase; true when the chosen database passed
+// the version test.
+bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam);
+
+// On opening a database: the old per-database back-up folder ("bare"/"dir"
+// of its "zorv.ini") goes into "Alg"/"BackupDir" when that is still empty;
+// the section "bare" is erased.
+void NeemOudeBackupMapOver(platform::TIniFile& zorvIni);
+
 // (end of folders, program-wide settings and versions)
 
 // ---- Database folder utilities, info texts and system queries ----
