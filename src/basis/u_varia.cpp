@@ -23,6 +23,8 @@ bool DemoDatabase = false;
 
 std::unique_ptr<platform::TIniFile> IniFile;
 
+std::string PlaatjesDir;
+
 // (end of run-time settings)
 
 }  // namespace u_varia

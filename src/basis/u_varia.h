@@ -33,6 +33,9 @@ extern bool DemoDatabase;
 // The open per-database settings file "zorv.ini" (null while none is open).
 extern std::unique_ptr<platform::TIniFile> IniFile;
 
+// The picture folder of the open database (from its settings), ending in '/'.
+extern std::string PlaatjesDir;
+
 // (end of run-time settings)
 
 }  // namespace u_varia
