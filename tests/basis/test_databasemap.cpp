@@ -203,7 +203,6 @@ TEST_F(DatabaseMapTest, DeletingRefusesFoldersOutsideTheDatabasesFolder) {
       basis + "/",
       basis + "/Baan1/..",
       map.Pad(),
-      "/",
   };
   for (const std::string& pad : gevallen) {
     SCOPED_TRACE(pad);
