@@ -24,6 +24,8 @@ bool DemoDatabase = false;
 std::unique_ptr<platform::TIniFile> IniFile;
 
 std::string PlaatjesDir;
+uint8_t VoorrangType = 1;
+uint8_t ToonSec = 0;
 
 // (end of run-time settings)
 

@@ -36,6 +36,12 @@ extern std::unique_ptr<platform::TIniFile> IniFile;
 // The picture folder of the open database (from its settings), ending in '/'.
 extern std::string PlaatjesDir;
 
+// Priority rule among the running trains ("Voorrang"/"type"): 0 random,
+// 1 by the priority list, 2 least distance, 3 least time.
+extern uint8_t VoorrangType;
+// Durations under a minute as "SS sec" (1) or "0:SS min" (0) ("toonsec").
+extern uint8_t ToonSec;
+
 // (end of run-time settings)
 
 }  // namespace u_varia
