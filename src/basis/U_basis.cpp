@@ -909,6 +909,574 @@ void NeemOudeBackupMapOver(platform::TIniFile& zorvIni) {
 
 // ---- Database folder utilities, info texts and system queries ----
 
+// This section's own includes; the namespace is closed around them so that
+// they stay at file scope.
+}  // namespace U_basis
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ansi.h"
+#include "berichten.h"
+#include "mappen.h"
+#include "u_varia.h"
+#include "veilig.h"
+
+namespace U_basis {
+
+namespace mapnut {
+namespace fs = std::filesystem;
+
+// The folder text without trailing '/' (the root stays "/").
+std::string ZonderSlash(std::string map) {
+  while (map.size() > 1 && map.back() == '/') map.pop_back();
+  return map;
+}
+
+QString NaarQPad(const std::string& pad) { return QFile::decodeName(QByteArray::fromStdString(pad)); }
+
+// The folder of the open database, ending in '/'; empty when the database
+// name is not a single folder name.
+std::string OpenDatabaseMap() {
+  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
+  if (u_varia::BasisDir.empty() || !IsEnkeleMapNaam(u_varia::DatabaseNaam)) return {};
+  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
+}
+
+// The path with links and ".." resolved; a part that does not exist yet is
+// joined as written and normalised.
+std::optional<fs::path> Opgelost(const std::string& pad) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(fs::path(ZonderSlash(pad)), ec);
+  if (ec) return std::nullopt;
+  fs::path p = fs::weakly_canonical(abs, ec);
+  if (ec) return std::nullopt;
+  return p.lexically_normal();
+}
+
+// True when pad lies strictly below the databases folder. Otherwise the
+// operator is told why nothing is deleted.
+bool LigtInDatabasesMap(const std::string& pad) {
+  std::error_code ec;
+  std::optional<fs::path> basis;
+  if (!u_varia::BasisDir.empty()) {
+    fs::path b = fs::canonical(fs::path(ZonderSlash(u_varia::BasisDir)), ec);
+    if (!ec) basis = b;
+  }
+  if (!basis) {
+    platform::Bericht("De databasemap '" + u_varia::BasisDir + "' is niet gevonden; de map '" + pad +
+                          "' wordt daarom niet verwijderd of leeggemaakt.",
+                      platform::BerichtSoort::Fout);
+    return false;
+  }
+  std::optional<fs::path> doel = Opgelost(pad);
+  if (doel) {
+    auto di = doel->begin();
+    bool prefix = true;
+    for (auto bi = basis->begin(); bi != basis->end(); ++bi, ++di) {
+      if (di == doel->end() || *bi != *di) {
+        prefix = false;
+        break;
+      }
+    }
+    if (prefix && di != doel->end()) return true;
+    if (prefix) {
+      platform::Bericht("De databasemap '" + u_varia::BasisDir +
+                            "' zelf wordt niet verwijderd of leeggemaakt.",
+                        platform::BerichtSoort::Fout);
+      return false;
+    }
+  }
+  platform::Bericht("De map '" + pad + "' ligt niet in de databasemap '" + u_varia::BasisDir +
+                        "' en wordt daarom niet verwijderd of leeggemaakt.",
+                    platform::BerichtSoort::Fout);
+  return false;
+}
+
+// The names of a folder's entries (without "." and ".."), sorted without
+// regard to letter case so that every walk goes in one order.
+std::vector<std::string> Namen(const std::string& map, bool* gelukt = nullptr) {
+  std::vector<std::string> namen;
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(map), ec);
+  if (gelukt) *gelukt = !ec;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    namen.push_back(it->path().filename().string());
+  std::stable_sort(namen.begin(), namen.end(), [](const std::string& a, const std::string& b) {
+    return platform::KleineLettersAscii(a) < platform::KleineLettersAscii(b);
+  });
+  return namen;
+}
+
+bool IsMap(const std::string& pad) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(pad), ec);
+}
+
+bool IsLink(const std::string& pad) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(fs::path(pad), ec));
+}
+
+// A file of the database proper: lowered name containing ".dba", or one of
+// the three other files a database keeps.
+bool IsDatabaseBestand(const std::string& naam) {
+  std::string laag = platform::KleineLetters(naam);
+  return laag.find(".dba") != std::string::npos || laag == "zorv.ini" || laag == "loko.ini" ||
+         laag == "save.txt";
+}
+
+// Adds owner write permission when missing.
+bool ZetSchrijfbaar(const std::string& pad) {
+  struct stat st {};
+  if (::lstat(pad.c_str(), &st) != 0) return false;
+  if (st.st_mode & S_IWUSR) return true;
+  if (::chmod(pad.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) return true;
+  return ::access(pad.c_str(), W_OK) == 0;
+}
+
+void ToonKopieerFout(int fout, const std::string& pad) {
+  platform::Bericht("Foutje: " + std::to_string(fout) + "\n" + pad, platform::BerichtSoort::Fout);
+}
+
+// Copies one file through the safe rewrite; the system's error number in fout.
+bool KopieerBestand(const std::string& van, const std::string& naar, int& fout) {
+  errno = 0;
+  std::optional<std::string> inhoud = platform::LeesBestand(van);
+  if (!inhoud) {
+    fout = errno ? errno : EIO;
+    return false;
+  }
+  platform::VeiligBestand uit(naar, naar + ".kopie~");
+  errno = 0;
+  if (uit.Open() && uit.Schrijf(*inhoud) && uit.Bevestig()) return true;
+  fout = errno ? errno : EIO;
+  return false;
+}
+
+// Copies a folder with everything below it. Folders already copied (links
+// back up the tree) and the target itself, when it lies below the source,
+// are not entered again.
+bool KopieerMap(const std::string& van, const std::string& naar, const fs::path& doelMap,
+                std::set<fs::path>& gezien) {
+  std::error_code ec;
+  fs::path echt = fs::canonical(fs::path(van), ec);
+  if (ec) {
+    ToonKopieerFout(ec.value(), van);
+    return false;
+  }
+  if (echt == doelMap || !gezien.insert(echt).second) return true;
+  if (!QDir().mkpath(NaarQPad(naar))) {
+    ToonKopieerFout(errno ? errno : EIO, naar);
+    return false;
+  }
+  bool gelukt = true;
+  bool leesbaar = false;
+  std::vector<std::string> namen = Namen(van, &leesbaar);
+  if (!leesbaar) {
+    ToonKopieerFout(EACCES, van);
+    return false;
+  }
+  for (const std::string& naam : namen) {
+    std::string bron = van + "/" + naam;
+    if (IsMap(bron)) {
+      if (!KopieerMap(bron, naar + "/" + naam, doelMap, gezien)) gelukt = false;
+      continue;
+    }
+    int fout = 0;
+    if (!KopieerBestand(bron, naar + "/" + naam, fout)) {
+      ToonKopieerFout(fout, bron);
+      gelukt = false;
+    }
+  }
+  return gelukt;
+}
+
+// Splits a text into lines at CR LF, LF or CR; a final line break gives no
+// empty line after it.
+std::vector<std::string> Regels(const std::string& tekst) {
+  std::vector<std::string> regels;
+  size_t begin = 0;
+  for (size_t i = 0; i < tekst.size(); ++i) {
+    if (tekst[i] != '\r' && tekst[i] != '\n') continue;
+    regels.push_back(tekst.substr(begin, i - begin));
+    if (tekst[i] == '\r' && i + 1 < tekst.size() && tekst[i + 1] == '\n') ++i;
+    begin = i + 1;
+  }
+  if (begin < tekst.size()) regels.push_back(tekst.substr(begin));
+  return regels;
+}
+
+// The info file of a record in the open database; empty when there is no
+// valid database folder or the letter is not one of 'a'..'z'.
+std::string InfoPad(int nummer, char letter) {
+  if (letter < 'a' || letter > 'z') return {};
+  std::string db = OpenDatabaseMap();
+  if (db.empty()) return {};
+  return platform::ZoekPad(db, "locdb/" + std::string(1, letter) + std::to_string(nummer) + ".dba");
+}
+
+// Read at start: the pointer speed of the session. The desktop gives a
+// program none to read or set, so it stays 0 and ZetMuisSnelheid does nothing.
+int g_opgeslagenMuisSnelheid = 0;
+
+}  // namespace mapnut
+
+bool IsEnkeleMapNaam(const std::string& naam) {
+  if (naam.empty() || naam == "." || naam == "..") return false;
+  for (unsigned char c : naam)
+    if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+  return true;
+}
+
+bool IsDatabaseMap(const std::string& map) {
+  for (const char* naam : {"loko.dba", "type.dba", "baan.dba", "blok.dba", "zorv.ini"})
+    if (platform::BestaatBestand(platform::ZoekInMap(mapnut::ZonderSlash(map), naam))) return true;
+  return false;
+}
+
+bool MaakMapSchrijfbaar(const std::string& map) {
+  std::string m = mapnut::ZonderSlash(map);
+  // Here a folder that may not be written keeps its entries from being
+  // deleted, so the folder itself counts too.
+  if (!mapnut::IsLink(m) && !mapnut::ZetSchrijfbaar(m)) return false;
+  bool leesbaar = false;
+  std::vector<std::string> namen = mapnut::Namen(m, &leesbaar);
+  if (!leesbaar) return false;
+  bool gelukt = true;
+  for (const std::string& naam : namen) {
+    std::string pad = m + "/" + naam;
+    if (mapnut::IsLink(pad)) continue;  // never reach outside through a link
+    if (!mapnut::ZetSchrijfbaar(pad)) {
+      gelukt = false;
+      break;
+    }
+    if (mapnut::IsMap(pad)) MaakMapSchrijfbaar(pad);
+  }
+  return gelukt;
+}
+
+bool VerwijderPad(const std::string& pad) {
+  namespace fs = std::filesystem;
+  std::string p = mapnut::ZonderSlash(pad);
+  if (p.empty()) return false;
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(fs::path(p), ec);
+  if (ec || !fs::exists(st)) return false;
+  bool map = mapnut::IsMap(p);  // through a link too: a link to a folder counts as that folder
+  if (map && !mapnut::LigtInDatabasesMap(p)) return false;
+  if (QFile::moveToTrash(mapnut::NaarQPad(p))) return true;
+  // No trash for this place: delete it, as the desktop would.
+  if (map && !fs::is_symlink(st)) {
+    fs::remove_all(fs::path(p), ec);
+    return !ec;
+  }
+  return fs::remove(fs::path(p), ec) && !ec;
+}
+
+bool MaakMapLeeg(const std::string& map, bool alleenVerwijderen) {
+  std::string m = mapnut::ZonderSlash(map);
+  if (m.empty() || !mapnut::LigtInDatabasesMap(m)) return false;
+  bool gelukt = true;
+  if (mapnut::IsMap(m)) {
+    MaakMapSchrijfbaar(m);
+    gelukt = VerwijderPad(m);
+  }
+  if (!alleenVerwijderen) {
+    QDir().mkpath(mapnut::NaarQPad(m));
+    gelukt = gelukt && platform::BestaatMap(m);
+  }
+  return gelukt;
+}
+
+void LeesMapInhoud(const std::string& map, bool databaseBestanden, std::vector<std::string>& lijst) {
+  std::string m = mapnut::ZonderSlash(map);
+  for (const std::string& naam : mapnut::Namen(m)) {
+    if (databaseBestanden) {
+      if (platform::KleineLetters(naam).find(".dba") != std::string::npos)
+        lijst.push_back(naam.substr(0, naam.size() - 4));
+    } else if (naam[0] != '.' && mapnut::IsMap(m + "/" + naam)) {
+      // Hidden folders (a trash, a version-control folder) are no databases.
+      lijst.push_back(naam);
+    }
+  }
+}
+
+void LeesBackupLijst(const std::string& map, int zoekAttribuut, std::vector<std::string>* toonLijst,
+                     uint8_t volgorde, std::vector<std::string>* naamLijst) {
+  if (!toonLijst) return;
+  std::string m = mapnut::ZonderSlash(map);
+  struct Item {
+    std::string toon, naam;
+  };
+  std::vector<Item> items;
+  for (const std::string& naam : mapnut::Namen(m)) {
+    std::string pad = m + "/" + naam;
+    bool isMap = mapnut::IsMap(pad);
+    if (zoekAttribuut == 16) {
+      if (isMap && naam[0] != '.') items.push_back({naam, ""});
+      continue;
+    }
+    if (isMap) continue;
+    size_t punt = naam.find_last_of('.');
+    std::string ext = punt == std::string::npos ? "" : platform::KleineLetters(naam.substr(punt));
+    if (ext != ".bck" && ext != ".zip") continue;
+    std::string toon = naam.substr(0, punt);
+    if (volgorde == 2 || volgorde == 3) {
+      struct stat st {};
+      std::tm tijd {};
+      if (::stat(pad.c_str(), &st) == 0) ::localtime_r(&st.st_mtime, &tijd);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d  %02d:%02d:%02d  ", tijd.tm_year + 1900,
+                    tijd.tm_mon + 1, tijd.tm_mday, tijd.tm_hour, tijd.tm_min, tijd.tm_sec & ~1);
+      toon = buf + toon;
+    }
+    items.push_back({toon, naam});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return platform::KleineLettersAscii(a.toon) < platform::KleineLettersAscii(b.toon);
+  });
+  bool omgekeerd = volgorde == 1 || volgorde == 3;
+  for (const Item& it : items) {
+    if (omgekeerd) {
+      toonLijst->insert(toonLijst->begin(), it.toon);
+      if (naamLijst) naamLijst->insert(naamLijst->begin(), it.naam);
+    } else {
+      toonLijst->push_back(it.toon);
+      if (naamLijst) naamLijst->push_back(it.naam);
+    }
+  }
+}
+
+bool KopieerDatabase(const std::string& bron, const std::string& doel) {
+  namespace fs = std::filesystem;
+  std::string b = mapnut::ZonderSlash(bron);
+  std::string d = mapnut::ZonderSlash(doel);
+  if (b.empty()) return false;
+  bool gelukt = true;
+  if (d.empty()) {
+    if (!mapnut::LigtInDatabasesMap(b)) return false;
+    for (const std::string& naam : mapnut::Namen(b)) {
+      std::string pad = b + "/" + naam;
+      if (mapnut::IsMap(pad) || !mapnut::IsDatabaseBestand(naam)) continue;
+      if (::unlink(pad.c_str()) != 0) {
+        mapnut::ToonKopieerFout(errno, pad);
+        gelukt = false;
+      }
+    }
+    return gelukt;
+  }
+  std::optional<fs::path> bronEcht = mapnut::Opgelost(b);
+  std::optional<fs::path> doelEcht = mapnut::Opgelost(d);
+  if (!bronEcht || !doelEcht || *bronEcht == *doelEcht) {
+    platform::Bericht("De database kan niet van '" + b + "' naar '" + d + "' worden gekopieerd.",
+                      platform::BerichtSoort::Fout);
+    return false;
+  }
+  bool leesbaar = false;
+  std::vector<std::string> namen = mapnut::Namen(b, &leesbaar);
+  if (!leesbaar) {
+    mapnut::ToonKopieerFout(EACCES, b);
+    return false;
+  }
+  if (!QDir().mkpath(mapnut::NaarQPad(d))) {
+    mapnut::ToonKopieerFout(errno ? errno : EIO, d);
+    return false;
+  }
+  std::set<fs::path> gezien{*bronEcht};
+  for (const std::string& naam : namen) {
+    std::string pad = b + "/" + naam;
+    if (mapnut::IsMap(pad)) {
+      // Sub-folders ("locdb": info texts, function files) go along whole.
+      if (!mapnut::KopieerMap(pad, d + "/" + naam, *doelEcht, gezien)) gelukt = false;
+      continue;
+    }
+    if (!mapnut::IsDatabaseBestand(naam)) continue;
+    std::string laag = platform::KleineLetters(naam);
+    if (laag == "save.txt" || laag == "locr.dba") continue;
+    int fout = 0;
+    if (!mapnut::KopieerBestand(pad, d + "/" + laag, fout)) {
+      mapnut::ToonKopieerFout(fout, pad);
+      gelukt = false;
+    }
+  }
+  return gelukt;
+}
+
+std::string GeefVolgendeOudMap() {
+  std::string db = mapnut::OpenDatabaseMap();
+  if (db.empty()) return {};
+  std::string basis = db + "old/";
+  QDir().mkpath(mapnut::NaarQPad(basis));
+  if (!platform::BestaatMap(basis)) return {};
+  long long nummer = 1;
+  for (const std::string& naam : mapnut::Namen(basis)) {
+    if (!mapnut::IsMap(basis + naam)) continue;
+    long long n = -1;
+    size_t i = (naam[0] == '-' || naam[0] == '+') ? 1 : 0;
+    if (i < naam.size() && naam.size() - i <= 10 &&
+        std::all_of(naam.begin() + static_cast<long>(i), naam.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      n = std::stoll(naam);
+      if (n > INT_MAX || n < INT_MIN) n = -1;
+    }
+    nummer = std::max(nummer, n + 1);
+  }
+  std::string map = basis + std::to_string(nummer);
+  QDir().mkpath(mapnut::NaarQPad(map));
+  return platform::BestaatMap(map) ? map + "/" : std::string();
+}
+
+std::string GeefTijdelijkBestand() {
+  QString map = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  std::string fout;
+  if (map.isEmpty()) {
+    fout = "Er is geen map voor tijdelijke bestanden van de gebruiker bekend.";
+  } else {
+    map += "/tmp";
+    if (!QDir().mkpath(map))
+      fout = "De map " + platform::NaarAnsi(map) + " kan niet worden aangemaakt.";
+    else
+      QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  if (!fout.empty()) {
+    map = QDir::tempPath();
+    platform::Bericht("De volgende fout is opgetreden bij bepaling\nvan de tijdelijke directory:\n\n" + fout +
+                          "\n\nAls tijdelijke directory wordt nu gebruikt \"" + platform::NaarAnsi(map) + "\"",
+                      platform::BerichtSoort::Fout);
+  }
+  QTemporaryFile bestand(map + "/DBAXXXXXX.tmp");
+  bestand.setAutoRemove(false);
+  if (!bestand.open()) {
+    platform::Bericht("De volgende fout is opgetreden bij bepaling\nvan het tijdelijk bestand:\n\n" +
+                          platform::NaarAnsi(bestand.errorString()),
+                      platform::BerichtSoort::Fout);
+    return {};
+  }
+  std::string naam = QFile::encodeName(bestand.fileName()).toStdString();
+  bestand.close();
+  return naam;
+}
+
+std::string GeefPlaatjesPad(const std::string& bestand) {
+  if (bestand.find_first_of("/\\:") != std::string::npos) return bestand;
+  return platform::MetSlash(u_varia::PlaatjesDir) + bestand;
+}
+
+bool IsStationGereed(char letter) {
+  // One file tree without drives: every drive letter is the ready root.
+  char l = static_cast<char>(platform::HoofdLettersAscii(std::string(1, letter))[0]);
+  return l >= 'A' && l <= 'Z';
+}
+
+char GeefStationLetter(const std::string& pad) {
+  if (pad.size() > 2 && pad[1] == ':' && (pad[2] == '\\' || pad[2] == '/')) return pad[0];
+  return ' ';
+}
+
+bool BestaatBestand(const std::string& bestand) {
+  if (bestand.empty()) return false;
+  char letter = GeefStationLetter(bestand);
+  if (letter != ' ' && !IsStationGereed(letter)) return false;
+  return platform::BestaatBestand(bestand);
+}
+
+bool LeesInfo(int nummer, char letter, std::vector<std::string>* lijst) {
+  std::string pad = mapnut::InfoPad(nummer, letter);
+  bool bestaat = !pad.empty() && platform::BestaatBestand(pad);
+  if (lijst) {
+    lijst->clear();
+    if (bestaat) {
+      std::optional<std::string> inhoud = platform::LeesBestand(pad);
+      if (inhoud) *lijst = mapnut::Regels(*inhoud);
+    }
+  }
+  return bestaat;
+}
+
+bool SchrijfInfo(int nummer, char letter, const std::vector<std::string>* regels) {
+  std::string pad = mapnut::InfoPad(nummer, letter);
+  if (pad.empty()) {
+    platform::Bericht("De informatietekst kan niet worden bewaard: er is geen geldige database geopend.",
+                      platform::BerichtSoort::Fout);
+    return false;
+  }
+  bool tekst = regels && std::any_of(regels->begin(), regels->end(),
+                                     [](const std::string& r) { return !r.empty(); });
+  if (tekst) {
+    QDir().mkpath(mapnut::NaarQPad(pad.substr(0, pad.find_last_of('/'))));
+    std::string inhoud;
+    for (const std::string& r : *regels) inhoud += r + "\r\n";
+    std::string fout;
+    if (!platform::SchrijfBestandVeilig(pad, inhoud, &fout)) {
+      platform::Bericht("De informatietekst " + pad + " kan niet worden bewaard:\n" + fout,
+                        platform::BerichtSoort::Fout);
+      return false;
+    }
+    return true;
+  }
+  if (platform::BestaatBestand(pad) && ::unlink(pad.c_str()) != 0) {
+    platform::Bericht("De informatietekst " + pad + " kan niet worden verwijderd:\n" + std::strerror(errno),
+                      platform::BerichtSoort::Fout);
+    return false;
+  }
+  return true;
+}
+
+bool LeesLokInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 'l', lijst); }
+bool SchrijfLokInfo(int nummer, const std::vector<std::string>* regels) { return SchrijfInfo(nummer, 'l', regels); }
+bool LeesTreinrouteInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 'd', lijst); }
+bool SchrijfTreinrouteInfo(int nummer, const std::vector<std::string>* regels) {
+  return SchrijfInfo(nummer, 'd', regels);
+}
+bool LeesTypeInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 't', lijst); }
+bool SchrijfTypeInfo(int nummer, const std::vector<std::string>* regels) { return SchrijfInfo(nummer, 't', regels); }
+bool LeesStuurstandInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 's', lijst); }
+bool SchrijfStuurstandInfo(int nummer, const std::vector<std::string>* regels) {
+  return SchrijfInfo(nummer, 's', regels);
+}
+bool LeesBlokInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 'b', lijst); }
+bool SchrijfBlokInfo(int nummer, const std::vector<std::string>* regels) { return SchrijfInfo(nummer, 'b', regels); }
+bool LeesLogboekInfo(int nummer, std::vector<std::string>* lijst) { return LeesInfo(nummer, 'w', lijst); }
+bool SchrijfLogboekInfo(int nummer, const std::vector<std::string>* regels) {
+  return SchrijfInfo(nummer, 'w', regels);
+}
+
+bool IsHogeKleurdiepte() {
+  // Without a screen to ask, every display this program runs on has more.
+  QScreen* scherm = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+  return scherm ? scherm->depth() > 8 : true;
+}
+
+int GeefVrijeResources() { return 100; }
+
+void ZetMuisSnelheid(int snelheid) {
+  if (mapnut::g_opgeslagenMuisSnelheid == 0) return;
+  // Unreachable on this platform (see g_opgeslagenMuisSnelheid); kept for the
+  // rule of the argument should a pointer speed ever become readable.
+  if (snelheid < 1 || snelheid > 20) snelheid = mapnut::g_opgeslagenMuisSnelheid;
+  platform::LogRegel("U_basis.ZetMuisSnelheid: " + std::to_string(snelheid) + ": aanvullen!");
+}
+
+bool SluitWindowsAf(int vlaggen) {
+  platform::LogRegel("U_basis.SluitWindowsAf: de sessie afsluiten (vlaggen " + std::to_string(vlaggen) +
+                     ") kan dit programma hier niet; sluit de computer zelf af.");
+  return false;
+}
+
 // (end of database folder utilities, info texts and system queries)
 
 }  // namespace U_basis

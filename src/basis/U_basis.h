@@ -319,6 +319,105 @@ void NeemOudeBackupMapOver(platform::TIniFile& zorvIni);
 
 // ---- Database folder utilities, info texts and system queries ----
 
+// A database folder holds "loko.dba", "type.dba", "baan.dba", "blok.dba" or
+// "zorv.ini" (letter case ignored). The folder may end in '/' or not.
+bool IsDatabaseMap(const std::string& map);
+
+// Gives the owner write permission to every entry below the folder. Stops in
+// a folder at its first failure (false); the result of a sub-folder does not
+// change the result. Symbolic links are left alone.
+bool MaakMapSchrijfbaar(const std::string& map);
+
+// True when naam is one folder or file name: not empty, not "." or "..", no
+// '/' or '\' and no control characters. Names that come from outside (a
+// database name, a back-up name) go through this before a path is made.
+bool IsEnkeleMapNaam(const std::string& naam);
+
+// Moves a file or folder to the desktop trash, or deletes it when the trash
+// cannot take it. A folder is only touched when it lies inside the databases
+// folder (u_varia::BasisDir, links and ".." resolved) and is not that folder
+// itself; anything else is refused with a message. Single files may lie
+// anywhere (the HTML export files are removed this way). True when deleted.
+bool VerwijderPad(const std::string& pad);
+
+// Deletes the folder (inside the databases folder only, see VerwijderPad) and,
+// unless alleenVerwijderen, creates it again empty. True when done.
+bool MaakMapLeeg(const std::string& map, bool alleenVerwijderen);
+
+// Adds to lijst, sorted by name: with databaseBestanden the names of the
+// entries containing ".dba" without their last four characters, otherwise the
+// names of the sub-folders (the databases of the databases folder).
+void LeesMapInhoud(const std::string& map, bool databaseBestanden, std::vector<std::string>& lijst);
+
+// The back-up window's list. zoekAttribuut 16 lists the sub-folders (no file
+// name), 63 the ".bck" and ".zip" files (display text without extension, file
+// name with it). Volgorde: 0 by name, 1 by name reversed, 2 by date (the
+// display text starts with the time of the last write), 3 by date reversed.
+// Nothing happens without a display list.
+void LeesBackupLijst(const std::string& map, int zoekAttribuut, std::vector<std::string>* toonLijst,
+                     uint8_t volgorde, std::vector<std::string>* naamLijst);
+
+// Copies the database files of bron (lowered names, not "save.txt" and
+// "locr.dba") and its sub-folders with everything in them into doel. With an
+// empty doel the database files of bron are deleted instead (bron must lie
+// inside the databases folder). Each failing file shows "Foutje: " and the
+// error number and the rest goes on; the result is false when any failed.
+bool KopieerDatabase(const std::string& bron, const std::string& doel);
+
+// The next free numbered folder below "old/" of the open database, created,
+// ending in '/'; empty when it cannot be made.
+std::string GeefVolgendeOudMap();
+
+// A new, empty, uniquely named file (prefix "DBA") in the per-user temporary
+// folder; empty (after a message) when it cannot be made.
+std::string GeefTijdelijkBestand();
+
+// A bare picture file name with u_varia::PlaatjesDir in front; a name with a
+// folder part as it is.
+std::string GeefPlaatjesPad(const std::string& bestand);
+
+// Drive letters: this platform has none, so every letter counts as ready and
+// only a path written as "x:\..." or "x:/..." yields a letter.
+bool IsStationGereed(char letter);
+char GeefStationLetter(const std::string& pad);
+// False for an empty name; otherwise whether the file exists.
+bool BestaatBestand(const std::string& bestand);
+
+// Info texts: "locdb/" + letter + nummer + ".dba" in the open database folder,
+// one line per line, present only while the text is not empty. Letters: 'l'
+// locomotive, 'd' variable train route, 't' train type, 's' driving trailer,
+// 'b' block, 'w' logbook entry.
+// LeesInfo fills lijst (when given) and returns whether the file exists; a
+// missing file gives an empty list.
+bool LeesInfo(int nummer, char letter, std::vector<std::string>* lijst);
+// Writes the lines, or deletes the file when regels is null or holds no text.
+// False (after a message) when the file could not be written or deleted.
+bool SchrijfInfo(int nummer, char letter, const std::vector<std::string>* regels);
+bool LeesLokInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfLokInfo(int nummer, const std::vector<std::string>* regels);
+bool LeesTreinrouteInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfTreinrouteInfo(int nummer, const std::vector<std::string>* regels);
+bool LeesTypeInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfTypeInfo(int nummer, const std::vector<std::string>* regels);
+bool LeesStuurstandInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfStuurstandInfo(int nummer, const std::vector<std::string>* regels);
+bool LeesBlokInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfBlokInfo(int nummer, const std::vector<std::string>* regels);
+bool LeesLogboekInfo(int nummer, std::vector<std::string>* lijst);
+bool SchrijfLogboekInfo(int nummer, const std::vector<std::string>* regels);
+
+// The screen has more than 8 bits per pixel.
+bool IsHogeKleurdiepte();
+// Free system resources in percent: this platform has no such limit, so 100.
+int GeefVrijeResources();
+// Sets the pointer speed (1..20; other values: the speed saved at start) for
+// this session. Does nothing when the speed could not be read at start, which
+// is always so here: the desktop gives a program no pointer speed to change.
+void ZetMuisSnelheid(int snelheid);
+// Ending the desktop session is not open to a program here: logs the request
+// and returns false.
+bool SluitWindowsAf(int vlaggen);
+
 // (end of database folder utilities, info texts and system queries)
 
 }  // namespace U_basis

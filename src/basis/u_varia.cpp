@@ -48,6 +48,7 @@ bool NetwerkModus = false;
 
 std::unique_ptr<platform::TIniFile> IniFile;
 
+std::string PlaatjesDir;
 uint8_t VoorrangType = 1;
 uint8_t ToonSec = 0;
 

@@ -64,6 +64,9 @@ extern bool NetwerkModus;
 // The open per-database settings file "zorv.ini" (null while none is open).
 extern std::unique_ptr<platform::TIniFile> IniFile;
 
+// The picture folder of the open database (from its settings), ending in '/'.
+extern std::string PlaatjesDir;
+
 // Priority rule among the running trains ("Voorrang"/"type"): 0 random,
 // 1 by the priority list, 2 least distance, 3 least time.
 extern uint8_t VoorrangType;
