@@ -466,38 +466,6 @@ std::array<int, 4> GebouwdeVersie() {
 }
 std::optional<std::array<int, 4>> g_testVersie;
 
-// Makes a folder and everything in it writable for the program, the way
-// read-only attributes are cleared on a database copied from a CD: every entry
-// gets the owner's write permission. Once one entry fails, the rest of that
-// folder is left and the result is false; sub-folders are treated the same
-// way, their result does not count. The version test uses it until the
-// database folder utilities offer the same.
-bool MaakMapSchrijfbaarLokaal(const std::string& map) {
-  auto schrijfbaar = [](const std::string& pad) {
-    if (::access(pad.c_str(), W_OK) == 0) return true;
-    struct stat st {};
-    if (::stat(pad.c_str(), &st) != 0) return false;
-    if (::chmod(pad.c_str(), st.st_mode | S_IWUSR) != 0) return false;
-    return ::access(pad.c_str(), W_OK) == 0;
-  };
-  std::string m = platform::MetSlash(map);
-  if (!schrijfbaar(ZonderSlash(m))) return false;
-  DIR* d = ::opendir(m.c_str());
-  if (!d) return false;
-  bool goed = true;
-  std::vector<std::string> submappen;
-  while (dirent* e = ::readdir(d)) {
-    std::string naam = e->d_name;
-    if (naam == "." || naam == "..") continue;
-    std::string pad = m + naam;
-    if (platform::BestaatMap(pad)) submappen.push_back(pad);
-    if (goed && !schrijfbaar(pad)) goed = false;
-  }
-  ::closedir(d);
-  for (const std::string& s : submappen) MaakMapSchrijfbaarLokaal(s);
-  return goed;
-}
-
 // The numbers of the first three parts of a version text ("9.3" -> 9, 3, 0).
 std::array<int, 3> VersieDelen(const std::string& versie) {
   std::array<int, 3> delen{0, 0, 0};
@@ -790,7 +758,7 @@ void SchrijfDatabaseVersie(platform::TIniFile& zorvIni) {
 
 bool TestDatabaseVersie(const std::string& naam, bool demo, bool meldingen) {
   std::string map = GeefDatabaseMap(naam, demo);
-  if (!platform::BestaatMap(ZonderSlash(map)) || !MaakMapSchrijfbaarLokaal(map)) return false;
+  if (!platform::BestaatMap(ZonderSlash(map)) || !MaakMapSchrijfbaar(map)) return false;
   platform::TIniFile ini(platform::ZoekInMap(map, "zorv.ini"));
   std::string versie = ini.ReadString("Instellingen", "ZorvVer", "");
   if (versie.empty()) return true;
@@ -811,8 +779,11 @@ bool TestDatabaseVersie(const std::string& naam, bool demo, bool meldingen) {
   return false;
 }
 
-std::function<bool(const std::string&)> IsDatabaseMapFunctie;
-std::function<void(const std::string&, const std::string&)> KopieerDatabaseFunctie;
+std::function<bool(const std::string&)> IsDatabaseMapFunctie = [](const std::string& map) {
+  return IsDatabaseMap(map);
+};
+std::function<bool(const std::string&, const std::string&)> KopieerDatabaseFunctie =
+    [](const std::string& bron, const std::string& doel) { return KopieerDatabase(bron, doel); };
 
 void StartInstellingen(bool dbver) {
   u_varia::BasisDirSleutel = dbver ? "basisdir" + GeefVersie("", 6) : "basisdir";
@@ -858,8 +829,12 @@ void StartInstellingen(bool dbver) {
     if (IsDatabaseMapFunctie && IsDatabaseMapFunctie(oud)) {
       std::string eigen = basis + "/EigenData";
       MaakMap(eigen);
-      if (KopieerDatabaseFunctie) KopieerDatabaseFunctie(oud, eigen);
-      SchrijfInstelling("Alg", "dbnaam", "EigenData");
+      if (KopieerDatabaseFunctie && KopieerDatabaseFunctie(oud, eigen))
+        SchrijfInstelling("Alg", "dbnaam", "EigenData");
+      else
+        platform::Bericht("De database uit " + oud + " is niet volledig gekopieerd naar " + eigen +
+                              "; de database wordt niet gekozen.",
+                          platform::BerichtSoort::Fout);
     }
   }
   // 7. The other keys.
@@ -952,9 +927,9 @@ QString NaarQPad(const std::string& pad) { return QFile::decodeName(QByteArray::
 // The folder of the open database, ending in '/'; empty when the database
 // name is not a single folder name.
 std::string OpenDatabaseMap() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  if (u_varia::BasisDir.empty() || !IsEnkeleMapNaam(u_varia::DatabaseNaam)) return {};
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
+  if (!u_varia::DemoDatabase && (u_varia::BasisDir.empty() || !IsEnkeleMapNaam(u_varia::DatabaseNaam)))
+    return {};
+  return GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
 }
 
 // The path with links and ".." resolved; a part that does not exist yet is

@@ -293,10 +293,11 @@ bool TestDatabaseVersie(const std::string& naam, bool demo, bool meldingen);
 // ---- start-up ----
 
 // The database folder utilities plug in here for the first start's copy of a
-// database of an older version (folders without trailing '/'). While unset,
-// no folder counts as a database.
+// database of an older version (folders without trailing '/'); tests put
+// their own in place. While unset, no folder counts as a database. The copy
+// answers whether every file arrived; only then is the copy chosen.
 extern std::function<bool(const std::string& map)> IsDatabaseMapFunctie;
-extern std::function<void(const std::string& bron, const std::string& doel)> KopieerDatabaseFunctie;
+extern std::function<bool(const std::string& bron, const std::string& doel)> KopieerDatabaseFunctie;
 
 // The first-start steps of the settings file, the databases folder and the
 // "Alg" keys. dbver: the command line asked for a databases folder per

@@ -248,6 +248,7 @@ TEST_F(MappenEnInstellingen, ANewDatabasesFolderTakesOverTheOldVersionsDatabase)
   U_basis::KopieerDatabaseFunctie = [&](const std::string& bron, const std::string& doel) {
     EXPECT_TRUE(platform::BestaatMap(doel));
     gekopieerd.emplace_back(bron, doel);
+    return true;
   };
   U_basis::StartInstellingen(false);
   EXPECT_EQ(getest, std::vector<std::string>{oud});
@@ -267,6 +268,15 @@ TEST_F(MappenEnInstellingen, ANewDatabasesFolderTakesOverTheOldVersionsDatabase)
   U_basis::StartInstellingen(false);
   EXPECT_TRUE(platform::BestaatMap(weer));
   EXPECT_FALSE(platform::BestaatMap(weer + "/EigenData"));
+  EXPECT_EQ(U_basis::LeesInstelling("Alg", "dbnaam", "Demo"), "Baan");
+
+  // A copy that failed is reported and not chosen.
+  platform::BerichtVanger vanger;
+  U_basis::SchrijfInstelling("Alg", "basisdir", gebruiker.Pad() + "mislukt");
+  U_basis::IsDatabaseMapFunctie = [](const std::string&) { return true; };
+  U_basis::KopieerDatabaseFunctie = [](const std::string&, const std::string&) { return false; };
+  U_basis::StartInstellingen(false);
+  EXPECT_TRUE(vanger.Bevat("niet volledig gekopieerd"));
   EXPECT_EQ(U_basis::LeesInstelling("Alg", "dbnaam", "Demo"), "Baan");
 }
 
