@@ -59,6 +59,14 @@ TEST_F(Nummering, NameTablesHoldTheTextsTheWindowsShow) {
             "Intellibox / TWIN-Center,DINAMO,EDiTS-Pro 1.2,Tams Easy Control,Ecos,Marklin CS,"
             "SRCP,Loconet,MRdirect,Massoth");
 
+  // The choice lists of the settings dialog and the new-database wizard: the
+  // item number less one is the chosen kind.
+  ASSERT_EQ(U_basis::TelItems(u_varia::DigitaalSystemen), 16);
+  EXPECT_EQ(U_basis::GeefItem(1, u_varia::DigitaalSystemen), "Selectrix");
+  EXPECT_EQ(U_basis::GeefItem(3, u_varia::DigitaalSystemen), "M\xE4rklin / EDiTS");
+  EXPECT_EQ(U_basis::GeefItem(12, u_varia::DigitaalSystemen), "Marklin CS");
+  EXPECT_EQ(U_basis::GeefItem(16, u_varia::DigitaalSystemen), "Massoth");
+
   const std::pair<const char*, const char*> soorten[16] = {
       {"Selectrix + Decoder63", "W"},      {"Selectrix functiedecoder", "F"},
       {"M\xE4rklin (ook IB/TC)", "WM"},    {"Lenz wisseldecoder", "WL"},
