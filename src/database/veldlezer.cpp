@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ansi.h"
+#include "u_varfilbaan.h"
 
 namespace veldlezer {
 
@@ -28,10 +29,7 @@ std::optional<int32_t> AlsGetal(std::string_view tekst) {
 }
 
 int32_t LeesInt(const std::optional<std::string>& veld, int32_t standaard) {
-  if (!veld) return standaard;
-  auto g = AlsGetal(*veld);
-  if (!g) throw ConversieFout("'" + *veld + "' is geen geldige integerwaarde");
-  return *g;
+  return veld ? u_varfilbaan::NaarGetal(*veld) : standaard;
 }
 
 uint8_t LeesByte(const std::optional<std::string>& veld, uint8_t standaard) {
@@ -47,12 +45,7 @@ uint16_t LeesWord(const std::optional<std::string>& veld, uint16_t standaard) {
 }
 
 bool LeesBool(const std::optional<std::string>& veld, bool standaard) {
-  if (!veld) return standaard;
-  if (platform::GelijkZonderCase(*veld, "TRUE")) return true;
-  if (platform::GelijkZonderCase(*veld, "FALSE")) return false;
-  auto g = AlsGetal(*veld);
-  if (!g) throw ConversieFout("'" + *veld + "' is geen geldige Booleaanse waarde");
-  return *g != 0;
+  return veld ? u_varfilbaan::NaarBool(*veld) : standaard;
 }
 
 std::string LeesTekst(const std::optional<std::string>& veld, const std::string& standaard) {

@@ -10,19 +10,21 @@
 #include <type_traits>
 #include <vector>
 
+#include "bestandsfouten.h"
+
 namespace veldlezer {
 
-// A field that does not convert (text in a number field).
-class ConversieFout : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
+// A field that does not convert (text in a number field): the conversion
+// error of the tagged files.
+using ConversieFout = platform::EConvertError;
 
 // Cuts the first field off a line: the text up to the first TAB, or the rest
 // of the line when there is none. An empty text counts as absent (nullopt);
 // a line that has run out keeps giving absent fields.
 std::optional<std::string> VolgendVeld(std::string_view& regel);
 
+// The conversions are those of the tagged files (u_varfilbaan.NaarGetal and
+// NaarBool), so every file of the database accepts the same forms.
 // A 32-bit integer; absent gives the default. Throws ConversieFout.
 int32_t LeesInt(const std::optional<std::string>& veld, int32_t standaard);
 // Cut to the width of the record field (low bytes kept).

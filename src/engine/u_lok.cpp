@@ -4,11 +4,12 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "u_varia.h"
 #include "veldlezer.h"
 
 namespace u_lok {
 
-bool StandaardGeheleDetectie = false;
+bool WisselsVrij = false;
 void (*SchrijfLog)(int Categorie, const std::string& Tekst) = nullptr;
 
 namespace {
@@ -88,7 +89,7 @@ void Velden(TFileLsav& r, V& v) {
   v.Veld(r.StapEigenMassa, false);
   v.Veld(r.StapStartGeijkt, int8_t{0});  // 85
   v.Veld(r.StapStartDecoder, int8_t{0});
-  v.Veld(r.GeheleDetectie, StandaardGeheleDetectie);
+  v.Veld(r.GeheleDetectie, u_varia::DigitaalSysteem == 3 || WisselsVrij);
   v.Veld(r.VertrekWacht, -1);
   v.Veld(r.KeerWacht, 0);
   v.Veld(r.StopBijPunten, uint8_t{1});  // 90

@@ -76,7 +76,7 @@ struct TFileLsav {
   bool StapEigenMassa = false;       // 84
   int8_t StapStartGeijkt = 0;        // 85
   int8_t StapStartDecoder = 0;       // 86
-  bool GeheleDetectie = false;       // 87 (default: StandaardGeheleDetectie)
+  bool GeheleDetectie = false;       // 87 (absent: HCCM or WisselsVrij)
   int32_t VertrekWacht = -1;         // 88
   int32_t KeerWacht = 0;             // 89
   uint8_t StopBijPunten = 1;         // 90
@@ -129,9 +129,10 @@ struct TFileLsav {
 
 constexpr int kLsavVelden = 158;
 
-// The default of position 87 when the field is absent: set by the settings
-// (true for HCCM or when turnouts are kept free). The main window sets it.
-extern bool StandaardGeheleDetectie;
+// The setting that keeps turnouts free (u_varia.WisselsVrij; kept here until
+// it moves to u_varia). With an HCCM command station it makes position 87
+// default to TRUE when the field is absent.
+extern bool WisselsVrij;
 
 // Where the line writer reports to the communication log (category, text);
 // the main window points it at its log. Null: the test log.

@@ -2,6 +2,7 @@
 
 #include "berichten.h"
 #include "u_lok.h"
+#include "u_varia.h"
 #include "veldlezer.h"
 
 using namespace u_lok;
@@ -19,9 +20,9 @@ std::vector<std::string> Velden(const std::string& regel) {
 }  // namespace
 
 TEST(LsavRegel, AShortLineGivesTheDefaults) {
-  StandaardGeheleDetectie = true;
+  WisselsVrij = true;
   TFileLsav r = LeesLsavVelden("7\t");
-  StandaardGeheleDetectie = false;
+  WisselsVrij = false;
   EXPECT_EQ(r.LokId, 7);
   EXPECT_EQ(r.HuidigBlok, 0);
   EXPECT_FALSE(r.Automatisch);
@@ -35,6 +36,10 @@ TEST(LsavRegel, AShortLineGivesTheDefaults) {
   EXPECT_EQ(r.LokByte7, -1);
   EXPECT_TRUE(r.GeheleDetectie);  // absent: the setting's default
   EXPECT_FALSE(LeesLsavVelden("7\t").GeheleDetectie);
+  u_varia::DigitaalSysteem = 3;  // HCCM
+  EXPECT_TRUE(LeesLsavVelden("7\t").GeheleDetectie);
+  EXPECT_FALSE(LeesLsavVelden(std::string("7\t") + std::string(85, '\t') + "FALSE\t").GeheleDetectie);
+  u_varia::DigitaalSysteem = 0;
   EXPECT_THROW(LeesLsavVelden("7\tdrie\t"), veldlezer::ConversieFout);
 }
 

@@ -171,6 +171,22 @@ TEST_F(ZijBestanden, DvreConvertsTheIniForm) {
   EXPECT_EQ(stappen[1].MaxSnelheid, 999);
   EXPECT_EQ(Lees("dvre.dba").find("<@13"), std::string::npos);
 
+  // A failure at any write of the conversion leaves the INI form in place.
+  const std::string ini = "[12]\r\nAantal=1\r\nBlokID0=4\r\n[14]\r\nAantal=1\r\nBlokID0=5\r\n";
+  for (auto stap : kStappen) {
+    for (int n = 1; n <= 3; ++n) {
+      Zet("dvre.dba", ini);
+      platform::ForceerSchrijfFout(stap, n);
+      EXPECT_THROW(ConverteerDvreBestand(), std::runtime_error);
+      EXPECT_EQ(Lees("dvre.dba"), ini);
+    }
+  }
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
+  ConverteerDvreBestand();
+  LeesDvre(14, &stappen);
+  ASSERT_EQ(stappen.size(), 1u);
+  EXPECT_EQ(stappen[0].BlokID, 5);
+
   // A file in line form has no INI sections and stays as it is.
   std::string lijnvorm = Lees("dvre.dba");
   ConverteerDvreBestand();
