@@ -9,6 +9,7 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "bestandsfouten.h"
 #include "inifile.h"
 #include "mappen.h"
 #include "u_varfil.h"
@@ -47,7 +48,7 @@ std::string BestandInMap(const std::string& stam, const char* standaard) {
 void SchrijfOfFaal(const std::string& pad, const std::string& inhoud) {
   std::string fout;
   if (!platform::SchrijfBestandVeilig(pad, inhoud, &fout))
-    throw std::runtime_error("Het bestand " + pad + " kon niet worden geschreven: " + fout);
+    throw platform::EInOutError("Het bestand " + pad + " kon niet worden geschreven: " + fout);
 }
 
 // What a section header means to a rewrite.
@@ -313,12 +314,12 @@ void ConverteerDvreBestand() {
   }
   // Keep the old form as "dvre.bck1", then swap the new file in with one rename.
   auto oud = platform::LeesBestand(pad);
-  if (!oud) throw std::runtime_error("Het bestand " + pad + " kon niet worden gelezen");
+  if (!oud) throw platform::EInOutError("Het bestand " + pad + " kon niet worden gelezen");
   SchrijfOfFaal(platform::ZoekInMap(map, "dvre.bck1"), *oud);
   if (!platform::BestaatBestand(nieuw)) {
     SchrijfOfFaal(pad, "");  // no route had steps
   } else if (std::rename(nieuw.c_str(), pad.c_str()) != 0) {
-    throw std::runtime_error("Kan " + nieuw + " niet hernoemen naar " + pad);
+    throw platform::EInOutError("Kan " + nieuw + " niet hernoemen naar " + pad);
   }
 }
 
@@ -404,7 +405,7 @@ void SchrijfLokf(int32_t LokId, TLokfLijst& Regels) {
   std::string pad = LokfPad(LokId);
   if (inhoud.empty()) {
     if (platform::BestaatBestand(pad) && std::remove(pad.c_str()) != 0)
-      throw std::runtime_error("Het bestand " + pad + " kon niet worden verwijderd");
+      throw platform::EInOutError("Het bestand " + pad + " kon niet worden verwijderd");
     return;
   }
   SchrijfOfFaal(pad, inhoud);

@@ -376,6 +376,8 @@ class TStandHersteller {
   virtual void HerstelTaba(const TFileTaba&) {}
   virtual void HerstelWsav(const TFileWsav&) {}
   virtual void HerstelOpsv(const TFileOpsv&) {}
+  // After the pass of a tag ("TELS": the diagram redraws its counter texts).
+  virtual void EindePas(const char* /*Tag*/) {}
 };
 
 // What the close-down writes, step by step, with the writers above. Every

@@ -77,18 +77,18 @@ std::string SaveMap(const std::string& map) {
 }
 
 void SchrijfRegel(const std::string& regel) {
-  if (!g_save || !g_save->schrijver) throw std::runtime_error("Het bestand save.txt is niet geopend om te schrijven");
+  if (!g_save || !g_save->schrijver) throw platform::EInOutError("Het bestand save.txt is niet geopend om te schrijven");
   if (!g_save->schrijver->Schrijf(regel)) {
     std::string fout = g_save->schrijver->Fout();
     SluitSave();
-    throw std::runtime_error(fout);
+    throw platform::EInOutError(fout);
   }
 }
 
 // The rest of the next line of the tag (after its TAB); false, with the file
 // closed, at the end.
 bool VolgendeRegel(const char* tag, std::string& rest) {
-  if (!g_save || g_save->schrijver) throw std::runtime_error("Het bestand save.txt is niet geopend om te lezen");
+  if (!g_save || g_save->schrijver) throw platform::EInOutError("Het bestand save.txt is niet geopend om te lezen");
   while (g_save->positie < g_save->regels.size()) {
     const std::string& regel = g_save->regels[g_save->positie++];
     std::string_view r = regel;
@@ -251,15 +251,15 @@ void OpenSave(uint8_t Modus, const std::string& Naam, const std::string& Map) {
     std::string doel = platform::ZoekInMap(map, "save.txt");
     std::string nieuw = map + (Naam.empty() || platform::GelijkZonderCase(Naam, "save.txt") ? "save.new" : Naam);
     save->schrijver = std::make_unique<platform::VeiligBestand>(doel, nieuw);
-    if (!save->schrijver->Open()) throw std::runtime_error(save->schrijver->Fout());
+    if (!save->schrijver->Open()) throw platform::EInOutError(save->schrijver->Fout());
   } else {
     std::string pad = platform::ZoekInMap(map, Naam.empty() ? "save.txt" : Naam);
     auto bytes = platform::LeesBestand(pad);
     if (!bytes) {
       if (Modus != 0 || platform::BestaatBestand(pad))
-        throw std::runtime_error("Het bestand " + pad + " kan niet worden gelezen");
+        throw platform::EInOutError("Het bestand " + pad + " kan niet worden gelezen");
       std::string fout;
-      if (!platform::SchrijfBestandVeilig(pad, "", &fout)) throw std::runtime_error(fout);
+      if (!platform::SchrijfBestandVeilig(pad, "", &fout)) throw platform::EInOutError(fout);
       bytes = std::string();
     }
     save->regels = veldlezer::SplitsRegels(*bytes);
@@ -276,11 +276,11 @@ void SluitSave() {
 }
 
 void BevestigSave() {
-  if (!g_save || !g_save->schrijver) throw std::runtime_error("Het bestand save.txt is niet geopend om te schrijven");
+  if (!g_save || !g_save->schrijver) throw platform::EInOutError("Het bestand save.txt is niet geopend om te schrijven");
   bool ok = g_save->schrijver->Bevestig();
   std::string fout = g_save->schrijver->Fout();
   SluitSave();
-  if (!ok) throw std::runtime_error(fout);
+  if (!ok) throw platform::EInOutError(fout);
 }
 
 int SaveRegelNummer() { return g_save ? static_cast<int>(g_save->positie) : 0; }
@@ -290,6 +290,11 @@ void SchrijfLsav(const TFileLsav& Record) { SchrijfRegel(u_lok::GeefLsavRegel(Re
 void SchrijfBsav(const TFileBsav& Record) {
   TFileBsav r = Record;
   if (r.WachtTijd > kMaxBlokWachtTijd) r.WachtTijd = 0;
+  if (r.BlokId != 0) {
+    // The hand-route fields are fixed on block lines.
+    r.HandVan = r.HandNaar = r.HandSoort = 0;
+    r.HandLok = -1;
+  }
   Schrijf("BSAV", r);
 }
 
@@ -388,7 +393,8 @@ bool IsVandaag(const std::string& datum) {
 // One pass over the file for one tag. A line that does not convert, or that
 // the model refuses, is noted and skipped; the pass goes on.
 template <class Lezer, class Herstel>
-void Pas(const char* tag, Lezer lees, Herstel herstel, TStandVerslag& verslag, const std::string& map) {
+void Pas(const char* tag, Lezer lees, Herstel herstel, TStandHersteller& H, TStandVerslag& verslag,
+         const std::string& map) {
   OpenSave(0, "", map);
   while (true) {
     try {
@@ -399,6 +405,11 @@ void Pas(const char* tag, Lezer lees, Herstel herstel, TStandVerslag& verslag, c
     }
   }
   SluitSave();
+  try {
+    H.EindePas(tag);
+  } catch (const std::exception& e) {
+    verslag.Fouten.push_back(std::string(tag) + ": " + e.what());
+  }
 }
 
 }  // namespace
@@ -432,7 +443,7 @@ TStandVerslag LeesStand(TStandHersteller& H, bool ZelfdeSave, const std::string&
         datum = *RecDate;
         metDatum = true;
       },
-      verslag, map);
+      H, verslag, map);
   if (!metDatum && u_varia::IniFile) {
     datum.Datum = u_varia::IniFile->ReadString("save", "datum", "");
     u_varia::IniFile->DeleteKey("save", "datum");
@@ -446,18 +457,18 @@ TStandVerslag LeesStand(TStandHersteller& H, bool ZelfdeSave, const std::string&
     verslag.Fouten.push_back(std::string("DATE: ") + e.what());
   }
 
-  Pas("LSAV", LeesLsav, [&] { H.HerstelLsav(*RecLsav); }, verslag, map);
+  Pas("LSAV", LeesLsav, [&] { H.HerstelLsav(*RecLsav); }, H, verslag, map);
   H.BeginTsav();
-  if (!verslag.NieuweDag) Pas("TSAV", LeesTsav, [&] { H.HerstelTsav(*RecTsav); }, verslag, map);
-  Pas("ASAV", LeesAsav, [&] { H.HerstelAsav(*RecAsav); }, verslag, map);
-  Pas("TELS", LeesTels, [&] { H.HerstelTels(*RecTels); }, verslag, map);
-  Pas("SSEQ", LeesSseq, [&] { H.HerstelSseq(*RecSseq); }, verslag, map);
-  Pas("BSAV", LeesBsav, [&] { H.HerstelBsav(*RecBsav); }, verslag, map);
-  Pas("DSAV", LeesDsav, [&] { H.HerstelDsav(*RecDsav); }, verslag, map);
-  Pas("WSTS", LeesWsts, [&] { H.HerstelWsts(*RecWsts); }, verslag, map);
-  Pas("TABA", LeesTaba, [&] { H.HerstelTaba(*RecTaba); }, verslag, map);
-  Pas("WSAV", LeesWsav, [&] { H.HerstelWsav(*RecWsav); }, verslag, map);
-  Pas("OPSV", LeesOpsv, [&] { H.HerstelOpsv(*RecOpsv); }, verslag, map);
+  if (!verslag.NieuweDag) Pas("TSAV", LeesTsav, [&] { H.HerstelTsav(*RecTsav); }, H, verslag, map);
+  Pas("ASAV", LeesAsav, [&] { H.HerstelAsav(*RecAsav); }, H, verslag, map);
+  Pas("TELS", LeesTels, [&] { H.HerstelTels(*RecTels); }, H, verslag, map);
+  Pas("SSEQ", LeesSseq, [&] { H.HerstelSseq(*RecSseq); }, H, verslag, map);
+  Pas("BSAV", LeesBsav, [&] { H.HerstelBsav(*RecBsav); }, H, verslag, map);
+  Pas("DSAV", LeesDsav, [&] { H.HerstelDsav(*RecDsav); }, H, verslag, map);
+  Pas("WSTS", LeesWsts, [&] { H.HerstelWsts(*RecWsts); }, H, verslag, map);
+  Pas("TABA", LeesTaba, [&] { H.HerstelTaba(*RecTaba); }, H, verslag, map);
+  Pas("WSAV", LeesWsav, [&] { H.HerstelWsav(*RecWsav); }, H, verslag, map);
+  Pas("OPSV", LeesOpsv, [&] { H.HerstelOpsv(*RecOpsv); }, H, verslag, map);
 
   std::remove(oud.c_str());
   if (verslag.Fouten.empty()) {

@@ -57,6 +57,8 @@ struct Opnemer : TStandHersteller {
   void HerstelTaba(const TFileTaba& r) override { Neem("TABA", r.TableauId), tableaus.push_back(r); }
   void HerstelWsav(const TFileWsav& r) override { Neem("WSAV", r.Nummer), wissels.push_back(r); }
   void HerstelOpsv(const TFileOpsv& r) override { Neem("OPSV", r.GroepId), groepen.push_back(r); }
+  std::vector<std::string> passen;
+  void EindePas(const char* tag) override { passen.push_back(tag); }
 };
 
 // Writes back what an Opnemer took, in the close-down's order.
@@ -162,6 +164,8 @@ TEST_F(Stand, ReadsEveryTagInPassOrderAndWritesTheSameBytesBack) {
   EXPECT_EQ(o.log, (std::vector<std::string>{"DATE", "LSAV7", "LSAV8", "tsav0", "TSAV4", "ASAV21", "TELS3", "SSEQ5",
                                               "BSAV12", "BSAV0", "DSAV513", "WSTS12", "TABA6", "WSAV3", "WSAV5",
                                               "WSAV6", "WSAV1", "WSAV2", "OPSV2"}));
+  EXPECT_EQ(o.passen, (std::vector<std::string>{"DATE", "LSAV", "TSAV", "ASAV", "TELS", "SSEQ", "BSAV", "DSAV",
+                                                 "WSTS", "TABA", "WSAV", "OPSV"}));
   EXPECT_EQ(u_varia::IniFile->ReadInteger("save", "nieuwedag", -1), 0);
   // The file read is kept as the state of the last start.
   EXPECT_FALSE(Bestaat("Save.TXT"));
@@ -229,6 +233,7 @@ TEST_F(Stand, ANewDaySkipsTheTrainTypeTotals) {
   EXPECT_TRUE(o.nieuweDag);
   EXPECT_EQ(o.datum.RijTijd, 0);
   EXPECT_TRUE(o.types.empty());
+  EXPECT_EQ(std::count(o.passen.begin(), o.passen.end(), "TSAV"), 0);
   EXPECT_NE(std::find(o.log.begin(), o.log.end(), "tsav0"), o.log.end());
   EXPECT_EQ(u_varia::IniFile->ReadInteger("save", "nieuwedag", -1), 1);
 
@@ -336,6 +341,7 @@ TEST_F(Stand, WriterRulesAndTheFileLayer) {
   b.WachtTijd = 10000000;  // too long to keep
   SchrijfBsav(b);
   b.WachtTijd = kMaxBlokWachtTijd;
+  b.HandLok = 7;  // fixed on block lines
   SchrijfBsav(b);
   EXPECT_EQ(b.WachtTijd, kMaxBlokWachtTijd);
   OpenSave(0, "", "");  // already open: ignored
@@ -347,9 +353,10 @@ TEST_F(Stand, WriterRulesAndTheFileLayer) {
   EXPECT_EQ(RecBsav->WachtTijd, 0);
   ASSERT_TRUE(LeesBsav());
   EXPECT_EQ(RecBsav->WachtTijd, kMaxBlokWachtTijd);
+  EXPECT_EQ(RecBsav->HandLok, -1);
   EXPECT_FALSE(LeesBsav());
   EXPECT_EQ(RecBsav, nullptr);  // closed at the end
-  EXPECT_THROW(LeesBsav(), std::runtime_error);
+  EXPECT_THROW(LeesBsav(), platform::EInOutError);
 
   // Modus 0 makes a missing file; another Modus refuses it.
   std::remove((db() + "save.txt").c_str());
