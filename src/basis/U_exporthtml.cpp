@@ -62,11 +62,9 @@ void GeefVolgnummer(int Nummer, unsigned char Lengte, std::string& Tekst) {
 
 std::string HtmlMap() {
   std::string map = platform::GebruikersDataMap() + "html/";
-  if (!platform::BestaatMap(map)) {
-    QDir().mkpath(QString::fromStdString(map));
-    QFile::setPermissions(QString::fromStdString(map),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
+  if (!platform::BestaatMap(map)) QDir().mkpath(QString::fromStdString(map));
+  QFile::setPermissions(QString::fromStdString(map),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return map;
 }
 
