@@ -7,10 +7,24 @@ namespace U_basis {
 }  // namespace U_basis
 // (headers of this section, kept inside it)
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QSpinBox>
+
 #include "ansi.h"
+#include "filenameedit.h"
+#include "u_tick.h"
+#include "u_varia.h"
 namespace U_basis {
 
 namespace {
@@ -32,14 +46,14 @@ std::string Rest(std::string_view s, size_t vanaf) {
 
 // Item n (from 1) without the range check on n; see GeefItem.
 std::string GeefItemIntern(long n, std::string_view lijst, std::string_view sep) {
-  std::string rest(lijst);
+  std::string_view rest = lijst;
   long stap = 0;
   while (!rest.empty() && n != 0) {
     ++stap;
     size_t p = rest.find(sep);  // the last item ends at the end of the text
-    if (p == std::string::npos) p = rest.size();
-    if (stap == n) return rest.substr(0, p);
-    rest = Rest(rest, p + sep.size());
+    if (p == std::string_view::npos) p = rest.size();
+    if (stap == n) return std::string(rest.substr(0, p));
+    rest = rest.substr(std::min(p + sep.size(), rest.size()), MaxRest);
   }
   return {};
 }
@@ -93,20 +107,20 @@ std::string GeefItem(int n, const std::string& lijst, const std::string& sep) {
 }
 
 int ZoekItem(const std::string& lijst, const std::string& waarde, const std::string& sep) {
-  std::string rest, gezocht, scheider;
-  if (sep.compare(0, 4, "case") == 0) {
-    scheider = sep.substr(4);
-    rest = lijst;
-    gezocht = waarde;
-  } else {
-    scheider = sep;
-    rest = platform::KleineLettersAscii(lijst);
-    gezocht = platform::KleineLettersAscii(waarde);
-  }
+  const bool metCase = sep.compare(0, 4, "case") == 0;
+  const std::string scheider = metCase ? sep.substr(4) : sep;
+  const std::string_view s = Scheider(scheider);
+  const std::string tekst = metCase ? lijst : platform::KleineLettersAscii(lijst);
+  const std::string gezocht = metCase ? waarde : platform::KleineLettersAscii(waarde);
+  // Items are cut from the front as KnipEersteItem does.
+  std::string_view rest = tekst;
   int nummer = 0;
   while (!rest.empty()) {
     ++nummer;
-    if (KnipEersteItem(rest, scheider) == gezocht) return nummer;
+    const size_t p = rest.find(s);
+    const std::string_view item = rest.substr(0, p);
+    if (item == gezocht) return nummer;
+    rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + s.size(), MaxRest);
   }
   return 0;
 }
@@ -201,6 +215,176 @@ bool VoldoetAanFilter(const std::string& filter, const std::string& regel) {
     }
   }
   return ingesloten || (!insluitTermen && uitsluitTermen);
+}
+
+void Wacht(int milliseconden, bool verwerkBerichten) {
+  int64_t deadline;
+  if (__builtin_add_overflow(u_tick::GeefTickCount(), int64_t{milliseconden}, &deadline))
+    throw std::overflow_error("Integer overflow");
+  while (u_tick::GeefTickCount() <= deadline) {
+    if (verwerkBerichten && QCoreApplication::instance()) QCoreApplication::processEvents();
+  }
+}
+
+namespace {
+void ControleerArgument(long waarde, long max, const char* routine) {
+  if (waarde < 0 || waarde > max)
+    throw std::out_of_range(std::string(routine) + ": argument " + std::to_string(waarde) +
+                            " buiten bereik");
+}
+
+std::string Printf(const char* formaat, int a, int b = 0, int c = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, formaat, a, b, c);
+  return buf;
+}
+}  // namespace
+
+int BerekenMacht(int grondtal, int exponent) {
+  ControleerArgument(exponent, 255, "U_basis.BerekenMacht");
+  int uitkomst = 1;
+  for (int i = 0; i < exponent; ++i)
+    if (__builtin_mul_overflow(uitkomst, grondtal, &uitkomst))
+      throw std::overflow_error("Integer overflow");
+  return uitkomst;
+}
+
+std::string GeefNullenTekst(int waarde, int breedte) {
+  ControleerArgument(waarde, 65535, "U_basis.GeefNullenTekst");
+  ControleerArgument(breedte, 255, "U_basis.GeefNullenTekst");
+  const std::string tekst = "0000" + std::to_string(waarde);
+  const size_t b = static_cast<size_t>(breedte);
+  return b >= tekst.size() ? tekst : tekst.substr(tekst.size() - b);
+}
+
+std::string GeefDatumDeel(int waarde, int breedte) {
+  ControleerArgument(waarde, 65535, "U_basis.GeefDatumDeel");
+  if (breedte == 4 && waarde < 100) waarde += waarde >= 80 ? 1900 : 2000;
+  return GeefNullenTekst(waarde, breedte);
+}
+
+std::string GeefTijdDeel(int waarde, int breedte) {
+  ControleerArgument(waarde, 65535, "U_basis.GeefTijdDeel");
+  if (breedte == 4 && waarde < 100) waarde += waarde >= 80 ? 1900 : 2000;
+  return GeefNullenTekst(waarde, breedte);
+}
+
+std::string GeefDatumTekst() {
+  const QDate d = QDate::currentDate();
+  return GeefDatumDeel(d.year(), 4) + GeefDatumDeel(d.month(), 2) + GeefDatumDeel(d.day(), 2);
+}
+
+std::string GeefTijdTekst() {
+  const QTime t = QTime::currentTime();
+  return GeefTijdDeel(t.hour(), 2) + GeefTijdDeel(t.minute(), 2);
+}
+
+std::string GeefUurMinSec(double seconden) {
+  if (!(seconden >= 0 && seconden <= 2147483647.0)) seconden = 0;
+  const long t = static_cast<long>(seconden);
+  return std::to_string(t / 3600) + Printf(":%.2d:%.2d", static_cast<int>(t % 3600 / 60),
+                                           static_cast<int>(t % 60));
+}
+
+std::string GeefDuurTekst(const std::string& prefix, int seconden, int vlaggen) {
+  if (seconden < 1 && !((vlaggen & 1) && seconden == 0)) return {};
+  const int uren = seconden / 3600;
+  const int minuten = seconden / 60 - 60 * uren;
+  const int sec = seconden % 60;
+  std::string getal, eenheid;
+  if (uren == 0 && minuten == 0 && u_varia::ToonSec == 1) {
+    getal = Printf("%2d", sec);
+    eenheid = " sec";
+  } else {
+    getal = uren != 0 ? Printf("%d:%.2d:%.2d", uren, minuten, sec) : Printf("%2d:%.2d", minuten, sec);
+    eenheid = " min";
+  }
+  std::string tekst = prefix + platform::Trim(getal);
+  if (!(vlaggen & 2)) tekst += eenheid;
+  return tekst;
+}
+
+std::string FormatteerGetal(int breedte, int decimalen, double waarde) {
+  ControleerArgument(breedte, 255, "U_basis.FormatteerGetal");
+  ControleerArgument(decimalen, 255, "U_basis.FormatteerGetal");
+  // The width of "%*.*f" only adds spaces, which the trim takes off again.
+  char buf[700];
+  auto [eind, fout] = std::to_chars(buf, buf + sizeof buf, waarde, std::chars_format::fixed, decimalen);
+  std::string tekst = fout == std::errc() ? std::string(buf, eind) : std::string("0");
+  const std::string punt = platform::NaarAnsi(QLocale().decimalPoint());
+  if (const size_t p = tekst.find('.'); p != std::string::npos) tekst.replace(p, 1, punt);
+  const size_t lengte = static_cast<size_t>(breedte + decimalen + 1);
+  if (tekst.size() < lengte) tekst.insert(0, std::min<size_t>(lengte - tekst.size(), 16), '0');
+  return tekst;
+}
+
+std::string KortTekstIn(const std::string& tekst, int n) {
+  ControleerArgument(n, 65535, "U_basis.KortTekstIn");
+  return tekst.size() > static_cast<size_t>(n) ? tekst.substr(0, n) : tekst;
+}
+
+std::string GeefJaNee(bool ja) { return ja ? "Ja" : "Nee"; }
+
+std::string GeefRouteKeuzeTekst() {
+  switch (u_varia::VoorrangType) {
+    case 0: return "Willekeurig";
+    case 1: return "Volgens lijst";
+    case 2: return "Minste afstand";
+    case 3: return "Minste tijd";
+    default: return "Onbekend";
+  }
+}
+
+bool ZetLabelAangevinkt(QListWidget* lijst, bool normaleKleur, QLabel* label) {
+  if (!lijst) return normaleKleur;
+  QStringList regels;
+  for (int i = 0; i < lijst->count(); ++i) {
+    if (lijst->item(i)->checkState() != Qt::Checked) continue;
+    if (regels.size() == 15) {
+      regels << QStringLiteral("...");
+      break;
+    }
+    regels << lijst->item(i)->text();
+  }
+  const bool niets = regels.isEmpty();
+  if (label) {
+    QPalette palet = label->palette();
+    palet.setColor(QPalette::WindowText, normaleKleur || niets
+                                             ? QApplication::palette().color(QPalette::WindowText)
+                                             : QColor(Qt::blue));
+    label->setPalette(palet);
+    label->setToolTip(regels.join(QLatin1Char('\n')));
+  }
+  return niets;
+}
+
+void ZetMaxLengte(QSpinBox* spin) {
+  if (!spin) return;
+  if (QLineEdit* edit = spin->findChild<QLineEdit*>())
+    edit->setMaxLength(static_cast<int>(QString::number(spin->maximum()).size()));
+}
+
+void ZetFilterIndex(platform::TFilenameEdit* edit) {
+  if (!edit) return;
+  edit->SetFilterIndex(0);
+  // The extension: from the last '.' after the last folder separator.
+  const std::string naam = edit->FileName();
+  const size_t map = naam.find_last_of("/\\");
+  const size_t punt = naam.rfind('.');
+  std::string ext;
+  if (punt != std::string::npos && (map == std::string::npos || punt > map)) ext = naam.substr(punt);
+  const std::string gezocht = "*" + platform::KleineLetters(ext);
+  std::string rest = edit->Filter();
+  for (int paar = 1; !rest.empty(); ++paar) {
+    KnipEersteItem(rest, "|");  // the description
+    std::string maskers = KnipEersteItem(rest, "|");
+    while (!maskers.empty()) {
+      if (platform::GelijkZonderCase(platform::Trim(KnipEersteItem(maskers, ";")), gezocht)) {
+        edit->SetFilterIndex(paar);
+        return;
+      }
+    }
+  }
 }
 
 // (end of text lists, fields, wait and formatters)

@@ -23,6 +23,9 @@ bool DemoDatabase = false;
 
 std::unique_ptr<platform::TIniFile> IniFile;
 
+uint8_t VoorrangType = 1;
+uint8_t ToonSec = 0;
+
 // (end of run-time settings)
 
 }  // namespace u_varia

@@ -33,6 +33,12 @@ extern bool DemoDatabase;
 // The open per-database settings file "zorv.ini" (null while none is open).
 extern std::unique_ptr<platform::TIniFile> IniFile;
 
+// Priority rule among the running trains ("Voorrang"/"type"): 0 random,
+// 1 by the priority list, 2 least distance, 3 least time.
+extern uint8_t VoorrangType;
+// Durations under a minute as "SS sec" (1) or "0:SS min" (0) ("toonsec").
+extern uint8_t ToonSec;
+
 // (end of run-time settings)
 
 }  // namespace u_varia
