@@ -404,8 +404,6 @@ class TStandBron {
 // The date of this run (yyyymmdd), remembered when the state is read and
 // written in the DATE line at the next close.
 extern std::string DatumVanDezeRun;
-// Today as eight digits (stands in for U_basis.GeefDatumTekst).
-std::string DatumVandaag();
 
 // Writes the whole state into "save.new" and puts it in place of "save.txt".
 // On any error nothing replaces "save.txt", the error is shown and False is

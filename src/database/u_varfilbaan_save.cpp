@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
@@ -241,8 +242,6 @@ bool Lees(const char* tag, std::unique_ptr<R>& buffer) {
 
 }  // namespace
 
-std::string DatumVandaag() { return QDate::currentDate().toString("yyyyMMdd").toStdString(); }
-
 void OpenSave(uint8_t Modus, const std::string& Naam, const std::string& Map) {
   if (g_save) return;
   std::string map = SaveMap(Map);
@@ -329,7 +328,7 @@ bool LeesBsav() {
 
 bool LeesDate() {
   if (!Lees("DATE", RecDate)) return false;
-  if (RecDate->Datum.empty()) RecDate->Datum = DatumVandaag();
+  if (RecDate->Datum.empty()) RecDate->Datum = U_basis::GeefDatumTekst();
   return true;
 }
 
@@ -362,7 +361,7 @@ bool SchrijfStand(TStandBron& Bron, const std::string& Map) {
     Bron.SchrijfWissels();
     Bron.SchrijfGroepen();
     TFileDate datum = Bron.GeefDatum();
-    if (datum.Datum.empty()) datum.Datum = DatumVanDezeRun.empty() ? DatumVandaag() : DatumVanDezeRun;
+    if (datum.Datum.empty()) datum.Datum = DatumVanDezeRun.empty() ? U_basis::GeefDatumTekst() : DatumVanDezeRun;
     SchrijfDate(datum);
     Bron.SchrijfRemgegevens();
     BevestigSave();
@@ -384,7 +383,7 @@ bool Hernoem(const std::string& van, const std::string& naar) { return std::rena
 // Whether the date read is today: eight digits, or a date in the system's
 // short format when it holds a date separator.
 bool IsVandaag(const std::string& datum) {
-  if (datum == DatumVandaag()) return true;
+  if (datum == U_basis::GeefDatumTekst()) return true;
   if (datum.find_first_of("-/.") == std::string::npos) return false;
   QString kort = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
   return kort == QString::fromStdString(datum);
@@ -428,7 +427,7 @@ TStandVerslag LeesStand(TStandHersteller& H, bool ZelfdeSave, const std::string&
                         platform::mbYesNo) == platform::mrYes) {
     if (Hernoem(oud, save) && u_varia::IniFile) u_varia::IniFile->WriteInteger("save", "nieuwedag", 0);
   }
-  DatumVanDezeRun = DatumVandaag();
+  DatumVanDezeRun = U_basis::GeefDatumTekst();
   if (!platform::BestaatBestand(save)) {
     H.GebruikCrashProtectie();
     return verslag;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "U_basis.h"
 #include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
@@ -147,7 +148,7 @@ class Stand : public ::testing::Test {
 std::string FixtureVanVandaag() {
   std::string f = Fixture("save.txt");
   size_t p = f.find("DATE\t20260101");
-  f.replace(p + 5, 8, DatumVandaag());
+  f.replace(p + 5, 8, U_basis::GeefDatumTekst());
   return f;
 }
 
@@ -221,7 +222,7 @@ TEST_F(Stand, ShortLinesTakeTheirDefaults) {
   EXPECT_EQ(o.sequensen[0].Stap, -1);
   EXPECT_EQ(o.groepen[0].VertrekLok, -1);
   EXPECT_EQ(o.wissels[0].Soort, "X");  // the model skips kinds it does not know
-  EXPECT_EQ(o.datum.Datum, DatumVandaag());  // an empty date is today
+  EXPECT_EQ(o.datum.Datum, U_basis::GeefDatumTekst());  // an empty date is today
   EXPECT_FALSE(o.nieuweDag);
 }
 
@@ -240,7 +241,7 @@ TEST_F(Stand, ANewDaySkipsTheTrainTypeTotals) {
   // An empty file restores nothing and counts as a new day; without a DATE
   // line the old settings key is used once.
   map.Schrijf("db/save.txt", "");
-  u_varia::IniFile->WriteString("save", "datum", DatumVandaag());
+  u_varia::IniFile->WriteString("save", "datum", U_basis::GeefDatumTekst());
   Opnemer leeg;
   EXPECT_FALSE(LeesStand(leeg).NieuweDag);
   EXPECT_FALSE(u_varia::IniFile->ValueExists("save", "datum"));
@@ -256,7 +257,7 @@ TEST_F(Stand, ABadLineInEveryPassIsSkippedAndTheRestRestored) {
   const char* goed[] = {"LSAV\t7\t", "LSAV\t9\t", "TSAV\t4\t", "ASAV\t21\t", "TELS\t3\t", "SSEQ\t5\t", "BSAV\t12\t",
                         "DSAV\t513\t", "WSTS\t\t12\t", "TABA\t6\t", "WSAV\t\t\tW\t6\t", "OPSV\t2\t",
                         "BSAV\t66\t"};
-  std::string inhoud = "DATE\t" + DatumVandaag() + "\t\r\n";
+  std::string inhoud = "DATE\t" + U_basis::GeefDatumTekst() + "\t\r\n";
   for (const char* r : fout) inhoud += std::string(r) + "\r\n";
   for (const char* r : goed) inhoud += std::string(r) + "\r\n";
   inhoud += "LSAV\t8\t";  // after the good ones, without CR LF
