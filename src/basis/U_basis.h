@@ -18,17 +18,38 @@ namespace U_basis {
 
 // ---- Text lists, fields, wait and formatters ----
 
+// Item numbers are bytes: GeefItem and ZetItem reach items 0 to 255 and
+// VerwijderItem 0 to 65535; a number outside that range throws
+// std::out_of_range (as the range check of a byte argument would). Lists
+// longer than 255 items are never cut short: the routines that rebuild a
+// list (ZetItem, VerwijderItem, VerwijderItemWaarde) carry every item over.
+// A text kept behind a separator is at most 999,999 characters long, the
+// last item cut by KnipLaatsteItem at most 9,999.
+
+// Number of items: separators plus one; 0 for the empty text.
 int TelItems(const std::string& lijst, const std::string& sep = ",");
+// Item n; empty for 0 or past the end.
 std::string GeefItem(int n, const std::string& lijst, const std::string& sep = ",");
-// A separator beginning with "case" compares with regard to letter case.
+// Number of the first item equal to waarde (letters A-Z in any case), 0 when
+// absent. A separator beginning with "case" compares with regard to letter
+// case; the rest of it is the separator. A trailing empty item is never found.
 int ZoekItem(const std::string& lijst, const std::string& waarde, const std::string& sep = ",");
+// Cuts the first item and its separator off the list and returns it.
 std::string KnipEersteItem(std::string& lijst, const std::string& sep = ",");
+// The part after the last separator; with knip the list keeps the part before.
 std::string KnipLaatsteItem(std::string& lijst, const std::string& sep, bool knip);
+// Sets item n, adding empty items when the list is shorter.
 void ZetItem(int n, std::string& lijst, const std::string& sep, const std::string& waarde);
+// Removes item n; 0 or past the end leaves the items as they are.
 void VerwijderItem(std::string& lijst, int n, const std::string& sep = ",");
+// Removes every item equal to waarde (letter case ignored); true when changed.
 bool VerwijderItemWaarde(std::string& lijst, const std::string& waarde, const std::string& sep = ",");
+// Appends waarde unless ZoekItem finds it.
 void VoegItemToe(std::string& lijst, const std::string& waarde, const std::string& sep = ",");
+// How many items ZoekItem finds equal to waarde; the caller's list is not changed.
 int VerwijderItemOveral(std::string lijst, const std::string& waarde, const std::string& sep = ",");
+// Whether a log line passes a filter: "*" passes all; otherwise "|"-separated
+// terms, "!text" excluding, compared as substrings without regard to case.
 bool VoldoetAanFilter(const std::string& filter, const std::string& regel);
 
 void Wacht(int milliseconden, bool verwerkBerichten);
