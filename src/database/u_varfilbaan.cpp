@@ -199,7 +199,7 @@ bool TTagBestand::LeesRegel(std::string& Regel) {
   size_t lf = inhoud_.find('\n', positie_);
   size_t einde = lf == std::string::npos ? inhoud_.size() : lf;
   size_t tekstEinde = einde;
-  if (lf != std::string::npos && tekstEinde > positie_ && inhoud_[tekstEinde - 1] == '\r') --tekstEinde;
+  if (tekstEinde > positie_ && inhoud_[tekstEinde - 1] == '\r') --tekstEinde;
   Regel.assign(inhoud_, positie_, tekstEinde - positie_);
   positie_ = lf == std::string::npos ? inhoud_.size() : lf + 1;
   ++regelnr_;

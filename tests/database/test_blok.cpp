@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "berichten.h"
 #include "mappen.h"
 #include "rondgang.h"
 #include "u_varfilbaan.h"
@@ -169,7 +170,10 @@ TEST(Blokbestand, ANewCopyLeftByAnInterruptedSwapIsFoundAgain) {
   testhulp::TijdelijkeMap map;
   map.Schrijf("blok.new", testhulp::Fixture("blok_alle.dba"));
   map.Schrijf("blok.sav", "BLKT\tT\toud\t\r\n");
+  platform::BerichtVanger vanger;
   OpenBlok(0, "", map.Pad());
+  ASSERT_EQ(vanger.logregels.size(), 1u);
+  EXPECT_NE(vanger.logregels[0].find("blok.new"), std::string::npos);
   ASSERT_TRUE(LeesBlkt());
   EXPECT_EQ(RecBlkt->Naam, "Emplacement \xE9");
   SluitBlok();

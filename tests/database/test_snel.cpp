@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "berichten.h"
 #include "mappen.h"
 #include "rondgang.h"
 #include "u_varfilsnel.h"
@@ -85,6 +86,7 @@ TEST(Snelbestand, AFailedSaveAtEveryStepKeepsThePreviousBrakingData) {
 TEST(Snelbestand, ANewCopyLeftBetweenDeleteAndRenameIsRecovered) {
   testhulp::TijdelijkeMap map;
   map.Schrijf("snel.new", testhulp::Fixture("snel_alle.dba"));
+  platform::BerichtVanger vanger;
   EXPECT_EQ(LeesAlles(map.Pad()).size(), 2u);
   // Without any copy the file is created empty.
   testhulp::TijdelijkeMap leeg;
