@@ -63,7 +63,7 @@ TEST(TagVelden, TheLineBuilderWritesEveryFieldFollowedByATab) {
 
 TEST(TagBestand, ReadsEveryLineWithItsBytesAndTheLastLineWithoutLineEnd) {
   testhulp::TijdelijkeMap map;
-  map.Schrijf("Baan.dba", "A\t\x01\x80\xFF\t\r\nB\t\x1B\x1C\t\r\nC\tlaatste");
+  map.Schrijf("Baan.dba", "A\t\x01\x80\xFF\t\r\nB\t\x1B\x1C\t\nC\tlaatste\r");
   TTagBestand bestand("Baan.dba", "baan.new", "baan.sav");
   bestand.Open(2, "", map.Pad());
   std::string regel;
