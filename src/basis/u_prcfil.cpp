@@ -141,6 +141,305 @@ std::string BezetNaarString(int n) {
 
 // ---- Lookups and list fillers ----
 
+}  // namespace u_prcfil
+
+#include <QComboBox>
+#include <QListWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ToviCheckListbox.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "inifile.h"
+#include "mappen.h"
+#include "u_varfil.h"
+#include "u_varfilbaan.h"
+
+namespace u_varia {
+bool DatabaseGeldig = true;
+}  // namespace u_varia
+
+namespace u_prcfil {
+
+std::function<bool(int32_t, int32_t&, const void*&)> ZoekBlok;
+
+namespace {
+
+constexpr int kObjectRol = Qt::UserRole + 1;
+const char* const kNvt = "N.v.t.";
+
+void MaakLeeg(QWidget* control) {
+  if (auto* cb = qobject_cast<QComboBox*>(control))
+    cb->clear();
+  else if (auto* cl = qobject_cast<TToviCheckListbox*>(control))
+    cl->clear();
+}
+
+void VoegToe(QWidget* control, const std::string& tekst, const void* object) {
+  QVariant v = QVariant::fromValue(reinterpret_cast<quintptr>(object));
+  if (auto* cb = qobject_cast<QComboBox*>(control)) {
+    cb->addItem(platform::NaarQString(tekst));
+    cb->setItemData(cb->count() - 1, v, kObjectRol);
+  } else if (auto* cl = qobject_cast<TToviCheckListbox*>(control)) {
+    cl->VoegToe(tekst, object);
+  } else if (auto* lw = qobject_cast<QListWidget*>(control)) {
+    auto* item = new QListWidgetItem(platform::NaarQString(tekst), lw);
+    item->setData(kObjectRol, v);
+  }
+}
+
+template <class R, class T>
+void Vul(QWidget* control, const std::unique_ptr<u_varfil::TLijst<R>>& lijst, T tekst, bool nvt) {
+  if (!control) return;
+  MaakLeeg(control);
+  if (nvt) VoegToe(control, kNvt, nullptr);
+  if (!lijst) return;
+  for (int i = 0; i < lijst->Count(); ++i) VoegToe(control, tekst(*lijst->Records(i)), lijst->Records(i));
+}
+
+auto Omschrijving = [](const auto& r) -> std::string { return r.omschrijving; };
+
+[[noreturn]] void OngeldigeArgumenten(const char* routine) {
+  platform::Bericht(std::string(routine) + " is aangeroepen met ongeldige argumenten!",
+                    platform::BerichtSoort::Fout);
+  throw EAbort();
+}
+
+int32_t AlsGetal(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
+
+// The block-number cache and the state of the block file it was read from.
+struct TBlokCache {
+  bool gebouwd = false;
+  std::vector<std::string> ids;
+  std::vector<std::string> nummers;
+  std::string pad;
+  bool bestond = false;
+  std::filesystem::file_time_type tijd {};
+  uintmax_t grootte = 0;
+};
+TBlokCache g_cache;
+
+std::string BlokPad() { return platform::ZoekInMap(u_varfil::DatabaseMap(), "Blok.dba"); }
+
+void Stempel(const std::string& pad, bool& bestond, std::filesystem::file_time_type& tijd, uintmax_t& grootte) {
+  std::error_code ec;
+  std::filesystem::path p(pad);
+  bestond = std::filesystem::is_regular_file(p, ec);
+  tijd = bestond ? std::filesystem::last_write_time(p, ec) : std::filesystem::file_time_type {};
+  grootte = bestond ? std::filesystem::file_size(p, ec) : 0;
+}
+
+bool CacheVerouderd() {
+  if (!g_cache.gebouwd) return false;
+  std::string pad = BlokPad();
+  if (pad != g_cache.pad) return true;
+  bool bestond = false;
+  std::filesystem::file_time_type tijd;
+  uintmax_t grootte = 0;
+  Stempel(pad, bestond, tijd, grootte);
+  return bestond != g_cache.bestond || tijd != g_cache.tijd || grootte != g_cache.grootte;
+}
+
+// Reads every record of one tag of the block file; false when there is no
+// valid database or no block file.
+template <class F>
+bool LeesBlokBestand(bool (*lees)(), F verwerk) {
+  if (!u_varia::DatabaseGeldig || !platform::BestaatBestand(BlokPad())) return false;
+  try {
+    u_varfilbaan::OpenBlok(2);
+    while (lees()) verwerk();
+  } catch (const std::exception& e) {
+    u_varfilbaan::SluitBlok();
+    platform::LogRegel(std::string("Blok.dba: ") + e.what());
+  }
+  return true;
+}
+
+// The number of a block in the run-time model, or (without a model) in the
+// block file.
+bool BlokInModel(int32_t id, int32_t& nummer, const void*& blok) {
+  blok = nullptr;
+  if (ZoekBlok) return ZoekBlok(id, nummer, blok);
+  std::string nr = GeefBlokNummer(std::to_string(id));
+  if (nr.empty()) return false;
+  nummer = AlsGetal(nr);
+  return true;
+}
+
+}  // namespace
+
+void VulFunctieSoorten(QWidget* control, bool metNvt) { Vul(control, u_varfil::LijstLofu, Omschrijving, metNvt); }
+void VulStuurstanden(QWidget* control) { Vul(control, u_varfil::LijstStuu, Omschrijving, false); }
+void VulTelfuncties(QWidget* control, uint8_t vlaggen) {
+  Vul(control, u_varfil::LijstTelf, Omschrijving, (vlaggen & 1) != 0);
+}
+void VulTreintypes(QWidget* control) { Vul(control, u_varfil::LijstType, Omschrijving, false); }
+void VulBlokgroepen(QWidget* control) { Vul(control, u_varfil::LijstOpst, Omschrijving, false); }
+void VulVariabeleTreinroutes(QWidget* control) { Vul(control, u_varfil::LijstDrgl, Omschrijving, false); }
+void VulVasteTreinroutes(QWidget* control) { Vul(control, u_varfil::LijstDvhe, Omschrijving, false); }
+void VulHandregelaars(QWidget* control) { Vul(control, u_varfil::LijstHand, Omschrijving, false); }
+void VulLocomotieven(QWidget* control) {
+  Vul(control, u_varfil::LijstLoko, [](const u_varfil::TFileLoko& r) { return r.naam; }, false);
+}
+
+void VulLogischeActies(TTekstLijst* lijst, uint8_t vlaggen) {
+  if (!lijst || !u_varfil::LijstAclo) return;
+  lijst->clear();
+  if (vlaggen & 2) lijst->push_back({kNvt, nullptr});
+  for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
+    const u_varfil::TFileAclo* r = u_varfil::LijstAclo->Records(i);
+    if ((vlaggen & 1) && r->actie != 0) continue;
+    lijst->push_back({r->omschrijving, r});
+  }
+}
+
+void BepaalBlokNummers(std::vector<std::string>* lijst, std::vector<std::string>* ids) {
+  if (!lijst) OngeldigeArgumenten("BepaalBlokNummers");
+  LeesBlokBestand(u_varfilbaan::LeesBlok, [&] {
+    const auto& b = *u_varfilbaan::RecBlok;
+    size_t plaats = 0;
+    while (plaats < lijst->size() && AlsGetal((*lijst)[plaats]) < b.BlokNr) ++plaats;
+    lijst->insert(lijst->begin() + static_cast<std::ptrdiff_t>(plaats), std::to_string(b.BlokNr));
+    if (ids) {
+      size_t p = std::min(plaats, ids->size());
+      ids->insert(ids->begin() + static_cast<std::ptrdiff_t>(p), std::to_string(b.BlokID));
+    }
+  });
+}
+
+void BepaalBlokTypes(TTekstLijst* lijst, std::vector<std::string>* ids, std::string& vlaggen) {
+  if (!lijst) OngeldigeArgumenten("BepaalBlokTypes");
+  if (!u_varfil::LijstBtyp) return;
+  for (int i = 0; i < u_varfil::LijstBtyp->Count(); ++i) {
+    const u_varfil::TFileBtyp* r = u_varfil::LijstBtyp->Records(i);
+    lijst->push_back({r->omschrijving, r});
+    if (ids) ids->push_back(std::to_string(r->id));
+    vlaggen += r->vrijebaan ? 'j' : 'n';
+  }
+}
+
+void BepaalSeinBeelden(std::vector<std::string>* lijst, std::vector<std::string>* ids, uint8_t stelsel) {
+  if (!lijst) OngeldigeArgumenten("BepaalSeinBeelden");
+  if (!u_varfil::LijstSebe) return;
+  for (int i = 0; i < u_varfil::LijstSebe->Count(); ++i) {
+    const u_varfil::TFileSeBe* r = u_varfil::LijstSebe->Records(i);
+    if (stelsel < 128 && r->typestelsel != stelsel) continue;
+    lijst->push_back(GeefSeinStandNaam(r));
+    if (ids) ids->push_back(std::to_string(r->id));
+  }
+}
+
+void BepaalBlokVanNaar(TVanNaarLijst& lijst, bool perBestemming) {
+  LeesBlokNummers();  // before the block file is opened for the pairs
+  std::vector<std::pair<int32_t, int32_t>> paren;
+  LeesBlokBestand(u_varfilbaan::LeesBlvn,
+                  [&] { paren.emplace_back(u_varfilbaan::RecBlvn->VanBlokID, u_varfilbaan::RecBlvn->NaarBlokID); });
+  for (auto [van, naar] : paren) {
+    auto rec = std::make_unique<TRecVanNaar>();
+    const void* blok = nullptr;
+    if (!BlokInModel(van, rec->BlokNrVan, blok) || !BlokInModel(naar, rec->BlokNrNaar, blok)) continue;
+    rec->sleutel = std::to_string(van) + "|" + std::to_string(naar);
+    rec->BlokIdVan = van;
+    rec->BlokIdNaar = naar;
+    int32_t eerste = perBestemming ? rec->BlokNrNaar : rec->BlokNrVan;
+    int32_t tweede = perBestemming ? rec->BlokNrVan : rec->BlokNrNaar;
+    std::string tekst = perBestemming ? std::to_string(rec->BlokNrNaar) + " (uit " + std::to_string(rec->BlokNrVan) + ")"
+                                      : std::to_string(rec->BlokNrVan) + " -> " + std::to_string(rec->BlokNrNaar);
+    auto plaats = std::find_if(lijst.begin(), lijst.end(), [&](const TRecItem<TRecVanNaar>& it) {
+      int32_t e = perBestemming ? it.rec->BlokNrNaar : it.rec->BlokNrVan;
+      int32_t t = perBestemming ? it.rec->BlokNrVan : it.rec->BlokNrNaar;
+      return e > eerste || (e == eerste && t >= tweede);
+    });
+    lijst.insert(plaats, TRecItem<TRecVanNaar>{std::move(tekst), std::move(rec)});
+  }
+}
+
+void SorteerVanNaarUit(TVanViaNaarLijst& lijst) {
+  std::sort(lijst.begin(), lijst.end(), [](const TRecItem<TRecVanViaNaar>& a, const TRecItem<TRecVanViaNaar>& b) {
+    return std::tie(a.rec->BlokNrVan, a.rec->BlokNrNaar, a.rec->BlokNrUit) <
+           std::tie(b.rec->BlokNrVan, b.rec->BlokNrNaar, b.rec->BlokNrUit);
+  });
+}
+
+void BepaalBlokVanNaarUit(TVanViaNaarLijst& lijst) {
+  LeesBlokNummers();
+  struct Drie {
+    int32_t uit, van, naar;
+  };
+  std::vector<Drie> drietallen;
+  LeesBlokBestand(u_varfilbaan::LeesBlri, [&] {
+    const auto& b = *u_varfilbaan::RecBlri;
+    drietallen.push_back({b.UitBlokID, b.BlokID, b.NaarBlokID});
+  });
+  for (const Drie& d : drietallen) {
+    auto rec = std::make_unique<TRecVanViaNaar>();
+    if (!BlokInModel(d.uit, rec->BlokNrUit, rec->BlokUit) || !BlokInModel(d.van, rec->BlokNrVan, rec->BlokVan) ||
+        !BlokInModel(d.naar, rec->BlokNrNaar, rec->BlokNaar))
+      continue;
+    rec->sleutel = std::to_string(d.van) + "|" + std::to_string(d.naar) + "|" + std::to_string(d.uit);
+    rec->BlokIdUit = d.uit;
+    rec->BlokIdVan = d.van;
+    rec->BlokIdNaar = d.naar;
+    std::string tekst = std::to_string(rec->BlokNrVan) + " -> " + std::to_string(rec->BlokNrNaar) + " (uit " +
+                        std::to_string(rec->BlokNrUit) + ")";
+    lijst.push_back({std::move(tekst), std::move(rec)});
+  }
+  SorteerVanNaarUit(lijst);
+}
+
+std::string GeefSeinStandNaam(const u_varfil::TFileSeBe* r) {
+  if (!r) return {};
+  static const char* const kLetters[] = {"N", "D", "F", "B", "Z", "NA", "V"};
+  const char* letter = r->typestelsel < 7 ? kLetters[r->typestelsel] : "?";
+  return std::string("(") + letter + ") " + r->oms;
+}
+
+std::string GeefSpookmeldingBezetTekst(const u_varfil::TFileSpkb* r) {
+  return r ? BezetNaarString(r->bztpunt) : std::string();
+}
+
+void LeesBlokNummers() {
+  if (g_cache.gebouwd) return;
+  g_cache = TBlokCache {};
+  g_cache.gebouwd = true;
+  g_cache.pad = BlokPad();
+  Stempel(g_cache.pad, g_cache.bestond, g_cache.tijd, g_cache.grootte);
+  LeesBlokBestand(u_varfilbaan::LeesBlok, [] {
+    g_cache.ids.push_back(std::to_string(u_varfilbaan::RecBlok->BlokID));
+    g_cache.nummers.push_back(std::to_string(u_varfilbaan::RecBlok->BlokNr));
+  });
+}
+
+std::string GeefBlokNummer(const std::string& blokId) {
+  if (CacheVerouderd()) WisBlokNummers();
+  LeesBlokNummers();
+  for (size_t i = 0; i < g_cache.ids.size(); ++i)
+    if (g_cache.ids[i] == blokId) return g_cache.nummers[i];
+  return {};
+}
+
+void WisBlokNummers() { g_cache = TBlokCache {}; }
+
+bool HeeftBlokgroepMetVolgorde() {
+  if (!u_varfil::LijstOpst) return false;
+  for (int i = 0; i < u_varfil::LijstOpst->Count(); ++i)
+    if (u_varfil::LijstOpst->Records(i)->vertrekobv != 0) return true;
+  return false;
+}
+
+}  // namespace u_prcfil
+
+namespace U_basis {
+bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini) {
+  if (!ini) return true;
+  return ini->ReadString("Seinen", "stelsel", "").find(">" + std::to_string(stelsel) + "<") != std::string::npos;
+}
+}  // namespace U_basis
+
+namespace u_prcfil {
+
 // (end of lookups and list fillers)
 
 }  // namespace u_prcfil

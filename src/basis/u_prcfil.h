@@ -34,6 +34,132 @@ std::string BezetNaarString(int nummer);
 
 // ---- Lookups and list fillers ----
 
+// Lookups and list fillers over the tables of the open database and the
+// block file. Every routine runs on the main thread.
+
+}  // namespace u_prcfil
+#include <exception>
+#include <functional>
+#include <memory>
+class QWidget;
+namespace u_varfil {
+struct TFileSeBe;
+struct TFileSpkb;
+}  // namespace u_varfil
+namespace u_varia {
+// The open database is valid (set by the main window when it opens one);
+// belongs with the run-time settings of u_varia and is defined here until it
+// moves there.
+extern bool DatabaseGeldig;
+}  // namespace u_varia
+namespace platform { class TIniFile; }
+namespace u_prcfil {
+
+// Ends the current operation without a further message (after the routine
+// that raised it has shown its own).
+struct EAbort : std::exception {
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// A text with the record or object it stands for.
+struct TTekstObject {
+  std::string tekst;
+  const void* object = nullptr;
+};
+using TTekstLijst = std::vector<TTekstObject>;
+
+// One block pair of BepaalBlokVanNaar.
+struct TRecVanNaar {
+  std::string sleutel;  // "<van id>|<naar id>"
+  int32_t BlokIdVan = 0;
+  int32_t BlokIdNaar = 0;
+  int32_t BlokNrVan = 0;
+  int32_t BlokNrNaar = 0;
+};
+// One block triple of BepaalBlokVanNaarUit.
+struct TRecVanViaNaar {
+  std::string sleutel;  // "<van id>|<naar id>|<uit id>"
+  int32_t BlokIdUit = 0;
+  int32_t BlokIdVan = 0;
+  int32_t BlokIdNaar = 0;
+  int32_t BlokNrUit = 0;
+  int32_t BlokNrVan = 0;
+  int32_t BlokNrNaar = 0;
+  const void* BlokUit = nullptr;  // the run-time blocks (TBlok)
+  const void* BlokVan = nullptr;
+  const void* BlokNaar = nullptr;
+};
+template <class R>
+struct TRecItem {
+  std::string tekst;
+  std::unique_ptr<R> rec;
+};
+using TVanNaarLijst = std::vector<TRecItem<TRecVanNaar>>;
+using TVanViaNaarLijst = std::vector<TRecItem<TRecVanViaNaar>>;
+
+// The block of the run-time model with that identifier: its number and the
+// block object. Set by the main window (its ZoekBlok); while it is not set the
+// blocks of the block file stand in for the model.
+extern std::function<bool(int32_t id, int32_t& nummer, const void*& blok)> ZoekBlok;
+
+// List fillers. The control is a combo box, a check-list box
+// (TToviCheckListbox) or a list box; combo and check-list boxes are cleared
+// first. Each item carries its record as object (data role Qt::UserRole + 1).
+void VulFunctieSoorten(QWidget* control, bool metNvt);
+void VulStuurstanden(QWidget* control);
+// vlaggen bit 0: "N.v.t." first.
+void VulTelfuncties(QWidget* control, uint8_t vlaggen);
+void VulTreintypes(QWidget* control);
+void VulBlokgroepen(QWidget* control);
+void VulVariabeleTreinroutes(QWidget* control);
+void VulVasteTreinroutes(QWidget* control);
+void VulHandregelaars(QWidget* control);
+void VulLocomotieven(QWidget* control);
+// vlaggen bit 1: "N.v.t." first; bit 0: only logical actions of kind 0.
+void VulLogischeActies(TTekstLijst* lijst, uint8_t vlaggen);
+
+// Block numbers of the block file in ascending order (texts), with their
+// identifiers at the same positions; the lists are not cleared first. A
+// missing list shows a message and raises EAbort.
+void BepaalBlokNummers(std::vector<std::string>* lijst, std::vector<std::string>* ids);
+// The block types in table order; one letter per type ("j" open line, "n").
+void BepaalBlokTypes(TTekstLijst* lijst, std::vector<std::string>* ids, std::string& vlaggen);
+// The display names of the aspects of one signal system (128 or more: all).
+void BepaalSeinBeelden(std::vector<std::string>* lijst, std::vector<std::string>* ids, uint8_t stelsel);
+// The block pairs of the block file, by from number then to number ("5 -> 7"),
+// or with perBestemming by to number then from number ("7 (uit 5)").
+void BepaalBlokVanNaar(TVanNaarLijst& lijst, bool perBestemming);
+// The block triples of the block file ("5 -> 7 (uit 3)"), sorted.
+void BepaalBlokVanNaarUit(TVanViaNaarLijst& lijst);
+// Sorts block triples by from, to and previous block number.
+void SorteerVanNaarUit(TVanViaNaarLijst& lijst);
+
+// "(" + system letter + ") " + description.
+std::string GeefSeinStandNaam(const u_varfil::TFileSeBe* r);
+// The display text of the record's detector number.
+std::string GeefSpookmeldingBezetTekst(const u_varfil::TFileSpkb* r);
+
+// Block-number cache: block identifier (text) to block number (text).
+void LeesBlokNummers();
+// Empty when the block file does not hold the identifier.
+std::string GeefBlokNummer(const std::string& blokId);
+// Drops the cache, so the next lookup reads the block file again. Whoever
+// writes the block file calls it once the new file is in place; a lookup also
+// notices on its own when the block file changed on disk since it was read.
+void WisBlokNummers();
+
+// Is there a block group with a departure choice other than 0?
+bool HeeftBlokgroepMetVolgorde();
+
+}  // namespace u_prcfil
+namespace U_basis {
+// Is the signal system chosen in the settings ("Seinen"/"stelsel" holds
+// ">n<")? True without a settings file. Belongs with U_basis; here until it
+// moves there.
+bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini);
+}  // namespace U_basis
+namespace u_prcfil {
+
 // (end of lookups and list fillers)
 
 }  // namespace u_prcfil

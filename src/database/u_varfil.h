@@ -418,6 +418,10 @@ bool SchrijfLmet(TFileLmet* r);
 bool VerwijderLmet(TFileLmet* r);
 void LeegLmet();
 
+}  // namespace u_varfil
+#include "u_varfil_overig.h"  // signals, actions, logic, hand controllers, routes, block groups
+namespace u_varfil {
+
 // (end of main database file)
 
 // ---- Side files ----

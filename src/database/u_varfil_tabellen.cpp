@@ -495,8 +495,11 @@ std::string LocdbBestand(const char* voorvoegsel, int32_t id) {
 }  // namespace
 
 std::vector<TTabelBasis*> AlleTabellen() {
-  return {&TabelLofu(), &TabelLoko(), &TabelType(), &TabelStuu(), &TabelBztm(), &TabelBtyp(),
-          &TabelBlav(), &TabelBdyn(), &TabelBlar(), &TabelCont(), &TabelKpnt(), &TabelLmet()};
+  std::vector<TTabelBasis*> tabellen{&TabelLofu(), &TabelLoko(), &TabelType(), &TabelStuu(),
+                                     &TabelBztm(), &TabelBtyp(), &TabelBlav(), &TabelBdyn(),
+                                     &TabelBlar(), &TabelCont(), &TabelKpnt(), &TabelLmet()};
+  for (TTabelBasis* t : OverigeTabellen()) tabellen.push_back(t);  // u_varfil_overig.h
+  return tabellen;
 }
 
 // --- Named operations

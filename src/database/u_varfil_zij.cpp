@@ -149,7 +149,7 @@ std::string GroepenVan(std::string_view tekst, size_t grootte) {
 
 TFileDvre LeesStap(const std::string& regel) {
   std::string_view r = regel;
-  auto v = [&r] { return VolgendVeld(r); };
+  auto v = [&r] { return veldlezer::VolgendVeld(r); };
   TFileDvre s;
   s.BlokID = LeesInt(v(), 0);
   s.Rijgedrag = LeesByte(v(), 0);
@@ -371,12 +371,12 @@ void LeesLokf(int32_t LokId, TLokfLijst* Lijst) {
     try {
       std::string_view r = regel;
       TFileLokf f;
-      f.BlokIdIn = LeesInt(VolgendVeld(r), 0);
-      f.BlokIdUit = LeesInt(VolgendVeld(r), 0);
-      f.LocFunc = LeesTekst(VolgendVeld(r));
-      f.Geluid = LeesTekst(VolgendVeld(r));
-      f.Schakel = LeesTekst(VolgendVeld(r));
-      f.Aantal = LeesWord(VolgendVeld(r), 0);
+      f.BlokIdIn = LeesInt(veldlezer::VolgendVeld(r), 0);
+      f.BlokIdUit = LeesInt(veldlezer::VolgendVeld(r), 0);
+      f.LocFunc = LeesTekst(veldlezer::VolgendVeld(r));
+      f.Geluid = LeesTekst(veldlezer::VolgendVeld(r));
+      f.Schakel = LeesTekst(veldlezer::VolgendVeld(r));
+      f.Aantal = LeesWord(veldlezer::VolgendVeld(r), 0);
       f.RunGetal1 = f.RunGetal2 = -1;
       if (f.Aantal == 0) f.Aantal = static_cast<uint16_t>(TelLokfItems(f));
       if (!f.Schakel.empty() && metCodes) f.Schakel = HerstelSchakel(f.Schakel, codes);
@@ -457,9 +457,9 @@ void LeesKkma(const std::string& Naam, TKkmaLijst* Lijst) {
     if (!inSectie) continue;
     std::string_view r = regel;
     TKraanMacroStap s;
-    s.Tijdsduur = LeesInt(VolgendVeld(r), 2000);
-    s.Toets = LeesWord(VolgendVeld(r), 0);
-    s.Stapgrootte = LeesByte(VolgendVeld(r), 1);
+    s.Tijdsduur = LeesInt(veldlezer::VolgendVeld(r), 2000);
+    s.Toets = LeesWord(veldlezer::VolgendVeld(r), 0);
+    s.Stapgrootte = LeesByte(veldlezer::VolgendVeld(r), 1);
     doel.push_back(s);
   }
 }

@@ -248,7 +248,7 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
 }  // namespace u_varfilbaan
 namespace u_varia {
 uint8_t DefFuncType = 0;
-bool IsWdqDatabase = false;
+// IsWdqDatabase is defined with the name tables of u_varia.
 bool Uitgebreid = false;
 std::string BlokConversieStand;
 }  // namespace u_varia
