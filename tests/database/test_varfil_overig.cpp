@@ -267,4 +267,193 @@ TEST_F(Overig, OlderSignalAndActionLinesAreConvertedOnce) {
   EXPECT_EQ(ZoekRecord(2, LijstActi)->actiesoort, 3);
 }
 
+TEST_F(Overig, OlderLogicSequenceHandAndGroupLinesAreConverted) {
+  Open("ACLO1\tl\tFALSE\t12\t0\t7\t-1\t4\tFALSE\t\t-1\t33\t\t\t\t\t\r\n"
+       "ACLO2\tm\tFALSE\t-1\t12\t7\t9\t-1\tFALSE\t\t-1\t0\t\t\t\t\t\t3\t\r\n"
+       "ACLO3\tn\tFALSE\t-1\t0\t-1\t-1\t-1\tFALSE\t\t-1\t0\t\t\t\t\t\t0\t\r\n"
+       "LSEQ1\ts\t-1\t-1\tFALSE\t5" + ESC + "W" + ESC + "1.5|6" + ESC + "N" + ESC + "0,0025\t\r\n"
+       "LSEQ2\tkapot\t-1\t-1\tFALSE\t5" + ESC + "W" + ESC + "1,5.0\t\r\n"
+       "HAND1\th\t1\tTRUE\t3\t0\t28\t1\t0\tFALSE\t11,12,13,14\t\r\n"
+       "HAND2\th\t1\tTRUE\t3\t0\t-1\t1\t0\tFALSE\t11,12,13,14,15\t\t\t\r\n"
+       "DVHE1\td\t0\t0\tTRUE\t\tonzin\t\r\n"
+       "OPST1\tg\t1,2,3\tFALSE\tFALSE\t0\t\tTRUE\t-1\t0\t\tFALSE\t0\tonzin\tFALSE\t0\t-1\t\r\n"
+       "OPST2\th\t1,2,3\tFALSE\tFALSE\t0\t\tFALSE\t\r\n");
+  const TFileAclo* a = ZoekRecord(1, LijstAclo);
+  EXPECT_EQ(a->locomotief, "12");
+  EXPECT_EQ(a->lokoid, -1);
+  EXPECT_EQ(a->treintype, "4");
+  EXPECT_EQ(a->TypeID, -1);
+  EXPECT_EQ(a->blok, "7");
+  EXPECT_EQ(a->blokvan, -1);
+  EXPECT_EQ(a->bztpunt, "33");
+  EXPECT_EQ(a->bztnr, 0);
+  EXPECT_EQ(a->startwaarde, 1);  // kind 0: the kept value
+  const TFileAclo* b = ZoekRecord(2, LijstAclo);
+  EXPECT_EQ(b->blokvan, 7);
+  EXPECT_EQ(b->bloknaar, 9);
+  EXPECT_TRUE(b->blok.empty());
+  EXPECT_EQ(b->startwaarde, 0);
+  EXPECT_EQ(b->wanneer, "<=");
+  EXPECT_TRUE(ZoekRecord(3, LijstAclo)->wanneer.empty());
+  ASSERT_TRUE(SchrijfAclo(ZoekRecord(1, LijstAclo)));
+  EXPECT_EQ(Veld(Laatste(), 4), "-1");
+  EXPECT_EQ(Veld(Laatste(), 13), "12");
+
+  EXPECT_EQ(ZoekRecord(1, LijstLseq)->sequens, "5" + ESC + "W" + ESC + "1500|6" + ESC + "N" + ESC + "2");
+  EXPECT_EQ(ZoekRecord(2, LijstLseq), nullptr);  // a wait that is no number in either notation
+  ASSERT_TRUE(SchrijfLseq(ZoekRecord(1, LijstLseq)));
+  EXPECT_EQ(Veld(Laatste(), 7), "1");
+
+  const TFileHand* h = ZoekRecord(1, LijstHand);
+  EXPECT_EQ(h->ingangen, "11,12,13,14,");
+  EXPECT_EQ(h->stapid, "28");
+  EXPECT_EQ(ZoekRecord(2, LijstHand)->ingangen, "11,12,13,14,15");
+  ASSERT_TRUE(SchrijfHand(ZoekRecord(1, LijstHand)));
+  EXPECT_EQ(Veld(Laatste(), 7), "-1");
+  EXPECT_EQ(Veld(Laatste(), 13), "28");
+  EXPECT_TRUE(h->opzetten);  // set up again before its next use
+
+  ASSERT_NE(ZoekRecord(1, LijstDvhe), nullptr);
+  ASSERT_TRUE(SchrijfDvhe(ZoekRecord(1, LijstDvhe)));
+  EXPECT_EQ(Veld(Laatste(), 7), "FALSE");
+
+  EXPECT_EQ(ZoekRecord(1, LijstOpst)->vertrekaantal, 3);
+  EXPECT_TRUE(ZoekRecord(1, LijstOpst)->inrijden.empty());
+  EXPECT_EQ(ZoekRecord(2, LijstOpst)->vertrekaantal, 0);
+  ASSERT_TRUE(SchrijfOpst(ZoekRecord(1, LijstOpst)));
+  EXPECT_EQ(Veld(Laatste(), 14), "0");
+  EXPECT_EQ(Veld(Laatste(), 24), "3");
+
+  // Read again, nothing changes any more.
+  SluitAlleFiles();
+  Laad();
+  EXPECT_EQ(ZoekRecord(1, LijstLseq)->sequens, "5" + ESC + "W" + ESC + "1500|6" + ESC + "N" + ESC + "2");
+  EXPECT_EQ(ZoekRecord(1, LijstHand)->stapid, "28");
+}
+
+TEST_F(Overig, LocoNetAndOtherStationsAdjustDecoderKindsAndStepModes) {
+  const std::string regels = "ACTI1\ta\t2\t\r\nACTI2\tb\t14\t\r\nHAND1\th\t1\tTRUE\t0\t0\t-1\t1\t0\tFALSE\t\t\tDCC\t\r\n";
+  struct Geval {
+    uint8_t systeem;
+    bool dcc28;
+    int eerste, tweede;
+    std::string stapid;
+  };
+  for (const Geval& g : {Geval{13, false, 14, 14, "DCC"}, Geval{13, true, 14, 14, "LN28"}, Geval{2, true, 2, 2, "DCC"},
+                         Geval{6, false, 2, 2, "DCC"}, Geval{0, false, 2, 14, "DCC"}}) {
+    SCOPED_TRACE(int(g.systeem));
+    u_varia::DigitaalSysteem = g.systeem;
+    u_varia::LnOnlyDcc28 = g.dcc28;
+    Open(regels);
+    EXPECT_EQ(ZoekRecord(1, LijstActi)->functype, g.eerste);
+    EXPECT_EQ(ZoekRecord(2, LijstActi)->functype, g.tweede);
+    EXPECT_EQ(ZoekRecord(1, LijstHand)->stapid, g.stapid);
+    SluitAlleFiles();
+  }
+}
+
+TEST_F(Overig, RecordsOutsideTheListAndTextKeys) {
+  Open("DVHE1\td\t\r\nBTTT1|2\t1\t2\t\r\nWLBK7\ts\t\r\n");
+  OpenIni();
+  int voor = LijstDvhe->Count();
+  std::unique_ptr<TFileDvhe> tijdelijk(LeesDvhe(ESC + ESC + "DVHE-12"));
+  ASSERT_TRUE(tijdelijk);
+  EXPECT_EQ(tijdelijk->id, -12);
+  EXPECT_TRUE(tijdelijk->actief);
+  std::unique_ptr<TFileDvhe> leeg(LeesDvhe(ESC + ESC));
+  ASSERT_TRUE(leeg);
+  EXPECT_GT(leeg->id, 1);
+  EXPECT_EQ(LijstDvhe->Count(), voor);
+
+  TFileBttt* bekend = ZoekSleutel("1|2", LijstBttt);
+  EXPECT_EQ(LeesBttt("1|2"), bekend);
+  TFileBttt* nieuw = LeesBttt("3|5");
+  ASSERT_TRUE(nieuw);
+  EXPECT_EQ(LijstBttt->Count(), 2);
+  EXPECT_EQ(nieuw->btypid, 3);
+  EXPECT_EQ(nieuw->TypeID, 5);
+  EXPECT_EQ(nieuw->wtmin, 15);
+  EXPECT_EQ(nieuw->wtmax, 60);
+  EXPECT_EQ(nieuw->stopkans, 80);
+  EXPECT_EQ(nieuw->extravert, 5);
+  EXPECT_EQ(nieuw->maxstap, 2);
+  EXPECT_EQ(LeesBttt("geen sleutel"), nullptr);
+  std::unique_ptr<TFileBttt> los(LeesBttt(ESC + ESC + "4|x"));
+  ASSERT_TRUE(los);
+  EXPECT_EQ(los->btypid, 4);
+  EXPECT_EQ(los->TypeID, 0);
+  EXPECT_EQ(LeesBttt(ESC + ESC), nullptr);
+  EXPECT_EQ(LijstBttt->Count(), 2);
+  ASSERT_TRUE(SchrijfBttt(nieuw));
+  EXPECT_EQ(Laatste().substr(0, 12), "BTTT3|5\t3\t5\t");
+  ASSERT_TRUE(VerwijderBttt(bekend));
+  EXPECT_EQ(Bestand().find("BTTT1|2"), std::string::npos);
+
+  // Log book: no new number is drawn, the general entry is 0.
+  TFileWlbk* algemeen = LeesWlbk("");
+  ASSERT_TRUE(algemeen);
+  EXPECT_EQ(algemeen->id, 0);
+  EXPECT_EQ(algemeen->sortoms, "Algemeen");
+  EXPECT_EQ(ZoekRecord(7, LijstWlbk)->sortoms, "!! Object verwijderd");
+  GeefLogboekObject = [](int32_t id, std::string& oms) {
+    oms = "Wissel " + std::to_string(id) + "\r\ntweede regel";
+    return true;
+  };
+  ASSERT_TRUE(SchrijfWlbk(ZoekRecord(7, LijstWlbk)));
+  GeefLogboekObject = nullptr;
+  EXPECT_EQ(ZoekRecord(7, LijstWlbk)->sortoms, "Wissel 7");
+  EXPECT_EQ(LijstWlbk->Strings(LijstWlbk->IndexOf(ZoekRecord(7, LijstWlbk))), "Wissel 7");
+
+  // A copy of a signal is never a generated one.
+  TFileSein* bron = LeesSein("SEIN4\tgen\t0\t1\tTRUE\t1\t");
+  TFileSein* kopie = LeesSein("", bron);
+  ASSERT_TRUE(kopie);
+  EXPECT_EQ(kopie->oms, "gen");
+  EXPECT_FALSE(kopie->gegenereerd);
+  EXPECT_NE(kopie->id, bron->id);
+}
+
+TEST_F(Overig, SettingLinesAreReadAndReplacedWhole) {
+  Open("SPKM0\t1,2\r\nBZOM0\t5,6\r\nLOKO1\tloc\t\r\nbzom1\t7\r\nSPKM1\t1\r\nspkm0\t3\r\n");
+  EXPECT_TRUE(vanger_->berichten.empty());
+  uint8_t manier = 9;
+  std::string punten;
+  LeesSpkm(manier, punten);
+  EXPECT_EQ(manier, 1);
+  EXPECT_EQ(punten, "1,2,3");
+  EXPECT_EQ(LeesBzom(), "5,6,7");
+
+  ASSERT_TRUE(SchrijfSpkm("", 1));
+  LeesSpkm(manier, punten);
+  EXPECT_EQ(manier, 0);  // no points, no manner
+  EXPECT_EQ(punten, "");
+  ASSERT_TRUE(SchrijfSpkm("4,H1.2", 1));
+  ASSERT_TRUE(SchrijfBzom("8"));
+  EXPECT_EQ(Bestand(), "LOKO1\tloc\t\r\nSPKM0\t4,H1.2\r\nSPKM1\t1\r\nBZOM0\t8\r\n");
+  EXPECT_EQ(LeesBzom(), "8");
+}
+
+TEST_F(Overig, WritersOfManyLinesLeaveTheFileWholeOnFailure) {
+  Open("ACLO2\tb\tTRUE\t\r\nACLO1\ta\tFALSE\t\r\nSPKM0\t1\r\nSPKM1\t0\r\nBZOM0\t3\r\n");
+  ZoekRecord(1, LijstAclo)->waarde = true;
+  const std::string voor = Bestand();
+  for (SchrijfStap stap : {SchrijfStap::Openen, SchrijfStap::Schrijven, SchrijfStap::Flushen, SchrijfStap::Hernoemen}) {
+    SCOPED_TRACE(static_cast<int>(stap));
+    platform::ForceerSchrijfFout(stap);
+    EXPECT_FALSE(SchrijfAlleAclo());
+    platform::ForceerSchrijfFout(stap);
+    EXPECT_FALSE(SchrijfSpkm("9", 1));
+    platform::ForceerSchrijfFout(stap);
+    EXPECT_FALSE(SchrijfBzom("9"));
+    EXPECT_EQ(Bestand(), voor);
+    EXPECT_FALSE(platform::BestaatBestand(Map() + "zord.new"));
+  }
+  ASSERT_TRUE(SchrijfAlleAclo());
+  auto r = Regels();
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[3].substr(0, 13), "ACLO1\ta\tTRUE\t");  // one line per record, in list order
+  EXPECT_EQ(r[4].substr(0, 13), "ACLO2\tb\tTRUE\t");
+  EXPECT_EQ(LijstAclo->Strings(0), "a");
+}
+
 }  // namespace
