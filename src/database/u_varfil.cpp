@@ -14,6 +14,7 @@ namespace u_varfil {
 #include "berichten.h"
 #include "mappen.h"
 #include "veilig.h"
+#include "u_varfilconv.h"
 
 namespace u_varia {
 // Belong with the run-time settings of u_varia; here until they move there.
@@ -76,6 +77,12 @@ void LeesAlleFiles() {
     tabellen[t->Tag()] = t;
   }
 
+  std::string lokf = platform::ZoekInMap(map, "lokf.dba");
+  if (platform::BestaatBestand(lokf)) {
+    u_varfilconv::ConverteerFuncties();
+    std::remove(lokf.c_str());
+  }
+
   std::string pad = platform::ZoekInMap(map, "zord.dba");
   if (!platform::BestaatBestand(pad)) {
     std::string reserve = platform::ZoekInMap(map, "zord.tmp");
@@ -84,6 +91,11 @@ void LeesAlleFiles() {
           "Het belangrijkste bestand van de Zorvalen database komt niet (meer) voor. Wel is een reserve bestand "
           "aangetroffen. Dit bestand is nu teruggezet. Mogelijk ben je wat gegevens kwijt!",
           platform::BerichtSoort::Fout, platform::mbOK);
+    } else if (u_varfilconv::ConverteerDB()) {
+      // The conversion wrote through the table writers; the lists are read
+      // from the new file below.
+      for (TTabelBasis* t : AlleTabellen()) t->BeginLaden();
+      pad = platform::ZoekInMap(map, "zord.dba");
     }
   }
 
