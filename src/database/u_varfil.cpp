@@ -6,10 +6,10 @@ namespace u_varfil {
 
 }  // namespace u_varfil
 
-#include <QDir>
 #include <cstdio>
 #include <map>
 
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
@@ -68,7 +68,7 @@ void MeldOvergeslagen(const std::vector<std::string>& meldingen) {
 void LeesAlleFiles() {
   std::string map = DatabaseMap();
   std::string locdb = platform::ZoekInMap(map, "locdb");
-  if (!platform::BestaatMap(locdb)) QDir().mkpath(QString::fromStdString(locdb));
+  if (!platform::BestaatMap(locdb)) U_basis::MaakMap(locdb);
 
   std::map<std::string, TTabelBasis*> tabellen;
   for (TTabelBasis* t : AlleTabellen()) {

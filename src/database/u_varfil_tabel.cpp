@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
@@ -225,10 +226,7 @@ bool LeesHeelBestand(const std::string& pad, std::string& inhoud) {
   return ok;
 }
 
-std::string DatabaseMap() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
-}
+std::string DatabaseMap() { return U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase); }
 
 std::string HoofdbestandPad(const std::string& stam) {
   if (stam.empty()) return platform::ZoekInMap(DatabaseMap(), "zord.dba");
