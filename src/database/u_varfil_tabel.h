@@ -340,6 +340,8 @@ bool SleutelId(std::string_view regel, int32_t& id);
 
 // The operator's message for a failed save or delete.
 void MeldSchrijfFout(const std::string& wat, const std::string& fout);
+// Deletes files of the database folder (paths relative to it, letter case ignored).
+void VerwijderBestanden(const std::vector<std::string>& relatievePaden);
 
 // The identifier for a new record of the table with counter `sleutel`: the
 // larger of the candidate and the counter in section "UniekNr" of the open
@@ -468,7 +470,6 @@ class TTabel final : public TTabelBasis {
     if (!lijst_) return true;
     std::unordered_map<std::string_view, int> bekend;
     std::vector<std::string> nieuw;
-    std::vector<R> kopieen;
     nieuw.reserve(static_cast<size_t>(lijst_->Count()));
     for (int i = 0; i < lijst_->Count(); ++i) {
       const R& r = *lijst_->Records(i);
@@ -529,7 +530,7 @@ class TTabel final : public TTabelBasis {
         return false;
       }
     }
-    VerwijderBijbestanden(bijbestanden);
+    VerwijderBestanden(bijbestanden);
     lijst_->Delete(idx);
     return true;
   }
@@ -665,18 +666,15 @@ class TTabel final : public TTabelBasis {
     return r;
   }
 
-  static void VerwijderBijbestanden(const std::vector<std::string>& bijbestanden);
-
   TTabelBeschrijving<R> b_;
   std::unique_ptr<TLijst<R>>& lijst_;
   int64_t hoogsteGezien_ = 0;
   std::unordered_map<std::string, int> geladen_;
 };
 
-// Repair mode (see u_varia::HerstelModus) drops a parsed record whose key the
+// Repair mode (u_varia::HerstelModus): parsing drops a record whose key the
 // list already holds.
 bool InHerstelModus();
-void VerwijderBestanden(const std::vector<std::string>& relatievePaden);
 
 template <class R>
 bool TTabel<R>::BestaatAl(const R& r) const {
@@ -685,11 +683,6 @@ bool TTabel<R>::BestaatAl(const R& r) const {
     return ZoekSleutel(r.sleutel, lijst_) != nullptr;
   else
     return ZoekRecord(r.id, lijst_) != nullptr;
-}
-
-template <class R>
-void TTabel<R>::VerwijderBijbestanden(const std::vector<std::string>& bijbestanden) {
-  VerwijderBestanden(bijbestanden);
 }
 
 }  // namespace u_varfil

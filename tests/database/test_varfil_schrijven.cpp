@@ -260,6 +260,15 @@ TEST_F(Schrijven, FeedbackModuleListTextAndBlockRuleKeys) {
   EXPECT_EQ(LeesBdyn("7"), nullptr);
   EXPECT_EQ(LeesBdyn(""), nullptr);
   EXPECT_EQ(LeesBdyn("\x1b\x1b"), nullptr);
+  TFileBdyn* klein = LeesBdyn("bdyn5|6\tklein\t");  // a stored line with its tag in lower case
+  ASSERT_TRUE(klein);
+  EXPECT_EQ(klein->sleutel, "5|6");
+  EXPECT_EQ(klein->omschrijving, "klein");
+  LeegBdyn();
+  EXPECT_EQ(LijstBdyn->Count(), 0);
+  LeesAlleFiles();
+  nieuw = LeesBdyn("3|8");
+  paar = LeesBdyn("7|12");
   ASSERT_TRUE(SchrijfBdyn(nieuw));
   ASSERT_TRUE(VerwijderBdyn(paar));
   EXPECT_EQ(Bestand(), "BZTM1\t5\t1\tTRUE\tFALSE\tB\tFALSE\t0\t0\t0\t0\t0\tFALSE\tP\t\r\n"
