@@ -112,18 +112,6 @@ void TLijstBasis::Sort() {
 
 // ---- Fields and values ----
 
-bool VolgendVeld(std::string& regel, std::optional<std::string>& waarde) {
-  regel += '\t';
-  size_t tab = regel.find('\t');
-  if (tab + 1 > 65535) return false;
-  if (tab == 0)
-    waarde.reset();
-  else
-    waarde = regel.substr(0, tab);
-  regel.erase(0, tab + 1);
-  return true;
-}
-
 std::optional<std::string_view> TVeldLezer::Volgend(bool& ok) {
   if (op_) return std::nullopt;
   size_t tab = rest_.find('\t');

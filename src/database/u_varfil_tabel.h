@@ -155,12 +155,10 @@ R* ZoekSleutel(const std::string& sleutel, const std::unique_ptr<TLijst<R>>& lij
 // ---------------------------------------------------------------------------
 // Field reading and value conversions
 
-// Cuts the next TAB-ended field off the front of regel: waarde is absent for
-// an empty field and past the end of the line. False when the field ends
+// The fields of a line one by one: the text up to the next TAB, absent for an
+// empty field and past the end of the line. ok turns false when a field ends
 // beyond position 65,535 of the remaining line (the line is then unreadable).
-bool VolgendVeld(std::string& regel, std::optional<std::string>& waarde);
-
-// The same over a line that stays untouched, for the table readers.
+// (The side files cut their fields with veldlezer::VolgendVeld.)
 class TVeldLezer {
  public:
   explicit TVeldLezer(std::string_view regel) : rest_(regel) {}

@@ -296,17 +296,6 @@ TEST(Regels, UnreadableLinesGiveNone) {
   for (const char* r : regels) EXPECT_EQ(LeesLoko(r), nullptr) << r;
   // A field longer than the 16-bit position allows.
   EXPECT_EQ(LeesLoko("LOKO1\t" + std::string(70000, 'a') + "\t"), nullptr);
-  // The plain field reader.
-  std::string regel = "a\t\tb";
-  std::optional<std::string> w;
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_EQ(w, "a");
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_FALSE(w);
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_EQ(w, "b");
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_FALSE(w);
 }
 
 TEST_F(Laden, ReserveFileIsRestoredWithAMessage) {
