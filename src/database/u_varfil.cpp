@@ -75,6 +75,8 @@ void LeesAlleFiles() {
     t->BeginLaden();
     tabellen[t->Tag()] = t;
   }
+  LeegDvre();
+  LeegKkma();
 
   std::string pad = platform::ZoekInMap(map, "zord.dba");
   if (!platform::BestaatBestand(pad)) {
@@ -122,6 +124,7 @@ void LeesAlleFiles() {
 
 void SluitAlleFiles() {
   for (TTabelBasis* t : AlleTabellen()) t->Sluit();
+  SluitLoSt();
 }
 
 bool VerwijderRegels(const std::string& tag, int32_t id, const std::string& sleutel, const std::string& stam) {
