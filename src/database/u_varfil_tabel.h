@@ -566,8 +566,9 @@ class TTabel final : public TTabelBasis {
     auto r = LeesRecord(regel, nullptr, u);
     if (!r) {
       if (u == Uitkomst::OngeldigeSleutel)
-        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) +
-                            "\" is geen geldig nummer; de regel is overgeslagen en blijft in het bestand staan.");
+        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) + "\" " +
+                            (kTekstSleutel ? "is leeg" : "is geen geldig nummer") +
+                            "; de regel is overgeslagen en blijft in het bestand staan.");
       else
         meldingen.push_back(plaats + " is onleesbaar; de regel is overgeslagen en blijft in het bestand staan.");
       return;
