@@ -45,6 +45,7 @@ class TestKlok {
   TestKlok() {
     teller_ = 1000;
     u_tick::ZetSysteemTeller([] { return teller_; });
+    teller_ += 1000;   // the clock reads 1000 from here on
   }
   ~TestKlok() { u_tick::ZetSysteemTeller({}); }
   void Verder(uint32_t ms) { teller_ += ms; }
