@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 #include "ansi.h"
@@ -246,7 +247,10 @@ void TWisselPre::ZetGeometrischePen(QPainter& p) {
 
 void TWisselPre::ZetHint(const std::string& h) {
   Hint = h;
-  setToolTip(ShowHint || ParentShowHint ? platform::NaarQString(h) : QString());
+  // The hint separates its lines with CR; the tool tip wants line feeds.
+  std::string regels = h;
+  std::replace(regels.begin(), regels.end(), '\r', '\n');
+  setToolTip(platform::NaarQString(regels));
 }
 
 void TWisselPre::paintEvent(QPaintEvent*) {
@@ -557,6 +561,11 @@ void TWisselPre::ToonEigenschappen() {
 TWisselBasis::TWisselBasis(QWidget* parent) : TWisselPre(parent) { setCursor(Qt::PointingHandCursor); }
 
 TWisselBasis::~TWisselBasis() = default;
+
+void TWisselBasis::ZetInBedrijf(TWisselOpdrachtRij* Rij) {
+  TWisselPre::ZetInBedrijf(Rij);
+  BepaalHint();   // the hint differs between the editor and run time
+}
 
 bool TWisselBasis::Getbezet() const { return Bezet || BezetBezet; }
 

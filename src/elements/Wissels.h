@@ -282,6 +282,8 @@ class TWisselBasis : public TWisselPre {
   int32_t NetwerkVolgend = 0;
   bool NetwerkMelden = true;
 
+  void ZetInBedrijf(TWisselOpdrachtRij* Rij) override;
+
   // -- slots --
   void KeerBezetOm() override;
   void KeerDefectOm() override;
