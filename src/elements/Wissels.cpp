@@ -81,7 +81,7 @@ void TWisselPre::ZetPlaatsing(int16_t Page, int Left, int Top, const std::string
     Plaatsingen.push_back("P" + std::to_string(Page));
     Plaatsingen.push_back(std::to_string(Left));
     Plaatsingen.push_back(std::to_string(Top));
-    Plaatsingen.push_back(!Extra.empty() ? Extra : TypeString);
+    Plaatsingen.push_back(!Extra.empty() ? Extra : StandaardExtra());
     if (TypeString.empty() && Plaatsingen.size() >= 4) ZetTypeString(Plaatsingen[3]);
   } else {
     Plaatsingen[i + 1] = std::to_string(Left);
