@@ -25,6 +25,37 @@ extern std::string BasisDir;
 // The name of the open database, and whether it is the demo database.
 extern std::string DatabaseNaam;
 extern bool DemoDatabase;
+// The key of "Alg" that holds the databases folder: "basisdir", or with the
+// command-line option "/dbver" "basisdir" followed by the version ("basisdir93").
+extern std::string BasisDirSleutel;
+
+// Program-wide settings of section "Alg" of "zorv.dba".
+extern bool AutoStart;      // start communication automatically
+extern bool NoScrnSave;     // no screen saver while running
+extern bool CreateAll;      // create the table editors at start
+extern bool AutoOpb;        // build up automatically
+extern bool BaanFg;         // layout overview in the foreground
+extern bool NoCommPrt;      // test without communication
+extern bool MeldWin;        // messages in a window
+extern bool PrScale;        // stretch graphic prints
+extern bool MarkInactief;   // mark inactive lines
+extern bool RecCount;       // count records
+extern bool CyclusTune;     // tune the cycle rate automatically
+extern bool RijWinOpen;     // reopen the driving windows
+extern bool ZetPcUit;       // switch the PC off on closing
+extern bool OpstelNegeer;   // sidings: ignore the waiting time
+extern std::string AutoBck; // folder of the automatic back-up at close
+extern bool BckUniek;       // back-up under a unique name
+extern bool BckStand;       // back-up includes the locomotive positions
+extern std::string HtmlExport;  // folder of the temporary HTML export files
+extern bool HtmlUniek;      // HTML export under a unique name
+extern int HtmlClear;       // 0 keep, 1 delete from disk, 2 to the recycle bin
+// Section "StartForms": create the variable-train-route window at start.
+extern bool StartDrgl;
+
+// The network (client) mode, set from the command line. (Belongs with the
+// command-line flags; kept here until those exist.)
+extern bool NetwerkModus;
 
 // (end of folders and program-wide settings)
 
@@ -32,6 +63,15 @@ extern bool DemoDatabase;
 
 // The open per-database settings file "zorv.ini" (null while none is open).
 extern std::unique_ptr<platform::TIniFile> IniFile;
+
+// The picture folder of the open database (from its settings), ending in '/'.
+extern std::string PlaatjesDir;
+
+// Priority rule among the running trains ("Voorrang"/"type"): 0 random,
+// 1 by the priority list, 2 least distance, 3 least time.
+extern uint8_t VoorrangType;
+// Durations under a minute as "SS sec" (1) or "0:SS min" (0) ("toonsec").
+extern uint8_t ToonSec;
 
 // (end of run-time settings)
 

@@ -1,0 +1,54 @@
+#pragma once
+// A file-name edit: a line edit with a browse button that opens a file
+// dialog. The filter text holds "|"-separated pairs of a description and a
+// ";"-separated list of masks ("Geluid|*.wav;*.mp3|Alle bestanden|*.*");
+// FilterIndex numbers the pairs from 1 (0: none chosen).
+#include <string>
+
+#include <QStringList>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+
+class TFilenameEdit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFilenameEdit(QWidget* parent = nullptr);
+
+  std::string FileName() const;
+  void SetFileName(const std::string& naam);
+  const std::string& Filter() const { return filter_; }
+  void SetFilter(const std::string& filter) { filter_ = filter; }
+  int FilterIndex() const { return filterIndex_; }
+  void SetFilterIndex(int index) { filterIndex_ = index; }
+  // Caption of the file dialog.
+  std::string DialogTitel;
+
+  QLineEdit* Edit() const { return edit_; }
+  QToolButton* Knop() const { return knop_; }
+
+  // The filter pairs as name filters of a Qt file dialog, in order.
+  static QStringList NaamFilters(const std::string& filter);
+
+ public Q_SLOTS:
+  // Opens the file dialog on the current name with the chosen filter; an
+  // accepted choice sets the file name and the filter index.
+  void Bladeren();
+
+ Q_SIGNALS:
+  // Just before the file dialog opens (the filter index may still change).
+  void VoorDialoog();
+  // The file name changed, typed or chosen.
+  void Gewijzigd();
+
+ private:
+  QLineEdit* edit_;
+  QToolButton* knop_;
+  std::string filter_;
+  int filterIndex_ = 0;
+};
+
+}  // namespace platform
