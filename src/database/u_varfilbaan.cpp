@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "U_basis.h"
 #include "u_varia.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -146,7 +147,8 @@ void TTagBestand::Herstel(const std::string& Map) {
 
 void TTagBestand::Open(uint8_t Modus, const std::string& Naam, const std::string& Map) {
   if (open_) return;
-  std::string map = Map.empty() ? GeefDatabaseMapBaan() : platform::MetSlash(Map);
+  std::string map = Map.empty() ? U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase, false)
+                                 : platform::MetSlash(Map);
   bool eigen = Naam.empty() || platform::GelijkZonderCase(Naam, eigenNaam_);
   naam_ = Naam.empty() ? eigenNaam_ : Naam;
   pad_ = platform::ZoekInMap(map, naam_);
@@ -228,11 +230,6 @@ void TTagBestand::SchrijfRegel(std::string_view Regel) {
     Sluit();
     throw platform::EInOutError(fout);
   }
-}
-
-std::string GeefDatabaseMapBaan() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
 }
 
 int GeefConv(const std::string& Naam) {

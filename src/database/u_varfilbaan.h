@@ -167,11 +167,6 @@ inline void SchrijfTagRegel(TTagBestand& Bestand, void (*Sluit)(), const TTagReg
   }
 }
 
-// The database folder of the open database, ending in '/': the program
-// folder's "DemoDB/" for the demo database, else BasisDir/name/.
-// (Belongs with the folder routines of U_basis; kept here until they land.)
-std::string GeefDatabaseMapBaan();
-
 // The integer of key Naam in section "Conv" of the per-database settings
 // file; 0 when missing or when no settings file is open.
 int GeefConv(const std::string& Naam);
