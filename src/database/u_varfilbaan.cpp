@@ -245,7 +245,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
 }  // namespace u_varfilbaan
 namespace u_varia {
 uint8_t DefFuncType = 0;
-bool IsWdqDatabase = false;
 bool Uitgebreid = false;
 std::string BlokConversieStand;
 }  // namespace u_varia

@@ -180,8 +180,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde);
 namespace u_varia {
 // The default function-decoder kind (index into the decoder kinds).
 extern uint8_t DefFuncType;
-// The open database is a model-car database.
-extern bool IsWdqDatabase;
 // The advanced mode of the program.
 extern bool Uitgebreid;
 // The pending-conversion state of the block file; "1" as first character asks
