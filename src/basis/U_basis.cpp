@@ -521,6 +521,7 @@ void MaxDecoderAdres(QSpinBox* edit, uint8_t waardeSoort) {
       platform::ToonMelding("u_basis.MaxDecoderAdres: aanvullen!");
       break;
   }
+  ZetMaxLengte(edit);
 }
 
 uint16_t AlleFunctieDecPerDigsys(bool metBezetmelders, QComboBox* combo,

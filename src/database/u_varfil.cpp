@@ -6,10 +6,10 @@ namespace u_varfil {
 
 }  // namespace u_varfil
 
-#include <QDir>
 #include <cstdio>
 #include <map>
 
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
@@ -69,13 +69,15 @@ void MeldOvergeslagen(const std::vector<std::string>& meldingen) {
 void LeesAlleFiles() {
   std::string map = DatabaseMap();
   std::string locdb = platform::ZoekInMap(map, "locdb");
-  if (!platform::BestaatMap(locdb)) QDir().mkpath(QString::fromStdString(locdb));
+  if (!platform::BestaatMap(locdb)) U_basis::MaakMap(locdb);
 
   std::map<std::string, TTabelBasis*> tabellen;
   for (TTabelBasis* t : AlleTabellen()) {
     t->BeginLaden();
     tabellen[t->Tag()] = t;
   }
+  LeegDvre();
+  LeegKkma();
 
   std::string lokf = platform::ZoekInMap(map, "lokf.dba");
   if (platform::BestaatBestand(lokf)) {
@@ -134,6 +136,7 @@ void LeesAlleFiles() {
 
 void SluitAlleFiles() {
   for (TTabelBasis* t : AlleTabellen()) t->Sluit();
+  SluitLoSt();
 }
 
 bool VerwijderRegels(const std::string& tag, int32_t id, const std::string& sleutel, const std::string& stam) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
@@ -111,18 +112,6 @@ void TLijstBasis::Sort() {
 
 // ---- Fields and values ----
 
-bool VolgendVeld(std::string& regel, std::optional<std::string>& waarde) {
-  regel += '\t';
-  size_t tab = regel.find('\t');
-  if (tab + 1 > 65535) return false;
-  if (tab == 0)
-    waarde.reset();
-  else
-    waarde = regel.substr(0, tab);
-  regel.erase(0, tab + 1);
-  return true;
-}
-
 std::optional<std::string_view> TVeldLezer::Volgend(bool& ok) {
   if (op_) return std::nullopt;
   size_t tab = rest_.find('\t');
@@ -225,10 +214,7 @@ bool LeesHeelBestand(const std::string& pad, std::string& inhoud) {
   return ok;
 }
 
-std::string DatabaseMap() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
-}
+std::string DatabaseMap() { return U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase); }
 
 std::string HoofdbestandPad(const std::string& stam) {
   if (stam.empty()) return platform::ZoekInMap(DatabaseMap(), "zord.dba");

@@ -155,12 +155,10 @@ R* ZoekSleutel(const std::string& sleutel, const std::unique_ptr<TLijst<R>>& lij
 // ---------------------------------------------------------------------------
 // Field reading and value conversions
 
-// Cuts the next TAB-ended field off the front of regel: waarde is absent for
-// an empty field and past the end of the line. False when the field ends
+// The fields of a line one by one: the text up to the next TAB, absent for an
+// empty field and past the end of the line. ok turns false when a field ends
 // beyond position 65,535 of the remaining line (the line is then unreadable).
-bool VolgendVeld(std::string& regel, std::optional<std::string>& waarde);
-
-// The same over a line that stays untouched, for the table readers.
+// (The side files cut their fields with veldlezer::VolgendVeld.)
 class TVeldLezer {
  public:
   explicit TVeldLezer(std::string_view regel) : rest_(regel) {}
@@ -340,6 +338,8 @@ bool SleutelId(std::string_view regel, int32_t& id);
 
 // The operator's message for a failed save or delete.
 void MeldSchrijfFout(const std::string& wat, const std::string& fout);
+// Deletes files of the database folder (paths relative to it, letter case ignored).
+void VerwijderBestanden(const std::vector<std::string>& relatievePaden);
 
 // The identifier for a new record of the table with counter `sleutel`: the
 // larger of the candidate and the counter in section "UniekNr" of the open
@@ -468,7 +468,6 @@ class TTabel final : public TTabelBasis {
     if (!lijst_) return true;
     std::unordered_map<std::string_view, int> bekend;
     std::vector<std::string> nieuw;
-    std::vector<R> kopieen;
     nieuw.reserve(static_cast<size_t>(lijst_->Count()));
     for (int i = 0; i < lijst_->Count(); ++i) {
       const R& r = *lijst_->Records(i);
@@ -529,7 +528,7 @@ class TTabel final : public TTabelBasis {
         return false;
       }
     }
-    VerwijderBijbestanden(bijbestanden);
+    VerwijderBestanden(bijbestanden);
     lijst_->Delete(idx);
     return true;
   }
@@ -567,8 +566,9 @@ class TTabel final : public TTabelBasis {
     auto r = LeesRecord(regel, nullptr, u);
     if (!r) {
       if (u == Uitkomst::OngeldigeSleutel)
-        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) +
-                            "\" is geen geldig nummer; de regel is overgeslagen en blijft in het bestand staan.");
+        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) + "\" " +
+                            (kTekstSleutel ? "is leeg" : "is geen geldig nummer") +
+                            "; de regel is overgeslagen en blijft in het bestand staan.");
       else
         meldingen.push_back(plaats + " is onleesbaar; de regel is overgeslagen en blijft in het bestand staan.");
       return;
@@ -665,18 +665,15 @@ class TTabel final : public TTabelBasis {
     return r;
   }
 
-  static void VerwijderBijbestanden(const std::vector<std::string>& bijbestanden);
-
   TTabelBeschrijving<R> b_;
   std::unique_ptr<TLijst<R>>& lijst_;
   int64_t hoogsteGezien_ = 0;
   std::unordered_map<std::string, int> geladen_;
 };
 
-// Repair mode (see u_varia::HerstelModus) drops a parsed record whose key the
+// Repair mode (u_varia::HerstelModus): parsing drops a record whose key the
 // list already holds.
 bool InHerstelModus();
-void VerwijderBestanden(const std::vector<std::string>& relatievePaden);
 
 template <class R>
 bool TTabel<R>::BestaatAl(const R& r) const {
@@ -685,11 +682,6 @@ bool TTabel<R>::BestaatAl(const R& r) const {
     return ZoekSleutel(r.sleutel, lijst_) != nullptr;
   else
     return ZoekRecord(r.id, lijst_) != nullptr;
-}
-
-template <class R>
-void TTabel<R>::VerwijderBijbestanden(const std::vector<std::string>& bijbestanden) {
-  VerwijderBestanden(bijbestanden);
 }
 
 }  // namespace u_varfil

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "U_basis.h"
 #include "u_varia.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -146,7 +147,8 @@ void TTagBestand::Herstel(const std::string& Map) {
 
 void TTagBestand::Open(uint8_t Modus, const std::string& Naam, const std::string& Map) {
   if (open_) return;
-  std::string map = Map.empty() ? GeefDatabaseMapBaan() : platform::MetSlash(Map);
+  std::string map = Map.empty() ? U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase, false)
+                                 : platform::MetSlash(Map);
   bool eigen = Naam.empty() || platform::GelijkZonderCase(Naam, eigenNaam_);
   naam_ = Naam.empty() ? eigenNaam_ : Naam;
   pad_ = platform::ZoekInMap(map, naam_);
@@ -230,11 +232,6 @@ void TTagBestand::SchrijfRegel(std::string_view Regel) {
   }
 }
 
-std::string GeefDatabaseMapBaan() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
-}
-
 int GeefConv(const std::string& Naam) {
   if (!u_varia::IniFile) return 0;
   return u_varia::IniFile->ReadInteger("Conv", Naam, 0);
@@ -248,7 +245,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
 }  // namespace u_varfilbaan
 namespace u_varia {
 uint8_t DefFuncType = 0;
-// IsWdqDatabase is defined with the name tables of u_varia.
 bool Uitgebreid = false;
 std::string BlokConversieStand;
 }  // namespace u_varia

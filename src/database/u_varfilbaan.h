@@ -167,11 +167,6 @@ inline void SchrijfTagRegel(TTagBestand& Bestand, void (*Sluit)(), const TTagReg
   }
 }
 
-// The database folder of the open database, ending in '/': the program
-// folder's "DemoDB/" for the demo database, else BasisDir/name/.
-// (Belongs with the folder routines of U_basis; kept here until they land.)
-std::string GeefDatabaseMapBaan();
-
 // The integer of key Naam in section "Conv" of the per-database settings
 // file; 0 when missing or when no settings file is open.
 int GeefConv(const std::string& Naam);
@@ -185,8 +180,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde);
 namespace u_varia {
 // The default function-decoder kind (index into the decoder kinds).
 extern uint8_t DefFuncType;
-// The open database is a model-car database.
-extern bool IsWdqDatabase;
 // The advanced mode of the program.
 extern bool Uitgebreid;
 // The pending-conversion state of the block file; "1" as first character asks

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <optional>
 #include <stdexcept>
@@ -298,6 +299,10 @@ TEST_F(Nummering, DecoderAddressRangePerKind) {
     U_basis::MaxDecoderAdres(&edit, b.waarde);
     EXPECT_EQ(edit.minimum(), b.min < 0 ? 7 : b.min);
     EXPECT_EQ(edit.maximum(), b.max < 0 ? 77 : b.max);
+    // The edit takes as many digits as its maximum has.
+    ASSERT_NE(edit.findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(edit.findChild<QLineEdit*>()->maxLength(),
+              static_cast<int>(std::to_string(edit.maximum()).size()));
   }
   EXPECT_EQ(vanger.Teksten(), "");
 

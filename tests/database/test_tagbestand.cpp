@@ -176,3 +176,17 @@ TEST(TagBestand, ConvBookkeepingNeedsAnOpenSettingsFile) {
   EXPECT_EQ(GeefConv("anders"), 0);
   u_varia::IniFile.reset();
 }
+
+TEST(TagBestand, AnEmptyFolderIsTheFolderOfTheOpenDatabase) {
+  testhulp::TijdelijkeMap basis;
+  basis.Schrijf("Mijn baan/blok.dba", "BLKT\tT\tP\t\r\n");
+  u_varia::BasisDir = basis.Pad().substr(0, basis.Pad().size() - 1);
+  u_varia::DatabaseNaam = "Mijn baan";
+  u_varia::DemoDatabase = false;
+  u_varfilbaan::OpenBlok(2);
+  ASSERT_TRUE(u_varfilbaan::LeesBlkt());
+  EXPECT_EQ(u_varfilbaan::RecBlkt->Naam, "P");
+  u_varfilbaan::SluitBlok();
+  u_varia::BasisDir.clear();
+  u_varia::DatabaseNaam.clear();
+}

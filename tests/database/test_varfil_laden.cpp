@@ -105,7 +105,8 @@ TEST_F(Laden, PassedOverLinesAreReportedByTableAndLine) {
   EXPECT_NE(t.find("Regel 6 van zord.dba (LOKO) is onleesbaar"), std::string::npos) << t;
   EXPECT_NE(t.find("Regel 7 van zord.dba (LOKO): de sleutel \"LOKOx\" is geen geldig nummer"), std::string::npos) << t;
   EXPECT_NE(t.find("Regel 8 van zord.dba (LOKO): LOKO7 staat ook al op regel 3"), std::string::npos) << t;
-  EXPECT_NE(t.find("3 regels van zord.dba overgeslagen"), std::string::npos) << t;
+  EXPECT_NE(t.find("Regel 29 van zord.dba (BDYN): de sleutel \"BDYN\" is leeg"), std::string::npos) << t;
+  EXPECT_NE(t.find("4 regels van zord.dba overgeslagen"), std::string::npos) << t;
   // The first line of a key wins.
   EXPECT_EQ(ZoekRecord(7, LijstLoko)->naam, "IC 1700");
   // Unknown tags go to the test log; known tags of other tables and short lines pass quietly.
@@ -296,17 +297,6 @@ TEST(Regels, UnreadableLinesGiveNone) {
   for (const char* r : regels) EXPECT_EQ(LeesLoko(r), nullptr) << r;
   // A field longer than the 16-bit position allows.
   EXPECT_EQ(LeesLoko("LOKO1\t" + std::string(70000, 'a') + "\t"), nullptr);
-  // The plain field reader.
-  std::string regel = "a\t\tb";
-  std::optional<std::string> w;
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_EQ(w, "a");
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_FALSE(w);
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_EQ(w, "b");
-  ASSERT_TRUE(VolgendVeld(regel, w));
-  EXPECT_FALSE(w);
 }
 
 TEST_F(Laden, ReserveFileIsRestoredWithAMessage) {

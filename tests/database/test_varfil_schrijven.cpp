@@ -73,7 +73,7 @@ TEST_F(Schrijven, SaveAllRoundTripIsByteExactAndLosesNothing) {
 
   // Every line loading passed over is still there, behind the saved records.
   for (const char* r : {"LOKO10\tKapot\t", "LOKOx\tGeen nummer\t", "LOKO7\tDubbel\t", "XXXX1\tonbekend\t", "ab\r\n",
-                        "SEIN3\tsein zonder tabel\t"})
+                        "SEIN3\tsein zonder tabel\t", "BDYN\tzonder sleutel\t"})
     EXPECT_NE(eerste.find(r), std::string::npos) << r;
   EXPECT_LT(eerste.find("LOKO7\tIC 1700"), eerste.find("LOKO7\tDubbel"));
 
@@ -260,6 +260,15 @@ TEST_F(Schrijven, FeedbackModuleListTextAndBlockRuleKeys) {
   EXPECT_EQ(LeesBdyn("7"), nullptr);
   EXPECT_EQ(LeesBdyn(""), nullptr);
   EXPECT_EQ(LeesBdyn("\x1b\x1b"), nullptr);
+  TFileBdyn* klein = LeesBdyn("bdyn5|6\tklein\t");  // a stored line with its tag in lower case
+  ASSERT_TRUE(klein);
+  EXPECT_EQ(klein->sleutel, "5|6");
+  EXPECT_EQ(klein->omschrijving, "klein");
+  LeegBdyn();
+  EXPECT_EQ(LijstBdyn->Count(), 0);
+  LeesAlleFiles();
+  nieuw = LeesBdyn("3|8");
+  paar = LeesBdyn("7|12");
   ASSERT_TRUE(SchrijfBdyn(nieuw));
   ASSERT_TRUE(VerwijderBdyn(paar));
   EXPECT_EQ(Bestand(), "BZTM1\t5\t1\tTRUE\tFALSE\tB\tFALSE\t0\t0\t0\t0\t0\tFALSE\tP\t\r\n"
@@ -277,6 +286,27 @@ TEST_F(Schrijven, BlockPropertiesKeepTheNewMeaningAfterASave) {
   LeesAlleFiles();
   EXPECT_EQ(ZoekRecord(17, LijstBlav)->maxsnlhddec, 2);
   EXPECT_NE(s.find("\t2\tFALSE\tFALSE\tFALSE\t\tFALSE\t\t1\t"), std::string::npos) << s;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Schrijven, ARecordCanBeWrittenIntoAnotherDatabase) {
+  Open("LOKO4\tEigen\t\r\n");
+  map_.Schrijf("databases/ander/ZORD.DBA", "LOKO4\tOud\t\r\nLOKO40\tBlijft\t\r\n");
+  const std::string eigen = Bestand();
+  TFileLoko* l = ZoekRecord(4, LijstLoko);
+  ASSERT_TRUE(SchrijfLoko(l, u_varia::BasisDir + "/ander/zord"));
+  EXPECT_EQ(Bestand(), eigen);
+  std::string ander = map_.Lees("databases/ander/ZORD.DBA");
+  EXPECT_EQ(ander.substr(0, 18), "LOKO40\tBlijft\t\r\nLO");
+  EXPECT_EQ(ander.find("Oud"), std::string::npos);
+  EXPECT_NE(ander.find("LOKO4\tEigen\t"), std::string::npos);
+  // The record's own line in this database is still known: a save here replaces it.
+  ASSERT_TRUE(SchrijfLoko(l));
+  EXPECT_EQ(Bestand().find("LOKO4\tEigen\t"), 0u);
+  EXPECT_EQ(Bestand().find("LOKO4", 1), std::string::npos);
 }
 
 }  // namespace
