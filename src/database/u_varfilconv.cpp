@@ -534,6 +534,7 @@ bool ConverteerDB() {
       throw EConversie("Het nieuwe databasebestand kon niet worden gemaakt.");
     U_basis::MaakMap(map + "locdb/");
     VerplaatsBestanden(werk + "locdb/", map + "locdb/", [](const std::string&) { return true; });
+    for (const auto& [van, naam] : infoVerplaatsen) Hernoem(van, map + "locdb/" + naam);
     if (!Hernoem(nieuw, map + "zord.dba"))
       throw EConversie("Het nieuwe databasebestand kon niet op zijn plaats worden gezet.");
   } catch (const std::exception& e) {

@@ -22,10 +22,16 @@ class Conversie : public testhulp::DatabaseTest {
             "[Acti2]\r\nOmschrijving=tijd\r\nActieSoort=5\r\n[Actix]\r\nOmschrijving=kapot\r\n",
             "acti.dba");
     Schrijf("[Bttt3|5]\r\nBtypID=3\r\nTypeID=5\r\nWtMin=20\r\n[Bttt4|6]\r\nBtypID=4\r\nTypeID=6\r\n", "bttt.dba");
-    Schrijf("[Loko7]\r\nNaam=IC\r\nSnelheid=10|20|30\r\nMarFuncVlg1=1\r\nMarFuncOms1=licht\r\n", "loko.dba");
+    Schrijf("[Loko7]\r\nNaam=IC\r\nSnelheid=10|20|30\r\nMarFuncVlg1=1\r\nMarFuncOms1=licht\r\n"
+            "[newk]\r\nLoko8=1\r\n[Lijst]\r\nLoko8=\r\n",
+            "loko.dba");
+    QDir().mkpath(QString::fromStdString(Map() + "locdb"));
+    Schrijf("[Loko8]\r\nNaam=Eigen bestand\r\nActief=1\r\n", "locdb/Loko8.dba");
+    Schrijf("[Func]\r\nAantal=1\r\nBlokIdIn0=4\r\nLocFunc0=xy1a\r\n", "locdb/loko7.dba");
     Schrijf("[Opst1]\r\nOmschrijving=Station\r\nBlokken=1,2,3\r\nVolVertrek=1\r\n", "opst.dba");
     Schrijf("4\r\n5\r\n", "spkm.dba");
     Schrijf("oud", "zord.bck1");
+    Schrijf("info", "l7.dba");
   }
   std::vector<std::string> OudeNamen() const {
     return {"type.dba", "sein.dba", "acti.dba", "bttt.dba", "loko.dba", "opst.dba", "spkm.dba", "zord.bck1"};
@@ -66,6 +72,17 @@ TEST_F(Conversie, OldDatabaseConvertsOnceAndMovesItsFilesAside) {
   EXPECT_EQ(l->func.substr(0, 2), "A\x1b");
   EXPECT_NE(l->func.find("licht"), std::string::npos);
   EXPECT_EQ(ZoekRecord(1, LijstOpst)->vertrekaantal, 3);
+  EXPECT_TRUE(platform::BestaatBestand(Map() + "locdb/l7.dba"));  // the information text
+  ASSERT_NE(ZoekRecord(8, LijstLoko), nullptr);  // through a list, data in a file of its own
+  EXPECT_EQ(ZoekRecord(8, LijstLoko)->naam, "Eigen bestand");
+  EXPECT_TRUE(ZoekRecord(8, LijstLoko)->actief);
+  LeesLokf(7);
+  ASSERT_EQ(LijstLokf.size(), 1u);
+  EXPECT_EQ(LijstLokf[0].LocFunc, "xyAa");
+  EXPECT_EQ(LijstLokf[0].BlokIdIn, 4);
+  EXPECT_TRUE(platform::BestaatBestand(Map() + "old/1/locdb/loko7.dba"));
+  EXPECT_TRUE(platform::BestaatBestand(Map() + "old/1/locdb/Loko8.dba"));
+  EXPECT_FALSE(platform::BestaatBestand(Map() + "l7.dba"));
   uint8_t manier = 9;
   std::string punten;
   LeesSpkm(manier, punten);
@@ -92,6 +109,7 @@ TEST_F(Conversie, FailedConversionLeavesTheOldDatabaseUsable) {
     EXPECT_FALSE(platform::BestaatBestand(ZordPad()));
     EXPECT_FALSE(platform::BestaatMap(Map() + "conv.new"));
     for (const auto& naam : OudeNamen()) EXPECT_TRUE(platform::BestaatBestand(Map() + naam)) << naam;
+    EXPECT_TRUE(platform::BestaatBestand(Map() + "l7.dba"));
     EXPECT_EQ(LijstType->Count(), 0);
     SluitAlleFiles();
 
