@@ -31,7 +31,8 @@
 //   - Loading keeps the first line of a key; a later line with the same key,
 //     a line that does not parse and a line whose key is no identifier of 0 or
 //     more are reported (table and line number) and stay in the file as they
-//     are; they never turn into records and no save removes them.
+//     are; they never turn into records and no save removes them (only the
+//     repair mode and the explicit VerwijderRegels / VerwijderAlleRegels do).
 //   - A save is one pass from "zord.dba" into a new file with the record's line
 //     replaced (or left out), then the safe swap. On any failure the file and
 //     the records in memory stay as they were and the operator gets a message.
