@@ -456,4 +456,29 @@ TEST_F(Overig, WritersOfManyLinesLeaveTheFileWholeOnFailure) {
   EXPECT_EQ(LijstAclo->Strings(0), "a");
 }
 
+TEST_F(Overig, CopiesAndDeletionsWithTheirSideFiles) {
+  Open("TELF1\tt\t0\tFALSE\t10\tFALSE\t3\t\r\nHAND1\th\t\r\nDRGL4\tr\t\r\nWLBK9\ts\t\r\n");
+  TFileTelf* bron = ZoekRecord(1, LijstTelf);
+  bron->huidig = 7;
+  TFileTelf* kopie = LeesTelf("", bron);
+  ASSERT_TRUE(kopie);
+  EXPECT_EQ(kopie->huidig, 7);  // a copy keeps the count and is always looked after
+  EXPECT_TRUE(kopie->bijwerken);
+  TFileHand* hand = ZoekRecord(1, LijstHand);
+  hand->opzetten = true;
+  TFileHand* handkopie = LeesHand("", hand);
+  ASSERT_TRUE(handkopie);
+  EXPECT_FALSE(handkopie->opzetten);  // run-time part starts at zero
+
+  map_.Schrijf("databases/proef/locdb/d4.dba", "info");
+  map_.Schrijf("databases/proef/locdb/w9.dba", "logboek");
+  ASSERT_TRUE(VerwijderDrgl(ZoekRecord(4, LijstDrgl)));
+  ASSERT_TRUE(VerwijderWlbk(ZoekRecord(9, LijstWlbk)));
+  EXPECT_FALSE(platform::BestaatBestand(Map() + "locdb/d4.dba"));
+  EXPECT_FALSE(platform::BestaatBestand(Map() + "locdb/w9.dba"));
+  EXPECT_EQ(Bestand().find("DRGL4"), std::string::npos);
+  EXPECT_EQ(Bestand().find("WLBK9"), std::string::npos);
+  EXPECT_EQ(LijstDrgl->Count(), 0);
+}
+
 }  // namespace
