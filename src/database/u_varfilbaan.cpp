@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "U_basis.h"
+#include "u_prcfil.h"
 #include "u_varia.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -814,6 +815,7 @@ void BevestigBlok() {
     throw;
   }
   VrijBlok();
+  u_prcfil::WisBlokNummers();  // the block numbers may have changed
 }
 
 void VoegNummerToe(int32_t Nummer, std::string& Lijst) {
