@@ -342,8 +342,8 @@ void BepaalFunctieDecTypes(std::vector<std::string>* bijschriften, std::vector<s
     toegevoegd.push_back(i);
   }
   if (!toegevoegd.empty() &&
-      std::find(toegevoegd.begin(), toegevoegd.end(), u_varfil::DefFuncType) == toegevoegd.end())
-    u_varfil::DefFuncType = toegevoegd.front();
+      std::find(toegevoegd.begin(), toegevoegd.end(), u_varia::DefFuncType) == toegevoegd.end())
+    u_varia::DefFuncType = static_cast<uint8_t>(toegevoegd.front());
 }
 
 void BepaalFunctieUitgangen(TUitgangLijsten& l) {

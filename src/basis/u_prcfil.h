@@ -51,7 +51,7 @@ void BepaalBlokAansturing(uint8_t soort, std::vector<std::string>* lijst);
 // The addresses of the DINAMO switch-input modules, comma-joined; empty on other kinds.
 std::string GeefDblNummers();
 // The decoder kinds present and allowed: captions, and their indices as
-// decimal texts. Moves u_varfil::DefFuncType to the first of them when it is
+// decimal texts. Moves u_varia::DefFuncType to the first of them when it is
 // not among them.
 void BepaalFunctieDecTypes(std::vector<std::string>* bijschriften, std::vector<std::string>* indices);
 

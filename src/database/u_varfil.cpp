@@ -16,12 +16,6 @@ namespace u_varfil {
 #include "veilig.h"
 #include "u_varfilconv.h"
 
-namespace u_varia {
-// Belong with the run-time settings of u_varia; here until they move there.
-bool HerstelModus = false;
-bool LnOnlyDcc28 = false;
-}  // namespace u_varia
-
 namespace u_varfil {
 
 std::unique_ptr<TLijst<TFileLofu>> LijstLofu;

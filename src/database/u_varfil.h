@@ -15,16 +15,6 @@ namespace u_varfil {
 
 #include "u_varfil_tabel.h"  // table lists, field descriptions, the generic table
 
-namespace u_varia {
-// Two settings the tables read; they belong with the run-time settings of
-// u_varia and are defined in u_varfil.cpp until they move there.
-// Repair mode (command-line switch "/herstel"): rewrites of "zord.dba" leave
-// out lines of unknown tags and lines whose key stood higher in the file.
-extern bool HerstelModus;
-// LocoNet: every locomotive decoder is set to 28 steps ("LN"/"onlydcc28").
-extern bool LnOnlyDcc28;
-}  // namespace u_varia
-
 namespace u_varfil {
 
 // Loading and closing. LeesAlleFiles creates every table list, empties it
@@ -510,9 +500,6 @@ struct TFileLokf {
 };
 using TLokfLijst = std::vector<TFileLokf>;
 extern TLokfLijst LijstLokf;
-// The default function-decoder kind (u_varia.DefFuncType; kept here until it
-// moves to u_varia).
-extern int DefFuncType;
 // The function-decoder kind codes in use, ","-separated, as the main window
 // holds them; nullopt while it holds none. Set by the main window.
 // Returns false while it holds none. Null: none.

@@ -148,12 +148,12 @@ TEST_F(Nummerlijsten, DecoderKindsPresentAndAllowed) {
   Deel("WL2", 1);
   Deel("WL6", 2);
   Deel("BL", 1);
-  u_varfil::DefFuncType = 0;
+  u_varia::DefFuncType = 0;
   std::vector<std::string> namen, indices;
   BepaalFunctieDecTypes(&namen, &indices);
   EXPECT_EQ(namen, std::vector<std::string>{"Lenz wisseldecoder"});
   EXPECT_EQ(indices, std::vector<std::string>{"3"});
-  EXPECT_EQ(u_varfil::DefFuncType, 3);  // moved to the first kind present
+  EXPECT_EQ(u_varia::DefFuncType, 3);  // moved to the first kind present
   EXPECT_TRUE(vanger_.berichten.empty());
 
   SetUp();
@@ -166,7 +166,7 @@ TEST_F(Nummerlijsten, DecoderKindsPresentAndAllowed) {
   indices.clear();
   BepaalFunctieDecTypes(&namen, &indices);
   EXPECT_EQ(indices, (std::vector<std::string>{"0", "1"}));
-  EXPECT_EQ(u_varfil::DefFuncType, 0);  // 3 is not present: the first one
+  EXPECT_EQ(u_varia::DefFuncType, 0);  // 3 is not present: the first one
   EXPECT_TRUE(vanger_.Bevat("u_prcfil.BepaalFunctieDecTypes: aanvullen! (XYZ)"));
 }
 
