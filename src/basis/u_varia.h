@@ -73,6 +73,20 @@ extern uint8_t VoorrangType;
 // Durations under a minute as "SS sec" (1) or "0:SS min" (0) ("toonsec").
 extern uint8_t ToonSec;
 
+// Layout colour tables of the colour profile (section "Kleuren" of the
+// per-database settings). The main window's colour-profile reader fills them;
+// until then they hold the defaults. Placed here for the track elements; they
+// belong with the main window's settings.
+constexpr int AantalKleuren = 17;
+extern const char* const KleurSleutels[AantalKleuren];   // "lv", "lb", ... "lpb"
+extern uint32_t Kleuren[AantalKleuren];                   // colours, red in the low byte
+uint32_t StandaardKleur(int index);
+constexpr int AantalTekstKleuren = 10;
+extern const char* const TekstKleurSleutels[AantalTekstKleuren];   // "pv" ... "ps"
+// Block-panel styles: colour, font colour, bevel width, inner and outer bevel code.
+extern std::string TekstKleuren[AantalTekstKleuren];
+extern uint8_t KleurTl;   // key "i-tl"
+
 // (end of run-time settings)
 
 }  // namespace u_varia
