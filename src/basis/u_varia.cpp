@@ -48,11 +48,10 @@ bool NetwerkModus = false;
 
 std::unique_ptr<platform::TIniFile> IniFile;
 
-<<<<<<< HEAD
 std::string PlaatjesDir;
 uint8_t VoorrangType = 1;
 uint8_t ToonSec = 0;
-=======
+
 const char* const KleurSleutels[AantalKleuren] = {"lv", "lb", "lg", "lgs", "lbb", "lhb", "lbf", "ls", "ba",
                                                   "sib", "hpv", "hpb", "lc", "ld", "lr", "lpv", "lpb"};
 
@@ -73,7 +72,6 @@ const char* const TekstKleurSleutels[AantalTekstKleuren] = {"pv", "pg", "pb", "p
                                                             "pc", "pd", "pbb", "phb", "ps"};
 std::string TekstKleuren[AantalTekstKleuren] = {"12632256,0,1,2,3", "", "65535,16711680,1,1,2"};
 uint8_t KleurTl = 0;
->>>>>>> wt/elementen
 
 // (end of run-time settings)
 
