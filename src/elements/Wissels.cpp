@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 #include "ansi.h"
@@ -80,7 +81,7 @@ void TWisselPre::ZetPlaatsing(int16_t Page, int Left, int Top, const std::string
     Plaatsingen.push_back("P" + std::to_string(Page));
     Plaatsingen.push_back(std::to_string(Left));
     Plaatsingen.push_back(std::to_string(Top));
-    Plaatsingen.push_back(!Extra.empty() ? Extra : TypeString);
+    Plaatsingen.push_back(!Extra.empty() ? Extra : StandaardExtra());
     if (TypeString.empty() && Plaatsingen.size() >= 4) ZetTypeString(Plaatsingen[3]);
   } else {
     Plaatsingen[i + 1] = std::to_string(Left);
@@ -246,7 +247,10 @@ void TWisselPre::ZetGeometrischePen(QPainter& p) {
 
 void TWisselPre::ZetHint(const std::string& h) {
   Hint = h;
-  setToolTip(ShowHint || ParentShowHint ? platform::NaarQString(h) : QString());
+  // The hint separates its lines with CR; the tool tip wants line feeds.
+  std::string regels = h;
+  std::replace(regels.begin(), regels.end(), '\r', '\n');
+  setToolTip(platform::NaarQString(regels));
 }
 
 void TWisselPre::paintEvent(QPaintEvent*) {
@@ -557,6 +561,11 @@ void TWisselPre::ToonEigenschappen() {
 TWisselBasis::TWisselBasis(QWidget* parent) : TWisselPre(parent) { setCursor(Qt::PointingHandCursor); }
 
 TWisselBasis::~TWisselBasis() = default;
+
+void TWisselBasis::ZetInBedrijf(TWisselOpdrachtRij* Rij) {
+  TWisselPre::ZetInBedrijf(Rij);
+  BepaalHint();   // the hint differs between the editor and run time
+}
 
 bool TWisselBasis::Getbezet() const { return Bezet || BezetBezet; }
 

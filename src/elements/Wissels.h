@@ -16,8 +16,14 @@
 //
 // For further element classes (signals, turntables): derive from TWisselBasis,
 // return the kind from GeefSoort, implement VoerMuisActieUit, ZetTypeString,
-// VerwerkTerugmelding, StuurStandOpnieuw and Teken, and override the queue
-// hooks (SeinZonderSpecialeSoort, ElementInOpdracht) where the kind needs it.
+// VerwerkTerugmelding, StuurStandOpnieuw and Teken, and override where the
+// kind needs it:
+//   StandaardExtra           the extra of a new placement (a signal: its position character)
+//   TypeVerschilt, VerwerkSlepenOver, VerwerkNeerzetten   dragging one element onto a like one
+//   MaakEigenschappenDialoog the property dialog of "Eigenschappen"
+//   VerbergStatusItem, KiesDraaischijfSpoor   the state item of a turntable's popup
+//   SeinZonderSpecialeSoort, ElementInOpdracht, GeefPuls   fields of the queued records
+//   GeefBekrachtigingsTijd, ZetBekrachtigingsTijd, ZetProtocol, IsBeschikbaarVoor
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -181,6 +187,8 @@ class TWisselPre : public QWidget {
   // The dragged element was dropped on this one.
   virtual void VerwerkNeerzetten(TWisselPre* Bron);
   virtual bool TypeVerschilt(const std::string& Tekst, TWisselType OudType) const;
+  // The extra of a new placement when none is given.
+  virtual std::string StandaardExtra() const { return TypeString; }
   void VraagVerwijderen();
   // A drag of this element begins (left button with Shift). The owner that
   // supports dragging elements onto one another installs this.
@@ -281,6 +289,8 @@ class TWisselBasis : public TWisselPre {
   int32_t NetwerkWachtend = 0;
   int32_t NetwerkVolgend = 0;
   bool NetwerkMelden = true;
+
+  void ZetInBedrijf(TWisselOpdrachtRij* Rij) override;
 
   // -- slots --
   void KeerBezetOm() override;

@@ -294,4 +294,33 @@ TEST(Tekenen, SwitchLampPlatformAndArrow) {
   EXPECT_TRUE(a.IsZichtbaar());
 }
 
+TEST(Tekenen, CrossingWithBothDrivesOnOneOutput) {
+  TWissel w;
+  w.SetWisselTypeString("A");
+  w.ZetDubbelEnkel(true);
+  QImage img = Render(w);
+  // Position 0: the straight track and the two stubs at C and D.
+  EXPECT_TRUE(KleurRond(img, 6, 11, Q(w.Color)));
+  EXPECT_TRUE(KleurRond(img, 6, 18, Q(w.Color)));
+  EXPECT_TRUE(KleurRond(img, 8, 14, Q(w.ColorStand)));
+  EXPECT_FALSE(KleurRond(img, 8, 14, Q(w.Color)));
+  // Position 1: the diagonal and the stubs at A and B; the straight track in the position colour.
+  w.StuurStand(1);
+  img = Render(w);
+  EXPECT_TRUE(KleurRond(img, 8, 14, Q(w.Color)));
+  EXPECT_TRUE(KleurRond(img, 6, 8, Q(w.Color)));
+  EXPECT_EQ(img.pixelColor(15, 10), Q(w.ColorStand));
+}
+
+TEST(Tekenen, RestingTurnoutShowsTheMarker) {
+  TestKlok klok;
+  TWissel w;
+  w.SetWisselTypeString("13");
+  w.ColorBezet = platform::clRed;
+  w.RustTot = u_tick::GeefTickCount() + 100;
+  EXPECT_TRUE(KleurRond(Render(w), 5, 5, Q(platform::clRed)));
+  klok.Verder(101);
+  EXPECT_FALSE(KleurRond(Render(w), 5, 5, Q(platform::clRed)));
+}
+
 }  // namespace

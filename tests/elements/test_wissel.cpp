@@ -366,6 +366,7 @@ TEST(Hint, TextsOfSampleAndRunTime) {
   TWissel n;
   n.SetWisselTypeString("13");
   EXPECT_EQ(n.Hint, "Nummer 0\rSelectrix & Decoder63");
+  EXPECT_EQ(n.toolTip(), "Nummer 0\nSelectrix & Decoder63");
   TWissel d;
   d.SetWisselTypeString("1");
   EXPECT_EQ(d.Hint, "Nummer 0/0\rSelectrix & Decoder63");
@@ -375,6 +376,7 @@ TEST(Hint, TextsOfSampleAndRunTime) {
   EXPECT_EQ(v.GeefOmschrijving(), "Vaste kruiswissel! -> Computernummer: 0");
 
   Baan b("W", 3);
+  EXPECT_EQ(b.w->Hint, "");   // put in operation: the editor hint goes
   b.w->FoutAangesloten = true;
   b.w->ZetWisselNummer(12);
   EXPECT_EQ(b.w->LogTekst, "Wissel: 0012/0011\nSelectrix & Decoder63");
