@@ -179,6 +179,7 @@ class TSein : public TWisselBasis {
   void VerwerkNeerzetten(TWisselPre* Bron) override;
   bool TypeVerschilt(const std::string& Tekst, TWisselType OudType) const override;
   QDialog* MaakEigenschappenDialoog() override;
+  std::string StandaardExtra() const override { return Richting ? std::string(1, Richting) : std::string(); }
 
   // -- aspects --
   void VoegStandToe(const TNieuweStand& s);

@@ -670,3 +670,4 @@ class TPijl : public TWisselPre {
 
 // The signal is declared in a unit of its own.
 #include "Sein.h"
+#include "Draaischijf.h"
