@@ -136,6 +136,42 @@ void ZetFilterIndex(platform::TFilenameEdit* edit);
 
 // ---- Numbering per command-station kind ----
 
+// The effective command-station kind of a chosen kind: Tams Easy Control and
+// MRdirect count as Intellibox, Marklin CS (and 16) as Ecos, negative as 0.
+// A value that does not fit a byte raises std::out_of_range.
+uint8_t GeefBasisDigsys(int gekozen);
+
+// The module number of a stored detector number: the position of the contact
+// in the feedback data of the command station (effective kind).
+int GetBezetNr(int nummer);
+
+// A detector reference without its leading "B" and "V" letters; a text that
+// begins with "Rijden" stays whole.
+std::string VerwijderBezetPrefix(const std::string& tekst);
+
+// True for the digital-part kind codes of feedback modules and interfaces.
+bool IsBezetmelderSoort(const std::string& code);
+
+// Sets the range of a spin edit for the effective kind: value kind 0 is a
+// locomotive or decoder address, 1 the number of feedback modules and 2 the
+// alternative address range of the test program. Without an edit: nothing.
+void MaxDecoderAdres(QSpinBox* edit, uint8_t waardeSoort);
+
+// On Ecos, decoder kind 2 becomes 11; elsewhere 11 becomes 2.
+uint8_t CorrigeerDecoderSoort(uint8_t soort);
+
+}  // namespace U_basis
+
+class QComboBox;
+
+namespace U_basis {
+
+// Fills the combo box (captions) and the code list (codes), both optional,
+// with the decoder kinds the effective kind offers; the result is the
+// highest module number the digital-parts editor allows.
+uint16_t AlleFunctieDecPerDigsys(bool metBezetmelders, QComboBox* combo,
+                                 std::vector<std::string>* codes, bool zonderOm32Serial);
+
 // (end of numbering per command-station kind)
 
 // ---- Folders, program-wide settings and versions ----

@@ -9,6 +9,50 @@ namespace u_varia {
 uint8_t IngesteldDigitaalSysteem = 0;
 uint8_t DigitaalSysteem = 0;
 
+const std::string DigitaalSystemen =
+    "Selectrix,Selectrix2000,M\xE4rklin / EDiTS,HCCM,Lenz,Decoder63 parallel,"
+    "Intellibox / TWIN-Center,DINAMO,EDiTS-Pro 1.2,Tams Easy Control,Ecos,"
+    "Marklin CS,SRCP,Loconet,MRdirect,Massoth";
+
+const TDecoderSoort DecoderSoorten[16] = {
+    {"Selectrix + Decoder63", "W"},
+    {"Selectrix functiedecoder", "F"},
+    {"M\xE4rklin (ook IB/TC)", "WM"},
+    {"Lenz wisseldecoder", "WL"},
+    {"IOK (Input/output kaart)", "IOK"},
+    {"LKK (Latch keuze kaart)", "LKK"},
+    {"Decoder63 (Parallel/OM32)", "WP"},
+    {"DINAMO magneet artikelen", "DRM"},
+    {"DINAMO digitale output", "DOM"},
+    {"RM51 virtuele uitgang", "DBS"},
+    {"OM32 Serial", "SOM"},
+    {"Wisseldecoder", "WE"},
+    {"Wisseldecoder (Motorola)", "WO"},
+    {"Wisseldecoder (DCC)", "WD"},
+    {"Wisseldecoder (Loconet)", "WLC"},
+    {"Wisseldecoder (Massoth)", "WMS"},
+};
+
+const std::string TreinGebeurtenisTeksten[11] = {
+    "Arriveert in blok en stopt",
+    "Arriveert in blok en rijdt door",
+    "Arriveert in blok",
+    "Is bij remmelder aangekomen",
+    "Gestopt bij verplichte stop",
+    "Gestopt maar wil verder",
+    "Gestopt",
+    "Gaat weer rijden (gewenst)",
+    "Gaat weer rijden (werkelijk)",
+    "Verlaat het blok",
+    "Verandering van rijrichting",
+};
+
+bool BztNaamOld = true;
+int LenzVersie = 0;
+int DinVersie = 0;
+bool IsWdqDatabase = false;
+bool HccmWisProt = false;
+
 // (end of name tables and command-station kinds)
 
 // ---- Folders and program-wide settings ----

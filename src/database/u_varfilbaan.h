@@ -146,6 +146,10 @@ bool LeesTagRegel(TTagBestand& Bestand, void (*Sluit)(),
     }
     Vul(rest);
     return true;
+  } catch (const platform::EConvertError& e) {
+    std::string plaats = " (" + Bestand.Naam() + ", regel " + std::to_string(Bestand.RegelNummer()) + ")";
+    Sluit();
+    throw platform::EConvertError(e.what() + plaats);
   } catch (...) {
     Sluit();
     throw;
@@ -163,16 +167,411 @@ inline void SchrijfTagRegel(TTagBestand& Bestand, void (*Sluit)(), const TTagReg
   }
 }
 
-// The database folder of the open database, ending in '/': the program
-// folder's "DemoDB/" for the demo database, else BasisDir/name/.
-// (Belongs with the folder routines of U_basis; kept here until they land.)
-std::string GeefDatabaseMapBaan();
-
 // The integer of key Naam in section "Conv" of the per-database settings
 // file; 0 when missing or when no settings file is open.
 int GeefConv(const std::string& Naam);
 // Writes that key; nothing when no settings file is open.
 void ZetConv(const std::string& Naam, int16_t Waarde);
+
+// Globals of u_varia that the readers use.
+// They belong with the name tables and run-time settings of u_varia and are
+// declared here until those land; the integrator moves them.
+}  // namespace u_varfilbaan
+namespace u_varia {
+// The default function-decoder kind (index into the decoder kinds).
+extern uint8_t DefFuncType;
+// The advanced mode of the program.
+extern bool Uitgebreid;
+// The pending-conversion state of the block file; "1" as first character asks
+// for the block editor to save the block file once more.
+extern std::string BlokConversieStand;
+}  // namespace u_varia
+namespace u_varfilbaan {
+
+// Layout file "Baan.dba".
+
+// BAAN: a layout page ("T") or a free text on the layout ("L").
+struct TFileBaan {
+  std::string Soort = "T";
+  uint8_t Pagina = 0;          // "T": tab position; "L": the page of the text
+  std::string Tekst = "Nog invullen!";  // page name, or the label's text with options
+  int32_t Top = 0;
+  int32_t Left = 0;
+  uint16_t Angle = 0;          // tenths of a degree
+  std::string FontNaam = "ARIAL";
+  uint16_t FontGrootte = 8;
+  int32_t FontKleur = 0xFF0000;
+  bool Italic = false;
+  bool Bold = false;
+  bool StrikeOut = false;
+  bool Underline = false;
+  bool Actief = false;         // "T": the page shown when the file was written
+  int8_t TabNaar = -1;
+  int32_t BlokID = -1;
+  bool Back = false;
+  int32_t BackColor = 0;
+  uint8_t BlokText = 0;
+  uint8_t BlokColor = 0;
+  uint16_t Breedte = 0;
+  bool HideNoText = false;
+  bool OpnTekenen = false;
+  int32_t RandKleur = 0;
+  bool Rand = false;
+  bool SpecInfo = false;
+  uint8_t ToonTekstVan = 0;
+  int32_t TelfID = -1;
+  int32_t OpstID = -1;
+  int32_t AcloID = -1;
+  bool BlokHuidig = false;
+  bool LocStaatStil = false;
+};
+
+// LIJN: one point of a set of track lines.
+struct TFileLijn {
+  uint16_t LijnNr = 0;
+  uint16_t Index = 0;          // of the point within the set, from 0
+  int32_t X = 0;               // x of the point minus 2
+  int32_t Y = 0;               // y of the point minus 2
+  uint8_t Pagina = 0;
+};
+
+// LIBL: an object of a block panel; one of the last four is above 0.
+struct TFileLibl {
+  int32_t BlokID = 0;
+  int32_t LijnNr = 0;
+  int32_t HblkNr = 0;
+  int32_t DraaischijfID = 0;
+  int32_t PijlID = 0;
+};
+
+// PBLK: the place of a block panel on one page.
+struct TFilePblk {
+  int32_t BlokID = 0;
+  int32_t Left = 0;
+  uint8_t Pagina = 0;
+  int32_t Top = 0;
+};
+
+// INBV: in-block markers between a block and a neighbour block.
+struct TFileInbv {
+  int32_t BlokIDNaast = 0;     // the neighbour block
+  int32_t BlokID = 0;          // the block the entry belongs to
+  std::string Groep1;          // older files; the reader moves them into Groepen
+  std::string Groep2;
+  std::string Groep3;
+  std::string Groepen;         // groups separated by "|", each a ","-list of InblIDs
+};
+
+// WSTR: one line of a route; the line with Volgnummer 0 carries the route's
+// own settings (fields 13 to 31).
+struct TFileWstr {
+  int32_t NaarBlokID = 0;      // minus the end hand point for a hand route
+  int32_t VanBlokID = 0;       // minus the start hand point for a hand route
+  int32_t LijnNr = 0;
+  int32_t Snelheid = 0;        // speed of the restriction, 0 none
+  int32_t OpheffenBij = 0;     // 254 at release, else k entries before the last
+  int32_t BezetSpoor = 0;      // track of a crossing, 0 none
+  uint16_t Volgnummer = 0;
+  int32_t WisselID = 0;
+  uint8_t Stand = 0;
+  uint16_t StraatNr = 0;
+  int32_t Waarde1 = 0;         // values kept with the element or track line
+  uint16_t Waarde2 = 0;
+  std::string Blokkaarten;     // "Gelijk" cards, "|", "Ompolen" cards
+  uint8_t SnelheidKeuze = 0;
+  bool Vast15 = false;         // always FALSE
+  std::string Vrijgave;        // release list
+  int32_t VolgendSein = -1;
+  std::string VanafKnipper;
+  std::string VanafNietKnipper;
+  int32_t Vast20 = 0;          // always 0
+  int32_t Vast21 = 0;          // always 0
+  std::string Rangeer;         // shunting signals
+  bool KnipperToegestaan = true;
+  bool NietKnipperToegestaan = true;
+  uint8_t RichtingKnipper = 0;
+  uint8_t RichtingNietKnipper = 0;
+  bool BelgischKeper = false;
+  bool RemwegTeKort = false;
+  bool Toepassing = true;      // applicability choices 1 and 2
+  uint8_t Voorrang = 0;        // car priority
+  uint8_t ToepassingStop = 0;  // 1 choice 4, 2 choice 5
+};
+
+// HWIS: one block of a hand route.
+struct TFileHwis {
+  uint16_t VanHblk = 0;
+  uint16_t NaarHblk = 0;
+  int32_t StraatNr = 0;
+  uint16_t Positie = 0;        // in the route's block list, from 0
+  int32_t BlokID = 0;
+};
+
+// WOVE: two like-numbered turnouts that do not share occupancy.
+struct TFileWove {
+  uint8_t Stand = 0;           // 1 or 2; other positions are written as 0
+  uint8_t DecoderSoort = 0;
+  int32_t WisselID1 = 0;
+  int32_t WisselID2 = 0;
+};
+
+// HBLK: a hand point.
+struct TFileHBlk {
+  uint16_t HblkNr = 0;
+  int32_t Top = 0;             // current page; used when Plaatsing is empty
+  int32_t Left = 0;
+  uint8_t Pagina = 0;
+  std::string Plaatsing;       // groups page, left, top
+};
+
+// INBL: an in-block marker, by the centre of the mark.
+struct TFileInbl {
+  uint16_t InblID = 0;
+  int32_t MidTop = 0;
+  int32_t MidLeft = 0;
+  uint8_t Pagina = 0;
+  uint8_t Formaat = 1;         // 1: centre coordinates; always written as 1
+};
+
+// BZWL: a layout object that shows an occupancy detector.
+struct TFileBzwl {
+  int32_t BezetNr = 0;
+  uint16_t WisselID = 0;
+  uint16_t LijnNr = 0;
+  uint16_t InblID = 0;
+  uint16_t HblkNr = 0;
+};
+
+// WISS: one track element; TypeString decides its kind. The defaults are
+// those of a cleared record, which a writer starts from.
+struct TFileWiss {
+  int32_t WisselID = 0;
+  uint8_t Pagina = 0;          // older files; written 0
+  uint16_t Nummer = 0;
+  int32_t Top = 0;             // turntable: its type; others: older files
+  int32_t Left = 0;            // older files
+  std::string TypeString;
+  int32_t Nummer2 = 0;         // second drive, default aspect, uncoupler output ...
+  int32_t Basis = 0;           // turntable base address choice; switch: LogActie
+  std::string Tekst9;          // signal: blocks led to; turntable: tracks; ...
+  int32_t Waarde10 = 0;        // signal: InBlokId; turntable: half-turn pulse ...
+  uint8_t FuncType = 0;        // function-decoder kind
+  bool Aandrijving2Fout = false;
+  bool FoutAangesloten = false;
+  int32_t Koppeling = 0;
+  std::string DrieStands;      // signal: "|"-list beginning with a version letter
+  std::string Plaatsing;
+  int32_t SeinID = -1;         // signal: SeinID; switch: LogActieToon
+  uint8_t Cijferbak = 0;
+  uint16_t Bekrachtiging = 0;  // energize time, ms
+  bool OudeStand = false;      // field 7 of signals in its older coding
+  bool Netwerk = false;
+  uint16_t DuitsHoofd = 0;
+  int8_t KoppelStandVoor = 0;
+  bool AltijdInit = false;
+  std::string Instellingen;    // turntable settings text
+  bool DubbelEenUitgang = false;
+  uint8_t EngelsSoort = 0;
+  bool Veld28 = false;         // turntable: EDiTS offset; platform: always redraw
+  bool HeenEnWeer = false;
+  bool Tegenspoor = false;
+  int8_t DefaultStand = -1;
+  uint16_t NetwerkID = 0;
+  uint8_t NetwerkRol = 0;
+  std::string Protocol = " ";
+};
+
+extern std::unique_ptr<TFileBaan> RecBaan;
+extern std::unique_ptr<TFileLijn> RecLijn;
+extern std::unique_ptr<TFileLibl> RecLibl;
+extern std::unique_ptr<TFilePblk> RecPblk;
+extern std::unique_ptr<TFileInbv> RecInbv;
+extern std::unique_ptr<TFileWstr> RecWstr;
+extern std::unique_ptr<TFileHwis> RecHwis;
+extern std::unique_ptr<TFileWove> RecWove;
+extern std::unique_ptr<TFileHBlk> RecHblk;
+extern std::unique_ptr<TFileInbl> RecInbl;
+extern std::unique_ptr<TFileBzwl> RecBzwl;
+extern std::unique_ptr<TFileWiss> RecWiss;
+
+// Open and close as TTagBestand (empty Naam "Baan.dba", empty Map the
+// database folder); the buffer records exist while the file is open.
+void OpenBaan(uint8_t Modus, const std::string& Naam = {}, const std::string& Map = {});
+// Reading: closes. Writing: drops the new copy, the old file stays.
+void SluitBaan();
+// Writing: puts the written file in place of the old one and closes.
+void BevestigBaan();
+
+// Readers fill their buffer record from the next line of the tag and return
+// True; at the end of the file they close it and return False.
+bool LeesBaan();
+bool LeesLijn();
+bool LeesLibl();
+bool LeesPblk();
+bool LeesInbv();
+// Versie: the WSTR format number, GeefConv("wstr").
+bool LeesWstr(int16_t Versie);
+bool LeesHwis();
+bool LeesWove();
+bool LeesHblk();
+bool LeesInbl();
+bool LeesBzwl();
+bool LeesWiss();
+
+void SchrijfBaan(const TFileBaan& Record);
+void SchrijfLijn(const TFileLijn& Record);
+void SchrijfLibl(const TFileLibl& Record);
+void SchrijfPblk(const TFilePblk& Record);
+void SchrijfInbv(const TFileInbv& Record);
+void SchrijfWstr(const TFileWstr& Record);
+void SchrijfHwis(const TFileHwis& Record);
+void SchrijfWove(const TFileWove& Record);
+void SchrijfHblk(const TFileHBlk& Record);
+void SchrijfInbl(const TFileInbl& Record);
+void SchrijfBzwl(const TFileBzwl& Record);
+void SchrijfWiss(const TFileWiss& Record);
+
+// The next raw line whatever its tag: Regel the line, Tag its first field in
+// lower case. False, with both empty and the file closed, at the end.
+bool LeesRegelBaan(std::string& Tag, std::string& Regel);
+// A raw line followed by CR LF.
+void SchrijfRegelBaan(const std::string& Regel);
+
+// Block file "Blok.dba".
+
+// BLOK: one block. Many fields hold settings of older versions.
+struct TFileBlok {
+  uint8_t Soort = 0;           // older: block kind; 2 makes NetOptrek default FALSE
+  bool AlleenBestemming = false;
+  bool Oud3 = false;
+  int32_t BlokID = 0;
+  int32_t BtypID = 0;
+  bool Elektrisch = false;
+  int32_t Left = 0;            // of the panel in the block editor
+  bool LichtUit = false;
+  uint16_t MaxSnelheid = 120;
+  int32_t MinWachtKeren = 0;
+  int32_t BlokNr = 0;
+  int32_t Bezet1 = 0;          // older detectors; the reader moves them to BezetBij
+  int32_t Bezet2 = 0;
+  int32_t Top = 0;
+  int32_t VoorrangNaSec = 0;
+  uint16_t RichtingGroep = 0;
+  int32_t Bezet3 = 0;
+  int32_t Bezet4 = 0;
+  std::string BezetBij;        // detector numbers separated by commas
+  bool NetStop = true;
+  uint16_t StopAdres = 0;      // two stop points: decoder address
+  bool StopFout = false;
+  int8_t StopFuncType = 0;
+  uint16_t MaxKort = 0;
+  uint16_t BlokLengte = 999;
+  bool Oud26 = false;
+  int16_t Blokkaart = -999;
+  bool NietBeveiligd = false;
+  bool EenRicht = false;
+  bool StopAltijdKort = false;
+  bool StopVerbodTeLang = false;
+  bool LeerRemmen = true;
+  bool NetwerkOvergang = false;
+  bool GeenOke = false;
+  bool NetOptrek = true;
+  std::string Omschrijving;
+  int32_t ExternBezet = -1;
+  std::string Plaatsing;       // of the panel in the block editor
+};
+
+// BLVN: the destination block can be reached from the start block.
+struct TFileBlvn {
+  int32_t Bezet1 = 0;          // older detectors of the way (A, B, C)
+  int32_t NaarBlokID = 0;
+  int32_t VanBlokID = 0;
+  int32_t Bezet2 = 0;
+  int32_t Bezet3 = 0;
+  uint8_t Vrij6 = 0;
+  int32_t Offset = 0;          // older: one offset for every point (D)
+  std::string Getallen;        // two numbers separated by a comma
+  std::string BezetPunten;     // the detector-point list of the way
+  uint8_t Vrij10 = 0;
+  uint8_t Formaat = 0;         // written 1
+};
+
+// BLRI: a destination that may be chosen after entering from a block.
+struct TFileBlri {
+  int32_t NaarBlokID = 0;
+  int32_t UitBlokID = 0;
+  int32_t BlokID = 0;
+  bool KeerLoc = false;
+  uint8_t Basis = 0;           // 0 order, 1 chance, 2 optimal length
+  int32_t Waarde = 0;
+  bool Vast7 = true;
+};
+
+// DLCK: deadlock-prevention condition towards one destination.
+struct TFileDlck {
+  int32_t BlokID = 0;
+  int32_t NaarBlokID = 0;
+  int32_t VrijBlokID = 0;      // older format; -1 marks the current one
+  bool TweedeLijst = true;     // older format
+  std::string Voorwaarde;      // "ids|N~ids"
+};
+
+// BLKT: a page tab of the block editor.
+struct TFileBlkt {
+  std::string Soort = "T";
+  std::string Naam;
+};
+
+// BLOM: polarity reversal ("B") or default departure direction ("V").
+struct TFileBlom {
+  int32_t BlokID = 0;
+  int32_t AnderBlokID = 0;
+  std::string Soort = "B";     // one character
+  bool Richting = true;
+};
+
+extern std::unique_ptr<TFileBlok> RecBlok;
+extern std::unique_ptr<TFileBlvn> RecBlvn;
+extern std::unique_ptr<TFileBlri> RecBlri;
+extern std::unique_ptr<TFileDlck> RecDlck;
+extern std::unique_ptr<TFileBlkt> RecBlkt;
+extern std::unique_ptr<TFileBlom> RecBlom;
+
+void OpenBlok(uint8_t Modus, const std::string& Naam = {}, const std::string& Map = {});
+void SluitBlok();
+void BevestigBlok();
+
+bool LeesBlok();
+bool LeesBlvn();
+bool LeesBlri();
+bool LeesDlck();
+bool LeesBlkt();
+bool LeesBlom();
+
+void SchrijfBlok(const TFileBlok& Record);
+void SchrijfBlvn(const TFileBlvn& Record);
+void SchrijfBlri(const TFileBlri& Record);
+void SchrijfDlck(const TFileDlck& Record);
+void SchrijfBlkt(const TFileBlkt& Record);
+void SchrijfBlom(const TFileBlom& Record);
+
+bool LeesRegelBlok(std::string& Tag, std::string& Regel);
+void SchrijfRegelBlok(const std::string& Regel);
+
+// Appends Nummer to Lijst (with a comma when Lijst is not empty) when it is
+// above 0.
+void VoegNummerToe(int32_t Nummer, std::string& Lijst);
+// The detector-point list of the BLVN buffer, upgraded for model-car
+// databases whose line has format mark 0.
+std::string WerkBlvnBij();
+
+// Detector-point list.
+
+// Splits a detector-point list: Kop gets four bytes, the positions marked
+// "Blok", "Gem", "Min" and "Wis" (255 none); Punten the used points ("B" in
+// front of the release point) and Offsets their offsets, both ","-lists.
+void LeesBlokOpties(const std::string& Tekst, std::string& Punten, std::string& Offsets,
+                    std::string& Kop);
 
 // (end of tagged file access, layout and block files)
 

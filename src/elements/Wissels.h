@@ -666,6 +666,12 @@ class TPijl : public TWisselPre {
   void Teken(QPainter& p) override;
 };
 
+// Paints an element at once through its own paint routine (the live view
+// uses it for platforms that always redraw and for arrows whose state changed).
+inline void TekenElement(TWisselPre* Element) {
+  if (Element) Element->TekenElement();
+}
+
 }  // namespace Wissels
 
 // The signal is declared in a unit of its own.

@@ -63,7 +63,7 @@ TEST(TagVelden, TheLineBuilderWritesEveryFieldFollowedByATab) {
 
 TEST(TagBestand, ReadsEveryLineWithItsBytesAndTheLastLineWithoutLineEnd) {
   testhulp::TijdelijkeMap map;
-  map.Schrijf("Baan.dba", "A\t\x01\x80\xFF\t\r\nB\t\x1B\x1C\t\r\nC\tlaatste");
+  map.Schrijf("Baan.dba", "A\t\x01\x80\xFF\t\r\nB\t\x1B\x1C\t\nC\tlaatste\r");
   TTagBestand bestand("Baan.dba", "baan.new", "baan.sav");
   bestand.Open(2, "", map.Pad());
   std::string regel;
@@ -175,4 +175,18 @@ TEST(TagBestand, ConvBookkeepingNeedsAnOpenSettingsFile) {
   EXPECT_EQ(GeefConv("wstr"), 3);
   EXPECT_EQ(GeefConv("anders"), 0);
   u_varia::IniFile.reset();
+}
+
+TEST(TagBestand, AnEmptyFolderIsTheFolderOfTheOpenDatabase) {
+  testhulp::TijdelijkeMap basis;
+  basis.Schrijf("Mijn baan/blok.dba", "BLKT\tT\tP\t\r\n");
+  u_varia::BasisDir = basis.Pad().substr(0, basis.Pad().size() - 1);
+  u_varia::DatabaseNaam = "Mijn baan";
+  u_varia::DemoDatabase = false;
+  u_varfilbaan::OpenBlok(2);
+  ASSERT_TRUE(u_varfilbaan::LeesBlkt());
+  EXPECT_EQ(u_varfilbaan::RecBlkt->Naam, "P");
+  u_varfilbaan::SluitBlok();
+  u_varia::BasisDir.clear();
+  u_varia::DatabaseNaam.clear();
 }

@@ -150,6 +150,11 @@ TEST(Tekenen, NormalTurnoutPositionAndOccupiedColours) {
   bool rood = false;
   for (int i = 3; i < 10; ++i) rood = rood || KleurRond(img, i, i, Q(platform::clRed));
   EXPECT_TRUE(rood);
+  // Thickness 4: the occupied colour again, on the wider pen.
+  w.SetLijnDikte(4);
+  img = Render(w);
+  EXPECT_TRUE(KleurRond(img, 7, 7, Q(platform::clRed)));
+  EXPECT_FALSE(KleurRond(img, 7, 7, Q(w.Color)));
 }
 
 TEST(Tekenen, ClaimBlockAndDefectColours) {
