@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "berichten.h"
+#include "u_f_draa.h"
 #include "u_f_drac.h"
+#include "u_f_drad.h"
 #include "u_tick.h"
 
 namespace Wissels {
@@ -501,11 +503,13 @@ void TDraaischijf::MeldAanEditor() {
 }
 
 void TDraaischijf::KiesDraaischijfSpoor() {
-  // The route dialog belongs with the layout editor's route design; the
-  // element keeps its chosen code through ZetGekozen.
+  u_f_drad::Tf_drad dlg(this);
+  dlg.BeperkteKeuze = BeperkteKeuze;
+  dlg.ZetKeuze(Gekozen);
+  if (dlg.exec() == QDialog::Accepted) ZetGekozen(static_cast<uint8_t>(dlg.GeefKeuze()));
 }
 
-QDialog* TDraaischijf::MaakEigenschappenDialoog() { return nullptr; }
+QDialog* TDraaischijf::MaakEigenschappenDialoog() { return new u_f_draa::Tf_draa(this); }
 
 // ---------------------------------------------------------------------------
 // Drawing
