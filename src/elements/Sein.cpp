@@ -257,8 +257,6 @@ void TSein::LeesDrieStands(const std::string& Tekst) {
   }
 }
 
-void TSein::InitDrieStand(const std::string&) {}
-
 // ---------------------------------------------------------------------------
 // Requesting and applying
 // ---------------------------------------------------------------------------

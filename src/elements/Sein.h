@@ -273,7 +273,6 @@ class TSein : public TWisselBasis {
  private:
   void ToonAspect(int Index);        // show at once (picture + commands)
   void ZendGetoondeStand();
-  void InitDrieStand(const std::string& Element);
   int EersteMetId(int32_t Id, bool AlleenNietLeeg = true) const;
   void HerstelVolgendBeeld();
   void DraaiBeeld(char R);

@@ -156,6 +156,20 @@ TEST(Draaischijf, RichtingVanDeDraai) {
   EXPECT_EQ(r.K().Richting, -1);
 }
 
+TEST(Draaischijf, DraaiVoorStraatKiestHetEindVanDeBrug) {
+  // a: the locomotive's direction flag, b: forward off the bridge.
+  const struct {
+    bool a, b;
+    int doel;   // where the front end goes for the track at 5
+  } gevallen[] = {{true, true, 29}, {false, true, 5}, {true, false, 5}, {false, false, 29}};
+  for (const auto& g : gevallen) {
+    RunDraai r(dtFleischmann, "", {5});
+    r.K().FleischmannAdres = 40;
+    r.d->DraaiVoorStraat(g.a, g.b, 5);   // last choice 1 = position 1: v starts at 2
+    EXPECT_EQ(r.K().DoelPositie, g.doel) << g.a << g.b;
+  }
+}
+
 TEST(Draaischijf, Draai15Opdrachten) {
   // Tracks 1..13 at positions 1..13; connection number 13 = bits 8, 4 and 1.
   RunDraai r(dtDraai15, kDraai15, Reeks(1, 13));
