@@ -1,6 +1,8 @@
 // TDraaischijf: tracks, texts, drawing and turning of a turntable.
 #include "Draaischijf.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -89,9 +91,37 @@ void TDraaiEind::paintEvent(QPaintEvent*) {
     p.drawRect(0, 0, width() - 1, height() - 1);
 }
 
+namespace {
+const char* const kBrugMime = "application/x-zorvalen-brugmarkering";
+TDraaiEind* gesleeptEind = nullptr;   // the marker being dragged
+}  // namespace
+
 void TDraaiEind::mousePressEvent(QMouseEvent* e) {
   const QPoint pt = e->position().toPoint();
+  if (Sleepbaar && e->button() == Qt::LeftButton) {
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(kBrugMime, QByteArray());
+    drag->setMimeData(mime);
+    gesleeptEind = this;
+    drag->exec(Qt::MoveAction);
+    gesleeptEind = nullptr;
+    return;
+  }
   if (OnMuisNeer) OnMuisNeer(this, platform::KnopVan(e), platform::ShiftVan(e), pt.x(), pt.y());
+}
+
+void TDraaiEind::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasFormat(kBrugMime) && gesleeptEind && OnNeerzetten && (!OnSlepenOver || OnSlepenOver()))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TDraaiEind::dropEvent(QDropEvent* e) {
+  if (!gesleeptEind || !OnNeerzetten) return;
+  e->acceptProposedAction();
+  OnNeerzetten(this, gesleeptEind);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,6 +336,11 @@ TItem* TDraaischijf::MaakSpoor() {
     e->OnMuisNeer = [this](TDraaiEind* s, TMouseButton b, TShiftState sh, int x, int y) {
       VerwerkEindKlik(s, b, sh, x, y);
     };
+    if (!Tekenvenster) {
+      e->setAcceptDrops(true);
+      e->OnSlepenOver = [this] { return VerwerkSlepenOverEind(); };
+      e->OnNeerzetten = [this](TDraaiEind* doel, QObject* bron) { VerwerkEindNeerzetten(doel, bron); };
+    }
     (void)basis;
     return e;
   };
@@ -519,10 +554,12 @@ void TDraaischijf::MaakBrugMarkeringen() {
   QWidget* ouder = parentWidget() ? parentWidget() : this;
   if (!BrugVoor) {
     BrugVoor = new TDraaiEind(ouder, true);
+    BrugVoor->Sleepbaar = !Tekenvenster;
     BrugVoor->setVisible(!IsRouteKopie);
   }
   if (!BrugAchter && !Tekenvenster) {
     BrugAchter = new TDraaiEind(ouder, false);
+    BrugAchter->Sleepbaar = true;
     BrugAchter->setVisible(!IsRouteKopie);
   }
 }

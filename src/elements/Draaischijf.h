@@ -37,12 +37,18 @@ class TDraaiEind : public QWidget {
   TColor Pen = platform::clBlack;
   TColor Brush = platform::clWhite;
   std::function<void(TDraaiEind*, TMouseButton, TShiftState, int, int)> OnMuisNeer;
+  // A bridge marker is dragged onto a track end; a track end accepts it.
+  bool Sleepbaar = false;
+  std::function<bool()> OnSlepenOver;
+  std::function<void(TDraaiEind* Doel, QObject* Bron)> OnNeerzetten;
   void ZetKleuren(TColor p, TColor b);
   void CentreerOp(int x, int y) { move(x - width() / 2, y - height() / 2); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 };
 
 struct TItem {

@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -46,6 +49,14 @@ Tf_drac::Tf_drac(TDraaischijf* element) : QWidget(nullptr, Qt::Tool), element_(e
   connect(tim_knipper, &QTimer::timeout, this, [this] {
     setWindowTitle(windowTitle().isEmpty() ? Q("Besturing draaischijf") : QString());
   });
+  BezetAfstand = height() - chk_bezet->y();
+  mnu_positie = new QMenu(Q("Positie window"), this);
+  QAction* opslaan = mnu_positie->addAction(Q("Opslaan bij afsluiten"));
+  opslaan->setCheckable(true);
+  opslaan->setData(100);
+  mnu_positie->addAction(Q("Bewaar huidige positie"))->setData(101);
+  mnu_positie->addAction(Q("Alle draaischijfwindows naar deze positie"))->setData(102);
+  connect(mnu_positie, &QMenu::triggered, this, [this](QAction* a) { MenuKeuze(a->data().toInt()); });
   connect(but_sluit, &QPushButton::clicked, this, [this] { close(); });
   connect(but_draai, &QPushButton::clicked, this, [this] { but_draaiClick(); });
   connect(but_reset, &QPushButton::clicked, this, [this] { but_resetClick(); });
@@ -114,6 +125,9 @@ void Tf_drac::ZetIniFile(platform::TIniFile* Ini) {
 
 void Tf_drac::ZetOpslaan(bool b) {
   OpslaanBijSluiten = b;
+  const QList<QAction*> acties = mnu_positie->actions();
+  acties[0]->setChecked(b);
+  acties[1]->setEnabled(!b);
   if (IniFile) IniFile->WriteBool("Forms_drac", Sleutel + "_sav", b);
 }
 
@@ -192,6 +206,26 @@ bool Tf_drac::FormCloseQuery() {
   if (a == platform::mrCancel) return false;
   if (a == platform::mrYes) but_resetClick();
   return true;
+}
+
+void Tf_drac::contextMenuEvent(QContextMenuEvent* e) { mnu_positie->popup(e->globalPos()); }
+
+void Tf_drac::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (height() < InitHoogte) {
+    resize(width(), InitHoogte);
+    return;
+  }
+  const int h = height();
+  Draaischijf1->setGeometry(0, 0, h, h);
+  const int knopX = Draaischijf1->width() + 4;
+  but_sluit->move(knopX, but_sluit->y());
+  but_help->move(knopX, but_help->y());
+  chk_bezet->move(knopX, h - BezetAfstand);
+  but_reset->move(knopX, h - BezetAfstand + 20);
+  but_draai->move(knopX, h - BezetAfstand + 50);
+  const int breed = but_sluit->x() + but_sluit->width() + 4;
+  if (width() != breed) resize(breed, h);
 }
 
 void Tf_drac::closeEvent(QCloseEvent* e) {

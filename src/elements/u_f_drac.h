@@ -8,6 +8,7 @@
 class QPushButton;
 class QCheckBox;
 class QTimer;
+class QMenu;
 
 namespace platform { class TIniFile; }
 namespace Wissels { class TDraaischijf; }
@@ -26,12 +27,16 @@ class Tf_drac : public QWidget {
   QPushButton* but_sluit;
   QPushButton* but_help;
   QTimer* tim_knipper;
+  // "Positie window": commands 100 "Opslaan bij afsluiten", 101 "Bewaar
+  // huidige positie", 102 "Alle draaischijfwindows naar deze positie".
+  QMenu* mnu_positie;
 
   platform::TIniFile* IniFile = nullptr;
   std::string Sleutel = "f_drac";
   bool Getoond = false;
   bool OpslaanBijSluiten = false;
   int InitBreedte = 0, InitHoogte = 0;
+  int BezetAfstand = 0;   // design distance of "Bezet" from the bottom
 
   void Toon(bool b);
   void ZetResetNodig(bool b);
@@ -51,6 +56,8 @@ class Tf_drac : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   Wissels::TDraaischijf* element_;

@@ -170,6 +170,20 @@ TEST(Draaischijf, DraaiVoorStraatKiestHetEindVanDeBrug) {
   }
 }
 
+TEST(Draaischijf, BrugmarkeringSlepenOpEenSpooreind) {
+  RunDraai r(dtFleischmann, "", {5});
+  r.K().FleischmannAdres = 40;
+  TDraaiEind* eind = r.Spoor(5)->EindBasis;
+  ASSERT_TRUE(eind->OnSlepenOver && eind->OnNeerzetten);
+  EXPECT_TRUE(r.K().BrugVoor->Sleepbaar);
+  EXPECT_TRUE(eind->OnSlepenOver());
+  eind->OnNeerzetten(eind, r.K().BrugAchter);
+  EXPECT_EQ(r.K().DoelPositie, 29);
+  // While the element is occupied the ends refuse the marker.
+  r.d->ZetBezetMetMelding(true);
+  EXPECT_FALSE(eind->OnSlepenOver());
+}
+
 TEST(Draaischijf, Draai15Opdrachten) {
   // Tracks 1..13 at positions 1..13; connection number 13 = bits 8, 4 and 1.
   RunDraai r(dtDraai15, kDraai15, Reeks(1, 13));

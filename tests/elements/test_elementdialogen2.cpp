@@ -226,7 +226,6 @@ TEST(DraaischijfBesturing, PositieUitInstellingen) {
   EXPECT_EQ(e.Besturing->y(), 120);
   EXPECT_EQ(e.Besturing->x(), 300);
   EXPECT_EQ(e.Besturing->height(), 400);
-  EXPECT_EQ(e.Besturing->width(), 200);
   e.Besturing->MenuKeuze(100);
   EXPECT_TRUE(ini.ReadBool("Forms_drac", "f_drac4_sav", false));
 }
