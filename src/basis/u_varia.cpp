@@ -117,6 +117,12 @@ const char* const TekstKleurSleutels[AantalTekstKleuren] = {"pv", "pg", "pb", "p
 std::string TekstKleuren[AantalTekstKleuren] = {"12632256,0,1,2,3", "", "65535,16711680,1,1,2"};
 uint8_t KleurTl = 0;
 
+bool HerstelModus = false;
+bool LnOnlyDcc28 = false;
+uint8_t DefFuncType = 0;
+bool Uitgebreid = false;
+std::string BlokConversieStand;
+
 // (end of run-time settings)
 
 }  // namespace u_varia

@@ -115,6 +115,19 @@ extern const char* const TekstKleurSleutels[AantalTekstKleuren];   // "pv" ... "
 extern std::string TekstKleuren[AantalTekstKleuren];
 extern uint8_t KleurTl;   // key "i-tl"
 
+// Repair mode (command-line switch "/herstel"): rewrites of "zord.dba" leave
+// out lines of unknown tags and lines whose key stood higher in the file.
+extern bool HerstelModus;
+// LocoNet: every locomotive decoder is set to 28 steps ("LN"/"onlydcc28").
+extern bool LnOnlyDcc28;
+// The default function-decoder kind (index into the decoder kinds).
+extern uint8_t DefFuncType;
+// The advanced mode of the program.
+extern bool Uitgebreid;
+// The pending-conversion state of the block file; "1" as first character asks
+// for the block editor to save the block file once more.
+extern std::string BlokConversieStand;
+
 // (end of run-time settings)
 
 }  // namespace u_varia

@@ -13,6 +13,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "u_varfil.h"
+#include "U_basis.h"
 #include "u_varia.h"
 #include "veilig.h"
 #include "veldlezer.h"
@@ -31,7 +32,6 @@ namespace u_varfil {
 TDvreLijst LijstDvre;
 TLokfLijst LijstLokf;
 TKkmaLijst LijstKkma;
-int DefFuncType = 0;
 bool (*GeefFunctieDecoderCodes)(std::string& codes) = nullptr;
 
 namespace {
@@ -227,10 +227,7 @@ std::string NieuweDvre(const std::string& pad, int32_t routeId, const TDvreLijst
 
 }  // namespace
 
-std::string ZijDatabaseMap() {
-  if (u_varia::DemoDatabase) return platform::ProgrammaMap() + "DemoDB/";
-  return platform::MetSlash(u_varia::BasisDir) + u_varia::DatabaseNaam + "/";
-}
+std::string ZijDatabaseMap() { return U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase); }
 
 // ---- Fixed-route steps ----
 
@@ -340,7 +337,7 @@ std::string HerstelSchakel(const std::string& schakel, const std::string& codes)
     std::vector<std::string> delen = veldlezer::SplitsItems(item, ':');
     while (delen.size() < 4) delen.emplace_back();
     if (std::find(bekend.begin(), bekend.end(), delen[3]) == bekend.end()) {
-      delen[3] = std::to_string(DefFuncType);
+      delen[3] = std::to_string(u_varia::DefFuncType);
       item = veldlezer::VoegSamen(delen, ':');
     }
   }

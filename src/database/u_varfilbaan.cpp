@@ -243,11 +243,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
 }
 
 }  // namespace u_varfilbaan
-namespace u_varia {
-uint8_t DefFuncType = 0;
-bool Uitgebreid = false;
-std::string BlokConversieStand;
-}  // namespace u_varia
 namespace u_varfilbaan {
 
 namespace {

@@ -173,20 +173,6 @@ int GeefConv(const std::string& Naam);
 // Writes that key; nothing when no settings file is open.
 void ZetConv(const std::string& Naam, int16_t Waarde);
 
-// Globals of u_varia that the readers use.
-// They belong with the name tables and run-time settings of u_varia and are
-// declared here until those land; the integrator moves them.
-}  // namespace u_varfilbaan
-namespace u_varia {
-// The default function-decoder kind (index into the decoder kinds).
-extern uint8_t DefFuncType;
-// The advanced mode of the program.
-extern bool Uitgebreid;
-// The pending-conversion state of the block file; "1" as first character asks
-// for the block editor to save the block file once more.
-extern std::string BlokConversieStand;
-}  // namespace u_varia
-namespace u_varfilbaan {
 
 // Layout file "Baan.dba".
 

@@ -209,11 +209,11 @@ TEST_F(ZijBestanden, LokfRulesReadCountAndWriteBack) {
     codes = "4,5";
     return true;
   };
-  DefFuncType = 5;
+  u_varia::DefFuncType = 5;
   TLokfLijst eigen;
   LeesLokf(12, &eigen);
   EXPECT_EQ(eigen[0].Schakel, "W12:1:0:4,W13:0:1:5");
-  DefFuncType = 0;
+  u_varia::DefFuncType = 0;
 }
 
 TEST_F(ZijBestanden, LokfCountsShortLinesAndBadLines) {

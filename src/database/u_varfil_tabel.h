@@ -1,0 +1,688 @@
+#pragma once
+// The machinery behind the tables of the main database file "zord.dba":
+// the sorted table lists, the field reader, and the generic table that reads,
+// writes, saves whole and deletes the records of one tag.
+//
+// One line per record: the tag in upper case followed by the key (LOKO17),
+// then every field, each followed by a TAB, then CR LF. Integers are decimal,
+// Booleans "TRUE" / "FALSE", texts as they are (a TAB, CR or LF inside a text
+// is written as a blank so the line stays one record). An empty field and a
+// field missing at the end of a short line both read as absent and take the
+// field's default.
+//
+// Every table is one record structure plus ONE description (TTabelBeschrijving):
+// the ordered list of its fields from position 2 on (position 1 is the key),
+// each made with a field builder that fixes its position, type in the file,
+// default and conversion. The same description drives the reader and the
+// writer, so a column cannot drift between the two; the positions are checked
+// to follow one another when the table is made.
+//
+// Adding a table (the pattern of u_varfil_tabellen.cpp):
+//   1. In u_varfil.h, declare its record, a plain struct whose first member is
+//      `int32_t id` (or `std::string sleutel` for a text-keyed table), and its
+//      list `extern std::unique_ptr<TLijst<TFileXxxx>> LijstXxxx;`.
+//   2. Define the list and a TTabel<TFileXxxx> made from its description
+//      (tag, identifier counter, fields, sort text and optional hooks).
+//   3. Add the table to AlleTabellen() so that loading and closing see it.
+//   4. Give it its named operations (LeesXxxx, SchrijfXxxx, SchrijfAlleXxxx,
+//      VerwijderXxxx, LeegXxxx) as one-line wrappers around the TTabel.
+//
+// Rules the generic table keeps for every table:
+//   - Loading keeps the first line of a key; a later line with the same key,
+//     a line that does not parse and a line whose key is no identifier of 0 or
+//     more are reported (table and line number) and stay in the file as they
+//     are; they never turn into records and no save removes them (only the
+//     repair mode and the explicit VerwijderRegels / VerwijderAlleRegels do).
+//   - A save is one pass from "zord.dba" into a new file with the record's line
+//     replaced (or left out), then the safe swap. On any failure the file and
+//     the records in memory stay as they were and the operator gets a message.
+//   - A saved line moves to the end of the file; lines that loading passed over
+//     because of the same key move behind it, so the saved line stays first.
+//   - Identifiers only grow: a new one is above every identifier in the list,
+//     above every identifier seen in the file for the tag, and above every one
+//     the table's counter gave out before (GeefUniekNr).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+class QCollatorSortKey;
+
+namespace u_varfil {
+
+// ---------------------------------------------------------------------------
+// Table lists
+
+// A list of records kept sorted by a sort text, compared without regard to
+// letter case by the collation of the locale; equal texts keep the order in
+// which they were added. The list owns its records. Each item also keeps the
+// line of "zord.dba" its record was read from or last written as, which is how
+// a save finds the record's own line.
+class TLijstBasis {
+ public:
+  TLijstBasis();
+  ~TLijstBasis();
+  TLijstBasis(const TLijstBasis&) = delete;
+  TLijstBasis& operator=(const TLijstBasis&) = delete;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::string& Strings(int i) const;
+  // Changes an item's text; with sorteer the item moves to its sorted place.
+  void ZetTekst(int i, const std::string& tekst, bool sorteer);
+  const std::string& Regel(int i) const;
+  void ZetRegel(int i, std::string regel);
+  // Frees the record.
+  void Delete(int i);
+  void Clear();
+  // Stable sort by the items' texts.
+  void Sort();
+
+ protected:
+  using Wisser = void (*)(void*);
+  int VoegToe(const std::string& tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd);
+  void* Ptr(int i) const { return items_[static_cast<size_t>(i)].record.get(); }
+  int IndexOfPtr(const void* p) const;
+
+ private:
+  struct Item {
+    std::string tekst;
+    std::shared_ptr<const QCollatorSortKey> sleutel;
+    std::unique_ptr<void, Wisser> record;
+    std::string regel;
+  };
+  std::vector<Item> items_;
+};
+
+template <class R>
+class TLijst : public TLijstBasis {
+ public:
+  R* Records(int i) const { return static_cast<R*>(Ptr(i)); }
+  int IndexOf(const R* r) const { return IndexOfPtr(r); }
+  // In sorted place, after the items with an equal text; returns the index.
+  int Add(const std::string& tekst, std::unique_ptr<R> r, std::string regel = {}) {
+    return VoegToe(tekst, r.release(), &Wis, std::move(regel), true);
+  }
+  // At the end, unsorted (loading appends and sorts once).
+  int Append(const std::string& tekst, std::unique_ptr<R> r, std::string regel = {}) {
+    return VoegToe(tekst, r.release(), &Wis, std::move(regel), false);
+  }
+
+ private:
+  static void Wis(void* p) { delete static_cast<R*>(p); }
+};
+
+// ---------------------------------------------------------------------------
+// Lookups. Linear, the first in list order wins.
+
+template <class R>
+int ZoekIndex(int32_t id, const TLijst<R>* lijst) {
+  if (!lijst) return -1;
+  for (int i = 0; i < lijst->Count(); ++i)
+    if (lijst->Records(i)->id == id) return i;
+  return -1;
+}
+template <class R>
+int ZoekIndex(int32_t id, const std::unique_ptr<TLijst<R>>& lijst) { return ZoekIndex(id, lijst.get()); }
+
+template <class R>
+R* ZoekRecord(int32_t id, const TLijst<R>* lijst) {
+  int i = ZoekIndex(id, lijst);
+  return i < 0 ? nullptr : lijst->Records(i);
+}
+template <class R>
+R* ZoekRecord(int32_t id, const std::unique_ptr<TLijst<R>>& lijst) { return ZoekRecord(id, lijst.get()); }
+
+// The first record whose text key equals sleutel exactly (letter case counts).
+template <class R>
+R* ZoekSleutel(const std::string& sleutel, const TLijst<R>* lijst) {
+  if (!lijst) return nullptr;
+  for (int i = 0; i < lijst->Count(); ++i)
+    if (lijst->Records(i)->sleutel == sleutel) return lijst->Records(i);
+  return nullptr;
+}
+template <class R>
+R* ZoekSleutel(const std::string& sleutel, const std::unique_ptr<TLijst<R>>& lijst) {
+  return ZoekSleutel(sleutel, lijst.get());
+}
+
+// ---------------------------------------------------------------------------
+// Field reading and value conversions
+
+// The fields of a line one by one: the text up to the next TAB, absent for an
+// empty field and past the end of the line. ok turns false when a field ends
+// beyond position 65,535 of the remaining line (the line is then unreadable).
+// (The side files cut their fields with veldlezer::VolgendVeld.)
+class TVeldLezer {
+ public:
+  explicit TVeldLezer(std::string_view regel) : rest_(regel) {}
+  std::optional<std::string_view> Volgend(bool& ok);
+
+ private:
+  std::string_view rest_;
+  bool op_ = false;
+};
+
+// Decimal with an optional sign (leading blanks allowed), or hexadecimal
+// after "$" or "0x"; false for anything else or outside 32 bits.
+bool TekstNaarGeheel(std::string_view tekst, int32_t& waarde);
+bool TekstNaarGeheel64(std::string_view tekst, int64_t& waarde);
+// "TRUE" / "FALSE" in any letter case, or an integer (0 is false).
+bool TekstNaarBoolean(std::string_view tekst, bool& waarde);
+// Appends a text field; TAB, CR and LF become blanks.
+void VoegTekstToe(std::string& uit, std::string_view tekst);
+
+// ---------------------------------------------------------------------------
+// Field descriptions
+
+template <class R>
+struct TVeld {
+  int positie = 0;
+  // Stores the value (absent: nullopt) in the record; false makes the line unreadable.
+  std::function<bool(R&, std::optional<std::string_view>)> lees;
+  // Appends the field's text to the line (without its TAB).
+  std::function<void(const R&, std::string&)> schrijf;
+};
+
+namespace detail {
+template <class R, class A>
+using VeldType = std::remove_cvref_t<std::invoke_result_t<const A&, R&>>;
+
+// A default is a value, or a function of the record read so far.
+template <class T, class R, class D>
+T Standaard(const D& d, const R& r) {
+  if constexpr (std::is_invocable_v<const D&, const R&>)
+    return static_cast<T>(d(r));
+  else
+    return static_cast<T>(d);
+}
+}  // namespace detail
+
+// The accessor is a pointer to a member (&TFileLoko::naam) or a generic
+// lambda returning a reference ([](auto& r) -> auto& { return r.functie[0]; }).
+
+// Text; absent gives the default.
+template <class R, class A, class D = const char*>
+TVeld<R> Tekst(int positie, A toegang, D standaard = "") {
+  return {positie,
+          [=](R& r, std::optional<std::string_view> v) {
+            std::invoke(toegang, r) = v ? std::string(*v) : detail::Standaard<std::string>(standaard, r);
+            return true;
+          },
+          [=](const R& r, std::string& uit) { VoegTekstToe(uit, std::invoke(toegang, const_cast<R&>(r))); }};
+}
+
+// Integer of the member's width: a narrower member keeps the low bits of the
+// 32-bit number; a text that is no number makes the line unreadable.
+template <class R, class A, class D>
+TVeld<R> Geheel(int positie, A toegang, D standaard) {
+  using T = detail::VeldType<R, A>;
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+  return {positie,
+          [=](R& r, std::optional<std::string_view> v) {
+            if (!v) {
+              std::invoke(toegang, r) = detail::Standaard<T>(standaard, r);
+              return true;
+            }
+            int32_t n = 0;
+            if (!TekstNaarGeheel(*v, n)) return false;
+            std::invoke(toegang, r) = static_cast<T>(static_cast<uint32_t>(n));
+            return true;
+          },
+          [=](const R& r, std::string& uit) {
+            T w = std::invoke(toegang, const_cast<R&>(r));
+            if constexpr (std::is_signed_v<T>)
+              uit += std::to_string(static_cast<int64_t>(w));
+            else
+              uit += std::to_string(static_cast<uint64_t>(w));
+          }};
+}
+
+// Boolean, "TRUE" / "FALSE".
+template <class R, class A, class D>
+TVeld<R> Vlag(int positie, A toegang, D standaard) {
+  return {positie,
+          [=](R& r, std::optional<std::string_view> v) {
+            if (!v) {
+              std::invoke(toegang, r) = detail::Standaard<bool>(standaard, r);
+              return true;
+            }
+            bool b = false;
+            if (!TekstNaarBoolean(*v, b)) return false;
+            std::invoke(toegang, r) = b;
+            return true;
+          },
+          [=](const R& r, std::string& uit) { uit += std::invoke(toegang, const_cast<R&>(r)) ? "TRUE" : "FALSE"; }};
+}
+
+// Boolean stored inverted: the file holds the opposite of the member;
+// standaardInBestand is the file's value for an absent field.
+template <class R, class A>
+TVeld<R> OmgekeerdeVlag(int positie, A toegang, bool standaardInBestand) {
+  return {positie,
+          [=](R& r, std::optional<std::string_view> v) {
+            bool b = standaardInBestand;
+            if (v && !TekstNaarBoolean(*v, b)) return false;
+            std::invoke(toegang, r) = !b;
+            return true;
+          },
+          [=](const R& r, std::string& uit) { uit += std::invoke(toegang, const_cast<R&>(r)) ? "FALSE" : "TRUE"; }};
+}
+
+// Integer read like Geheel but always written as the fixed text (old fields
+// kept for conversion, format marks).
+template <class R, class A, class D>
+TVeld<R> VastGeschreven(int positie, A toegang, D standaard, std::string vast) {
+  TVeld<R> v = Geheel<R>(positie, toegang, standaard);
+  v.schrijf = [vast](const R&, std::string& uit) { uit += vast; };
+  return v;
+}
+
+// Anything else: a reader and a writer of one's own.
+template <class R>
+TVeld<R> Eigen(int positie, std::function<bool(R&, std::optional<std::string_view>)> lees,
+               std::function<void(const R&, std::string&)> schrijf) {
+  return {positie, std::move(lees), std::move(schrijf)};
+}
+
+template <class R>
+struct TTabelBeschrijving {
+  std::string tag;     // "LOKO"
+  std::string teller;  // identifier counter of GeefUniekNr ("loko"); empty: new records get 0
+  std::vector<TVeld<R>> velden;  // positions 2, 3, ... in order
+  std::function<std::string(const R&)> sorteerTekst;
+  // Optional: conversions after the last field; false makes the line unreadable.
+  std::function<bool(R&)> naLaatsteVeld;
+  // Optional: after a template's fields were copied in; false makes the line unreadable.
+  std::function<bool(R&)> naSjabloon;
+  // Optional: what a save changes in the record (applied to the written line,
+  // and to the record once the save has succeeded).
+  std::function<void(R&)> bijOpslaan;
+};
+
+// ---------------------------------------------------------------------------
+// File passes, shared by every table
+
+// The whole file; false when it cannot be read.
+bool LeesHeelBestand(const std::string& pad, std::string& inhoud);
+// The database folder of the open database, ending in '/'.
+std::string DatabaseMap();
+// The path of a ".dba" file: stam (full path without extension) + ".dba", or
+// "zord.dba" of the open database for an empty stam; letter case ignored.
+std::string HoofdbestandPad(const std::string& stam = {});
+
+enum class TRegelKeus { Houden, Weglaten, Achteraan };
+
+// One pass over the lines of the file into a new file: each line is kept,
+// left out or moved behind the new lines; the new lines follow the kept ones.
+// In repair mode lines of unknown tags and lines whose first field repeats an
+// earlier one are left out too. Then the safe swap. Nothing is written when
+// nothing changes. False (with the reason) leaves the file as it was.
+bool HerschrijfBestand(const std::string& pad, const std::function<TRegelKeus(std::string_view)>& keus,
+                       const std::vector<std::string>& nieuweRegels, std::string& fout);
+
+// Does the line belong to this tag (its first four characters, letter case
+// ignored)? And to this key: the first field is the tag and the identifier
+// (or the text key) of the record.
+bool RegelVanTag(std::string_view regel, std::string_view tag);
+bool RegelMetSleutel(std::string_view regel, std::string_view tag, int32_t id);
+bool RegelMetSleutel(std::string_view regel, std::string_view tag, std::string_view sleutel);
+// The identifier in a line's key; false when it is no number of 0 or more.
+bool SleutelId(std::string_view regel, int32_t& id);
+
+// The operator's message for a failed save or delete.
+void MeldSchrijfFout(const std::string& wat, const std::string& fout);
+// Deletes files of the database folder (paths relative to it, letter case ignored).
+void VerwijderBestanden(const std::vector<std::string>& relatievePaden);
+
+// The identifier for a new record of the table with counter `sleutel`: the
+// larger of the candidate and the counter in section "UniekNr" of the open
+// per-database settings plus one, written back; the candidate unchanged while
+// no settings file is open. (The main window's unique-number service.)
+int GeefUniekNr(int kandidaat, const std::string& sleutel);
+
+// ---------------------------------------------------------------------------
+// The generic table
+
+class TTabelBasis {
+ public:
+  virtual ~TTabelBasis() = default;
+  virtual const std::string& Tag() const = 0;
+  // Loading: create the list when missing, empty it, forget the keys seen.
+  virtual void BeginLaden() = 0;
+  // One line of the file (line number from 1); problems go to meldingen.
+  virtual void LaadRegel(const std::string& regel, int nummer, std::vector<std::string>& meldingen) = 0;
+  virtual void EindeLaden() = 0;
+  // Free the records and the list.
+  virtual void Sluit() = 0;
+};
+
+// Every table of the main database file, for loading and closing.
+std::vector<TTabelBasis*> AlleTabellen();
+
+template <class R>
+class TTabel final : public TTabelBasis {
+ public:
+  static constexpr bool kTekstSleutel = requires(R r) { r.sleutel; };
+
+  TTabel(TTabelBeschrijving<R> b, std::unique_ptr<TLijst<R>>& lijst) : b_(std::move(b)), lijst_(lijst) {
+    for (size_t i = 0; i < b_.velden.size(); ++i)
+      if (b_.velden[i].positie != static_cast<int>(i) + 2)
+        throw std::logic_error("Veldposities van " + b_.tag + " lopen niet door bij " +
+                               std::to_string(b_.velden[i].positie));
+  }
+
+  const std::string& Tag() const override { return b_.tag; }
+  const TTabelBeschrijving<R>& Beschrijving() const { return b_; }
+
+  // Parse one line. Two ESC characters ask for a record with all defaults and
+  // a new identifier that is not added to the list: the caller owns it (also
+  // when the list does not exist). Any other line, the empty one included
+  // (a new record), is added. With a template, all its fields are copied in
+  // and the new identifier kept. None when the line is unreadable.
+  R* Lees(const std::string& regel, const R* sjabloon = nullptr) {
+    bool standaardRegel = regel == "\x1b\x1b";
+    Uitkomst u;
+    auto r = LeesRecord(standaardRegel ? std::string_view() : std::string_view(regel), sjabloon, u);
+    if (!r) return nullptr;
+    if (standaardRegel || !lijst_) return r.release();
+    if (BestaatAl(*r)) return nullptr;  // only in repair mode
+    R* p = r.get();
+    std::string tekst = b_.sorteerTekst(*p);
+    lijst_->Add(tekst, std::move(r));
+    return p;
+  }
+
+  // The line of a record as it is written, without CR LF.
+  std::string Regel(const R& r) const {
+    std::string uit = b_.tag;
+    if constexpr (kTekstSleutel)
+      VoegTekstToe(uit, r.sleutel);
+    else
+      uit += std::to_string(r.id);
+    uit += '\t';
+    for (const auto& v : b_.velden) {
+      v.schrijf(r, uit);
+      uit += '\t';
+    }
+    return uit;
+  }
+
+  // Save one record. The main file: the record's own line is replaced and
+  // moves to the end. stam: the main file of another database, where the lines
+  // of the record's key are replaced. alle: append without replacing. The list
+  // item then gets lijstTekst (when given) or the sort text, and the list is
+  // sorted again when that text changed (not with alle).
+  bool Schrijf(R* r, const std::string& stam = {}, bool alle = false, const std::string* lijstTekst = nullptr) {
+    if (!r) return false;
+    std::string wat = b_.tag + SleutelTekst(*r);
+    if (!GeldigeSleutel(*r)) {
+      MeldSchrijfFout(wat, "het record heeft geen geldige sleutel");
+      return false;
+    }
+    R kopie = *r;
+    if (b_.bijOpslaan) b_.bijOpslaan(kopie);
+    std::string nieuw = Regel(kopie);
+    int idx = lijst_ ? lijst_->IndexOf(r) : -1;
+    std::string pad = HoofdbestandPad(stam);
+    std::function<TRegelKeus(std::string_view)> keus;
+    if (!stam.empty()) {
+      keus = [&](std::string_view l) { return EigenSleutel(l, *r) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
+    } else if (alle) {
+      keus = [](std::string_view) { return TRegelKeus::Houden; };
+    } else {
+      std::string bekend = idx >= 0 ? lijst_->Regel(idx) : std::string();
+      bool gevonden = false;
+      keus = [&, bekend](std::string_view l) {
+        if (!gevonden && !bekend.empty() && l == bekend) {
+          gevonden = true;
+          return TRegelKeus::Weglaten;
+        }
+        return EigenSleutel(l, *r) ? TRegelKeus::Achteraan : TRegelKeus::Houden;
+      };
+    }
+    std::string fout;
+    if (!HerschrijfBestand(pad, keus, {nieuw}, fout)) {
+      MeldSchrijfFout(wat, fout);
+      return false;
+    }
+    if (b_.bijOpslaan) b_.bijOpslaan(*r);
+    if (idx >= 0) {
+      if (stam.empty()) lijst_->ZetRegel(idx, nieuw);
+      std::string tekst = lijstTekst ? *lijstTekst : b_.sorteerTekst(*r);
+      if (alle || tekst != lijst_->Strings(idx)) lijst_->ZetTekst(idx, tekst, !alle);
+    }
+    return true;
+  }
+
+  // Save every record of the list in one pass: the records' lines leave their
+  // places and follow, in list order, at the end of the file; the tag's lines
+  // that belong to no record (passed over when loading) come after them.
+  bool SchrijfAlle() {
+    if (!lijst_) return true;
+    std::unordered_map<std::string_view, int> bekend;
+    std::vector<std::string> nieuw;
+    nieuw.reserve(static_cast<size_t>(lijst_->Count()));
+    for (int i = 0; i < lijst_->Count(); ++i) {
+      const R& r = *lijst_->Records(i);
+      if (!GeldigeSleutel(r)) {
+        MeldSchrijfFout("alle " + b_.tag + "-records", "record " + SleutelTekst(r) + " heeft geen geldige sleutel");
+        return false;
+      }
+      if (!lijst_->Regel(i).empty()) ++bekend[lijst_->Regel(i)];
+      R kopie = r;
+      if (b_.bijOpslaan) b_.bijOpslaan(kopie);
+      nieuw.push_back(Regel(kopie));
+    }
+    auto keus = [&](std::string_view l) {
+      if (!RegelVanTag(l, b_.tag)) return TRegelKeus::Houden;
+      auto it = bekend.find(l);
+      if (it != bekend.end() && it->second > 0) {
+        --it->second;
+        return TRegelKeus::Weglaten;
+      }
+      return TRegelKeus::Achteraan;
+    };
+    std::string fout;
+    if (!HerschrijfBestand(HoofdbestandPad(), keus, nieuw, fout)) {
+      MeldSchrijfFout("alle " + b_.tag + "-records", fout);
+      return false;
+    }
+    for (int i = 0; i < lijst_->Count(); ++i) {
+      R& r = *lijst_->Records(i);
+      if (b_.bijOpslaan) b_.bijOpslaan(r);
+      lijst_->ZetRegel(i, nieuw[static_cast<size_t>(i)]);
+      lijst_->ZetTekst(i, b_.sorteerTekst(r), false);
+    }
+    lijst_->Sort();
+    return true;
+  }
+
+  // Delete a record of the list: its line leaves the file, then the side files
+  // go (paths in the database folder, letter case ignored), then the record.
+  // False, with everything as it was, when the file cannot be rewritten or the
+  // record is not in the list.
+  bool Verwijder(R* r, const std::vector<std::string>& bijbestanden = {}) {
+    if (!r || !lijst_) return false;
+    int idx = lijst_->IndexOf(r);
+    if (idx < 0) return false;
+    std::string bekend = lijst_->Regel(idx);
+    if (!bekend.empty()) {
+      bool gevonden = false;
+      auto keus = [&](std::string_view l) {
+        if (!gevonden && l == bekend) {
+          gevonden = true;
+          return TRegelKeus::Weglaten;
+        }
+        return TRegelKeus::Houden;
+      };
+      std::string fout;
+      if (!HerschrijfBestand(HoofdbestandPad(), keus, {}, fout)) {
+        MeldSchrijfFout(b_.tag + SleutelTekst(*r), fout);
+        return false;
+      }
+    }
+    VerwijderBestanden(bijbestanden);
+    lijst_->Delete(idx);
+    return true;
+  }
+
+  void Leeg() {
+    if (lijst_) lijst_->Clear();
+  }
+
+  // A new identifier (0 for a table without a counter).
+  int32_t NieuwId() const {
+    if (b_.teller.empty()) return 0;
+    int64_t hoogste = hoogsteGezien_;
+    if (lijst_)
+      for (int i = 0; i < lijst_->Count(); ++i) hoogste = std::max<int64_t>(hoogste, lijst_->Records(i)->id);
+    int64_t kandidaat = hoogste + 1;
+    if (kandidaat > INT32_MAX) throw std::overflow_error("Geen nieuw nummer meer voor " + b_.tag);
+    return GeefUniekNr(static_cast<int>(kandidaat), b_.teller);
+  }
+
+  // Loading
+  void BeginLaden() override {
+    if (!lijst_) lijst_ = std::make_unique<TLijst<R>>();
+    lijst_->Clear();
+    hoogsteGezien_ = 0;
+    geladen_.clear();
+  }
+
+  void LaadRegel(const std::string& regel, int nummer, std::vector<std::string>& meldingen) override {
+    std::string plaats = "Regel " + std::to_string(nummer) + " van zord.dba (" + b_.tag + ")";
+    if constexpr (!kTekstSleutel) {
+      int32_t id = 0;
+      if (SleutelId(regel, id)) hoogsteGezien_ = std::max<int64_t>(hoogsteGezien_, id);
+    }
+    Uitkomst u;
+    auto r = LeesRecord(regel, nullptr, u);
+    if (!r) {
+      if (u == Uitkomst::OngeldigeSleutel)
+        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) + "\" " +
+                            (kTekstSleutel ? "is leeg" : "is geen geldig nummer") +
+                            "; de regel is overgeslagen en blijft in het bestand staan.");
+      else
+        meldingen.push_back(plaats + " is onleesbaar; de regel is overgeslagen en blijft in het bestand staan.");
+      return;
+    }
+    std::string sleutel = SleutelTekst(*r);
+    auto [it, nieuw] = geladen_.emplace(sleutel, nummer);
+    if (!nieuw) {
+      meldingen.push_back(plaats + ": " + b_.tag + sleutel + " staat ook al op regel " + std::to_string(it->second) +
+                          "; deze regel is overgeslagen en blijft in het bestand staan.");
+      return;
+    }
+    std::string tekst = b_.sorteerTekst(*r);
+    lijst_->Append(tekst, std::move(r), regel);
+  }
+
+  void EindeLaden() override {
+    geladen_.clear();
+    if (lijst_) lijst_->Sort();
+  }
+
+  void Sluit() override { lijst_.reset(); }
+
+ private:
+  enum class Uitkomst { Goed, Onleesbaar, OngeldigeSleutel };
+
+  static std::string_view EersteVeld(std::string_view regel) { return regel.substr(0, regel.find('\t')); }
+
+  static std::string SleutelTekst(const R& r) {
+    if constexpr (kTekstSleutel)
+      return r.sleutel;
+    else
+      return std::to_string(r.id);
+  }
+  static bool GeldigeSleutel(const R& r) {
+    if constexpr (kTekstSleutel)
+      return !r.sleutel.empty();
+    else
+      return r.id >= 0;
+  }
+  bool EigenSleutel(std::string_view regel, const R& r) const {
+    if constexpr (kTekstSleutel)
+      return RegelMetSleutel(regel, b_.tag, r.sleutel);
+    else
+      return RegelMetSleutel(regel, b_.tag, r.id);
+  }
+  bool BestaatAl(const R& r) const;
+
+  std::unique_ptr<R> LeesRecord(std::string_view regel, const R* sjabloon, Uitkomst& u) {
+    u = Uitkomst::Onleesbaar;
+    auto r = std::make_unique<R>();
+    TVeldLezer lezer(regel);
+    bool ok = true;
+    auto sleutel = lezer.Volgend(ok);
+    if (!ok) return nullptr;
+    if (sleutel) {
+      std::string_view k = sleutel->size() > 4 ? sleutel->substr(4, 999) : std::string_view();
+      if constexpr (kTekstSleutel) {
+        if (k.empty()) {
+          u = Uitkomst::OngeldigeSleutel;
+          return nullptr;
+        }
+        r->sleutel = std::string(k);
+      } else {
+        int32_t id = -1;
+        if (!TekstNaarGeheel(k, id) || id < 0) {
+          u = Uitkomst::OngeldigeSleutel;
+          return nullptr;
+        }
+        r->id = id;
+      }
+    } else {
+      if constexpr (kTekstSleutel) {
+        u = Uitkomst::OngeldigeSleutel;
+        return nullptr;
+      } else {
+        r->id = NieuwId();
+      }
+    }
+    for (const auto& v : b_.velden) {
+      auto w = lezer.Volgend(ok);
+      if (!ok || !v.lees(*r, w)) return nullptr;
+    }
+    if (b_.naLaatsteVeld && !b_.naLaatsteVeld(*r)) return nullptr;
+    if (sjabloon) {
+      R eigen = *r;
+      *r = *sjabloon;
+      if constexpr (kTekstSleutel)
+        r->sleutel = eigen.sleutel;
+      else
+        r->id = eigen.id;
+      if (b_.naSjabloon && !b_.naSjabloon(*r)) return nullptr;
+    }
+    u = Uitkomst::Goed;
+    return r;
+  }
+
+  TTabelBeschrijving<R> b_;
+  std::unique_ptr<TLijst<R>>& lijst_;
+  int64_t hoogsteGezien_ = 0;
+  std::unordered_map<std::string, int> geladen_;
+};
+
+// Repair mode (u_varia::HerstelModus): parsing drops a record whose key the
+// list already holds.
+bool InHerstelModus();
+
+template <class R>
+bool TTabel<R>::BestaatAl(const R& r) const {
+  if (!InHerstelModus()) return false;
+  if constexpr (kTekstSleutel)
+    return ZoekSleutel(r.sleutel, lijst_) != nullptr;
+  else
+    return ZoekRecord(r.id, lijst_) != nullptr;
+}
+
+}  // namespace u_varfil

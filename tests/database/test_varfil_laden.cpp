@@ -1,0 +1,324 @@
+// Loading "zord.dba": records, defaults and conversions of every table, and
+// the lines that loading passes over.
+#include <gtest/gtest.h>
+
+#include "varfil_hulp.h"
+
+using namespace u_varfil;
+
+namespace {
+
+class Laden : public testhulp::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    Kopieer("basis/zord.dba");
+    Laad();
+  }
+};
+
+TEST_F(Laden, LocomotivesWithDefaultsConversionsAndEveryField) {
+  ASSERT_TRUE(LijstLoko);
+  EXPECT_EQ(LijstLoko->Count(), 5);  // 5, 6, 7, 8, 9
+
+  // Only the key, with and without its closing TAB.
+  for (int id : {5, 6}) {
+    TFileLoko* l = ZoekRecord(id, LijstLoko);
+    ASSERT_TRUE(l) << id;
+    EXPECT_TRUE(l->actief && l->leerremmen && l->lichtaansturen);
+    EXPECT_EQ(l->TreinLengte, 999);
+    EXPECT_EQ(l->maxsnelvo, 999);
+    EXPECT_EQ(l->maxsnelac, 999);  // 9999 is above 999: takes maxsnelvo
+    EXPECT_EQ((std::vector<int>{l->startsnlhd, l->minsnlhdvo, l->gemsnlhdvo, l->maxsnlhdvo}),
+              (std::vector<int>{1, 3, 5, 7}));
+    EXPECT_EQ((std::vector<int>{l->minsnlhdac, l->gemsnlhdac, l->maxsnlhdac}), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(l->masoptrek, 10);
+    EXPECT_EQ(l->masstop, 5);
+    EXPECT_TRUE(l->ijksnelheid);  // Selectrix
+    EXPECT_EQ(l->stapid, "");
+  }
+
+  TFileLoko* l = ZoekRecord(7, LijstLoko);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->naam, "IC 1700");
+  EXPECT_EQ(l->kortoms, "IC");
+  EXPECT_EQ(l->picture, "ic.jpg");
+  EXPECT_EQ(l->TypeID, 3);
+  EXPECT_EQ(l->decodernr, 70000 & 0xFFFF);  // low bits of a wider number
+  EXPECT_TRUE(l->elektrisch);
+  EXPECT_FALSE(l->treinstel);
+  EXPECT_FALSE(l->actief);  // "false" in any letter case
+  EXPECT_EQ(l->Voorrang, 4);
+  EXPECT_DOUBLE_EQ(l->Kilometers, 1234.5);
+  EXPECT_EQ(l->TreinLengte, 250);
+  EXPECT_TRUE(l->leerremmen);  // position 19 wins over position 13
+  EXPECT_EQ(l->Dienstregeling, "dienst");
+  EXPECT_EQ(l->maxsnelvo, 140);
+  EXPECT_EQ(l->maxsnelac, 120);
+  EXPECT_TRUE(l->ijksnelheid);
+  EXPECT_FALSE(l->lichtaansturen);
+  EXPECT_EQ((std::vector<int>{l->startsnlhd, l->minsnlhdvo, l->gemsnlhdvo, l->maxsnlhdvo, l->minsnlhdac,
+                              l->gemsnlhdac, l->maxsnlhdac, l->masoptrek, l->masstop}),
+            (std::vector<int>{2, 4, 6, 8, 4, 7, 9, 11, 6}));
+  EXPECT_EQ(l->func, "A\x1b" "1\x1b" "0\x1b\x1b" "1\x1bLicht\x1b-1\x1b" "0\xff" "B\x1b" "0\x1b" "0\x1b\x1b" "3\x1bHoorn\x1b" "2\x1b" "1");
+  EXPECT_EQ(l->snelheid[0], 10);
+  EXPECT_EQ(l->snelheid[2], 30);
+  EXPECT_EQ(l->snelheid[3], 0);
+  EXPECT_EQ(l->loclengte, 1850);
+  EXPECT_EQ(l->TreinRouteVst, "route");
+  EXPECT_TRUE(l->telex);
+  EXPECT_FALSE(l->richtdraai);
+  EXPECT_TRUE(l->vlengte);
+  EXPECT_DOUBLE_EQ(l->GeredenTijd, -2.5);  // no range test on this one
+  EXPECT_EQ(l->stapid, "28");
+  EXPECT_EQ(l->ecosid, 1001);
+  EXPECT_TRUE(l->decnrextra);
+  EXPECT_EQ(l->DecoderNrExtra, 12);
+  EXPECT_EQ(l->EcosIdExtra, 1002);
+  EXPECT_EQ(l->vertragingdec, 150);
+  EXPECT_DOUBLE_EQ(l->ServiceAfstand, 0);  // beyond 2,147,483,647
+  EXPECT_DOUBLE_EQ(l->ServiceTijd, 3.6);
+  EXPECT_EQ(l->decinst, "cv29=6");
+  EXPECT_EQ(l->ExtraGetal, 3);
+  EXPECT_EQ(l->lengteopschijf, 1800);
+  EXPECT_TRUE(l->andersom);
+
+  // Older forms: a negative distance reads as 0, the old step mode becomes
+  // the step code, a short speed table leaves the other steps at 0.
+  TFileLoko* oud = ZoekRecord(8, LijstLoko);
+  ASSERT_TRUE(oud);
+  EXPECT_DOUBLE_EQ(oud->Kilometers, 0);
+  EXPECT_EQ(oud->stapid, "28");
+  EXPECT_EQ(oud->snelheid[0], 10);
+  EXPECT_EQ(oud->snelheid[1], 20);
+  EXPECT_EQ(oud->snelheid[2], 0);
+  EXPECT_EQ(oud->snelheid[30], 0);
+
+  // A tag in lower case.
+  TFileLoko* klein = ZoekRecord(9, LijstLoko);
+  ASSERT_TRUE(klein);
+  EXPECT_EQ(klein->naam, "Klein");
+}
+
+TEST_F(Laden, PassedOverLinesAreReportedByTableAndLine) {
+  const std::string t = vanger_->Teksten();
+  EXPECT_NE(t.find("Regel 6 van zord.dba (LOKO) is onleesbaar"), std::string::npos) << t;
+  EXPECT_NE(t.find("Regel 7 van zord.dba (LOKO): de sleutel \"LOKOx\" is geen geldig nummer"), std::string::npos) << t;
+  EXPECT_NE(t.find("Regel 8 van zord.dba (LOKO): LOKO7 staat ook al op regel 3"), std::string::npos) << t;
+  EXPECT_NE(t.find("Regel 29 van zord.dba (BDYN): de sleutel \"BDYN\" is leeg"), std::string::npos) << t;
+  EXPECT_NE(t.find("4 regels van zord.dba overgeslagen"), std::string::npos) << t;
+  // The first line of a key wins.
+  EXPECT_EQ(ZoekRecord(7, LijstLoko)->naam, "IC 1700");
+  // Unknown tags go to the test log; known tags of other tables and short lines pass quietly.
+  EXPECT_NE(std::find(vanger_->logregels.begin(), vanger_->logregels.end(), "LeesAlleFiles onbekend: XXXX"),
+            vanger_->logregels.end());
+  for (const auto& r : vanger_->logregels) EXPECT_EQ(r.find("SEIN"), std::string::npos) << r;
+}
+
+TEST_F(Laden, TrainTypesDrivingTrailersAndFunctionRules) {
+  TFileLofu* f = ZoekRecord(2, LijstLofu);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->omschrijving, "Rook");
+  EXPECT_EQ(f->aclo, 5);
+  EXPECT_EQ(f->zetaan, "1,2");
+  EXPECT_EQ(f->zetuit, "3");
+  EXPECT_EQ(f->toggle, "");
+  EXPECT_EQ(f->blokken, "10,11");
+
+  // Minimum 60, average 50, maximum 40 read as 60, 60, 60.
+  TFileType* g = ZoekRecord(3, LijstType);
+  ASSERT_TRUE(g);
+  EXPECT_EQ((std::vector<int>{g->minsnlhd, g->gemsnlhd, g->maxsnlhd}), (std::vector<int>{60, 60, 60}));
+  EXPECT_FALSE(g->TypeVlag);
+  TFileType* r = ZoekRecord(4, LijstType);
+  ASSERT_TRUE(r);
+  EXPECT_EQ((std::vector<int>{r->optrekken, r->stoppen, r->maxsnlhd, r->gemsnlhd, r->minsnlhd, r->wtijdkeren,
+                              r->optrekvertrag, r->netmax}),
+            (std::vector<int>{20, 15, 80, 50, 20, 10, 2, 255}));
+  EXPECT_TRUE(r->kortlangvt);
+  EXPECT_TRUE(r->TypeVlag);
+
+  // Position 3 holds the opposite of light control.
+  TFileStuu* s1 = ZoekRecord(1, LijstStuu);
+  TFileStuu* s2 = ZoekRecord(2, LijstStuu);
+  ASSERT_TRUE(s1 && s2);
+  EXPECT_FALSE(s1->lichtaansturen);
+  EXPECT_EQ(s1->adres, 12);
+  EXPECT_TRUE(s1->functie[0]);
+  EXPECT_EQ(s1->functieoms[0], "Licht");
+  EXPECT_TRUE(s2->lichtaansturen);
+}
+
+TEST_F(Laden, FeedbackModulesBlockTypesAndBlocks) {
+  TFileBztm* b1 = ZoekRecord(1, LijstBztm);
+  ASSERT_TRUE(b1);
+  EXPECT_EQ(b1->Nummer, 1);
+  EXPECT_EQ(b1->EersteNr, 1);
+  EXPECT_EQ(b1->Soort, "B");
+  EXPECT_TRUE(b1->KanAllesBezet);
+  EXPECT_EQ(b1->par63via, "P");
+  EXPECT_EQ(LijstBztm->Strings(LijstBztm->IndexOf(b1)), "  1");
+  TFileBztm* b2 = ZoekRecord(2, LijstBztm);
+  ASSERT_TRUE(b2);
+  EXPECT_EQ(b2->Soort, "DOM16");
+  EXPECT_EQ(LijstBztm->Strings(LijstBztm->IndexOf(b2)), " 12");
+
+  TFileBtyp* t = ZoekRecord(1, LijstBtyp);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->maxsnlhd, 0);  // 999 reads as 0
+  EXPECT_TRUE(t->vrijebaan);
+  EXPECT_FALSE(t->spookbeperkt);
+  EXPECT_EQ(t->maxsnlhddec, 2);
+  EXPECT_EQ(t->acloid[3], -1);
+  EXPECT_EQ(t->aclomax[0], 999);
+  EXPECT_EQ(t->vrijetijd, -1);
+
+  struct Geval { int id; int bloknr; int maxsnlhddec; std::string tekst; };
+  for (const Geval& g : {Geval{17, 17, 2, "0017 "}, Geval{18, 5, 1, "0005 Station"}, Geval{19, 6, 0, "0006 Oud"}}) {
+    TFileBlav* b = ZoekRecord(g.id, LijstBlav);
+    ASSERT_TRUE(b) << g.id;
+    EXPECT_EQ(b->bloknr, g.bloknr) << g.id;
+    EXPECT_EQ(b->maxsnlhddec, g.maxsnlhddec) << g.id;
+    EXPECT_EQ(GeefTekstBlav(b), g.tekst);
+    EXPECT_EQ(LijstBlav->Strings(LijstBlav->IndexOf(b)), g.tekst);
+    EXPECT_EQ(b->maxsnlhd, 120);
+    EXPECT_EQ(b->bloklengte, 999);
+    EXPECT_TRUE(b->elektrisch && b->berstop && b->vrijgaveobvlengte && b->leerremmen);
+    EXPECT_EQ(b->btypid, -1);
+  }
+}
+
+TEST_F(Laden, BlockRulesChecksCrossingsAndMeasurements) {
+  TFileBdyn* d = ZoekSleutel("7|12", LijstBdyn);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->omschrijving, "7|12");  // description defaults to the key
+  EXPECT_EQ(d->BlokIdVan, 7);
+  EXPECT_EQ(d->BlokIdNaar, 12);
+  TFileBdyn* k = ZoekSleutel("3|4", LijstBdyn);  // "bdyn3|4": tag in lower case
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->omschrijving, "Klein paar");
+
+  TFileBlar* r = ZoekRecord(2, LijstBlar);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->toonoms, "0017: Naar links");  // rebuilt, not the stored text
+  EXPECT_EQ(LijstBlar->Strings(0), "0017: Naar links");
+  EXPECT_EQ(r->types, "1,2");
+  EXPECT_EQ(r->BlokId, 17);
+  EXPECT_EQ(r->regels, "5,1|18|50|19|@20");
+
+  TFileCont* c = ZoekRecord(1, LijstCont);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->melding, "Stilstand!");
+  EXPECT_EQ(c->tijdstat, 30);
+  EXPECT_EQ(c->meldstil, 60);
+
+  TFileKpnt* o = ZoekRecord(1, LijstKpnt);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->KpntWaarde, 2);
+  EXPECT_EQ((std::vector<int>{o->blokid1, o->blokid2, o->blokid3, o->blokid4, o->acloiduit}),
+            (std::vector<int>{1, 2, 3, 4, 9}));
+  EXPECT_EQ(o->regelsmacro, "jjxx030010005020");
+  EXPECT_EQ(o->tijduitgeel, 3);
+  EXPECT_EQ(o->tijduitrust, 5);
+
+  TFileLmet* m = ZoekRecord(1, LijstLmet);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->actief);
+  EXPECT_TRUE(m->wijzigbijloc);
+  EXPECT_EQ(m->bztpunt, "0");
+  EXPECT_EQ(m->snelmeet, "0");
+}
+
+TEST_F(Laden, ClosingFreesEveryList) {
+  SluitAlleFiles();
+  EXPECT_FALSE(LijstLoko);
+  EXPECT_FALSE(LijstBlav);
+  EXPECT_FALSE(LijstLmet);
+}
+
+// ---- Step codes per command-station kind
+
+TEST(StapCodes, FollowTheCommandStationKind) {
+  struct Geval { uint8_t ds; bool dcc28; std::string velden; std::string stapid; };
+  // velden: the line from position 29 (StapMode), 30 (MotProt), ... 37 (DinamoDD) ... 40 (stapid).
+  auto regel = [](const std::string& stapmode, const std::string& motprot, const std::string& dinamodd,
+                  const std::string& stapid) {
+    std::string r = "LOKO1\t";
+    for (int p = 2; p <= 28; ++p) r += "\t";
+    r += stapmode + "\t" + motprot + "\t";
+    for (int p = 31; p <= 36; ++p) r += "\t";
+    r += dinamodd + "\t\t\t" + stapid + "\t";
+    return r;
+  };
+  struct Regel { uint8_t ds; bool dcc28; std::string regel; std::string stapid; };
+  const Regel gevallen[] = {
+      {13, false, regel("", "", "", "28"), "LN28"},  // LocoNet puts LN in front
+      {13, false, regel("", "", "", "LN14"), "LN14"},
+      {13, false, regel("", "", "", "31"), "31"},    // not part of 14,27,28
+      {13, true, regel("", "", "", "14"), "LN28"},   // only 28 steps
+      {4, false, regel("", "", "", "LN28"), "28"},   // Lenz takes LN off
+      {6, false, regel("", "", "", "LN27"), "27"},   // Intellibox
+      {8, false, regel("14", "1", "", ""), "EPO"},   // EDiTS-Pro from the motor protocol
+      {8, false, regel("", "7", "", "x"), "x"},      // other protocols change nothing
+      {0, false, regel("-2", "", "", ""), "-2"},     // old step mode as a signed byte
+      {7, false, regel("", "", "1", ""), "DD"},      // DINAMO
+      {7, false, regel("", "", "0", "27"), "DA"},
+      {7, false, regel("", "", "", "DD"), "DD"},
+  };
+  for (const Regel& g : gevallen) {
+    u_varia::DigitaalSysteem = g.ds;
+    u_varia::LnOnlyDcc28 = g.dcc28;
+    std::unique_ptr<TFileLoko> l(LeesLoko(g.regel));  // no list: the caller owns the record
+    ASSERT_TRUE(l) << g.regel;
+    EXPECT_EQ(l->stapid, g.stapid) << int(g.ds) << " " << g.regel;
+  }
+  // The default of calibrated speed follows the kind.
+  for (auto [ds, ijk] : std::vector<std::pair<uint8_t, bool>>{{0, true}, {2, false}, {6, false}, {10, true}}) {
+    u_varia::DigitaalSysteem = ds;
+    std::unique_ptr<TFileLoko> l(LeesLoko("\x1b\x1b"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ijksnelheid, ijk) << int(ds);
+  }
+  u_varia::DigitaalSysteem = 13;
+  u_varia::LnOnlyDcc28 = true;
+  std::unique_ptr<TFileStuu> s(LeesStuu("STUU1\tx\t"));
+  EXPECT_EQ(s->stapid, "LN28");
+  u_varia::DigitaalSysteem = 0;
+  u_varia::LnOnlyDcc28 = false;
+}
+
+TEST(Regels, UnreadableLinesGiveNone) {
+  const char* regels[] = {
+      "LOKO1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t70000|\t",  // speed beyond 65,535
+      "LOKO1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\t",  // driving time
+      "LOKO1\t\t\t\t\tvijf\t",  // decoder number
+      "LOKO1\t\t\t\t\t\tJA\t",  // Boolean
+  };
+  for (const char* r : regels) EXPECT_EQ(LeesLoko(r), nullptr) << r;
+  // A field longer than the 16-bit position allows.
+  EXPECT_EQ(LeesLoko("LOKO1\t" + std::string(70000, 'a') + "\t"), nullptr);
+}
+
+TEST_F(Laden, ReserveFileIsRestoredWithAMessage) {
+  SluitAlleFiles();
+  ASSERT_EQ(std::rename(ZordPad().c_str(), (Map() + "zord.tmp").c_str()), 0);
+  vanger_->berichten.clear();
+  LeesAlleFiles();
+  EXPECT_TRUE(platform::BestaatBestand(ZordPad()));
+  EXPECT_TRUE(vanger_->Bevat("Dit bestand is nu teruggezet"));
+  EXPECT_EQ(LijstLoko->Count(), 5);
+  EXPECT_TRUE(platform::BestaatMap(Map() + "locdb"));
+}
+
+TEST_F(Laden, RepairModeKeepsOneLinePerKeyAndKnownTagsOnly) {
+  SluitAlleFiles();
+  u_varia::HerstelModus = true;
+  Schrijf("TYPE3\tEerste\t\r\nTYPE3\tTweede\t\r\nXXXX1\t\r\nTYPE4\tVier\t\r\n");
+  LeesAlleFiles();
+  ASSERT_EQ(LijstType->Count(), 2);
+  EXPECT_EQ(ZoekRecord(3, LijstType)->omschrijving, "Eerste");
+  ASSERT_TRUE(SchrijfType(ZoekRecord(4, LijstType)));
+  EXPECT_EQ(Bestand(), "TYPE3\tEerste\t\r\nTYPE4\tVier\t20\t15\t80\t50\t20\t10\t2\t\t0\tTRUE\tFALSE\t0\t255\tFALSE\tFALSE\t\t\r\n");
+}
+
+}  // namespace
