@@ -428,6 +428,33 @@ TEST(Sein, Nummerteksten) {
   EXPECT_EQ(meer.SeinNummersPlusRichting(), "12\x1BR\x1B" "13\x1BR\x1B" "12\x1B" "A");
 }
 
+TEST(Sein, HintEnLogboekTekst) {
+  OwnerVenster owner;
+  TWisselOpdrachtRij rij;
+  TSein s(&owner);
+  DrieStanden(s);
+  s.ZetUitgangNummer(1, 12);
+  s.ZetUitgangNummer(2, 13);
+  s.ZetToonHint(true);
+  EXPECT_EQ(s.Hint, "Nummer 12/13\rSelectrix & Decoder63");
+  EXPECT_EQ(s.LogTekst, "Sein: 0012/0013\nSelectrix & Decoder63");
+  s.ZetInBedrijf(&rij);
+  s.BepaalHint();
+  EXPECT_EQ(s.Hint, "Stand 10\r\rNummer 12/13\rSelectrix & Decoder63");
+}
+
+TEST(Sein, KlikInOntwerpModusStaptNaarDeVolgendeStand) {
+  TSein s;
+  s.VoegStandToe(Aspect(0, 0, "N3BRO", 1));
+  s.VoegStandToe(Aspect(1, 1, "", 2));   // no picture: skipped
+  s.VoegStandToe(Aspect(2, 2, "N3BGR", 3));
+  s.ZetOntwerpModus(true);
+  s.VoerMuisActieUit(&s, TMouseButton::mbLeft, platform::ssLeft, 0, 0, QPoint());
+  EXPECT_EQ(s.GetoondStand, 2);
+  s.VoerMuisActieUit(&s, TMouseButton::mbLeft, platform::ssLeft, 0, 0, QPoint());
+  EXPECT_EQ(s.GetoondStand, 0);
+}
+
 TEST(Sein, TestProgrammaBevriestEnHerstelt) {
   RunSein r;
   DrieStanden(*r.s);
