@@ -575,6 +575,7 @@ class TSchakelaar : public TWisselBasis {
   void StuurStandOpnieuw() override;
   bool ElementInOpdracht() const override { return true; }
   uint8_t GeefPuls() const override { return DinPuls; }
+  QDialog* MaakEigenschappenDialoog() override;   // Tf_scha
 
   void SetAan(bool Waarde);
   void SetHintTekst(const std::string& Tekst);
@@ -610,6 +611,7 @@ class TPerron : public TWisselPre {
 
   void VoerMuisActieUit(QObject*, TMouseButton, TShiftState, int, int, QPoint) override {}
   void ZetTypeString(const std::string&) override {}
+  QDialog* MaakEigenschappenDialoog() override;   // Tf_perr
 
   std::string GetPunten() const;
   void SetPunten(const std::string& Tekst);
@@ -645,6 +647,7 @@ class TPijl : public TWisselPre {
                         QPoint CursorPos) override;
   void ZetTypeString(const std::string&) override {}
   bool IsZichtbaar() const override;
+  QDialog* MaakEigenschappenDialoog() override;   // Tf_pijl
 
   void SetBezet(bool Waarde);
   void SetGraden(int Waarde);
@@ -670,3 +673,7 @@ inline void TekenElement(TWisselPre* Element) {
 }
 
 }  // namespace Wissels
+
+// The signal is declared in a unit of its own.
+#include "Sein.h"
+#include "Draaischijf.h"
