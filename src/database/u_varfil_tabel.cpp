@@ -17,9 +17,11 @@
 namespace u_varfil {
 namespace {
 
+// The lists sort the same on every machine: by the Dutch collation, letter
+// case ignored, whatever the locale of the environment is.
 const QCollator& Collator() {
   static const QCollator c = [] {
-    QCollator k{QLocale()};
+    QCollator k{QLocale(QLocale::Dutch, QLocale::Netherlands)};
     k.setCaseSensitivity(Qt::CaseInsensitive);
     return k;
   }();

@@ -45,19 +45,19 @@ TEST_F(Schrijven, SavedLineMovesToTheEndAndLeavesOtherKeysAlone) {
 }
 
 TEST_F(Schrijven, ListIsSortedAgainOnlyWhenTheTextChanges) {
-  Open("TYPE1\tbeta\t\r\nTYPE2\tAlfa\t\r\nTYPE3\tgamma\t\r\n");
+  Open("TYPE1\tbeta\t\r\nTYPE2\tAlfa\t\r\nTYPE3\tgamma\t\r\nTYPE4\tSnel\t\r\n");
   auto namen = [] {
     std::vector<std::string> n;
     for (int i = 0; i < LijstType->Count(); ++i) n.push_back(LijstType->Records(i)->omschrijving);
     return n;
   };
-  EXPECT_EQ(namen(), (std::vector<std::string>{"Alfa", "beta", "gamma"}));  // letter case ignored
+  EXPECT_EQ(namen(), (std::vector<std::string>{"Alfa", "beta", "gamma", "Snel"}));  // letter case ignored
   TFileType* b = ZoekRecord(1, LijstType);
   ASSERT_TRUE(SchrijfType(b));
   EXPECT_EQ(LijstType->IndexOf(b), 1);
   b->omschrijving = "zeta";
   ASSERT_TRUE(SchrijfType(b));
-  EXPECT_EQ(namen(), (std::vector<std::string>{"Alfa", "gamma", "zeta"}));
+  EXPECT_EQ(namen(), (std::vector<std::string>{"Alfa", "gamma", "Snel", "zeta"}));
   EXPECT_FALSE(b->TypeVlag);  // cleared by the save
 }
 
