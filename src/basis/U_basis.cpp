@@ -1,31 +1,48 @@
 #include "U_basis.h"
 
-namespace U_basis {
-
-// ---- Text lists, fields, wait and formatters ----
-
-}  // namespace U_basis
-// (headers of this section, kept inside it)
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <stdexcept>
-#include <string_view>
-
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ansi.h"
+#include "berichten.h"
 #include "filenameedit.h"
+#include "inifile.h"
+#include "mappen.h"
 #include "u_tick.h"
 #include "u_varia.h"
+#include "veilig.h"
+
 namespace U_basis {
+
+// ---- Text lists, fields, wait and formatters ----
 
 namespace {
 
@@ -387,22 +404,7 @@ void ZetFilterIndex(platform::TFilenameEdit* edit) {
   }
 }
 
-// (end of text lists, fields, wait and formatters)
-
 // ---- Numbering per command-station kind ----
-
-}  // namespace U_basis
-
-#include <QComboBox>
-#include <QSpinBox>
-#include <climits>
-#include <stdexcept>
-
-#include "ansi.h"
-#include "berichten.h"
-#include "u_varia.h"
-
-namespace U_basis {
 
 uint8_t GeefBasisDigsys(int gekozen) {
   switch (gekozen) {
@@ -628,27 +630,7 @@ uint8_t CorrigeerDecoderSoort(uint8_t soort) {
   return soort == 11 ? 2 : soort;
 }
 
-// (end of numbering per command-station kind)
-
 // ---- Folders, program-wide settings and versions ----
-
-}  // namespace U_basis
-
-#include <cerrno>
-#include <cstdio>
-#include <dirent.h>
-#include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "ansi.h"
-#include "berichten.h"
-#include "inifile.h"
-#include "mappen.h"
-#include "u_varia.h"
-#include "veilig.h"
-
-namespace U_basis {
 
 namespace {
 
@@ -1117,38 +1099,10 @@ void NeemOudeBackupMapOver(platform::TIniFile& zorvIni) {
   zorvIni.EraseSection("bare");
 }
 
-// (end of folders, program-wide settings and versions)
-
 // ---- Database folder utilities, info texts and system queries ----
 
 // This section's own includes; the namespace is closed around them so that
 // they stay at file scope.
-}  // namespace U_basis
-
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryFile>
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <optional>
-#include <set>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "ansi.h"
-#include "berichten.h"
-#include "mappen.h"
-#include "u_varia.h"
-#include "veilig.h"
-
-namespace U_basis {
 
 namespace mapnut {
 namespace fs = std::filesystem;
@@ -1689,6 +1643,9 @@ bool SluitWindowsAf(int vlaggen) {
   return false;
 }
 
-// (end of database folder utilities, info texts and system queries)
+bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini) {
+  if (!ini) return true;
+  return ini->ReadString("Seinen", "stelsel", "").find(">" + std::to_string(stelsel) + "<") != std::string::npos;
+}
 
 }  // namespace U_basis

@@ -10,19 +10,23 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
 class QListWidget;
 class QLabel;
 class QSpinBox;
 
+namespace platform { class TFilenameEdit; }
+class QComboBox;
+namespace platform { class TIniFile; }
+
 namespace U_basis {
 
 // ---- Text lists, fields, wait and formatters ----
-
-}  // namespace U_basis
-// (declarations this section needs, kept inside it)
-#include <memory>
-namespace platform { class TFilenameEdit; }
-namespace U_basis {
 
 // Item numbers are bytes: GeefItem and ZetItem reach items 0 to 255 and
 // VerwijderItem 0 to 65535; a number outside that range throws
@@ -132,8 +136,6 @@ void ZetMaxLengte(QSpinBox* spin);
 // edit's file name (case ignored); 0 when none does.
 void ZetFilterIndex(platform::TFilenameEdit* edit);
 
-// (end of text lists, fields, wait and formatters)
-
 // ---- Numbering per command-station kind ----
 
 // The effective command-station kind of a chosen kind: Tams Easy Control and
@@ -160,32 +162,13 @@ void MaxDecoderAdres(QSpinBox* edit, uint8_t waardeSoort);
 // On Ecos, decoder kind 2 becomes 11; elsewhere 11 becomes 2.
 uint8_t CorrigeerDecoderSoort(uint8_t soort);
 
-}  // namespace U_basis
-
-class QComboBox;
-
-namespace U_basis {
-
 // Fills the combo box (captions) and the code list (codes), both optional,
 // with the decoder kinds the effective kind offers; the result is the
 // highest module number the digital-parts editor allows.
 uint16_t AlleFunctieDecPerDigsys(bool metBezetmelders, QComboBox* combo,
                                  std::vector<std::string>* codes, bool zonderOm32Serial);
 
-// (end of numbering per command-station kind)
-
 // ---- Folders, program-wide settings and versions ----
-
-}  // namespace U_basis
-
-#include <array>
-#include <functional>
-#include <optional>
-#include <variant>
-
-namespace platform { class TIniFile; }
-
-namespace U_basis {
 
 // Folders (all end in '/'):
 // - program folder: platform::ProgrammaMap();
@@ -352,8 +335,6 @@ bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam);
 // the section "bare" is erased.
 void NeemOudeBackupMapOver(platform::TIniFile& zorvIni);
 
-// (end of folders, program-wide settings and versions)
-
 // ---- Database folder utilities, info texts and system queries ----
 
 // A database folder holds "loko.dba", "type.dba", "baan.dba", "blok.dba" or
@@ -455,6 +436,8 @@ void ZetMuisSnelheid(int snelheid);
 // and returns false.
 bool SluitWindowsAf(int vlaggen);
 
-// (end of database folder utilities, info texts and system queries)
+// Is the signal system chosen in the settings ("Seinen"/"stelsel" holds
+// ">n<")? True without a settings file.
+bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini);
 
 }  // namespace U_basis

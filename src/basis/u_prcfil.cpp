@@ -1,18 +1,29 @@
 #include "u_prcfil.h"
 
-namespace u_prcfil {
-
-// ---- Numbering per command-station kind ----
-
-}  // namespace u_prcfil
-
+#include <QComboBox>
 #include <climits>
 #include <stdexcept>
 
+#include "U_basis.h"
+#include "afbreken.h"
+#include "ansi.h"
 #include "berichten.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 
+#include <QListWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ToviCheckListbox.h"
+#include "inifile.h"
+#include "mappen.h"
+#include "u_varfilbaan.h"
+
 namespace u_prcfil {
+
+// ---- Numbering per command-station kind ----
 
 namespace {
 
@@ -133,21 +144,7 @@ std::string BezetNaarString(int n) {
   return BezetNaarStringDigsys(n, u_varia::DigitaalSysteem);
 }
 
-// (end of numbering per command-station kind)
-
 // ---- Number lists of the digital parts ----
-
-}  // namespace u_prcfil
-
-#include <QComboBox>
-
-#include "U_basis.h"
-#include "afbreken.h"
-#include "ansi.h"
-#include "berichten.h"
-#include "u_varfil.h"
-
-namespace u_prcfil {
 
 namespace {
 
@@ -414,31 +411,7 @@ void BijwerkenFuncList(QWidget* control, uint8_t soort, int huidig, uint8_t& ont
   combo->setCurrentIndex(combo->findText(QString::number(huidig)));
 }
 
-// (end of number lists of the digital parts)
-
 // ---- Lookups and list fillers ----
-
-}  // namespace u_prcfil
-
-#include <QComboBox>
-#include <QListWidget>
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-
-#include "ToviCheckListbox.h"
-#include "ansi.h"
-#include "berichten.h"
-#include "inifile.h"
-#include "mappen.h"
-#include "u_varfil.h"
-#include "u_varfilbaan.h"
-
-namespace u_varia {
-bool DatabaseGeldig = true;
-}  // namespace u_varia
-
-namespace u_prcfil {
 
 std::function<bool(int32_t, int32_t&, const void*&)> ZoekBlok;
 
@@ -708,15 +681,3 @@ bool HeeftBlokgroepMetVolgorde() {
 
 }  // namespace u_prcfil
 
-namespace U_basis {
-bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini) {
-  if (!ini) return true;
-  return ini->ReadString("Seinen", "stelsel", "").find(">" + std::to_string(stelsel) + "<") != std::string::npos;
-}
-}  // namespace U_basis
-
-namespace u_prcfil {
-
-// (end of lookups and list fillers)
-
-}  // namespace u_prcfil

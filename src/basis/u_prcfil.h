@@ -2,9 +2,20 @@
 // Numbering of detectors and decoders per command-station kind, the number
 // lists of the digital parts, and the lookups and list fillers over the
 // database tables.
+#include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QWidget;
+namespace platform { class TIniFile; }
+namespace u_varfil {
+struct TFileSeBe;
+struct TFileSpkb;
+}  // namespace u_varfil
 
 namespace u_prcfil {
 
@@ -26,14 +37,7 @@ std::string BezetNaarStringDigsys(int nummer, uint8_t digsys);
 // The same for the effective kind.
 std::string BezetNaarString(int nummer);
 
-// (end of numbering per command-station kind)
-
 // ---- Number lists of the digital parts ----
-
-}  // namespace u_prcfil
-#include <array>
-class QWidget;
-namespace u_prcfil {
 
 // The lists that windows offer instead of free detector and output numbers,
 // built from the digital parts (u_varfil::LijstBztm) in list order. None of
@@ -67,30 +71,10 @@ void BepaalFunctieUitgangen(TUitgangLijsten& lijsten);
 void BijwerkenFuncList(QWidget* control, uint8_t soort, int huidig, uint8_t& onthouden,
                        const TUitgangLijsten& lijsten);
 
-// (end of number lists of the digital parts)
-
 // ---- Lookups and list fillers ----
 
 // Lookups and list fillers over the tables of the open database and the
 // block file. Every routine runs on the main thread.
-
-}  // namespace u_prcfil
-#include <exception>
-#include <functional>
-#include <memory>
-class QWidget;
-namespace u_varfil {
-struct TFileSeBe;
-struct TFileSpkb;
-}  // namespace u_varfil
-namespace u_varia {
-// The open database is valid (set by the main window when it opens one);
-// belongs with the run-time settings of u_varia and is defined here until it
-// moves there.
-extern bool DatabaseGeldig;
-}  // namespace u_varia
-namespace platform { class TIniFile; }
-namespace u_prcfil {
 
 // Ends the current operation without a further message (after the routine
 // that raised it has shown its own).
@@ -187,16 +171,5 @@ void WisBlokNummers();
 
 // Is there a block group with a departure choice other than 0?
 bool HeeftBlokgroepMetVolgorde();
-
-}  // namespace u_prcfil
-namespace U_basis {
-// Is the signal system chosen in the settings ("Seinen"/"stelsel" holds
-// ">n<")? True without a settings file. Belongs with U_basis; here until it
-// moves there.
-bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini);
-}  // namespace U_basis
-namespace u_prcfil {
-
-// (end of lookups and list fillers)
 
 }  // namespace u_prcfil

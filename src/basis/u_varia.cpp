@@ -53,8 +53,6 @@ int DinVersie = 0;
 bool IsWdqDatabase = false;
 bool HccmWisProt = false;
 
-// (end of name tables and command-station kinds)
-
 // ---- Folders and program-wide settings ----
 
 std::string BasisDir;
@@ -86,8 +84,6 @@ bool StartDrgl = false;
 
 bool NetwerkModus = false;
 
-// (end of folders and program-wide settings)
-
 // ---- Run-time settings ----
 
 std::unique_ptr<platform::TIniFile> IniFile;
@@ -117,12 +113,12 @@ const char* const TekstKleurSleutels[AantalTekstKleuren] = {"pv", "pg", "pb", "p
 std::string TekstKleuren[AantalTekstKleuren] = {"12632256,0,1,2,3", "", "65535,16711680,1,1,2"};
 uint8_t KleurTl = 0;
 
+bool WisselsVrij = false;
+bool DatabaseGeldig = true;
 bool HerstelModus = false;
 bool LnOnlyDcc28 = false;
 uint8_t DefFuncType = 0;
 bool Uitgebreid = false;
 std::string BlokConversieStand;
-
-// (end of run-time settings)
 
 }  // namespace u_varia

@@ -44,8 +44,6 @@ extern bool IsWdqDatabase;
 // HCCM input/output and latch cards may drive turnouts.
 extern bool HccmWisProt;
 
-// (end of name tables and command-station kinds)
-
 // ---- Folders and program-wide settings ----
 
 // The databases folder, without a trailing '/'.
@@ -85,8 +83,6 @@ extern bool StartDrgl;
 // command-line flags; kept here until those exist.)
 extern bool NetwerkModus;
 
-// (end of folders and program-wide settings)
-
 // ---- Run-time settings ----
 
 // The open per-database settings file "zorv.ini" (null while none is open).
@@ -115,6 +111,11 @@ extern const char* const TekstKleurSleutels[AantalTekstKleuren];   // "pv" ... "
 extern std::string TekstKleuren[AantalTekstKleuren];
 extern uint8_t KleurTl;   // key "i-tl"
 
+// The setting that keeps turnouts free. With an HCCM command station it makes
+// position 87 of a locomotive run-state line default to TRUE when absent.
+extern bool WisselsVrij;
+// The open database is valid (set by the main window when it opens one).
+extern bool DatabaseGeldig;
 // Repair mode (command-line switch "/herstel"): rewrites of "zord.dba" leave
 // out lines of unknown tags and lines whose key stood higher in the file.
 extern bool HerstelModus;
@@ -127,7 +128,5 @@ extern bool Uitgebreid;
 // The pending-conversion state of the block file; "1" as first character asks
 // for the block editor to save the block file once more.
 extern std::string BlokConversieStand;
-
-// (end of run-time settings)
 
 }  // namespace u_varia

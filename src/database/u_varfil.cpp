@@ -1,11 +1,5 @@
 #include "u_varfil.h"
 
-namespace u_varfil {
-
-// ---- Main database file ----
-
-}  // namespace u_varfil
-
 #include <cstdio>
 #include <map>
 
@@ -13,10 +7,12 @@ namespace u_varfil {
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
-#include "veilig.h"
 #include "u_varfilconv.h"
+#include "veilig.h"
 
 namespace u_varfil {
+
+// ---- Main database file ----
 
 std::unique_ptr<TLijst<TFileLofu>> LijstLofu;
 std::unique_ptr<TLijst<TFileLoko>> LijstLoko;
@@ -159,10 +155,6 @@ bool VerwijderAlleRegels(const std::string& tag, const std::string& stam) {
   return true;
 }
 
-// (end of main database file)
-
 // ---- Side files ----
-
-// (end of side files)
 
 }  // namespace u_varfil

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "u_varfil_overig.h"  // signals, actions, logic, hand controllers, routes, block groups
+#include "u_varfil_tabel.h"  // table lists, field descriptions, the generic table
+
+namespace platform { class TIniFile; }
+
 namespace u_varfil {
 
 // ---- Main database file ----
-
-}  // namespace u_varfil
-
-#include "u_varfil_tabel.h"  // table lists, field descriptions, the generic table
-
-namespace u_varfil {
 
 // Loading and closing. LeesAlleFiles creates every table list, empties it
 // and reads "zord.dba" of the open database (u_varia::BasisDir, DatabaseNaam,
@@ -408,17 +407,7 @@ bool SchrijfLmet(TFileLmet* r);
 bool VerwijderLmet(TFileLmet* r);
 void LeegLmet();
 
-}  // namespace u_varfil
-#include "u_varfil_overig.h"  // signals, actions, logic, hand controllers, routes, block groups
-namespace u_varfil {
-
-// (end of main database file)
-
 // ---- Side files ----
-
-}  // namespace u_varfil
-namespace platform { class TIniFile; }
-namespace u_varfil {
 
 // Fixed-route steps, file "dvre.dba": a section per route, "<@" and the route
 // id, then one line of 45 TAB-ended fields per step.
@@ -540,7 +529,5 @@ void SluitLoSt();
 // The database folder of the open database, ending in '/' (stands in for
 // U_basis.GeefDatabaseMap until it lands).
 std::string ZijDatabaseMap();
-
-// (end of side files)
 
 }  // namespace u_varfil

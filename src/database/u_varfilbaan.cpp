@@ -243,9 +243,6 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
   u_varia::IniFile->WriteInteger("Conv", Naam, Waarde);
 }
 
-}  // namespace u_varfilbaan
-namespace u_varfilbaan {
-
 namespace {
 
 std::vector<std::string> Splits(const std::string& tekst, char sep) {
@@ -1128,10 +1125,6 @@ void LeesBlokOpties(const std::string& Tekst, std::string& Punten, std::string& 
   }
 }
 
-// (end of tagged file access, layout and block files)
-
 // ---- Run-state file ----
-
-// (end of run-state file)
 
 }  // namespace u_varfilbaan

@@ -173,7 +173,6 @@ int GeefConv(const std::string& Naam);
 // Writes that key; nothing when no settings file is open.
 void ZetConv(const std::string& Naam, int16_t Waarde);
 
-
 // Layout file "Baan.dba".
 
 // BAAN: a layout page ("T") or a free text on the layout ("L").
@@ -559,8 +558,6 @@ std::string WerkBlvnBij();
 void LeesBlokOpties(const std::string& Tekst, std::string& Punten, std::string& Offsets,
                     std::string& Kop);
 
-// (end of tagged file access, layout and block files)
-
 // ---- Run-state file ----
 
 // The run-state file "save.txt": written at close-down, read back tag by tag
@@ -807,7 +804,5 @@ struct TStandVerslag {
 // aside as "save_fout.txt" afterwards, so that no later start meets it.
 TStandVerslag LeesStand(TStandHersteller& Hersteller, bool ZelfdeSave = false,
                         const std::string& Map = {});
-
-// (end of run-state file)
 
 }  // namespace u_varfilbaan

@@ -9,7 +9,6 @@
 
 namespace u_lok {
 
-bool WisselsVrij = false;
 void (*SchrijfLog)(int Categorie, const std::string& Tekst) = nullptr;
 
 namespace {
@@ -89,7 +88,7 @@ void Velden(TFileLsav& r, V& v) {
   v.Veld(r.StapEigenMassa, false);
   v.Veld(r.StapStartGeijkt, int8_t{0});  // 85
   v.Veld(r.StapStartDecoder, int8_t{0});
-  v.Veld(r.GeheleDetectie, u_varia::DigitaalSysteem == 3 || WisselsVrij);
+  v.Veld(r.GeheleDetectie, u_varia::DigitaalSysteem == 3 || u_varia::WisselsVrij);
   v.Veld(r.VertrekWacht, -1);
   v.Veld(r.KeerWacht, 0);
   v.Veld(r.StopBijPunten, uint8_t{1});  // 90

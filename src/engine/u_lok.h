@@ -129,11 +129,6 @@ struct TFileLsav {
 
 constexpr int kLsavVelden = 158;
 
-// The setting that keeps turnouts free (u_varia.WisselsVrij; kept here until
-// it moves to u_varia). With an HCCM command station it makes position 87
-// default to TRUE when the field is absent.
-extern bool WisselsVrij;
-
 // Where the line writer reports to the communication log (category, text);
 // the main window points it at its log. Null: the test log.
 extern void (*SchrijfLog)(int Categorie, const std::string& Tekst);

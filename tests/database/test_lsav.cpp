@@ -20,9 +20,9 @@ std::vector<std::string> Velden(const std::string& regel) {
 }  // namespace
 
 TEST(LsavRegel, AShortLineGivesTheDefaults) {
-  WisselsVrij = true;
+  u_varia::WisselsVrij = true;
   TFileLsav r = LeesLsavVelden("7\t");
-  WisselsVrij = false;
+  u_varia::WisselsVrij = false;
   EXPECT_EQ(r.LokId, 7);
   EXPECT_EQ(r.HuidigBlok, 0);
   EXPECT_FALSE(r.Automatisch);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 
 #include "ToviCheckListbox.h"
+#include "U_basis.h"
 #include "u_prcfil.h"
 #include "u_varfilbaan.h"
 #include "varfil_hulp.h"
