@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ansi.h"
 #include "u_prcfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
@@ -10,19 +11,7 @@ namespace u_bztvar {
 
 namespace {
 
-std::vector<std::string> Splits(const std::string& tekst, char sep) {
-  std::vector<std::string> uit;
-  size_t begin = 0;
-  for (;;) {
-    size_t p = tekst.find(sep, begin);
-    if (p == std::string::npos) {
-      uit.push_back(tekst.substr(begin));
-      return uit;
-    }
-    uit.push_back(tekst.substr(begin, p - begin));
-    begin = p + 1;
-  }
-}
+using platform::Splits;
 
 bool AlsGetal(const std::string& tekst, int32_t& getal) {
   try {

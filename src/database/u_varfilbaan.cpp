@@ -245,19 +245,7 @@ void ZetConv(const std::string& Naam, int16_t Waarde) {
 
 namespace {
 
-std::vector<std::string> Splits(const std::string& tekst, char sep) {
-  std::vector<std::string> uit;
-  size_t begin = 0;
-  for (;;) {
-    size_t p = tekst.find(sep, begin);
-    if (p == std::string::npos) {
-      uit.push_back(tekst.substr(begin));
-      return uit;
-    }
-    uit.push_back(tekst.substr(begin, p - begin));
-    begin = p + 1;
-  }
-}
+using platform::Splits;
 
 std::string Voeg(const std::vector<std::string>& items, const std::string& sep) {
   std::string uit;

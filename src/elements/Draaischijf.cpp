@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ansi.h"
 #include "berichten.h"
 #include "u_f_draa.h"
 #include "u_f_drac.h"
@@ -20,17 +21,7 @@ namespace Wissels {
 
 namespace {
 
-int Strikt(const std::string& s) {
-  size_t pos = 0;
-  int v = 0;
-  try {
-    v = std::stoi(s, &pos);
-  } catch (...) {
-    throw std::invalid_argument("'" + s + "' is geen geldige integer waarde");
-  }
-  if (pos != s.size()) throw std::invalid_argument("'" + s + "' is geen geldige integer waarde");
-  return v;
-}
+int Strikt(const std::string& s) { return platform::StriktGetal(s); }
 
 bool Getal(const std::string& s, int& v) {
   try {
@@ -42,17 +33,7 @@ bool Getal(const std::string& s, int& v) {
   }
 }
 
-std::vector<std::string> Splits(const std::string& s, char sep) {
-  std::vector<std::string> uit;
-  size_t b = 0;
-  while (true) {
-    size_t e = s.find(sep, b);
-    uit.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
-    if (e == std::string::npos) break;
-    b = e + 1;
-  }
-  return uit;
-}
+using platform::Splits;
 
 // A position brought into 1..48.
 int Rond48(int p) {

@@ -35,17 +35,7 @@ bool LeesGetal(const std::string& s, int64_t& uit) {
   return true;
 }
 
-std::vector<std::string> Splits(const std::string& s, char sep) {
-  std::vector<std::string> uit;
-  size_t b = 0;
-  while (true) {
-    size_t e = s.find(sep, b);
-    uit.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
-    if (e == std::string::npos) break;
-    b = e + 1;
-  }
-  return uit;
-}
+using platform::Splits;
 
 }  // namespace
 

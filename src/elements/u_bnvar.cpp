@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ansi.h"
 #include "Wissels.h"
 #include "u_varia.h"
 #include "wm.h"
@@ -18,17 +19,7 @@ enum Kleur { lv = 0, lb = 1, lg = 2, lgs = 3, lbb = 4, lhb = 5, lbf = 6, ls = 7,
 
 TColor K(int i) { return u_varia::Kleuren[i]; }
 
-int Strikt(const std::string& s) {
-  size_t pos = 0;
-  int v = 0;
-  try {
-    v = std::stoi(s, &pos);
-  } catch (...) {
-    throw std::invalid_argument("'" + s + "' is geen geldige integer waarde");
-  }
-  if (pos != s.size()) throw std::invalid_argument("'" + s + "' is geen geldige integer waarde");
-  return v;
-}
+int Strikt(const std::string& s) { return platform::StriktGetal(s); }
 
 int AlsGetal(const std::string& s) {
   try {

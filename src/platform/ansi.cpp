@@ -1,6 +1,7 @@
 #include "ansi.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace platform {
 namespace {
@@ -103,6 +104,32 @@ bool GelijkZonderCase(std::string_view a, std::string_view b) {
     if (KleinByte(static_cast<unsigned char>(a[i])) != KleinByte(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+std::vector<std::string> Splits(std::string_view tekst, char sep) {
+  std::vector<std::string> uit;
+  size_t begin = 0;
+  for (;;) {
+    size_t p = tekst.find(sep, begin);
+    if (p == std::string_view::npos) {
+      uit.emplace_back(tekst.substr(begin));
+      return uit;
+    }
+    uit.emplace_back(tekst.substr(begin, p - begin));
+    begin = p + 1;
+  }
+}
+
+int StriktGetal(const std::string& tekst) {
+  size_t pos = 0;
+  int v = 0;
+  try {
+    v = std::stoi(tekst, &pos);
+  } catch (...) {
+    pos = std::string::npos;
+  }
+  if (pos != tekst.size()) throw std::invalid_argument("'" + tekst + "' is geen geldige integer waarde");
+  return v;
 }
 
 std::string Trim(std::string_view s) {

@@ -4,6 +4,7 @@
 // shows or reads a text is it converted, with this one pair.
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QString;
 
@@ -27,6 +28,15 @@ std::string HoofdLetters(std::string_view s);
 
 // Equal without regard to letter case (Windows-1252 letters).
 bool GelijkZonderCase(std::string_view a, std::string_view b);
+
+// The parts of a text split at every separator; an empty text is one empty
+// part, and "a,,b" gives "a", "" and "b".
+std::vector<std::string> Splits(std::string_view tekst, char sep);
+
+// A whole decimal number that fills the text (leading blanks allowed);
+// anything else throws std::invalid_argument with the system's Dutch message
+// "'<text>' is geen geldige integer waarde".
+int StriktGetal(const std::string& tekst);
 
 // Spaces and control characters (bytes up to 32) cut from both ends, like the
 // trim of the Windows run time.

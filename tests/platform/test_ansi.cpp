@@ -36,3 +36,19 @@ TEST(Ansi, CaseAndTrim) {
   EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
   EXPECT_EQ(Trim("   "), "");
 }
+
+TEST(Ansi, SplitsAndStrictNumbers) {
+  EXPECT_EQ(Splits("", ','), std::vector<std::string>{""});
+  EXPECT_EQ(Splits("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Splits("3|5|", '|'), (std::vector<std::string>{"3", "5", ""}));
+  EXPECT_EQ(StriktGetal("-12"), -12);
+  EXPECT_EQ(StriktGetal(" 7"), 7);
+  for (const char* fout : {"", "12a", "x", "99999999999", "1.5"}) {
+    try {
+      StriktGetal(fout);
+      ADD_FAILURE() << fout;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(fout) + "' is geen geldige integer waarde");
+    }
+  }
+}
