@@ -527,41 +527,52 @@ void SchrijfInbv(const TFileInbv& x) {
 
 bool LeesWstr(int16_t Versie) {
   auto isTag = [](const std::string& t) { return platform::HoofdLettersAscii(t) == "WSTR"; };
-  return LeesTagRegel(g_baan, SluitBaan, isTag, [Versie](std::string& r) {
-    TFileWstr& x = *RecWstr;
-    x.NaarBlokID = VeldGetal(r, 0);
-    x.VanBlokID = VeldGetal(r, 0);
-    x.LijnNr = VeldGetal(r, 0);
-    x.Snelheid = VeldGetal(r, 0);
-    x.OpheffenBij = VeldGetal(r, 0);
-    x.BezetSpoor = VeldGetal(r, 0);
-    x.Volgnummer = VeldGetal<uint16_t>(r, 0);
-    x.WisselID = VeldGetal(r, 0);
-    x.Stand = VeldGetal<uint8_t>(r, 0);
-    x.StraatNr = VeldGetal<uint16_t>(r, 0);
-    x.Waarde1 = VeldGetal(r, 0);
-    // Lines of format 2 and older have no field 12.
-    x.Waarde2 = Versie <= 2 ? 0 : VeldGetal<uint16_t>(r, 0);
-    x.Blokkaarten = VeldTekst(r);
-    x.SnelheidKeuze = VeldGetal<uint8_t>(r, 0);
-    x.Vast15 = VeldBool(r, false);
-    x.Vrijgave = VeldTekst(r);
-    x.VolgendSein = VeldGetal(r, -1);
-    x.VanafKnipper = VeldTekst(r);
-    x.VanafNietKnipper = VeldTekst(r);
-    x.Vast20 = VeldGetal(r, 0);
-    x.Vast21 = VeldGetal(r, 0);
-    x.Rangeer = VeldTekst(r);
-    x.KnipperToegestaan = VeldBool(r, true);
-    x.NietKnipperToegestaan = VeldBool(r, true);
-    x.RichtingKnipper = VeldGetal<uint8_t>(r, 0);
-    x.RichtingNietKnipper = VeldGetal<uint8_t>(r, 0);
-    x.BelgischKeper = VeldBool(r, false);
-    x.RemwegTeKort = VeldBool(r, false);
-    x.Toepassing = VeldBool(r, true);
-    x.Voorrang = VeldGetal<uint8_t>(r, 0);
-    x.ToepassingStop = VeldGetal<uint8_t>(r, 0);
-  });
+  // A route line without a destination is passed over.
+  bool overslaan = true;
+  bool gelezen = false;
+  while (overslaan) {
+    overslaan = false;
+    gelezen = LeesTagRegel(g_baan, SluitBaan, isTag, [Versie, &overslaan](std::string& r) {
+      if (r.empty() || r[0] == '\t') {
+        overslaan = true;
+        return;
+      }
+      TFileWstr& x = *RecWstr;
+      x.NaarBlokID = VeldGetal(r, 0);
+      x.VanBlokID = VeldGetal(r, 0);
+      x.LijnNr = VeldGetal(r, 0);
+      x.Snelheid = VeldGetal(r, 0);
+      x.OpheffenBij = VeldGetal(r, 0);
+      x.BezetSpoor = VeldGetal(r, 0);
+      x.Volgnummer = VeldGetal<uint16_t>(r, 0);
+      x.WisselID = VeldGetal(r, 0);
+      x.Stand = VeldGetal<uint8_t>(r, 0);
+      x.StraatNr = VeldGetal<uint16_t>(r, 0);
+      x.Waarde1 = VeldGetal(r, 0);
+      // Lines of format 2 and older have no field 12.
+      x.Waarde2 = Versie <= 2 ? 0 : VeldGetal<uint16_t>(r, 0);
+      x.Blokkaarten = VeldTekst(r);
+      x.SnelheidKeuze = VeldGetal<uint8_t>(r, 0);
+      x.Vast15 = VeldBool(r, false);
+      x.Vrijgave = VeldTekst(r);
+      x.VolgendSein = VeldGetal(r, -1);
+      x.VanafKnipper = VeldTekst(r);
+      x.VanafNietKnipper = VeldTekst(r);
+      x.Vast20 = VeldGetal(r, 0);
+      x.Vast21 = VeldGetal(r, 0);
+      x.Rangeer = VeldTekst(r);
+      x.KnipperToegestaan = VeldBool(r, true);
+      x.NietKnipperToegestaan = VeldBool(r, true);
+      x.RichtingKnipper = VeldGetal<uint8_t>(r, 0);
+      x.RichtingNietKnipper = VeldGetal<uint8_t>(r, 0);
+      x.BelgischKeper = VeldBool(r, false);
+      x.RemwegTeKort = VeldBool(r, false);
+      x.Toepassing = VeldBool(r, true);
+      x.Voorrang = VeldGetal<uint8_t>(r, 0);
+      x.ToepassingStop = VeldGetal<uint8_t>(r, 0);
+    });
+  }
+  return gelezen;
 }
 
 void SchrijfWstr(const TFileWstr& x) {

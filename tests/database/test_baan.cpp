@@ -159,7 +159,9 @@ TEST(Baanbestand, OlderFormsAreRepairedAndStayRepairedOverReadWriteCycles) {
 
 TEST(Baanbestand, ShortLinesTakeTheDefaultsAndExtraFieldsAreIgnored) {
   testhulp::TijdelijkeMap map;
-  map.Schrijf("Baan.dba", "LIJN\t5\r\nLIJN\t1\t2\t3\t4\t5\t6\t7\t\r\nWOVE\t1\r\n");
+  map.Schrijf("Baan.dba",
+              "LIJN\t5\r\nLIJN\t1\t2\t3\t4\t5\t6\t7\t\r\nWOVE\t1\r\n"
+              "WSTR\t\t11\t0\t40\r\nWSTR\r\nwstr\t12\t11\r\n");
   u_varia::DefFuncType = 4;
   OpenBaan(2, "", map.Pad());
   ASSERT_TRUE(LeesLijn());
@@ -173,6 +175,13 @@ TEST(Baanbestand, ShortLinesTakeTheDefaultsAndExtraFieldsAreIgnored) {
   ASSERT_TRUE(LeesWove());
   EXPECT_EQ(RecWove->DecoderSoort, 4);
   SluitBaan();
+  // Route lines without a destination are passed over; the tag's case does not matter.
+  OpenBaan(2, "", map.Pad());
+  ASSERT_TRUE(LeesWstr(3));
+  EXPECT_EQ(RecWstr->NaarBlokID, 12);
+  EXPECT_EQ(RecWstr->VanBlokID, 11);
+  EXPECT_EQ(RecWstr->Snelheid, 0);
+  EXPECT_FALSE(LeesWstr(3));
   u_varia::DefFuncType = 0;
 }
 
