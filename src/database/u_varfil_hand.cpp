@@ -120,14 +120,8 @@ TTabel<TFileDvhe>& TabelDvhe() {
                        Vlag<R>(27, &R::eersteinrijbezet, false),
                        Vlag<R>(28, &R::ophefclaim, true)},
                       [](const R& r) { return r.omschrijving; },
-                      [](R& r) {
-                        r.loop = {};
-                        return true;
-                      },
-                      [](R& r) {
-                        r.loop = {};
-                        return true;
-                      },
+                      WisLoop<R>,
+                      WisLoop<R>,
                       nullptr},
                      LijstDvhe);
   return t;
@@ -167,10 +161,7 @@ TTabel<TFileDrgl>& TabelDrgl() {
                        Vlag<R>(27, &R::nietgeldiglangzaam, false),
                        Geheel<R>(28, &R::lengteblok, -1)},
                       [](const R& r) { return r.omschrijving; },
-                      [](R& r) {
-                        r.loop = {};
-                        return true;
-                      },
+                      WisLoop<R>,
                       nullptr,  // a copy keeps the template's run-time state
                       nullptr},
                      LijstDrgl);

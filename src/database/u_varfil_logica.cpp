@@ -75,10 +75,7 @@ TTabel<TFileAclo>& TabelAclo() {
         Geheel<R>(26, &R::soortcorr, -1)},
        [](const R& r) { return r.omschrijving; },
        NaLaatsteVeldAclo,
-       [](R& r) {
-         r.loop = {};
-         return true;
-       },
+       WisLoop<R>,
        nullptr},
       LijstAclo);
   return t;
@@ -150,10 +147,7 @@ TTabel<TFileLseq>& TabelLseq() {
                         r.loop = {};
                         return true;
                       },
-                      [](R& r) {
-                        r.loop = {};
-                        return true;
-                      },
+                      WisLoop<R>,
                       nullptr},
                      LijstLseq);
   return t;

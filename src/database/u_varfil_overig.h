@@ -30,6 +30,13 @@ struct TLoopToestand {
   int64_t tijd2 = 0;
 };
 
+// Reading and copying start a record's run-time state afresh.
+template <class R>
+bool WisLoop(R& r) {
+  r.loop = {};
+  return true;
+}
+
 // --- SEBE: signal aspects
 struct TFileSeBe {
   int32_t id = 0;
