@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bestandsfouten.h"
-#include "u_lok.h"
+#include "u_lok_lsav.h"
 
 namespace u_varfilbaan {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "berichten.h"
-#include "u_lok.h"
+#include "u_lok_lsav.h"
 #include "u_varia.h"
 #include "veldlezer.h"
 

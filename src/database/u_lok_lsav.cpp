@@ -1,4 +1,4 @@
-#include "u_lok.h"
+#include "u_lok_lsav.h"
 
 #include <cmath>
 
