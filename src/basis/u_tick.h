@@ -11,6 +11,23 @@ namespace u_tick {
 
 int64_t GeefTickCount();
 
+// Marks in tick fields. Files keep the 32-bit forms (2147483647 for "not
+// armed"); in memory the 64-bit constants are used, so that a mark that is
+// not armed never comes due, however long the program runs.
+constexpr int64_t kNietGewapend = INT64_MAX;      // not armed / none
+constexpr int64_t kMeteen = INT64_MIN + 1;        // at once
+constexpr int32_t kNietGewapendBestand = 2147483647;
+// A tick mark as a file holds it, and back.
+constexpr int32_t kMeteenBestand = INT32_MIN + 1;
+inline int64_t TickUitBestand(int32_t w) {
+  return w == kNietGewapendBestand ? kNietGewapend : w == kMeteenBestand ? kMeteen : w;
+}
+inline int32_t TickNaarBestand(int64_t t) {
+  if (t >= kNietGewapendBestand) return kNietGewapendBestand;
+  if (t <= kMeteenBestand) return kMeteenBestand;
+  return static_cast<int32_t>(t);
+}
+
 // Test seam: read the system counter through this function instead of the
 // real one (an empty function restores the real one). The total starts
 // again at 0 from the counter's current reading.

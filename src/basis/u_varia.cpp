@@ -121,4 +121,8 @@ uint8_t DefFuncType = 0;
 bool Uitgebreid = false;
 std::string BlokConversieStand;
 
+int64_t TickNu = 0;
+uint8_t SnelSchaal = 87;
+int SnelSchaalDeler() { return SnelSchaal == 0 ? 87 : SnelSchaal; }
+
 }  // namespace u_varia

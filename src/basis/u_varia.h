@@ -129,4 +129,13 @@ extern bool Uitgebreid;
 // for the block editor to save the block file once more.
 extern std::string BlokConversieStand;
 
+// The time of the current control cycle in ms (u_tick's clock), set by the
+// main window once per cycle; run-time deadlines are compared with it.
+extern int64_t TickNu;
+// The model scale 1 : n (setting "snel-schaal"), used to turn measured
+// lengths and speeds into real-scale values. Read it through SnelSchaalDeler:
+// a stored 0 counts as the default 87, so nothing ever divides by zero.
+extern uint8_t SnelSchaal;
+int SnelSchaalDeler();
+
 }  // namespace u_varia
