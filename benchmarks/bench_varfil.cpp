@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <string>
+#include <string_view>
 
 #include "u_varfil.h"
+#include "u_varfil_tabel.h"
 #include "u_varia.h"
 #include "veilig.h"
 
@@ -75,6 +77,27 @@ void BM_LeesAlleFiles(benchmark::State& state) {
   u_varfil::SluitAlleFiles();
 }
 BENCHMARK(BM_LeesAlleFiles)->Unit(benchmark::kMillisecond);
+
+// The floor under loading: the same file read whole and cut into lines and
+// TAB fields, nothing converted or stored.
+void BM_LeesEnKnipAlleen(benchmark::State& state) {
+  Database db;
+  const std::string pad = u_varia::BasisDir + "/bench/zord.dba";
+  for (auto _ : state) {
+    std::string inhoud;
+    u_varfil::LeesHeelBestand(pad, inhoud);
+    size_t velden = 0, pos = 0;
+    while (pos < inhoud.size()) {
+      size_t eind = inhoud.find('\n', pos);
+      if (eind == std::string::npos) eind = inhoud.size();
+      std::string_view regel(inhoud.data() + pos, eind - pos);
+      for (size_t v = 0; v != std::string_view::npos; v = regel.find('\t', v + 1)) ++velden;
+      pos = eind + 1;
+    }
+    benchmark::DoNotOptimize(velden);
+  }
+}
+BENCHMARK(BM_LeesEnKnipAlleen)->Unit(benchmark::kMillisecond);
 
 void BM_SchrijfLoko(benchmark::State& state) {
   Database db;

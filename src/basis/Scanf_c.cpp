@@ -62,7 +62,7 @@ bool IsNil(const TDoel& d) {
 bool Past(const TDoel& d, const TRichtlijn& r) {
   switch (r.type) {
     case 'd': case 'u': case 'o': case 'x': case 'i': case 'n': case 'p': {
-      const int bytes = r.type == 'p' ? static_cast<int>(sizeof(void*)) : GeheelBytes(r.maat);
+      const int bytes = GeheelBytes(r.maat);
       return std::visit(
           [bytes](const auto& v) -> bool {
             using T = std::decay_t<decltype(v)>;

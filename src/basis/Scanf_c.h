@@ -16,7 +16,7 @@
 //
 // Destinations, directive by directive (suppressed ones take none):
 //   integers and n: int8_t*/uint8_t* ... int64_t*/uint64_t* of the size (4
-//                   bytes without one); p: a pointer-wide integer;
+//                   bytes without one); p: hexadecimal, 4 bytes like the others;
 //   reals:          float* (no size or l32), double* (l, ll, l64),
 //                   long double* (L);
 //   s and [set]:    TTekstBuffer (characters and a zero byte) or

@@ -114,7 +114,9 @@ int BezetNaarNummer(const std::string& tekst) {
 std::string BezetNaarStringDigsys(int n, uint8_t digsys) {
   if (n < 0) {
     // HSI-88 contact: "H" module "." two-digit contact.
-    if (n == INT_MIN) throw std::overflow_error("BezetNaarStringDigsys: " + std::to_string(n));
+    // A number without a contact form (the lowest integer has no positive
+    // counterpart) shows as the number: a display text never raises.
+    if (n == INT_MIN) return std::to_string(n);
     std::string s = std::to_string(-n);
     while (s.size() < 3) s.insert(0, "0");
     return "H" + s.substr(0, s.size() - 2) + "." + s.substr(s.size() - 2);
@@ -454,7 +456,7 @@ auto Omschrijving = [](const auto& r) -> std::string { return r.omschrijving; };
 [[noreturn]] void OngeldigeArgumenten(const char* routine) {
   platform::Bericht(std::string(routine) + " is aangeroepen met ongeldige argumenten!",
                     platform::BerichtSoort::Fout);
-  throw EAbort();
+  throw platform::EAbort();
 }
 
 int32_t AlsGetal(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }

@@ -76,11 +76,8 @@ void BijwerkenFuncList(QWidget* control, uint8_t soort, int huidig, uint8_t& ont
 // Lookups and list fillers over the tables of the open database and the
 // block file. Every routine runs on the main thread.
 
-// Ends the current operation without a further message (after the routine
-// that raised it has shown its own).
-struct EAbort : std::exception {
-  const char* what() const noexcept override { return "Operation aborted"; }
-};
+// A missing list ends the current operation with platform::EAbort, after
+// the routine has shown its own message.
 
 // A text with the record or object it stands for.
 struct TTekstObject {

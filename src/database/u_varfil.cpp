@@ -113,8 +113,16 @@ void LeesAlleFiles() {
         if (regel.size() < 5) continue;
         std::string tag = platform::HoofdLettersAscii(regel.substr(0, 4));
         auto it = tabellen.find(tag);
-        if (it != tabellen.end())
-          it->second->LaadRegel(regel, nummer, meldingen);
+        if (it != tabellen.end()) {
+          // Whatever goes wrong with one line stays with that line: it is
+          // reported and kept in the file, and loading goes on.
+          try {
+            it->second->LaadRegel(regel, nummer, meldingen);
+          } catch (const std::exception& e) {
+            meldingen.push_back("Regel " + std::to_string(nummer) + " van zord.dba (" + tag + ") is onleesbaar (" +
+                                e.what() + "); de regel is overgeslagen en blijft in het bestand staan.");
+          }
+        }
         else if (tag != "SPKM" && tag != "BZOM" && !IsTabelTag(tag))
           platform::LogRegel("LeesAlleFiles onbekend: " + tag);
       }

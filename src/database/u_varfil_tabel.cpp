@@ -1,5 +1,7 @@
 #include "u_varfil_tabel.h"
 
+#include <stdexcept>
+
 #include <QCollator>
 #include <QDir>
 #include <cstdio>
@@ -325,6 +327,8 @@ void MeldSchrijfFout(const std::string& wat, const std::string& fout) {
 int GeefUniekNr(int kandidaat, const std::string& sleutel) {
   if (!u_varia::IniFile) return kandidaat;
   int opgeslagen = u_varia::IniFile->ReadInteger("UniekNr", sleutel, 0);
+  if (opgeslagen >= kandidaat && opgeslagen == INT32_MAX)
+    throw std::overflow_error("Geen nieuw nummer meer voor " + sleutel);
   int nr = opgeslagen >= kandidaat ? opgeslagen + 1 : kandidaat;
   u_varia::IniFile->WriteInteger("UniekNr", sleutel, nr);
   return nr;

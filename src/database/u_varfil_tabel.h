@@ -54,6 +54,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "berichten.h"
+
 class QCollatorSortKey;
 
 namespace u_varfil {
@@ -438,13 +440,9 @@ class TTabel final : public TTabelBasis {
     } else if (alle) {
       keus = [](std::string_view) { return TRegelKeus::Houden; };
     } else {
-      std::string bekend = idx >= 0 ? lijst_->Regel(idx) : std::string();
-      bool gevonden = false;
-      keus = [&, bekend](std::string_view l) {
-        if (!gevonden && !bekend.empty() && l == bekend) {
-          gevonden = true;
-          return TRegelKeus::Weglaten;
-        }
+      auto eigen = EigenRegelKiezer(idx >= 0 ? lijst_->Regel(idx) : std::string(), *r);
+      keus = [this, r, eigen](std::string_view l) mutable {
+        if (eigen(l)) return TRegelKeus::Weglaten;
         return EigenSleutel(l, *r) ? TRegelKeus::Achteraan : TRegelKeus::Houden;
       };
     }
@@ -513,21 +511,12 @@ class TTabel final : public TTabelBasis {
     if (!r || !lijst_) return false;
     int idx = lijst_->IndexOf(r);
     if (idx < 0) return false;
-    std::string bekend = lijst_->Regel(idx);
-    if (!bekend.empty()) {
-      bool gevonden = false;
-      auto keus = [&](std::string_view l) {
-        if (!gevonden && l == bekend) {
-          gevonden = true;
-          return TRegelKeus::Weglaten;
-        }
-        return TRegelKeus::Houden;
-      };
-      std::string fout;
-      if (!HerschrijfBestand(HoofdbestandPad(), keus, {}, fout)) {
-        MeldSchrijfFout(b_.tag + SleutelTekst(*r), fout);
-        return false;
-      }
+    auto eigen = EigenRegelKiezer(lijst_->Regel(idx), *r);
+    auto keus = [eigen](std::string_view l) mutable { return eigen(l) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
+    std::string fout;
+    if (!HerschrijfBestand(HoofdbestandPad(), keus, {}, fout)) {
+      MeldSchrijfFout(b_.tag + SleutelTekst(*r), fout);
+      return false;
     }
     VerwijderBestanden(bijbestanden);
     lijst_->Delete(idx);
@@ -617,6 +606,24 @@ class TTabel final : public TTabelBasis {
   }
   bool BestaatAl(const R& r) const;
 
+  // Picks, in one pass over the file, the line that loading took for this
+  // record: the line it remembers, or (a record made by parsing a line, which
+  // remembers none) the first line of its key that reads. Lines that loading
+  // passed over are never picked. The chooser keeps its own state, so it can
+  // be copied into a pass that runs later.
+  std::function<bool(std::string_view)> EigenRegelKiezer(std::string bekend, const R& r) {
+    return [this, bekend = std::move(bekend), &r, gevonden = false](std::string_view l) mutable {
+      if (gevonden) return false;
+      if (!bekend.empty()) {
+        gevonden = l == bekend;
+      } else if (EigenSleutel(l, r)) {
+        Uitkomst u;
+        gevonden = LeesRecord(l, nullptr, u) != nullptr;
+      }
+      return gevonden;
+    };
+  }
+
   std::unique_ptr<R> LeesRecord(std::string_view regel, const R* sjabloon, Uitkomst& u) {
     u = Uitkomst::Onleesbaar;
     auto r = std::make_unique<R>();
@@ -645,7 +652,15 @@ class TTabel final : public TTabelBasis {
         u = Uitkomst::OngeldigeSleutel;
         return nullptr;
       } else {
-        r->id = NieuwId();
+        // A new record: when no identifier is left the operator is told here,
+        // where the record is made, and no record comes of it.
+        try {
+          r->id = NieuwId();
+        } catch (const std::overflow_error&) {
+          platform::Bericht("Er kan geen nieuw " + b_.tag + "-record worden gemaakt: er is geen nieuw nummer meer vrij.",
+                            platform::BerichtSoort::Fout);
+          return nullptr;
+        }
       }
     }
     for (const auto& v : b_.velden) {

@@ -658,8 +658,14 @@ bool LeesInbl() {
     x.Formaat = VeldGetal<uint8_t>(r, 0);
     // Older files kept the corner of the mark; the record holds the centre.
     if (x.Formaat == 0) {
-      x.MidTop += 3;
-      x.MidLeft += 3;
+      // A corner so far out that the centre does not fit keeps its value.
+      if (x.MidTop > INT32_MAX - 3 || x.MidLeft > INT32_MAX - 3) {
+        platform::LogRegel(g_baan.Naam() + ", regel " + std::to_string(g_baan.RegelNummer()) +
+                           ": de positie van de INBL-markering valt buiten het bereik en is niet omgezet.");
+      } else {
+        x.MidTop += 3;
+        x.MidLeft += 3;
+      }
       x.Formaat = 1;
     }
   });

@@ -144,16 +144,16 @@ void VulLoko(u_varfil::TFileLoko& r, const TSectie& s) {
   s.Vlag("LeerRemmen", r.leerremmen);
   s.Tekst("Dienstregeling", r.Dienstregeling);
   s.Getal("MaxSnel", r.maxsnelvo);
-  s.Getal("MaxSnelAc", r.maxsnelac);
+  s.Getal("MaxSnelAc", r.maxsnelac, 9999);
   r.ijksnelheid = s.ini.ReadBool(s.naam, "IjkSnelheid", IjkSnelheidStandaard());
   s.Vlag("LichtAansturen", r.lichtaansturen);
   s.Getal("StartSnlhd", r.startsnlhd);
   s.Getal("MinSnlhd", r.minsnlhdvo);
   s.Getal("GemSnlhd", r.gemsnlhdvo);
   s.Getal("MaxSnlhd", r.maxsnlhdvo);
-  s.Getal("MinSnlhdAc", r.minsnlhdac);
-  s.Getal("GemSnlhdAc", r.gemsnlhdac);
-  s.Getal("MaxSnlhdAc", r.maxsnlhdac);
+  s.Getal("MinSnlhdAc", r.minsnlhdac, 255);
+  s.Getal("GemSnlhdAc", r.gemsnlhdac, 255);
+  s.Getal("MaxSnlhdAc", r.maxsnlhdac, 255);
   s.Getal("MasOptrek", r.masoptrek);
   s.Getal("MasStop", r.masstop);
   int stap = static_cast<int8_t>(s.ini.ReadInteger(s.naam, "StapMode", StapModeStandaard()));
@@ -185,6 +185,8 @@ void VulLoko(u_varfil::TFileLoko& r, const TSectie& s) {
     if (bar == std::string::npos) break;
     snel.erase(0, bar + 1);
   }
+  // Absent backward keys read as "not set" (9999, 255) and take the forward
+  // values here, not the values of the default-record line.
   if (r.maxsnelac >= 1000) r.maxsnelac = r.maxsnelvo;
   if (r.minsnlhdac == 255) r.minsnlhdac = r.minsnlhdvo;
   if (r.gemsnlhdac == 255) r.gemsnlhdac = r.gemsnlhdvo;
@@ -356,7 +358,8 @@ void ConverteerTabellen(const std::string& map) {
         s.Getal("BlokId", r.blokid, -1);
         s.Tekst("Overweg", r.overweg);
         ConverteerActieSoort(r);
-        PasFuncTypeAan(r);
+        // The decoder kind is written as the old database held it; reading
+        // the record adjusts it to the command-station kind.
       },
       [](TFileActi* r) { return SchrijfActi(r); });
   ConverteerTabel<TFileHand>(

@@ -67,13 +67,16 @@ TEST(Scanf, SizesPickTheDestinationType) {
   }
   EXPECT_EQ(Scan("18446744073709551615", "%llu", {&u64}).aantal, 1);
   EXPECT_EQ(u64, UINT64_MAX);
-  EXPECT_EQ(Scan("1f", "%p", {&u64}).aantal, 1);
-  EXPECT_EQ(u64, 31u);
+  // "%p" reads hexadecimal into 4 bytes, like every directive without a size.
+  const Uitkomst p = Scan("1aF", "%p", {&i32});
+  EXPECT_EQ(p.aantal, 1);
+  EXPECT_EQ(i32, 431);
+  EXPECT_EQ(p.rest, "");
 
   // A destination of another width ends the scan before any input is taken.
   struct Fout { const char* formaat; TDoel doel; };
   const Fout fouten[] = {{"%hd", &i32}, {"%d", &i16}, {"%d", &i64}, {"%lld", &i32},
-                         {"%p", &i32},  {"%d", &u8},  {"%d", static_cast<float*>(nullptr)}};
+                         {"%p", &u64},  {"%d", &u8},  {"%d", static_cast<float*>(nullptr)}};
   for (const Fout& f : fouten) {
     const Uitkomst u = Scan(" 12", f.formaat, {f.doel});
     EXPECT_EQ(u.aantal, 0) << f.formaat;

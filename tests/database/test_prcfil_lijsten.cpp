@@ -7,6 +7,7 @@
 
 #include "ToviCheckListbox.h"
 #include "U_basis.h"
+#include "afbreken.h"
 #include "u_prcfil.h"
 #include "u_varfilbaan.h"
 #include "varfil_hulp.h"
@@ -173,9 +174,9 @@ TEST_F(Lijsten, TableFillersAndLookups) {
   EXPECT_TRUE(u_prcfil::HeeftBlokgroepMetVolgorde());
 
   // A missing list is reported and ends the operation.
-  EXPECT_THROW(u_prcfil::BepaalBlokNummers(nullptr, &ids), u_prcfil::EAbort);
-  EXPECT_THROW(u_prcfil::BepaalBlokTypes(nullptr, nullptr, vlaggen), u_prcfil::EAbort);
-  EXPECT_THROW(u_prcfil::BepaalSeinBeelden(nullptr, nullptr, 0), u_prcfil::EAbort);
+  EXPECT_THROW(u_prcfil::BepaalBlokNummers(nullptr, &ids), platform::EAbort);
+  EXPECT_THROW(u_prcfil::BepaalBlokTypes(nullptr, nullptr, vlaggen), platform::EAbort);
+  EXPECT_THROW(u_prcfil::BepaalSeinBeelden(nullptr, nullptr, 0), platform::EAbort);
   EXPECT_TRUE(vanger_->Bevat("BepaalBlokNummers is aangeroepen met ongeldige argumenten!"));
   EXPECT_TRUE(vanger_->Bevat("BepaalSeinBeelden is aangeroepen met ongeldige argumenten!"));
 }
