@@ -125,4 +125,20 @@ int64_t TickNu = 0;
 uint8_t SnelSchaal = 87;
 int SnelSchaalDeler() { return SnelSchaal == 0 ? 87 : SnelSchaal; }
 
+// ---- Accessory decoders and the switching queue ----
+
+uint8_t CommPort = 0;
+bool TestModus = false;
+int WisInterval = 200;
+int SeinInterval = 250;
+int WisWachtTijd = 50;
+uint16_t MarklinMintWis = 90;
+int Dec63Stop = 0;
+uint8_t DinPulsOntk = 120;
+uint8_t DinSeinKnip = 45;
+int HccmRefreshLkk = 60000;
+int HccmRefreshIok = 60000;
+bool LenzMm = false;
+uint8_t SomCommport1 = 0;
+
 }  // namespace u_varia

@@ -138,4 +138,37 @@ extern int64_t TickNu;
 extern uint8_t SnelSchaal;
 int SnelSchaalDeler();
 
+// ---- Accessory decoders and the switching queue ----
+// Per-database settings read by the decoders (loaded with the others), and
+// the two flags that decide whether the command-station port is real.
+
+// The command-station port number (setting "commport"); 0 = no port. The
+// port counts as real when this is not 0 and NoCommPrt is off.
+extern uint8_t CommPort;
+// Test mode (command-line option "/test").
+extern bool TestModus;
+// Milliseconds an accessory output is held after a command ("wisinterval"),
+// for a signal ("seininterval"), and the wait after switching an output off
+// ("wiswachttijd").
+extern int WisInterval;
+extern int SeinInterval;
+extern int WisWachtTijd;
+// Märklin: shortest time a solenoid output is held.
+extern uint16_t MarklinMintWis;
+// Decoder63 parallel cards: the stop value is written again every this many
+// ms (0 = never).
+extern int Dec63Stop;
+// DINAMO digital outputs: default pulse length and signal blink frequency.
+extern uint8_t DinPulsOntk;
+extern uint8_t DinSeinKnip;
+// HCCM cards: a whole latch selection card / IO card is refreshed once per
+// this many ms (below 1 = never).
+extern int HccmRefreshLkk;
+extern int HccmRefreshIok;
+// Lenz: the straight/diverging sense of reports is inverted ("MM").
+extern bool LenzMm;
+// OM32 modules: their own port (setting "commport1" of "SOM"); 0 = reached
+// through the command station.
+extern uint8_t SomCommport1;
+
 }  // namespace u_varia

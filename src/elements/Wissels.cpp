@@ -666,13 +666,13 @@ void TWisselBasis::ZetToonHint(bool Waarde) {
 
 void TWisselBasis::ZetHintVolgensModus(const std::string& H) { ZetHint(!IsRunTime() || ToonHint ? H : ""); }
 
-TWisselDec* TWisselBasis::GeefDecoder(int Uitgang) const {
+u_varrdn::TWisselDec* TWisselBasis::GeefDecoder(int Uitgang) const {
   if (Uitgang < 1 || Uitgang > 5) return nullptr;
-  TWisselDec* d = Decoders[Uitgang - 1];
+  u_varrdn::TWisselDec* d = Decoders[Uitgang - 1];
   return d ? d : Decoders[0];
 }
 
-void TWisselBasis::ZetDecoder(int Uitgang, TWisselDec* Decoder) {
+void TWisselBasis::ZetDecoder(int Uitgang, u_varrdn::TWisselDec* Decoder) {
   if (Uitgang < 1 || Uitgang > 5) return;
   Decoders[Uitgang - 1] = Decoder;
 }
@@ -719,33 +719,33 @@ TWisselOpdracht* TWisselBasis::ZendOpdracht(uint16_t Nummer, uint8_t Uitgang, bo
     auto r = std::make_unique<TWisselOpdracht>();
     r->Decoder = (Uitgang == 1 || !GeefDecoder(Uitgang)) ? Decoders[0] : GeefDecoder(Uitgang);
     r->Nummer = Nummer;
-    r->Om32Waarde = 255;
+    r->Code = 255;
     if (soort == TElementSoort::Sein && FunctieDecoderSoort == 10 && Extra < 255)
-      r->Om32Waarde = static_cast<uint8_t>(Extra);
-    r->Waarde = Waarde;
-    if (soort == TElementSoort::Schakelaar && GeefPuls() != 0) r->Waarde = wsPuls;
-    r->Soort = Gewoon                               ? 0
-               : soort == TElementSoort::Ontkoppel  ? 1
-               : soort == TElementSoort::Sein && SeinZonderSpecialeSoort() ? 2
-                                                    : 3;
+      r->Code = static_cast<uint8_t>(Extra);
+    r->Stand = Waarde;
+    if (soort == TElementSoort::Schakelaar && GeefPuls() != 0) r->Stand = wsPuls;
+    r->Prioriteit = Gewoon                               ? 0
+                    : soort == TElementSoort::Ontkoppel  ? 1
+                    : soort == TElementSoort::Sein && SeinZonderSpecialeSoort() ? 2
+                                                         : 3;
     r->IsSein = soort == TElementSoort::Sein;
-    r->Gewoon = Gewoon;
+    r->Enkel = Gewoon;
     r->IsOntkoppel = soort == TElementSoort::Ontkoppel;
-    r->Tijd = 0;
-    r->HeeftModus = Modus != 0;
+    r->Tijdstip = 0;
+    r->Modus1 = Modus != 0;
     r->Modus2 = Modus == 2;
-    r->BekrachtigingsTijd = (Modus == 1 && KortePuls) ? 5 : (Tijd != 0 ? Tijd : GeefBekrachtigingsTijd());
-    r->Puls = soort == TElementSoort::Schakelaar ? GeefPuls() : 0;
-    r->Element = (i == aantal - 1 && ElementInOpdracht()) ? this : nullptr;
-    r->Gereserveerd = 0;
-    r->EcosExtra = -1;
+    r->PulsTijd = (Modus == 1 && KortePuls) ? 5 : (Tijd != 0 ? Tijd : GeefBekrachtigingsTijd());
+    r->ExtraWaarde = soort == TElementSoort::Schakelaar ? GeefPuls() : 0;
+    if (i == aantal - 1 && ElementInOpdracht()) r->Eigenaar = this;
+    r->Schakelaar = nullptr;
+    r->EcosStand = 255;
     if (FunctieDecoderSoort == 11 && Extra != 0 &&
         (wissel || soort == TElementSoort::Schakelaar || soort == TElementSoort::Ontkoppel))
-      r->EcosExtra = static_cast<int8_t>(Extra - 10);
-    r->Protocol = 0;
+      r->EcosStand = static_cast<uint8_t>(Extra - 10);
+    r->EcosSoort = 0;
     if ((soort == TElementSoort::Sein || soort == TElementSoort::Draaischijf) &&
         Protocol.find("DM") != std::string::npos)
-      r->Protocol = Protocol[0] == 'D' ? 2 : Protocol[0] == 'M' ? 1 : 0;
+      r->EcosSoort = Protocol[0] == 'D' ? 2 : Protocol[0] == 'M' ? 1 : 0;
     if (wissel) static_cast<TWissel*>(this)->Verzonden = true;
     laatste = Opdrachtenrij->Voeg(std::move(r));
   }

@@ -270,7 +270,7 @@ class TWisselBasis : public TWisselPre {
   std::unique_ptr<std::vector<TWisselBasis*>> SetLeden;
   uint16_t BekrachtigingsTijd = 0;
   bool AltijdZenden = false;
-  std::array<TWisselDec*, 5> Decoders{};
+  std::array<u_varrdn::TWisselDec*, 5> Decoders{};
   uint8_t FunctieDecoderSoort = 0;
   bool InCentraleGedefinieerd = false;
   bool WisSpoorBijVrij = true;
@@ -313,8 +313,8 @@ class TWisselBasis : public TWisselPre {
   virtual uint16_t GeefBekrachtigingsTijd() const { return BekrachtigingsTijd; }
   virtual void ZetBekrachtigingsTijd(uint16_t ms) { BekrachtigingsTijd = ms; }
   virtual void ZetProtocol(const std::string& Tekst) { Protocol = Tekst; }
-  TWisselDec* GeefDecoder(int Uitgang) const;
-  void ZetDecoder(int Uitgang, TWisselDec* Decoder);
+  u_varrdn::TWisselDec* GeefDecoder(int Uitgang) const;
+  void ZetDecoder(int Uitgang, u_varrdn::TWisselDec* Decoder);
   void ZetAltijdZenden(bool Waarde) { AltijdZenden = Waarde; }
   void ZetBezetBezet(bool Waarde);
   void ZetDefect(bool Waarde);

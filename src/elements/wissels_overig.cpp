@@ -106,17 +106,17 @@ void TOntkoppel::ZetTerugOpdracht(TGetimedeOpdrachten* Lijst) {
   auto r = std::make_unique<TWisselOpdracht>();
   r->Decoder = GeefDecoder(1);
   r->Nummer = OntkoppelNummer;
-  r->Soort = 1;
+  r->Prioriteit = 1;
   r->IsOntkoppel = true;
-  r->Om32Waarde = 255;
-  r->Protocol = 0;
+  r->Code = 255;
+  r->EcosSoort = 0;
   if (InCentraleGedefinieerd) {
     // The command station switches back itself at its uncoupling time.
-    r->Waarde = RechtOfAfbuigend != 0 ? 1 : 0;
-    r->EcosExtra = 0;
+    r->Stand = RechtOfAfbuigend != 0 ? 1 : 0;
+    r->EcosStand = 0;
   } else {
-    r->Waarde = RechtOfAfbuigend == 0 ? 1 : 0;   // the opposite of the operating value
-    r->EcosExtra = static_cast<int8_t>(-1);        // 255 as a byte
+    r->Stand = RechtOfAfbuigend == 0 ? 1 : 0;   // the opposite of the operating value
+    r->EcosStand = 255;                          // none
   }
   Lijst->emplace_back(Str(u_tick::GeefTickCount() + tijd), std::move(r));
 }

@@ -21,6 +21,9 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 
 void TMdiModel::VrijgevenModelLijsten() {
   // Each model unit frees its own objects here as it comes in.
+  // Accessory decoders and the switching queue (first: the route releases
+  // and the queued commands refer to blocks and decoders).
+  VrijgevenDecoders();
   Blokken.clear();
   Bezetmelders.clear();
   Bezetmeldpunten.clear();

@@ -56,9 +56,9 @@ class TestKlok {
 
 // Decoders are objects of the run-time model; the elements only pass their
 // addresses on, so distinct tokens stand in for them.
-inline TWisselDec* DecoderToken(int n) {
+inline u_varrdn::TWisselDec* DecoderToken(int n) {
   static int tokens[8];
-  return reinterpret_cast<TWisselDec*>(&tokens[n]);
+  return reinterpret_cast<u_varrdn::TWisselDec*>(&tokens[n]);
 }
 
 inline QImage Render(QWidget& w, QColor achtergrond = QColor(10, 200, 100)) {

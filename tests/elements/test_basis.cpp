@@ -377,27 +377,27 @@ TEST(ZendOpdracht, QueuesOnlyAtRunTimeWithADecoder) {
   s->ZendenToegestaan = true;
   ASSERT_EQ(rij.Aantal(), 1u);
   EXPECT_TRUE(rij[0].Modus2);
-  EXPECT_TRUE(rij[0].HeeftModus);
+  EXPECT_TRUE(rij[0].Modus1);
 
   s->BekrachtigingsTijd = 300;
   TWisselOpdracht* r = s->ZendOpdracht(5, 2, true, false, 1, 0, 0, 0, true);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Decoder, DecoderToken(2));
   EXPECT_EQ(r->Nummer, 5);
-  EXPECT_EQ(r->Waarde, 0);            // inverted
-  EXPECT_EQ(r->Soort, 0);             // plain
-  EXPECT_TRUE(r->Gewoon);
-  EXPECT_EQ(r->BekrachtigingsTijd, 300);
-  EXPECT_EQ(r->Om32Waarde, 255);
-  EXPECT_EQ(r->EcosExtra, -1);
-  EXPECT_EQ(r->Element, s);
+  EXPECT_EQ(r->Stand, 0);             // inverted
+  EXPECT_EQ(r->Prioriteit, 0);        // plain
+  EXPECT_TRUE(r->Enkel);
+  EXPECT_EQ(r->PulsTijd, 300);
+  EXPECT_EQ(r->Code, 255);
+  EXPECT_EQ(r->EcosStand, 255);
+  EXPECT_EQ(r->Eigenaar.Element(), s);
   EXPECT_EQ(rij.Tekst(1), "");
-  EXPECT_EQ(s->ZendOpdracht(5, 1, false, true, 1, 0, 0, 1, false)->BekrachtigingsTijd, 5);
-  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 1, 80, 0, 0, false)->BekrachtigingsTijd, 80);
-  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 1, 0, 0, 0, false)->Soort, 3);
+  EXPECT_EQ(s->ZendOpdracht(5, 1, false, true, 1, 0, 0, 1, false)->PulsTijd, 5);
+  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 1, 80, 0, 0, false)->PulsTijd, 80);
+  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 1, 0, 0, 0, false)->Prioriteit, 3);
   // ECoS extra for kind 11: the extra value minus 10.
   s->FunctieDecoderSoort = 11;
-  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 0, 0, 11, 0, false)->EcosExtra, 1);
+  EXPECT_EQ(s->ZendOpdracht(5, 1, false, false, 0, 0, 11, 0, false)->EcosStand, 1);
 }
 
 TEST(ZendOpdracht, SendTwiceGivesTwoRecordsAndStartsTheRest) {
@@ -413,10 +413,10 @@ TEST(ZendOpdracht, SendTwiceGivesTwoRecordsAndStartsTheRest) {
   ASSERT_EQ(o.rij.Aantal(), 2u);
   EXPECT_EQ(o.rij[0].Nummer, 10);
   EXPECT_EQ(o.rij[1].Nummer, 10);
-  EXPECT_EQ(o.rij[0].Waarde, 1);
-  EXPECT_EQ(o.rij[1].Waarde, 1);
-  EXPECT_EQ(o.rij[0].Element, nullptr);
-  EXPECT_EQ(o.rij[1].Element, o.w);
+  EXPECT_EQ(o.rij[0].Stand, 1);
+  EXPECT_EQ(o.rij[1].Stand, 1);
+  EXPECT_EQ(o.rij[0].Eigenaar.Element(), nullptr);
+  EXPECT_EQ(o.rij[1].Eigenaar.Element(), o.w);
   EXPECT_EQ(o.w->RustTot, u_tick::GeefTickCount() + 400);
   EXPECT_EQ(o.w->TerugOp, u_tick::GeefTickCount() + 2000);
   EXPECT_TRUE(o.w->Verzonden);
@@ -446,7 +446,7 @@ TEST(InitStand, StartUpSendsBackAndForth) {
     o.w->OverslaanEersteStand = g.overslaan;
     o.w->InitStand();
     std::vector<std::pair<int, int>> echt;
-    for (size_t i = 0; i < o.rij.Aantal(); ++i) echt.emplace_back(o.rij[i].Nummer, o.rij[i].Waarde);
+    for (size_t i = 0; i < o.rij.Aantal(); ++i) echt.emplace_back(o.rij[i].Nummer, o.rij[i].Stand);
     EXPECT_EQ(echt, g.verwacht) << g.type << " in " << int(g.stand);
     EXPECT_EQ(o.w->Stand, g.stand);
   }

@@ -17,7 +17,7 @@ struct Opdracht {
 
 std::vector<Opdracht> Lijst(const TWisselOpdrachtRij& rij, size_t vanaf = 0) {
   std::vector<Opdracht> v;
-  for (size_t i = vanaf; i < rij.Aantal(); ++i) v.push_back({rij[i].Nummer, rij[i].Waarde});
+  for (size_t i = vanaf; i < rij.Aantal(); ++i) v.push_back({rij[i].Nummer, rij[i].Stand});
   return v;
 }
 
@@ -206,7 +206,7 @@ TEST(Draaischijf, Draai15Opdrachten) {
   EXPECT_EQ(h.K().Richting, -1);
   ASSERT_EQ(h.rij.Aantal(), 3u);   // reset, bit 2, anticlockwise
   EXPECT_EQ(h.rij[2].Nummer, 16);
-  EXPECT_EQ(h.rij[2].BekrachtigingsTijd, 750);
+  EXPECT_EQ(h.rij[2].PulsTijd, 750);
 
   // The latch card queues each command a second time, inverted.
   RunDraai l(dtDraai15, kDraai15, Reeks(1, 3));
@@ -271,7 +271,7 @@ TEST(Draaischijf, RocoStartEnStopOpHetStopspoor) {
   r.d->VerwerkSpoorBezet(stoppunt, false);
   ASSERT_EQ(r.rij.Aantal(), 3u);
   EXPECT_EQ(r.rij[2].Nummer, 23);
-  EXPECT_TRUE(r.rij[2].Gewoon);
+  EXPECT_TRUE(r.rij[2].Enkel);
   r.d->VerwerkSpoorBezet(reinterpret_cast<TBezet*>(&punten[2]), true);   // arrived at 9
   r.K().Positie = r.K().DoelPositie;
   EXPECT_FALSE(r.d->IsDraaiend());
@@ -386,7 +386,7 @@ TEST(Draaischijf, SimpeleDraaischijf) {
   EXPECT_TRUE(d.Noodstop());
   EXPECT_EQ(d.DraaiStand, 0);
   EXPECT_EQ(rij[rij.Aantal() - 1].Nummer, 5);
-  EXPECT_TRUE(rij[rij.Aantal() - 1].Gewoon);
+  EXPECT_TRUE(rij[rij.Aantal() - 1].Enkel);
 }
 
 TEST(Draaischijf, TekeningVanDeBrugEnEenSpoor) {

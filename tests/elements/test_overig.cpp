@@ -42,9 +42,9 @@ TEST(Ontkoppel, LimitedCommandAtMostOncePerSecond) {
   b.e->StuurOntkoppel(true);
   ASSERT_EQ(b.rij.Aantal(), 1u);
   EXPECT_EQ(b.rij[0].Nummer, 30);
-  EXPECT_EQ(b.rij[0].Soort, 1);
+  EXPECT_EQ(b.rij[0].Prioriteit, 1);
   EXPECT_TRUE(b.rij[0].IsOntkoppel);
-  EXPECT_EQ(b.rij[0].Element, nullptr);   // no uncoupling time
+  EXPECT_EQ(b.rij[0].Eigenaar.Element(), nullptr);   // no uncoupling time
   b.e->StuurOntkoppel(false);
   EXPECT_EQ(b.rij.Aantal(), 2u);
   klok.Verder(1001);
@@ -69,12 +69,12 @@ TEST(Ontkoppel, SwitchBackCommand) {
   b.e->SetOntkoppelNummer(30);
   b.e->Ontkoppeltijd = 250;
   b.e->ZendOpdracht(30, 1, false, false, 0, 0, 0, 0, false);
-  EXPECT_EQ(b.rij[0].Element, b.e);   // the decoder calls back for the switch-back
+  EXPECT_EQ(b.rij[0].Eigenaar.Element(), b.e);   // the decoder calls back for the switch-back
   b.e->ZetTerugOpdracht(&lijst);
   ASSERT_EQ(lijst.size(), 1u);
   EXPECT_EQ(lijst[0].first, std::to_string(u_tick::GeefTickCount() + 250));
-  EXPECT_EQ(lijst[0].second->Waarde, 1);   // the opposite of straight
-  EXPECT_EQ(lijst[0].second->EcosExtra, -1);
+  EXPECT_EQ(lijst[0].second->Stand, 1);   // the opposite of straight
+  EXPECT_EQ(lijst[0].second->EcosStand, 255);
   EXPECT_EQ(lijst[0].second->Decoder, DecoderToken(1));
 
   InBedrijf<TOntkoppel> ecos;
@@ -84,8 +84,8 @@ TEST(Ontkoppel, SwitchBackCommand) {
   ecos.e->ZetTerugOpdracht(&lijst);
   ASSERT_EQ(lijst.size(), 2u);
   EXPECT_EQ(lijst[1].first, std::to_string(u_tick::GeefTickCount() + 700));
-  EXPECT_EQ(lijst[1].second->Waarde, 1);
-  EXPECT_EQ(lijst[1].second->EcosExtra, 0);
+  EXPECT_EQ(lijst[1].second->Stand, 1);
+  EXPECT_EQ(lijst[1].second->EcosStand, 0);
 }
 
 TEST(Ontkoppel, FreedAtRunTimeShowsItsState) {
@@ -125,8 +125,8 @@ TEST(Schakelaar, SwitchingQueuesItsOutput) {
   b.e->SetAan(true);
   ASSERT_EQ(b.rij.Aantal(), 1u);
   EXPECT_EQ(b.rij[0].Nummer, 17);
-  EXPECT_EQ(b.rij[0].Waarde, 1);
-  EXPECT_EQ(b.rij[0].Element, b.e);
+  EXPECT_EQ(b.rij[0].Stand, 1);
+  EXPECT_EQ(b.rij[0].Eigenaar.Element(), b.e);
   // The same state again sends only when asked to.
   b.e->SetAan(true);
   EXPECT_EQ(b.rij.Aantal(), 1u);
@@ -144,7 +144,7 @@ TEST(Schakelaar, SwitchingQueuesItsOutput) {
   // Wired the wrong way: the value is inverted.
   b.e->FoutAangesloten = true;
   b.e->SetAan(false);
-  EXPECT_EQ(b.rij[4].Waarde, 1);
+  EXPECT_EQ(b.rij[4].Stand, 1);
 }
 
 TEST(Schakelaar, PulseOutputSendsOnlyWhenSwitchedOn) {
@@ -153,8 +153,8 @@ TEST(Schakelaar, PulseOutputSendsOnlyWhenSwitchedOn) {
   b.e->DinPuls = 40;
   b.e->SetAan(true);
   ASSERT_EQ(b.rij.Aantal(), 1u);
-  EXPECT_EQ(b.rij[0].Waarde, wsPuls);
-  EXPECT_EQ(b.rij[0].Puls, 40);
+  EXPECT_EQ(b.rij[0].Stand, wsPuls);
+  EXPECT_EQ(b.rij[0].ExtraWaarde, 40);
   // Released: the owner's mouse release switches it off, which queues nothing.
   b.e->VerwerkMuisOp(TMouseButton::mbLeft, 0, 2, 2);
   EXPECT_FALSE(b.e->Aan);
@@ -169,8 +169,8 @@ TEST(Schakelaar, EcosObjectAndReports) {
   b.e->SetAan(true);
   b.e->SetAan(false);
   ASSERT_EQ(b.rij.Aantal(), 2u);
-  EXPECT_EQ(b.rij[0].EcosExtra, 1);
-  EXPECT_EQ(b.rij[1].EcosExtra, 0);
+  EXPECT_EQ(b.rij[0].EcosStand, 1);
+  EXPECT_EQ(b.rij[1].EcosStand, 0);
 
   InBedrijf<TSchakelaar> r;
   r.e->SchakelNr = 3;

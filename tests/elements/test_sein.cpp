@@ -96,8 +96,8 @@ TEST(Sein, NieuweStandEerstBeeldDanOpdrachtenNaVijfVragen) {
   r.s->SetSeinStand(ssVeilig);
   ASSERT_EQ(r.rij.Aantal(), 1u);
   EXPECT_EQ(r.rij[0].Nummer, 30);
-  EXPECT_EQ(r.rij[0].Waarde, 1);
-  EXPECT_EQ(r.rij[0].Soort, 2);
+  EXPECT_EQ(r.rij[0].Stand, 1);
+  EXPECT_EQ(r.rij[0].Prioriteit, 2);
   EXPECT_TRUE(r.rij[0].IsSein);
   r.Vraag(ssVeilig, 10);
   EXPECT_EQ(r.rij.Aantal(), 1u);
@@ -115,8 +115,8 @@ TEST(Sein, EenAdresZendtOpenEnDichtOmgekeerdBijFoutAangesloten) {
     r.Vraag(ssVeilig);
     r.Vraag(ssOnveilig);
     ASSERT_EQ(r.rij.Aantal(), 2u);
-    EXPECT_EQ(r.rij[0].Waarde, fout ? 0 : 1);
-    EXPECT_EQ(r.rij[1].Waarde, fout ? 1 : 0);
+    EXPECT_EQ(r.rij[0].Stand, fout ? 0 : 1);
+    EXPECT_EQ(r.rij[1].Stand, fout ? 1 : 0);
   }
 }
 
@@ -135,13 +135,13 @@ TEST(Sein, MeerdereUitgangenZendenAlleenWatVeranderdeEnDeLatchStrobe) {
   r.Vraag(ssVeilig);
   ASSERT_EQ(r.rij.Aantal(), 2u);   // first time: every output
   EXPECT_EQ(r.rij[0].Nummer, 40);
-  EXPECT_EQ(r.rij[0].Waarde, 1);
+  EXPECT_EQ(r.rij[0].Stand, 1);
   EXPECT_EQ(r.rij[1].Nummer, 41);
-  EXPECT_TRUE(r.rij[0].HeeftModus);
+  EXPECT_TRUE(r.rij[0].Modus1);
   r.Vraag(ssOnveilig);
   ASSERT_EQ(r.rij.Aantal(), 3u);   // only output 40 changed
   EXPECT_EQ(r.rij[2].Nummer, 40);
-  EXPECT_EQ(r.rij[2].Waarde, 0);
+  EXPECT_EQ(r.rij[2].Stand, 0);
 
   // The latch card: short pulses and a strobe (number 0, mode 2) after them.
   RunSein l;
@@ -151,7 +151,7 @@ TEST(Sein, MeerdereUitgangenZendenAlleenWatVeranderdeEnDeLatchStrobe) {
   l.s->VoegStandToe(b);
   l.Vraag(ssVeilig);
   ASSERT_EQ(l.rij.Aantal(), 3u);
-  EXPECT_EQ(l.rij[0].BekrachtigingsTijd, 5);
+  EXPECT_EQ(l.rij[0].PulsTijd, 5);
   EXPECT_EQ(l.rij[2].Nummer, 0);
   EXPECT_TRUE(l.rij[2].Modus2);
 }
@@ -168,10 +168,10 @@ TEST(Sein, EnkeleUitgangWordtAltijdGezonden) {
   r.Vraag(ssVeilig);
   ASSERT_EQ(r.rij.Aantal(), 3u);
   EXPECT_EQ(r.rij[0].Nummer, 6);
-  EXPECT_EQ(r.rij[0].Waarde, 1);
-  EXPECT_EQ(r.rij[0].Soort, 2);
+  EXPECT_EQ(r.rij[0].Stand, 1);
+  EXPECT_EQ(r.rij[0].Prioriteit, 2);
   EXPECT_EQ(r.rij[1].Nummer, 5);
-  EXPECT_EQ(r.rij[1].Waarde, 0);
+  EXPECT_EQ(r.rij[1].Stand, 0);
   EXPECT_EQ(r.rij[2].Nummer, 6);
 }
 
@@ -189,8 +189,8 @@ TEST(Sein, Om32ZendtEenOpdrachtMetHetSlotnummer) {
   r.Vraag(ssBeperkt);
   ASSERT_EQ(r.rij.Aantal(), 1u);
   EXPECT_EQ(r.rij[0].Nummer, 70);
-  EXPECT_EQ(r.rij[0].Om32Waarde, 5);
-  EXPECT_EQ(r.rij[0].Waarde, 0);
+  EXPECT_EQ(r.rij[0].Code, 5);
+  EXPECT_EQ(r.rij[0].Stand, 0);
 }
 
 TEST(Sein, SnelheidsLimietKiestDeStandOpEigenSnelheid) {

@@ -26,7 +26,7 @@ struct Baan {
   // (number, value) of every queued record.
   std::vector<std::pair<int, int>> Opdrachten() const {
     std::vector<std::pair<int, int>> v;
-    for (size_t i = 0; i < rij.Aantal(); ++i) v.emplace_back(rij[i].Nummer, rij[i].Waarde);
+    for (size_t i = 0; i < rij.Aantal(); ++i) v.emplace_back(rij[i].Nummer, rij[i].Stand);
     return v;
   }
 };
@@ -115,7 +115,7 @@ TEST(StuurStand, WrongWayDrivesAndSecondDecoder) {
   b.w->ZetStand(2);
   ASSERT_EQ(b.rij.Aantal(), 1u);
   EXPECT_EQ(b.rij[0].Decoder, DecoderToken(2));
-  EXPECT_EQ(b.rij[0].Waarde, 1);
+  EXPECT_EQ(b.rij[0].Stand, 1);
   b.w->ZetStand(1);
   // drive 2 back to 0, drive 1 to 1 (inverted: 0)
   EXPECT_EQ(b.Opdrachten(), (Lijst{{11, 1}, {11, 0}, {10, 0}}));
@@ -179,7 +179,7 @@ TEST(StuurStand, EcosDefinedTurnoutsSendOneObjectCommand) {
   n.w->InCentraleGedefinieerd = true;
   n.w->ZetStand(1);
   ASSERT_EQ(n.rij.Aantal(), 1u);
-  EXPECT_EQ(n.rij[0].EcosExtra, 1);
+  EXPECT_EQ(n.rij[0].EcosStand, 1);
 
   Baan d("W", 3);
   d.w->FunctieDecoderSoort = 11;
@@ -188,7 +188,7 @@ TEST(StuurStand, EcosDefinedTurnoutsSendOneObjectCommand) {
   EXPECT_EQ(d.w->GeefEcosStand(5), 5);
   d.w->ZetStand(5);
   ASSERT_EQ(d.rij.Aantal(), 1u);
-  EXPECT_EQ(d.rij[0].EcosExtra, 2);   // mapped position - 3
+  EXPECT_EQ(d.rij[0].EcosStand, 2);   // mapped position - 3
 }
 
 TEST(Terugmelding, AdoptedWithoutSendingUnlessOccupied) {
@@ -208,7 +208,7 @@ TEST(Terugmelding, AdoptedWithoutSendingUnlessOccupied) {
   EXPECT_EQ(bezet.w->Stand, 1);
   ASSERT_EQ(bezet.rij.Aantal(), 1u);
   EXPECT_EQ(bezet.rij[0].Nummer, 10);
-  EXPECT_EQ(bezet.rij[0].Waarde, 0);   // position 1, inverted
+  EXPECT_EQ(bezet.rij[0].Stand, 0);   // position 1, inverted
 
   // A report equal to the present position changes nothing.
   Baan gelijk("13", 1);
