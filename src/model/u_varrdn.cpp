@@ -50,7 +50,11 @@ int TMdiModel::GeefBezetOffset(int Nummer) const { return Nummer < 0 ? HsiBezetB
 
 TBezet* TMdiModel::BezetVanNummer(int Nummer) const {
   if (Nummer == INT_MIN || (Nummer < 0 && Hsi88Actief == 0)) return nullptr;
-  const long long index = static_cast<long long>(GeefBezetOffset(Nummer)) + U_basis::GetBezetNr(Nummer);
+  const int intern = U_basis::GetBezetNr(Nummer);
+  // HSI-88 inputs count from 1: a negative number without module and input
+  // (such as -3) would otherwise land on the last regular point.
+  if (Nummer < 0 && intern < 1) return nullptr;
+  const long long index = static_cast<long long>(GeefBezetOffset(Nummer)) + intern;
   if (index < 0 || index >= static_cast<long long>(Bezetmeldpunten.size())) return nullptr;
   return Bezetmeldpunten[static_cast<size_t>(index)];
 }
@@ -65,6 +69,21 @@ TBezet* TMdiModel::GeefBezet(int Nummer, const std::string& Context) {
   else
     SchrijfLog(1024, "!! " + tekst + ": bezetmeldpunt onbekend!" + (Context.empty() ? "" : " (" + Context + ")"));
   return punt;
+}
+
+void TMdiModel::VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, const std::string& Nieuw) {
+  auto nummer = [](const std::string& Tekst) {
+    try {
+      return platform::StriktGetal(Tekst);
+    } catch (const std::exception&) {
+      return -999999;
+    }
+  };
+  auto isPunt = [](const std::string& Tekst) { return !Tekst.empty() && Tekst.rfind("Rijden", 0) != 0; };
+  if (isPunt(Oud))
+    if (TBezet* punt = GeefBezet(nummer(Oud)); punt && punt->Lok == Lok) punt->Lok = nullptr;
+  if (isPunt(Nieuw))
+    if (TBezet* punt = GeefBezet(nummer(Nieuw))) punt->Lok = Lok;
 }
 
 void TMdiModel::ZetBezetmeldpunt(int Nummer, bool Bezet) {

@@ -80,6 +80,9 @@ class TMdiModel {
   // without module) is reported with the context; a point without module is
   // still returned.
   TBezet* GeefBezet(int Nummer, const std::string& Context = {});
+  // Moves the locomotive link of the points from the old detector text to
+  // the new one (texts of virtual points, "Rijden...", name no point).
+  virtual void VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, const std::string& Nieuw);
   // Applies a reported state to the point of a user detector number; a
   // number outside the list is ignored.
   virtual void ZetBezetmeldpunt(int Nummer, bool Bezet);

@@ -61,6 +61,13 @@ bool IsLeeg(const TBezetDoel& Doel) {
 
 std::string Getal(int64_t n) { return std::to_string(n); }
 
+// Rounded to the nearest integer (halves to even), kept within the range of
+// an integer, so a measurement that runs wild cannot overflow.
+int32_t RondInt(double x) {
+  if (!(x == x)) return 0;
+  return static_cast<int32_t>(std::nearbyint(std::clamp(x, -2.0e9, 2.0e9)));
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -576,8 +583,7 @@ void TBezet::ZetBezet(bool Stand) {
         if (LengteStart == kGeen) {
           // The driven distance (km of the prototype) at the model's scale.
           const double afstand = LokDiensten->GeefAfstandTeller(MeetLok) - StartAfstand;
-          GemetenLengte = static_cast<int32_t>(std::nearbyint(
-              afstand * 100000.0 / u_varia::SnelSchaalDeler() - Lengtemeting->lengterail * 0.1));
+          GemetenLengte = RondInt(afstand * 100000.0 / u_varia::SnelSchaalDeler() - Lengtemeting->lengterail * 0.1);
         } else {
           LengteEind = nu;
         }
@@ -940,8 +946,7 @@ void TBezet::MeetLengte() {
   if (SnelheidStart && GemetenSnelheid != 0 && LengteStart != kGeen && LengteEind != kGeen &&
       LengteStart < LengteEind) {
     const double uren = static_cast<double>(LengteEind - LengteStart) / 3600000.0;
-    lengte = static_cast<int>(std::nearbyint(
-        (uren * GemetenSnelheid * 1000000.0 / u_varia::SnelSchaalDeler() - Lengtemeting->lengterail) * 0.1));
+    lengte = RondInt((uren * GemetenSnelheid * 1000000.0 / u_varia::SnelSchaalDeler() - Lengtemeting->lengterail) * 0.1);
     GemetenLengte = lengte;
     if (lengte < 1) {
       GemetenSnelheid = 0;

@@ -78,7 +78,7 @@ u_varfil::TFileAclo* ZoekActie(int32_t Id) {
 // One signal of a route's signal text, read before anything is built.
 struct TSeinItem {
   Wissels::TSein* Sein = nullptr;
-  int Vrijgave = 0;
+  int64_t Vrijgave = 0;
   int16_t Stand = -1;
   bool Vlag = false;
   std::string Tekst;
@@ -398,9 +398,9 @@ void TBlok::LeesWisselstraten(const u_varfilbaan::TFileWstr& R, int Versie) {
         r->Vlag = s.Vlag;
         r->Tekst = s.Tekst;
         if (s.Vrijgave >= -9999)
-          r->Melder = f_mdi->GeefBezet(s.Vrijgave, context);
+          r->Melder = f_mdi->GeefBezet(static_cast<int>(s.Vrijgave), context);
         else
-          r->Vrijgave = static_cast<uint8_t>(std::abs(s.Vrijgave + 10000));
+          r->Vrijgave = static_cast<uint8_t>(-(s.Vrijgave + 10000));
         straat->Seinen.push_back(std::move(r));
       }
       // The release list.

@@ -121,6 +121,8 @@ TEST(Bezet, HsiPointsFollowTheRegularOnes) {
   TBezetmelder hsi;
   // Only an HSI-88 interface of two modules: base -1, 32 points.
   mdi.Hsi88Actief = 2;
+  mdi.HsiBezetBasis = -1;
+  EXPECT_EQ(mdi.GeefBezet(-3), nullptr);
   mdi.HsiBezetBasis = static_cast<int>(mdi.Bezetmeldpunten.size()) - 1;
   for (int i = 1; i <= 32; ++i) {
     auto* p = new TBezet;
@@ -135,6 +137,44 @@ TEST(Bezet, HsiPointsFollowTheRegularOnes) {
   EXPECT_EQ(mdi.GeefBezet(-301), nullptr);
   mdi.ZetBezetmeldpunt(-202, true);
   EXPECT_TRUE(mdi.Bezetmeldpunten[17]->Bezet);
+}
+
+TEST(Bezet, HsiNumberWithoutModuleNamesNoRegularPoint) {
+  Instellingen inst;
+  TestMdi mdi;
+  TBezetmelder module;
+  mdi.MaakPunten(9, 10, &module);   // Selectrix 11 and 12
+  mdi.Hsi88Actief = 1;
+  mdi.HsiBezetBasis = static_cast<int>(mdi.Bezetmeldpunten.size()) - 1;
+  for (int i = 1; i <= 16; ++i) {
+    auto* p = new TBezet;
+    p->HsiIngang = static_cast<uint16_t>(i);
+    p->Module = &module;
+    mdi.Bezetmeldpunten.push_back(p);
+  }
+  EXPECT_EQ(mdi.GeefBezet(-101)->HsiIngang, 1);
+  // -3 has no module: it is no HSI-88 input, and certainly not point 12.
+  EXPECT_EQ(mdi.GeefBezet(-3, "x"), nullptr);
+  EXPECT_EQ(mdi.log.back(), "!! H0.03: bezetmeldpunt onbekend! (x)");
+  mdi.ZetBezetmeldpunt(-3, true);
+  EXPECT_FALSE(mdi.Bezetmeldpunten[1]->Bezet);
+}
+
+TEST(Bezet, LocomotiveLinkMovesBetweenPoints) {
+  Instellingen inst;
+  TestMdi mdi;
+  TBezetmelder module;
+  mdi.MaakPunten(9, 16, &module);
+  FakeLok a, b;
+  mdi.VerplaatsBezetLok(a.Rij(), "", "12");
+  EXPECT_EQ(mdi.GeefBezet(12)->Lok, a.Rij());
+  mdi.VerplaatsBezetLok(b.Rij(), "12", "13");   // 12 is not b's: it stays
+  EXPECT_EQ(mdi.GeefBezet(12)->Lok, a.Rij());
+  EXPECT_EQ(mdi.GeefBezet(13)->Lok, b.Rij());
+  mdi.VerplaatsBezetLok(a.Rij(), "12", "Rijden10#0#");
+  EXPECT_EQ(mdi.GeefBezet(12)->Lok, nullptr);
+  mdi.VerplaatsBezetLok(a.Rij(), "x", "");
+  EXPECT_TRUE(mdi.LogBevat("bezetmeldpunt onbekend"));
 }
 
 // A Selectrix module with its points and a block that two of them make occupied.

@@ -325,3 +325,78 @@ TEST(Bezetmelder, HccmCardWithoutPortTakesItsStateFromThePoints) {
   EXPECT_FALSE(m->KaartBezet);
   EXPECT_EQ(m->Lok, nullptr);
 }
+
+TEST(Bezetmelder, BlockCardBindingAndRelease) {
+  Instellingen inst;
+  ModelKlok klok;
+  TestMdi mdi;
+  FakeLok lok, ander;
+  TBezetmelder m;
+  m.InitData(Record("2BK", 1), 0);
+  // Only block-controlled systems bind locomotives to cards.
+  m.ZetLok(lok.Rij(), true, true, true);
+  EXPECT_EQ(m.Lok, nullptr);
+  u_varia::BlokSysteem = true;
+  m.HandTest = true;
+  m.ZetLok(lok.Rij(), true, true, true);
+  EXPECT_EQ(m.Lok, lok.Rij());
+  EXPECT_TRUE(m.RichtingOmgekeerd && m.GetrokkenLok && m.AutoLos);
+  EXPECT_FALSE(m.HandTest);
+  EXPECT_EQ(m.LosMoment, u_tick::kNietGewapend);
+  m.WisLok(ander.Rij());
+  EXPECT_EQ(m.Lok, lok.Rij());
+  // A pending unbinding moves on after the emergency stop.
+  m.LosMoment = 1200;
+  m.KortSinds = 900;
+  m.HerstartNaNoodstop();
+  EXPECT_EQ(m.KortSinds, u_tick::kNietGewapend);
+  EXPECT_EQ(m.LosMoment, u_tick::GeefTickCount() + 500);
+  m.WisLok(nullptr);
+  EXPECT_EQ(m.Lok, nullptr);
+  EXPECT_FALSE(m.RichtingOmgekeerd || m.GetrokkenLok);
+  // DINAMO: released with automatic unbinding, the locomotive goes at once
+  // and the card is ready for the next binding.
+  u_varia::DigitaalSysteem = 7;
+  m.ZetLok(lok.Rij(), false, false, true);
+  m.ZetVrijgegeven(true);
+  EXPECT_EQ(m.Lok, nullptr);
+  EXPECT_FALSE(m.Vrijgegeven);
+}
+
+TEST(Bezetmelder, DinamoCardSetUpPerVersion) {
+  Instellingen inst;
+  u_varia::DigitaalSysteem = 7;
+  struct Mdi : TestMdi {
+    std::vector<std::string> opdrachten;
+    void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override {
+      opdrachten.push_back("licht " + std::to_string(Blok) + " " + std::to_string(Soort));
+    }
+    void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override {
+      opdrachten.push_back("uit " + std::to_string(Blok) + " " + std::to_string(Soort));
+    }
+    void DinStuurBlok(uint16_t Blok, uint16_t, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool,
+                      const std::string&, uint8_t) override {
+      opdrachten.push_back("stuur " + std::to_string(Blok) + " " + Modus + " " + std::to_string(Snelheid) +
+                           (Vooruit ? " v" : " a"));
+    }
+    void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override {
+      opdrachten.push_back("ontkoppel " + std::to_string(Kaart) + " " + std::to_string(Soort));
+    }
+  } mdi;
+  TBezetmelder m;
+  m.InitData(Record("DBA", 2), 1);   // module 10
+  m.LaatsteStap = 9;
+  m.InitBlokkaart();
+  u_varia::DinVersie = 30;
+  m.InitBlokkaart();
+  m.OntkoppelBlokkaart();
+  EXPECT_EQ(mdi.opdrachten,
+            (std::vector<std::string>{"licht 10 0", "stuur 10 DA 0 v", "uit 10 1", "ontkoppel 10 2"}));
+  EXPECT_EQ(m.LaatsteStap, 0);
+  // Without a locomotive the card is driven only when its values change.
+  mdi.opdrachten.clear();
+  m.StuurBlokkaart(nullptr, nullptr, 0, 0);
+  m.LaatsteStap = 5;
+  m.StuurBlokkaart(nullptr, nullptr, 0, 0);
+  EXPECT_EQ(mdi.opdrachten, std::vector<std::string>{"stuur 10 DA 0 v"});
+}
