@@ -875,6 +875,8 @@ void TBezet::StartLengteMeting() {
     }
   }
   SnelheidTijd = LengteStart = LengteEind = kGeen;
+  // The length of the previous measurement stays readable until now.
+  GemetenLengte = 0;
   if (lok && Lengtemeting->volgendblok && !ld.GeefVolgendBlok(lok)) {
     Log(kLogLengtemeting, "Loc " + ld.GeefLokNummer(lok) + " heeft geen volgend blok gereserveerd in lengtemeting (" +
                               Lengtemeting->omschrijving + ")");
@@ -902,7 +904,6 @@ void TBezet::StartLengteMeting() {
 void TBezet::ResetMeting() {
   StartAfstand = 0;
   GemetenSnelheid = 0;
-  GemetenLengte = 0;
   SnelheidTijd = LengteStart = LengteEind = kGeen;
   if (MeetLok) LokDiensten->ZetMeetrit(MeetLok, false);
   MeetLok = nullptr;

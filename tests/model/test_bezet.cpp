@@ -542,6 +542,19 @@ TEST_F(Meting, SpeedAndTimedLengthBetweenTwoPoints) {
   EXPECT_TRUE(mdi.LogBevat("Loc 7 gemeten lengte: 140cm (Meetrail)"));
   EXPECT_EQ(lok.gezetteLengtes, std::vector<int>{145});   // a shorter length counts half
   EXPECT_FALSE(lok.meetrit);
+  EXPECT_EQ(punt.GemetenLengte, 140);
+  // The next run: at the end point the length waits for the release again.
+  blok->MeetKlaar = true;
+  mdi.log.clear();
+  punt.ZetBezet(true);
+  klok.Verder(2000);
+  eind.ZetBezet(false);
+  eind.ZetBezet(true);
+  EXPECT_TRUE(mdi.LogBevat("gemeten snelheid"));
+  EXPECT_FALSE(mdi.LogBevat("gemeten lengte"));
+  klok.Verder(1000);
+  punt.ZetBezet(false);
+  EXPECT_TRUE(mdi.LogBevat("Loc 7 gemeten lengte: 140cm (Meetrail)"));
 }
 
 TEST_F(Meting, SpeedWithoutConstantRunIsAbandoned) {
