@@ -141,4 +141,24 @@ int HccmRefreshIok = 60000;
 bool LenzMm = false;
 uint8_t SomCommport1 = 0;
 
+// ---- Settings of the run-time model ----
+bool EchtePoort() { return CommPort != 0 && !NoCommPrt; }
+bool BlokSysteem = false;
+uint16_t VertraagBzt = 500;
+int ActueelVertraag = 0;
+bool S88IsEdits = false;
+uint16_t HccmKortVertraag = 1250;
+bool KortsluitingGemeld = false;
+uint8_t SpookTrein = 0;
+bool SpookVt = false;
+bool SpookUitg = false;
+bool SpookLosBzt = false;
+bool SpookNood = true;
+uint16_t SpookTijd = 3000;
+bool SpookActief = false;
+int VarMinSnel = 0;
+std::string VexlyBlokken;
+std::string VexlyBlokkenAct;
+bool VexlyToonCorr = true;
+
 }  // namespace u_varia

@@ -171,4 +171,43 @@ extern bool LenzMm;
 // through the command station.
 extern uint8_t SomCommport1;
 
+// ---- Settings of the run-time model: feedback modules, occupancy points and
+// blocks (loaded with the other per-database settings; the defaults below are
+// those of a database without the keys) ----
+
+// The link to the command station is a real one when "commport" is not 0
+// and NoCommPrt is off.
+bool EchtePoort();
+// HCCM or DINAMO outside a model-car database: blocks driven by block cards.
+extern bool BlokSysteem;
+// "vertraagbzt": ms that a freed occupancy point or block card keeps its state.
+extern uint16_t VertraagBzt;
+// The read delay of Selectrix modules: the number of equal readings after
+// which a changed value is applied (0 for the other systems).
+extern int ActueelVertraag;
+// "S88IsEdits": the inputs of an s88 byte run from bit 0 up instead of bit 7 down.
+extern bool S88IsEdits;
+// Section "HCCM", "KortVertraag": ms a short-circuit bit of a block card must last.
+extern uint16_t HccmKortVertraag;
+// An HCCM block card reported a lasting short circuit (cleared by switching
+// the emergency stop); while set the cycle stops polling the modules.
+extern bool KortsluitingGemeld;
+// Ghost reports: "spooktrein" (1 full, 2 limited, else off), "spookvt",
+// "spookuitg", "spooklosbzt", "spooknood"; "spooktijd" ms after a point went
+// free before it can report a ghost; SpookActief: detection armed by the cycle.
+extern uint8_t SpookTrein;
+extern bool SpookVt;
+extern bool SpookUitg;
+extern bool SpookLosBzt;
+extern bool SpookNood;
+extern uint16_t SpookTijd;
+extern bool SpookActief;
+// "varminsnel": 1 or more makes "Berekende stopplaats" the default of a block.
+extern int VarMinSnel;
+// Model-car databases: the comma lists of service blocks ("blokken" and its
+// second form) and "tooncorr" (corrections of vehicles are also queued).
+extern std::string VexlyBlokken;
+extern std::string VexlyBlokkenAct;
+extern bool VexlyToonCorr;
+
 }  // namespace u_varia

@@ -1,6 +1,15 @@
 #include "u_varrdn.h"
 
 #include "berichten.h"
+// ---- Blocks, feedback modules and occupancy points
+#include <climits>
+
+#include "U_basis.h"
+#include "ansi.h"
+#include "u_prcfil.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
+// ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
 
@@ -24,11 +33,113 @@ void TMdiModel::VrijgevenModelLijsten() {
   // Accessory decoders and the switching queue (first: the route releases
   // and the queued commands refer to blocks and decoders).
   VrijgevenDecoders();
-  Blokken.clear();
-  Bezetmelders.clear();
-  Bezetmeldpunten.clear();
+  // ---- Blocks, feedback modules and occupancy points (the points first:
+  // they point at blocks and modules).
+  U_basis::LeegObjectLijst(Bezetmeldpunten);
+  U_basis::LeegObjectLijst(Bezetmelders);
+  U_basis::LeegObjectLijst(Blokken);
+  // ---- end blocks, feedback modules and occupancy points
   ParallelDecoders.clear();
   WisselDecoders.clear();
 }
+
+// ==== Blocks, feedback modules and occupancy points =======================
+
+namespace {
+void Aanvullen(const char* Naam) { platform::LogRegel(std::string("Tf_mdi.") + Naam + ": aanvullen!"); }
+}  // namespace
+
+int TMdiModel::GeefBezetOffset(int Nummer) const { return Nummer < 0 ? HsiBezetBasis : -static_cast<int>(EersteBezetNr); }
+
+TBezet* TMdiModel::BezetVanNummer(int Nummer) const {
+  if (Nummer == INT_MIN || (Nummer < 0 && Hsi88Actief == 0)) return nullptr;
+  const int intern = U_basis::GetBezetNr(Nummer);
+  // HSI-88 inputs count from 1: a negative number without module and input
+  // (such as -3) would otherwise land on the last regular point.
+  if (Nummer < 0 && intern < 1) return nullptr;
+  const long long index = static_cast<long long>(GeefBezetOffset(Nummer)) + intern;
+  if (index < 0 || index >= static_cast<long long>(Bezetmeldpunten.size())) return nullptr;
+  return Bezetmeldpunten[static_cast<size_t>(index)];
+}
+
+TBezet* TMdiModel::GeefBezet(int Nummer, const std::string& Context) {
+  if (Nummer == -1 || Nummer == 0 || Nummer == INT_MIN) return nullptr;
+  TBezet* punt = BezetVanNummer(Nummer);
+  if (punt && punt->Module) return punt;
+  const std::string tekst = u_prcfil::BezetNaarString(Nummer);
+  if (OnbekendeBezetmeldpunten)
+    OnbekendeBezetmeldpunten->push_back(platform::Trim(tekst + " " + Context));
+  else
+    SchrijfLog(1024, "!! " + tekst + ": bezetmeldpunt onbekend!" + (Context.empty() ? "" : " (" + Context + ")"));
+  return punt;
+}
+
+void TMdiModel::VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, const std::string& Nieuw) {
+  auto nummer = [](const std::string& Tekst) {
+    try {
+      return platform::StriktGetal(Tekst);
+    } catch (const std::exception&) {
+      return -999999;
+    }
+  };
+  auto isPunt = [](const std::string& Tekst) { return !Tekst.empty() && Tekst.rfind("Rijden", 0) != 0; };
+  if (isPunt(Oud))
+    if (TBezet* punt = GeefBezet(nummer(Oud)); punt && punt->Lok == Lok) punt->Lok = nullptr;
+  if (isPunt(Nieuw))
+    if (TBezet* punt = GeefBezet(nummer(Nieuw))) punt->Lok = Lok;
+}
+
+void TMdiModel::ZetBezetmeldpunt(int Nummer, bool Bezet) {
+  if (TBezet* punt = BezetVanNummer(Nummer)) punt->ZetBezet(Bezet);
+}
+
+TBlok* TMdiModel::ZoekBlok(int32_t Id) const {
+  for (TBlok* b : Blokken)
+    if (b->Id == Id) return b;
+  return nullptr;
+}
+
+TBezetmelder* TMdiModel::ZoekBezetmelder(int Nummer, int Soort) const {
+  for (TBezetmelder* m : Bezetmelders) {
+    if (m->Nummer != Nummer) continue;
+    if (Soort == 0 && m->IsDBA()) continue;
+    if (Soort == 1 && !m->IsBlokkaart()) continue;
+    return m;
+  }
+  return nullptr;
+}
+
+void TMdiModel::TelMelding(bool) {}
+bool TMdiModel::IsNoodstop() { return false; }
+void TMdiModel::WisselNoodstop() { Aanvullen("WisselNoodstop"); }
+bool TMdiModel::ControleerGemisteMelders(TBezet*) { return false; }
+void TMdiModel::VerwerkTableauBlok(TBlok*, bool) { Aanvullen("VerwerkTableauBlok"); }
+void TMdiModel::ControleerNoodstopKnop(int) { Aanvullen("ControleerNoodstopKnop"); }
+void TMdiModel::ToonBlokkaartWaarde(TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
+bool TMdiModel::GeefBlokkaartTest(TBezetmelder*, uint8_t&, uint8_t&, uint8_t&) { return false; }
+void TMdiModel::ToonBlokkaartAntwoord(TBezetmelder*, const std::string&) {}
+bool TMdiModel::GeefTestRit(uint8_t&, uint8_t&) { return false; }
+bool TMdiModel::IsNetwerkPcActief() { return false; }
+std::string TMdiModel::GeefInfoBezetmeldpunten(TBlok*, uint8_t) { return {}; }
+bool TMdiModel::IsOpstelVrijerVertrek(TOpstelSpoor*) { return false; }
+bool TMdiModel::IsOpstelGedeeldeMelders(TOpstelSpoor*) { return false; }
+int TMdiModel::GeefOpstelBlokkaart(TOpstelSpoor*) { return -1; }
+Wissels::TWissel* TMdiModel::ZoekWissel(int) { return nullptr; }
+Wissels::TOntkoppel* TMdiModel::ZoekOntkoppel(int) { return nullptr; }
+Wissels::TSchakelaar* TMdiModel::ZoekSchakelaar(int) { return nullptr; }
+Wissels::TDraaischijf* TMdiModel::ZoekDraaischijf(int) { return nullptr; }
+Wissels::TPijl* TMdiModel::ZoekPijl(int) { return nullptr; }
+u_bnvar::TLijnen* TMdiModel::ZoekLijn(int) { return nullptr; }
+Wissels::TSein* TMdiModel::ZoekSeinBesturing(int, uint8_t) { return nullptr; }
+bool TMdiModel::IsVerbonden() { return false; }
+void TMdiModel::VraagBezetmelder(int, uint8_t, std::string& Antwoord, uint8_t, uint8_t) { Antwoord.clear(); }
+void TMdiModel::DinZetBlokLicht(uint16_t, uint8_t) {}
+void TMdiModel::DinZetBlokUit(uint16_t, uint8_t) {}
+void TMdiModel::DinStuurBlok(uint16_t, uint16_t, const std::string&, uint8_t, bool, bool, const std::string&, uint8_t) {}
+void TMdiModel::DinBlokPolling(uint16_t, bool) {}
+void TMdiModel::DinOntkoppelBlokkaart(uint16_t, uint8_t) {}
+void TMdiModel::EPLeesEvents(const std::string&) {}
+
+// ==== end blocks, feedback modules and occupancy points ====================
 
 }  // namespace u_varrdn

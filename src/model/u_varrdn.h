@@ -20,7 +20,13 @@ namespace u_lok { class TLokRij; }
 namespace Wissels {
 class TWisselBasis;
 class TWissel;
+class TOntkoppel;
+class TSchakelaar;
+class TDraaischijf;
+class TPijl;
+class TSein;
 }  // namespace Wissels
+namespace u_bnvar { class TLijnen; }
 
 namespace u_varrdn {
 
@@ -29,6 +35,9 @@ class TBezetmelder;
 class TBezet;
 class TFunctieDec;
 class TWisselDec;
+// ---- Blocks, feedback modules and occupancy points
+class TOpstelSpoor;
+// ---- end blocks, feedback modules and occupancy points
 
 // ---- Accessory decoders and the switching queue: declarations ----
 class TCentraleKoppeling;   // the command-station component as the decoders drive it
@@ -73,6 +82,94 @@ class TMdiModel {
   // ---- Accessory decoders and the switching queue
   std::vector<TWisselDec*> WisselDecoders;     // owned
   std::vector<TWisselDec*> ParallelDecoders;   // not owned (also in WisselDecoders)
+
+  // ==== Blocks, feedback modules and occupancy points ====================
+  // The model parts below are kept by the model; the hooks are the main
+  // window's services and the command station's operations that the blocks,
+  // modules and points call. Every hook has a safe default.
+
+  // ---- Detector numbering. The point list holds one point per internal
+  // number from EersteBezetNr up, then 16 points per HSI-88 module; the list
+  // index of a user number n is GeefBezetOffset(n) + U_basis::GetBezetNr(n).
+  uint16_t EersteBezetNr = 0;
+  int HsiBezetBasis = 0;
+  // The number of HSI-88 modules (left, middle and right chain together).
+  uint8_t Hsi88Actief = 0;
+  // Exists only while the model is built: unknown detector references are
+  // collected here instead of logged.
+  std::unique_ptr<std::vector<std::string>> OnbekendeBezetmeldpunten;
+  // The run controls are locked (no ghost reports are judged then).
+  bool BedieningGeblokkeerd = false;
+
+  int GeefBezetOffset(int Nummer) const;
+  // The occupancy point of a user detector number; nullptr for -1, 0 and a
+  // number outside the list. An unknown reference (no point, or a point
+  // without module) is reported with the context; a point without module is
+  // still returned.
+  TBezet* GeefBezet(int Nummer, const std::string& Context = {});
+  // Moves the locomotive link of the points from the old detector text to
+  // the new one (texts of virtual points, "Rijden...", name no point).
+  virtual void VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, const std::string& Nieuw);
+  // Applies a reported state to the point of a user detector number; a
+  // number outside the list is ignored.
+  virtual void ZetBezetmeldpunt(int Nummer, bool Bezet);
+  // The point of a user detector number without any report; nullptr when none.
+  TBezet* BezetVanNummer(int Nummer) const;
+  TBlok* ZoekBlok(int32_t Id) const;
+  // The first module with that number; Soort 0: no DBA card, 1: a block card.
+  TBezetmelder* ZoekBezetmelder(int Nummer, int Soort) const;
+
+  // ---- Services of the main window
+  // Counts a detector report; RijMelding also as a driving report.
+  virtual void TelMelding(bool RijMelding);
+  // The emergency stop is on ("&Noodstop" checked), and switching it over.
+  virtual bool IsNoodstop();
+  virtual void WisselNoodstop();
+  // WDQ: a vehicle claims the report as a detector further along its way.
+  virtual bool ControleerGemisteMelders(TBezet* Punt);
+  // A block-switch event for the external panels.
+  virtual void VerwerkTableauBlok(TBlok* Blok, bool Bezet);
+  // A set HSI-88 input while the emergency stop is on.
+  virtual void ControleerNoodstopKnop(int Nummer);
+  // The values of a block card on the card monitor.
+  virtual void ToonBlokkaartWaarde(TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
+  // The block-card test window: true while it is open, with the values it
+  // supplies; a reply read from the card is passed to it.
+  virtual bool GeefBlokkaartTest(TBezetmelder* Module, uint8_t& Stap, uint8_t& Richting, uint8_t& Licht);
+  virtual void ToonBlokkaartAntwoord(TBezetmelder* Module, const std::string& Antwoord);
+  // The locomotive maintenance window in test drive: its step and direction.
+  virtual bool GeefTestRit(uint8_t& Stap, uint8_t& Richting);
+  virtual bool IsNetwerkPcActief();
+  // The detector points of a block as text (Soort 1: the export form).
+  virtual std::string GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort);
+  // A siding group with both its FIFO option and "vrijer vertrek" set.
+  virtual bool IsOpstelVrijerVertrek(TOpstelSpoor* Groep);
+  // The block-card number of a siding group's shadow output record; -1 none.
+  virtual int GeefOpstelBlokkaart(TOpstelSpoor* Groep);
+  // A siding group whose blocks may share occupancy points.
+  virtual bool IsOpstelGedeeldeMelders(TOpstelSpoor* Groep);
+  // Elements of the layout overview; nullptr when none.
+  virtual Wissels::TWissel* ZoekWissel(int Nummer);
+  virtual Wissels::TOntkoppel* ZoekOntkoppel(int Nummer);
+  virtual Wissels::TSchakelaar* ZoekSchakelaar(int Nummer);
+  virtual Wissels::TDraaischijf* ZoekDraaischijf(int Nummer);
+  virtual Wissels::TPijl* ZoekPijl(int Nummer);
+  virtual u_bnvar::TLijnen* ZoekLijn(int Nummer);
+  // Modus 0: the signal with that number (nullptr in a model-car database).
+  virtual Wissels::TSein* ZoekSeinBesturing(int Nummer, uint8_t Modus);
+
+  // ---- Operations of the command station (its component "com_digitaal")
+  virtual bool IsVerbonden();
+  virtual void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
+                                uint8_t Aantal);
+  virtual void DinZetBlokLicht(uint16_t Blok, uint8_t Soort);
+  virtual void DinZetBlokUit(uint16_t Blok, uint8_t Soort);
+  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid,
+                            bool Vooruit, bool Licht, const std::string& Functies, uint8_t Extra);
+  virtual void DinBlokPolling(uint16_t Kaart, bool Gelijk);
+  virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort);
+  virtual void EPLeesEvents(const std::string& Adressen);
+  // ==== end blocks, feedback modules and occupancy points ================
 
   // ---- Run records of the active locomotives, ordered by priority
   std::vector<u_lok::TLokRij*> LokRijen;       // owned; freed by the engine

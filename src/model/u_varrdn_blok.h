@@ -1,0 +1,386 @@
+#pragma once
+// TBlok: one block of the layout at run time, with the records it holds: its
+// entries per block a train comes from (TBlokHerkomst), their exits
+// (TBlokUitgang), the routes of an exit (TWisselStraat) with their elements
+// (TWisselStraatItem), signals (TWisselStraatRangeer) and block-card links
+// (TBlokkaartLink), the exit order rules (TVolgRegel) and the run-on
+// corrections (TCorrDoor).
+//
+// The main window owns every block (TMdiModel::Blokken); the model build
+// creates one per BLOK line and calls the loaders in a fixed order:
+// ZetToonLokNummer, LeesBlok, LeesBlokEigenschappen, ZetPartner, LeesUitgang
+// and LeesVolgRegels, LeesWisselstraten, LeesBinnenkomst, LeesInrijden,
+// VoegNetwerkBlokToe, then the links of the other builders.
+//
+// A block raises no errors of its own: what a record names and the model
+// does not hold is skipped, and queries on missing data answer false, null
+// or 0. The block is plain data here; its display lives in the layout view.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "u_tick.h"
+
+class QWidget;
+namespace u_lok { class TLokRij; }
+namespace u_varfil {
+struct TFileBtyp; struct TFileBlav; struct TFileBdyn; struct TFileBlar; struct TFileCont;
+struct TFileAclo; struct TFileKpnt; struct TFileSpst;
+}
+namespace u_varfilbaan { struct TFileBlok; struct TFileBlri; struct TFileWstr; struct TFileBlvn; struct TFileInbv; }
+namespace Wissels { class TWisselPre; class TWisselBasis; class TSein; class TDraaischijf; class TSchakelaar; }
+namespace u_bnvar { class TLijnen; }
+
+namespace u_varrdn {
+
+class TBlok;
+class TBezet;
+class TBezetmelder;
+class TWisselDec;
+class TOpstelSpoor;
+class TExternTableau;
+class TActiObject;
+class TVrijgevenWisselstraat;
+
+using TLokRij = u_lok::TLokRij;
+
+// One block-card link of a route.
+struct TBlokkaartLink {
+  uint8_t Route = 0;                   // route number
+  TBezetmelder* Module = nullptr;      // the block's card
+  TBezetmelder* Gekoppeld = nullptr;   // the linked card
+  bool TweedeDeel = false;             // from the part after "|"
+};
+
+// One element of a route.
+struct TWisselStraatItem {
+  Wissels::TWisselPre* Element = nullptr;
+  int16_t Lengte = 0;          // cm after which the element is released
+  uint8_t Stand = 0;
+  uint8_t Stand2 = 0;
+  u_bnvar::TLijnen* Lijn = nullptr;   // when the element is a line set
+  int16_t Vrijgave = 0;        // release number 0 .. 255
+};
+
+// One signal of a route.
+struct TWisselStraatRangeer {
+  Wissels::TSein* Sein = nullptr;
+  int16_t SeinStand = -1;      // aspect; -1 none
+  bool Vlag = false;           // the "J" mark
+  TBezet* Melder = nullptr;    // the point at which the signal is released
+  uint8_t Vrijgave = 0;        // release number when no point is used
+  std::string Tekst;           // the release value as written
+};
+
+// One route from the block to an exit's next block.
+struct TWisselStraat {
+  bool Vlag1 = false, Vlag2 = false;
+  bool SnelheidGeldig = false;
+  bool SnelheidVlag = false;
+  int32_t Snelheid = 0;        // km/h, 1 .. 998, else 0
+  uint8_t SnelheidSoort = 0;
+  int32_t SnelheidPunt = 0;    // below 255; 254 at the block-card link
+  uint8_t WdqStand = 0;
+  uint8_t Nummer = 0;          // route number within the exit
+  std::vector<std::unique_ptr<TWisselStraatRangeer>> Seinen;
+  std::vector<std::unique_ptr<TWisselStraatItem>> Items;
+  std::string VrijgaveTekst;   // "|"-separated, or "*"
+  bool Altijd = false;
+  Wissels::TSein* Sein = nullptr;
+};
+
+// One exit: the next block a train coming from an entry's block may take.
+struct TBlokUitgang {
+  TBlok* Blok = nullptr;       // the block itself
+  TBlok* Naar = nullptr;
+  int32_t Kans = 0;
+  int32_t KansStandaard = 0;
+  uint8_t Keren = 0;           // the exit flag of the line
+  TBlokUitgang* Volgende = nullptr;   // used by the engine to chain a planned path
+  uint8_t PadVlag = 0;
+  std::vector<std::unique_ptr<TWisselStraat>> Wisselstraten;   // ascending Nummer
+  int8_t Gekozen = 0;          // index of the chosen route; negative none
+  TLokRij* NetLok = nullptr;
+  TBlok* NetBlok = nullptr;
+  TVrijgevenWisselstraat* Wacht = nullptr;
+  std::vector<TBlokkaartLink> Blokkaarten;
+};
+
+// One entry: a block from which a train can arrive, with its exits.
+struct TBlokHerkomst {
+  TBlok* Van = nullptr;
+  // Set for the bases "chance" and "optimal length" of the block file: the
+  // exits then stand in the reverse order of their lines; clear for the
+  // basis of a fixed order, whose exits ascend by their order number (Kans).
+  bool Volgorde = false;
+  bool VolgordeStandaard = false;
+  std::vector<std::unique_ptr<TBlokUitgang>> Uitgangen;
+};
+
+// One exit order rule.
+struct TVolgRegel {
+  bool Volgorde = false;
+  std::vector<std::pair<std::string, TBlok*>> Waarden;   // value, next block
+};
+
+// One run-on correction.
+struct TCorrDoor {
+  std::string Soort;           // "L" locomotive, "T" train type, "A" all
+  int32_t CmVoor = 0, CmAchter = 0;     // tenths of a cm
+  int32_t SecVoor = 0, SecAchter = 0;   // s
+};
+
+// An item linked to the block for release (Tekst: its release number, "-1"
+// released together with the block).
+using TGekoppeldItem = std::variant<TBlok*, Wissels::TWisselBasis*, u_bnvar::TLijnen*, TBezetmelder*,
+                                    TVrijgevenWisselstraat*>;
+struct TGekoppeld {
+  std::string Tekst;
+  TGekoppeldItem Item;
+};
+
+// A (block, special action) pair, keyed by the block id (0 none), "@" and
+// the action's number.
+struct TActieHouder {
+  std::string Sleutel;
+  TBlok* Blok = nullptr;
+  TActiObject* Actie = nullptr;
+};
+
+// A route waiting for the network: the route, its run record, its block and
+// "ja" or empty.
+struct TWachtendeWisselstraat {
+  TWisselStraat* Straat = nullptr;
+  TLokRij* Lok = nullptr;
+  TBlok* Blok = nullptr;
+  std::string Tekst;
+};
+
+class TBlok {
+ public:
+  TBlok();
+  ~TBlok();
+  TBlok(const TBlok&) = delete;
+  TBlok& operator=(const TBlok&) = delete;
+
+  // ---- Fields, in the order of the block's description ----
+  bool AlleenVertrekBijBestemming = false;
+  bool AlleLocsKeren = false;
+  double VrijgaveAfstand = 0;
+  uint8_t VrijgaveNummer = 255;
+  bool BelgischKopspoor = false;
+  bool VrijgaveOpAfstand = false;
+  bool HandWisselstraat = false;
+  std::vector<std::string> Binnenkomsten;   // five lines per entry block
+  int32_t Id = 0;
+  int16_t Lengte = 999;
+  int32_t MinVrijeTijd = 0;    // ms
+  int64_t VrijNa = 0;          // tick; 0 none
+  uint16_t Nummer = 0;
+  bool GeenVervolgVerwijderLok = false;
+  const u_varfil::TFileBtyp* BlokType = nullptr;
+  std::string Bezetmeldpunt;   // the block's own detector number; empty none
+  bool LangerBezetVorigBlok = false;
+  bool LangerBezetWisselstraat = false;
+  std::vector<std::string> Claims;          // sorted ids
+  std::unique_ptr<std::vector<TBlok*>> UitrijBlokken;
+  std::unique_ptr<std::vector<std::string>> UitrijVoorwaarden;
+  uint16_t UitrijIndex = 0;
+  std::unique_ptr<std::vector<std::pair<std::string, TCorrDoor>>> Doorrijden;
+  Wissels::TDraaischijf* Draaischijf = nullptr;
+  bool Bovenleiding = false;
+  bool BerekendeStopplaats = false;
+  bool ClaimEnigVervolg = false;
+  bool VertrekEenRichting = false;
+  bool EersteBijKeuzeLengte = false;
+  TExternTableau* Tableau = nullptr;
+  std::string BezetMelders;    // ">" n "*" per occupied detector
+  bool Laden = false;
+  bool KnipperFase = false;
+  bool Knipperen = false;
+  bool KnipperenLok = false;
+  bool HandBlok = false;
+  bool GroepDicht = false;
+  std::vector<std::string> Inrijden;
+  bool TableauSchakelaar = false;
+  bool LeerRemmen = true;
+  bool HeeftLok = false;
+  bool LichtUit = false;
+  std::vector<u_bnvar::TLijnen*> Lijnen;
+  bool Gemarkeerd = false;
+  TLokRij* Lok = nullptr;
+  std::string MaxSnelheidBron;
+  int16_t MaxSnelheid = 120;
+  uint8_t MaxSnelheidDecoder = 2;
+  int32_t KeerVertraging = 5;  // s
+  bool BezetBijPlaatsen = false;
+  bool NegeerExtraReservering = false;
+  bool NetjesOptrekken = true;
+  bool NetjesAfremmen = true;
+  bool NietBeveiligd = false;
+  bool GeluidDempen = false;
+  bool RookUit = false;
+  std::vector<TGekoppeld> Gekoppeld;
+  bool Opstelblok = false;
+  bool OpstelblokGenomen = false;
+  TOpstelSpoor* OpstelSpoor = nullptr;
+  std::string Omschrijving;
+  uint8_t Pagina = 255;
+  std::vector<std::string> Plaatsingen;     // "P" page, x, y
+  std::unique_ptr<std::vector<QWidget*>> Pijlen;
+  bool Vastgezet = false;
+  Wissels::TSein* VertrekSein = nullptr;
+  Wissels::TSein* RouteSein = nullptr;
+  uint8_t SpookStatus = 0;
+  uint8_t Status = 0;          // 0 free, 1 reserved, 2 occupied, 9 just freed
+  bool StatusGewijzigd = false;
+  int64_t StatusTijd = 0;
+  bool KortVoorSeinStop = false;
+  bool NooitLangerDanBlok = false;
+  bool StopverbodTeLang = false;
+  bool RouteVlag1 = false, RouteVlag2 = false;
+  int16_t RouteSnelheid = 0;
+  uint8_t WdqStand = 0;
+  int32_t BewaardeStuurstand = -1;
+  bool RouteSnelheidVlag = true;
+  bool ToonLokNummer = true;
+  uint16_t BewaardeLengte = 0;
+  std::string BewaardeStandTekst = "00";
+  int32_t BewaardTreintype = -1;
+  TBlok* SeinBlok = nullptr;
+  int16_t GroepNummer = 0;
+  std::vector<std::unique_ptr<TBlokHerkomst>> Herkomsten;
+  int32_t VoorrangNa = 0;      // ms
+  u_varfil::TFileBdyn* DynBlok = nullptr;
+  TBlok* PartnerBlok = nullptr;
+  std::unique_ptr<std::vector<TActieHouder>> ActieHouders;
+  int16_t VoorrangsIndicatie = 0;
+  u_varfil::TFileCont* Controle = nullptr;
+  int32_t KnipperId = 0;
+  std::unique_ptr<std::vector<QWidget*>> Teksten;
+  Wissels::TSein* Sein = nullptr;
+  uint8_t SeinStand = 1;
+  bool CyclusCorrectie = false;
+  TBlok* EindeKeten = nullptr;
+  TLokRij* GroepLok = nullptr;
+  u_varfil::TFileSpst* StationSpoor = nullptr;
+  TBlok* DragDoel = nullptr;
+  TLokRij* VoorkeurLok = nullptr;
+  int8_t VoorkeurRoute = -1;
+  std::string Vrijgaven;
+  bool VrijgaveOpLengte = true;
+  TLokRij* VerwachteLok = nullptr;
+  TBlok* VerwachtNaar = nullptr;
+  TLokRij* Tractie = nullptr;
+  std::unique_ptr<std::vector<std::unique_ptr<TVolgRegel>>> VolgRegels;
+  std::unique_ptr<std::vector<std::pair<std::string, TVolgRegel*>>> VolgRegelIndex;
+  TBlok* Verlengd = nullptr;
+  std::array<u_varfil::TFileAclo*, 4> DynSnelheidActie{};
+  std::array<int16_t, 4> DynSnelheid{999, 999, 999, 999};
+  std::array<u_varfil::TFileAclo*, 4> TypeSnelheidActie{};
+  std::array<int16_t, 4> TypeSnelheid{999, 999, 999, 999};
+  u_varfil::TFileAclo* ActieGeenVoorrangNa = nullptr;
+  u_varfil::TFileAclo* ActieGeenKeerVertraging = nullptr;
+  u_varfil::TFileAclo* ActieGeenVrijeTijd = nullptr;
+  u_varfil::TFileAclo* ActieGeenWachttijd = nullptr;
+  std::string BlokRichtingen;
+  bool WdqOnderhoud = false;
+  bool WdqOnderhoudAct = false;
+  bool OverwegVlag1 = false, OverwegVlag2 = false;
+  u_varfil::TFileKpnt* Overweg = nullptr;
+  int32_t WdqTijd = 0;
+  int16_t WdqWaarde = -1;
+  int32_t WdqTijd2 = 0;
+  bool WdqVrij = true;
+  TBezetmelder* BlokModule = nullptr;
+  int16_t BlokkaartNummer = 0;
+  bool DinamoBlokkaart = false;
+  std::unique_ptr<std::vector<TBezetmelder*>> BlokModules;
+  int16_t KortLangUitgang = 0;
+  bool KortLangOmgekeerd = false;
+  bool KortLangVlag = false;
+  TWisselDec* KortLangDecoder = nullptr;
+  Wissels::TSchakelaar* KortLangSchakelaar = nullptr;
+  int16_t KortLangLengte = 0;
+  bool Netwerk = false;
+  std::unique_ptr<std::vector<TBlok*>> NetwerkBlokken;
+  bool NetwerkVrijGetoond = true;
+  bool NetwerkStand = false;
+  bool NetwerkBezet = false;
+  std::unique_ptr<std::vector<TWachtendeWisselstraat>> WachtendeWisselstraten;
+  std::unique_ptr<QWidget> SeinBeeld;
+  bool NetwerkWijziging = false;
+  // The block is armed for a length measurement at one of its points: the
+  // engine sets it, the measurement that finds the block's locomotive clears it.
+  bool MeetKlaar = false;
+
+  // ---- Creation and loading ----
+  void ZetToonLokNummer(bool Waarde) { ToonLokNummer = Waarde; }
+  void LeesBlok(const u_varfilbaan::TFileBlok& Record);
+  // True when the priority indication changed.
+  bool LeesBlokEigenschappen(const u_varfil::TFileBlav& Record);
+  // The next LeesBlokEigenschappen behaves as a first load.
+  void StartLaden() { Laden = true; }
+  void ZetPartner(TBlok* Partner, u_varfil::TFileBdyn* Regel);
+  void LeesUitgang(const u_varfilbaan::TFileBlri& Record);
+  void LeesVolgRegels(const u_varfil::TFileBlar& Record);
+  // Versie: the route format ("wstr" of section "Conv"). A line whose signal
+  // text holds a value that is no number is skipped with a message.
+  void LeesWisselstraten(const u_varfilbaan::TFileWstr& Record, int Versie);
+  // A BLVN line of this block: the entry from the line's start block.
+  void LeesBinnenkomst(const u_varfilbaan::TFileBlvn& Record);
+  void LeesInrijden(const u_varfilbaan::TFileInbv& Record);
+  void VoegNetwerkBlokToe(TBlok* Blok);
+  void ZetOpstelSpoor(TOpstelSpoor* Groep);
+  void ZetDraaischijf(Wissels::TDraaischijf* Schijf);
+  void VoegPijlToe(QWidget* Pijl);
+  void VoegLijnToe(u_bnvar::TLijnen* Lijn);
+  void VoegTekstToe(QWidget* Tekst);
+  void VoegUitrijVoorwaardeToe(TBlok* Naar, const std::string& Tekst);
+  void ZetCyclusCorrectie() { CyclusCorrectie = true; }
+  void ZetKortLangSchakelaar(Wissels::TSchakelaar* Schakelaar) { KortLangSchakelaar = Schakelaar; }
+  int TelMeldpunten();
+  void BepaalEindeKeten();
+
+  // ---- Entries and exits ----
+  // The entry of the block a train comes from. With a list: Id -1 adds the
+  // next block of every exit the block's locomotive may take, -2 every
+  // entry's from-block (each once).
+  TBlokHerkomst* ZoekHerkomst(int32_t VanId, std::vector<TBlok*>* Lijst = nullptr);
+  std::vector<int32_t> GeefBuurblokken() const;
+  bool HeeftBinnenkomst(int32_t BlokId) const;
+  bool IsUitgangObject(const TBlok* Object) const;
+
+  // ---- Occupation ----
+  void ZetMelder(bool Bezet, int Melder);
+  bool HeeftBezetMelding() const { return Status == 0 && !BezetMelders.empty(); }
+  bool IsBezet() const { return HandBlok || BewaardeLengte != 0 || Verlengd != nullptr; }
+  bool IsVrij() const;
+  bool IsAlleenMelding() const;
+  bool IsGekoppeld(const TGekoppeldItem& Item, bool Diep) const;
+
+  // ---- Names and the blink request ----
+  std::string GeefNaam() const;
+  std::string GeefOmschrijving() const;
+  void StartKnipperen() { Knipperen = true; }
+
+ private:
+  void BijwerkenModule();
+  bool IsGekoppeldIn(const TGekoppeldItem& Item, bool Diep, std::vector<const TBlok*>& Bezocht) const;
+};
+
+// Model-car databases: the two service marks of a block from the settings.
+void ZetWdqMarkeringen(TBlok* Blok);
+// Block-card links of a route (block-controlled systems).
+void MaakBlokkaartLinks(TBlokUitgang* Uitgang, const std::string& Tekst, int Route, int Kaart);
+// Frees the routes and the block-card links of an exit.
+void VerwijderUitgang(TBlokUitgang* Uitgang);
+// The blocks that use a logical action for a speed limit or a switch-off
+// (created on demand; a block takes itself out when it goes).
+std::vector<TBlok*>& GeefActieBlokken(const u_varfil::TFileAclo* Actie);
+
+}  // namespace u_varrdn

@@ -1,0 +1,98 @@
+#pragma once
+// The operations of the train running engine (the locomotive layer u_lok)
+// that the run-time model calls. The engine sits above the model, so the
+// model reaches it through this class: one virtual method per operation,
+// named as the operation, with a safe default (nothing happens; false, 0 or
+// null). The run records themselves stay opaque here.
+//
+// LokDiensten is never null: it points at a default object until the engine
+// puts its own in place with ZetLokDiensten (and a test a fake of its own).
+#include <cstdint>
+#include <string>
+
+namespace u_lok { class TLokRij; }
+namespace Wissels { class TWisselBasis; }
+
+namespace u_varrdn {
+
+class TBlok;
+class TBezetmelder;
+
+class TLokDiensten {
+ public:
+  using TLokRij = u_lok::TLokRij;
+
+  virtual ~TLokDiensten();
+
+  // ---- Position of a run record ----
+  virtual TBlok* GeefVorigBlok(TLokRij*) { return nullptr; }
+  virtual TBlok* GeefHuidigBlok(TLokRij*) { return nullptr; }
+  virtual TBlok* GeefVolgendBlok(TLokRij*) { return nullptr; }
+  virtual TBlok* GeefLaatsteGereserveerdBlok(TLokRij*) { return nullptr; }
+  // The block is the locomotive's next block, one of its reserved blocks or,
+  // with MetHuidig, its current block.
+  virtual bool IsBlokVanLok(TLokRij*, TBlok*, bool /*MetHuidig*/) { return false; }
+  virtual void ZetInBlok(TLokRij*, TBlok*) {}
+  virtual void ZetVolgendBlok(TLokRij*, TBlok*) {}
+  virtual void ZetNaarBlok(TLokRij*, TBlok*) {}
+  virtual void ZetVertrektijd(TLokRij*) {}
+  virtual void VrijgevenLaatsteBlok(TLokRij*) {}
+  virtual void HaalLokVanBaan(TLokRij*) {}
+  virtual void VrijgevenObjecten(TLokRij*) {}
+  virtual void VerwerkLok(TLokRij*) {}
+  // Restrictions: may the locomotive go from Blok to Naar (mode as the caller gives).
+  virtual bool ControleerBlokVerbod(TLokRij*, TBlok* /*Naar*/, TBlok* /*Blok*/, int /*Modus*/) { return true; }
+
+  // ---- Driving state ----
+  virtual bool IsRijdend(TLokRij*, int /*Modus*/) { return false; }
+  virtual bool IsAutomatisch(TLokRij*) { return false; }
+  virtual bool StaatStil(TLokRij*) { return true; }
+  virtual uint8_t GeefHuidigeStap(TLokRij*) { return 0; }
+  // The speed step after the engine's corrections.
+  virtual uint8_t GeefGecorrigeerdeStap(TLokRij*) { return 0; }
+  virtual std::string GeefFunctieTekst(TLokRij*) { return {}; }
+  // DINAMO: marks a block-card module of the locomotive's module chain as passed.
+  virtual void BijwerkenBlokmoduleKeten(TLokRij*, TBezetmelder*) {}
+
+  // ---- Train length and measuring runs ----
+  virtual int GeefTreinlengte(TLokRij*) { return 0; }
+  virtual void ZetTreinlengte(TLokRij*, int /*Lengte*/, bool /*Bewaren*/) {}
+  virtual void ZetMeetrit(TLokRij*, bool) {}
+
+  // ---- Fields of the run record that the model reads or marks ----
+  // The locomotive's number as the log lines name it ("Loc <number>").
+  virtual std::string GeefLokNummer(TLokRij*) { return {}; }
+  virtual std::string GeefNaam(TLokRij*) { return {}; }
+  virtual uint16_t GeefAdres(TLokRij*) { return 0; }
+  virtual std::string GeefDecoderSoort(TLokRij*) { return {}; }
+  // The direction byte: true forward.
+  virtual bool IsVooruit(TLokRij*) { return true; }
+  virtual bool IsActief(TLokRij*) { return false; }
+  virtual bool HeeftLicht(TLokRij*) { return false; }
+  // The distance the locomotive has driven, in km of the prototype.
+  virtual double GeefAfstandTeller(TLokRij*) { return 0; }
+  // The measuring-run flag (kept while the locomotive runs at a constant speed).
+  virtual bool IsMeetrit(TLokRij*) { return false; }
+  // The locomotive runs normally (no manual or special state).
+  virtual bool IsNormaalRijdend(TLokRij*) { return false; }
+  // The train length may not be changed by measurements.
+  virtual bool IsLengteVast(TLokRij*) { return true; }
+  // The count of measurements that agreed with the train length (0 to 2).
+  virtual int GeefLengteMetingen(TLokRij*) { return 0; }
+  virtual void ZetLengteMetingen(TLokRij*, int) {}
+  // The block data of the locomotive changed (the control step takes them again).
+  virtual void ZetBlokGegevensGewijzigd(TLokRij*) {}
+  // DINAMO: the locomotive is driven by a block card.
+  virtual void ZetBlokkaartGestuurd(TLokRij*) {}
+  // Clears the locomotive's pending route list.
+  virtual void WisRouteLijst(TLokRij*) {}
+  // The locomotive waiting on the element forgets it.
+  virtual void VerwijderWachtObject(Wissels::TWisselBasis*) {}
+};
+
+// The engine's services; never null.
+extern TLokDiensten* LokDiensten;
+// Puts Diensten in place; nullptr restores the default object.
+void ZetLokDiensten(TLokDiensten* Diensten);
+
+}  // namespace u_varrdn
