@@ -125,4 +125,17 @@ int64_t TickNu = 0;
 uint8_t SnelSchaal = 87;
 int SnelSchaalDeler() { return SnelSchaal == 0 ? 87 : SnelSchaal; }
 
+// ---- Settings of the locomotive run records ----
+
+bool BlokSysteem = false;
+bool AdresUniek = false;
+bool AdresControle = true;
+bool LnControleStap = true;
+bool WisDetAll = false;
+int MasOptStap = -1;
+int MasAfrStap = -1;
+uint8_t TelExTime = 5;
+uint8_t MaxAfgelegdeRoute = 5;
+uint8_t DagTeller = 0;
+
 }  // namespace u_varia
