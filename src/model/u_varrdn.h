@@ -52,6 +52,14 @@ class TMdiModel {
   // ---- Run records of the active locomotives, ordered by priority
   std::vector<u_lok::TLokRij*> LokRijen;       // owned; freed by the engine
 
+  // ---- Services the engine's run records ask of the main window.
+  // Defaults: nothing happens.
+  // Re-sort LokRijen by the train-type order setting (a locomotive's train
+  // type changed; Rij is that locomotive).
+  virtual void SorteerLokken(u_lok::TLokRij* Rij);
+  // Refresh the locomotive overview's row of a changed locomotive.
+  virtual void VerversLokOverzicht(u_lok::TLokRij* Rij);
+
  protected:
   // Frees the model objects in the lists above that the model owns.
   void VrijgevenModelLijsten();
