@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,12 @@ class TestLokDiensten : public u_lok::TLokDiensten {
   // A locomotive id whose restriction rebuild fails with an error.
   int32_t foutBijLok = -1;
 
+  // The call (counted from 1) to ZetAutomatisch that fails with an error.
+  size_t automatischFout = 0;
+
   void ZetAutomatisch(u_lok::TLokRij& Rij, bool Aan, int Optie, bool Vlag) override {
     automatisch.push_back(Aan);
+    if (automatisch.size() == automatischFout) throw std::runtime_error("geen geheugen");
     TLokDiensten::ZetAutomatisch(Rij, Aan, Optie, Vlag);
   }
   void BepaalFunctieStanden(u_lok::TLokRij&) override { ++functieStanden; }

@@ -152,6 +152,17 @@ TEST_F(LokRijTest, AnErrorWhileFillingIsReportedAndTheBuildGoesOn) {
   EXPECT_TRUE(fout->actief);  // an error is no refusal
 }
 
+TEST_F(LokRijTest, ARecordThatCannotBeMadeIsReportedAndTheBuildGoesOn) {
+  NieuweLok("Aap", 1);
+  NieuweLok("Beer", 2);
+  diensten_.automatischFout = 1;  // making the first record fails
+  EXPECT_EQ(MaakLokRijen(mdi_), 1);
+  ASSERT_EQ(mdi_.LokRijen.size(), 1u);
+  EXPECT_EQ(mdi_.LokRijen[0]->Naam, "Beer");
+  ASSERT_EQ(mdi_.meldingen.size(), 1u);
+  EXPECT_NE(mdi_.meldingen[0].find("Locomotief \"Aap\" (tabel LOKO, id "), std::string::npos);
+}
+
 TEST_F(LokRijTest, ARefusalDuringTheBuildKeepsItsOwnMessageOnly) {
   NieuweLok("Eerste", 7);
   NieuweLok("Tweede", 7);
