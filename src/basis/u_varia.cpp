@@ -161,4 +161,15 @@ std::string VexlyBlokken;
 std::string VexlyBlokkenAct;
 bool VexlyToonCorr = true;
 
+// ---- Settings of the locomotive run records ----
+bool AdresUniek = false;
+bool AdresControle = true;
+bool LnControleStap = true;
+bool WisDetAll = false;
+int MasOptStap = -1;
+int MasAfrStap = -1;
+uint8_t TelExTime = 5;
+uint8_t MaxAfgelegdeRoute = 5;
+uint8_t DagTeller = 0;
+
 }  // namespace u_varia

@@ -210,4 +210,29 @@ extern std::string VexlyBlokken;
 extern std::string VexlyBlokkenAct;
 extern bool VexlyToonCorr;
 
+// ---- Settings of the locomotive run records (section "Instellingen" of
+// "zorv.ini"; the settings reader fills them, until then the defaults) ----
+
+// "adresuniek": a locomotive may not share its decoder address with a cab
+// car. The address check switches it off in the case described there.
+extern bool AdresUniek;
+// "adrescontrole": the next build of the run records checks the addresses
+// against the cab cars once (default true).
+extern bool AdresControle;
+// "controlestap" (LocoNet): check that command station and locomotive agree
+// on the number of speed steps (default true).
+extern bool LnControleStap;
+// "wisdetall": all trains are detected (default: the value of "wisselsvrij").
+extern bool WisDetAll;
+// "masoptstap" / "masafrstap": seconds of the mass simulation over the whole
+// step range when accelerating / braking by setting; -1 = not applicable.
+extern int MasOptStap;
+extern int MasAfrStap;
+// "telextime": seconds a telex coupling on function 0 stays energised (default 5).
+extern uint8_t TelExTime;
+// The number of previous blocks a locomotive keeps (at least 5).
+extern uint8_t MaxAfgelegdeRoute;
+// "dagteller": reset of the day counter (0 after building, 1 on a new date, 2 never).
+extern uint8_t DagTeller;
+
 }  // namespace u_varia

@@ -28,6 +28,10 @@ void TMdiModel::VoegMeldingToe(const std::string& Tekst) { platform::LogRegel(Te
 
 void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRegel(Tekst); }
 
+// Services for the engine's run records: inert until the main window overrides them.
+void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
+void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
+
 void TMdiModel::VrijgevenModelLijsten() {
   // Each model unit frees its own objects here as it comes in.
   // Accessory decoders and the switching queue (first: the route releases

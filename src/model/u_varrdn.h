@@ -249,6 +249,14 @@ class TMdiModel {
   // removes every entry of the item from the block's linked items.
   virtual void BlokVerwijderGekoppeld(TBlok* Blok, const void* Item) {}
 
+  // ---- Services the engine's run records ask of the main window.
+  // Defaults: nothing happens.
+  // Re-sort LokRijen by the train-type order setting (a locomotive's train
+  // type changed; Rij is that locomotive).
+  virtual void SorteerLokken(u_lok::TLokRij* Rij);
+  // Refresh the locomotive overview's row of a changed locomotive.
+  virtual void VerversLokOverzicht(u_lok::TLokRij* Rij);
+
  protected:
   // Frees the model objects in the lists above that the model owns.
   void VrijgevenModelLijsten();
