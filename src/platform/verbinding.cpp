@@ -73,7 +73,11 @@ class TApparaatVerbinding : public TVerbinding {
   }
 
  protected:
-  explicit TApparaatVerbinding(QIODevice& apparaat) : apparaat_(apparaat) {
+  // The device is a member of the derived class: it exists only once that
+  // class's constructor runs, which then calls Koppel.
+  explicit TApparaatVerbinding(QIODevice& apparaat) : apparaat_(apparaat) {}
+
+  void Koppel() {
     QObject::connect(&apparaat_, &QIODevice::readyRead, &apparaat_, [this] {
       if (bezig_) {
         uitgesteld_ = true;
@@ -164,6 +168,7 @@ class TApparaatVerbinding : public TVerbinding {
 class TSerieleVerbinding final : public TApparaatVerbinding {
  public:
   TSerieleVerbinding() : TApparaatVerbinding(poort_) {
+    Koppel();
     QObject::connect(&poort_, &QSerialPort::errorOccurred, &poort_, [this](QSerialPort::SerialPortError) { FoutGemeld(); });
     ctsTimer_.setInterval(50);
     QObject::connect(&ctsTimer_, &QTimer::timeout, &poort_, [this] {
@@ -271,6 +276,7 @@ class TSerieleVerbinding final : public TApparaatVerbinding {
 class TTcpVerbinding final : public TApparaatVerbinding {
  public:
   TTcpVerbinding() : TApparaatVerbinding(socket_) {
+    Koppel();
     QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &socket_,
                      [this](QAbstractSocket::SocketError) { FoutGemeld(); });
   }
