@@ -461,6 +461,8 @@ class TToviCom {
   void VoorOpenen();
   void VoorSluiten();
   void PulseerDTR();
+  // Track power of the TCP systems.
+  void TcpStroom(bool aan);
   // Reads address 127 (the central unit) as the power commands do.
   void SelLeesCentrale(std::string& waarde);
   // The LocoNet request of one feedback module (Intellibox stations only).

@@ -10,12 +10,6 @@
 namespace ToviComm {
 
 namespace {
-std::string Hoofdletters(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // The combobox's "Tag": 1 when it holds formats, else 0.
 constexpr const char* kTag = "Tag";
 
@@ -30,7 +24,7 @@ void TToviCom::WisStappenLijst() { stappenLijst_.clear(); }
 void TToviCom::VoegStapFormaatToe(const std::string& omschrijving, const std::string& code, uint8_t stappen,
                                   uint8_t functies) {
   auto f = std::make_unique<TStapLoc>();
-  f->Code = Hoofdletters(code);
+  f->Code = platform::HoofdLettersAscii(code);
   f->Omschrijving = omschrijving;
   f->Stappen = stappen;
   f->Functies = functies;
@@ -144,7 +138,7 @@ void TToviCom::ZetStappenDecoders() {
 
 namespace {
 const TStapLoc* Zoek(const std::vector<std::unique_ptr<TStapLoc>>& lijst, const std::string& code) {
-  const std::string c = Hoofdletters(code);
+  const std::string c = platform::HoofdLettersAscii(code);
   for (const auto& f : lijst)
     if (f->Code == c) return f.get();
   return nullptr;
@@ -188,7 +182,7 @@ void TToviCom::VulStapCombo(QWidget* combo) const {
 void TToviCom::ZetComboOpStapCode(QWidget* combo, const std::string& code) const {
   auto* c = qobject_cast<QComboBox*>(combo);
   if (!c) return;
-  const std::string gezocht = Hoofdletters(code);
+  const std::string gezocht = platform::HoofdLettersAscii(code);
   for (int i = 0; i < c->count(); ++i) {
     const TStapLoc* f = StapLocVanItem(c, i);
     if (f && f->Code == gezocht) {

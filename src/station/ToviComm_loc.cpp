@@ -5,18 +5,13 @@
 #include <algorithm>
 
 #include "ToviComm.h"
+#include "ansi.h"
 #include "berichten.h"
 #include "u_tick.h"
 
 namespace ToviComm {
 
 namespace {
-std::string Hoofdletters(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool Aan(const std::string& functies, int n) { return FunctieStand(functies, n) == 1; }
 
 // Bit (n - eerste) for each function n of eerste..laatste that is on.
@@ -101,7 +96,7 @@ std::string LenzAdresBytes(uint16_t adres) {
 
 TSRCPLocRegels SRCPLocRegels(const std::string& codeIn, uint16_t adres, uint8_t snelheid, bool licht,
                              bool vooruit, const std::string& functies, int aantalFuncties) {
-  const std::string code = codeIn.empty() ? std::string("M2") : Hoofdletters(codeIn);
+  const std::string code = codeIn.empty() ? std::string("M2") : platform::HoofdLettersAscii(codeIn);
   const std::string a = std::to_string(adres);
   TSRCPLocRegels r;
   std::string set;
@@ -181,7 +176,7 @@ uint8_t TToviCom::EPBesturingsByte(uint8_t adres) const {
 void TToviCom::Locomotief(const std::string& code, uint16_t adres, uint8_t snelheid, bool licht, bool vooruit,
                           const std::string& functiesIn, const std::string& opties, std::string& resultaat) {
   resultaat.clear();
-  std::string functies = Hoofdletters(functiesIn);
+  std::string functies = platform::HoofdLettersAscii(functiesIn);
   bool forceer = false;
   if (functies.rfind("ALTIJD:", 0) == 0) {
     forceer = true;
@@ -226,7 +221,7 @@ void TToviCom::Locomotief(const std::string& code, uint16_t adres, uint8_t snelh
       break;
     case 8:
       LocEdits(code, adres, snelheid, licht, vooruit, functies, forceer, aantal);
-      richtingTonen = Hoofdletters(code) != "EPO";
+      richtingTonen = platform::HoofdLettersAscii(code) != "EPO";
       break;
     case 11:
     case 12:
@@ -478,7 +473,7 @@ void TToviCom::LocEdits(const std::string& code, uint16_t adres, uint8_t snelhei
   const uint8_t sb = snelheid > 0 ? static_cast<uint8_t>(std::min(snelheid + 1, 15)) : 0;
   TLocFuncStr& c = GeefLocFuncStr(adres);
   std::string antwoord;
-  if (Hoofdletters(code) == "EPO") {
+  if (platform::HoofdLettersAscii(code) == "EPO") {
     c.Functies = functies;
     c.Licht = licht;
     EPZend(B(sb) + B(adres) + B(EPBesturingsByte(static_cast<uint8_t>(adres))), antwoord);

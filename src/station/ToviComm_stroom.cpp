@@ -65,14 +65,8 @@ bool TToviCom::SysteemAan() {
     case 11:
     case 12:
     case 17:
-      EcosOpdracht(2, 1, "go");
-      break;
     case 13:
-      if (SRCPStroomDoorlaten) {
-        SRCPZend(1, "SET 1 POWER ON", "");
-      } else {
-        SRCPStroomDoorlaten = true;
-      }
+      TcpStroom(true);
       break;
     case 14:
       if (!StroomAan) LNZend(B(0x83));
@@ -140,14 +134,8 @@ void TToviCom::SysteemUit() {
     case 11:
     case 12:
     case 17:
-      EcosOpdracht(2, 1, "stop");
-      break;
     case 13:
-      if (SRCPStroomDoorlaten) {
-        SRCPZend(1, "SET 1 POWER OFF", "");
-      } else {
-        SRCPStroomDoorlaten = true;
-      }
+      TcpStroom(false);
       break;
     case 14:
       if (StroomAan) LNStroomUit();
@@ -166,6 +154,17 @@ void TToviCom::SysteemUit() {
       break;
   }
   StroomAan = false;
+}
+
+void TToviCom::TcpStroom(bool aan) {
+  if (digitaalSysteem_ != 13) {
+    EcosOpdracht(2, 1, aan ? "go" : "stop");  // object 1 is the station itself
+  } else if (SRCPStroomDoorlaten) {
+    SRCPZend(1, aan ? "SET 1 POWER ON" : "SET 1 POWER OFF", "");
+  } else {
+    // The server switched the power itself; this one command is left out.
+    SRCPStroomDoorlaten = true;
+  }
 }
 
 void TToviCom::LNStroomUit() {
