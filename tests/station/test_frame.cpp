@@ -100,6 +100,15 @@ TEST_F(Frame, TcpSystemsOwnTheirClientAndCountAsConnectedThroughIt) {
   EXPECT_FALSE(com->SRCPClient);
 }
 
+TEST_F(Frame, ClosingAnEcosLinkWorksOffItsSendListForABoundedTime) {
+  Start(11);
+  com->EcosZendrij = {"set(1, go)"};  // never drained here
+  const int64_t begin = u_tick::GeefTickCount();
+  com->SluitVerbinding();
+  EXPECT_FALSE(com->IsVerbonden());
+  EXPECT_LT(u_tick::GeefTickCount() - begin, 10000);
+}
+
 TEST_F(Frame, OpenFailureOfThePortIsRaised) {
   com->SetDigitaalSysteem(1);
   poort->OpenFout = "Geen toegang";

@@ -216,6 +216,8 @@ TEST_F(Loc, EditsProSendsFunctionsOneByOne) {
   EXPECT_EQ(Stuur("EPB", 5, 3, true, true, "A1B0"), (Regels{"EPZend 04 05 27", "EPZend 03 05 0B", "EPZend 03 05 0F"}));
   EXPECT_EQ(Stuur("EPB", 5, 3, true, true, "A1B1"), (Regels{"EPZend 04 05 27", "EPZend 03 05 13"}));
   EXPECT_EQ(Stuur("EPB", 5, 20, false, false, "A1B1"), (Regels{"EPZend 0F 05 28"}));  // speed byte at most 15
+  // F0 is the light: it has no function control byte ((0 - 1) x 8 would wrap).
+  EXPECT_EQ(Stuur("EPB", 5, 2, false, false, "@1A1B1"), (Regels{"EPZend 03 05 28"}));
   EXPECT_EQ(Stuur("EPO", 5, 3, true, false, "A1"), (Regels{"EPZend 04 05 47"}));
   EXPECT_EQ(algTeksten.back(), "0:Adres: 5 snelheid: 3 licht aan (x---)");
   EXPECT_EQ(com->EPBesturingsByte(5), 0x47);
