@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace u_lok { class TLokRij; }
+namespace Wissels { class TWissel; class TOntkoppel; }
 
 namespace u_varrdn {
 
@@ -51,6 +52,12 @@ class TMdiModel {
 
   // ---- Run records of the active locomotives, ordered by priority
   std::vector<u_lok::TLokRij*> LokRijen;       // owned; freed by the engine
+
+  // ---- Controls of the layout overview that the run walks (not owned: the
+  // overview window owns them). Inside classes derived from TMdiModel the
+  // element namespace is written ::Wissels.
+  std::vector<::Wissels::TWissel*> Wissels;
+  std::vector<::Wissels::TOntkoppel*> Ontkoppelrails;
 
  protected:
   // Frees the model objects in the lists above that the model owns.
