@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -124,7 +125,8 @@ bool Tf_mdi::WachtOpBesturing(int Ms) {
     int64_t nu = u_tick::GeefTickCount();
     if (nu > deadline || nu > WachtDeadline || echt.elapsed() > Ms) break;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!besturing_->IsKlaar()) u_varia::ThreadKlaarEvent.Wacht(10);
+    // At most 10 ms, then the thread's next call is taken in again.
+    if (!besturing_->IsKlaar()) besturing_->wait(QDeadlineTimer(10));
   }
   if (!besturing_->IsKlaar()) return false;
   // The body has made its last call: what is left of it ends at once.

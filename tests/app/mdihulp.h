@@ -25,6 +25,9 @@ class LopendeKlok {
     u_tick::ZetSysteemTeller([] { return waarde_ += stap_; });
   }
   ~LopendeKlok() { u_tick::ZetSysteemTeller({}); }
+  // A jump of the clock, as if ms passed at once.
+  static void Verder(uint32_t ms) { waarde_ += ms; }
+  static void ZetStap(uint32_t stap) { stap_ = stap; }
   LopendeKlok(const LopendeKlok&) = delete;
   LopendeKlok& operator=(const LopendeKlok&) = delete;
 

@@ -213,6 +213,27 @@ TEST_F(Run, AStopClickFromInsideACyclesWaitReturnsAndTheRunEnds) {
   EXPECT_EQ(mdi.Besturing, nullptr);
 }
 
+TEST_F(Run, QueuesThatNeverDrainAtTheEndOfARunAreLeftAtTheirDeadline) {
+  u_varia::DigitaalSysteem = 10;
+  u_varia::TestModus = true;
+  struct VolMdi : TestMdi {
+    int rondes = 0;
+    bool CentraleAfsluitStap() override { return ++rondes > 0; }
+    bool EcosSluitBezig() override { return true; }
+  } mdi;
+  mdi.Verbonden = true;
+  Start(mdi, 5);
+  QElapsedTimer t;
+  t.start();
+  mdi.ma_centraleClick(nullptr);
+  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_FALSE(mdi.BesturingBezig());
+  EXPECT_EQ(mdi.CentraleTag(), 0);
+  EXPECT_GT(mdi.rondes, 1);
+  EXPECT_EQ(TelRegels(vanger, "Zendrij centrale: niet leeg na 5000 ms"), 1);
+  EXPECT_EQ(TelRegels(vanger, "Ecos sluiten: niet leeg na 5000 ms"), 1);
+}
+
 TEST_F(Run, ClosingWhileTheStopIsUnderWayAsksAndFreesTheModelOnlyAfterTheThreadEnded) {
   struct Geval {
     int antwoord;
