@@ -605,7 +605,7 @@ void Tf_mdi::LeesEvents() {
       if (ds <= 1 && u_varia::RautenhausAuto) PollNu = false;
     }
     if (PollInterval != 0 && PollMoment != u_tick::kNietGewapend) {
-      PollMoment = PollMoment == u_tick::kMeteen ? LeesStart + PollInterval : PollMoment + PollInterval;
+      PollMoment += PollInterval;
       if (PollMoment < Nu()) PollMoment = Nu() + 50;
     }
     LeesDuur = Nu() - LeesStart;

@@ -204,6 +204,7 @@ TEST_F(Run, AStopClickFromInsideACyclesWaitReturnsAndTheRunEnds) {
   ASSERT_TRUE(PompTot([&] { return !mdi.BesturingBezig() && mdi.CentraleTag() == 0; }));
   EXPECT_TRUE(klikTerug);
   EXPECT_EQ(tagNaKlik, 1);  // inside the cycle the click only unchecked
+  EXPECT_EQ(TelRegels(vanger, "Einde besturing niet afgewacht"), 0);
   EXPECT_EQ(mdi.Cycli, 10);
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
   EXPECT_TRUE(mdi.ma_centrale->isEnabled());
