@@ -1,5 +1,7 @@
 #include "u_varia.h"
 
+#include <chrono>
+
 #include "inifile.h"
 
 namespace u_varia {
@@ -171,5 +173,55 @@ int MasAfrStap = -1;
 uint8_t TelExTime = 5;
 uint8_t MaxAfgelegdeRoute = 5;
 uint8_t DagTeller = 0;
+
+// ---- Control thread and the run of the control cycle ----
+
+void TGebeurtenis::Zet() {
+  {
+    std::lock_guard<std::mutex> slot(mutex_);
+    gezet_ = true;
+  }
+  cv_.notify_all();
+}
+
+void TGebeurtenis::Reset() {
+  std::lock_guard<std::mutex> slot(mutex_);
+  gezet_ = false;
+}
+
+bool TGebeurtenis::IsGezet() const {
+  std::lock_guard<std::mutex> slot(mutex_);
+  return gezet_;
+}
+
+bool TGebeurtenis::Wacht(int ms) {
+  std::unique_lock<std::mutex> slot(mutex_);
+  return cv_.wait_for(slot, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return gezet_; });
+}
+
+std::atomic<bool> BesturingLoopt{false};
+TGebeurtenis ThreadKlaarEvent;
+
+std::string StartBlokkade = "0";
+bool RautenhausAuto = false;
+uint8_t WdqComb = 0;
+int ActueelCheckHand = 0;
+uint16_t BezetLeesInterval = 0;
+uint16_t CyclusSlaap = 1;
+uint8_t SlaapElkeCycli = 25;
+bool KnipperenActief = false;
+int DefTijd = 0;
+int SpookRust = 0;
+uint8_t InitSw = 1;
+bool InitWisOpn = false;
+bool InitSeinOpn = false;
+bool InitLocOpn = false;
+bool WisHeenWeer = false;
+bool WisselLater = false;
+bool SeinLater = false;
+bool NulNood = false;
+int MaxRijWin = 3;
+bool NaastEerste = false;
+int IbMinKeer = 0;
 
 }  // namespace u_varia

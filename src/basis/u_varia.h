@@ -1,7 +1,10 @@
 #pragma once
 // Program-wide variables and name tables that the units reach directly.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -234,5 +237,67 @@ extern uint8_t TelExTime;
 extern uint8_t MaxAfgelegdeRoute;
 // "dagteller": reset of the day counter (0 after building, 1 on a new date, 2 never).
 extern uint8_t DagTeller;
+
+// ---- Control thread and the run of the control cycle ----
+// (Shared between the main window and its control thread; the settings
+// below are filled by the settings readers and default to the program's
+// defaults until those exist.)
+
+// A manual-reset event: set stays set until reset. Safe to use from any thread.
+class TGebeurtenis {
+ public:
+  void Zet();
+  void Reset();
+  bool IsGezet() const;
+  // Waits at most ms milliseconds of real time for the event; true when set.
+  bool Wacht(int ms);
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  bool gezet_ = false;
+};
+
+// The control thread keeps cycling. Written by the main thread inside the
+// thread's calls, read by the thread between them.
+extern std::atomic<bool> BesturingLoopt;
+// Set by the control thread as its very last act.
+extern TGebeurtenis ThreadKlaarEvent;
+
+// What blocks a start of communication; first character "0" nothing.
+extern std::string StartBlokkade;
+// Selectrix with Rautenhaus automatic mode.
+extern bool RautenhausAuto;
+// The companion crossing link (0 none).
+extern uint8_t WdqComb;
+// ms between checks for turnouts thrown by hand; 0 none.
+extern int ActueelCheckHand;
+// ms between two timed readings of the feedback ("BezetLeesInterval"); 0 none.
+extern uint16_t BezetLeesInterval;
+// Cycle sleep: ms of one sleep and the number of cycles between two sleeps.
+extern uint16_t CyclusSlaap;
+extern uint8_t SlaapElkeCycli;
+// A block asks for blinking (cleared by the cycle before it reads the feedback).
+extern bool KnipperenActief;
+// ms after which the layout overview returns to its default page; 0 never.
+extern int DefTijd;
+// The rest time of ghost-report detection after a start, in ms.
+extern int SpookRust;
+// Sending the stored turnout and signal states: "initsw" (0 after building
+// the overview, 1 once after loading, 2 never, 3 at every start) and the
+// options of sending them again after an emergency stop.
+extern uint8_t InitSw;
+extern bool InitWisOpn;
+extern bool InitSeinOpn;
+extern bool InitLocOpn;
+extern bool WisHeenWeer;
+extern bool WisselLater;
+extern bool SeinLater;
+extern bool NulNood;
+// Drive windows: the most that may be open, and a new one beside the first.
+extern int MaxRijWin;
+extern bool NaastEerste;
+// Intellibox: pause between loco commands at the end of a run (ms).
+extern int IbMinKeer;
 
 }  // namespace u_varia

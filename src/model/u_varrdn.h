@@ -256,6 +256,11 @@ class TMdiModel {
   virtual void SorteerLokken(u_lok::TLokRij* Rij);
   // Refresh the locomotive overview's row of a changed locomotive.
   virtual void VerversLokOverzicht(u_lok::TLokRij* Rij);
+  // ---- Controls of the layout overview that the run walks (not owned: the
+  // overview window owns them). Inside classes derived from TMdiModel the
+  // element namespace is written ::Wissels.
+  std::vector<::Wissels::TWissel*> Wissels;
+  std::vector<::Wissels::TOntkoppel*> Ontkoppelrails;
 
  protected:
   // Frees the model objects in the lists above that the model owns.

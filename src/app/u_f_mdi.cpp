@@ -1,0 +1,220 @@
+#include "u_f_mdi.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "Wissels.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "u_varia.h"
+
+namespace u_f_mdi {
+
+Tf_mdi* f_mdi = nullptr;
+
+namespace {
+// How long closing waits for the control thread before it cuts it off.
+constexpr int kSluitWachtTijd = 5000;
+}  // namespace
+
+Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
+  f_mdi = this;
+  u_varrdn::f_mdi = this;
+  u_varia::BesturingLoopt = false;
+  u_varia::ThreadKlaarEvent.Reset();
+  MaakMenus();
+}
+
+Tf_mdi::~Tf_mdi() {
+  if (besturing_) {
+    // No call of the thread may reach this window any more.
+    besturing_->Ontkoppel();
+    WachtDeadline = u_tick::kNietGewapend;
+    if (WachtOpBesturing(kSluitWachtTijd)) {
+      besturing_.reset();
+    } else {
+      SchrijfLog(0x40, "Besturing niet beeindigd bij afsluiten");
+      // A running thread object cannot be destroyed; it makes no more calls.
+      (void)besturing_.release();
+    }
+  }
+  Besturing = nullptr;
+  VrijgevenModel();
+  if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
+  if (f_mdi == this) f_mdi = nullptr;
+}
+
+void Tf_mdi::MaakMenus() {
+  auto maak = [this](const char* tekst, bool aanvinkbaar) {
+    auto* a = new QAction(platform::NaarQString(tekst), this);
+    a->setCheckable(aanvinkbaar);
+    return a;
+  };
+  ma_centrale = maak("&Centrale eenheid", true);
+  ma_centrale->setData(0);
+  // The handler inverts the checked state itself; the action's own toggle
+  // is taken back first.
+  connect(ma_centrale, &QAction::triggered, this, [this](bool aan) {
+    ma_centrale->blockSignals(true);
+    ma_centrale->setChecked(!aan);
+    ma_centrale->blockSignals(false);
+    ma_centraleClick(ma_centrale);
+  });
+  tbb_centraleAan = maak("Start communicatie", true);
+  tbb_centraleUit = maak("Stop communicatie", true);
+  tbb_centraleUit->setChecked(true);
+  for (QAction* knop : {tbb_centraleAan, tbb_centraleUit})
+    connect(knop, &QAction::triggered, this, [this, knop](bool) {
+      // A button shows the state; the click decides.
+      knop->setChecked(!knop->isChecked());
+      ma_centraleClick(knop);
+    });
+  ma_noodstop = maak("&Noodstop", true);
+  tbb_noodstop = maak("Noodstop", false);
+  connect(ma_noodstop, &QAction::triggered, this, [this](bool aan) {
+    ma_noodstop->setChecked(!aan);
+    WisselNoodstop();
+  });
+  connect(tbb_noodstop, &QAction::triggered, this, [this] { WisselNoodstop(); });
+  mr_nostop = maak("Negeer &stop- en wachttijden", true);
+  connect(mr_nostop, &QAction::triggered, this, [this] { mr_nostopClick(); });
+  mr_soortrijden = maak("Soort rijden", false);
+  rijdenGroep_ = new QActionGroup(this);
+  rijdenGroep_->setExclusive(true);
+  mr_nietrijden = maak("Niet rijden", true);
+  mr_opstelblokken = maak("Naar opstelblokken", true);
+  mr_bestemming = maak("Volgens bestemming", true);
+  mr_automatisch = maak("Geheel automatisch", true);
+  for (QAction* item : {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch}) {
+    rijdenGroep_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { SoortRijdenClick(item); });
+  }
+  mr_nietrijden->setChecked(true);
+  tbb_stopknipper = maak("Stop knipperen", false);
+  tbb_stopknipper->setEnabled(false);
+  m_netwerk = maak("Netwerk", false);
+  m_netwerk->setEnabled(u_varia::NetwerkModus);
+  ZetNoodstopKnop(false);
+}
+
+int Tf_mdi::CentraleTag() const { return ma_centrale->data().toInt(); }
+void Tf_mdi::ZetCentraleTag(int Tag) { ma_centrale->setData(Tag); }
+
+bool Tf_mdi::BesturingBezig() const { return besturing_ && !besturing_->IsKlaar(); }
+
+bool Tf_mdi::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
+
+void Tf_mdi::ZetAantalRijdend(int Aantal) { StatusPaneel[3] = "Rijdend: " + std::to_string(Aantal); }
+
+void Tf_mdi::ZetDefaultTabTijd() {
+  DefTabMoment = u_varia::DefTijd == 0 ? u_tick::kNietGewapend : u_tick::GeefTickCount() + u_varia::DefTijd;
+}
+
+bool Tf_mdi::WachtOpBesturing(int Ms) {
+  if (!besturing_) return true;
+  const int64_t deadline = u_tick::GeefTickCount() + Ms;
+  // Also bounded in real time, should the tick clock stand still.
+  QElapsedTimer echt;
+  echt.start();
+  while (!besturing_->IsKlaar()) {
+    int64_t nu = u_tick::GeefTickCount();
+    if (nu > deadline || nu > WachtDeadline || echt.elapsed() > Ms) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // At most 10 ms, then the thread's next call is taken in again.
+    if (!besturing_->IsKlaar()) besturing_->wait(QDeadlineTimer(10));
+  }
+  if (!besturing_->IsKlaar()) return false;
+  // The body has made its last call: what is left of it ends at once.
+  besturing_->wait();
+  return true;
+}
+
+void Tf_mdi::RuimBesturingOp() {
+  if (besturing_ && besturing_->IsKlaar()) {
+    besturing_->wait();
+    besturing_.reset();
+  }
+}
+
+// ---- Closing ----
+
+void Tf_mdi::FormCloseQuery(QObject*, bool& CanClose) {
+  CanClose = true;
+  if (CentraleTag() == 1) {
+    int antwoord = platform::Bericht(
+        "Zorvalen is nog bezig met afsluiten communicatie PC && digitaal systeem. Je kan beter even wachten "
+        "totdat dit proces is afgesloten.\n\nWil je even wachten?",
+        platform::BerichtSoort::Waarschuwing, platform::mbYesNo);
+    if (antwoord == platform::mrYes) {
+      CanClose = false;
+    } else {
+      u_varia::ThreadKlaarEvent.Zet();
+      WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
+    }
+  }
+  // The drive window's edit of the distance is taken over by its own
+  // window when it loses the focus; the bookkeeping of the active window ends.
+  if (CanClose) ZetActiefWindow(nullptr);
+}
+
+void Tf_mdi::closeEvent(QCloseEvent* e) {
+  bool magSluiten = true;
+  FormCloseQuery(this, magSluiten);
+  if (!magSluiten) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  SluitAf();
+}
+
+void Tf_mdi::SluitAf() {
+  StopAlleLokRijen(true);
+  if (BesturingBezig()) {
+    // The run ends after the cycle under way; the model stays until the
+    // thread has made its last call.
+    if (ma_centrale->isChecked()) {
+      ma_centrale->setChecked(false);
+      ZetCentraleTag(1);
+    }
+    vrijgevenNaBesturing_ = true;
+    if (WachtDeadline == u_tick::kNietGewapend) WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
+    if (inBesturingStap_ > 0) {
+      // Closed from inside a call of the thread: that call must end first.
+      // The end of the thread frees the model; should it not come, the
+      // timer cuts the thread off.
+      QTimer::singleShot(kSluitWachtTijd, this, [this] {
+        if (!vrijgevenNaBesturing_ || !BesturingBezig() || inBesturingStap_ > 0) return;
+        besturing_->Ontkoppel();
+        SchrijfLog(0x40, "Besturing afgekapt bij afsluiten");
+        vrijgevenNaBesturing_ = false;
+        VrijgevenModel();
+      });
+      return;
+    }
+    if (!WachtOpBesturing(kSluitWachtTijd)) {
+      besturing_->Ontkoppel();
+      SchrijfLog(0x40, "Besturing afgekapt bij afsluiten");
+    }
+    vrijgevenNaBesturing_ = false;
+  }
+  VrijgevenModel();
+}
+
+void Tf_mdi::VrijgevenModel() {
+  if (modelVrijgegeven_) return;
+  modelVrijgegeven_ = true;
+  Wissels.clear();
+  Ontkoppelrails.clear();
+  for (TRijwindow* w : Rijwindows) delete w;
+  Rijwindows.clear();
+  ActiefRijwindow = nullptr;
+  VrijgevenModelLijsten();
+}
+
+}  // namespace u_f_mdi

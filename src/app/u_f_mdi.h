@@ -1,0 +1,392 @@
+#pragma once
+// The main window: it owns the run-time model (through TMdiModel), switches
+// the communication with the command station on and off, and runs the control
+// cycle that its control thread paces.
+//
+// Files by concern:
+//   u_f_mdi.cpp             creation, closing and freeing, small services
+//   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a
+//                           run, the emergency-stop switch, reading the feedback
+//   u_f_mdi_start.cpp       the start of a run
+//   u_f_mdi_model.cpp       services around the model: drive windows, start
+//                           phase, checks, sending the stored element states,
+//                           stopping all locomotives, default signals
+//
+// Neighbours that do not exist yet (the command-station component, the run
+// records, blocks, decoders, the layout view and several windows) are reached
+// through the virtual members under "Neighbours" below: each has an inert or
+// safe body and names what it stands for.
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "u_besturing.h"
+#include "u_tick.h"
+#include "u_varrdn.h"
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+
+namespace Wissels { class TWisselPre; }
+
+namespace u_f_mdi {
+
+// The ports of the main window: the command station, the second HCCM port,
+// the HSI-88 feedback interface and the OM32 serial module.
+enum class TPoort { Digitaal, Hccm, Hsi88, Som };
+
+// A drive window as the main window sees it. The drive window of the
+// locomotive windows derives from it; this base shows nothing.
+class TRijwindow : public QWidget {
+ public:
+  explicit TRijwindow(QWidget* parent) : QWidget(parent) {}
+  // The locomotive shown (nil: none).
+  u_lok::TLokRij* Lok = nullptr;
+  // Locked on its locomotive: not reused for another.
+  bool Vergrendeld = false;
+  virtual void ZetLok(u_lok::TLokRij* rij) { Lok = rij; }
+  bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
+};
+
+class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturing::TBesturingDoel {
+ public:
+  explicit Tf_mdi(QWidget* parent = nullptr);
+  ~Tf_mdi() override;
+
+  // ---- Menu items and buttons that the run reads or sets ----
+  QAction* ma_centrale = nullptr;      // "&Centrale eenheid": communication on
+  QAction* ma_noodstop = nullptr;      // "&Noodstop": emergency stop on
+  QAction* mr_nostop = nullptr;        // "Negeer &stop- en wachttijden"
+  QAction* mr_nietrijden = nullptr;    // the driving modes (one checked)
+  QAction* mr_opstelblokken = nullptr;
+  QAction* mr_bestemming = nullptr;
+  QAction* mr_automatisch = nullptr;
+  QAction* tbb_centraleAan = nullptr;  // start and stop buttons; checked = down
+  QAction* tbb_centraleUit = nullptr;
+  QAction* tbb_noodstop = nullptr;     // the emergency-stop button
+  QAction* tbb_stopknipper = nullptr;  // stops the blinking of blocks
+  QAction* m_netwerk = nullptr;        // the network menu
+  QAction* mr_soortrijden = nullptr;   // the driving-mode menu
+  // ma_centrale.Tag: non-zero while a start or a stop is in progress.
+  int CentraleTag() const;
+  void ZetCentraleTag(int Tag);
+
+  // Texts of the status-bar panels (panel 3 "Rijdend: ", 6 the run state).
+  std::string StatusPaneel[8];
+
+  // ---- The control thread ----
+  // The running thread, or nil (cleared by the end of a run).
+  u_besturing::TBesturing* Besturing = nullptr;
+  // The thread object, kept until the thread has ended.
+  bool BesturingBezig() const;
+
+  // ---- Run state (ticks are u_tick totals; kNietGewapend: not armed) ----
+  bool CommGereed = false;
+  int64_t CommStartLimiet = u_tick::kNietGewapend;
+  int64_t StartNietVoor = 0;
+  bool CommStartMogelijk = true;
+  int64_t EventsVanaf = u_tick::kNietGewapend;
+  bool NoodstopVerzoek = false;
+  int NoodstopBezig = 0;
+  int64_t NoodstopOpheffenVanaf = 0;
+  int64_t SysteemNoodstopControle = u_tick::kNietGewapend;
+  uint16_t PollInterval = 0;
+  int64_t PollMoment = u_tick::kNietGewapend;
+  bool PollNu = false;
+  int SlotVoortgang = 0;
+  bool CtsControle = false;
+  bool CtsUit = false;
+  int64_t CtsControleMoment = u_tick::kNietGewapend;
+  bool LnStroomHerstel = false;
+  std::vector<u_varrdn::TBezet*> GemisteBezetmeldingen;
+  std::vector<std::string> IbMeldingen;
+  std::vector<std::string> IbPuntMeldingen;
+  bool IbMeldingBezig = false;
+  int64_t IbResetControle = u_tick::kNietGewapend;
+  std::vector<u_varrdn::TWisselDec*> WachtendeDecoders;
+  bool EcosKoppelen = false;
+  bool WisselsVrijMaken = false;
+  int64_t WisselsVrijMoment = 0;
+  bool WachtOpWissels = false;
+  bool StartWachtOpWissels = false;
+  uint16_t TeVerwerkenAantal = 0;
+  int64_t VolgendeHandCheck = u_tick::kNietGewapend;
+  int64_t StartPaginaMoment = u_tick::kNietGewapend;
+  int64_t DefTabMoment = u_tick::kNietGewapend;
+  int MeldingControleTijd = 0;
+  int64_t MeldingControleMoment = u_tick::kNietGewapend;
+  int64_t KruisingStartMoment = u_tick::kNietGewapend;
+  int64_t ServerControleMoment = u_tick::kNietGewapend;
+  bool MeldingTimerNodig = false;
+  bool LocsGestuurd = false;
+  uint8_t Hsi88Actief = 0;
+  bool Om32Actief = false;
+  bool VerbindingGemaakt = false;
+  bool NietMeerOndersteund = false;
+  bool GamepoortGemeld = false;
+  std::string MeldBezetStatus;
+  bool BedieningGeblokkeerd = false;
+  bool StandenGewijzigd = false;
+  bool StandHersteld = false;
+  bool InitNaOpbouw = true;
+  bool InitNaLaden = true;
+  int64_t AutomatischStopMoment = u_tick::kNietGewapend;
+  int64_t WisselTimingMoment = 0;
+  double AfstandStart = 2147483647.0;
+  int64_t AfstandMoment = 0;
+  // Build-time state read by the run.
+  bool HeeftBezetmelders = false;
+  bool BaanGeladen = false;
+  bool BaanoverzichtOud = false;
+  bool EersteRun = true;
+  // Windows runs the NT line: the cycle sleeps even with CyclusSlaap 0.
+  // Every system this program runs on behaves that way.
+  bool IsNT = true;
+  // Deadline of a wait for the end of the control thread (set on closing).
+  int64_t WachtDeadline = u_tick::kNietGewapend;
+
+  // Cycle counting and the cycle sleep.
+  int64_t CyclusNummer = 0;
+  int CycliDezeSeconde = 0;
+  int SlaapAftelling = 0;
+  uint8_t SlaapCorrectie = 0;
+  // Feedback reading.
+  int64_t LeesStart = 0;
+  int64_t LeesDuur = 0;
+  int64_t LeesAantal = 0;
+  int64_t LeesDuurTotaal = 0;
+  int LeesTeLang = 0;
+  int64_t SpookRustTot = 0;
+
+  // Drive windows.
+  std::vector<TRijwindow*> Rijwindows;
+  TRijwindow* ActiefRijwindow = nullptr;
+
+  // ---- Start and stop (published handler of ma_centrale and its buttons) ----
+  void ma_centraleClick(QObject* Sender);
+  // The three steps of the control thread.
+  void BInitProgramma() override;
+  void BVerwerkRun() override;
+  void BStopProgramma() override;
+  void BesturingBeeindigd() override;
+  // Stops the run with an error: the thread ends after its current cycle.
+  void StopCommunicatieMetFout(const std::string& Tekst);
+  bool StuurAlleLocs(bool Start);
+  bool IsBaanonderhoudOpen(bool Alleen);
+
+  // ---- Emergency stop, driving mode, feedback ----
+  void WisselNoodstop();
+  void SoortRijdenClick(QAction* Item);
+  void ZetNoodstopKnop(bool Aan);
+  void ZetRijdenMenu();
+  void LeesEvents();
+  void mr_nostopClick();
+
+  // ---- Services around the model ----
+  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen);
+  void FormCloseQuery(QObject* Sender, bool& CanClose);
+  bool IsOpstartFase() const;
+  bool MaakWisselsVrij(bool Vlag);
+  void ControleerLokDecoders();
+  void ControleerCentraleWissels();
+  void MaakStandaardSeinen();
+  void InitWisselsEnSeinen(uint8_t Modus);
+  void StartKnipperenIndienNodig();
+  void StopAlleLokRijen(bool Afsluiten);
+  void LenzPolBezetmeldersNu();
+  void SluitAndereRijwindows(u_lok::TLokRij* Lok);
+  void ZetDefaultTabTijd();
+  void AanvullenBttt();
+  // The port is configured: "commport" set and "nocommprt" off.
+  static bool IsPoortIngesteld();
+
+  // Frees the run-time model (once; later calls do nothing).
+  void VrijgevenModel();
+  bool ModelVrijgegeven() const { return modelVrijgegeven_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+  // ---- Neighbours (inert until their units exist) ----
+  // The command-station component (TToviCom) of each port.
+  virtual bool IsVerbonden(TPoort) const { return false; }
+  virtual bool InitCommPoorten(bool) { return false; }     // serial set-up opens the ports
+  virtual void SluitCommPoorten(bool) {}                   // closes the ports (true: by force)
+  virtual bool InitSysteem(TPoort, std::string&) { return true; }  // start-up; false with its error text
+  virtual bool GetVerbindingOke(TPoort) { return true; }   // the station answers
+  virtual bool KanZenden() { return true; }                // Maerklin: not in its own stop state
+  virtual bool SysteemAan(TPoort) { return true; }         // track power on
+  virtual void SysteemUit(TPoort) {}                       // track power off
+  virtual void WisLocFuncties() {}                         // forget the loco function states
+  virtual void SRCPSlaStroomOver() {}                      // SRCP: leave the power as it is
+  virtual void LNStroomUit() {}                            // LocoNet: track power off
+  virtual bool StartHsi88(std::string&) { return true; }   // open and initialise the HSI-88 port
+  virtual void OpenSom() {}                                // open the OM32 serial port
+  virtual bool IbAlleenMarklin() { return false; }         // Intellibox set to the Maerklin protocol only
+  virtual double LenzVersieCentrale() { return 3.0; }      // version the Lenz station reports
+  virtual double DinamoVersieCentrale() { return 9.9; }    // version the DINAMO station reports
+  virtual void CentraleStartPerSoort() {}                  // DINAMO config, LocoNet status, Massoth reservations
+  virtual void IntelliboxStart() {}                        // Intellibox: baud rate, first full reading
+  virtual void EditsProStart() {}                          // EDiTS-Pro: modules and hand controllers
+  virtual void LocoNetSlots() {}                           // LocoNet: slot requests of every loco
+  virtual bool LocoNetViaIntellibox() { return false; }    // the component runs LocoNet through the Intellibox
+  virtual void InitSelectrix() {}                          // decoders send their initial Selectrix outputs
+  virtual bool CentraleGereed() { return false; }          // handshake of DS 6/7/10/12/13/15 complete
+  virtual void CentraleGereedStappen() {}                  // per-kind work once the handshake is complete
+  virtual void CentraleHandshakeStap() {}                  // per-kind work while the handshake runs
+  virtual void CentraleZendrijStap() {}                    // pass the send queue on (DS 4/7/10/12)
+  virtual void CentraleLopendeStappen() {}                 // IB delayed locos, LocoNet/Massoth queues
+  virtual int LNAantalInZendrij() { return 0; }            // LocoNet: commands in the send queue
+  virtual bool LnCheckCts() { return false; }              // LocoNet: the CTS line is watched
+  virtual void LNWisSlots() {}                             // LocoNet: forget the slots
+  virtual bool CheckMarklin() { return false; }            // Maerklin: more to send
+  virtual bool IBVerwerkVertraagdeLocs() { return false; } // Intellibox: more delayed loco commands
+  virtual bool CentraleAfsluitStap() { return false; }     // one round of draining the station's queues
+  virtual void CentraleAfsluitPerSoort() {}                // DINAMO acknowledgements, Massoth mode off
+  virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
+  virtual bool GetSysteemNoodstop() { return false; }      // the station reports its own stop
+  virtual bool IBLeesEvents() { return false; }            // Intellibox: events were read
+  virtual void IntelliboxResetWacht(bool) {}               // Intellibox: the reset watch
+  virtual void EPLeesEvents() {}                           // EDiTS-Pro: read the events
+  virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) { return false; }  // module reads its state
+  virtual void BezetpuntenPerCyclus() {}                   // occupancy points: hold times run out
+  virtual void HandregelaarsPerCyclus() {}                 // hand controllers take their turn
+  virtual bool BezetIsBezet(u_varrdn::TBezet*) { return false; }
+  virtual void BezetZet(u_varrdn::TBezet*, bool) {}        // TBezet.ZetBezet
+  virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer
+  // Engine and model steps of the cycle.
+  virtual void CyclusTijdStappen() {}                      // 23-day limit, per second, rate tuning
+  virtual void CycliLog() {}                               // the 30-second log
+  virtual void MassothVerwerkLocOpdrachten() {}            // Massoth loco requests
+  virtual void ControleerSysteemNoodstop() {}              // the station's own stop
+  virtual void VerwerkOpstelsporen() {}                    // siding groups choose their next train
+  virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
+  virtual void VerwerkExterneTableaus() {}                 // external panels
+  virtual void VerwerkTestMelding() {}                     // queued Intellibox reports
+  virtual void VerwerkWisselstraatVrijgaven() {}           // pending route releases
+  virtual void VerwerkLocs() {}                            // the locomotive steps
+  virtual void CyclusActies() {}                           // logical actions
+  virtual void MeldingvensterBeurt() {}                    // the message window's turn
+  virtual void ControleerHandmatigeWissels() {}            // turnouts thrown by hand
+  virtual void VerwerkVertraagdeBlokvrijgaven() {}         // delayed block releases
+  virtual void VerwerkControleblokken() {}                 // block checks
+  virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
+  virtual void VerwerkWisselOpdrachten() {}                // the switching queue
+  virtual void VerwerkVerkeerslichten() {}                 // road-crossing lights
+  virtual void BepaalSeinstanden() {}                      // signal aspects
+  virtual bool HccmVernieuwen() { return false; }          // HCCM card refresh asked for
+  virtual void VernieuwWisseldecoders(bool) {}             // HCCM decoder refresh
+  virtual void DecodersParallel63() {}                     // end of parallel-card pulses
+  virtual void LokonderhoudPerCyclus() {}                  // the loco maintenance window
+  virtual void HCCMHouBezig() {}                           // HCCM protocol keep-alive
+  virtual void CyclusActieVertraag() {}                    // delayed jobs
+  virtual bool HeeftVertraagdeActies() { return false; }   // the delayed-job list is not empty
+  virtual void WisselTimingStap() {}                       // turnout timing (every 500 ms)
+  virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
+  virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
+  virtual void EcosKoppelHandregelaars() {}                // ECoS ids of controllers and cab cars
+  virtual bool DecoderKlaar(u_varrdn::TWisselDec*) { return true; }  // a decoder's timed command ended
+  virtual void TekenGewijzigd() {}                         // layout overview repaints what changed
+  virtual void NetwerkServerWacht() {}                     // watch of the network server
+  virtual void ZetMeldingTimer() {}                        // tim_melding by queued messages
+  virtual void ToonStartPagina() {}                        // layout overview: its start page
+  virtual void StartKruisingVerbinding() {}                // the crossing link
+  virtual void SluitKruisingVerbinding() {}
+  virtual void ResetControleblokken(bool) {}               // block checks start afresh
+  virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
+  virtual void ActiesBezetStand() {}                       // points pass their state to actions
+  virtual void StartJoystick() {}                          // game-port hand controller
+  virtual void StopJoystick() {}
+  virtual void ResetOverwegen() {}                         // road-crossing lights start afresh
+  virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
+  virtual bool InitParallel() { return true; }             // parallel-port output cards
+  virtual void SluitParallel() {}
+  virtual void LaadOm32Configuratie() {}
+  virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
+  virtual void BijwerkenBlokgroepen() {}                   // siding groups bring themselves up to date
+  virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
+  virtual void NieuweStatistiekDag() {}                    // "save"/"nieuwedag"
+  virtual void SchrijfCrashBestand() {}                    // locr.dba rewritten empty
+  virtual void ResetLogischeActies() {}                    // logical actions start afresh
+  virtual void ZetTestKnop(bool) {}                        // tim_test and its button
+  virtual void SpeelGeluidStop() {}                        // actions stop their sounds
+  virtual void DagStatistiek() {}                          // the day statistics of a run
+  virtual void WisLokSnelheden() {}                        // run records forget their speed step
+  virtual bool ControleerDigitaleOnderdelen() { return true; }
+  virtual void OpenDigitaleOnderdelen() {}                 // click of mo_bztm
+  virtual std::string ControleerVasteTreinroutesBewaard() { return {}; }  // name of an unsaved route
+  virtual int ControleerBloktypes() { return 0; }          // number of a block without type, 0 none
+  virtual bool IsLofuInBewerking() { return false; }       // loco-function kinds window editing
+  virtual bool IsOnderhoudVensterOpen(bool) { return false; }  // a layout-maintenance window
+  virtual bool IsNetwerkPcActief() { return false; }
+  virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
+  virtual void mr_deftabClick() {}                         // layout overview: default page
+  // Run records (u_lok).
+  virtual bool StuurStartStopStand(u_lok::TLokRij*, bool) { return false; }
+  virtual void ControleerAantalStappen(u_lok::TLokRij*) {}
+  virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
+  virtual bool StaatStil(u_lok::TLokRij*) { return true; }
+  virtual void StopLok(u_lok::TLokRij*, int) {}
+  virtual void VrijgevenObjecten(u_lok::TLokRij*) {}
+  virtual void ZetNieuwRijcommando(u_lok::TLokRij*) {}     // a new drive command is to be sent
+  virtual void WisHandEnTestRijden(u_lok::TLokRij*) {}
+  virtual void ZetHandStap(u_lok::TLokRij*, int) {}
+  virtual void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) {}  // the window-open mark
+  virtual void ZetAantalRijdend(int Aantal);
+  // Blocks and decoders.
+  virtual bool BlokKnippert(u_varrdn::TBlok*) { return false; }   // TBlok.Knipperen
+  virtual bool EcosMarkeerWissel(uint16_t, uint8_t) { return false; }  // the ECoS knows the address
+  virtual void EcosOpruimenWissels() {}
+  // The layout view: its track elements in component order; nil while there is none.
+  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() { return nullptr; }
+  // Drive windows.
+  virtual TRijwindow* MaakRijwindow() { return new TRijwindow(this); }
+  virtual void VulTreinroutes(TRijwindow*) {}
+  virtual void ArrangeerIconen() {}
+  virtual void ToonVoortgang(const std::string&, int) {}   // progress window
+  virtual void VerbergVoortgang() {}
+  virtual void ZetActiefWindow(QWidget*) {}
+
+  // An exception in a cycle: the emergency stop and the queued message, once
+  // while the same message repeats (again within a second).
+  void FoutInCyclus(const std::string& Omschrijving);
+  // Logs how often the repeating message came, once it stopped repeating
+  // (Altijd: at the end of a run, whatever the time).
+  void MeldHerhaaldeFout(bool Altijd);
+
+ private:
+  void MaakMenus();
+  void StopKlikAfronden();
+  void HandshakeStap();
+  void HoofdWerk();
+  void SluitAf();
+  // Waits with messages running until the thread has made its last call;
+  // true when it has. The deadline is also cut short by WachtDeadline.
+  bool WachtOpBesturing(int Ms);
+  void RuimBesturingOp();
+  void Slaap();
+  // Runs Stap with messages in between while it answers true, at most Ms
+  // milliseconds; past the deadline logs Naam and goes on.
+  void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
+
+  QActionGroup* rijdenGroep_ = nullptr;
+  std::unique_ptr<u_besturing::TBesturing> besturing_;
+  // Depth of the thread's calls under way (a click inside one must not wait).
+  int inBesturingStap_ = 0;
+  bool stopAfrondenBijEinde_ = false;
+  bool vrijgevenNaBesturing_ = false;
+  bool modelVrijgegeven_ = false;
+  // The cycle's error message that repeats, and how often it came.
+  std::string herhaaldeFout_;
+  int64_t herhaaldeFoutAantal_ = 0;
+  int64_t herhaaldeFoutLaatst_ = 0;
+};
+
+// The one main window (also u_varrdn::f_mdi while it exists).
+extern Tf_mdi* f_mdi;
+
+}  // namespace u_f_mdi

@@ -1,0 +1,621 @@
+// Switching the communication on and off, the control cycle, the end of a
+// run, the emergency-stop switch and reading the feedback.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <exception>
+
+#include "U_basis.h"
+#include "berichten.h"
+#include "u_f_mdi.h"
+#include "u_varia.h"
+
+namespace u_f_mdi {
+
+namespace {
+
+int64_t Nu() { return u_tick::GeefTickCount(); }
+uint8_t DS() { return u_varia::DigitaalSysteem; }
+uint8_t SI() { return u_varia::IngesteldDigitaalSysteem; }
+
+// How long the stop click waits for the end of the control thread.
+constexpr int kStopWachtTijd = 10000;
+// How long each queue of the command station may take to drain at the end.
+constexpr int kLeegTijd = 5000;
+// Within this time the same error of a cycle counts as repeating.
+constexpr int64_t kHerhaalTijd = 1000;
+
+// Counts the thread's calls under way on the main thread.
+struct TStapTeller {
+  explicit TStapTeller(int& n) : n_(n) { ++n_; }
+  ~TStapTeller() { --n_; }
+  TStapTeller(const TStapTeller&) = delete;
+  TStapTeller& operator=(const TStapTeller&) = delete;
+  int& n_;
+};
+
+}  // namespace
+
+// ---- Starting and stopping ----
+
+bool Tf_mdi::IsBaanonderhoudOpen(bool Alleen) { return !BaanGeladen || IsOnderhoudVensterOpen(Alleen); }
+
+void Tf_mdi::ma_centraleClick(QObject*) {
+  if (CentraleTag() != 0) return;
+  if (!ma_centrale->isChecked()) {
+    // A start: the checks first. Stopping is always possible.
+    auto weiger = [this](const std::string& tekst) {
+      if (!tekst.empty()) ToonMelding(tekst);
+      tbb_centraleUit->setChecked(true);
+      tbb_centraleAan->setChecked(false);
+    };
+    if (IsBaanonderhoudOpen(false)) {
+      weiger("Eerst alle programma's inzake het baanonderhoud afsluiten. \nPas hierna kan de communicatie worden gestart!");
+      return;
+    }
+    std::string route = ControleerVasteTreinroutesBewaard();
+    if (!route.empty()) {
+      weiger("Vaste treinroute " + route + " is nog niet weggeschreven in de nieuwe Zorvalenversie!");
+      return;
+    }
+    if (IsLofuInBewerking()) {
+      weiger("In het programma \"soorten functies locomotieven\" wordt nog een record onderhouden. Maak eerst "
+             "dit onderhouden af. Pas hierna kan de communicatie worden gestart!");
+      return;
+    }
+    if (BaanoverzichtOud) {
+      weiger("Het baanoverzicht dient eerst nog opnieuw opgebouwd te worden. Kijk hiervoor in menu algemeen.\n"
+             "Pas hierna kan de communicatie worden gestart!");
+      return;
+    }
+    if (int blok = ControleerBloktypes(); blok != 0) {
+      ToonMelding("In bloknummer " + std::to_string(blok) +
+                  " is geen bloktype opgegeven. Herstel dit in onderhouden blokken!");
+      if (u_varia::StartBlokkade.empty())
+        u_varia::StartBlokkade = "3";
+      else
+        u_varia::StartBlokkade[0] = '3';
+    }
+    if (!CommStartMogelijk) {
+      weiger("Zorvalen MOET afgesloten worden in verband met conversie van de database!");
+      return;
+    }
+    const char blokkade = u_varia::StartBlokkade.empty() ? '0' : u_varia::StartBlokkade[0];
+    if (blokkade == '1') {
+      weiger("In verband met een conversie moet je eerst onderhouden blokken opstarten en de gegevens "
+             "wegschrijven!");
+      return;
+    }
+    if (blokkade == '2') {
+      weiger("Er is iets gewijzigd in onderhouden digitale onderdelen. Start nu eerst een keer onderhouden "
+             "blokken om te checken of alle gegevens nog juist zijn!");
+      return;
+    }
+    if (blokkade != '0') {
+      weiger("");
+      return;
+    }
+    int64_t nu = Nu();
+    if (nu < StartNietVoor && nu > 0) {
+      weiger("Te snel weer communicatie gestart! Probeer opnieuw...");
+      return;
+    }
+  }
+
+  ma_centrale->setEnabled(false);
+  tbb_centraleUit->setEnabled(false);
+  tbb_centraleAan->setEnabled(false);
+  ZetNoodstopKnop(false);
+  ZetCentraleTag(1);
+  ma_centrale->setChecked(!ma_centrale->isChecked());
+  setAcceptDrops(!ma_centrale->isChecked());
+
+  if (!ma_centrale->isChecked()) {
+    u_varia::ThreadKlaarEvent.Reset();
+    StatusPaneel[6] = "Bezig met afsluiten communicatie tussen PC & interface!";
+    SoortRijdenClick(mr_nietrijden);
+    if (inBesturingStap_ > 0) {
+      // Clicked while a step of the thread waits with messages running: the
+      // end of the thread can only come after that step, so the rest of the
+      // click runs when the thread has ended.
+      stopAfrondenBijEinde_ = true;
+      return;
+    }
+    const int64_t deadline = Nu() + kStopWachtTijd;
+    QElapsedTimer echt;  // should the tick clock stand still
+    echt.start();
+    while (BesturingBezig() && !u_varia::ThreadKlaarEvent.IsGezet()) {
+      int64_t nu = Nu();
+      if (nu > deadline || nu > WachtDeadline || echt.elapsed() > kStopWachtTijd) {
+        SchrijfLog(0x40, "Einde besturing niet afgewacht");
+        break;
+      }
+      QCoreApplication::processEvents();
+      if (!u_varia::ThreadKlaarEvent.IsGezet()) u_varia::ThreadKlaarEvent.Wacht(50);
+    }
+    // The thread sets the event as its last act but one: let it finish.
+    if (u_varia::ThreadKlaarEvent.IsGezet()) WachtOpBesturing(1000);
+    StopKlikAfronden();
+    return;
+  }
+
+  if (Besturing != nullptr || (BesturingBezig() && !WachtOpBesturing(1000))) {
+    // The previous thread has not ended.
+    ma_centrale->setEnabled(true);
+    tbb_centraleAan->setEnabled(true);
+    tbb_centraleUit->setEnabled(true);
+    ZetCentraleTag(0);
+    ma_centrale->setChecked(false);
+    tbb_centraleUit->setChecked(true);
+    tbb_centraleAan->setChecked(false);
+    ZetNoodstopKnop(false);
+    QApplication::beep();
+    return;
+  }
+  RuimBesturingOp();
+  u_varia::ThreadKlaarEvent.Reset();
+  besturing_ = std::make_unique<u_besturing::TBesturing>(this);
+  Besturing = besturing_.get();
+  if (u_varia::NetwerkModus && !IsNetwerkPcActief() && HeeftNetwerkBlokken())
+    platform::Bericht("Netwerk is (nog) niet geactiveerd op deze PC!", platform::BerichtSoort::Waarschuwing,
+                      platform::mbOK, 96100);
+  tbb_centraleAan->setChecked(true);
+  tbb_centraleUit->setChecked(false);
+}
+
+void Tf_mdi::StopKlikAfronden() {
+  u_varia::ThreadKlaarEvent.Reset();
+  ZetCentraleTag(0);
+  ma_centrale->setEnabled(true);
+  tbb_centraleAan->setEnabled(true);
+  tbb_centraleUit->setEnabled(true);
+  m_netwerk->setEnabled(u_varia::NetwerkModus);
+  ZetNoodstopKnop(false);
+  StatusPaneel[6].clear();
+  if (mr_nostop->isChecked()) mr_nostop->trigger();
+  tbb_centraleUit->setChecked(true);
+  tbb_centraleAan->setChecked(false);
+}
+
+void Tf_mdi::BesturingBeeindigd() {
+  if (stopAfrondenBijEinde_) {
+    stopAfrondenBijEinde_ = false;
+    StopKlikAfronden();
+  }
+  if (vrijgevenNaBesturing_) {
+    vrijgevenNaBesturing_ = false;
+    // The thread posted this after its last call: it only has to return.
+    if (besturing_) besturing_->wait();
+    VrijgevenModel();
+  }
+}
+
+void Tf_mdi::StopCommunicatieMetFout(const std::string& Tekst) {
+  ma_centrale->setChecked(false);
+  ma_centrale->setEnabled(true);
+  tbb_centraleUit->setChecked(true);
+  tbb_centraleAan->setChecked(false);
+  tbb_centraleAan->setEnabled(true);
+  tbb_centraleUit->setEnabled(true);
+  if (!Tekst.empty()) platform::Bericht(Tekst, platform::BerichtSoort::Fout, platform::mbOK);
+  SoortRijdenClick(mr_nietrijden);
+}
+
+bool Tf_mdi::StuurAlleLocs(bool Start) {
+  LocsGestuurd = Start;
+  bool gestuurd = false;
+  for (u_lok::TLokRij* rij : LokRijen)
+    if (StuurStartStopStand(rij, Start)) gestuurd = true;
+  return gestuurd;
+}
+
+// ---- One control cycle ----
+
+void Tf_mdi::BVerwerkRun() {
+  TStapTeller teller(inBesturingStap_);
+  try {
+    u_varia::TickNu = Nu();
+    CyclusTijdStappen();
+    if ((u_varia::IsWdqDatabase || u_varia::WdqComb == 3) && u_varia::WdqComb != 0 &&
+        KruisingStartMoment < u_varia::TickNu) {
+      StartKruisingVerbinding();
+      KruisingStartMoment = u_tick::kNietGewapend;
+    }
+    if (DS() == 15) MassothVerwerkLocOpdrachten();
+    if (!CommGereed) HandshakeStap();
+    if (CommGereed) HoofdWerk();
+    TekenGewijzigd();
+    ++CycliDezeSeconde;
+    ++CyclusNummer;
+    CycliLog();
+    if (u_varia::NetwerkModus) NetwerkServerWacht();
+  } catch (const std::exception& e) {
+    FoutInCyclus(e.what());
+  } catch (...) {
+    FoutInCyclus("");
+  }
+  MeldHerhaaldeFout(false);
+  ZetMeldingTimer();
+  u_varia::BesturingLoopt = ma_centrale->isChecked();
+  Slaap();
+  if (NoodstopVerzoek) {
+    WisselNoodstop();
+    NoodstopVerzoek = false;
+  }
+}
+
+void Tf_mdi::HandshakeStap() {
+  const bool gereed = !IsPoortIngesteld() || CentraleGereed();
+  if (gereed) {
+    switch (DS()) {
+      case 6:
+      case 13:
+        CommGereed = true;
+        SlotVoortgang = -1;
+        VerbergVoortgang();
+        CentraleGereedStappen();
+        break;
+      case 7:
+        CentraleGereedStappen();
+        if (!u_varia::IsWdqDatabase) CommGereed = true;
+        break;
+      case 10:
+        CommGereed = true;
+        StuurAlleLocs(true);
+        ControleerLokDecoders();
+        ControleerCentraleWissels();
+        EcosKoppelen = true;
+        CentraleGereedStappen();
+        break;
+      case 12:
+      case 15:
+        CommGereed = true;
+        CentraleGereedStappen();
+        break;
+      default:
+        ToonMelding("Tf_mdi.BVerwerkRun: aanvullen!");
+        break;
+    }
+    if (CommGereed) {
+      ZetRijdenMenu();
+      InitWisselsEnSeinen(0);
+    }
+  } else {
+    CentraleHandshakeStap();
+    if (Nu() > CommStartLimiet) StopCommunicatieMetFout("Er is geen communicatie met het digitale systeem!");
+  }
+  if (CommGereed && u_varia::AutoStart) {
+    SoortRijdenClick(mr_automatisch);
+    u_varia::AutoStart = false;
+  }
+}
+
+void Tf_mdi::HoofdWerk() {
+  const bool verbonden = IsVerbonden(TPoort::Digitaal);
+  if (SlotVoortgang > 0) {
+    while (SlotVoortgang > 0 && LNAantalInZendrij() < SlotVoortgang) --SlotVoortgang;
+    if (SlotVoortgang == 0) VerbergVoortgang();
+  }
+  if (verbonden && SysteemNoodstopControle != u_tick::kNietGewapend) ControleerSysteemNoodstop();
+  if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) LeesEvents();
+  // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
+  CentraleLopendeStappen();
+
+  if (!ma_noodstop->isChecked() && NoodstopBezig == 0) {
+    VerwerkOpstelsporen();
+    BaanoverzichtPerCyclus();
+    if (EventsVanaf < u_varia::TickNu && !ma_noodstop->isChecked()) {
+      u_varia::KnipperenActief = false;
+      LeesEvents();
+      VerwerkExterneTableaus();
+      if (!ma_noodstop->isChecked()) {
+        if (WachtOpWissels) WachtOpWissels = GeefAantalTeVerwerken() > 0;
+        u_varrdn::TBezet* gemist = nullptr;
+        if (DS() == 7) {
+          while (!GemisteBezetmeldingen.empty()) {
+            u_varrdn::TBezet* punt = GemisteBezetmeldingen.front();
+            GemisteBezetmeldingen.erase(GemisteBezetmeldingen.begin());
+            if (!BezetIsBezet(punt)) {
+              gemist = punt;
+              BezetZet(punt, true);
+              break;
+            }
+          }
+        }
+        if (DS() == 6 && (IbMeldingBezig || !IbMeldingen.empty())) VerwerkTestMelding();
+        VerwerkWisselstraatVrijgaven();
+        VerwerkLocs();
+        StartKnipperenIndienNodig();
+        CyclusActies();
+        if (gemist) BezetZet(gemist, false);
+        if (DS() == 6 && SlotVoortgang == -1) {
+          SlotVoortgang = LNAantalInZendrij();
+          if (SlotVoortgang > 10)
+            ToonVoortgang("Initialiseer locomotieven", SlotVoortgang);
+          else
+            SlotVoortgang = 0;
+        }
+      }
+      if (!u_varia::KnipperenActief && tbb_stopknipper->isEnabled()) {
+        MeldingvensterBeurt();
+        mr_deftabClick();
+      }
+      tbb_stopknipper->setEnabled(u_varia::KnipperenActief);
+      if (SI() == 13 && Nu() > CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
+        StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
+        LNWisSlots();
+        SluitCommPoorten(false);
+        LnStroomHerstel = true;
+        WisLokSnelheden();
+      }
+    }
+    if (u_varia::ActueelCheckHand > 0 && VolgendeHandCheck < u_varia::TickNu) ControleerHandmatigeWissels();
+    VerwerkVertraagdeBlokvrijgaven();
+    VerwerkControleblokken();
+    if (!(DS() == 3 && HccmPoortBezig())) {
+      if (!ma_noodstop->isChecked() && NoodstopBezig == 0) VerwerkWisselOpdrachten();
+      if (DS() != 5) {
+        if (u_varia::IsWdqDatabase)
+          VerwerkVerkeerslichten();
+        else
+          BepaalSeinstanden();
+      }
+      if (WisselsVrijMaken && TeVerwerkenAantal == 0 && u_varia::TickNu >= WisselsVrijMoment)
+        MaakWisselsVrij(true);
+    }
+    if ((DS() == 3 || u_varia::HccmWisProt) && HccmVernieuwen()) VernieuwWisseldecoders(false);
+    DecodersParallel63();
+    if (DS() == 2) CheckMarklin();
+    LokonderhoudPerCyclus();
+    HCCMHouBezig();
+    if (StartPaginaMoment < u_varia::TickNu) {
+      ToonStartPagina();
+      StartPaginaMoment = u_tick::kNietGewapend;
+    }
+    if (Nu() > MeldingControleMoment && MeldingControleTijd > 0) {
+      WisselNoodstop();
+      VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
+    }
+  }
+  CentraleZendrijStap();
+  if (HeeftVertraagdeActies()) CyclusActieVertraag();
+  WisselTimingStap();
+  if (StartWachtOpWissels && GeefAantalTeVerwerken() == 0) StartWachtOpWissels = false;
+  BlokkenPerCyclus();
+  if (EcosKoppelen) {
+    EcosKoppelHandregelaars();
+    EcosKoppelen = false;
+  }
+  CyclusActies();
+  std::erase_if(WachtendeDecoders, [this](u_varrdn::TWisselDec* d) { return DecoderKlaar(d); });
+}
+
+void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) {
+  if (!ma_noodstop->isChecked()) {
+    try {
+      WisselNoodstop();
+    } catch (const std::exception& e) {
+      SchrijfLog(0x40000, std::string("Noodstop na fout: ") + e.what());
+    } catch (...) {
+      SchrijfLog(0x40000, "Noodstop na fout mislukt");
+    }
+  }
+  std::string tekst =
+      "Er is een onbekende fout opgetreden in Zorvalen. Als deze fout meerdere keren voorkomt heb jij pech. "
+      "Support wordt niet meer gegeven. De meest voorkomende fout is iets met \"CommError function failed\". "
+      "Deze fout komt voor uit je commpoort (=hardware) en heeft niets met software te maken.";
+  if (!Omschrijving.empty()) tekst += "\n\nDe foutomschrijving is: " + Omschrijving;
+  const int64_t nu = Nu();
+  if (herhaaldeFoutAantal_ > 0 && tekst == herhaaldeFout_) {
+    // The same error again while it repeats: counted, not queued again.
+    ++herhaaldeFoutAantal_;
+    herhaaldeFoutLaatst_ = nu;
+    return;
+  }
+  MeldHerhaaldeFout(true);
+  VoegMeldingToe("helpid=00080" + tekst);
+  herhaaldeFout_ = tekst;
+  herhaaldeFoutAantal_ = 1;
+  herhaaldeFoutLaatst_ = nu;
+}
+
+void Tf_mdi::MeldHerhaaldeFout(bool Altijd) {
+  if (herhaaldeFoutAantal_ == 0) return;
+  if (!Altijd && Nu() - herhaaldeFoutLaatst_ <= kHerhaalTijd) return;
+  if (herhaaldeFoutAantal_ > 1) {
+    const size_t punt = herhaaldeFout_.find("De foutomschrijving is: ");
+    const std::string wat = punt == std::string::npos ? std::string("onbekende fout") : herhaaldeFout_.substr(punt + 24);
+    SchrijfLog(0x40000, "Fout in de besturingscyclus " + std::to_string(herhaaldeFoutAantal_) +
+                            " keer achter elkaar: " + wat);
+  }
+  herhaaldeFout_.clear();
+  herhaaldeFoutAantal_ = 0;
+}
+
+void Tf_mdi::Slaap() {
+  if (u_varia::CyclusSlaap == 0 && !IsNT && !(DS() == 12 && IsSrcpLokaal())) return;
+  if (SlaapAftelling > 0) {
+    --SlaapAftelling;
+    return;
+  }
+  int s = u_varia::CyclusSlaap;
+  int n = u_varia::SlaapElkeCycli;
+  if (DS() == 12 && IsSrcpLokaal()) {
+    if (s < 5) s = 5;
+    if (n > 25) n = 25;
+  }
+  if (s == 0) s = 1;
+  if (u_varia::CyclusTune) s += SlaapCorrectie;
+  QThread::msleep(static_cast<unsigned long>(s));
+  SlaapAftelling = n;
+}
+
+// ---- End of a run ----
+
+void Tf_mdi::LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam) {
+  const int64_t deadline = Nu() + Ms;
+  QElapsedTimer echt;  // should the tick clock stand still
+  echt.start();
+  while (Stap()) {
+    if (Nu() > deadline || echt.elapsed() > Ms) {
+      SchrijfLog(0x40, std::string(Naam) + ": niet leeg na " + std::to_string(Ms) + " ms");
+      return;
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
+void Tf_mdi::BStopProgramma() {
+  TStapTeller teller(inBesturingStap_);
+  try {
+    mr_bestemming->setEnabled(false);
+    mr_bestemming->setChecked(false);
+    mr_soortrijden->setEnabled(false);
+    SoortRijdenClick(mr_nietrijden);
+    ZetTestKnop(false);
+    StopJoystick();
+    if (LocsGestuurd) {
+      bool gestuurd = StuurAlleLocs(false);
+      if (IsVerbonden(TPoort::Digitaal)) {
+        if (DS() == 2) {
+          LeegMetDeadline([this] { return CheckMarklin(); }, kLeegTijd, "CheckMarklin");
+          U_basis::Wacht(500, true);
+        } else if (DS() == 6) {
+          LeegMetDeadline([this] { return IBVerwerkVertraagdeLocs(); }, kLeegTijd, "IBVerwerkVertraagdeLocs");
+          if (gestuurd && u_varia::IbMinKeer != 0) U_basis::Wacht(2 * u_varia::IbMinKeer, true);
+        }
+      }
+    }
+    // DINAMO acknowledgements; Massoth mode off and its reservations released.
+    CentraleAfsluitPerSoort();
+    if (DS() != 5) {
+      SRCPSlaStroomOver();
+      SysteemUit(TPoort::Digitaal);
+      SysteemUit(TPoort::Hccm);
+      SysteemUit(TPoort::Hsi88);
+    }
+    if (IsVerbonden(TPoort::Digitaal))
+      LeegMetDeadline([this] { return CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
+    EventsVanaf = u_tick::kNietGewapend;
+    StatusPaneel[3] = "Rijdend: -";
+    StatusPaneel[4].clear();
+    if (IsPoortIngesteld()) SluitParallel();
+    if (IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || IsNT) && SI() != 14) {
+      SluitCommPoorten(false);
+      if (DS() == 10) LeegMetDeadline([this] { return EcosSluitBezig(); }, kLeegTijd, "Ecos sluiten");
+    }
+    WisLocFuncties();
+    if (DS() == 12) StartNietVoor = Nu() + 2500;
+    SpeelGeluidStop();
+    if (u_varia::WdqComb != 0) SluitKruisingVerbinding();
+    DagStatistiek();
+  } catch (const std::exception& e) {
+    SchrijfLog(0x40, std::string("Tf_mdi.BStopProgramma: ") + e.what());
+  } catch (...) {
+    SchrijfLog(0x40, "Tf_mdi.BStopProgramma: onbekende fout");
+  }
+  MeldHerhaaldeFout(true);
+  Besturing = nullptr;
+}
+
+// ---- Emergency stop and driving mode ----
+
+void Tf_mdi::WisselNoodstop() {
+  ++NoodstopBezig;
+  struct Af {
+    int& n;
+    ~Af() { --n; }
+  } af{NoodstopBezig};
+  if (!ma_noodstop->isChecked()) {
+    ma_noodstop->setChecked(true);
+    NoodstopOpheffenVanaf = Nu() + 5000;
+    MeldingControleMoment = u_tick::kNietGewapend;
+    SchrijfLog(0x40000, "Noodstop systeem aan");
+    SysteemUit(TPoort::Digitaal);
+    SysteemUit(TPoort::Hccm);
+    SysteemUit(TPoort::Hsi88);
+    EventsVanaf = u_tick::kNietGewapend;
+    StatusPaneel[6] = "!!!   N O O D S T O P   !!!";
+    return;
+  }
+  if (IsVerbonden(TPoort::Digitaal) && DS() != 4 && !GetVerbindingOke(TPoort::Digitaal)) {
+    std::string tekst = "Er is geen communicatie met je digitale systeem!";
+    if (DS() == 6) tekst += "\nNa opheffen noodstop wordt geprobeerd de communicatie te herstellen.";
+    ToonMelding(tekst);
+    return;
+  }
+  if (!SysteemAan(TPoort::Digitaal) || !SysteemAan(TPoort::Hccm)) return;
+  if (u_varia::InitLocOpn) WisLocFuncties();
+  ma_noodstop->setChecked(false);
+  SchrijfLog(0x40000, "Noodstop systeem uit");
+  EventsVanaf = Nu() + 500;
+  if (IsVerbonden(TPoort::Digitaal) && MeldingControleTijd > 0)
+    MeldingControleMoment = Nu() + 2 * static_cast<int64_t>(MeldingControleTijd);
+  StatusPaneel[6].clear();
+}
+
+void Tf_mdi::SoortRijdenClick(QAction* Item) {
+  // The effects of a change of driving mode come with the driving modes.
+  if (Item) Item->setChecked(true);
+}
+
+void Tf_mdi::mr_nostopClick() {
+  // The stop and wait times are read from the checked state by the loco steps.
+}
+
+void Tf_mdi::ZetNoodstopKnop(bool Aan) {
+  const bool aan = Aan && DS() != 5;
+  ma_noodstop->setEnabled(aan);
+  tbb_noodstop->setEnabled(aan);
+}
+
+void Tf_mdi::ZetRijdenMenu() {
+  const bool aan = DS() != 5 && CommGereed;
+  mr_bestemming->setEnabled(aan);
+  mr_bestemming->setChecked(false);
+  if (mr_bestemming->isChecked() || !rijdenGroep_->checkedAction()) mr_nietrijden->setChecked(true);
+  mr_soortrijden->setEnabled(CommGereed);
+  ZetNoodstopKnop(aan);
+}
+
+// ---- Reading the feedback ----
+
+void Tf_mdi::LeesEvents() {
+  const uint8_t ds = DS();
+  const bool eventSysteem = ds == 4 || ds == 10 || ds == 12 || ds == 13 || ds == 15;
+  const bool bezetmeldersPollen = HeeftBezetmelders;
+  bool gelezen = false;
+  if (!(((PollInterval != 0 && !PollNu) || eventSysteem) && PollMoment >= u_varia::TickNu)) {
+    gelezen = true;
+    ++LeesAantal;
+    LeesStart = Nu();
+    if ((ds <= 2 || ds == 8) && GetSysteemNoodstop()) {
+      SysteemNoodstopControle = u_tick::kMeteen;
+      if (!ma_noodstop->isChecked()) WisselNoodstop();
+    } else if (ds == 6) {
+      IntelliboxResetWacht(IBLeesEvents());
+    } else if (ds == 8) {
+      EPLeesEvents();
+    } else if ((bezetmeldersPollen || (ds <= 1 && PollNu)) && (ds >= 2 || !u_varia::RautenhausAuto || PollNu)) {
+      for (u_varrdn::TBezetmelder* m : Bezetmelders) {
+        if (ds == 3 && HccmPoortBezig()) break;
+        if (!BezetmelderLeesStand(m)) break;
+      }
+      if (ds <= 1 && u_varia::RautenhausAuto) PollNu = false;
+    }
+    if (PollInterval != 0 && PollMoment != u_tick::kNietGewapend) {
+      PollMoment += PollInterval;
+      if (PollMoment < Nu()) PollMoment = Nu() + 50;
+    }
+    LeesDuur = Nu() - LeesStart;
+    LeesDuurTotaal += LeesDuur;
+    if (PollInterval != 0 && LeesDuur > PollInterval) ++LeesTeLang;
+    HandregelaarsPerCyclus();
+  }
+  BezetpuntenPerCyclus();
+  if (!u_varia::SpookActief && SpookRustTot <= Nu() && (gelezen || eventSysteem)) u_varia::SpookActief = true;
+  if ((ds == 6 && !IsVerbonden(TPoort::Digitaal)) || eventSysteem) HandregelaarsPerCyclus();
+}
+
+}  // namespace u_f_mdi

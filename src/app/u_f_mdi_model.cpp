@@ -1,0 +1,237 @@
+// Services of the main window around the model: drive windows, the start
+// phase, the checks at the start of communication, sending the stored states
+// of the track elements, blinking, stopping all locomotives.
+#include <QAction>
+#include <algorithm>
+
+#include "Draaischijf.h"
+#include "Sein.h"
+#include "U_basis.h"
+#include "Wissels.h"
+#include "u_f_mdi.h"
+#include "u_varia.h"
+
+namespace u_f_mdi {
+
+namespace {
+int64_t Nu() { return u_tick::GeefTickCount(); }
+}  // namespace
+
+// ---- Drive windows ----
+
+void Tf_mdi::ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) {
+  TRijwindow* w = nullptr;
+  auto maakNieuw = [this] {
+    TRijwindow* nieuw = MaakRijwindow();
+    Rijwindows.push_back(nieuw);
+    VulTreinroutes(nieuw);
+    return nieuw;
+  };
+  if (Rijwindows.empty()) {
+    w = maakNieuw();
+  } else {
+    int leeg = -1;
+    for (size_t i = 0; i < Rijwindows.size(); ++i) {
+      if (Lok && Rijwindows[i]->Lok == Lok) {
+        w = Rijwindows[i];
+        break;
+      }
+      if (leeg < 0 && !Rijwindows[i]->Lok) leeg = static_cast<int>(i);
+    }
+    if (!w && !(Vlaggen & 1))
+      for (TRijwindow* r : Rijwindows)
+        if (!r->Vergrendeld) {
+          w = r;
+          break;
+        }
+    if (!w) {
+      if (leeg >= 0 && leeg < u_varia::MaxRijWin) {
+        w = Rijwindows[static_cast<size_t>(leeg)];
+      } else if (static_cast<int>(Rijwindows.size()) >= u_varia::MaxRijWin) {
+        VoegMeldingToe("Het maximum aantal rijwindows is bereikt!");
+        return;
+      } else {
+        w = maakNieuw();
+      }
+    }
+  }
+  if (Lok && std::find(LokRijen.begin(), LokRijen.end(), Lok) == LokRijen.end()) Lok = nullptr;
+  if (!Lok) {
+    w->ZetLok(nullptr);
+    return;
+  }
+  bool geminimaliseerd = false;
+  if ((Vlaggen & 2) && w != ActiefRijwindow) {
+    ZetRijwindowOpen(Lok, 0);
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    geminimaliseerd = true;
+  } else {
+    ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
+  }
+  w->ZetLok(Lok);
+  if (u_varia::NaastEerste && (Vlaggen & 1) && !(Vlaggen & 4)) {
+    TRijwindow* ander = nullptr;
+    int anderen = 0;
+    for (TRijwindow* r : Rijwindows)
+      if (r != w && r->Lok && r->Lok != Lok) {
+        ander = r;
+        ++anderen;
+      }
+    if (anderen == 1) {
+      int links = ander->x() + ander->width() + 5;
+      if (ander->x() + ander->width() + 6 + w->width() >= width()) links = ander->x() - 5 - ander->width();
+      w->move(links, ander->y());
+    }
+  }
+  if (geminimaliseerd) ArrangeerIconen();
+}
+
+void Tf_mdi::SluitAndereRijwindows(u_lok::TLokRij* Lok) {
+  int metLok = 0;
+  for (TRijwindow* r : Rijwindows)
+    if (r->Lok && ++metLok >= 2) break;
+  if (metLok < 2) return;
+  for (size_t i = Rijwindows.size(); i-- > 0;) {
+    TRijwindow* r = Rijwindows[i];
+    if (!r->Lok || r->Lok == Lok || r->IsGeminimaliseerd()) continue;
+    Rijwindows.erase(Rijwindows.begin() + static_cast<std::ptrdiff_t>(i));
+    if (ActiefRijwindow == r) ActiefRijwindow = nullptr;
+    r->close();
+    r->deleteLater();
+  }
+}
+
+// ---- Start phase ----
+
+bool Tf_mdi::MaakWisselsVrij(bool Vlag) {
+  for (::Wissels::TWissel* w : Wissels)
+    if (w->NetwerkRol != 2) w->WisReservering();
+  WisselsVrijMaken = !Vlag;
+  return WisselsVrijMaken;
+}
+
+bool Tf_mdi::IsOpstartFase() const { return Nu() < WisselsVrijMoment ? true : WisselsVrijMaken; }
+
+// ---- Checks at the start of communication ----
+
+void Tf_mdi::ControleerLokDecoders() {
+  const bool intellibox = u_varia::DigitaalSysteem == 6;
+  if (intellibox) ToonVoortgang("Check locomotiefdecoders", static_cast<int>(LokRijen.size()));
+  for (u_lok::TLokRij* rij : LokRijen) {
+    ControleerAantalStappen(rij);
+    if (!IsPoortIngesteld()) U_basis::Wacht(25, true);
+  }
+  if (intellibox) VerbergVoortgang();
+}
+
+void Tf_mdi::ControleerCentraleWissels() {
+  std::string lijst;
+  auto voegToe = [&lijst](const std::string& tekst) {
+    if (!lijst.empty()) lijst += ", ";
+    lijst += tekst;
+  };
+  for (::Wissels::TWissel* w : Wissels) {
+    if (w->FunctieDecoderSoort != 11 || w->WisselNummer == 0) continue;
+    w->InCentraleGedefinieerd = EcosMarkeerWissel(w->WisselNummer, 0);
+    const bool meer = w->HeeftMeerDanTweeStanden();
+    if (w->InCentraleGedefinieerd && (w->FoutAangesloten || (meer && w->FoutAangesloten2)))
+      voegToe(std::to_string(w->WisselNummer) + (meer ? "/" + std::to_string(w->NummerDrieweg) : std::string()));
+  }
+  for (::Wissels::TOntkoppel* o : Ontkoppelrails)
+    if (o->FunctieDecoderSoort == 11 && o->OntkoppelNummer != 0)
+      o->InCentraleGedefinieerd = EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
+  if (const auto* elementen = BaanoverzichtElementen())
+    for (::Wissels::TWisselPre* p : *elementen) {
+      auto* s = dynamic_cast<::Wissels::TSchakelaar*>(p);
+      if (!s || s->FunctieDecoderSoort != 11 || s->SchakelNr == 0) continue;
+      s->InCentraleGedefinieerd = EcosMarkeerWissel(s->SchakelNr, 1);
+      if (s->InCentraleGedefinieerd && s->FoutAangesloten) voegToe(std::to_string(s->SchakelNr));
+    }
+  EcosOpruimenWissels();
+  if (!lijst.empty())
+    VoegMeldingToe(
+        "Bij dit digitaal systeem kunnen wissels ook in de centrale worden gedefinieerd. In dit geval worden de "
+        "wissels vanuit de centrale worden aangestuurd en zullen daar dus juist werken. Dit houdt in dat de optie "
+        "\"fout aangesloten\" in Zorvalen bij onderstaande wissels niet zal werken:\n" +
+        lijst);
+}
+
+void Tf_mdi::MaakStandaardSeinen() {
+  // The default signal aspects and signals of a new database come with the
+  // opening of a database.
+}
+
+// ---- Sending the stored states of the track elements ----
+
+void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
+  const auto* elementen = BaanoverzichtElementen();
+  if (!elementen) return;
+  const bool naNoodstop = (Modus & 2) != 0;
+  const bool volledig = Modus == 1 || StandHersteld ||
+                        (Modus == 0 && ((u_varia::InitSw == 0 && InitNaOpbouw) ||
+                                        (u_varia::InitSw == 1 && InitNaLaden) || u_varia::InitSw == 3));
+  for (::Wissels::TWisselPre* p : *elementen) {
+    auto* e = dynamic_cast<::Wissels::TWisselBasis*>(p);
+    if (!e || dynamic_cast<::Wissels::TDraaischijf*>(e) || dynamic_cast<::Wissels::TOntkoppel*>(e)) continue;
+    auto* schakelaar = dynamic_cast<::Wissels::TSchakelaar*>(e);
+    auto* wissel = dynamic_cast<::Wissels::TWissel*>(e);
+    auto* sein = dynamic_cast<::Wissels::TSein*>(e);
+    if (schakelaar && schakelaar->LogActie > 0) schakelaar->MeldLogischeActie();
+    const bool zenden =
+        (!naNoodstop && (e->FunctieDecoderSoort == 10 || e->AltijdInitialiseren)) ||
+        ((wissel || schakelaar) && (volledig || (naNoodstop && (u_varia::InitWisOpn || StandenGewijzigd)))) ||
+        (sein && (volledig || (naNoodstop && (u_varia::InitSeinOpn || StandenGewijzigd))));
+    if (!zenden) continue;
+    if (wissel && wissel->HeeftBezetUitzonderingen() &&
+        std::none_of(wissel->BezetParen->begin(), wissel->BezetParen->end(), [wissel](const ::Wissels::TBezetPaar& paar) {
+          return paar.Eerste == wissel && paar.DecoderSoort == wissel->FunctieDecoderSoort;
+        }))
+      continue;
+    if (!naNoodstop && (wissel || schakelaar) && (u_varia::WisHeenWeer || e->HeenEnWeer))
+      e->InitStand();
+    else if (e->Getbezet() || (Modus & 1))
+      e->StuurStandOpnieuw();
+    else if (sein && naNoodstop && u_varia::SeinLater)
+      sein->ZetAlleUitgangenTeZenden();
+    else if (wissel && u_varia::WisselLater)
+      wissel->InitZenden = true;
+    else
+      e->StuurStandOpnieuw();
+  }
+  StandHersteld = false;
+}
+
+void Tf_mdi::StartKnipperenIndienNodig() {
+  if (u_varia::KnipperenActief) return;
+  for (u_varrdn::TBlok* b : Blokken)
+    if (BlokKnippert(b)) {
+      u_varia::KnipperenActief = true;
+      if (u_varia::DefTijd > 0) ZetDefaultTabTijd();
+      return;
+    }
+}
+
+void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
+  for (u_lok::TLokRij* rij : LokRijen) {
+    if (IsAutomatisch(rij)) {
+      StopLok(rij, Afsluiten ? 13 : 7);
+      VrijgevenObjecten(rij);
+      if (!u_varia::NulNood && !u_varia::InitLocOpn) ZetNieuwRijcommando(rij);
+      WisHandEnTestRijden(rij);
+    } else if (!Afsluiten && !StaatStil(rij)) {
+      WisHandEnTestRijden(rij);
+      ZetNieuwRijcommando(rij);
+      ZetHandStap(rij, 0);
+    }
+  }
+  if (!Afsluiten) ZetAantalRijdend(0);
+}
+
+void Tf_mdi::LenzPolBezetmeldersNu() {
+  if (u_varia::DigitaalSysteem != 4) return;
+  PollMoment = u_tick::kMeteen;
+  LeesEvents();
+  if (PollInterval == 0) PollMoment = u_tick::kNietGewapend;
+}
+
+}  // namespace u_f_mdi

@@ -1,0 +1,149 @@
+#pragma once
+// Test fixtures for the main window: a main window whose neighbours are
+// recorded or scripted, a tick clock that moves on with every reading, the
+// shared settings put back to their defaults, and a bounded event pump.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "berichten.h"
+#include "u_f_mdi.h"
+#include "u_tick.h"
+#include "u_varia.h"
+
+// The tick clock moves Stap ms on with every reading, so that every wait and
+// deadline of the code under test comes to its end.
+class LopendeKlok {
+ public:
+  explicit LopendeKlok(uint32_t stap = 1) {
+    stap_ = stap;
+    waarde_ = 1000;
+    u_tick::ZetSysteemTeller([] { return waarde_ += stap_; });
+  }
+  ~LopendeKlok() { u_tick::ZetSysteemTeller({}); }
+  // A jump of the clock, as if ms passed at once.
+  static void Verder(uint32_t ms) { waarde_ += ms; }
+  static void ZetStap(uint32_t stap) { stap_ = stap; }
+  LopendeKlok(const LopendeKlok&) = delete;
+  LopendeKlok& operator=(const LopendeKlok&) = delete;
+
+ private:
+  static inline uint32_t waarde_ = 0;
+  static inline uint32_t stap_ = 1;
+};
+
+// The shared settings the run reads, at their defaults for the test's life.
+struct StandaardInstellingen {
+  StandaardInstellingen() { Zet(); }
+  ~StandaardInstellingen() { Zet(); }
+  static void Zet() {
+    u_varia::CommPort = 0;
+    u_varia::NoCommPrt = false;
+    u_varia::DigitaalSysteem = 0;
+    u_varia::IngesteldDigitaalSysteem = 0;
+    u_varia::TestModus = false;
+    u_varia::DemoDatabase = false;
+    u_varia::NetwerkModus = false;
+    u_varia::IsWdqDatabase = false;
+    u_varia::StartBlokkade = "0";
+    u_varia::AutoStart = false;
+    u_varia::LenzVersie = 0;
+    u_varia::DinVersie = 0;
+    u_varia::InitSw = 1;
+    u_varia::InitWisOpn = false;
+    u_varia::InitSeinOpn = false;
+    u_varia::InitLocOpn = false;
+    u_varia::WisHeenWeer = false;
+    u_varia::WisselLater = false;
+    u_varia::SeinLater = false;
+    u_varia::NulNood = false;
+    u_varia::MaxRijWin = 3;
+    u_varia::NaastEerste = false;
+    u_varia::KnipperenActief = false;
+    u_varia::DefTijd = 0;
+    u_varia::BezetLeesInterval = 0;
+    u_varia::BesturingLoopt = false;
+  }
+};
+
+// Pumps the main thread's messages until cond holds or ms of real time passed.
+inline bool PompTot(const std::function<bool()>& cond, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) {
+    QCoreApplication::processEvents();
+    QThread::usleep(200);
+  }
+  return cond();
+}
+
+// Tokens in place of run records: the main window only compares them.
+inline u_lok::TLokRij* LokToken(int n) {
+  static int tokens[8];
+  return reinterpret_cast<u_lok::TLokRij*>(&tokens[n]);
+}
+
+// A main window whose neighbours the test scripts and records.
+class TestMdi : public u_f_mdi::Tf_mdi {
+ public:
+  TestMdi() { BaanGeladen = true; }
+  ~TestMdi() override { LokRijen.clear(); }
+
+  // Called in the block step of every cycle (after the start handshake).
+  std::function<void()> OpCyclus;
+  int Cycli = 0;
+  // Calls into the model after it was freed.
+  int NaVrijgeven = 0;
+  // Scripted answers of the command station.
+  bool Verbonden = false;
+  bool CommPoortenOpen = false;
+  std::string InitFout;
+  double LenzVersie = 3.0;
+  // Recorded calls.
+  std::vector<std::string> Aanroepen;
+  // Run records that run automatically, and those that stand still.
+  std::vector<u_lok::TLokRij*> Automatisch;
+  std::vector<u_lok::TLokRij*> Rijdend;
+  const std::vector<::Wissels::TWisselPre*>* Elementen = nullptr;
+
+  bool Bevat(const std::string& a) const {
+    return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
+  }
+
+ protected:
+  void BlokkenPerCyclus() override {
+    ++Cycli;
+    if (ModelVrijgegeven()) ++NaVrijgeven;
+    if (OpCyclus) OpCyclus();
+  }
+  void DagStatistiek() override {
+    if (ModelVrijgegeven()) ++NaVrijgeven;
+  }
+  bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
+  bool InitCommPoorten(bool) override { return CommPoortenOpen; }
+  bool InitSysteem(u_f_mdi::TPoort, std::string& fout) override {
+    fout = InitFout;
+    return InitFout.empty();
+  }
+  double LenzVersieCentrale() override { return LenzVersie; }
+  bool IsAutomatisch(u_lok::TLokRij* r) override {
+    return std::find(Automatisch.begin(), Automatisch.end(), r) != Automatisch.end();
+  }
+  bool StaatStil(u_lok::TLokRij* r) override {
+    return std::find(Rijdend.begin(), Rijdend.end(), r) == Rijdend.end();
+  }
+  void StopLok(u_lok::TLokRij*, int reden) override { Aanroepen.push_back("StopLok " + std::to_string(reden)); }
+  void VrijgevenObjecten(u_lok::TLokRij*) override { Aanroepen.push_back("VrijgevenObjecten"); }
+  void ZetNieuwRijcommando(u_lok::TLokRij*) override { Aanroepen.push_back("NieuwRijcommando"); }
+  void WisHandEnTestRijden(u_lok::TLokRij*) override { Aanroepen.push_back("WisHandEnTest"); }
+  void ZetHandStap(u_lok::TLokRij*, int s) override { Aanroepen.push_back("HandStap " + std::to_string(s)); }
+  void ZetAantalRijdend(int n) override {
+    Aanroepen.push_back("AantalRijdend " + std::to_string(n));
+    Tf_mdi::ZetAantalRijdend(n);
+  }
+  const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override { return Elementen; }
+};
