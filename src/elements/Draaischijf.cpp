@@ -895,7 +895,7 @@ void TDraaischijf::ZetVerbinding(bool Verbonden) {
   }
 }
 
-void TDraaischijf::VerwerkSpoorBezet(TBezet* Punt, bool IsBezet) {
+void TDraaischijf::VerwerkSpoorBezet(u_varrdn::TBezet* Punt, bool IsBezet) {
   std::vector<TItem*>& sporen = GeefSporen();
   for (TItem* t : sporen) {
     if (t->BezetObject != Punt) continue;

@@ -18,7 +18,7 @@
 
 #include "Wissels.h"
 
-class TBezet;   // an occupancy point of the run-time model
+namespace u_varrdn { class TBezet; }   // an occupancy point of the run-time model
 namespace platform { class TIniFile; }
 namespace u_f_drac { class Tf_drac; }
 
@@ -58,7 +58,7 @@ struct TItem {
   uint8_t Aansluitnummer = 1;
   bool Overkant = false;
   std::string Bezetmeldpunt;
-  TBezet* BezetObject = nullptr;
+  u_varrdn::TBezet* BezetObject = nullptr;
   bool SpoorBezet = false;
   std::string Tekst, TekstOverkant;
 };
@@ -198,7 +198,7 @@ class TDraaischijf : public TWisselBasis {
   void ZetBezetMetMelding(bool b);
   void ZetResetNodig(bool b);
   void ZetVerbinding(bool Verbonden);
-  void VerwerkSpoorBezet(TBezet* Punt, bool IsBezet);
+  void VerwerkSpoorBezet(u_varrdn::TBezet* Punt, bool IsBezet);
   void ControleerStopPunt();
   bool Noodstop();
   void ZetDraaiStand(uint8_t s);

@@ -812,7 +812,7 @@ void TSein::ZetStraatStand(int Slot) {
   }
 }
 
-void TSein::ZetGeclaimdBlok(TBlok* b) {
+void TSein::ZetGeclaimdBlok(u_varrdn::TBlok* b) {
   ClaimBlok = b;
   if (b) BlokGekoppeld = true;
 }

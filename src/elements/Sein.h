@@ -16,7 +16,7 @@
 
 #include "Wissels.h"
 
-class TBlok;   // a block of the run-time model
+namespace u_varrdn { class TBlok; }   // a block of the run-time model
 
 namespace Wissels {
 
@@ -103,8 +103,8 @@ class TSein : public TWisselBasis {
   std::array<bool, 6> UitgangNogZenden{};   // [1..5]
   bool VertrekBij0 = false;
   bool AltijdAlleUitgangen = false;
-  TBlok* ClaimBlok = nullptr;
-  TBlok* Blok = nullptr;
+  u_varrdn::TBlok* ClaimBlok = nullptr;
+  u_varrdn::TBlok* Blok = nullptr;
   bool BlokGekoppeld = false;
   bool BijzondereBesturing = false;
   bool IsLosVoorSein = false;
@@ -240,8 +240,8 @@ class TSein : public TWisselBasis {
   void ZetArmseinStraatStand(int Waarde) {
     if (Waarde >= 0) ArmseinStraatStand = Waarde;
   }
-  void ZetGeclaimdBlok(TBlok* b);
-  void ZetBlok(TBlok* b) { Blok = b; }
+  void ZetGeclaimdBlok(u_varrdn::TBlok* b);
+  void ZetBlok(u_varrdn::TBlok* b) { Blok = b; }
   void GeefVrij();
   void ZetBijzondereBesturing() { BijzondereBesturing = true; }
   void ZetVoorgaandSein(TSein* s) {

@@ -43,7 +43,7 @@ class QAction;
 class QTabBar;
 class QDialog;
 class QPainter;
-class TLokRij;      // run record of a locomotive (train running engine)
+namespace u_lok { class TLokRij; }   // run record of a locomotive (train running engine)
 
 namespace Wissels {
 
@@ -281,7 +281,7 @@ class TWisselBasis : public TWisselPre {
   std::string LogTekst;
   bool TweemaalZenden = false;
   std::string Protocol;
-  TLokRij* ReserveringLok = nullptr;
+  u_lok::TLokRij* ReserveringLok = nullptr;
   const void* ReserveringStraat = nullptr;   // the route that reserved the element
   uint8_t BezetSpoor = 0;
   uint16_t NetwerkId = 0;

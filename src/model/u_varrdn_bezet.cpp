@@ -624,7 +624,7 @@ void TBezet::VerwerkBezetWijziging(bool Stand) {
       } else if (auto* d = std::get_if<Wissels::TDraaischijf*>(&item)) {
         // The turntable names the point with the element layer's own declaration.
         if ((*d)->DraaischijfType == Wissels::dtRoco)
-          (*d)->VerwerkSpoorBezet(reinterpret_cast<::TBezet*>(this), Stand);
+          (*d)->VerwerkSpoorBezet(this, Stand);
         else
           (*d)->ZetBezetMetMelding(Stand);
       } else if (auto* p = std::get_if<TBezet*>(&item)) {

@@ -25,9 +25,9 @@ struct NepSchakelaar : Wissels::TSchakelaar {
   void StuurStandOpnieuw() override { ++opnieuw; }
 };
 
-TWisselDec* Token() {
+u_varrdn::TWisselDec* Token() {
   static int t;
-  return reinterpret_cast<TWisselDec*>(&t);
+  return reinterpret_cast<u_varrdn::TWisselDec*>(&t);
 }
 
 class Diensten : public ::testing::Test {
@@ -172,7 +172,7 @@ TEST_F(Diensten, TheStartPhaseClearsReservationsExceptSharedCrossings) {
   TestMdi mdi;
   Wissels::TWissel gewoon, gedeeld;
   gedeeld.NetwerkRol = 2;
-  for (auto* w : {&gewoon, &gedeeld}) w->ReserveringLok = reinterpret_cast<TLokRij*>(LokToken(0));
+  for (auto* w : {&gewoon, &gedeeld}) w->ReserveringLok = LokToken(0);
   mdi.Wissels = {&gewoon, &gedeeld};
   mdi.WisselsVrijMoment = u_tick::GeefTickCount() + 100000;
   mdi.WisselsVrijMaken = true;

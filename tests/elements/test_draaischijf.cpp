@@ -251,12 +251,12 @@ TEST(Draaischijf, RocoStartEnStopOpHetStopspoor) {
   RunDraai r(dtRoco, "20r|21r|22a|23a", {1, 5, 9});
   int punten[3];
   for (int i = 0; i < 3; ++i) {
-    r.K().Sporen[i]->BezetObject = reinterpret_cast<TBezet*>(&punten[i]);
+    r.K().Sporen[i]->BezetObject = reinterpret_cast<u_varrdn::TBezet*>(&punten[i]);
     r.K().Sporen[i]->Bezetmeldpunt = std::to_string(100 + i);
   }
   r.d->ZetVerbinding(true);
   // The bridge stands at track 1, which reports occupied.
-  r.d->VerwerkSpoorBezet(reinterpret_cast<TBezet*>(&punten[0]), true);
+  r.d->VerwerkSpoorBezet(reinterpret_cast<u_varrdn::TBezet*>(&punten[0]), true);
   EXPECT_FALSE(r.d->IsBezig());
   r.d->KiesSpoor(9);   // clockwise: the stop track is the one before 9, at 5
   EXPECT_EQ(Lijst(r.rij), (std::vector<Opdracht>{{20, 0}, {22, 1}}));
@@ -265,14 +265,14 @@ TEST(Draaischijf, RocoStartEnStopOpHetStopspoor) {
   EXPECT_EQ(stop, "101");
   EXPECT_EQ(r.owner.Aantal(WM_DraaischijfMelding - platform::WM_USER), 1);
   EXPECT_TRUE(r.d->IsDraaiend());
-  TBezet* stoppunt = reinterpret_cast<TBezet*>(&punten[1]);
+  u_varrdn::TBezet* stoppunt = reinterpret_cast<u_varrdn::TBezet*>(&punten[1]);
   r.d->VerwerkSpoorBezet(stoppunt, true);
   EXPECT_EQ(r.rij.Aantal(), 2u);
   r.d->VerwerkSpoorBezet(stoppunt, false);
   ASSERT_EQ(r.rij.Aantal(), 3u);
   EXPECT_EQ(r.rij[2].Nummer, 23);
   EXPECT_TRUE(r.rij[2].Enkel);
-  r.d->VerwerkSpoorBezet(reinterpret_cast<TBezet*>(&punten[2]), true);   // arrived at 9
+  r.d->VerwerkSpoorBezet(reinterpret_cast<u_varrdn::TBezet*>(&punten[2]), true);   // arrived at 9
   r.K().Positie = r.K().DoelPositie;
   EXPECT_FALSE(r.d->IsDraaiend());
 }
@@ -280,7 +280,7 @@ TEST(Draaischijf, RocoStartEnStopOpHetStopspoor) {
 TEST(Draaischijf, EindeVanDeDraaiOpDeKlok) {
   TestKlok klok;
   RunDraai r(dtDraai15, kDraai15, Reeks(1, 4));
-  TLokRij* lok = reinterpret_cast<TLokRij*>(&r);
+  u_lok::TLokRij* lok = reinterpret_cast<u_lok::TLokRij*>(&r);
   r.d->ReserveringLok = lok;
   r.d->KiesSpoor(4);
   TDraaischijf& k = r.K();

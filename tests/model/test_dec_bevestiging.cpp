@@ -26,7 +26,7 @@ struct LocoNetBaan {
     d = MaakDecoder(m, Record(code, 1), &com);
     wissel.FunctieDecoderSoort = functieSoort;
     wissel.LogTekst = "Wissel: 0020\nLoconet wisseldecoder";
-    wissel.ReserveringLok = reinterpret_cast<TLokRij*>(&lok);
+    wissel.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&lok);
   }
   void Draai(int cycli, int ms) {
     for (int i = 0; i < cycli; ++i) {

@@ -141,7 +141,7 @@ TEST(DecoderBeurt, ProducersAreTold) {
   MarklinBaan b;
   Wissels::TWissel w;
   w.FunctieDecoderSoort = 2;
-  w.ReserveringLok = reinterpret_cast<TLokRij*>(&w);
+  w.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&w);
   Wissels::TOntkoppel o;
   o.Ontkoppeltijd = 500;
   o.OntkoppelNummer = 14;
@@ -173,7 +173,7 @@ TEST(DecoderBeurt, ReportedKindsKeepTheirReservation) {
   TWisselDec* d = MaakDecoder(m, Record("DRM", 1), &com);
   Wissels::TWissel w;
   w.FunctieDecoderSoort = 7;
-  w.ReserveringLok = reinterpret_cast<TLokRij*>(&w);
+  w.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&w);
   Voeg(m, d, 3, 1)->Eigenaar = &w;
   m.VerwerkWisselOpdrachten();
   EXPECT_TRUE(m.WisselOpdrachten.Leeg());

@@ -117,7 +117,7 @@ TEST(HandGezet, IntelliboxAndMassothReports) {
   int lok = 0;
   OpnameWissel w;
   OpnameSchakelaar s;
-  auto reserveer = [&] { w.ReserveringLok = reinterpret_cast<TLokRij*>(&lok); };
+  auto reserveer = [&] { w.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&lok); };
 
   reserveer();
   d.IBHandWissel(&w, 5, 0x00);
