@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "u_lok.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -25,6 +26,7 @@ constexpr int kSluitWachtTijd = 5000;
 Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   f_mdi = this;
   u_varrdn::f_mdi = this;
+  u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
@@ -45,6 +47,7 @@ Tf_mdi::~Tf_mdi() {
   }
   Besturing = nullptr;
   VrijgevenModel();
+  if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
@@ -214,6 +217,8 @@ void Tf_mdi::VrijgevenModel() {
   for (TRijwindow* w : Rijwindows) delete w;
   Rijwindows.clear();
   ActiefRijwindow = nullptr;
+  // The run records first: they refer to blocks and points.
+  u_lok::VrijgevenLokRijen(*this);
   VrijgevenModelLijsten();
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "u_besturing.h"
+#include "u_lok_model.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
 
@@ -374,6 +375,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
 
   QActionGroup* rijdenGroep_ = nullptr;
+  // What the model asks of the run records, answered by the engine.
+  u_lok::TModelLokDiensten lokDiensten_;
   std::unique_ptr<u_besturing::TBesturing> besturing_;
   // Depth of the thread's calls under way (a click inside one must not wait).
   int inBesturingStap_ = 0;

@@ -716,7 +716,9 @@ bool VerplaatsBestand(const std::string& van, const std::string& naar) {
 
 std::string GeefWindowsVersie() { return "?"; }
 
-bool IsWindowsNT() { return false; }
+// Where older systems behaved otherwise, this system behaves as the NT
+// family did (ports are set up without being opened, and so on).
+bool IsWindowsNT() { return true; }
 
 bool IsVoorWindowsXP() { return false; }
 
