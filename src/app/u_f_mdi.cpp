@@ -30,6 +30,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
+  MaakPoorten();
 }
 
 Tf_mdi::~Tf_mdi() {

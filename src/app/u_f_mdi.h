@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ToviComm.h"
 #include "u_besturing.h"
 #include "u_lok_model.h"
 #include "u_tick.h"
@@ -99,7 +100,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   int64_t PollMoment = u_tick::kNietGewapend;
   bool PollNu = false;
   int SlotVoortgang = 0;
-  bool CtsControle = false;
+  // The LocoNet port still uses the CTS handshake (true again when the ports close).
+  bool CtsControle = true;
   bool CtsUit = false;
   int64_t CtsControleMoment = u_tick::kNietGewapend;
   bool LnStroomHerstel = false;
@@ -124,7 +126,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   int64_t ServerControleMoment = u_tick::kNietGewapend;
   bool MeldingTimerNodig = false;
   bool LocsGestuurd = false;
-  uint8_t Hsi88Actief = 0;
+  // Hsi88Actief is the model's (TMdiModel): one field for the build and the run.
   bool Om32Actief = false;
   bool VerbindingGemaakt = false;
   bool NietMeerOndersteund = false;
@@ -205,6 +207,24 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The port is configured: "commport" set and "nocommprt" off.
   static bool IsPoortIngesteld();
 
+  // ---- The serial ports (u_f_mdi_poorten.cpp) ----
+  // The command station, the second HCCM port, the HSI-88 interface and the
+  // OM32 serial module; they live as long as the window and are only set up.
+  std::unique_ptr<ToviComm::TToviCom> com_digitaal;
+  std::unique_ptr<ToviComm::TToviCom> com_hccm;
+  std::unique_ptr<ToviComm::TToviCom> com_hsi88;
+  std::unique_ptr<ToviComm::TToviCom> com_som;
+  // Default number of loco functions of the command station.
+  uint8_t MaxLocFuncties = 0;
+  // The automatic start of communication is armed.
+  bool AutostartBezig = false;
+  // Reads the communication settings of the open database (defaults without one).
+  static void LeesCommInstellingen();
+  // Applies the settings that may change while a port is open.
+  void CommInstVrijTeWijzigen(ToviComm::TToviCom& Com);
+  // The CTS line of the command-station port changed.
+  void com_digitaalCTSChange(bool OnOff);
+
   // Frees the run-time model (once; later calls do nothing).
   void VrijgevenModel();
   bool ModelVrijgegeven() const { return modelVrijgegeven_; }
@@ -214,15 +234,21 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
   // ---- Neighbours (inert until their units exist) ----
   // The command-station component (TToviCom) of each port.
-  virtual bool IsVerbonden(TPoort) const { return false; }
-  virtual bool InitCommPoorten(bool) { return false; }     // serial set-up opens the ports
-  virtual void SluitCommPoorten(bool) {}                   // closes the ports (true: by force)
+  // The command-station components (TToviCom) of the ports.
+  virtual bool IsVerbonden(TPoort Poort) const;
+  // Sets up every port; with Openen also opens them. False when a port failed to open.
+  virtual bool InitCommPoorten(bool Openen);
+  // Closes the ports (Forceer: also those that count as closed).
+  virtual void SluitCommPoorten(bool Forceer);
+  // The station traffic window: open, and a line of the given kind for it.
+  virtual bool CentraleVensterOpen() { return false; }
+  virtual void CentraleVensterRegel(uint8_t, const std::string&) {}
   virtual bool InitSysteem(TPoort, std::string&) { return true; }  // start-up; false with its error text
   virtual bool GetVerbindingOke(TPoort) { return true; }   // the station answers
   virtual bool KanZenden() { return true; }                // Maerklin: not in its own stop state
   virtual bool SysteemAan(TPoort) { return true; }         // track power on
   virtual void SysteemUit(TPoort) {}                       // track power off
-  virtual void WisLocFuncties() {}                         // forget the loco function states
+  virtual void WisLocFuncties();                           // forget the loco function states
   virtual void SRCPSlaStroomOver() {}                      // SRCP: leave the power as it is
   virtual void LNStroomUit() {}                            // LocoNet: track power off
   virtual bool StartHsi88(std::string&) { return true; }   // open and initialise the HSI-88 port
@@ -361,6 +387,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  private:
   void MaakMenus();
+  void MaakPoorten();
+  // Sets up one component for a command-station setting; opens it when Openen,
+  // and clears Resultaat when that fails.
+  void CommInstellen(ToviComm::TToviCom& Com, uint8_t Systeem, bool& Openen, bool& Resultaat);
+  // Massoth status-message mode; sent at once when it changed while power is on.
+  static void MassothZetModus(ToviComm::TToviCom& Com, bool Aan);
   void StopKlikAfronden();
   void HandshakeStap();
   void HoofdWerk();

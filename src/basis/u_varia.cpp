@@ -224,4 +224,38 @@ int MaxRijWin = 3;
 bool NaastEerste = false;
 int IbMinKeer = 0;
 
+
+// ---- Serial set-up of the command station and the side ports ----
+int BaudRate = 9600;
+uint8_t CommPort2 = 0;
+int BaudRate2 = 19200;
+bool SelMeerBussen = false;
+uint8_t SelLocBus = 0, SelFunBus = 0, SelBztBus = 0;
+bool SelRhaus = false, SelRhausAuto = true, SelRhausFeedback = false;
+uint8_t SelRhausUhr = 0;
+int SelCheckNood = 250;
+bool MarklinNoFunc = false;
+uint16_t MarklinMintLoc = 60, MarklinMintAll = 10;
+uint8_t MarklinLocVrij = 0;
+bool LenzLiUsb = false, LenzMmLocFunc = false;
+uint16_t LenzMaxTime = 300;
+uint8_t LenzBugOpl = 0, LenzIoMin = 5;
+bool Lenz78to76 = false;
+bool HccmKortSluit = true, HccmTimeout = true, HccmStopSluit = true, HccmVanafV10 = false, HccmIokAnders = false;
+bool IbBaudVast = false;
+uint8_t IbSleep = 0;
+bool DinLogAll = false;
+uint8_t EpProtocolWacht = 50;
+std::string EcosIp = "192.168.1.1";
+int EcosPoort = 15471;
+bool EcosOvernemen = false;
+std::string DdwIp = "127.0.0.1";
+int DdwPoort = 4303;
+int LnSlotVrijNa = 0;
+bool LnKeren = false;
+uint8_t LnFuncFormaat = 0;
+bool LnFuncBeperkt = false;
+bool LnCheckCts = true;
+bool MasStatusMessages = true;
+
 }  // namespace u_varia

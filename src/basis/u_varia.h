@@ -300,4 +300,40 @@ extern bool NaastEerste;
 // Intellibox: pause between loco commands at the end of a run (ms).
 extern int IbMinKeer;
 
+
+// ---- Serial set-up of the command station and the side ports ----
+// Per-database settings read by Tf_mdi::LeesCommInstellingen (section and
+// key in quotes); the command-line values are set by the command line.
+extern int BaudRate;            // "baudrate"
+extern uint8_t CommPort2;       // "commport2": the HCCM accessory port
+extern int BaudRate2;           // "baudrate2"
+extern bool SelMeerBussen;      // Selectrix: several buses
+extern uint8_t SelLocBus, SelFunBus, SelBztBus;
+extern bool SelRhaus, SelRhausAuto, SelRhausFeedback;
+extern uint8_t SelRhausUhr;
+extern int SelCheckNood;        // "/selchecknood=" (at most 1000)
+extern bool MarklinNoFunc;      // "Marklin"/"nofunc"
+extern uint16_t MarklinMintLoc, MarklinMintAll;
+extern uint8_t MarklinLocVrij;
+extern bool LenzLiUsb, LenzMmLocFunc;
+extern uint16_t LenzMaxTime;
+extern uint8_t LenzBugOpl, LenzIoMin;
+extern bool Lenz78to76;
+extern bool HccmKortSluit, HccmTimeout, HccmStopSluit, HccmVanafV10, HccmIokAnders;
+extern bool IbBaudVast;
+extern uint8_t IbSleep;         // "/ibsleep=" (1..50; 0 = none)
+extern bool DinLogAll;          // "/dinlogall"
+extern uint8_t EpProtocolWacht;
+extern std::string EcosIp;
+extern int EcosPoort;
+extern bool EcosOvernemen;
+extern std::string DdwIp;
+extern int DdwPoort;
+extern int LnSlotVrijNa;        // seconds
+extern bool LnKeren;
+extern uint8_t LnFuncFormaat;
+extern bool LnFuncBeperkt;
+extern bool LnCheckCts;
+extern bool MasStatusMessages;
+
 }  // namespace u_varia
