@@ -21,7 +21,16 @@ Tf_mdi* f_mdi = nullptr;
 namespace {
 // How long closing waits for the control thread before it cuts it off.
 constexpr int kSluitWachtTijd = 5000;
+
+u_baanoverzicht::TBaanoverzichtFabriek& Fabriek() {
+  static u_baanoverzicht::TBaanoverzichtFabriek fabriek;
+  return fabriek;
+}
 }  // namespace
+
+void Tf_mdi::ZetBaanoverzichtFabriek(u_baanoverzicht::TBaanoverzichtFabriek F) { Fabriek() = std::move(F); }
+
+const u_baanoverzicht::TBaanoverzichtFabriek& Tf_mdi::BaanoverzichtFabriek() { return Fabriek(); }
 
 Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   f_mdi = this;
@@ -221,6 +230,8 @@ void Tf_mdi::VrijgevenModel() {
   // The run records first: they refer to blocks and points.
   u_lok::VrijgevenLokRijen(*this);
   VrijgevenModelLijsten();
+  // Last the diagram, which owns the track elements the model pointed at.
+  Baanoverzicht.reset();
 }
 
 }  // namespace u_f_mdi

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ToviComm.h"
+#include "u_baanoverzicht.h"
 #include "u_besturing.h"
 #include "u_lok_model.h"
 #include "u_tick.h"
@@ -225,6 +226,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The CTS line of the command-station port changed.
   void com_digitaalCTSChange(bool OnOff);
 
+  // ---- The live track diagram ----
+  // Made by the model build through the factory; nil without one.
+  std::unique_ptr<u_baanoverzicht::TBaanoverzicht> Baanoverzicht;
+  // The program's factory of the diagram window (tests may set their own).
+  static void ZetBaanoverzichtFabriek(u_baanoverzicht::TBaanoverzichtFabriek Fabriek);
+  static const u_baanoverzicht::TBaanoverzichtFabriek& BaanoverzichtFabriek();
+
   // Frees the run-time model (once; later calls do nothing).
   void VrijgevenModel();
   bool ModelVrijgegeven() const { return modelVrijgegeven_; }
@@ -369,7 +377,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool EcosMarkeerWissel(uint16_t, uint8_t) { return false; }  // the ECoS knows the address
   virtual void EcosOpruimenWissels() {}
   // The layout view: its track elements in component order; nil while there is none.
-  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() { return nullptr; }
+  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
+    return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
+  }
   // Drive windows.
   virtual TRijwindow* MaakRijwindow() { return new TRijwindow(this); }
   virtual void VulTreinroutes(TRijwindow*) {}

@@ -41,7 +41,12 @@ void TMdiModel::VrijgevenModelLijsten() {
   // they point at blocks and modules).
   U_basis::LeegObjectLijst(Bezetmeldpunten);
   U_basis::LeegObjectLijst(Bezetmelders);
+  U_basis::LeegObjectLijst(SeinBesturingen);
   U_basis::LeegObjectLijst(Blokken);
+  // The diagram's elements go with the diagram.
+  Wissels.clear();
+  Ontkoppelrails.clear();
+  WisselsEigenRusttijd.clear();
   // ---- end blocks, feedback modules and occupancy points
   ParallelDecoders.clear();
   WisselDecoders.clear();

@@ -44,6 +44,18 @@ class TCentraleKoppeling;   // the command-station component as the decoders dri
 class TLokDienstenDec;      // engine services of the queue and the route releases
 class TOpstelSpoor;         // a siding group
 
+// The run-time control of one signal: the signal, the block it stands at
+// (nil: none), the value byte of its record and the blocks that control it.
+// The diagram makes one per signal outside model-car databases; the model
+// keeps and frees them.
+class TSeinBesturing {
+ public:
+  ::Wissels::TSein* Sein = nullptr;
+  TBlok* Blok = nullptr;
+  uint8_t Waarde = 0;
+  std::vector<TBlok*> Blokken;
+};
+
 // A pending route release. The route setting derives the real release rule
 // from it; the cycle asks Controleer once per cycle and frees a rule that
 // answers true, which releases what it holds.
@@ -261,6 +273,10 @@ class TMdiModel {
   // element namespace is written ::Wissels.
   std::vector<::Wissels::TWissel*> Wissels;
   std::vector<::Wissels::TOntkoppel*> Ontkoppelrails;
+  // Turnouts with a rest time of their own (worked off every 500 ms).
+  std::vector<::Wissels::TWissel*> WisselsEigenRusttijd;
+  // The signal controls (owned by the model).
+  std::vector<TSeinBesturing*> SeinBesturingen;
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -1,0 +1,78 @@
+#pragma once
+// The live track diagram as the main window builds and asks it. The diagram
+// window (layoutwin) is the container of the live track elements: turnouts,
+// signals, uncouplers, switches, turntables, lines, arrows, hand points and
+// occupancy markers. The main window sits below it, so it knows the diagram
+// only through this class; the program hands the main window a factory that
+// makes the real window (Tf_mdi::ZetBaanoverzichtFabriek). Without a factory
+// (tests of the main window alone) no diagram is made and every lookup
+// answers nil.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+namespace Wissels {
+class TWisselPre;
+class TDraaischijf;
+class TSchakelaar;
+class TPijl;
+}  // namespace Wissels
+namespace u_bnvar {
+class TLijnen;
+class THandPunt;
+}  // namespace u_bnvar
+namespace u_varfilbaan { struct TFileWstr; }
+
+namespace u_f_baov { class TInBlok; }
+
+namespace u_baanoverzicht {
+
+class TBaanoverzicht {
+ public:
+  virtual ~TBaanoverzicht() = default;
+
+  // The window itself (hidden until the operator opens it).
+  virtual QWidget* Venster() = 0;
+  // Fills the page tabs from the layout file.
+  virtual void LeesPaginas() = 0;
+  // Builds every element of the layout file. Fills the main window's
+  // turnout, uncoupler, signal-control and own-rest-time lists.
+  virtual void BouwBaanoverzicht() = 0;
+  // Links the elements' numbers to the accessory decoders and reports what
+  // does not match the digital components.
+  virtual void BijwerkenObjectFunctieDec() = 0;
+  // Hand routes: one WSTR line of a hand route, and their blocks.
+  virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Record) = 0;
+  virtual void LeesHandStraatBlokken() = 0;
+  // The start page is shown; computed texts are linked.
+  virtual void ToonStartPagina() = 0;
+  virtual void KoppelTeksten() = 0;
+  // No element is painted any more (close-down).
+  virtual void StopTekenen() = 0;
+
+  // Finders; nil when there is no match.
+  virtual u_bnvar::TLijnen* ZoekLijnen(int Nummer) = 0;
+  virtual u_bnvar::THandPunt* ZoekHandPunt(int Nummer) = 0;
+  virtual u_f_baov::TInBlok* ZoekInBlok(int Nummer) = 0;
+  virtual Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) = 0;
+  virtual Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) = 0;
+  virtual Wissels::TPijl* ZoekPijl(int Nummer) = 0;
+  // A marker of an occupancy point gets its detector number and point.
+  virtual void KoppelInBlok(u_f_baov::TInBlok* Marker, int Bezetmeldpunt) = 0;
+
+  // Every track element, in the order it was made.
+  virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;
+
+  // Found while building: the number of the first signal whose first
+  // decoder address and kind another signal shares, and the number of the
+  // first block that got a second traffic light (0: none).
+  virtual int DubbelSeinAdres() const = 0;
+  virtual int DubbelVerkeerslichtBlok() const = 0;
+};
+
+// Makes the diagram window; Ouder is the main window.
+using TBaanoverzichtFabriek = std::function<std::unique_ptr<TBaanoverzicht>(QWidget* Ouder)>;
+
+}  // namespace u_baanoverzicht
