@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ToviComm.h"
@@ -29,12 +30,15 @@
 #include "u_lok_model.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
+#include "u_varfilsnel.h"
 
 class QAction;
 class QActionGroup;
 class QCloseEvent;
 
 namespace Wissels { class TWisselPre; }
+namespace u_bnvar { class THandPunt; class TLijnen; }
+namespace u_varrdn { class TCentraleKoppeling; }
 
 namespace u_f_mdi {
 
@@ -236,6 +240,121 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Frees the run-time model (once; later calls do nothing).
   void VrijgevenModel();
   bool ModelVrijgegeven() const { return modelVrijgegeven_; }
+
+  // ==== Building the run-time model (u_f_mdi_opbouw.cpp) ====================
+  // The build turns the tables of the open database into the live model:
+  // blocks with their exits, routes and entries, feedback modules, occupancy
+  // points, accessory decoders, the run records and the learned braking data.
+  // What cannot be built is reported and left out; the rest is built.
+
+  // The whole block side of the model, in its fixed order. The unknown
+  // detector references are reported at the end, also after an exception
+  // (which then passes on).
+  void Aanmaken_Blokgegevens();
+  // The run records of the active locomotives, by ascending priority.
+  void Aanmaken_Locomotieven();
+  // Every run record loads its function rules per block.
+  void LeesLokFuncties();
+  // Reads "Snel.dba" into Remgegevens. A line that cannot be read is skipped
+  // and reported; when the file itself cannot be read on, the list is marked
+  // incomplete so that it is never written back.
+  void LeesRemgegevens();
+  // Writes Remgegevens to "Snel.dba" of the folder Map (empty: the database
+  // folder). Leaves the file as it is when the list is incomplete; false then
+  // and when writing failed.
+  bool SchrijfRemgegevens(const std::string& Map = {});
+  // The braking record of a key; with Forceer created when missing, without
+  // it nil also while the command station is not connected.
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer);
+  // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
+  void ma_opnieuwClick(QObject* Sender);
+  // A maintenance window changed layout data.
+  void MeldBaanoverzichtGewijzigd(bool Gewijzigd);
+  // Diagram finders: nil without a diagram or a match.
+  u_bnvar::TLijnen* ZoekLijn(int Nummer) override;
+  ::Wissels::TPijl* ZoekPijl(int Nummer) override;
+  ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
+  ::Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) override;
+
+  // Build-time state.
+  std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
+  // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
+  bool RemgegevensOnvolledig = false;
+  bool VirtuelePuntenGebruikt = false;
+  bool BaanMeerDanKop = false;
+  uint8_t MaxModuleAantal = 0;
+  uint32_t DinamoBlokkaarten = 0;
+  std::string DecoderSoortenInGebruik;
+  uint8_t MotorolaAdresCorrectie = 0;
+  uint8_t HsiHoogsteModule = 0;
+  uint8_t HsiHoogsteModuleOoit = 0;
+  // The HSI-88 interface's module, while one exists.
+  u_varrdn::TBezetmelder* HsiModule = nullptr;
+
+ protected:
+  // The builders of the main sequence.
+  void MaakBaanoverzicht();
+  void Aanmaken_Blokken();
+  void LeesBlokLijnen();
+  void LeesBlokRegels();
+  void LeesBinnenkomsten();
+  void LeesUitrijVoorwaarden();
+  void Aanmaken_Bezetmelders();
+  void LeesWisselstraten();
+  void ZetWdqBlokken();
+  void MeldOnbekendeBezetmeldpunten();
+  void MeldSeinControles();
+  // The port an accessory decoder of this kind code is driven through; false
+  // when none fits the command station.
+  bool KiesDecoderPoort(const std::string& Code, TPoort& Poort);
+
+  // The objects the builders make (a test may make its own).
+  virtual u_varrdn::TBlok* MaakBlok();
+  virtual u_varrdn::TBezetmelder* MaakBezetmelder();
+  virtual u_varrdn::TWisselDec* MaakWisselDecoder();
+  // The detectors that also make a block occupied, by block id, as the
+  // block file gives them (kept from the block build for the point links).
+  std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
+
+  // ---- Neighbours of the build (inert until their units exist) ----
+  // The command-station component of a port as the decoders drive it (nil:
+  // the decoder is built but not driven).
+  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort) { return nullptr; }
+  // The HSI-88 port gets the module counts of its three chains.
+  virtual void HsiZetModules(uint8_t, uint8_t, uint8_t) {}
+  virtual void ToonOpstartStap(const std::string&) {}         // start-up window: step text, progress
+  virtual void ConverteerGegevens() {}                        // conversion of older database data
+  virtual void Aanmaken_Acties() {}                           // special and logical actions
+  virtual void MaakLengtemetingen() {}                        // length and speed measurements
+  virtual void MaakStartLokken() {}                           // external loco starts
+  virtual void Aanmaken_Blokgroepen() {}                      // siding groups
+  virtual void LeesBlokParen() {}                             // block pairs
+  virtual void MaakTweeRichtingsGroepen() {}                  // two-direction groups
+  virtual void ControleerStationsSporen() {}                  // station tracks
+  virtual void MaakExterneTableaus() {}                       // external panels
+  virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
+  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok*) {}      // the sorted number list of blocks
+  virtual void ZetHandPuntBlok(u_bnvar::THandPunt*, u_varrdn::TBlok*) {}  // a hand point's block
+  virtual void ZetWeergaveBaanoverzicht() {}                  // "toonnrs", "toononzicht"
+  virtual void ZetNamenLijstenOud(bool) {}                    // block-connection name lists
+  virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
+  virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
+  virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
+  virtual void VernieuwInfo() {}                              // the information window
+  virtual void LokOverzichtVullen() {}                        // the loco overview gets LokRijen
+  virtual void LeesLokFunctieBestand(u_lok::TLokRij*) {}      // a run record's function file
+  virtual void ZetOverzichtBijwerken(bool) {}                 // loco overview updating
+  virtual void MaakStartWindow() {}                           // the start-up window, shown
+  virtual void VrijStartWindow() {}
+  virtual void ZetNormaleCursor() {}
+  // Yes/No question; true for Yes.
+  virtual bool VraagJaNee(const std::string& Tekst);
+  // Reloads the database into the running program (Houden: the operator
+  // asked; the run records are built again when they were freed).
+  virtual void HerlaadGegevens(bool Houden);
+
+ public:
+  // ==== end building the run-time model =====================================
 
  protected:
   void closeEvent(QCloseEvent* e) override;

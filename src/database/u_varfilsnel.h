@@ -4,6 +4,7 @@
 // running engine has learned.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "u_varfilbaan.h"
@@ -38,6 +39,19 @@ void OpenSnel(uint8_t Modus, const std::string& Naam = {}, const std::string& Ma
 void SluitSnel();
 void SchrijfSnel(const TFileSnel& Record);
 bool LeesSnel();
+
+// A "snel" line whose fields do not convert: its line number in the file,
+// its text and the reason.
+struct TSnelFout {
+  int Regel = 0;
+  std::string Tekst;
+  std::string Reden;
+};
+// As LeesSnel, but a line whose fields do not convert does not end the
+// reading: it comes back in Fout (RecSnel then holds a cleared record) and
+// the file stays open for the next line. Fout is empty for a good line. An
+// error of the file itself closes it and passes on.
+bool LeesSnelOfFout(std::optional<TSnelFout>& Fout);
 
 // True: opens the file of folder Map for writing (into "snel.new"). False:
 // opens it for reading (Map empty: the database folder); a missing file is

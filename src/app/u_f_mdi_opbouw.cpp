@@ -1,0 +1,962 @@
+// Building the run-time model: the main window turns the tables of the open
+// database into blocks, feedback modules, occupancy points, accessory
+// decoders, run records and learned braking data.
+//
+// Every builder leaves out what it cannot build and says so; the build goes
+// on with the rest. An error of a database file itself passes on to the
+// caller, after the unknown detector references have been reported.
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+
+#include "Draaischijf.h"
+#include "U_basis.h"
+#include "Wissels.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "inifile.h"
+#include "u_bnvar.h"
+#include "u_f_mdi.h"
+#include "u_lok.h"
+#include "u_varfil.h"
+#include "u_varfilbaan.h"
+#include "u_varfilsnel.h"
+#include "u_varia.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_dec.h"
+
+namespace u_f_mdi {
+
+using u_varrdn::TBezet;
+using u_varrdn::TBezetmelder;
+using u_varrdn::TBlok;
+using u_varrdn::TWisselDec;
+
+namespace {
+
+// Help contexts of the build's messages.
+constexpr int kHelpBlokkaart = 96035;
+constexpr int kHelpDubbelSein = 96040;
+constexpr int kHelpOnbekend = 96220;
+constexpr int kHelpDigitaleOnderdelen = 96260;
+// The unknown detector report names at most this many references.
+constexpr size_t kMaxOnbekend = 30;
+// Progress while reading the braking data, every this many ms.
+constexpr int64_t kVoortgangMs = 250;
+
+std::string Tekst(int64_t n) { return std::to_string(n); }
+
+// A whole number, or Standaard for a missing or bad one.
+int GetalOf(const std::string& t, int Standaard) {
+  try {
+    return platform::StriktGetal(platform::Trim(t));
+  } catch (const std::exception&) {
+    return Standaard;
+  }
+}
+
+std::string KleineLetters(std::string t) {
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return t;
+}
+
+bool BegintMet(const std::string& t, const char* begin) { return t.rfind(begin, 0) == 0; }
+
+// Runs Lees until it answers false (the reader closes its file at the end);
+// on an error the file is closed and the error passes on. The file is closed
+// first: a reader that stopped early elsewhere must not leave it half read.
+template <class FOpen, class FLees, class FDoe>
+void LeesTag(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
+  Sluit();
+  Open();
+  try {
+    while (Lees()) Doe();
+  } catch (...) {
+    Sluit();
+    throw;
+  }
+}
+
+template <class FLees, class FDoe>
+void LeesBlokTag(FLees Lees, FDoe Doe) {
+  LeesTag(u_varfilbaan::SluitBlok, [] { u_varfilbaan::OpenBlok(0); }, Lees, Doe);
+}
+
+template <class FLees, class FDoe>
+void LeesBaanTag(FLees Lees, FDoe Doe) {
+  LeesTag(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
+}
+
+// Shows the objects a builder had to leave out, one line each, in one message.
+void MeldMislukt(const std::vector<std::string>& Regels) {
+  if (Regels.empty()) return;
+  std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
+  for (const std::string& r : Regels) tekst += "\n- " + r;
+  platform::Bericht(tekst, platform::BerichtSoort::Fout, platform::mbOK);
+}
+
+std::string Reden(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    return x.what();
+  } catch (...) {
+    return "onbekende fout";
+  }
+}
+
+// Codes of accessory decoders; a code beginning with "WL" is one only on Lenz.
+bool IsDecoderSoort(const std::string& Code, uint8_t Systeem) {
+  static const char* const vast[] = {"W", "F", "WM", "WP", "DBS", "SOM", "WE", "WD", "WO", "WLC", "WMS"};
+  for (const char* c : vast)
+    if (Code == c) return true;
+  if (BegintMet(Code, "IOK") || BegintMet(Code, "LKK") || BegintMet(Code, "DRM") || BegintMet(Code, "DOM"))
+    return true;
+  return Systeem == 4 && BegintMet(Code, "WL");
+}
+
+// The key of a braking record is usable: locomotive, train type, block, way
+// out and speed step all name what exists.
+bool IsGeldigeRemSleutel(const std::string& Sleutel, const u_varrdn::TMdiModel& Model) {
+  const auto items = platform::Splits(Sleutel, '~');
+  if (items.size() < 5) return false;
+  const int lok = GetalOf(items[0], -1);
+  if (lok < 0 || !u_varfil::ZoekRecord(lok, u_varfil::LijstLoko)) return false;
+  const int type = GetalOf(items[1], -1);
+  if (type < 0 || (type > 0 && !u_varfil::ZoekRecord(type, u_varfil::LijstType))) return false;
+  const int blokId = GetalOf(items[2], -1);
+  if (blokId < 0) return false;
+  if (const TBlok* b = Model.ZoekBlok(blokId); b && !b->LeerRemmen) return false;
+  if (!BegintMet(items[3], "bz")) {
+    const int uit = GetalOf(items[3], -1);
+    if (uit < 0 || !Model.ZoekBlok(uit)) return false;
+  }
+  const int stap = GetalOf(items[4], 0);
+  return stap >= 1 && stap <= 128;
+}
+
+}  // namespace
+
+// ---- The objects the builders make ----
+
+TBlok* Tf_mdi::MaakBlok() { return new TBlok(); }
+TBezetmelder* Tf_mdi::MaakBezetmelder() { return new TBezetmelder(); }
+TWisselDec* Tf_mdi::MaakWisselDecoder() { return new TWisselDec(); }
+
+bool Tf_mdi::VraagJaNee(const std::string& Vraag) {
+  return platform::Bericht(Vraag, platform::BerichtSoort::Bevestiging, platform::mbYesNo) == platform::mrYes;
+}
+
+// ---- Main sequence ----
+
+void Tf_mdi::Aanmaken_Blokgegevens() {
+  OnbekendeBezetmeldpunten = std::make_unique<std::vector<std::string>>();
+  u_varia::StartBlokkade = "0";
+  // The model exists again: the next freeing (a reload, the close) frees it.
+  modelVrijgegeven_ = false;
+  try {
+    ConverteerGegevens();
+    // The module build decides again whether these ports are needed.
+    if (IsVerbonden(TPoort::Hsi88)) com_hsi88->SluitVerbinding();
+    if (IsVerbonden(TPoort::Som)) com_som->SluitVerbinding();
+    ToonOpstartStap("Aanmaken blokgegevens");
+    auto stap = [this] { ToonOpstartStap({}); };
+
+    MaakBaanoverzicht();
+    stap();
+    Aanmaken_Blokken();
+    stap();
+    if (Baanoverzicht) {
+      Baanoverzicht->BouwBaanoverzicht();
+      stap();
+    }
+    LeesBlokLijnen();
+    stap();
+    LeesBlokRegels();
+    stap();
+    LeesBinnenkomsten();
+    stap();
+    LeesUitrijVoorwaarden();
+    stap();
+    Aanmaken_Bezetmelders();
+    stap();
+    Aanmaken_Acties();
+    stap();
+    MaakLengtemetingen();
+    stap();
+    MaakStartLokken();
+    stap();
+    if (ControleerDigitaleOnderdelen() && Baanoverzicht) {
+      Baanoverzicht->BijwerkenObjectFunctieDec();
+      stap();
+    }
+    Aanmaken_Blokgroepen();
+    stap();
+    LeesWisselstraten();
+    stap();
+    if (Baanoverzicht) {
+      Baanoverzicht->LeesHandStraatBlokken();
+      stap();
+    }
+    LeesBlokParen();
+    stap();
+    MaakTweeRichtingsGroepen();
+    stap();
+    ControleerStationsSporen();
+    stap();
+
+    for (TBlok* b : Blokken) {
+      b->Pagina = 0;
+      if (u_varia::BlokSysteem) {
+        bool fout = false;
+        if (b->BlokkaartNummer >= 0) {
+          if (TBezetmelder* m = ZoekBezetmelder(b->BlokkaartNummer, 1)) {
+            b->BlokModule = m;
+            m->BlokNummer = b->Nummer;
+            m->Blok = b;
+          } else {
+            fout = true;
+          }
+        } else {
+          fout = !b->Netwerk && !IsBlokInBlokgroep(b) && !b->DinamoBlokkaart;
+        }
+        if (fout)
+          platform::Bericht("Bij blok " + Tekst(b->Nummer) + " is nog geen blokkaart vastgelegd!",
+                            platform::BerichtSoort::Fout, platform::mbOK, kHelpBlokkaart);
+      }
+      const int eigen = b->Bezetmeldpunt.empty() ? 0 : GetalOf(b->Bezetmeldpunt, 0);
+      if (TBezet* punt = GeefBezet(eigen, "Extern tableau voor blok " + Tekst(b->Nummer))) {
+        punt->VoegActieToe(b);
+        punt->VoegItemToe(b, true);
+        punt->ZetGeenSpookControle();
+      }
+      const auto buren = b->GeefBuurblokken();
+      if (buren.size() == 1)
+        if (TBlok* buur = ZoekBlok(buren.front()); buur && buur->Herkomsten.size() == 1) b->ZetCyclusCorrectie();
+      b->BepaalEindeKeten();
+    }
+
+    stap();
+    MaakExterneTableaus();
+    if (u_varfil::LijstDvhe)
+      for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i) u_varfil::LijstDvhe->Records(i)->loop = {};
+
+    if (Baanoverzicht) Baanoverzicht->ToonStartPagina();
+    ZetWeergaveBaanoverzicht();
+    ToonOpstartStap("Variabele treinroute(s)");
+    ZetNamenLijstenOud(true);
+    if (Baanoverzicht) Baanoverzicht->KoppelTeksten();
+
+    MeldSeinControles();
+    if (u_varia::Uitgebreid) OpschonenTreintypeLokken();
+  } catch (...) {
+    MeldOnbekendeBezetmeldpunten();
+    throw;
+  }
+  MeldOnbekendeBezetmeldpunten();
+}
+
+void Tf_mdi::MeldSeinControles() {
+  if (!Baanoverzicht) return;
+  if (const int sein = Baanoverzicht->DubbelSeinAdres(); sein != 0) {
+    const bool melden = !u_varia::IniFile || u_varia::IniFile->ReadBool("seinbaov", "melding", true);
+    if (melden) {
+      const int antwoord = platform::Bericht(
+          "Er komen seinen voor met hetzelfde decoderadres. Dit is niet meer toegestaan. Het sein met nummer " +
+              Tekst(sein) +
+              " komt meerdere keren voor.\nAls je deze melding niet meer wil zien bij het opstarten van Zorvalen "
+              "kies dan voor de knop \"Annuleer\".\n\nLees voor een verklaring en de oplossing de informatie in de "
+              "helpfile!",
+          platform::BerichtSoort::Informatie, platform::mbOKCancel, kHelpDubbelSein);
+      if (antwoord == platform::mrCancel) {
+        if (!u_varia::IniFile || !u_varia::IniFile->WriteBool("seinbaov", "melding", false))
+          ToonMelding("Fout bij wegschrijven gegevens in INI-file!");
+      }
+    }
+  }
+  if (const int blok = Baanoverzicht->DubbelVerkeerslichtBlok(); blok != 0)
+    platform::Bericht("Er zijn meerdere verkeerslichten gekoppeld aan blok " + Tekst(blok) +
+                          ". Dit is niet toegestaan. De verkeerslichten zullen niet goed functioneren!",
+                      platform::BerichtSoort::Waarschuwing, platform::mbOK);
+}
+
+void Tf_mdi::MeldOnbekendeBezetmeldpunten() {
+  if (!OnbekendeBezetmeldpunten) return;
+  // From here on unknown references are logged one by one.
+  std::unique_ptr<std::vector<std::string>> lijst = std::move(OnbekendeBezetmeldpunten);
+  if (!lijst->empty()) {
+    std::stable_sort(lijst->begin(), lijst->end(),
+                     [](const std::string& a, const std::string& b) { return KleineLetters(a) < KleineLetters(b); });
+    std::vector<std::string> gezien;
+    std::string regels;
+    size_t genomen = 0;
+    for (; genomen < lijst->size() && genomen < kMaxOnbekend; ++genomen) {
+      const std::string& t = (*lijst)[genomen];
+      const std::string sleutel = KleineLetters(t);
+      if (std::find(gezien.begin(), gezien.end(), sleutel) != gezien.end()) continue;
+      gezien.push_back(sleutel);
+      if (!regels.empty()) regels += "\n";
+      regels += t;
+    }
+    if (genomen < lijst->size()) regels += "\nDeze lijst is niet volledig. Er zijn nog meer fouten!";
+    platform::Bericht("Niet alle bezetmeldpunten komen voor!\n\n" + regels, platform::BerichtSoort::Fout,
+                      platform::mbOK, kHelpOnbekend);
+  }
+  VernieuwWindowLijsten();
+  WerkInfoTekstenBij();
+}
+
+// ---- The diagram ----
+
+void Tf_mdi::MaakBaanoverzicht() {
+  // The lists point into the old diagram's elements.
+  Wissels.clear();
+  Ontkoppelrails.clear();
+  WisselsEigenRusttijd.clear();
+  Baanoverzicht.reset();
+  if (BaanoverzichtFabriek()) Baanoverzicht = BaanoverzichtFabriek()(this);
+  if (Baanoverzicht) {
+    if (QWidget* w = Baanoverzicht->Venster()) {
+      w->hide();
+      const uint32_t k = u_varia::Kleuren[8];
+      QPalette pal = w->palette();
+      pal.setColor(QPalette::Window, QColor(static_cast<int>(k & 0xFF), static_cast<int>((k >> 8) & 0xFF),
+                                            static_cast<int>((k >> 16) & 0xFF)));
+      w->setPalette(pal);
+      w->setAutoFillBackground(true);
+    }
+    Baanoverzicht->LeesPaginas();
+  }
+  BaanMeerDanKop = false;
+  if (u_varia::TestModus) {
+    u_varfilbaan::SluitBaan();
+    u_varfilbaan::OpenBaan(0);
+    std::string tag, regel;
+    bool kopGezien = false;
+    try {
+      while (u_varfilbaan::LeesRegelBaan(tag, regel)) {
+        if (tag == "baan" && !kopGezien) {
+          kopGezien = true;
+          continue;
+        }
+        BaanMeerDanKop = true;
+        break;
+      }
+    } catch (...) {
+      u_varfilbaan::SluitBaan();
+      throw;
+    }
+    u_varfilbaan::SluitBaan();
+  }
+}
+
+u_bnvar::TLijnen* Tf_mdi::ZoekLijn(int Nummer) { return Baanoverzicht ? Baanoverzicht->ZoekLijnen(Nummer) : nullptr; }
+::Wissels::TPijl* Tf_mdi::ZoekPijl(int Nummer) { return Baanoverzicht ? Baanoverzicht->ZoekPijl(Nummer) : nullptr; }
+::Wissels::TDraaischijf* Tf_mdi::ZoekDraaischijf(int Nummer) {
+  return Baanoverzicht ? Baanoverzicht->ZoekDraaischijf(Nummer) : nullptr;
+}
+::Wissels::TSchakelaar* Tf_mdi::ZoekSchakelaar(int Nummer) {
+  return Baanoverzicht ? Baanoverzicht->ZoekSchakelaar(Nummer) : nullptr;
+}
+
+// ---- Blocks ----
+
+void Tf_mdi::Aanmaken_Blokken() {
+  BlokBezetBij.clear();
+  std::vector<std::string> mislukt;
+  LeesBlokTag(u_varfilbaan::LeesBlok, [&] {
+    const u_varfilbaan::TFileBlok& r = *u_varfilbaan::RecBlok;
+    std::unique_ptr<TBlok> b;
+    try {
+      b.reset(MaakBlok());
+      b->LeesBlok(r);
+      Blokken.push_back(b.get());
+      b.release();
+      if (!r.BezetBij.empty()) BlokBezetBij.emplace_back(r.BlokID, r.BezetBij);
+    } catch (...) {
+      mislukt.push_back("tabel BLOK, blok " + Tekst(r.BlokNr) + " (id " + Tekst(r.BlokID) +
+                        "): " + Reden(std::current_exception()));
+    }
+  });
+
+  LeesBaanTag(u_varfilbaan::LeesPblk, [&] {
+    const u_varfilbaan::TFilePblk& r = *u_varfilbaan::RecPblk;
+    if (TBlok* b = ZoekBlok(r.BlokID)) {
+      b->Plaatsingen.push_back("P" + Tekst(r.Pagina));
+      b->Plaatsingen.push_back(Tekst(r.Left));
+      b->Plaatsingen.push_back(Tekst(r.Top));
+    }
+  });
+
+  if (u_varfil::LijstBlav)
+    for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
+      const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
+      if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r)) ZetBlokInNummerLijst(b);
+    }
+
+  if (u_varfil::LijstBdyn)
+    for (int i = 0; i < u_varfil::LijstBdyn->Count(); ++i) {
+      u_varfil::TFileBdyn* r = u_varfil::LijstBdyn->Records(i);
+      if (!r->dynamisch) continue;
+      TBlok* a = ZoekBlok(r->BlokIdVan);
+      TBlok* b = ZoekBlok(r->BlokIdNaar);
+      if (!a || !b) continue;
+      a->ZetPartner(b, r);
+      b->ZetPartner(a, r);
+    }
+
+  if (u_varia::Uitgebreid && u_varfil::LijstCont)
+    for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
+      u_varfil::TFileCont* c = u_varfil::LijstCont->Records(i);
+      for (const std::string& id : platform::Splits(c->blokken, ',')) {
+        TBlok* b = id.empty() ? nullptr : ZoekBlok(GetalOf(id, 0));
+        if (!b) continue;
+        if (b->Controle) {
+          platform::Bericht("Blok " + Tekst(b->Nummer) +
+                                " is onderdeel van meerdere controles. Dit is niet toegestaan!\nHet betreft de "
+                                "controles:\n- " +
+                                b->Controle->omschrijving + "\n- " + c->omschrijving,
+                            platform::BerichtSoort::Fout, platform::mbOK);
+          continue;
+        }
+        b->Controle = c;
+      }
+    }
+
+  if (u_varia::IsWdqDatabase) ZetWdqBlokken();
+  MeldMislukt(mislukt);
+}
+
+void Tf_mdi::ZetWdqBlokken() {
+  for (TBlok* b : Blokken) u_varrdn::ZetWdqMarkeringen(b);
+}
+
+void Tf_mdi::LeesBlokLijnen() {
+  LeesBaanTag(u_varfilbaan::LeesLibl, [&] {
+    const u_varfilbaan::TFileLibl& r = *u_varfilbaan::RecLibl;
+    TBlok* b = ZoekBlok(r.BlokID);
+    if (!b) return;
+    if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
+    if (r.HblkNr >= 1 && Baanoverzicht)
+      if (u_bnvar::THandPunt* hp = Baanoverzicht->ZoekHandPunt(r.HblkNr)) ZetHandPuntBlok(hp, b);
+    if (r.DraaischijfID >= 1)
+      if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
+        b->ZetDraaischijf(s);
+        s->update();
+      }
+    if (r.PijlID >= 1)
+      if (::Wissels::TPijl* p = ZoekPijl(r.PijlID)) {
+        b->VoegPijlToe(p);
+        p->HeeftBlok = true;
+        p->BlokNummer = b->Nummer;
+        p->update();
+      }
+  });
+}
+
+void Tf_mdi::LeesBlokRegels() {
+  LeesBlokTag(u_varfilbaan::LeesBlri, [&] {
+    const u_varfilbaan::TFileBlri& r = *u_varfilbaan::RecBlri;
+    if (TBlok* b = ZoekBlok(r.BlokID)) b->LeesUitgang(r);
+  });
+  if (u_varfil::LijstBlar)
+    for (int i = 0; i < u_varfil::LijstBlar->Count(); ++i) {
+      const u_varfil::TFileBlar* r = u_varfil::LijstBlar->Records(i);
+      if (TBlok* b = ZoekBlok(r->BlokId)) b->LeesVolgRegels(*r);
+    }
+}
+
+void Tf_mdi::LeesBinnenkomsten() {
+  VirtuelePuntenGebruikt = false;
+  LeesBlokTag(u_varfilbaan::LeesBlvn, [&] {
+    const u_varfilbaan::TFileBlvn& r = *u_varfilbaan::RecBlvn;
+    TBlok* b = ZoekBlok(r.NaarBlokID);
+    TBlok* buur = ZoekBlok(r.VanBlokID);
+    if (!b || !buur) return;
+    if (r.BezetPunten.empty() && !buur->Netwerk) return;
+    b->LeesBinnenkomst(r);
+    if (b->Netwerk) buur->VoegNetwerkBlokToe(b);
+    if (r.BezetPunten.find("Rijden") != std::string::npos) VirtuelePuntenGebruikt = true;
+  });
+  LeesBlokTag(u_varfilbaan::LeesInbv, [&] {
+    const u_varfilbaan::TFileInbv& r = *u_varfilbaan::RecInbv;
+    if (TBlok* b = ZoekBlok(r.BlokID)) b->LeesInrijden(r);
+  });
+
+  // Every exit needs the entry data of its next block from this block.
+  std::string regels;
+  int fouten = 0;
+  std::string slot;
+  for (TBlok* b : Blokken)
+    for (auto& h : b->Herkomsten) {
+      std::vector<TBlok*> gemeld;
+      auto& uitgangen = h->Uitgangen;
+      for (size_t i = 0; i < uitgangen.size();) {
+        TBlok* naar = uitgangen[i]->Naar;
+        if (!naar || naar->HeeftBinnenkomst(b->Id) || naar->Netwerk) {
+          ++i;
+          continue;
+        }
+        u_varrdn::VerwijderUitgang(uitgangen[i].get());
+        uitgangen.erase(uitgangen.begin() + static_cast<std::ptrdiff_t>(i));
+        if (std::find(gemeld.begin(), gemeld.end(), naar) != gemeld.end()) continue;
+        gemeld.push_back(naar);
+        ++fouten;
+        if (fouten <= 10)
+          regels += "\nBlok: " + Tekst(naar->Nummer) + " (komend uit blok: " + Tekst(b->Nummer) + ")";
+        else
+          slot = "\n\nEr zijn teveel fouten (" + Tekst(fouten) + "). Alleen de eerste 10 worden vermeld!";
+      }
+    }
+  if (fouten > 0)
+    platform::Bericht("Onderstaand een lijst van de blokken waarvan de bezetmeldingen onjuist of onvolledig zijn "
+                      "gedefinieerd in onderhouden blokken.\n" +
+                          regels + slot,
+                      platform::BerichtSoort::Fout, platform::mbOK);
+}
+
+void Tf_mdi::LeesUitrijVoorwaarden() {
+  LeesBlokTag(u_varfilbaan::LeesDlck, [&] {
+    const u_varfilbaan::TFileDlck& r = *u_varfilbaan::RecDlck;
+    if (r.Voorwaarde.empty() || r.VrijBlokID >= 0) {
+      // The old format: block maintenance must convert it first.
+      if (u_varia::StartBlokkade.empty()) u_varia::StartBlokkade = "0";
+      u_varia::StartBlokkade[0] = '1';
+      return;
+    }
+    TBlok* b = ZoekBlok(r.BlokID);
+    TBlok* naar = ZoekBlok(r.NaarBlokID);
+    if (b && naar) b->VoegUitrijVoorwaardeToe(naar, r.Voorwaarde);
+  });
+}
+
+// ---- Feedback modules, accessory decoders and occupancy points ----
+
+bool Tf_mdi::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {
+  const uint8_t ds = u_varia::DigitaalSysteem;
+  auto is = [&Code](std::initializer_list<const char*> codes) {
+    return std::any_of(codes.begin(), codes.end(), [&Code](const char* c) { return Code == c; });
+  };
+  bool digitaal = false;
+  if (Code == "WP")
+    digitaal = true;
+  else if (Code == "WM")
+    digitaal = ds == 2 || ds == 6 || ds == 8;
+  else if (is({"W", "F"}))
+    digitaal = ds == 0 || ds == 1;
+  if (!digitaal && BegintMet(Code, "WL") && ds == 4) digitaal = true;
+  if (!digitaal && (BegintMet(Code, "IOK") || BegintMet(Code, "LKK")) && ds == 3) digitaal = true;
+  if (!digitaal && (BegintMet(Code, "DRM") || BegintMet(Code, "DOM") || Code == "DBS") && ds == 7) digitaal = true;
+  if (!digitaal && Code == "WE" && ds == 10) digitaal = true;
+  if (!digitaal && is({"WD", "WO"}) && ds == 12) digitaal = true;
+  if (!digitaal && Code == "WLC" && ds == 13) digitaal = true;
+  if (!digitaal && Code == "WMS" && ds == 15) digitaal = true;
+  if (digitaal) {
+    Poort = TPoort::Digitaal;
+    return true;
+  }
+  if ((BegintMet(Code, "IOK") || BegintMet(Code, "LKK")) && u_varia::HccmWisProt) {
+    Poort = TPoort::Hccm;
+    return true;
+  }
+  if (Code == "SOM") {
+    if (u_varia::SomCommport1 > 0) {
+      Poort = TPoort::Som;
+      Om32Actief = true;
+    } else {
+      Poort = TPoort::Digitaal;
+    }
+    return true;
+  }
+  return false;
+}
+
+void Tf_mdi::Aanmaken_Bezetmelders() {
+  const uint8_t ds = u_varia::DigitaalSysteem;
+  Hsi88Actief = 0;
+  HsiHoogsteModuleOoit = 0;
+  HsiHoogsteModule = 0;
+  MaxModuleAantal = 0;
+  Om32Actief = false;
+  MotorolaAdresCorrectie = 0;
+  MeldBezetStatus.clear();
+  DecoderSoortenInGebruik.clear();
+  HeeftBezetmelders = false;
+  DinamoBlokkaarten = 0;
+  HsiModule = nullptr;
+  int laagste = 65535;
+  int hoogste = 0;
+
+  if (!ControleerDigitaleOnderdelen())
+    platform::Bericht("In onderhouden digitale onderdelen zijn ongeldige records aanwezig. Het automatisch rijden kan "
+                      "pas worden gestart als deze fout(en) is verholpen!",
+                      platform::BerichtSoort::Fout, platform::mbOK, kHelpDigitaleOnderdelen);
+
+  std::vector<std::string> mislukt;
+  // Decoder63 outputs through an OM32 module, by "<number>/<serial number>".
+  std::vector<std::pair<std::string, TWisselDec*>> om32;
+
+  auto maakModule = [&](const u_varfil::TFileBztm& r, int sub) {
+    std::unique_ptr<TBezetmelder> m;
+    try {
+      m.reset(MaakBezetmelder());
+      m->InitData(r, sub);
+      TBezetmelder* p = m.get();
+      // A module whose 255 is no real reading is read first.
+      if (p->FFGeldig)
+        Bezetmelders.push_back(p);
+      else
+        Bezetmelders.insert(Bezetmelders.begin(), p);
+      m.release();
+      if (p->Soort != "DBA" && p->Soort != "HS") {
+        hoogste = std::max(hoogste, p->LaatsteNummer());
+        laagste = std::min(laagste, p->EersteNummer());
+      }
+      if (p->IsHSI()) HsiModule = p;
+    } catch (...) {
+      mislukt.push_back("tabel BZTM, id " + Tekst(r.id) + " (" + r.Soort + " " + Tekst(r.Nummer) +
+                        (sub ? ", module " + Tekst(sub + 1) : std::string()) +
+                        "): " + Reden(std::current_exception()));
+    }
+  };
+
+  if (u_varfil::LijstBztm)
+    for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i) {
+      const u_varfil::TFileBztm& r = *u_varfil::LijstBztm->Records(i);
+      const std::string& code = r.Soort;
+      if (U_basis::IsBezetmelderSoort(code)) {
+        maakModule(r, 0);
+        if (ds == 4 && r.Lenz16) maakModule(r, 1);
+        if (ds == 7) {
+          if (u_varia::DinVersie >= 30 && (code == "DBA" || code == "DBL") && r.Nummer >= 1 && r.Nummer <= 32)
+            DinamoBlokkaarten |= uint32_t{1} << (r.Nummer - 1);
+          if (code == "DBA")
+            for (int sub = 1; sub <= 7; ++sub) maakModule(r, sub);
+        }
+        if ((ds == 6 || ds == 12 || ds == 13) && code != "HS")
+          MaxModuleAantal = std::max<uint8_t>(MaxModuleAantal, static_cast<uint8_t>(std::min<int>(r.Aantal, 255)));
+        if (code == "HS") {
+          com_hsi88->SetDigitaalSysteem(9);
+          com_hsi88->Poort().Instellingen.Poort = "com" + Tekst(r.Nummer);
+          HsiZetModules(r.hsil, r.hsim, r.hsir);
+          Hsi88Actief = static_cast<uint8_t>(r.hsil + r.hsim + r.hsir);
+        } else {
+          HeeftBezetmelders = true;
+        }
+      } else if (IsDecoderSoort(code, ds)) {
+        TPoort poort = TPoort::Digitaal;
+        if (!KiesDecoderPoort(code, poort)) continue;
+        std::unique_ptr<TWisselDec> d;
+        try {
+          d.reset(MaakWisselDecoder());
+          d->InitData(r, DecoderKoppeling(poort));
+        } catch (...) {
+          mislukt.push_back("tabel BZTM, id " + Tekst(r.id) + " (decoder " + code + " " + Tekst(r.Nummer) +
+                            "): " + Reden(std::current_exception()));
+          continue;
+        }
+        TWisselDec* p = d.get();
+        WisselDecoders.push_back(p);
+        d.release();
+        if (code == "WP" && p->Aansluiting == "P" && u_varia::Dec63Stop >= 1) ParallelDecoders.push_back(p);
+        if (U_basis::ZoekItem(DecoderSoortenInGebruik, Tekst(p->Soort), ",") <= 0) {
+          if (!DecoderSoortenInGebruik.empty()) DecoderSoortenInGebruik += ",";
+          DecoderSoortenInGebruik += Tekst(p->Soort);
+        }
+        if (code == "WO" && !r.ddwelektuur) MotorolaAdresCorrectie = 4;
+        if (code == "WP" && p->Aansluiting == "O") {
+          const std::string sleutel = Tekst(r.Nummer) + "/" + Tekst(r.DecSerie);
+          if (std::any_of(om32.begin(), om32.end(), [&](const auto& e) { return e.first == sleutel; }))
+            SchrijfLog(64, "Fout in definitie digitale onderdelen (\"Decoder63 (Parallel/OM32)\")");
+          else
+            om32.emplace_back(sleutel, p);
+        }
+      } else {
+        ToonMelding("Tf_mdi.Aanmaken_Bezetmelders: aanvullen! (" + code + ")");
+      }
+    }
+  MeldMislukt(mislukt);
+
+  // Decoder63 outputs through an OM32 module find their OM32 Serial.
+  for (const auto& [sleutel, dec] : om32) {
+    auto it = std::find_if(WisselDecoders.begin(), WisselDecoders.end(),
+                           [dec = dec](const TWisselDec* d) { return d->Soort == 10 && d->Adres == dec->Adres; });
+    if (it != WisselDecoders.end()) {
+      dec->OM32Decoder = *it;
+      continue;
+    }
+    platform::Bericht("Voor \"Decoder63 (Parallel/OM32)\" op adres " + Tekst(dec->Adres) + " / serienummer " +
+                          Tekst(dec->Serienummer) +
+                          " is geen bijbehorende \"OM32 Serial\" gedefinieerd!\nVoeg deze toe in programma: digitale "
+                          "onderdelen (zie onderhouden / baanontwerp).",
+                      platform::BerichtSoort::Fout, platform::mbOK);
+  }
+
+  // One point per internal number of the modules' range, then 16 per HSI-88 module.
+  if (hoogste > 0) {
+    const int laag = U_basis::GetBezetNr(laagste);
+    const int hoog = U_basis::GetBezetNr(hoogste);
+    EersteBezetNr = static_cast<uint16_t>(std::clamp(laag, 0, 65535));
+    for (int n = EersteBezetNr; n <= hoog; ++n) {
+      auto* p = new TBezet();
+      p->Nummer = n;
+      Bezetmeldpunten.push_back(p);
+    }
+  } else {
+    EersteBezetNr = 0;
+  }
+  if (Hsi88Actief > 0) {
+    HsiBezetBasis = static_cast<int>(Bezetmeldpunten.size()) - 1;
+    for (int i = 1; i <= 16 * Hsi88Actief; ++i) {
+      auto* p = new TBezet();
+      p->Nummer = HsiBezetBasis + i;
+      p->HsiIngang = static_cast<uint16_t>(i);
+      p->Module = HsiModule;
+      Bezetmeldpunten.push_back(p);
+    }
+  } else {
+    HsiBezetBasis = 0;
+  }
+
+  if (!Bezetmeldpunten.empty()) {
+    // Every regular point gets its module; a later module wins.
+    for (TBezetmelder* m : Bezetmelders) {
+      if (m->IsDBA() || m->IsHSI()) continue;
+      const int van = U_basis::GetBezetNr(m->EersteNummer()) - EersteBezetNr;
+      const int tot = U_basis::GetBezetNr(m->LaatsteNummer()) - EersteBezetNr;
+      const int laatsteIndex = (Hsi88Actief > 0 ? HsiBezetBasis : static_cast<int>(Bezetmeldpunten.size()) - 1);
+      for (int i = std::max(van, 0); i <= std::min(tot, laatsteIndex); ++i)
+        Bezetmeldpunten[static_cast<size_t>(i)]->Module = m;
+    }
+
+    if (u_varfil::LijstSpkb)
+      for (int i = 0; i < u_varfil::LijstSpkb->Count(); ++i) {
+        const u_varfil::TFileSpkb* r = u_varfil::LijstSpkb->Records(i);
+        if (TBezet* p = GeefBezet(r->bztpunt, "Spookmelding beschrijvingen")) p->Beschrijving = r;
+      }
+
+    uint8_t manier = 0;
+    std::string punten;
+    u_varfil::LeesSpkm(manier, punten);
+    if (manier == 1)
+      for (TBezet* p : Bezetmeldpunten) p->ZetGeenSpookControle();
+    for (const std::string& t : platform::Splits(punten, ',')) {
+      if (t.empty()) continue;
+      if (TBezet* p = GeefBezet(GetalOf(t, 0), "Uitgesloten voor spookmelding")) {
+        if (manier == 1)
+          p->ZetSpookControle();
+        else
+          p->ZetGeenSpookControle();
+      }
+    }
+
+    if (u_varfil::LijstHand)
+      for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
+        const u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i);
+        if (h->handtype != 3) continue;
+        for (const std::string& t : platform::Splits(h->ingangen, ','))
+          if (!t.empty())
+            if (TBezet* p = GeefBezet(GetalOf(t, 0), "Handregelaar " + h->omschrijving)) p->ZetGeenSpookControle();
+      }
+
+    if (u_varia::Uitgebreid) MeldBezetStatus = u_varfil::LeesBzom();
+  }
+
+  for (const auto& [id, lijst] : BlokBezetBij) {
+    TBlok* b = ZoekBlok(id);
+    if (!b) continue;
+    for (const std::string& t : platform::Splits(lijst, ','))
+      if (!t.empty())
+        if (TBezet* p = GeefBezet(GetalOf(t, 0), "Bezet bij in blok " + Tekst(b->Nummer))) p->VoegItemToe(b, false);
+  }
+
+  LeesBaanTag(u_varfilbaan::LeesBzwl, [&] {
+    const u_varfilbaan::TFileBzwl& r = *u_varfilbaan::RecBzwl;
+    ::Wissels::TWissel* wissel = r.WisselID > 0 ? ZoekWissel(r.WisselID) : nullptr;
+    u_bnvar::TLijnen* lijn = r.LijnNr > 0 ? ZoekLijn(r.LijnNr) : nullptr;
+    u_f_baov::TInBlok* inBlok = r.InblID > 0 && Baanoverzicht ? Baanoverzicht->ZoekInBlok(r.InblID) : nullptr;
+    u_bnvar::THandPunt* hand = r.HblkNr > 0 && Baanoverzicht ? Baanoverzicht->ZoekHandPunt(r.HblkNr) : nullptr;
+    std::string context = "Gekoppeld in baanoverzicht aan ";
+    if (wissel) context += "wissel";
+    if (lijn) context += "lijn";
+    if (inBlok) context += "punt waar in blok";
+    if (hand) context += "punt handmatige wisselstraat";
+    TBezet* p = GeefBezet(r.BezetNr, context);
+    if (!p) return;
+    if (wissel) p->VoegItemToe(wissel, false);
+    if (lijn) p->VoegItemToe(lijn, false);
+    // The diagram links the marker and the point both ways.
+    if (inBlok) Baanoverzicht->KoppelInBlok(inBlok, r.BezetNr);
+    if (hand) p->ZetGeenSpookControle();
+  });
+
+  ActieveDecoder = nullptr;
+}
+
+// ---- Routes ----
+
+void Tf_mdi::LeesWisselstraten() {
+  const int versie = u_varfilbaan::GeefConv("wstr");
+  std::vector<std::string> mislukt;
+  LeesTag(
+      u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); },
+      [versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
+      [&] {
+        const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
+        if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
+          if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(r);
+          return;
+        }
+        TBlok* van = ZoekBlok(r.VanBlokID);
+        TBlok* naar = ZoekBlok(r.NaarBlokID);
+        if (!van || !naar) return;
+        try {
+          van->LeesWisselstraten(r, versie);
+        } catch (...) {
+          mislukt.push_back("blok " + Tekst(van->Nummer) + ", wisselstraat " + Tekst(r.StraatNr) + " naar blok " +
+                            Tekst(naar->Nummer) + ": " + Reden(std::current_exception()));
+        }
+      });
+  MeldMislukt(mislukt);
+}
+
+// ---- Run records ----
+
+void Tf_mdi::Aanmaken_Locomotieven() {
+  // The engine builds, checks, caps and orders the run records.
+  u_lok::MaakLokRijen(*this);
+  LokOverzichtVullen();
+}
+
+void Tf_mdi::LeesLokFuncties() {
+  for (u_lok::TLokRij* rij : LokRijen) LeesLokFunctieBestand(rij);
+}
+
+// ---- Learned braking data ----
+
+u_varfilsnel::TFileSnel* Tf_mdi::ZoekRemgegeven(const std::string& Sleutel, bool Forceer) {
+  std::string sleutel = Sleutel;
+  auto eindigtOp = [&sleutel](const char* e) {
+    const size_t n = std::char_traits<char>::length(e);
+    return sleutel.size() >= n && sleutel.compare(sleutel.size() - n, n, e) == 0;
+  };
+  if (!eindigtOp("~v") && !eindigtOp("~a")) sleutel += "~v";
+  for (const auto& r : Remgegevens)
+    if (r->Sleutel == sleutel) return r.get();
+  if (!Forceer && !IsVerbonden(TPoort::Digitaal)) return nullptr;
+  auto nieuw = std::make_unique<u_varfilsnel::TFileSnel>();
+  nieuw->Sleutel = sleutel;
+  Remgegevens.push_back(std::move(nieuw));
+  return Remgegevens.back().get();
+}
+
+void Tf_mdi::LeesRemgegevens() {
+  ToonOpstartStap("Remgegevens");
+  RemgegevensOnvolledig = false;
+  std::vector<std::string> fouten;
+  try {
+    u_varfilsnel::SluitSnel();
+    u_varfilsnel::OpenSnelNieuw(false, {});
+    int64_t volgendeStap = u_tick::GeefTickCount() + kVoortgangMs;
+    std::optional<u_varfilsnel::TSnelFout> fout;
+    while (u_varfilsnel::LeesSnelOfFout(fout)) {
+      if (const int64_t nu = u_tick::GeefTickCount(); nu >= volgendeStap) {
+        ToonOpstartStap({});
+        volgendeStap = nu + kVoortgangMs;
+      }
+      if (fout) {
+        fouten.push_back("regel " + Tekst(fout->Regel) + ": " + fout->Tekst + " (" + fout->Reden + ")");
+        continue;
+      }
+      const u_varfilsnel::TFileSnel& r = *u_varfilsnel::RecSnel;
+      if (!IsGeldigeRemSleutel(r.Sleutel, *this)) continue;
+      u_varfilsnel::TFileSnel* doel = ZoekRemgegeven(r.Sleutel, true);
+      doel->Waarde = r.Waarde;
+      doel->Leer1 = r.Leer1;
+      doel->Leer2 = r.Leer2;
+      doel->Geleerd = r.Geleerd;
+      doel->Leer3 = r.Leer3;
+      doel->Vrij1 = 0;
+      doel->Vrij2 = 0;
+    }
+  } catch (const std::exception& e) {
+    // The rest of the file is unknown: what was read must never replace it.
+    u_varfilsnel::SluitSnel();
+    RemgegevensOnvolledig = true;
+    fouten.push_back(std::string("het bestand kon niet verder worden gelezen: ") + e.what());
+  }
+  if (!fouten.empty()) {
+    std::string tekst = "Niet alle remgegevens uit Snel.dba konden worden gelezen:";
+    for (const std::string& f : fouten) tekst += "\n- " + f;
+    if (RemgegevensOnvolledig) tekst += "\n\nSnel.dba wordt bij het afsluiten niet overschreven.";
+    ToonMelding(tekst);
+  }
+  VernieuwInfo();
+  TekenGewijzigd();
+}
+
+bool Tf_mdi::SchrijfRemgegevens(const std::string& Map) {
+  if (RemgegevensOnvolledig) {
+    SchrijfLog(64, "Snel.dba niet opgeslagen: de remgegevens zijn niet volledig gelezen");
+    return false;
+  }
+  try {
+    u_varfilsnel::SluitSnel();
+    u_varfilsnel::OpenSnelNieuw(true, Map);
+    for (const auto& r : Remgegevens) u_varfilsnel::SchrijfSnel(*r);
+    u_varfilsnel::SluitSnelNieuw(true, Map);
+    return true;
+  } catch (const std::exception& e) {
+    u_varfilsnel::SluitSnel();
+    SchrijfLog(64, std::string("Snel.dba niet opgeslagen: ") + e.what());
+    return false;
+  }
+}
+
+// ---- Rebuild ----
+
+void Tf_mdi::HerlaadGegevens(bool) {
+  Aanmaken_Blokgegevens();
+  if (LokRijen.empty())
+    Aanmaken_Locomotieven();
+  else
+    LeesLokFuncties();
+  LeesRemgegevens();
+}
+
+void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
+  // The model cannot be freed under a running control cycle.
+  if (BesturingBezig()) {
+    SchrijfLog(64, "Baanoverzicht opbouwen: niet mogelijk terwijl de communicatie loopt");
+    return;
+  }
+  ZetOverzichtBijwerken(false);
+  MaakStartWindow();
+  auto afronden = [this] {
+    VrijStartWindow();
+    BaanoverzichtOud = false;
+    ZetNormaleCursor();
+  };
+  try {
+    VrijgevenModel();
+    HerlaadGegevens(Sender != nullptr);
+  } catch (...) {
+    afronden();
+    throw;
+  }
+  afronden();
+}
+
+void Tf_mdi::MeldBaanoverzichtGewijzigd(bool Gewijzigd) {
+  if (Gewijzigd && (u_varia::AutoOpb || VraagJaNee("Baanoverzicht nu opnieuw opbouwen ?"))) {
+    ma_opnieuwClick(this);
+    Gewijzigd = false;
+  }
+  if (Gewijzigd == BaanoverzichtOud) return;
+  if (Gewijzigd) ToonMelding("Nu kan vanuit het menu 'algemeen' het baanoverzicht worden opgebouwd!");
+  BaanoverzichtOud = Gewijzigd;
+}
+
+}  // namespace u_f_mdi
