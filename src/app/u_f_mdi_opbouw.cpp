@@ -480,7 +480,7 @@ void Tf_mdi::LeesBinnenkomsten() {
     if (b->Netwerk) buur->VoegNetwerkBlokToe(b);
     if (r.BezetPunten.find("Rijden") != std::string::npos) VirtuelePuntenGebruikt = true;
   });
-  LeesBlokTag(u_varfilbaan::LeesInbv, [&] {
+  LeesBaanTag(u_varfilbaan::LeesInbv, [&] {
     const u_varfilbaan::TFileInbv& r = *u_varfilbaan::RecInbv;
     if (TBlok* b = ZoekBlok(r.BlokID)) b->LeesInrijden(r);
   });

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
 
 #include "U_basis.h"
+#include "ansi.h"
 #include "berichten.h"
+#include "inifile.h"
 #include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
@@ -126,7 +130,7 @@ class OpbouwTest : public ::testing::Test {
     return {};
   }
 
-  TijdelijkeMap map_;
+  testhulp::TijdelijkeMap map_;
   std::unique_ptr<platform::BerichtVanger> vanger_;
   std::unique_ptr<OpbouwMdi> mdi_;
 };
@@ -186,9 +190,9 @@ TEST_F(OpbouwTest, BouwtBlokkenUitgangenEnPunten) {
   ASSERT_NE(mdi_->Baanoverzicht, nullptr);
   EXPECT_EQ(static_cast<NepBaanoverzicht*>(mdi_->Baanoverzicht.get())->Gebouwd, 1);
   const std::string onbekend = Bericht("Niet alle bezetmeldpunten komen voor!");
-  EXPECT_NE(onbekend.find("99 Extern tableau voor blok 2"), std::string::npos) << onbekend;
-  EXPECT_NE(onbekend.find("88 Spookmelding beschrijvingen"), std::string::npos);
-  EXPECT_NE(onbekend.find("77 Gekoppeld in baanoverzicht aan lijn"), std::string::npos);
+  EXPECT_NE(onbekend.find("9.9 Extern tableau voor blok 2"), std::string::npos) << onbekend;
+  EXPECT_NE(onbekend.find("8.8 Spookmelding beschrijvingen"), std::string::npos);
+  EXPECT_NE(onbekend.find("7.7 Gekoppeld in baanoverzicht aan lijn"), std::string::npos);
   EXPECT_EQ(mdi_->OnbekendeBezetmeldpunten, nullptr);
 }
 
@@ -236,7 +240,7 @@ TEST_F(OpbouwTest, OnbekendeBezetmeldpuntenHoogstensDertig) {
   const auto regels = platform::Splits(melding.substr(std::string("Niet alle bezetmeldpunten komen voor!\n\n").size()), '\n');
   ASSERT_EQ(regels.size(), 31u);
   EXPECT_EQ(regels.back(), "Deze lijst is niet volledig. Er zijn nog meer fouten!");
-  EXPECT_EQ(regels.front(), "501 Bezet bij in blok 4");
+  EXPECT_EQ(regels.front(), "50.1 Bezet bij in blok 4");
 }
 
 TEST_F(OpbouwTest, DezelfdeOnbekendeVerwijzingEenmaal) {
@@ -246,7 +250,7 @@ TEST_F(OpbouwTest, DezelfdeOnbekendeVerwijzingEenmaal) {
   mdi_->Aanmaken_Blokgegevens();
   const std::string melding = Bericht("Niet alle bezetmeldpunten komen voor!");
   const auto regels = platform::Splits(melding, '\n');
-  EXPECT_EQ(std::count(regels.begin(), regels.end(), "501 Bezet bij in blok 4"), 1);
+  EXPECT_EQ(std::count(regels.begin(), regels.end(), "50.1 Bezet bij in blok 4"), 1);
   EXPECT_EQ(melding.find("niet volledig"), std::string::npos);
 }
 
@@ -325,7 +329,7 @@ TEST_F(OpbouwTest, ZonderModulesIsElkPuntOnbekend) {
   mdi_->Aanmaken_Blokgegevens();
   EXPECT_TRUE(mdi_->Bezetmeldpunten.empty());
   EXPECT_EQ(mdi_->EersteBezetNr, 0);
-  EXPECT_NE(Bericht("11 Bezet bij in blok 1"), "");
+  EXPECT_NE(Bericht("1.1 Bezet bij in blok 1"), "");
 }
 
 // ---- Run records ----
@@ -333,11 +337,13 @@ TEST_F(OpbouwTest, ZonderModulesIsElkPuntOnbekend) {
 TEST_F(OpbouwTest, LocomotievenOpVoorrangMetAdresControle) {
   mdi_->Aanmaken_Blokgegevens();
   mdi_->Aanmaken_Locomotieven();
-  // Tweede (5) before Eerste (1500, capped to 999); Derde shares Eerste's address.
+  // The table goes by name: Derde (1500, capped to 999) comes before Eerste,
+  // which shares its address and is refused; Tweede (5) runs first.
   ASSERT_EQ(mdi_->LokRijen.size(), 2u);
   EXPECT_EQ(mdi_->LokRijen[0]->LokId, 2);
-  EXPECT_EQ(mdi_->LokRijen[1]->LokId, 1);
-  EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->Voorrang, 999);
+  EXPECT_EQ(mdi_->LokRijen[1]->LokId, 3);
+  EXPECT_EQ(u_varfil::ZoekRecord(3, u_varfil::LijstLoko)->Voorrang, 999);
+  EXPECT_FALSE(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->actief);
   EXPECT_NE(Bericht("Een decoderadres wordt gebruikt bij meerdere locomotieven"), "");
 }
 
