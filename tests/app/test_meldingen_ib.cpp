@@ -93,6 +93,8 @@ TEST_F(MeldingenIB, LocoReportsReachRunRecordSecondAddressOrHandController) {
       {iaLoc, 5, 10, 0x01, 0x01, {}, {"hand 5: 10 1 1 0"}},
       {iaLoc, 5, 12, 0x02, 0x00, {}, {"hand 5: 12 0 0 1"}},
       {iaLoc, 6, 12, 0x02, 0x00, {}, {}},
+      // A second address of 0 means none: address 0 finds no run record.
+      {iaLoc, 0, 12, 0x02, 0x3A, {}, {}},
       {iaLNSnelheid, 3, 20, 0, 0, {"Snelheid(3,20)"}, {}},
       // The controller keeps its flags (light and function on, backward).
       {iaLNSnelheid, 5, 20, 0, 0, {}, {"hand 5: 20 1 1 0"}},
@@ -357,7 +359,9 @@ TEST_F(Dinamo, AShortCircuitBlinksTheBlockAndReportsAsSet) {
     mdi.getoond.clear();
     mdi.wachtrij.clear();
     mdi.com_digitaalDinDoeIets(daKortsluiting, g.kaart, g.kort, 0, 0);
-    if (g.kaart == 4 && g.mldKort < 2) EXPECT_EQ(blok->Knipperen, g.knippert);
+    if (g.kaart == 4 && g.mldKort < 2) {
+      EXPECT_EQ(blok->Knipperen, g.knippert);
+    }
     EXPECT_EQ(mdi.getoond, g.getoond);
     EXPECT_EQ(mdi.wachtrij, g.wachtrij);
   }
