@@ -39,6 +39,7 @@ class QCloseEvent;
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
+namespace u_varfil { struct TFileHand; }
 
 namespace u_f_mdi {
 
@@ -355,6 +356,84 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end building the run-time model =====================================
+  // ==== Reports of the command-station components (u_f_mdi_meldingen.cpp) ====
+  // Each event of the components is bound to one handler below (MaakPoorten);
+  // a handler carries the report into the model and drops a report whose
+  // target does not exist. All run on the main thread.
+  void com_digitaalSelDoeIets(uint8_t AAdres, uint8_t AWaarde);
+  void com_digitaalLenzDoeIets(ToviComm::TLenzAktie AAktie, uint16_t AData1, uint16_t AData2, uint8_t AData3,
+                               double AData4);
+  void com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+                             uint16_t AData4);
+  void com_digitaalDinDoeIets(ToviComm::TDinAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+                              uint16_t AData4);
+  void com_digitaalEPDoeIets(ToviComm::TEPAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+                             uint16_t AData4);
+  void com_hsi88HSIDoeIets(ToviComm::THSIAktie AAktie, uint8_t AData1, uint8_t AData2, uint8_t AData3,
+                           const std::string& AData4);
+  // General texts of the three components (Soort: a ToviComm::TAlgAct).
+  void com_digitaalAlgTekst(int Soort, const std::string& Tekst) override;
+  void com_hccmAlgTekst(ToviComm::TAlgAct AAct, const std::string& ATekst);
+  void com_hsi88AlgTekst(ToviComm::TAlgAct AAct, const std::string& ATekst);
+  void com_digitaalIBAddTekst(const std::string& ATekst);
+
+  // False from the start of communication until the first P50X event read
+  // ended; an Intellibox's stop and go reports are ignored meanwhile.
+  bool IBStartGelezen = false;
+  // The highest HSI-88 module reported since the last start or emergency
+  // stop, and since the model was built.
+  uint8_t HsiHoogsteModule = 0;
+  uint8_t HsiHoogsteModuleOoit = 0;
+
+  // "&Noodstop" is checked.
+  bool IsNoodstop() override;
+  // The run record of the active locomotive whose first (second) decoder
+  // address is Adres; nil when none.
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
+  u_lok::TLokRij* ZoekLokOpAdres2(uint16_t Adres) const;
+  // The block with that user number; nil when none.
+  u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
+
+ protected:
+  // ---- Neighbours of the report handlers (inert until their units exist) ----
+  // Hand controllers: the record of a number, and applying one report to it
+  // (Stap 255 keeps the stored step).
+  virtual u_varfil::TFileHand* ZoekHandregelaar(int) { return nullptr; }
+  virtual void HandRegelaarChanged(u_varfil::TFileHand*, uint8_t /*Stap*/, bool /*Licht*/, bool /*Knop*/,
+                                   bool /*Vooruit*/) {}
+  // The flags the controller holds now (left as given when it holds none).
+  virtual void HandRegelaarStand(u_varfil::TFileHand*, bool& /*Licht*/, bool& /*Knop*/, bool& /*Vooruit*/) {}
+  // Reports of the command station applied to a locomotive's run record.
+  virtual void SelLokMelding(u_lok::TLokRij*, uint8_t) {}
+  virtual void LenzLokMelding(u_lok::TLokRij*, uint16_t, uint8_t, uint8_t /*Soort*/) {}
+  virtual void IBLokMelding(u_lok::TLokRij*, uint16_t, uint16_t, uint16_t) {}
+  virtual void IBLokSnelheid(u_lok::TLokRij*, uint16_t) {}
+  virtual void IBLokRichtingLicht(u_lok::TLokRij*, uint16_t) {}
+  // Sets Aantal functions from Eerste on from the bits of Bits, bit 0 first.
+  virtual void ZetFunctieReeks(u_lok::TLokRij*, uint16_t /*Bits*/, int /*Eerste*/, int /*Aantal*/) {}
+  // Makes the locomotive inactive.
+  virtual void ZetLokNietActief(u_lok::TLokRij*) {}
+  // The logical-action event "Noodstop vanuit digitale centrale".
+  virtual void MeldNoodstopCentrale() {}
+  // TBlok.StopKnipperen: the block stops blinking.
+  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
+  // The hardware test window, while open, shows the data of a report
+  // (Bron: the handler's kind).
+  virtual void TestVensterMelding(const std::string& /*Bron*/, int, int, int) {}
+  // A line for the test log list.
+  virtual void SchrijfTestLog(const std::string& Tekst);
+  // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
+  // nothing while there is no log window.
+  virtual void SchrijfLogKanaal(uint8_t /*Kanaal*/, const std::string& /*Tekst*/) {}
+
+ private:
+  // P50X/LocoNet turnout report: the echo of the queue's own head command,
+  // else a turnout or switch thrown by hand.
+  void IBWisselMelding(uint16_t Adres, uint16_t Stand, uint16_t Aan, uint16_t Extra);
+  // DINAMO short circuit of a block card (Kort 1) or its end (0).
+  void DinKortsluiting(uint16_t Kaart, uint16_t Kort);
+  void AlgTekstNaarLog(int Soort, const std::string& Tekst);
+  // ==== end reports of the command-station components ====
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -61,6 +61,27 @@ void Tf_mdi::MaakPoorten() {
   com_som = std::make_unique<TToviCom>();
   com_hccm->SetDigitaalSysteem(4);
   com_digitaal->OnCTSChange = [this](bool aan) { com_digitaalCTSChange(aan); };
+  // The reports of the components go to the handlers of u_f_mdi_meldingen.cpp.
+  com_digitaal->OnSelDoeIets = [this](uint8_t a, uint8_t w) { com_digitaalSelDoeIets(a, w); };
+  com_digitaal->OnLenzDoeIets = [this](ToviComm::TLenzAktie a, uint16_t d1, uint16_t d2, uint8_t d3, double d4) {
+    com_digitaalLenzDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnIBDoeIets = [this](ToviComm::TIBAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalIBDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnDinDoeIets = [this](ToviComm::TDinAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalDinDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnEPDoeIets = [this](ToviComm::TEPAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalEPDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_digitaalAlgTekst(s, t); };
+  com_digitaal->OnIBAddTekst = [this](const std::string& t) { com_digitaalIBAddTekst(t); };
+  com_hccm->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hccmAlgTekst(s, t); };
+  com_hsi88->OnHSIDoeIets = [this](ToviComm::THSIAktie a, uint8_t d1, uint8_t d2, uint8_t d3, const std::string& d4) {
+    com_hsi88HSIDoeIets(a, d1, d2, d3, d4);
+  };
+  com_hsi88->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hsi88AlgTekst(s, t); };
 }
 
 void Tf_mdi::LeesCommInstellingen() {

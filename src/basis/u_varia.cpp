@@ -258,4 +258,8 @@ bool LnFuncBeperkt = false;
 bool LnCheckCts = true;
 bool MasStatusMessages = true;
 
+bool IbReed = false;
+bool LnFuncties = true;
+uint8_t DinMldKort = 0;
+
 }  // namespace u_varia

@@ -336,4 +336,9 @@ extern bool LnFuncBeperkt;
 extern bool LnCheckCts;
 extern bool MasStatusMessages;
 
+// ---- Settings the report handlers of the main window read ----
+extern bool IbReed;             // "IB"/"reed": feedback during an emergency stop waits until it is lifted
+extern bool LnFuncties;         // LocoNet loco functions on (off with "/notlnfuncties")
+extern uint8_t DinMldKort;      // "DIN"/"MldKort": 0 blink and report, 1 blink, 2 report
+
 }  // namespace u_varia

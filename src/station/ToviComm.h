@@ -36,11 +36,27 @@ enum TAlgAct : uint8_t { aaLoc = 0, aaWissel = 1, aaFout = 2, aaDivers = 3, aaTe
 enum TComLog : uint8_t { clOntvangen = 0, clZenden = 1, clFout = 2, clMelding = 3 };
 
 // Action codes of the protocol events; each protocol names its codes.
-enum TIBAktie : uint8_t {};
-enum THSIAktie : uint8_t {};
-enum TLenzAktie : uint8_t {};
-enum TDinAktie : uint8_t {};
-enum TEPAktie : uint8_t {};
+// P50X family (0, 2, 15..21) and LocoNet through an Intellibox (1, 3..17).
+// 18..21 are the P50X status flags2 bits 0, 1, 2 and 5.
+enum TIBAktie : uint8_t {
+  iaBezetmelding = 0, iaLNMelder = 1, iaLoc = 2, iaLNSnelheid = 3, iaLNRichtingF0F4 = 4, iaLNF5F8 = 5,
+  iaLNF9F12 = 6, iaLNF9F11 = 7, iaLNF12F20F28 = 8, iaLNFunctieOverig = 9, iaLNF13F19 = 10, iaLNF21F27 = 11,
+  iaLNF13F20 = 12, iaLNF21F28 = 13, iaGeenSlot = 14, iaWissel = 15, iaStop = 16, iaGo = 17,
+  iaVlaggen2Bit0 = 18, iaVlaggen2Bit1 = 19, iaVlaggen2Bit2 = 20, iaVlaggen2Bit5 = 21
+};
+// HSI-88.
+enum THSIAktie : uint8_t { haModule = 0 };
+// XpressNet.
+enum TLenzAktie : uint8_t {
+  laBezetmelding = 0, laVersie = 1, laLocOpHand = 2, laLocInfo = 3, laWisselMelding = 4, laTerugmelding = 5,
+  laNoodstop = 6, laAllesAan = 7
+};
+// DINAMO.
+enum TDinAktie : uint8_t {
+  daIngang = 0, daWisselMelding = 1, daBlokkaartMelding = 2, daFoutStatus = 3, daHoldStatus = 4, daKortsluiting = 5
+};
+// EDiTS-Pro.
+enum TEPAktie : uint8_t { eaEvent = 0, eaStroom = 1 };
 enum TEcosActie : uint8_t {};
 enum TDDWActie : uint8_t {};
 enum TMassothActie : uint8_t {};
@@ -322,6 +338,11 @@ class TToviCom {
   virtual double GetLenzVersie();
   virtual void LenzOntvang();
   void ZetLenzVersie(uint8_t versie);
+  // Stores the power state the station reported (system 3 only), so that
+  // the power command that follows is not sent again when it matches.
+  void LenzZetStroomVlag(bool aan) {
+    if (digitaalSysteem_ == 3) StroomAan = aan;
+  }
   bool LenzTekstGewenst(uint16_t soort) const { return OnLenzAddTekst && (LenzTekstFilter & soort) != 0; }
   double LenzCentraleVersie = 3.6;
   uint8_t LenzVersieInstelling = 0;  // the user's setting: 30 = 3.0, 36 = 3.6
