@@ -1,0 +1,705 @@
+#include "u_f_baov.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <algorithm>
+#include <cstring>
+
+#include "U_basis.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "u_f_mdi.h"
+#include "u_varfil_overig.h"
+#include "u_varfil_tabel.h"
+#include "u_varia.h"
+#include "u_varrdn.h"
+#include "u_varrdn_blok.h"
+
+namespace u_f_baov {
+
+int IbgGrootte = 0;
+uint8_t BztPntZicht = 0;
+int WisselsRustTijd = 0;
+bool SeinMar = false;
+bool SeinVertrekBij0 = false;
+uint16_t EcosOntkoppel = 0;
+uint16_t Wis2Stap = 0;
+std::string EcosProtocol;
+bool OptieZet2x = false;
+
+void OpenBaanVanAf() {
+  u_varfilbaan::SluitBaan();
+  u_varfilbaan::OpenBaan(0);
+}
+
+platform::TColor Kleur(const char* Sleutel) {
+  for (int i = 0; i < u_varia::AantalKleuren; ++i)
+    if (std::strcmp(u_varia::KleurSleutels[i], Sleutel) == 0) return u_varia::Kleuren[i];
+  return platform::clBlack;
+}
+
+namespace {
+// The effective command-station kinds that building asks about.
+constexpr uint8_t kLenz = 4;
+constexpr uint8_t kEcos = 10;
+// A block has no panel of its own in the model; its panel on the diagram
+// takes about this much room beside its placement.
+constexpr int kBlokBreedte = 45;
+constexpr int kBlokHoogte = 17;
+
+int DikteTl() { return u_varia::KleurTl; }
+
+// The largest "P"-placement of a block: right and bottom edge.
+void BlokRand(const u_varrdn::TBlok* b, int& rechts, int& onder) {
+  rechts = onder = 0;
+  const auto& p = b->Plaatsingen;
+  for (size_t i = 0; i + 2 < p.size(); i += 3) {
+    try {
+      rechts = std::max(rechts, std::stoi(p[i + 1]) + kBlokBreedte);
+      onder = std::max(onder, std::stoi(p[i + 2]) + kBlokHoogte);
+    } catch (const std::exception&) {
+      // A placement that is no number places nothing.
+    }
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TInBlok
+
+TInBlok::TInBlok(QWidget* Ouder) : QFrame(Ouder) {
+  setFrameStyle(QFrame::NoFrame);
+  BepaalGrootte();
+  Bereken();
+}
+
+void TInBlok::BepaalGrootte() {
+  const int zijde = ((u_varia::KleurTl != 0) ? 7 : 6) + IbgGrootte;
+  if (zijde == zijde_) return;
+  zijde_ = zijde;
+  setGeometry(MidLeft - zijde / 2, MidTop - zijde / 2, zijde, zijde);
+}
+
+void TInBlok::Bereken() {
+  brush_ = (actief_ || (bezet_ && (BztPntZicht == 2 || BztPntZicht == 3))) ? colorAkt_ : colorUit_;
+  setVisible((actief_ || bezet_ || zichtbaar_) && Pagina == pagTab_);
+  update();
+}
+
+void TInBlok::SetActief(bool Waarde) {
+  if (Waarde == actief_) return;
+  actief_ = Waarde;
+  Bereken();
+}
+
+void TInBlok::SetBezet(bool Waarde) {
+  if (Waarde == bezet_) return;
+  bezet_ = Waarde;
+  Bereken();
+}
+
+void TInBlok::SetZichtbaar(bool Waarde) {
+  if (Waarde == zichtbaar_) return;
+  zichtbaar_ = Waarde;
+  Bereken();
+}
+
+void TInBlok::SetColorAkt(platform::TColor Waarde) {
+  if (Waarde == colorAkt_) return;
+  colorAkt_ = Waarde;
+  Bereken();
+}
+
+void TInBlok::SetColorUit(platform::TColor Waarde) {
+  if (Waarde == colorUit_) return;
+  colorUit_ = Waarde;
+  Bereken();
+}
+
+void TInBlok::SetPagTab(int Waarde) {
+  pagTab_ = Waarde;
+  setVisible((actief_ || bezet_ || zichtbaar_) && Pagina == pagTab_);
+}
+
+void TInBlok::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(platform::NaarQColor(brush_));
+  p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------------------
+// Tf_baov: window and finders
+
+Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QWidget* Ouder)
+    : QWidget(Ouder), model_(Model ? Model : u_varrdn::f_mdi) {
+  setObjectName("f_baov");
+  setWindowTitle("Baanoverzicht");
+  tab_pagina = new QTabBar(this);
+  tab_pagina->hide();
+  TekenenAan = true;
+}
+
+Tf_baov::~Tf_baov() {
+  TekenenAan = false;
+  // The controls first, while the lists they may point at still exist.
+  for (Wissels::TWisselPre* e : elementen_) delete e;
+  elementen_.clear();
+  for (TTekst* t : Teksten) delete t;
+  Teksten.clear();
+  for (TInBlok* m : BezetMarkeringen) delete m;
+  BezetMarkeringen.clear();
+  HandStraten.clear();
+  for (THandPuntExtra* h : HandPunten) delete h;
+  HandPunten.clear();
+  Pijlen.clear();
+  GekoppeldeTeksten.clear();
+  LijnGroepen.clear();
+  Overlopen.clear();
+}
+
+void Tf_baov::paintEvent(QPaintEvent*) {
+  if (!TekenenAan) return;
+  QPainter p(this);
+  for (auto& l : LijnGroepen) l->TekenLijnen(p);
+}
+
+u_bnvar::TLijnen* Tf_baov::ZoekLijnen(int Nummer) {
+  for (auto& l : LijnGroepen)
+    if (l->Nummer == Nummer) return l.get();
+  return nullptr;
+}
+
+u_bnvar::THandPunt* Tf_baov::ZoekHandPunt(int Nummer) {
+  const int n = Nummer < 0 ? -Nummer : Nummer;
+  for (THandPuntExtra* h : HandPunten)
+    if (h->Nummer == n) return h;
+  return nullptr;
+}
+
+TInBlok* Tf_baov::ZoekInBlok(int Nummer) {
+  for (TInBlok* m : BezetMarkeringen)
+    if (m->InblID == Nummer) return m;
+  return nullptr;
+}
+
+template <class T>
+T* Tf_baov::ZoekOpId(int Id) const {
+  for (Wissels::TWisselPre* e : elementen_)
+    if (e->Id == Id)
+      if (auto* t = dynamic_cast<T*>(e)) return t;
+  return nullptr;
+}
+
+Wissels::TDraaischijf* Tf_baov::ZoekDraaischijf(int Nummer) { return ZoekOpId<Wissels::TDraaischijf>(Nummer); }
+Wissels::TSchakelaar* Tf_baov::ZoekSchakelaar(int Nummer) { return ZoekOpId<Wissels::TSchakelaar>(Nummer); }
+Wissels::TPijl* Tf_baov::ZoekPijl(int Nummer) { return ZoekOpId<Wissels::TPijl>(Nummer); }
+Wissels::TWissel* Tf_baov::ZoekWisselOpId(int Id) const { return ZoekOpId<Wissels::TWissel>(Id); }
+
+Wissels::TSchakelaar* Tf_baov::ZoekSchakelaarOpDecoder(int SchakelNr, const u_varrdn::TWisselDec* Decoder) const {
+  for (Wissels::TWisselPre* e : elementen_)
+    if (auto* s = dynamic_cast<Wissels::TSchakelaar*>(e))
+      if (s->SchakelNr == SchakelNr && s->GeefDecoder(1) == Decoder) return s;
+  return nullptr;
+}
+
+void Tf_baov::KoppelInBlok(TInBlok* Marker, int Bezetmeldpunt) {
+  if (!Marker) return;
+  Marker->Bezetmeldpunt = Bezetmeldpunt;
+}
+
+std::string Tf_baov::GeefInBlokNummers(int Detector) const {
+  std::string s;
+  if (Detector == 0) return s;
+  for (const TInBlok* m : BezetMarkeringen)
+    if (m->Bezetmeldpunt == Detector) s += (s.empty() ? "" : ",") + std::to_string(m->InblID);
+  return s;
+}
+
+bool Tf_baov::HeeftOverloop(const Wissels::TWissel* Wissel) const {
+  if (!Wissel) return false;
+  for (const auto& o : Overlopen)
+    if (o.Eerste == Wissel && o.DecoderSoort == Wissel->FunctieDecoderSoort) return true;
+  return false;
+}
+
+void Tf_baov::ZetInBedrijf(::TWisselOpdrachtRij* Rij) {
+  for (Wissels::TWisselPre* e : elementen_) {
+    auto* b = dynamic_cast<Wissels::TWisselBasis*>(e);
+    if (!b || dynamic_cast<Wissels::TOntkoppel*>(e)) continue;
+    b->ZetInBedrijf(Rij);
+    b->BepaalHint();
+    if (auto* d = dynamic_cast<Wissels::TDraaischijf*>(e)) d->ZetVerbinding(model_ && model_->IsVerbonden());
+  }
+}
+
+THandWisselStr* Tf_baov::ZoekHandStraat(int PuntA, int PuntB, int Variant) const {
+  for (const auto& s : HandStraten)
+    if (s->PuntA && s->PuntB && s->PuntA->Nummer == PuntA && s->PuntB->Nummer == PuntB && s->Variant == Variant)
+      return s.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+void Tf_baov::LeesPaginas() {
+  while (tab_pagina->count() > 0) tab_pagina->removeTab(0);
+  PaginaNamen.clear();
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesBaan()) {
+    const u_varfilbaan::TFileBaan& r = *u_varfilbaan::RecBaan;
+    if (r.Soort != "T") continue;
+    const std::string naam = platform::Trim(r.Tekst);
+    const int index = tab_pagina->addTab(platform::NaarQString(naam));
+    PaginaNamen.push_back(naam);
+    if (r.Actief) StartPagina = index;
+  }
+  if (PaginaNamen.empty()) {
+    tab_pagina->addTab(platform::NaarQString("Pagina 1"));
+    PaginaNamen.push_back("Pagina 1");
+  }
+  tab_pagina->setCurrentIndex(0);
+}
+
+void Tf_baov::ToonStartPagina() {
+  const int pagina = (StartPagina >= 0 && StartPagina < tab_pagina->count()) ? StartPagina : 0;
+  tab_pagina->setCurrentIndex(pagina);
+  for (Wissels::TWisselPre* e : elementen_) e->ToonOpPagina(static_cast<int16_t>(pagina));
+  for (TInBlok* m : BezetMarkeringen) m->SetPagTab(pagina);
+  for (THandPuntExtra* h : HandPunten) h->ToonOpPagina(pagina);
+  for (TTekst* t : Teksten) t->setVisible(t->Pagina == pagina);
+  update();
+}
+
+void Tf_baov::KoppelTeksten() {
+  GekoppeldeTeksten.clear();
+  for (TTekst* t : Teksten)
+    if (t->BlokID || t->ToonTekstVan != 0 || t->SpecInfo) GekoppeldeTeksten.push_back(t);
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void Tf_baov::Groei(int Rechts, int Onder) {
+  Breedte = std::max(Breedte, Rechts);
+  Hoogte = std::max(Hoogte, Onder);
+}
+
+void Tf_baov::BouwBaanoverzicht() {
+  Breedte = Hoogte = 0;
+  DubbelSeinAdresWaarde = 0;
+  DubbelVerkeerslichtBlokWaarde = 0;
+  // 1. The blocks already placed.
+  if (model_)
+    for (const u_varrdn::TBlok* b : model_->Blokken) {
+      int r = 0, o = 0;
+      BlokRand(b, r, o);
+      Groei(r, o);
+    }
+
+  // 2. The elements.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesWiss()) MaakElement(*u_varfilbaan::RecWiss);
+
+  // 3. Signal links.
+  KoppelSeinen();
+
+  // 4. Track lines.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesLijn()) {
+    const u_varfilbaan::TFileLijn& r = *u_varfilbaan::RecLijn;
+    u_bnvar::TLijnen* l = ZoekLijnen(r.LijnNr);
+    if (!l) {
+      auto nieuw = std::make_unique<u_bnvar::TLijnen>(this, tab_pagina);
+      nieuw->Nummer = r.LijnNr;
+      nieuw->Pagina = r.Pagina;
+      nieuw->ZetToestand(0);
+      nieuw->OnHertekenen = [this] { update(); };
+      l = nieuw.get();
+      LijnGroepen.push_back(std::move(nieuw));
+    }
+    l->AddPunt(r.X + 2, r.Y + 2);
+    Groei(r.X + 3, r.Y + 3);
+  }
+
+  // 5. Occupancy-point markers.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesInbl()) {
+    const u_varfilbaan::TFileInbl& r = *u_varfilbaan::RecInbl;
+    auto* m = new TInBlok(this);
+    m->InblID = r.InblID;
+    m->MidLeft = r.MidLeft;
+    m->MidTop = r.MidTop;
+    m->Pagina = r.Pagina;
+    m->setGeometry(r.MidLeft - m->Zijde() / 2, r.MidTop - m->Zijde() / 2, m->Zijde(), m->Zijde());
+    m->SetColorAkt(Kleur("sib"));
+    m->SetColorUit(Kleur("ba"));
+    m->SetZichtbaar(BztPntZicht == 1 || BztPntZicht == 2);
+    m->SetActief(false);
+    BezetMarkeringen.push_back(m);
+    Groei(m->geometry().right() + 1, m->geometry().bottom() + 1);
+  }
+
+  // 6. Hand points.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesHblk()) {
+    const u_varfilbaan::TFileHBlk& r = *u_varfilbaan::RecHblk;
+    auto* h = new THandPuntExtra(this);
+    h->ZetNummer(r.HblkNr);
+    h->move(r.Left, r.Top);
+    if (!r.Plaatsing.empty())
+      h->ZetPlaatsingTekst(r.Plaatsing);
+    else
+      h->ZetPlaatsing(r.Pagina, r.Left, false, r.Top);
+    h->ToonOpPagina(0);
+    h->ZetGekozen(false);
+    if (u_varia::KleurTl != 0) h->ZetGroot(true);
+    HandPunten.push_back(h);
+    Groei(h->GeefMaxLinks() + h->width(), h->GeefMaxBoven() + h->height());
+  }
+
+  // 7. Crossovers.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesWove()) {
+    const u_varfilbaan::TFileWove& r = *u_varfilbaan::RecWove;
+    Wissels::TWissel* a = ZoekWisselOpId(r.WisselID1);
+    Wissels::TWissel* b = ZoekWisselOpId(r.WisselID2);
+    if (!a || !b) continue;
+    Wissels::TBezetPaar p;
+    p.Stand = (r.Stand == 1 || r.Stand == 2) ? r.Stand : 0;
+    p.DecoderSoort = r.DecoderSoort;
+    p.Eerste = a;
+    p.Tweede = b;
+    Overlopen.push_back(p);
+    a->BezetParen = &Overlopen;
+    b->BezetParen = &Overlopen;
+  }
+
+  // 8. Texts.
+  OpenBaanVanAf();
+  while (u_varfilbaan::LeesBaan())
+    if (u_varfilbaan::RecBaan->Soort == "L") MaakTekst(*u_varfilbaan::RecBaan);
+
+  // 9. The window's size.
+  int w = Breedte, h = Hoogte;
+  if (w != 0 && h != 0) {
+    w = std::max(w, 100);
+    h = std::max(h, 70);
+  }
+  ClientBreedte = w + 5;
+  ClientHoogte = h + 5 + tab_pagina->sizeHint().height();
+  resize(ClientBreedte, ClientHoogte);
+}
+
+void Tf_baov::MaakElement(const u_varfilbaan::TFileWiss& r) {
+  const std::string soort = platform::HoofdLetters(r.TypeString);
+  Wissels::TWisselPre* e = nullptr;
+  try {
+    if (!soort.empty() && soort[0] == 'S') {
+      if (soort.rfind("S**", 0) != 0) return;
+      e = MaakSein(r);
+    } else if (!soort.empty() && soort[0] == 'O') {
+      e = MaakOntkoppel(r);
+    } else if (!soort.empty() && soort[0] == 'B' && soort.size() == 2) {
+      e = MaakStootBlok(r, soort);
+    } else if (soort == "*") {
+      e = MaakDraaischijf(r);
+    } else if (soort == "@") {
+      e = MaakSchakelaar(r);
+    } else if (soort == "#") {
+      e = MaakPerron(r);
+    } else if (soort == "P") {
+      e = MaakPijl(r);
+    } else {
+      e = MaakWissel(r);
+    }
+  } catch (const std::exception& ex) {
+    // The maker freed its control; the next record goes on.
+    platform::LogRegel("Baanoverzicht: element " + std::to_string(r.WisselID) + " overgeslagen: " + ex.what());
+    return;
+  }
+  if (!e) return;
+  elementen_.push_back(e);
+  Groei(e->GeefMaxLinks() + e->width(), e->GeefMaxBoven() + e->height());
+}
+
+namespace {
+// Every control of a record: its id, its placement and page 0.
+void Plaats(Wissels::TWisselPre* e, const u_varfilbaan::TFileWiss& r) {
+  e->Id = r.WisselID;
+  e->ZetPlaatsingTekst(r.Plaatsing);
+  e->ToonOpPagina(0);
+}
+
+// Frees a half-made control when its making fails.
+template <class T>
+struct Maker {
+  T* e;
+  explicit Maker(QWidget* ouder) : e(new T(ouder)) {}
+  ~Maker() { delete e; }
+  T* Geef() {
+    T* t = e;
+    e = nullptr;
+    return t;
+  }
+};
+}  // namespace
+
+Wissels::TWissel* Tf_baov::MaakWissel(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TWissel> m(this);
+  Wissels::TWissel* w = m.e;
+  w->ZetWisselNummer(r.Nummer);
+  w->ZetNummerDrieweg(static_cast<uint16_t>(r.Nummer2));
+  w->ZetBekrachtigingsTijd(r.Bekrachtiging);
+  w->SetWisselTypeString(platform::Trim(r.TypeString));
+  w->ZetAltijdZenden(false);
+  w->Opdrachtenrij = nullptr;
+  w->ZetStand(Wissels::wsRechtdoor);
+  w->ZetNegeerPaarTerugmelding(u_varia::DigitaalSysteem == kLenz);
+  w->TweemaalZenden = OptieZet2x || u_varia::Dec63Stop > 0;
+  w->ZetKleur(w->Color, Kleur("lv"));
+  w->ZetKleur(w->ColorStand, Kleur("lr"));
+  w->ZetKleur(w->ColorBezet, Kleur("lg"));
+  w->ZetKleur(w->ColorBezetBezet, Kleur("lbb"));
+  w->ZetKleur(w->ColorBlokBezet, Kleur("lb"));
+  w->ZetKleur(w->ColorClaim, Kleur("lc"));
+  w->ZetKleur(w->ColorDefect, Kleur("ld"));
+  w->ZetDefect(false);
+  w->ZetFunctieDecoderSoort(r.FuncType);
+  w->FoutAangesloten2 = r.Aandrijving2Fout;
+  w->FoutAangesloten = r.FoutAangesloten;
+  Plaats(w, r);
+  w->AltijdInitialiseren = r.AltijdInit;
+  w->HeenEnWeer = r.AltijdInit && r.HeenEnWeer;
+  w->ZetDubbelEnkel(r.DubbelEenUitgang);
+  w->ZetDubbeleKruisingVariant(r.EngelsSoort);
+  // Field 31: the position the turnout returns to after its own rest time
+  // (255: none).
+  w->StandaardStand = r.DefaultStand;
+  w->NetwerkId = r.NetwerkID;
+  w->NetwerkRol = r.NetwerkRol;
+  w->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(DikteTl() + 2));
+  const char letter = w->Letter();
+  const bool vasteKruising = letter >= 'E' && letter <= 'H';
+  if (w->WisselNummer != 0 && !vasteKruising && model_)
+    for (Wissels::TWissel* ander : model_->Wissels)
+      if (ander->WisselNummer == w->WisselNummer && ander->FunctieDecoderSoort == w->FunctieDecoderSoort) {
+        ander->VoegSetLidToe(w);
+        w->VoegSetLidToe(ander);
+      }
+  if (model_) {
+    model_->Wissels.push_back(w);
+    if (static_cast<uint8_t>(r.DefaultStand) != 255 && WisselsRustTijd == 0) model_->WisselsEigenRusttijd.push_back(w);
+  }
+  return m.Geef();
+}
+
+Wissels::TDraaischijf* Tf_baov::MaakDraaischijf(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TDraaischijf> m(this);
+  Wissels::TDraaischijf* d = m.e;
+  d->ZetNummer1(r.Nummer);
+  d->ZetNummer2(static_cast<uint16_t>(r.Nummer2));
+  d->Id = r.WisselID;
+  d->ZetAltijdZenden(false);
+  d->Opdrachtenrij = nullptr;
+  d->DraaischijfType = static_cast<Wissels::TDraaischijfType>(r.Top);
+  d->MarklinAdres15 = r.Basis != 14;
+  d->Puls180 = static_cast<uint16_t>(r.Waarde10);
+  d->SimulatieInterval = static_cast<uint16_t>(r.Koppeling);
+  d->SetColor(Kleur("lv"));
+  d->SetBackColor(Kleur("lr"));
+  d->ZetFunctieDecoderSoort(r.FuncType);
+  d->FoutAangesloten2 = r.Aandrijving2Fout;
+  d->FoutAangesloten = r.FoutAangesloten;
+  Plaats(d, r);
+  d->ZetSporenTekst(r.Tekst9);
+  d->NummersTekst = r.DrieStands;
+  d->FleischmannAdres = r.DuitsHoofd;
+  d->MarklinEDiTS = r.Veld28;
+  d->LeesInstellingen(r.Instellingen);
+  d->ZetBekrachtigingsTijd(r.Bekrachtiging);
+  std::string protocol = r.Protocol;
+  if (u_varia::DigitaalSysteem == kEcos && r.FuncType == 11 && EcosProtocol.find("DM") != std::string::npos)
+    protocol = r.Protocol.find("DM") != std::string::npos ? r.Protocol : EcosProtocol;
+  d->ZetProtocol(protocol);
+  if (d->DraaischijfType == Wissels::dtMarklin) MaakDraaischijfVenster(d);
+  return m.Geef();
+}
+
+Wissels::TOntkoppel* Tf_baov::MaakOntkoppel(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TOntkoppel> m(this);
+  Wissels::TOntkoppel* o = m.e;
+  o->SetOntkoppelNummer(r.Nummer);
+  o->Id = r.WisselID;
+  o->ZetBekrachtigingsTijd(r.Bekrachtiging);
+  o->Ontkoppeltijd = r.DuitsHoofd;
+  o->Opdrachtenrij = model_ ? &model_->WisselOpdrachten : nullptr;
+  o->SetOntkoppelTypeString(platform::Trim(r.TypeString));
+  o->KleurLijn = Kleur("lv");
+  o->KleurVrij = Kleur("lg");
+  o->KleurBezet = Kleur("lb");
+  o->ToonOpPagina(0);
+  o->ZetFunctieDecoderSoort(r.FuncType);
+  Plaats(o, r);
+  if (r.FuncType == 8)
+    o->RechtOfAfbuigend = Wissels::wsPuls;
+  else
+    o->RechtOfAfbuigend = r.Nummer2 == 1 ? Wissels::wsRechtdoor : Wissels::wsAfbuigend;
+  if (model_) model_->Ontkoppelrails.push_back(o);
+  return m.Geef();
+}
+
+Wissels::TSchakelaar* Tf_baov::MaakSchakelaar(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TSchakelaar> m(this);
+  Wissels::TSchakelaar* s = m.e;
+  s->Opdrachtenrij = nullptr;
+  s->SchakelNr = r.Nummer;
+  s->ZetBekrachtigingsTijd(r.Bekrachtiging);
+  s->Id = r.WisselID;
+  s->ToonOpPagina(0);
+  s->DinPuls = static_cast<uint8_t>(r.Nummer2);
+  s->ZetAltijdZenden(false);
+  s->AltijdInitialiseren = r.AltijdInit;
+  s->HeenEnWeer = r.HeenEnWeer;
+  s->ZetFunctieDecoderSoort(r.FuncType);
+  s->FoutAangesloten = r.FoutAangesloten;
+  s->SetHintTekst(r.Tekst9);
+  s->LogActie = r.Basis;
+  s->LogActieToon = r.SeinID;
+  s->ZetSamenGesteld(r.Cijferbak);
+  Plaats(s, r);
+  if (s->OnZichtbaar) HeeftOnzichtbaar = true;
+  return m.Geef();
+}
+
+Wissels::TStootBlok* Tf_baov::MaakStootBlok(const u_varfilbaan::TFileWiss& r, const std::string& Soort) {
+  Maker<Wissels::TStootBlok> m(this);
+  Wissels::TStootBlok* s = m.e;
+  s->Id = r.WisselID;
+  s->ZetKleur(Kleur("lv"));
+  s->ToonOpPagina(0);
+  Plaats(s, r);
+  Wissels::TStootBlokRichting richting = Wissels::sbrRBLO;
+  if (Soort == "BH")
+    richting = Wissels::sbrHorizontaal;
+  else if (Soort == "BV")
+    richting = Wissels::sbrVerticaal;
+  else if (Soort == "BL")
+    richting = Wissels::sbrLBRO;
+  s->SetRichting(richting);
+  s->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(DikteTl() + 2));
+  return m.Geef();
+}
+
+Wissels::TPerron* Tf_baov::MaakPerron(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TPerron> m(this);
+  Wissels::TPerron* p = m.e;
+  Plaats(p, r);
+  p->SetPunten(r.Tekst9);
+  p->SetKleurOpvul(static_cast<platform::TColor>(r.Waarde10));
+  p->SetKleurRand(static_cast<platform::TColor>(r.Koppeling));
+  p->SetLijnDikte(r.Cijferbak);
+  p->AltijdOpnieuwTekenen = r.Veld28;
+  return m.Geef();
+}
+
+Wissels::TPijl* Tf_baov::MaakPijl(const u_varfilbaan::TFileWiss& r) {
+  Maker<Wissels::TPijl> m(this);
+  Wissels::TPijl* p = m.e;
+  Plaats(p, r);
+  p->SetGraden(r.Nummer);
+  p->SetGrootte(r.Cijferbak);
+  p->SetToonAlleenBezet(r.AltijdInit);
+  p->VrijMetBlok = r.HeenEnWeer;
+  p->SetPijlkleurBzt(Kleur("lpb"));
+  p->SetPijlkleurVrij(Kleur("lpv"));
+  Pijlen.push_back(p);
+  return m.Geef();
+}
+
+void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
+  auto* t = new TTekst(this);
+  try {
+    t->move(r.Left, r.Top);
+    t->Transparent = true;
+    t->Pagina = r.Pagina;
+    t->SetCaption(r.Tekst);
+    t->setVisible(r.Pagina == 0);
+    t->TabNaar = r.TabNaar;
+    t->SetBack(r.Back);
+    t->SetBackColor(static_cast<platform::TColor>(r.BackColor));
+    t->BlokText = r.BlokText;
+    t->BlokColor = r.BlokColor;
+    t->SetBreedte(r.Breedte);
+    t->SetHideNoText(r.HideNoText);
+    t->OpnTekenen = r.OpnTekenen;
+    t->BlokHuidig = r.BlokHuidig;
+    t->LocStaatStil = r.LocStaatStil;
+    t->SetRandKleur(static_cast<platform::TColor>(r.RandKleur));
+    t->SpecInfo = r.SpecInfo;
+    t->Setrand(r.Rand);
+    t->OpstIDWaarde = r.OpstID;
+    t->TelfIDWaarde = r.TelfID;
+    t->TelfID = r.TelfID >= 0 ? u_varfil::ZoekRecord(r.TelfID, u_varfil::LijstTelf) : nullptr;
+    t->AcloIDWaarde = r.AcloID;
+    t->AcloID = r.AcloID >= 0 ? u_varfil::ZoekRecord(r.AcloID, u_varfil::LijstAclo) : nullptr;
+    t->ToonTekstVan = r.ToonTekstVan;
+    t->LaatsteWaarde = 2147483646;
+    t->LaatsteTekst.clear();
+    t->lower();
+    t->SetAngle(r.Angle);
+    QFont f = t->font();
+    f.setFamily(platform::NaarQString(r.FontNaam));
+    f.setPointSize(std::max<int>(1, r.FontGrootte));
+    f.setItalic(r.Italic);
+    f.setBold(r.Bold);
+    f.setStrikeOut(r.StrikeOut);
+    f.setUnderline(r.Underline);
+    t->setFont(f);
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::WindowText, platform::NaarQColor(static_cast<platform::TColor>(r.FontKleur)));
+    t->setPalette(pal);
+    int rechts = t->x() + t->width(), onder = t->y() + t->height();
+    if (r.ToonTekstVan == 12) {
+      // A symbol text: the larger of its two symbols.
+      const std::string esc(1, '\x1B');
+      QSize a, b;
+      t->ZetTekstOpties(esc + "0", r.Tekst, 0);
+      a = t->size();
+      t->ZetTekstOpties(esc + "1", r.Tekst, 0);
+      b = t->size();
+      t->SymboolBreedte = std::max(a.width(), b.width());
+      t->SymboolHoogte = std::max(a.height(), b.height());
+      rechts = t->x() + t->SymboolBreedte;
+      onder = t->y() + t->SymboolHoogte;
+    }
+    if (r.SpecInfo) HeeftInfoTekst = true;
+    t->BlokIDWaarde = r.BlokID;
+    if (r.BlokID != -1 && model_)
+      if (u_varrdn::TBlok* b = model_->ZoekBlok(r.BlokID)) {
+        b->VoegTekstToe(t);
+        t->BlokID = b;
+      }
+    Teksten.push_back(t);
+    Groei(rechts, onder);
+  } catch (const std::exception& ex) {
+    delete t;
+    platform::LogRegel(std::string("Baanoverzicht: tekst overgeslagen: ") + ex.what());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+void RegistreerBaanoverzicht() {
+  u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek([](QWidget* Ouder) -> std::unique_ptr<u_baanoverzicht::TBaanoverzicht> {
+    auto* model = dynamic_cast<u_varrdn::TMdiModel*>(Ouder);
+    // The window is kept by the main window's pointer, not by Qt's parent.
+    return std::make_unique<Tf_baov>(model, nullptr);
+  });
+}
+
+}  // namespace u_f_baov
