@@ -287,6 +287,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   uint32_t DinamoBlokkaarten = 0;
   std::string DecoderSoortenInGebruik;
   uint8_t MotorolaAdresCorrectie = 0;
+  // The highest HSI-88 module reported since the last start or emergency
+  // stop, and since the model was built.
   uint8_t HsiHoogsteModule = 0;
   uint8_t HsiHoogsteModuleOoit = 0;
   // The HSI-88 interface's module, while one exists.
@@ -380,10 +382,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // False from the start of communication until the first P50X event read
   // ended; an Intellibox's stop and go reports are ignored meanwhile.
   bool IBStartGelezen = false;
-  // The highest HSI-88 module reported since the last start or emergency
-  // stop, and since the model was built.
-  uint8_t HsiHoogsteModule = 0;
-  uint8_t HsiHoogsteModuleOoit = 0;
 
   // "&Noodstop" is checked.
   bool IsNoodstop() override;
