@@ -276,6 +276,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   ::Wissels::TPijl* ZoekPijl(int Nummer) override;
   ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
   ::Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) override;
+  // Elements of the diagram by number or by decoder output (u_f_mdi_zoeken.cpp).
+  ::Wissels::TWissel* ZoekWissel(int Nummer) override;
+  ::Wissels::TOntkoppel* ZoekOntkoppel(int Nummer) override;
+  ::Wissels::TSein* ZoekSeinBesturing(int Nummer, uint8_t Modus) override;
+  ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
+  ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
+  ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
   // Build-time state.
   std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
