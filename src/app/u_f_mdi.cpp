@@ -36,6 +36,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   f_mdi = this;
   u_varrdn::f_mdi = this;
   u_varrdn::ZetLokDiensten(&lokDiensten_);
+  u_lok::ZetBlokDiensten(&blokDiensten_);
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
@@ -58,6 +59,7 @@ Tf_mdi::~Tf_mdi() {
   Besturing = nullptr;
   VrijgevenModel();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
+  if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }

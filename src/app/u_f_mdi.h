@@ -622,6 +622,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   QActionGroup* rijdenGroep_ = nullptr;
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;
+  // What the run records ask of the model, answered over this window's lists.
+  u_lok::TModelBlokDiensten blokDiensten_{this};
   std::unique_ptr<u_besturing::TBesturing> besturing_;
   // Depth of the thread's calls under way (a click inside one must not wait).
   int inBesturingStap_ = 0;

@@ -8,7 +8,10 @@
 #include "Sein.h"
 #include "U_basis.h"
 #include "Wissels.h"
+#include "inifile.h"
 #include "u_f_mdi.h"
+#include "u_prcfil.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -156,9 +159,104 @@ void Tf_mdi::ControleerCentraleWissels() {
         lijst);
 }
 
+// ---- Default data of a new database ----
+
 void Tf_mdi::MaakStandaardSeinen() {
-  // The default signal aspects and signals of a new database come with the
-  // opening of a database.
+  using u_varfil::TFileSeBe;
+  using u_varfil::TFileSein;
+  if (!u_varfil::LijstSebe || !u_varfil::LijstSein) return;
+  // Only a database without signals gets them: a second call must not add
+  // a second set.
+  if (u_varfil::LijstSein->Count() != 0) return;
+  const bool wdq = u_varia::IsWdqDatabase;
+  // Kind 6 is the traffic-light system; outside model-car databases the
+  // aspects are Dutch ones without picture or text.
+  const uint8_t stelsel = wdq ? 6 : 0;
+  auto seinbeeld = [&](const char* Oms, uint8_t Betekenis, const char* Plaatje, const char* Verklaring) -> int32_t {
+    TFileSeBe* r = u_varfil::LeesSebe("");
+    if (!r) return -1;
+    r->oms = Oms;
+    r->betekenis = Betekenis;
+    r->typestelsel = stelsel;
+    if (wdq) {
+      r->defpict = Plaatje;
+      r->verklaring = Verklaring;
+    }
+    u_varfil::SchrijfSebe(r, u_prcfil::GeefSeinStandNaam(r));
+    return r->id;
+  };
+  const int32_t rood = seinbeeld("Rood", 0, "C2BRO", "Passeren niet toegestaan");
+  const int32_t groen = seinbeeld("Groen", 2, "C2BGR", "Passeren toegestaan");
+  const int32_t geel = seinbeeld(wdq ? "Oranje" : "Geel", 1, "C3BGE", "Indien mogelijk: remmen!");
+  int32_t knipper = -1, roodOranje = -1;
+  if (wdq) {
+    knipper = seinbeeld("Oranje knipper", 4, "C3BGE0K", "Passeren toegestaan; lichten buiten werking");
+    roodOranje = seinbeeld("Rood/Oranje", 3, "C3BRG", "Let op: bijna groen");
+  }
+
+  // A signal whose positions 0, 1, ... show the given aspects with their
+  // pictures; the unused positions keep the record's default picture.
+  // Beperkt: the aspect the preceding signal shows while this one stands at
+  // position 0 (-1 none).
+  struct TStand {
+    int32_t Seinbeeld;
+    const char* Plaatje;
+  };
+  auto sein = [&](const char* Oms, std::initializer_list<TStand> Standen, int32_t Beperkt) {
+    TFileSein* r = u_varfil::LeesSein("");
+    if (!r) return;
+    r->oms = Oms;
+    r->seinstelsel = stelsel;
+    size_t i = 0;
+    for (const TStand& s : Standen) {
+      r->seinbeeld[i] = s.Seinbeeld;
+      r->plaatje[i] = s.Plaatje;
+      ++i;
+    }
+    r->vorig[0] = Beperkt;
+    u_varfil::SchrijfSein(r);
+  };
+  if (wdq) {
+    sein("Verkeerslicht (2 lichten)", {{rood, "C2BRO0"}, {groen, "C2BGR0"}}, -1);
+    sein("Verkeerslicht (3 lichten)",
+         {{rood, "C3BRO0"}, {groen, "C3BGR0"}, {geel, "C3BGE0"}, {knipper, "C3BGE0K"}, {roodOranje, "C3BRG0"}}, -1);
+  } else {
+    sein("Standaard 2 standen sein", {{rood, "N2BRO0"}, {groen, "N2BGR0"}}, geel);
+    sein("Standaard 3 standen sein", {{rood, "N3BRO0"}, {groen, "N3BGR0"}, {geel, "N3BGE0"}}, -1);
+  }
+
+  if (platform::TIniFile* ini = u_varia::IniFile.get()) {
+    ini->WriteInteger("Seinen", "rood", rood);
+    ini->WriteInteger("Seinen", "groen", groen);
+    ini->WriteInteger("Seinen", "geel", geel);
+    if (wdq) ini->WriteInteger("Seinen", "geelknipper", knipper);
+  }
+}
+
+void Tf_mdi::AanvullenBttt() {
+  using u_varfil::LijstBttt;
+  using u_varfil::LijstBtyp;
+  using u_varfil::LijstType;
+  if (!LijstBtyp || !LijstType || !LijstBttt) return;
+  StatusPaneel[6] = "Moment geduld a.u.b. Het programma wordt gestart!";
+  // Every block type counts as in use: the block-type record keeps no mark
+  // of its own for it.
+  for (int b = 0; b < LijstBtyp->Count(); ++b) {
+    const int32_t bloktype = LijstBtyp->Records(b)->id;
+    for (int t = 0; t < LijstType->Count(); ++t) {
+      const std::string sleutel = std::to_string(bloktype) + "|" + std::to_string(LijstType->Records(t)->id);
+      if (u_varfil::ZoekSleutel(sleutel, LijstBttt)) continue;
+      u_varfil::TFileBttt* r = u_varfil::LeesBttt(sleutel);
+      if (!r) continue;
+      // The speeds of a new pair are not set: the block type's and train
+      // type's own speeds apply.
+      r->maxsnelheid = 0;
+      r->gemsnelheid = 0;
+      r->minsnelheid = 0;
+      u_varfil::SchrijfBttt(r);
+    }
+  }
+  StatusPaneel[6].clear();
 }
 
 // ---- Sending the stored states of the track elements ----

@@ -256,9 +256,4 @@ void Tf_mdi::BInitProgramma() {
   ZetCentraleTag(0);
 }
 
-void Tf_mdi::AanvullenBttt() {
-  // The block-type by train-type records come with the tables' upkeep of
-  // the run (which field of a block type marks it as in use).
-}
-
 }  // namespace u_f_mdi

@@ -2,8 +2,14 @@
 // The run records as the run-time model asks after them: the model's
 // questions about a locomotive answered from its run record. The main window
 // puts one in place for the model while it lives.
+//
+// And the other way round: what the run records need of the live model
+// (TModelBlokDiensten), also put in place by the main window.
 #include "u_lok.h"
+#include "u_lok_blok.h"
 #include "u_varrdn_lok.h"
+
+namespace u_varrdn { class TMdiModel; }
 
 namespace u_lok {
 
@@ -16,6 +22,21 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     return u_lok::GeefLaatsteGereserveerdBlok(Rij);
   }
   bool IsAutomatisch(TLokRij* Rij) override { return u_lok::IsAutomatisch(Rij); }
+  // Every claim of the object goes.
+  void VerwijderGeclaimdObject(TLokRij* Rij, const void* Object) override {
+    if (Rij) std::erase(Rij->Geclaimd, Object);
+  }
+};
+
+// The run records' services over the model lists of Model (not owned; it
+// outlives this object).
+class TModelBlokDiensten : public TBlokDiensten {
+ public:
+  explicit TModelBlokDiensten(u_varrdn::TMdiModel* Model) : model_(Model) {}
+  void BezetmeldersVergeetLok(TLokRij& Rij) override;
+
+ private:
+  u_varrdn::TMdiModel* model_;
 };
 
 }  // namespace u_lok

@@ -41,7 +41,6 @@ class TOpstelSpoor;
 
 // ---- Accessory decoders and the switching queue: declarations ----
 class TCentraleKoppeling;   // the command-station component as the decoders drive it
-class TLokDienstenDec;      // engine services of the queue and the route releases
 class TOpstelSpoor;         // a siding group
 
 // The run-time control of one signal: the signal, the block it stands at
@@ -208,8 +207,6 @@ class TMdiModel {
   // The command-station component (not owned). Null: nothing is sent and
   // the port does not count as real.
   TCentraleKoppeling* CentraleKoppeling = nullptr;
-  // The engine's services for the queue and the route releases (not owned).
-  TLokDienstenDec* LokDienstenDec = nullptr;
   // Pending route releases.
   std::vector<TVrijgevenWisselstraat*> VrijgaveWisselstraten;   // owned
 
@@ -229,7 +226,8 @@ class TMdiModel {
   // Removes a route release from the list, the blocks and the claims of
   // every run record but that of Behalve, and frees it.
   void VerwijderVrijgaveWisselstraat(TVrijgevenWisselstraat* Vrijgave, u_lok::TLokRij* Behalve);
-  void VerwijderControlUitBlokken(const void* Object);
+  // Removes every link of the release from every block.
+  void VerwijderControlUitBlokken(TVrijgevenWisselstraat* Object);
   // The link to the command station is real: a port is set, running without
   // a port is off, and there is a component.
   bool IsEchtePoort() const;
@@ -257,9 +255,6 @@ class TMdiModel {
   virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {}
   // Stand-in until the siding groups are here: TOpstelSpoor::OpdrachtKlaar.
   virtual void OpstelSpoorOpdrachtKlaar(TOpstelSpoor* Groep) {}
-  // Stand-in until the blocks are here: TBlok::VerwijderGekoppeld, which
-  // removes every entry of the item from the block's linked items.
-  virtual void BlokVerwijderGekoppeld(TBlok* Blok, const void* Item) {}
 
   // ---- Services the engine's run records ask of the main window.
   // Defaults: nothing happens.

@@ -659,6 +659,10 @@ bool TBlok::IsGekoppeld(const TGekoppeldItem& Item, bool Diep) const {
   return IsGekoppeldIn(Item, Diep, bezocht);
 }
 
+void TBlok::VerwijderGekoppeld(const TGekoppeldItem& Item) {
+  std::erase_if(Gekoppeld, [&Item](const TGekoppeld& g) { return g.Item == Item; });
+}
+
 bool TBlok::IsGekoppeldIn(const TGekoppeldItem& Item, bool Diep, std::vector<const TBlok*>& Bezocht) const {
   for (const TGekoppeld& g : Gekoppeld)
     if (g.Item == Item) return true;

@@ -362,6 +362,8 @@ class TBlok {
   bool IsVrij() const;
   bool IsAlleenMelding() const;
   bool IsGekoppeld(const TGekoppeldItem& Item, bool Diep) const;
+  // Removes every entry of the item from the linked items.
+  void VerwijderGekoppeld(const TGekoppeldItem& Item);
 
   // ---- Names and the blink request ----
   std::string GeefNaam() const;

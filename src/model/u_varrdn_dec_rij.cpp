@@ -5,8 +5,9 @@
 
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
-#include "u_varrdn_lok_dec.h"
+#include "u_varrdn_lok.h"
 
 namespace u_varrdn {
 
@@ -96,15 +97,14 @@ void TMdiModel::VerwijderVrijgaveWisselstraat(TVrijgevenWisselstraat* Vrijgave, 
   if (!Vrijgave || it == VrijgaveWisselstraten.end()) return;
   VrijgaveWisselstraten.erase(it);
   VerwijderControlUitBlokken(Vrijgave);
-  if (LokDienstenDec)
-    for (u_lok::TLokRij* rij : LokRijen)
-      if (rij && rij != Behalve) LokDienstenDec->VerwijderGeclaimdObject(rij, Vrijgave);
+  for (u_lok::TLokRij* rij : LokRijen)
+    if (rij && rij != Behalve) LokDiensten->VerwijderGeclaimdObject(rij, Vrijgave);
   delete Vrijgave;
 }
 
-void TMdiModel::VerwijderControlUitBlokken(const void* Object) {
+void TMdiModel::VerwijderControlUitBlokken(TVrijgevenWisselstraat* Object) {
   for (TBlok* b : Blokken)
-    if (b) BlokVerwijderGekoppeld(b, Object);
+    if (b) b->VerwijderGekoppeld(Object);
 }
 
 void TMdiModel::VrijgevenDecoders() {

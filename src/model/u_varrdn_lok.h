@@ -88,6 +88,9 @@ class TLokDiensten {
   virtual void WisRouteLijst(TLokRij*) {}
   // The locomotive waiting on the element forgets it.
   virtual void VerwijderWachtObject(Wissels::TWisselBasis*) {}
+  // Removes an object (a route release) from the objects the run record has
+  // claimed.
+  virtual void VerwijderGeclaimdObject(TLokRij*, const void* /*Object*/) {}
 };
 
 // The engine's services; never null.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "u_lok_model.h"
+#include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
 #include "u_varrdn_lok.h"
 
 namespace {
@@ -32,6 +34,51 @@ TEST(ModelLokDiensten, TheModelSeesTheBlocksOfTheRunRecord) {
   EXPECT_FALSE(u_varrdn::LokDiensten->IsAutomatisch(&rij));
   EXPECT_EQ(u_varrdn::LokDiensten->GeefHuidigBlok(nullptr), nullptr);
   u_varrdn::ZetLokDiensten(nullptr);
+}
+
+TEST(ModelLokDiensten, AReleaseLeavesTheClaimsOfTheRunRecord) {
+  int a = 0, b = 0;
+  u_lok::TLokRij rij;
+  rij.Geclaimd = {&a, &b, &a};
+  u_lok::TModelLokDiensten diensten;
+  u_varrdn::ZetLokDiensten(&diensten);
+  u_varrdn::LokDiensten->VerwijderGeclaimdObject(&rij, &a);
+  EXPECT_EQ(rij.Geclaimd, std::vector<void*>{&b});
+  u_varrdn::LokDiensten->VerwijderGeclaimdObject(&rij, &a);
+  EXPECT_EQ(rij.Geclaimd, std::vector<void*>{&b});
+  u_varrdn::LokDiensten->VerwijderGeclaimdObject(nullptr, &b);
+  u_varrdn::ZetLokDiensten(nullptr);
+}
+
+TEST(ModelBlokDiensten, OnlyTheModulesOfTheLocomotiveForgetIt) {
+  u_varrdn::TMdiModel model;
+  u_lok::TLokRij rij, andere;
+  auto* eigen = new u_varrdn::TBezetmelder;
+  auto* vreemd = new u_varrdn::TBezetmelder;
+  auto* leeg = new u_varrdn::TBezetmelder;
+  model.Bezetmelders = {eigen, nullptr, vreemd, leeg};
+  // Bound as a block card binds them.
+  for (auto [m, r] : {std::pair{eigen, &rij}, std::pair{vreemd, &andere}}) {
+    m->Lok = r;
+    m->RichtingOmgekeerd = true;
+    m->GetrokkenLok = true;
+    m->AutoLos = true;
+  }
+
+  u_lok::TModelBlokDiensten diensten(&model);
+  diensten.BezetmeldersVergeetLok(rij);
+  EXPECT_EQ(eigen->Lok, nullptr);
+  EXPECT_FALSE(eigen->RichtingOmgekeerd);
+  EXPECT_FALSE(eigen->GetrokkenLok);
+  EXPECT_FALSE(eigen->AutoLos);
+  EXPECT_EQ(vreemd->Lok, &andere);
+  EXPECT_TRUE(vreemd->RichtingOmgekeerd);
+  EXPECT_EQ(leeg->Lok, nullptr);
+
+  // Without a model there is nothing to forget.
+  u_lok::TModelBlokDiensten zonder(nullptr);
+  zonder.BezetmeldersVergeetLok(andere);
+  EXPECT_EQ(vreemd->Lok, &andere);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_dec.h"
-#include "u_varrdn_lok_dec.h"
+#include "u_varrdn_lok.h"
 
 namespace dectest {
 
@@ -135,7 +135,6 @@ class OpnameModel : public u_varrdn::TMdiModel {
   std::map<int, std::string> panelen;
   std::vector<std::pair<std::string, std::unique_ptr<TWisselOpdracht>>> vertraagd;
   std::vector<u_varrdn::TOpstelSpoor*> klareGroepen;
-  std::vector<std::pair<u_varrdn::TBlok*, const void*>> ontkoppeld;
   std::map<uint16_t, Wissels::TWissel*> wissels;            // ZoekWisselOpAdres
   std::map<uint16_t, Wissels::TWisselBasis*> elementen;     // ZoekElementVanDecoder
 
@@ -172,9 +171,6 @@ class OpnameModel : public u_varrdn::TMdiModel {
     vertraagd.emplace_back(Regel, std::move(Opdracht));
   }
   void OpstelSpoorOpdrachtKlaar(u_varrdn::TOpstelSpoor* Groep) override { klareGroepen.push_back(Groep); }
-  void BlokVerwijderGekoppeld(u_varrdn::TBlok* Blok, const void* Item) override {
-    ontkoppeld.emplace_back(Blok, Item);
-  }
 };
 
 // The settings the decoders read, and the tick clock: set for a test and

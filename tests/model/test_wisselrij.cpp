@@ -2,6 +2,7 @@
 // texts, entries without a decoder, the shown length, and the pending route
 // releases.
 #include "test_dec_hulp.h"
+#include "u_varrdn_blok.h"
 
 using namespace dectest;
 using u_varrdn::TWisselDec;
@@ -157,9 +158,12 @@ class TestVrijgave : public u_varrdn::TVrijgevenWisselstraat {
   int* vrij_;
 };
 
-// Records which run records were asked to drop a claimed object.
-class OpnameLokDiensten : public u_varrdn::TLokDienstenDec {
+// Records which run records were asked to drop a claimed object; in place
+// while it exists.
+class OpnameLokDiensten : public u_varrdn::TLokDiensten {
  public:
+  OpnameLokDiensten() { u_varrdn::ZetLokDiensten(this); }
+  ~OpnameLokDiensten() override { u_varrdn::ZetLokDiensten(nullptr); }
   std::vector<std::pair<u_lok::TLokRij*, const void*>> verwijderd;
   void VerwijderGeclaimdObject(u_lok::TLokRij* Rij, const void* Object) override {
     verwijderd.emplace_back(Rij, Object);
@@ -187,31 +191,37 @@ TEST(WisselstraatVrijgave, RemovedFromBlocksAndOtherRunRecords) {
   DecoderOmgeving omg;
   OpnameModel m;
   OpnameLokDiensten lok;
-  m.LokDienstenDec = &lok;
-  int tokens[4];
-  auto* blok1 = reinterpret_cast<u_varrdn::TBlok*>(&tokens[0]);
-  auto* blok2 = reinterpret_cast<u_varrdn::TBlok*>(&tokens[1]);
-  auto* rij1 = reinterpret_cast<u_lok::TLokRij*>(&tokens[2]);
-  auto* rij2 = reinterpret_cast<u_lok::TLokRij*>(&tokens[3]);
-  m.Blokken = {blok1, blok2};
-  m.LokRijen = {rij1, rij2};
   int vrij = 0;
   auto* v = new TestVrijgave(&vrij);
+  TestVrijgave ander(&vrij);
+  u_varrdn::TBlok blok1, blok2, blok3;
+  // The release is linked twice to one block, beside other items that stay.
+  blok1.Gekoppeld = {{"254", v}, {"-1", &blok2}, {"2", v}, {"254", &ander}};
+  blok2.Gekoppeld = {{"-1", v}};
+  blok3.Gekoppeld = {{"5", &blok1}};
+  int tokens[2];
+  auto* rij1 = reinterpret_cast<u_lok::TLokRij*>(&tokens[0]);
+  auto* rij2 = reinterpret_cast<u_lok::TLokRij*>(&tokens[1]);
+  m.Blokken = {&blok1, nullptr, &blok2, &blok3};
+  m.LokRijen = {rij1, rij2};
   m.VrijgaveWisselstraten = {v};
+  const void* item = v;
   m.VerwijderVrijgaveWisselstraat(v, rij1);
   EXPECT_EQ(vrij, 1);
   EXPECT_TRUE(m.VrijgaveWisselstraten.empty());
-  const void* item = v;
-  EXPECT_EQ(m.ontkoppeld, (std::vector<std::pair<u_varrdn::TBlok*, const void*>>{{blok1, item}, {blok2, item}}));
+  ASSERT_EQ(blok1.Gekoppeld.size(), 2u);
+  EXPECT_TRUE(blok1.Gekoppeld[0].Item == u_varrdn::TGekoppeldItem(&blok2));
+  EXPECT_TRUE(blok1.Gekoppeld[1].Item == u_varrdn::TGekoppeldItem(&ander));
+  EXPECT_EQ(blok1.Gekoppeld[1].Tekst, "254");
+  EXPECT_TRUE(blok2.Gekoppeld.empty());
+  EXPECT_EQ(blok3.Gekoppeld.size(), 1u);
   EXPECT_EQ(lok.verwijderd, (std::vector<std::pair<u_lok::TLokRij*, const void*>>{{rij2, item}}));
   // Something that is not a pending release of the list is left alone.
-  TestVrijgave vreemd(&vrij);
-  m.VerwijderVrijgaveWisselstraat(&vreemd, nullptr);
+  m.VerwijderVrijgaveWisselstraat(&ander, nullptr);
   m.VerwijderVrijgaveWisselstraat(nullptr, nullptr);
   EXPECT_EQ(vrij, 1);
+  EXPECT_EQ(blok1.Gekoppeld.size(), 2u);
   EXPECT_EQ(lok.verwijderd.size(), 1u);
-  m.Blokken.clear();
-  m.LokRijen.clear();
 }
 
 // ---- HCCM refresh ----

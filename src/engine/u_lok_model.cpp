@@ -1,0 +1,15 @@
+#include "u_lok_model.h"
+
+#include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
+
+namespace u_lok {
+
+void TModelBlokDiensten::BezetmeldersVergeetLok(TLokRij& Rij) {
+  if (!model_) return;
+  // A module bound to another locomotive keeps it (WisLok checks).
+  for (u_varrdn::TBezetmelder* m : model_->Bezetmelders)
+    if (m) m->WisLok(&Rij);
+}
+
+}  // namespace u_lok
