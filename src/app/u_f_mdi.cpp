@@ -40,6 +40,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
   MaakPoorten();
+  KoppelCentrale();
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -57,6 +58,7 @@ Tf_mdi::~Tf_mdi() {
   }
   Besturing = nullptr;
   VrijgevenModel();
+  OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
