@@ -46,7 +46,8 @@ void Tf_mdi::KoppelCentrale() {
 }
 
 void Tf_mdi::OntkoppelCentrale() {
-  // The decoders went with the model; nothing may reach the views any more.
+  // The model is normally freed before; a decoder still left must not reach
+  // a view that goes with the window.
   for (u_varrdn::TWisselDec* d : WisselDecoders)
     if (d) d->Communicatie = nullptr;
   CentraleKoppeling = nullptr;

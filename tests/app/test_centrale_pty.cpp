@@ -205,3 +205,37 @@ TEST_F(CentraleRun, TheDeviceVanishingMidRunStopsTheRunWithAMessage) {
   // Not the general message of an error in a cycle.
   EXPECT_FALSE(vanger.Bevat("onbekende fout"));
 }
+
+TEST_F(CentraleRun, AnHsi88PortThatFailsStopsTheStartWithItsText) {
+  TNepCentrale hsi;  // a second device; it never registers
+  ASSERT_TRUE(hsi.Gereed());
+  struct Geval {
+    const char* naam;
+    std::string poort;
+    const char* melding;
+  };
+  const Geval gevallen[] = {
+      {"the port does not open", "/nonexistent/zorvalen-hsi", "HSI-88: "},
+      {"the interface does not answer", hsi.Pad(), "HSI-88: Geen communicatie met HSI-88 module mogelijk!"},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    vanger.berichten.clear();
+    mdi->Hsi88Actief = 1;
+    mdi->com_hsi88->SetDigitaalSysteem(9);
+    mdi->com_hsi88->Poort().Instellingen.Poort = g.poort;
+    // The command station's port is open already: the start opens the
+    // side port itself.
+    mdi->com_digitaal->SetDigitaalSysteem(1);
+    mdi->com_digitaal->Poort().Instellingen.Poort = "com7";
+    mdi->com_digitaal->OpenVerbinding();
+    mdi->ma_centraleClick(mdi->ma_centrale);
+    ASSERT_TRUE(PompTot([&] { return !mdi->BesturingBezig(); }));
+    EXPECT_FALSE(u_varia::BesturingLoopt);
+    EXPECT_FALSE(mdi->ma_centrale->isChecked());
+    ASSERT_EQ(vanger.berichten.size(), 1u) << vanger.Teksten();
+    EXPECT_EQ(vanger.berichten[0].tekst.rfind(g.melding, 0), 0u) << vanger.berichten[0].tekst;
+    // The command station was reached before the side port failed.
+    EXPECT_GE(Plek(centrale, Frame(0x7F, 0x20)), 0);
+  }
+}
