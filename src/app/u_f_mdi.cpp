@@ -41,6 +41,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
   MaakPoorten();
+  KoppelCentrale();
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -58,6 +59,7 @@ Tf_mdi::~Tf_mdi() {
   }
   Besturing = nullptr;
   VrijgevenModel();
+  OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;

@@ -11,12 +11,17 @@
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
+//   u_f_mdi_centrale.cpp    the run's steps on the command-station components
+//                           and the model: power, start-up, feedback reading,
+//                           the decoders' and the engine's view of the station
 //
-// Neighbours that do not exist yet (the command-station component, the run
-// records, blocks, decoders, the layout view and several windows) are reached
-// through the virtual members under "Neighbours" below: each has an inert or
-// safe body and names what it stands for.
+// Neighbours that do not exist yet (the protocols the command-station
+// component does not speak yet, parts of the run records and blocks, the
+// layout view and several windows) are reached through the virtual members
+// under "Neighbours" below: each has an inert or safe body and names what it
+// stands for.
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +32,8 @@
 #include "ToviComm.h"
 #include "u_baanoverzicht.h"
 #include "u_besturing.h"
+#include "u_centralekoppeling.h"
+#include "u_lok_centrale.h"
 #include "u_lok_model.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
@@ -116,13 +123,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::vector<std::string> IbPuntMeldingen;
   bool IbMeldingBezig = false;
   int64_t IbResetControle = u_tick::kNietGewapend;
-  std::vector<u_varrdn::TWisselDec*> WachtendeDecoders;
+  // WachtendeDecoders, WisselsVrijMaken, TeVerwerkenAantal, InitNaOpbouw,
+  // InitNaLaden and BedieningGeblokkeerd are the model's (TMdiModel): the
+  // decoders and the switching queue keep them, the run reads them.
   bool EcosKoppelen = false;
-  bool WisselsVrijMaken = false;
   int64_t WisselsVrijMoment = 0;
   bool WachtOpWissels = false;
   bool StartWachtOpWissels = false;
-  uint16_t TeVerwerkenAantal = 0;
   int64_t VolgendeHandCheck = u_tick::kNietGewapend;
   int64_t StartPaginaMoment = u_tick::kNietGewapend;
   int64_t DefTabMoment = u_tick::kNietGewapend;
@@ -138,11 +145,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool NietMeerOndersteund = false;
   bool GamepoortGemeld = false;
   std::string MeldBezetStatus;
-  bool BedieningGeblokkeerd = false;
   bool StandenGewijzigd = false;
   bool StandHersteld = false;
-  bool InitNaOpbouw = true;
-  bool InitNaLaden = true;
   int64_t AutomatischStopMoment = u_tick::kNietGewapend;
   int64_t WisselTimingMoment = 0;
   double AfstandStart = 2147483647.0;
@@ -184,6 +188,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BesturingBeeindigd() override;
   // Stops the run with an error: the thread ends after its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
+  // A link of the ports broke during a cycle: the ports close and the run
+  // stops with the message and the link's error text.
+  void VerbindingVerbroken(const std::string& Fout);
   bool StuurAlleLocs(bool Start);
   bool IsBaanonderhoudOpen(bool Alleen);
 
@@ -237,6 +244,18 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The program's factory of the diagram window (tests may set their own).
   static void ZetBaanoverzichtFabriek(u_baanoverzicht::TBaanoverzichtFabriek Fabriek);
   static const u_baanoverzicht::TBaanoverzichtFabriek& BaanoverzichtFabriek();
+
+  // The decoders' view of the component of a port (the model build hands it
+  // to TWisselDec::InitData); TMdiModel::CentraleKoppeling is the one of
+  // Digitaal while the window lives.
+  u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
+  // The component of a port.
+  ToviComm::TToviCom& Com(TPoort Poort) const;
+
+  // ---- The model's questions to the command station (u_f_mdi_centrale.cpp)
+  bool IsVerbonden() override;
+  void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
+                        uint8_t Aantal) override;
 
   // Frees the run-time model (once; later calls do nothing).
   void VrijgevenModel();
@@ -327,9 +346,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
 
   // ---- Neighbours of the build (inert until their units exist) ----
-  // The command-station component of a port as the decoders drive it (nil:
-  // the decoder is built but not driven).
-  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort) { return nullptr; }
+  // The command-station component of a port as the decoders drive it (a
+  // test may give nil: the decoder is built but not driven).
+  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
   // The HSI-88 port gets the module counts of its three chains.
   virtual void HsiZetModules(uint8_t, uint8_t, uint8_t) {}
   virtual void ToonOpstartStap(const std::string&) {}         // start-up window: step text, progress
@@ -443,9 +462,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   void closeEvent(QCloseEvent* e) override;
 
-  // ---- Neighbours (inert until their units exist) ----
-  // The command-station component (TToviCom) of each port.
-  // The command-station components (TToviCom) of the ports.
+  // ---- Neighbours ----
+  // The steps on the command-station components of the ports and on the
+  // model's modules, points and decoders have their bodies in
+  // u_f_mdi_centrale.cpp (the virtual ones are scripted by tests). A step
+  // of a protocol whose routines the component does not have yet does what
+  // the component offers of it; the rest of it, and the other neighbours
+  // below, stay inert until their units exist.
   virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
@@ -454,47 +477,47 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The station traffic window: open, and a line of the given kind for it.
   virtual bool CentraleVensterOpen() { return false; }
   virtual void CentraleVensterRegel(uint8_t, const std::string&) {}
-  virtual bool InitSysteem(TPoort, std::string&) { return true; }  // start-up; false with its error text
-  virtual bool GetVerbindingOke(TPoort) { return true; }   // the station answers
-  virtual bool KanZenden() { return true; }                // Maerklin: not in its own stop state
-  virtual bool SysteemAan(TPoort) { return true; }         // track power on
-  virtual void SysteemUit(TPoort) {}                       // track power off
+  virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
+  virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
+  bool KanZenden();                                        // Maerklin: not in its own stop state
+  virtual bool SysteemAan(TPoort Poort);                   // track power on
+  virtual void SysteemUit(TPoort Poort);                   // track power off
   virtual void WisLocFuncties();                           // forget the loco function states
-  virtual void SRCPSlaStroomOver() {}                      // SRCP: leave the power as it is
-  virtual void LNStroomUit() {}                            // LocoNet: track power off
-  virtual bool StartHsi88(std::string&) { return true; }   // open and initialise the HSI-88 port
-  virtual void OpenSom() {}                                // open the OM32 serial port
+  void SRCPSlaStroomOver();                                // SRCP: leave the power as it is
+  void LNStroomUit();                                      // LocoNet: track power off
+  bool StartHsi88(std::string& Fout);                      // open and initialise the HSI-88 port
+  void OpenSom();                                          // open the OM32 serial port
   virtual bool IbAlleenMarklin() { return false; }         // Intellibox set to the Maerklin protocol only
-  virtual double LenzVersieCentrale() { return 3.0; }      // version the Lenz station reports
+  virtual double LenzVersieCentrale();                     // version the Lenz station reports
   virtual double DinamoVersieCentrale() { return 9.9; }    // version the DINAMO station reports
-  virtual void CentraleStartPerSoort() {}                  // DINAMO config, LocoNet status, Massoth reservations
+  virtual void CentraleStartPerSoort();                    // DINAMO config, LocoNet status, Massoth reservations
   virtual void IntelliboxStart() {}                        // Intellibox: baud rate, first full reading
   virtual void EditsProStart() {}                          // EDiTS-Pro: modules and hand controllers
   virtual void LocoNetSlots() {}                           // LocoNet: slot requests of every loco
   virtual bool LocoNetViaIntellibox() { return false; }    // the component runs LocoNet through the Intellibox
-  virtual void InitSelectrix() {}                          // decoders send their initial Selectrix outputs
-  virtual bool CentraleGereed() { return false; }          // handshake of DS 6/7/10/12/13/15 complete
-  virtual void CentraleGereedStappen() {}                  // per-kind work once the handshake is complete
-  virtual void CentraleHandshakeStap() {}                  // per-kind work while the handshake runs
-  virtual void CentraleZendrijStap() {}                    // pass the send queue on (DS 4/7/10/12)
+  void InitSelectrix();                                    // decoders send their initial Selectrix outputs
+  virtual bool CentraleGereed();                           // handshake of DS 6/7/10/12/13/15 complete
+  virtual void CentraleGereedStappen();                    // per-kind work once the handshake is complete
+  virtual void CentraleHandshakeStap();                    // per-kind work while the handshake runs
+  virtual void CentraleZendrijStap();                      // pass the send queue on (DS 4/7/10/12)
   virtual void CentraleLopendeStappen() {}                 // IB delayed locos, LocoNet/Massoth queues
   virtual int LNAantalInZendrij() { return 0; }            // LocoNet: commands in the send queue
-  virtual bool LnCheckCts() { return false; }              // LocoNet: the CTS line is watched
-  virtual void LNWisSlots() {}                             // LocoNet: forget the slots
+  bool LnCheckCts();                                       // LocoNet: the CTS line is watched
+  void LNWisSlots();                                       // LocoNet: forget the slots
   virtual bool CheckMarklin() { return false; }            // Maerklin: more to send
   virtual bool IBVerwerkVertraagdeLocs() { return false; } // Intellibox: more delayed loco commands
-  virtual bool CentraleAfsluitStap() { return false; }     // one round of draining the station's queues
-  virtual void CentraleAfsluitPerSoort() {}                // DINAMO acknowledgements, Massoth mode off
+  virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
+  virtual void CentraleAfsluitPerSoort();                  // DINAMO acknowledgements, Massoth mode off
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
-  virtual bool GetSysteemNoodstop() { return false; }      // the station reports its own stop
+  virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return false; }            // Intellibox: events were read
   virtual void IntelliboxResetWacht(bool) {}               // Intellibox: the reset watch
   virtual void EPLeesEvents() {}                           // EDiTS-Pro: read the events
-  virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) { return false; }  // module reads its state
-  virtual void BezetpuntenPerCyclus() {}                   // occupancy points: hold times run out
+  virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
+  void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
   virtual void HandregelaarsPerCyclus() {}                 // hand controllers take their turn
-  virtual bool BezetIsBezet(u_varrdn::TBezet*) { return false; }
-  virtual void BezetZet(u_varrdn::TBezet*, bool) {}        // TBezet.ZetBezet
+  bool BezetIsBezet(u_varrdn::TBezet* Punt);
+  void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer
   // Engine and model steps of the cycle.
   virtual void CyclusTijdStappen() {}                      // 23-day limit, per second, rate tuning
@@ -505,7 +528,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
   virtual void VerwerkExterneTableaus() {}                 // external panels
   virtual void VerwerkTestMelding() {}                     // queued Intellibox reports
-  virtual void VerwerkWisselstraatVrijgaven() {}           // pending route releases
+  // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
   virtual void VerwerkLocs() {}                            // the locomotive steps
   virtual void CyclusActies() {}                           // logical actions
   virtual void MeldingvensterBeurt() {}                    // the message window's turn
@@ -513,12 +536,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VerwerkVertraagdeBlokvrijgaven() {}         // delayed block releases
   virtual void VerwerkControleblokken() {}                 // block checks
   virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
-  virtual void VerwerkWisselOpdrachten() {}                // the switching queue
+  // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
   virtual void VerwerkVerkeerslichten() {}                 // road-crossing lights
   virtual void BepaalSeinstanden() {}                      // signal aspects
-  virtual bool HccmVernieuwen() { return false; }          // HCCM card refresh asked for
-  virtual void VernieuwWisseldecoders(bool) {}             // HCCM decoder refresh
-  virtual void DecodersParallel63() {}                     // end of parallel-card pulses
+  bool HccmVernieuwen();                                   // HCCM card refresh asked for
+  // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
+  void DecodersParallel63();                               // end of parallel-card pulses
   virtual void LokonderhoudPerCyclus() {}                  // the loco maintenance window
   virtual void HCCMHouBezig() {}                           // HCCM protocol keep-alive
   virtual void CyclusActieVertraag() {}                    // delayed jobs
@@ -527,7 +550,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
   virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars() {}                // ECoS ids of controllers and cab cars
-  virtual bool DecoderKlaar(u_varrdn::TWisselDec*) { return true; }  // a decoder's timed command ended
+  bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
   virtual void TekenGewijzigd() {}                         // layout overview repaints what changed
   virtual void NetwerkServerWacht() {}                     // watch of the network server
   virtual void ZetMeldingTimer() {}                        // tim_melding by queued messages
@@ -618,12 +641,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Runs Stap with messages in between while it answers true, at most Ms
   // milliseconds; past the deadline logs Naam and goes on.
   void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
+  // Makes the decoders' and the engine's views of the components and puts
+  // them in place; Ontkoppel takes them away again (once the model is gone).
+  void KoppelCentrale();
+  void OntkoppelCentrale();
 
   QActionGroup* rijdenGroep_ = nullptr;
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;
   // What the run records ask of the model, answered over this window's lists.
   u_lok::TModelBlokDiensten blokDiensten_{this};
+  // Per port (in TPoort order) the decoders' view of its component, and
+  // what the run records ask of the command station.
+  std::array<std::unique_ptr<u_centralekoppeling::TToviKoppeling>, 4> koppelingen_;
+  std::unique_ptr<u_lok::TCentraleDiensten> centraleDiensten_;
   std::unique_ptr<u_besturing::TBesturing> besturing_;
   // Depth of the thread's calls under way (a click inside one must not wait).
   int inBesturingStap_ = 0;

@@ -230,6 +230,8 @@ void Tf_mdi::BVerwerkRun() {
     ++CyclusNummer;
     CycliLog();
     if (u_varia::NetwerkModus) NetwerkServerWacht();
+  } catch (const platform::EVerbindingsFout& e) {
+    VerbindingVerbroken(e.what());
   } catch (const std::exception& e) {
     FoutInCyclus(e.what());
   } catch (...) {

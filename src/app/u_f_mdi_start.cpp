@@ -161,6 +161,9 @@ void Tf_mdi::BInitProgramma() {
     } else {
       SoortRijdenClick(mr_nietrijden);
     }
+    // The HCCM cards of both kinds are refreshed from here on.
+    VernieuwIoKaarten = true;
+    VernieuwLatchKaarten = true;
     AanvullenBttt();
     if (u_varia::BlokSysteem) BlokkenInitBlokkaart();
     if (ds == 3 || u_varia::HccmWisProt)

@@ -129,6 +129,8 @@ class TestMdi : public u_f_mdi::Tf_mdi {
     fout = InitFout;
     return InitFout.empty();
   }
+  // A connected station answers.
+  bool GetVerbindingOke(u_f_mdi::TPoort p) override { return IsVerbonden(p); }
   double LenzVersieCentrale() override { return LenzVersie; }
   bool IsAutomatisch(u_lok::TLokRij* r) override {
     return std::find(Automatisch.begin(), Automatisch.end(), r) != Automatisch.end();

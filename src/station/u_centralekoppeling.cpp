@@ -1,0 +1,73 @@
+#include "u_centralekoppeling.h"
+
+namespace u_centralekoppeling {
+
+void TToviKoppeling::NogNiet(const char* Routine) {
+  if (com_.OnCommLogging) com_.CommLogging(ToviComm::clFout, std::string("TToviCom.") + Routine + ": aanvullen!");
+}
+
+// ---- Selectrix ----
+
+void TToviKoppeling::SelectrixFunctieDecoder(uint16_t Adres, uint8_t Waarde) {
+  com_.SelectrixFunctieDecoder(Adres, Waarde);
+}
+
+void TToviKoppeling::SelFunLees(uint16_t Adres, std::string& Waarde) { com_.SelFunLees(Adres, Waarde); }
+
+// ---- Maerklin / EDiTS ----
+
+bool TToviKoppeling::MarklinWissel(uint16_t, bool) {
+  // Not sent: the decoder tries again, as it does while the line is busy.
+  NogNiet("MarklinWissel");
+  return false;
+}
+
+// ---- P50X family, LocoNet, Massoth ----
+
+bool TToviKoppeling::IBWissel(uint16_t Adres, bool Stand, bool Aan) { return com_.IBWissel(Adres, Stand, Aan); }
+
+bool TToviKoppeling::GeefWisselVrij() { return com_.GeefWisselVrij(); }
+
+bool TToviKoppeling::LNWissel(uint16_t Adres, bool Richting, bool Aan) { return com_.LNWissel(Adres, Richting, Aan); }
+
+bool TToviKoppeling::MassothWissel(uint16_t Adres, bool Recht, bool Aan) {
+  return com_.MassothWissel(Adres, Recht, Aan);
+}
+
+bool TToviKoppeling::IsLoconetModusGereed() {
+  // LocoNet mode, and the line lets the transmitter send.
+  return com_.LNModus && com_.CheckCTS();
+}
+
+// ---- XpressNet ----
+
+void TToviKoppeling::LenzFunctieDecoder(uint16_t, uint8_t, bool) { NogNiet("LenzFunctieDecoder"); }
+
+void TToviKoppeling::LenzGeefWisselVrij() { NogNiet("LenzGeefWisselVrij"); }
+
+// ---- HCCM ----
+
+uint8_t TToviKoppeling::HCCMIOKaart(uint8_t, uint16_t, int16_t, bool, std::array<uint8_t, 4>&) {
+  NogNiet("HCCMIOKaart");
+  return 255;  // no status came
+}
+
+void TToviKoppeling::HCCMLatchKeuzeKaart(uint8_t, uint16_t, uint16_t, bool, bool, std::array<int32_t, 16>&) {
+  NogNiet("HCCMLatchKeuzeKaart");
+}
+
+// ---- DINAMO and OM32 ----
+
+void TToviKoppeling::DinMagneet(uint16_t, bool, uint16_t) { NogNiet("DinMagneet"); }
+void TToviKoppeling::DinDigitaleUitgang(uint16_t, uint8_t, uint8_t) { NogNiet("DinDigitaleUitgang"); }
+void TToviKoppeling::DinSchakelAdres(uint16_t, bool) { NogNiet("DinSchakelAdres"); }
+void TToviKoppeling::DinZetUitgangGroep(uint8_t, uint8_t, uint16_t) { NogNiet("DinZetUitgangGroep"); }
+void TToviKoppeling::ZendOM32(const std::string&) { NogNiet("ZendOM32"); }
+void TToviKoppeling::OM32Opdracht(uint8_t, uint16_t, uint8_t, uint8_t, uint16_t) { NogNiet("OM32Opdracht"); }
+
+// ---- ECoS and SRCP ----
+
+void TToviKoppeling::EcosWissel(uint16_t, bool, uint8_t, uint8_t, const std::string&) { NogNiet("EcosWissel"); }
+void TToviKoppeling::SRCPWissel(uint16_t, bool, bool, uint16_t) { NogNiet("SRCPWissel"); }
+
+}  // namespace u_centralekoppeling

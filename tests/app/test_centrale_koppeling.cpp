@@ -1,0 +1,184 @@
+// The decoders' and the run records' view of the command-station component,
+// and how the main window puts them in place.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mdihulp.h"
+#include "u_centralekoppeling.h"
+#include "u_lok_centrale.h"
+#include "u_varfil.h"
+#include "u_varrdn_dec.h"
+#include "verbinding.h"
+
+using u_centralekoppeling::TToviKoppeling;
+using u_f_mdi::TPoort;
+
+namespace {
+
+std::string Byte2(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
+
+// A component on a stand-in link that records what the accessory routines
+// of the protocols are handed.
+class OpnameCom : public ToviComm::TToviCom {
+ public:
+  OpnameCom() : TToviCom([](platform::TVerbindingSoort) { return std::make_unique<platform::TNepVerbinding>(); }) {
+    OnCommLogging = [this](ToviComm::TComLog, const std::string& t) { log.push_back(t); };
+  }
+  platform::TNepVerbinding& Nep() { return static_cast<platform::TNepVerbinding&>(Poort()); }
+
+  bool IBWissel(uint16_t a, bool s, bool aan) override { return Neem("IBWissel", a, s, aan); }
+  bool LNWissel(uint16_t a, bool r, bool aan) override { return Neem("LNWissel", a, r, aan); }
+  bool MassothWissel(uint16_t a, bool r, bool aan) override { return Neem("MassothWissel", a, r, aan); }
+
+  std::vector<std::string> opnames, log;
+
+ private:
+  bool Neem(const char* naam, uint16_t a, bool b1, bool b2) {
+    opnames.push_back(std::string(naam) + " " + std::to_string(a) + " " + std::to_string(b1) + std::to_string(b2));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(CentraleKoppeling, SelectrixOutputsGoToTheAccessoryBus) {
+  OpnameCom com;
+  com.SetDigitaalSysteem(1);
+  com.OpenVerbinding();
+  TToviKoppeling k(com);
+  k.SelectrixFunctieDecoder(5, 0x83);
+  EXPECT_EQ(com.Nep().Geschreven, Byte2(0x85, 0x83));
+
+  com.Nep().Geschreven.clear();
+  com.Nep().Antwoorder = [](const std::string& frame) { return frame == Byte2(5, 0x20) ? std::string(1, '\x42') : ""; };
+  std::string waarde;
+  k.SelFunLees(5, waarde);
+  EXPECT_EQ(waarde, "\x42");
+  EXPECT_EQ(com.Nep().Geschreven, Byte2(5, 0x20));
+}
+
+TEST(CentraleKoppeling, RoutinesTheComponentHasAreHandedOn) {
+  OpnameCom com;
+  TToviKoppeling k(com);
+  EXPECT_TRUE(k.IBWissel(12, true, false));
+  EXPECT_TRUE(k.LNWissel(13, false, true));
+  EXPECT_TRUE(k.MassothWissel(14, true, true));
+  EXPECT_EQ(com.opnames, (std::vector<std::string>{"IBWissel 12 10", "LNWissel 13 01", "MassothWissel 14 11"}));
+  // Nothing pending: the release counts as done.
+  EXPECT_TRUE(k.GeefWisselVrij());
+  EXPECT_EQ(&k.Com(), &com);
+}
+
+TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
+  OpnameCom com;
+  com.SetDigitaalSysteem(1);
+  com.OpenVerbinding();
+  TToviKoppeling k(com);
+  std::array<uint8_t, 4> iok{};
+  std::array<int32_t, 16> lkk{};
+  struct Geval {
+    const char* naam;
+    std::function<int()> roep;
+    int antwoord;   // -1: the operation gives none
+  };
+  const std::vector<Geval> gevallen = {
+      {"MarklinWissel", [&] { return int{k.MarklinWissel(3, true)}; }, 0},
+      {"LenzFunctieDecoder", [&] { k.LenzFunctieDecoder(5, 2, false); return -1; }, -1},
+      {"LenzGeefWisselVrij", [&] { k.LenzGeefWisselVrij(); return -1; }, -1},
+      {"HCCMIOKaart", [&] { return int{k.HCCMIOKaart(1, 999, 3, true, iok)}; }, 255},
+      {"HCCMLatchKeuzeKaart", [&] { k.HCCMLatchKeuzeKaart(1, 999, 3, true, true, lkk); return -1; }, -1},
+      {"DinMagneet", [&] { k.DinMagneet(4, true, 250); return -1; }, -1},
+      {"DinDigitaleUitgang", [&] { k.DinDigitaleUitgang(4, 1, 0); return -1; }, -1},
+      {"DinSchakelAdres", [&] { k.DinSchakelAdres(4, true); return -1; }, -1},
+      {"DinZetUitgangGroep", [&] { k.DinZetUitgangGroep(1, 2, 3); return -1; }, -1},
+      {"ZendOM32", [&] { k.ZendOM32("\x01\x02\x03\x04"); return -1; }, -1},
+      {"OM32Opdracht", [&] { k.OM32Opdracht(5, 1, 1, 0, 0); return -1; }, -1},
+      {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
+      {"SRCPWissel", [&] { k.SRCPWissel(7, true, true, 250); return -1; }, -1},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    com.log.clear();
+    EXPECT_EQ(g.roep(), g.antwoord);
+    EXPECT_EQ(com.log, std::vector<std::string>{std::string("TToviCom.") + g.naam + ": aanvullen!"});
+  }
+  EXPECT_EQ(com.Nep().Geschreven, "");
+  EXPECT_TRUE(com.opnames.empty());
+}
+
+TEST(CentraleKoppeling, LocoNetModeIsReadyOnlyWhileTheLineIsFree) {
+  LopendeKlok klok;  // the CTS check waits one second of ticks
+  platform::BerichtVanger vanger;
+  OpnameCom com;
+  com.SetDigitaalSysteem(5);
+  com.OpenVerbinding();
+  TToviKoppeling k(com);
+  EXPECT_FALSE(k.IsLoconetModusGereed());
+  com.LNModus = true;
+  EXPECT_TRUE(k.IsLoconetModusGereed());
+  com.Nep().Cts = false;   // the interface holds the transmitter
+  EXPECT_FALSE(k.IsLoconetModusGereed());
+  EXPECT_TRUE(vanger.berichten.empty());
+}
+
+TEST(CentraleKoppeling, TheMainWindowPutsItsViewsInPlaceWhileItLives) {
+  StandaardInstellingen standaard;
+  platform::BerichtVanger vanger;
+  {
+    u_f_mdi::Tf_mdi mdi;
+    for (TPoort p : {TPoort::Digitaal, TPoort::Hccm, TPoort::Hsi88, TPoort::Som}) {
+      auto* k = dynamic_cast<TToviKoppeling*>(mdi.Koppeling(p));
+      ASSERT_NE(k, nullptr);
+      EXPECT_EQ(&k->Com(), &mdi.Com(p));
+    }
+    EXPECT_EQ(&mdi.Com(TPoort::Digitaal), mdi.com_digitaal.get());
+    EXPECT_EQ(&mdi.Com(TPoort::Som), mdi.com_som.get());
+    EXPECT_EQ(mdi.CentraleKoppeling, mdi.Koppeling(TPoort::Digitaal));
+
+    // The run records ask the command station's component.
+    mdi.com_digitaal->SetDigitaalSysteem(1);
+    EXPECT_EQ(u_lok::CentraleDiensten().GetStapAant(""), 31);
+    EXPECT_EQ(u_lok::CentraleDiensten().GetMaxLocFuncties(""), 1);
+    mdi.com_digitaal->SetDigitaalSysteem(2);
+    EXPECT_EQ(u_lok::CentraleDiensten().GetMaxLocFuncties(""), 4);
+    // A closed port: the model's points hold no occupation on its account.
+    EXPECT_FALSE(static_cast<u_varrdn::TMdiModel&>(mdi).IsVerbonden());
+  }
+  // Gone with the window: the defaults again.
+  EXPECT_EQ(u_lok::CentraleDiensten().GetStapAant(""), 14);
+  EXPECT_EQ(u_lok::CentraleDiensten().GetMaxLocFuncties(""), 28);
+}
+
+TEST(CentraleKoppeling, ADecoderWaitingForItsOm32CommandLeavesTheListWhenItEnded) {
+  StandaardInstellingen standaard;
+  LopendeKlok klok;
+  platform::BerichtVanger vanger;
+  TestMdi mdi;
+  u_varfil::TFileBztm som;
+  som.Soort = "SOM";
+  som.Nummer = 1;
+  auto* module = new u_varrdn::TWisselDec;
+  module->InitData(som, mdi.Koppeling(TPoort::Som));
+  u_varfil::TFileBztm kaart;
+  kaart.Soort = "WP";
+  kaart.Nummer = 1;
+  kaart.par63via = "O";
+  auto* d63 = new u_varrdn::TWisselDec;
+  d63->InitData(kaart, mdi.Koppeling(TPoort::Digitaal));
+  d63->OM32Decoder = module;
+  mdi.WisselDecoders = {module, d63};
+
+  // The card's command goes out through the OM32 module and it waits.
+  d63->SchrijfParallel63(0x45, 100, false);
+  ASSERT_EQ(mdi.WachtendeDecoders, std::vector<u_varrdn::TWisselDec*>{d63});
+  mdi.CommGereed = true;
+  mdi.BVerwerkRun();
+  EXPECT_EQ(mdi.WachtendeDecoders.size(), 1u);   // not yet ended
+  LopendeKlok::Verder(3000);
+  mdi.BVerwerkRun();
+  EXPECT_TRUE(mdi.WachtendeDecoders.empty());
+}
