@@ -9,6 +9,7 @@
 // calls. Tf_mdi derives from TMdiModel and overrides the services; a test
 // makes a TMdiModel (or a small subclass) of its own and points f_mdi at it.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class TFunctieDec;
 class TWisselDec;
 // ---- Blocks, feedback modules and occupancy points
 class TOpstelSpoor;
+class TExternTableau;
+class TActiObject;
 // ---- end blocks, feedback modules and occupancy points
 
 // ---- Accessory decoders and the switching queue: declarations ----
@@ -255,6 +258,53 @@ class TMdiModel {
   virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {}
   // Stand-in until the siding groups are here: TOpstelSpoor::OpdrachtKlaar.
   virtual void OpstelSpoorOpdrachtKlaar(TOpstelSpoor* Groep) {}
+
+  // ---- Services the blocks' occupation and per-cycle step ask of the main
+  // window and of the parts around it. Defaults: nothing happens; the menu
+  // items read unchecked.
+  // "Negeer &stop- en wachttijden" (mr_nostop), "Naar opstelblokken"
+  // (mr_opstelblokken) and "Trein volgen" (mr_volgen) are checked.
+  virtual bool IsNegeerStopTijden() { return false; }
+  virtual bool IsNaarOpstelblokken() { return false; }
+  virtual bool IsTreinVolgen() { return false; }
+  // The locomotive of the current driving window; null when none.
+  virtual u_lok::TLokRij* GeefRijvensterLok() { return nullptr; }
+  // The setting "spookminder".
+  virtual bool IsSpookMinder() { return false; }
+  // An info-service port is set ("tcppoortinfo"), and the position message to it.
+  virtual bool HeeftInfoPoort() { return false; }
+  virtual void StuurLokStand(int Soort, u_lok::TLokRij* Lok, TBlok* Blok) {}
+  // The ordered block pair is a fixed block pair.
+  virtual bool IsBlokPaarVastgelegd(TBlok* Van, TBlok* Naar) { return false; }
+  // A freed block for the delayed releases, due at now + "staarttijd".
+  virtual void MeldBlokVrij(TBlok* Blok) {}
+  // The run record of the active locomotive with that id; null when none.
+  // Default: LokRijen through the engine's services.
+  virtual u_lok::TLokRij* ZoekLok(int32_t LokId);
+  // Stand-in until the release of linked items is here: everything linked
+  // to the block is released when the block is freed.
+  virtual void VrijOphefBlok(TBlok* Blok) {}
+  // Stand-ins until the siding groups are here: a locomotive entered a block
+  // of the group; the group's FIFO option, departure-delay kind and
+  // "vrijer vertrek" option; the group has a block list holding the block.
+  virtual void OpstelSpoorLokBinnen(TOpstelSpoor* Groep, u_lok::TLokRij* Lok) {}
+  virtual bool IsOpstelFifo(TOpstelSpoor* Groep) { return false; }
+  virtual int GeefOpstelVertraagSoort(TOpstelSpoor* Groep) { return 0; }
+  virtual bool IsOpstelVrijerVertrekOptie(TOpstelSpoor* Groep) { return false; }
+  virtual bool IsBlokInOpstelGroep(TOpstelSpoor* Groep, TBlok* Blok) { return false; }
+  // Stand-ins until the external panels are here: the panel holds the
+  // locomotive in the block (mode as the caller gives); the panel is active
+  // and not in its first mode.
+  virtual bool IsTableauBlokVast(TExternTableau* Tableau, TBlok* Blok, u_lok::TLokRij* Lok, int Modus) {
+    return false;
+  }
+  virtual bool IsTableauActiefBuitenEersteModus(TExternTableau* Tableau) { return false; }
+  // Stand-ins until the special actions are here: an action's number and description.
+  virtual int GeefActieNummer(TActiObject* Actie) { return 0; }
+  virtual std::string GeefActieOmschrijving(TActiObject* Actie) { return {}; }
+  // Stand-in until the free length of a block is here: its free length for a
+  // locomotive (cm) with the caller's flag. Default: unlimited.
+  virtual int GeefVrijeLengteLok(TBlok* Blok, u_lok::TLokRij* Lok, int Vlag) { return INT32_MAX; }
 
   // ---- Services the engine's run records ask of the main window.
   // Defaults: nothing happens.

@@ -636,17 +636,12 @@ void TBlok::ZetMelder(bool Bezet, int Melder) {
     BezetMelders.erase(plek, regel.size());
     if (BezetMelders.empty() && u_varia::DigitaalSysteem == 7) BijwerkenModule();
   }
+  Herteken();
 }
 
 void TBlok::BijwerkenModule() {
   if (BlokModule && BlokModule->Lok && (Status == 0 || Status == 9) && BezetMelders.empty())
     LokDiensten->BijwerkenBlokmoduleKeten(BlokModule->Lok, BlokModule);
-}
-
-bool TBlok::IsVrij() const {
-  if (Status != 0 || !BezetMelders.empty() || IsBezet() || GroepDicht) return false;
-  if (Netwerk) return u_varia::NetwerkModus && !NetwerkBezet && f_mdi && f_mdi->IsNetwerkPcActief();
-  return true;
 }
 
 bool TBlok::IsAlleenMelding() const {

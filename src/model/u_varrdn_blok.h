@@ -292,9 +292,9 @@ class TBlok {
   bool WdqOnderhoudAct = false;
   bool OverwegVlag1 = false, OverwegVlag2 = false;
   u_varfil::TFileKpnt* Overweg = nullptr;
-  int32_t WdqTijd = 0;
-  int16_t WdqWaarde = -1;
-  int32_t WdqTijd2 = 0;
+  int64_t WdqTijd = 0;         // tick
+  int32_t WdqWaarde = -1;
+  int64_t WdqTijd2 = 0;        // tick
   bool WdqVrij = true;
   TBezetmelder* BlokModule = nullptr;
   int16_t BlokkaartNummer = 0;
@@ -365,6 +365,117 @@ class TBlok {
   // Removes every entry of the item from the linked items.
   void VerwijderGekoppeld(const TGekoppeldItem& Item);
 
+  // ==== Occupation, claims and stored trains ============================
+  // Status: 0 free (MaakSchoon), 1 reserved (PlaatsLok), 2 occupied by its
+  // locomotive (KoppelLok), 9 just freed (MaakVrij, until the tail time has
+  // passed). Over the state lie the conditions that keep a block from being
+  // free whatever its state: hand blocking, occupied detectors, a stored
+  // train, a closed siding group and, for a shared block, the network.
+
+  // The block wants a repaint: a mark only; the display clears it when it
+  // has painted the block.
+  bool Hertekenen = false;
+  void Herteken() { Hertekenen = true; }
+
+  void ZetStatus(uint8_t Waarde);
+  // True once after a change of state; without a change, true while the
+  // block's locomotive runs and stands in this block.
+  bool IsStatusGewijzigd();
+
+  // Queries.
+  bool IsVrijNaWachttijd() const;
+  bool HeeftEchteMelder() const;
+  bool IsAlleenBewaard() const;
+  bool IsVrijOfLos() const { return (Status == 0 || Status == 9) && !IsBezet() && !GroepDicht; }
+  bool IsVrijVoorLokStatus(TLokRij* Loc) const;
+  bool IsOnbeveiligd() const { return NietBeveiligd || BezetBijPlaatsen; }
+  bool HeeftVerwachteLok() const { return VerwachteLok || VerwachtNaar; }
+  bool IsVerlengBlok() const { return BewaardeLengte == 0 && Verlengd; }
+  // Loc null: any claim counts.
+  bool IsGeclaimdDoorAnder(TLokRij* Loc) const;
+  bool IsGeclaimdVoorLok(TLokRij* Loc) const;
+  bool IsVrijOpstelblok() const { return Opstelblok && !OpstelblokGenomen; }
+  bool IsVrijOpstelblokPartner() const;
+  bool IsWachttijdUit() const;
+  bool HeeftActieHouder(const void* Object) const;
+  bool IsVrijeTijdActief() const;
+
+  // Changing operations.
+  void ZetHandBlok(bool Waarde);
+  // Loc null with HandRoute: reserved for a route set by hand.
+  void PlaatsLok(TLokRij* Loc, bool HandRoute);
+  // Loc null: occupied without a run record.
+  void KoppelLok(TLokRij* Loc);
+  // The last of a train has left: state 9, the linked items released, the
+  // minimum free time started and the block handed to the delayed releases.
+  void MaakVrij();
+  // A reset: state 0 and every run mark cleared.
+  void MaakSchoon();
+  void ZetVerwachteLok(TLokRij* Loc, TBlok* Naar);
+  void WisVerwachteLok(TLokRij* Loc);
+  void ClaimVoorLok(TLokRij* Loc);
+  // Id -1: every claim.
+  void VerwijderClaim(int32_t LokId);
+  void VerwijderClaimPartner(int32_t LokId);
+  void WisClaims();
+  // The block forgets a run record that is about to be freed: every field
+  // that points at it and its claim.
+  void VergeetLok(TLokRij* Loc);
+  void BewaarLengte(int Lengte);
+  void BewaarTreintype(int32_t TypeId);
+  void BewaarStuurstand(int32_t Waarde);
+  void BewaarStandTekst(const std::string& Waarde);
+  void NeemOpstelblok();
+  void WisVrijNa();
+  // The switch-off actions for the locomotive standing in the block.
+  void PasActiesToe(TLokRij* Loc);
+  void ZetWachtEinde(int32_t Ms);
+  void ZetNetwerkBezet(bool Waarde);
+  void ZetNetwerkVrij(bool Waarde);
+  // Network code 13: the block's state "0" or "1" (without Forceer only on a change).
+  void StuurBlokStand(bool Forceer);
+  // A signal control shared with the network: for each of Blok's network
+  // blocks, code 80 with Tekst, or code 82 with Vlag and the signal's state
+  // when Tekst is empty.
+  static void MeldNetwerk(TBlok* Blok, Wissels::TSein* Sein, const std::string& Tekst, bool Vlag);
+  void ZetVast() { Vastgezet = true; Herteken(); }
+  void ZetLos() { Vastgezet = false; Herteken(); }
+  void Markeer(bool Waarde) { Gemarkeerd = Waarde; Herteken(); }
+  void WisTractie() { Tractie = nullptr; }
+  // Special actions that hold the block: Blok the block (null: none), Actie the action.
+  void ZetActieHouder(bool Waarde, TBlok* Blok, TActiObject* Actie);
+
+  // Readers.
+  TLokRij* GeefModuleLok() const;
+  std::string GeefActieHouderTekst(const void* Object) const;
+  int GeefBewaardeLengte() const;
+  int32_t GeefBewaardTreintype() const;
+  int32_t GeefBewaardeStuurstand() const;
+  std::string GeefBewaardeStandTekst() const;
+  int32_t GeefMinVrijeTijd() const;    // ms
+  std::string GeefVrijeTijdTekst() const;
+  int32_t GeefVoorrangNa() const;      // ms
+  int32_t GeefKeerVertraging() const;  // s
+  std::string GeefClaimTekst() const;
+  TLokRij* GeefTractie() const { return Tractie; }
+  bool IsVastgehoudenExtern(TLokRij* Loc, int Modus) const;
+  bool IsVastgehoudenDoorTableau() const;
+  // ==== end occupation, claims and stored trains ========================
+
+  // ==== Per-cycle step and event effects =================================
+  // Once per control cycle: ends the minimum free time, drops a stale follow
+  // mark and forgets a siding-group locomotive that has left.
+  void Cyclus();
+  // A block of a dynamic pair: lets the partner's locomotive depart early
+  // when this block's free length runs short.
+  void ControleerPartner();
+  void ZetSeinStand(uint8_t Stand);
+  void ZetOverwegStand();
+  // Model-car databases: arbitration of requests for the free state; the
+  // highest value asked within the window wins.
+  bool IsWdqVrij(int Waarde);
+  // ==== end per-cycle step and event effects ============================
+
   // ---- Names and the blink request ----
   std::string GeefNaam() const;
   std::string GeefOmschrijving() const;
@@ -372,8 +483,22 @@ class TBlok {
 
  private:
   void BijwerkenModule();
+  // Occupation: the stored-train block (this one, or the other block of the
+  // station track that reaches into it), the log line of binding and
+  // unbinding, the spanning of a station track, and freeing the arrows.
+  TBlok* BewaarBlok() { return IsVerlengBlok() ? Verlengd : this; }
+  const TBlok* BewaarBlok() const { return IsVerlengBlok() ? Verlengd : this; }
+  void MeldLokWissel(TLokRij* Loc, bool Bezet);
+  void KoppelVerlengd(int NieuweLengte);
+  void ZetVerlengd(TBlok* Blok);
+  void PijlenVrij();
+  bool NetwerkVoorwaarde() const;
+  void StuurLokNetwerk(TLokRij* Loc);
   bool IsGekoppeldIn(const TGekoppeldItem& Item, bool Diep, std::vector<const TBlok*>& Bezocht) const;
 };
+
+// Every block forgets a run record that is about to be freed (TBlok::VergeetLok).
+void BlokkenVergeetLok(TLokRij* Loc);
 
 // Model-car databases: the two service marks of a block from the settings.
 void ZetWdqMarkeringen(TBlok* Blok);

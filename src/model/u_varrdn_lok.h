@@ -18,6 +18,27 @@ namespace u_varrdn {
 class TBlok;
 class TBezetmelder;
 
+// What a block sends of a locomotive placed into a network block (code 20),
+// copied from the run record as it stands.
+struct TLokNetwerkGegevens {
+  uint16_t DecoderAdres = 0;
+  uint8_t RichtingStand = 0;       // the direction state byte; its two low bits are sent
+  bool Vooruit = true;
+  uint8_t TractieRol = 0;          // 0 alone, 1 leading, 2 trailing
+  bool Elektrisch = false;
+  bool TractieVlag = false;        // sent with an electric locomotive in a traction
+  bool TractieVlag2 = false;       // the traction letter of a leading locomotive
+  bool ExtraVlag = false;          // bit 16 of the flag letter
+  bool Stuurstand = false;         // a cab car is used
+  bool StuurstandOmgekeerd = false;
+  uint16_t StuurstandNummer = 0;   // 0 without cab car
+  uint16_t TreinLengte = 999;
+  std::string TractieTekst;        // the 12-character traction text
+  uint16_t VasteRoute1 = 0, VasteRoute2 = 0;   // 0 without fixed route
+  std::string DecoderProtocol;
+  TBlok* VoorlaatsteBlok = nullptr;
+};
+
 class TLokDiensten {
  public:
   using TLokRij = u_lok::TLokRij;
@@ -88,6 +109,31 @@ class TLokDiensten {
   virtual void WisRouteLijst(TLokRij*) {}
   // The locomotive waiting on the element forgets it.
   virtual void VerwijderWachtObject(Wissels::TWisselBasis*) {}
+  // ---- What the blocks' occupation and per-cycle step ask of a run record ----
+  virtual int32_t GeefLokId(TLokRij*) { return -1; }
+  virtual std::string GeefNaamAdres(TLokRij*) { return {}; }
+  // The locomotive may not start by itself.
+  virtual bool IsGeenAutoStart(TLokRij*) { return true; }
+  virtual uint8_t GeefTractieRol(TLokRij*) { return 0; }
+  virtual bool IsVastgehouden(TLokRij*) { return false; }
+  // Withdraws the raised priority; sets the time the priority is raised.
+  virtual void VoorrangUit(TLokRij*) {}
+  virtual void ZetVoorrangTijd(TLokRij*, int64_t /*Tick*/) {}
+  // Clears the reversing wait.
+  virtual void WisKeerWacht(TLokRij*) {}
+  // The departure-delay value (s) and the two wait times (ticks).
+  virtual int32_t GeefVertrekVertraging(TLokRij*) { return 0; }
+  virtual void ZetWachtTijden(TLokRij*, int64_t /*Eerste*/, int64_t /*Tweede*/) {}
+  // The locomotive's function condition holds (nothing is withdrawn then).
+  virtual bool ControleerFunctieVoorwaarde(TLokRij*) { return true; }
+  // The state of the locomotive's control step.
+  virtual uint8_t GeefBesturingsStatus(TLokRij*) { return 0; }
+  // Releases the reserved blocks from the end back to Blok.
+  virtual void VrijgevenGereserveerdTot(TLokRij*, TBlok* /*Blok*/, bool) {}
+  // The data of network code 20, and marking the locomotive as sent.
+  virtual TLokNetwerkGegevens GeefNetwerkGegevens(TLokRij*) { return {}; }
+  virtual void MarkeerNetwerkVerzonden(TLokRij*) {}
+
   // Removes an object (a route release) from the objects the run record has
   // claimed.
   virtual void VerwijderGeclaimdObject(TLokRij*, const void* /*Object*/) {}
