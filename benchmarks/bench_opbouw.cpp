@@ -13,6 +13,7 @@
 #include <string>
 
 #include "berichten.h"
+#include "inifile.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varia.h"

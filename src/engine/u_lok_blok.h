@@ -14,6 +14,10 @@ class TBlokDiensten {
   // Every feedback module forgets the locomotive (it is about to be freed).
   // Default: nothing to forget.
   virtual void BezetmeldersVergeetLok(TLokRij& Rij) {}
+  // Every block forgets the locomotive (it is about to be freed): its
+  // occupant, expected, group and preferred locomotive, traction and claim.
+  // Default: nothing to forget.
+  virtual void BlokkenVergeetLok(TLokRij& Rij) {}
 };
 
 // The installed services; the defaults while none is installed.

@@ -2,6 +2,7 @@
 
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
 
 namespace u_lok {
 
@@ -10,6 +11,12 @@ void TModelBlokDiensten::BezetmeldersVergeetLok(TLokRij& Rij) {
   // A module bound to another locomotive keeps it (WisLok checks).
   for (u_varrdn::TBezetmelder* m : model_->Bezetmelders)
     if (m) m->WisLok(&Rij);
+}
+
+void TModelBlokDiensten::BlokkenVergeetLok(TLokRij& Rij) {
+  if (!model_) return;
+  for (u_varrdn::TBlok* b : model_->Blokken)
+    if (b) b->VergeetLok(&Rij);
 }
 
 }  // namespace u_lok

@@ -34,6 +34,7 @@ class TModelBlokDiensten : public TBlokDiensten {
  public:
   explicit TModelBlokDiensten(u_varrdn::TMdiModel* Model) : model_(Model) {}
   void BezetmeldersVergeetLok(TLokRij& Rij) override;
+  void BlokkenVergeetLok(TLokRij& Rij) override;
 
  private:
   u_varrdn::TMdiModel* model_;

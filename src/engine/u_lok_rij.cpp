@@ -520,6 +520,7 @@ void VernietigLokRij(TLokRij* Rij) {
   Rij->Functies.clear();
   LokDiensten().OntkoppelHandregelaar(*Rij);
   BlokDiensten().BezetmeldersVergeetLok(*Rij);
+  BlokDiensten().BlokkenVergeetLok(*Rij);
 }
 
 const std::vector<TLokRij*>& GeefBewaakteLokken(int32_t AcloId) {

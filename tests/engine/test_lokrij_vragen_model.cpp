@@ -2,9 +2,11 @@
 // once the engine's answers are in place.
 #include <gtest/gtest.h>
 
+#include "u_lok.h"
 #include "u_lok_model.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
 
 namespace {
@@ -79,6 +81,31 @@ TEST(ModelBlokDiensten, OnlyTheModulesOfTheLocomotiveForgetIt) {
   u_lok::TModelBlokDiensten zonder(nullptr);
   zonder.BezetmeldersVergeetLok(andere);
   EXPECT_EQ(vreemd->Lok, &andere);
+}
+
+// Freeing a run record leaves no block pointing at it.
+TEST(ModelBlokDiensten, AFreedRunRecordIsForgottenByTheBlocks) {
+  u_varrdn::TMdiModel model;
+  auto* blok = new u_varrdn::TBlok;
+  auto* ander = new u_varrdn::TBlok;
+  model.Blokken = {blok, ander};
+  u_lok::TModelBlokDiensten diensten(&model);
+  u_lok::ZetBlokDiensten(&diensten);
+  u_lok::TLokRij* rij = u_lok::MaakLokRij();
+  u_lok::TLokRij blijft;
+  ASSERT_TRUE(rij);
+  blok->Lok = rij;
+  blok->VerwachteLok = rij;
+  blok->GroepLok = rij;
+  blok->VoorkeurLok = rij;
+  ander->Lok = &blijft;
+  u_lok::VernietigLokRij(rij);
+  u_lok::ZetBlokDiensten(nullptr);
+  EXPECT_EQ(blok->Lok, nullptr);
+  EXPECT_EQ(blok->VerwachteLok, nullptr);
+  EXPECT_EQ(blok->GroepLok, nullptr);
+  EXPECT_EQ(blok->VoorkeurLok, nullptr);
+  EXPECT_EQ(ander->Lok, &blijft);
 }
 
 }  // namespace
