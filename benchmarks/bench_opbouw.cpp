@@ -46,11 +46,12 @@ void MaakDatabase(const std::string& map) {
     const int m = i / 2 + 1, ingang = (i % 2) * 4 + 1;
     const std::string punt = std::to_string(m * 10 + ingang);
     blok += "BLOK\t0\t\t\t" + id(i) + "\t\t\t\t\t\t\t" + std::to_string(i + 1) +
-            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tBlok " + std::to_string(i + 1) + "\t" + punt +
+            std::string(25, '\t') + "Blok " + std::to_string(i + 1) + "\t" + punt +
             "\t\t\r\n";
   }
   for (int i = 0; i < kBlokken; ++i) {
-    blok += "BLRI\t" + id(i + 1) + "\t" + id(i) + "\t" + id(i + 2) + "\tFALSE\t0\t1\t\t\r\n";
+    // An exit line names where the train goes, where it came from, and the block.
+    blok += "BLRI\t" + id(i + 1) + "\t" + id(i + kBlokken - 1) + "\t" + id(i) + "\tFALSE\t0\t1\t\t\r\n";
     blok += "BLVN\t\t" + id(i + 1) + "\t" + id(i) + "\t\t\t\t\t\t\t" + std::to_string((i / 2 + 1) * 10 + 2) +
             "\t\t\t\r\n";
   }
