@@ -8,6 +8,9 @@
 //   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a
 //                           run, the emergency-stop switch, reading the feedback
 //   u_f_mdi_start.cpp       the start of a run
+//   u_f_mdi_tijd.cpp        cycle timing, rate tuning, the sleep's settings and
+//                           the statistics of the second and the day
+//   u_f_mdi_vertraag.cpp    the delayed-job list and working it off
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
