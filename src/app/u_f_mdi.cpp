@@ -126,7 +126,10 @@ bool Tf_mdi::BesturingBezig() const { return besturing_ && !besturing_->IsKlaar(
 
 bool Tf_mdi::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
 
-void Tf_mdi::ZetAantalRijdend(int Aantal) { StatusPaneel[3] = "Rijdend: " + std::to_string(Aantal); }
+void Tf_mdi::ZetAantalRijdend(int Aantal) {
+  StatusPaneel[3] = "Rijdend: " + std::to_string(Aantal);
+  TelRijdend(Aantal);
+}
 
 void Tf_mdi::ZetDefaultTabTijd() {
   DefTabMoment = u_varia::DefTijd == 0 ? u_tick::kNietGewapend : u_tick::GeefTickCount() + u_varia::DefTijd;
@@ -231,6 +234,8 @@ void Tf_mdi::VrijgevenModel() {
   for (TRijwindow* w : Rijwindows) delete w;
   Rijwindows.clear();
   ActiefRijwindow = nullptr;
+  // The jobs name actions and logical actions of the model.
+  VertraagdeActies.Clear();
   // The run records first: they refer to blocks and points.
   u_lok::VrijgevenLokRijen(*this);
   VrijgevenModelLijsten();

@@ -8,6 +8,9 @@
 //   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a
 //                           run, the emergency-stop switch, reading the feedback
 //   u_f_mdi_start.cpp       the start of a run
+//   u_f_mdi_tijd.cpp        cycle timing, rate tuning, the sleep's settings and
+//                           the statistics of the second and the day
+//   u_f_mdi_vertraag.cpp    the delayed-job list and working it off
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "ToviComm.h"
+#include "inifile.h"
 #include "u_baanoverzicht.h"
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
@@ -46,7 +50,8 @@ class QCloseEvent;
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
-namespace u_varfil { struct TFileHand; }
+namespace u_varfil { struct TFileHand; struct TFileAclo; }
+namespace u_varrdn { class TActiObject; }
 
 namespace u_f_mdi {
 
@@ -178,6 +183,157 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Drive windows.
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
+
+  // ==== Cycle timing, rate tuning and running statistics (u_f_mdi_tijd.cpp) ====
+  // Keeps the cycle within bounds (the 23-day limit, the cycle rate, the
+  // sleep) and measures it: cycles per second, processor and memory, the
+  // per-second statistics and the day statistics of the database.
+  // Ticks are u_tick totals.
+  int64_t CycliVorigeSeconde = 0;       // cycles in the last whole second
+  int64_t TotaalCycli = 0;              // summed per second since the start (0 again at 2146483647)
+  int64_t CycliAutomatisch = 0;         // the same, only while driving automatically or to the sidings
+  int64_t TijdAutomatisch = 0;          // ms spent in those two modes
+  int64_t VolgendeSeconde = 0;          // tick of the next once-per-second step
+  int64_t VolgendeCycliLog = 0;         // tick of the next 30-second log
+  int64_t StartMoment = 0;              // tick of the start of the run
+  uint8_t CyclusCorrectie = 0;          // 0..250: ms between two cycles with heavy work
+  uint8_t CorrectieOmhoog = 0;          // seconds in a row below CyclusMin
+  uint8_t CorrectieOmlaag = 0;          // seconds in a row above CyclusMax
+  int16_t SlaapTeller = 0;              // seconds in a row above (+) or below (-) the range
+  int64_t VolgendeZwareVerwerking = 0;  // tick from which heavy work may run again
+  uint8_t CpuGebruik = 0;               // processor usage in percent
+  int AantalRijdend = 0;                // running trains, as last counted
+  // The counters of the running second (each 0 again instead of passing MaxInt).
+  int32_t StatRijdendSom = 0;
+  int32_t StatCycli = 0;
+  int32_t StatBezetmeldingen = 0;
+  int32_t StatLocOpdrachten = 0;
+  int32_t StatWisselOpdrachten = 0;
+  // One second of running, as the statistics window draws it.
+  struct TStatSeconde {
+    int32_t RijdendSom = -1;       // sum over the cycles of the running trains
+    double Snelheid = -1.0;        // km/h of all locos together
+    int32_t Cycli = -1;            // the cycles summed in RijdendSom
+    int32_t CycliPerSeconde = -1;
+    uint8_t Processor = 0;         // percent
+    int32_t Geheugen = -1;         // kilobytes in use
+    int32_t Bezetmeldingen = -1;
+    int32_t LocOpdrachten = -1;
+    int32_t WisselOpdrachten = -1;
+  };
+  // Oldest first; lives as long as the window (a default record is a filler).
+  std::vector<TStatSeconde> StatSeconden;
+  // The day statistics ("zorvg.dba", kept open; none: not kept).
+  std::unique_ptr<platform::TIniFile> StatistiekIni;
+  std::string DagSleutel;          // the date key of the statistics day
+  double DagAfstand = 0.0;         // km driven by all locos
+  int64_t DagTijd = 0;             // ms of running time on that day
+  int64_t StatMoment = 0;          // tick of the last per-second step
+  bool NieuweDag = false;          // a new statistics day began with this run
+  int64_t NieuweDagTot = 0;        // the tick until which its first second lasts
+
+  // Sets the counters of a run to 0 and its start to Start.
+  void StartCyclusTijd(int64_t Start);
+  // The per-second statistics step.
+  void BijwerkenStatistiek();
+  // Cycles per second since the start of the run; 0 within its first second.
+  int64_t GeefGemiddeldeCycli() const;
+  // Cycles per second while driving automatically; 0 within its first second.
+  int64_t GeefCycliPerSeconde() const;
+  // The counting routines of the running second.
+  void TelMelding(bool RijMelding) override;
+  void TelWisselOpdracht() override;
+  void TelLocOpdracht();
+  // Once per cycle with the number of running trains.
+  void TelRijdend(int Aantal);
+
+ protected:
+  // ---- Neighbours of the cycle timing (inert until their units exist) ----
+  // The communication log window is open.
+  virtual bool LogVensterOpen() { return false; }
+  // A statistics window asks for every second's record.
+  virtual bool StatistiekVensterVraagt() { return false; }
+  // An open statistics window gets the day's average speed (-1: unknown).
+  virtual void StatistiekVensterGemiddelde(double) {}
+  // Tf_dsta.VerwerkDagStatistiek: an open day-statistics window updates itself.
+  virtual void VerwerkDagStatistiek() {}
+  // Width of the screen in pixels (the statistics keep two records a pixel).
+  virtual int SchermBreedte() const;
+
+ private:
+  // The rate tuning of the once-per-second step.
+  void StemCyclusAf();
+
+ public:
+  // ==== end cycle timing ====
+
+  // ==== Delayed jobs (u_f_mdi_vertraag.cpp) ====
+  // Jobs that producers want done later: a line "<due tick>" with an
+  // accessory command, or "<due tick>\t<letter><arguments>" with the object
+  // its letter needs. The control cycle works off the jobs that are due.
+  struct TVertraagdeActie {
+    std::string Regel;
+    std::unique_ptr<TWisselOpdracht> Opdracht;   // lines without a TAB (owned)
+    u_varrdn::TActiObject* Actie = nullptr;      // the special action of a letter job
+    u_varfil::TFileAclo* LogischeActie = nullptr;  // the logical action of an "L" job
+    int Weigeringen = 0;                         // refusals of a "K" job so far
+  };
+  class TVertraagdeActies {
+   public:
+    void Add(std::string Regel);
+    void AddObject(std::string Regel, u_varrdn::TActiObject* Actie);
+    void AddObject(std::string Regel, u_varfil::TFileAclo* LogischeActie);
+    void AddObject(std::string Regel, std::unique_ptr<TWisselOpdracht> Opdracht);
+    size_t Count() const { return regels_.size(); }
+    bool Leeg() const { return regels_.empty(); }
+    TVertraagdeActie& operator[](size_t i) { return *regels_[i]; }
+    // The index of the first line with that object; -1 when none.
+    int IndexOfObject(const void* Object) const;
+    void Delete(size_t i) { regels_.erase(regels_.begin() + static_cast<std::ptrdiff_t>(i)); }
+    // Where the line itself now stands; -1 when it is gone.
+    int IndexOf(const TVertraagdeActie* Regel) const;
+    // Empties the list; the accessory commands are freed.
+    void Clear() { regels_.clear(); }
+
+   private:
+    std::vector<std::unique_ptr<TVertraagdeActie>> regels_;
+  };
+  TVertraagdeActies VertraagdeActies;
+  // A refused "Extra functies" command is tried again this many times at most.
+  static constexpr int kMaxWeigeringen = 30;
+  // A delayed accessory command of the model (an uncoupler's switch-off).
+  void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) override;
+
+ protected:
+  // ---- Neighbours of the delayed jobs (inert until their units exist) ----
+  // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
+  virtual void SpeelGeluid(const std::string& /*Bestand*/, uint8_t /*Vlaggen*/, const std::string& /*Omschrijving*/) {}
+  // A command for the "Extra functies" window; false when the window refused
+  // it. Without the window there is nothing to refuse.
+  virtual bool VoerExtraFunctieUit(const std::string& /*Tekst*/) { return true; }
+  // A logical action takes a new state and passes it on.
+  virtual void VerwerkLogischeActie(u_varfil::TFileAclo* /*Actie*/, bool /*Waarde*/) {}
+  // The letter routines of a special action.
+  virtual void ActieStopLok(u_varrdn::TActiObject*, bool /*Aan*/) {}   // "A" on, "a" off
+  virtual void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject*) {}     // "B"
+  virtual void ActieHefBlokkadeOp(u_varrdn::TActiObject*) {}          // "C"
+  virtual void ActieActiveerVasteRoute(u_varrdn::TActiObject*) {}     // "D"
+  virtual void ActieNoodstopLok(u_varrdn::TActiObject*) {}            // "E"
+  virtual void ActieToonRijwindow(u_varrdn::TActiObject*) {}          // "P"
+  virtual void ActieSluitRijwindow(u_varrdn::TActiObject*) {}         // "Q"
+  virtual void ActieVerbergRijwindow(u_varrdn::TActiObject*) {}       // "T"
+  virtual void ActieStuurRijwindow(u_varrdn::TActiObject*) {}         // "W"
+  virtual void ActieGaLok(u_varrdn::TActiObject*) {}                  // "Y"
+
+ private:
+  // Carries out one due job; false when the line is to be kept.
+  bool VoerVertraagdeActieUit(TVertraagdeActie& Regel, int64_t Nu);
+  // Every turnout of the layout overview (but those claimed over the
+  // crossing link) marked defect, or cleared.
+  void ZetWisselsDefect(bool Defect);
+
+ public:
+  // ==== end delayed jobs ====
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
@@ -520,8 +676,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer
   // Engine and model steps of the cycle.
-  virtual void CyclusTijdStappen() {}                      // 23-day limit, per second, rate tuning
-  virtual void CycliLog() {}                               // the 30-second log
+  virtual void CyclusTijdStappen();                        // 23-day limit, per second, rate tuning
+  virtual void CycliLog();                                 // the 30-second log
   virtual void MassothVerwerkLocOpdrachten() {}            // Massoth loco requests
   virtual void ControleerSysteemNoodstop() {}              // the station's own stop
   virtual void VerwerkOpstelsporen() {}                    // siding groups choose their next train
@@ -544,8 +700,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void DecodersParallel63();                               // end of parallel-card pulses
   virtual void LokonderhoudPerCyclus() {}                  // the loco maintenance window
   virtual void HCCMHouBezig() {}                           // HCCM protocol keep-alive
-  virtual void CyclusActieVertraag() {}                    // delayed jobs
-  virtual bool HeeftVertraagdeActies() { return false; }   // the delayed-job list is not empty
+  virtual void CyclusActieVertraag();                      // delayed jobs
+  bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
   virtual void WisselTimingStap() {}                       // turnout timing (every 500 ms)
   virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
   virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
@@ -570,12 +726,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
   virtual void BijwerkenBlokgroepen() {}                   // siding groups bring themselves up to date
   virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
-  virtual void NieuweStatistiekDag() {}                    // "save"/"nieuwedag"
+  virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand() {}                    // locr.dba rewritten empty
   virtual void ResetLogischeActies() {}                    // logical actions start afresh
   virtual void ZetTestKnop(bool) {}                        // tim_test and its button
   virtual void SpeelGeluidStop() {}                        // actions stop their sounds
-  virtual void DagStatistiek() {}                          // the day statistics of a run
+  virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen() { return true; }
   virtual void OpenDigitaleOnderdelen() {}                 // click of mo_bztm

@@ -8,6 +8,7 @@
 
 #include "U_basis.h"
 #include "berichten.h"
+#include "systeembronnen.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 
@@ -449,7 +450,7 @@ void Tf_mdi::Slaap() {
   }
   if (s == 0) s = 1;
   if (u_varia::CyclusTune) s += SlaapCorrectie;
-  QThread::msleep(static_cast<unsigned long>(s));
+  platform::Slaap(s);
   SlaapAftelling = n;
 }
 

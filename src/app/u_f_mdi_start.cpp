@@ -184,6 +184,7 @@ void Tf_mdi::BInitProgramma() {
     CycliDezeSeconde = 0;
     SlaapAftelling = 0;
     SlaapCorrectie = 0;
+    StartCyclusTijd(Nu());
     LeesAantal = 0;
     LeesDuur = 0;
     LeesDuurTotaal = 0;

@@ -262,4 +262,13 @@ bool IbReed = false;
 bool LnFuncties = true;
 uint8_t DinMldKort = 0;
 
+// ---- Cycle timing and running statistics ----
+uint16_t CyclusMin = 500;
+uint16_t CyclusMax = 800;
+bool ZwareVerwerking = true;
+bool Statistiek = true;
+bool StatNietNul = true;
+bool StatNietNood = false;
+bool CpuMonitorActief = false;
+
 }  // namespace u_varia

@@ -341,4 +341,20 @@ extern bool IbReed;             // "IB"/"reed": feedback during an emergency sto
 extern bool LnFuncties;         // LocoNet loco functions on (off with "/notlnfuncties")
 extern uint8_t DinMldKort;      // "DIN"/"MldKort": 0 blink and report, 1 blink, 2 report
 
+// ---- Cycle timing and running statistics ----
+// The wanted range of control cycles per second while tuning ("/minmaxcyclus=").
+extern uint16_t CyclusMin;
+extern uint16_t CyclusMax;
+// Output of the rate tuning: the per-loco steps may do their heavy work in
+// this cycle.
+extern bool ZwareVerwerking;
+// Per-second statistics on ("statistiek"); skip seconds in which nothing
+// happened ("statnietnul"); keep no record during the emergency stop
+// ("statnietnood").
+extern bool Statistiek;
+extern bool StatNietNul;
+extern bool StatNietNood;
+// The CPU monitor runs: the cycle measures the processor usage each second.
+extern bool CpuMonitorActief;
+
 }  // namespace u_varia
