@@ -828,6 +828,19 @@ void Tf_mdi::Aanmaken_Locomotieven() {
   // The engine builds, checks, caps and orders the run records.
   u_lok::MaakLokRijen(*this);
   LokOverzichtVullen();
+  // Empty drive windows made in advance. Showing "no locomotive" reuses an
+  // empty window, so a window that did not come is made here.
+  if (u_varia::GeenMinMem && u_varia::CreateAll) {
+    while (static_cast<int>(Rijwindows.size()) < u_varia::MaxRijWin) {
+      const size_t voor = Rijwindows.size();
+      ToonRijwindow(nullptr, 1);
+      if (Rijwindows.size() == voor) {
+        TRijwindow* nieuw = MaakRijwindow();
+        Rijwindows.push_back(nieuw);
+        VulTreinroutes(nieuw);
+      }
+    }
+  }
 }
 
 void Tf_mdi::LeesLokFuncties() {
@@ -892,6 +905,11 @@ void Tf_mdi::LeesRemgegevens() {
     for (const std::string& f : fouten) tekst += "\n- " + f;
     if (RemgegevensOnvolledig) tekst += "\n\nSnel.dba wordt bij het afsluiten niet overschreven.";
     ToonMelding(tekst);
+  }
+  // Nothing learned yet: learning starts afresh, switched off until asked.
+  if (Remgegevens.empty() && u_varia::LeerComp) {
+    u_varia::LeerComp = false;
+    if (u_varia::IniFile) u_varia::IniFile->WriteBool("Instellingen", "leercomp", false);
   }
   VernieuwInfo();
   TekenGewijzigd();

@@ -166,6 +166,8 @@ bool VexlyToonCorr = true;
 // ---- Settings of the locomotive run records ----
 bool AdresUniek = false;
 bool AdresControle = true;
+bool LeerComp = true;
+bool GeenMinMem = true;
 bool LnControleStap = true;
 bool WisDetAll = false;
 int MasOptStap = -1;

@@ -222,6 +222,12 @@ extern bool AdresUniek;
 // "adrescontrole": the next build of the run records checks the addresses
 // against the cab cars once (default true).
 extern bool AdresControle;
+// "leercomp": braking points are learned (default true); switched off when
+// no learned braking data exists.
+extern bool LeerComp;
+// False with the command-line option /minmem: lower resource use, no windows
+// are made in advance.
+extern bool GeenMinMem;
 // "controlestap" (LocoNet): check that command station and locomotive agree
 // on the number of speed steps (default true).
 extern bool LnControleStap;

@@ -402,6 +402,49 @@ TEST_F(OpbouwTest, OnleesbaarSnelbestandWordtNietOverschreven) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Map() + "snel.new")));
 }
 
+// Without any learned braking data, learning is switched off and the
+// setting is stored; with data it stays as it was.
+TEST_F(OpbouwTest, ZonderRemgegevensWordtLerenUitgezet) {
+  struct Geval {
+    bool metBestand;
+    bool leerCompNa;
+  };
+  for (const Geval g : {Geval{true, true}, Geval{false, false}}) {
+    SCOPED_TRACE(g.metBestand);
+    if (!g.metBestand) QFile::remove(QString::fromStdString(Map() + "Snel.dba"));
+    u_varia::IniFile = std::make_unique<platform::TIniFile>(Map() + "zorv.ini");
+    u_varia::LeerComp = true;
+    mdi_.reset();
+    mdi_ = std::make_unique<OpbouwMdi>();
+    mdi_->Aanmaken_Blokgegevens();
+    mdi_->LeesRemgegevens();
+    EXPECT_EQ(u_varia::LeerComp, g.leerCompNa);
+    EXPECT_EQ(platform::TIniFile(Map() + "zorv.ini").ReadBool("Instellingen", "leercomp", true), g.leerCompNa);
+    u_varia::IniFile.reset();
+  }
+  u_varia::LeerComp = true;
+}
+
+// Drive windows made in advance: as many as may be open, each empty; none
+// with lower resource use.
+TEST_F(OpbouwTest, LegeRijwindowsVooraf) {
+  struct Geval {
+    bool geenMinMem, createAll;
+    size_t vensters;
+  };
+  for (const Geval g : {Geval{true, true, 3}, Geval{false, true, 0}, Geval{true, false, 0}}) {
+    OpbouwMdi mdi;
+    u_varia::GeenMinMem = g.geenMinMem;
+    u_varia::CreateAll = g.createAll;
+    u_varia::MaxRijWin = 3;
+    mdi.Aanmaken_Locomotieven();
+    EXPECT_EQ(mdi.Rijwindows.size(), g.vensters);
+    for (auto* w : mdi.Rijwindows) EXPECT_EQ(w->Lok, nullptr);
+  }
+  u_varia::GeenMinMem = true;
+  u_varia::CreateAll = false;
+}
+
 TEST_F(OpbouwTest, ZoekRemgegevenVultSleutelAan) {
   EXPECT_EQ(mdi_->ZoekRemgegeven("1~0~102~103~20~x", false), nullptr);
   auto* r = mdi_->ZoekRemgegeven("1~0~102~103~20~x", true);
