@@ -115,6 +115,8 @@ class EindTotEind : public ::testing::Test {
     ASSERT_NE(mdi->Baanoverzicht, nullptr);
     ASSERT_NE(Wissel(), nullptr);
     EXPECT_EQ(Wissel()->GeefDecoder(1), mdi->WisselDecoders[0]);
+    // The diagram's elements send through the main window's switching queue.
+    EXPECT_TRUE(Wissel()->IsRunTime());
     ASSERT_EQ(mdi->LokRijen.size(), 2u);
     ASSERT_NE(Lok(20), nullptr);
     ASSERT_NE(Lok(21), nullptr);
@@ -268,19 +270,16 @@ TEST_F(EindTotEindSelectrix, ARunPowersOnReadsTheModulesDrivesALocoAndATurnoutAn
   ASSERT_TRUE(PompTot([&] { return centrale.Waarde(20) == 0x20; }));
   EXPECT_EQ(centrale.Waarde(21), 0x00);
 
-  // A command for turnout 3 goes through the switching queue to the
-  // decoder the diagram linked it to: output 3 of decoder 5 diverging, then
-  // off again after the pulse.
+  // Turnout 3 of the diagram is thrown: its command goes through the
+  // switching queue to the decoder the diagram linked it to, output 3 of
+  // decoder 5 diverging, then off again after the pulse.
   const int voorWissel = static_cast<int>(centrale.Frames().size());
-  auto opdracht = std::make_unique<TWisselOpdracht>();
-  opdracht->Decoder = Wissel()->GeefDecoder(1);
-  opdracht->Nummer = 3;
-  opdracht->Stand = 1;
-  mdi->WisselOpdrachten.Voeg(std::move(opdracht));
+  Wissel()->ZetStand(1);
   ASSERT_TRUE(PompTot([&] { return Plek(centrale, Frame(0x85, 0x83), voorWissel) >= 0; })) << vanger.Teksten();
   const int aan = Plek(centrale, Frame(0x85, 0x83), voorWissel);
   ASSERT_TRUE(PompTot([&] { return Plek(centrale, Frame(0x85, 0x00), aan) > aan; }));
   EXPECT_TRUE(PompTot([&] { return mdi->WisselOpdrachten.Leeg() && !mdi->ActieveDecoder; }));
+  EXPECT_EQ(Wissel()->GeefStand(), 1);
 
   // Stop: track power off, the port closes.
   const int voorStop = static_cast<int>(centrale.Frames().size());
