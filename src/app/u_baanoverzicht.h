@@ -24,6 +24,7 @@ class TLijnen;
 class THandPunt;
 }  // namespace u_bnvar
 namespace u_varfilbaan { struct TFileWstr; }
+class TWisselOpdrachtRij;
 
 namespace u_f_baov { class TInBlok; }
 
@@ -43,6 +44,9 @@ class TBaanoverzicht {
   // Links the elements' numbers to the accessory decoders and reports what
   // does not match the digital components.
   virtual void BijwerkenObjectFunctieDec() = 0;
+  // Hands the elements the run-time switching queue, once the decoders are
+  // linked: from then on setting a turnout or signal queues its command.
+  virtual void ZetInBedrijf(::TWisselOpdrachtRij*) {}
   // Hand routes: one WSTR line of a hand route, and their blocks.
   virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Record) = 0;
   virtual void LeesHandStraatBlokken() = 0;

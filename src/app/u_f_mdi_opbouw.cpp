@@ -190,6 +190,8 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     stap();
     if (ControleerDigitaleOnderdelen() && Baanoverzicht) {
       Baanoverzicht->BijwerkenObjectFunctieDec();
+      // The linked elements now send through the switching queue.
+      Baanoverzicht->ZetInBedrijf(&WisselOpdrachten);
       stap();
     }
     Aanmaken_Blokgroepen();

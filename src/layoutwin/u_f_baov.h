@@ -241,7 +241,7 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   // A crossover entry names this turnout as turnout A with its decoder kind.
   bool HeeftOverloop(const Wissels::TWissel* Wissel) const;
   // Every turnout, signal, turntable and switch gets the switching queue.
-  void ZetInBedrijf(::TWisselOpdrachtRij* Rij);
+  void ZetInBedrijf(::TWisselOpdrachtRij* Rij) override;
   // The hand route with these points and variant; nil when none.
   THandWisselStr* ZoekHandStraat(int PuntA, int PuntB, int Variant) const;
   // The switch with this number driven by this decoder; nil when none.

@@ -36,6 +36,9 @@ void TToviCom::SelLocSchrijf(int adres, uint8_t waarde) {
 }
 
 void TToviCom::SelectrixFunctieDecoder(int adres, uint8_t waarde) {
+  // A run without a port drives its decoders all the same; nothing goes out
+  // then, and the component, never set up for a system, has nothing to say.
+  if (!PoortOpen()) return;
   if (digitaalSysteem_ != 1) {
     platform::ToonMelding("TToviCom.SelectrixFunctieDecoder alleen van toepassing bij Selectrix!");
     return;

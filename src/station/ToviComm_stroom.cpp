@@ -200,7 +200,9 @@ bool TToviCom::GetSysteemNoodstop() {
         }
         return SelNoodstop;
       }
-      WisPoortBuffers();
+      // Only stale input goes: a command written just before (a loco or a
+      // turnout) may still be on its way out and must not be thrown away.
+      poort_->WisBuffers(true, false);
       Zend(SelLeesFrame(127));
       const std::string waarde = LeesPoort(1);
       return waarde.empty() || waarde == B(0x00);
