@@ -32,7 +32,7 @@ class ModelOpbouw : public BaovTest {
     }
     // A turnout 10 and a signal 12 on the Selectrix decoder with numbers 1..63.
     SchrijfBaan([] {
-      SchrijfWiss(Wiss(1, "R", 10));
+      SchrijfWiss(Wiss(1, "13", 10));
       SchrijfWiss(Wiss(2, "S**R", 12));
     });
     u_varfil::LeesAlleFiles();
@@ -79,6 +79,8 @@ TEST_F(ModelOpbouw, TheDiagramsElementsAreLinkedAndFoundAfterEveryBuild) {
     // The stored states go out over every element of the diagram.
     EXPECT_EQ(mdi->Baanoverzicht->Elementen().size(), 2u);
   }
+  // The fixture's own faults are reported; the diagram adds none.
+  EXPECT_EQ(vanger.Teksten().find("wisseltype"), std::string::npos) << vanger.Teksten();
 }
 
 TEST_F(ModelOpbouw, WithoutADiagramTheElementLookupsFindNothing) {
