@@ -149,3 +149,32 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   }
   const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override { return Elementen; }
 };
+
+// The settings of a Selectrix run on port com7, put back afterwards.
+// VertraagBzt: how long a point stays occupied after its detector let go.
+struct SelectrixInstellingen {
+  int baud = u_varia::BaudRate;
+  uint16_t vertraag = u_varia::VertraagBzt;
+  int actueel = u_varia::ActueelVertraag;
+  bool rhaus = u_varia::SelRhaus, meer = u_varia::SelMeerBussen, auto_ = u_varia::RautenhausAuto;
+  explicit SelectrixInstellingen(uint16_t VertraagBzt) {
+    u_varia::CommPort = 7;
+    u_varia::BaudRate = 9600;
+    u_varia::SelRhaus = false;
+    u_varia::SelMeerBussen = false;
+    u_varia::RautenhausAuto = false;
+    u_varia::ActueelVertraag = 0;
+    u_varia::VertraagBzt = VertraagBzt;
+  }
+  ~SelectrixInstellingen() {
+    u_varia::CommPort = 0;
+    u_varia::BaudRate = baud;
+    u_varia::VertraagBzt = vertraag;
+    u_varia::ActueelVertraag = actueel;
+    u_varia::SelRhaus = rhaus;
+    u_varia::SelMeerBussen = meer;
+    u_varia::RautenhausAuto = auto_;
+  }
+  SelectrixInstellingen(const SelectrixInstellingen&) = delete;
+  SelectrixInstellingen& operator=(const SelectrixInstellingen&) = delete;
+};

@@ -185,35 +185,10 @@ TEST_F(EindTotEind, WithoutAPortTheRunCyclesInDemoModeStopsAndTheWindowCloses) {
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }
 
-// The settings of a Selectrix run on port com7, put back afterwards.
-struct SelectrixInstellingen {
-  int baud = u_varia::BaudRate;
-  uint16_t vertraag = u_varia::VertraagBzt;
-  int actueel = u_varia::ActueelVertraag;
-  bool rhaus = u_varia::SelRhaus, meer = u_varia::SelMeerBussen, auto_ = u_varia::RautenhausAuto;
-  SelectrixInstellingen() {
-    u_varia::CommPort = 7;
-    u_varia::BaudRate = 9600;
-    u_varia::SelRhaus = false;
-    u_varia::SelMeerBussen = false;
-    u_varia::RautenhausAuto = false;
-    u_varia::ActueelVertraag = 0;
-    u_varia::VertraagBzt = 0;
-  }
-  ~SelectrixInstellingen() {
-    u_varia::CommPort = 0;
-    u_varia::BaudRate = baud;
-    u_varia::VertraagBzt = vertraag;
-    u_varia::ActueelVertraag = actueel;
-    u_varia::SelRhaus = rhaus;
-    u_varia::SelMeerBussen = meer;
-    u_varia::RautenhausAuto = auto_;
-  }
-};
 
 class EindTotEindSelectrix : public EindTotEind {
  protected:
-  SelectrixInstellingen selectrix;
+  SelectrixInstellingen selectrix{0};
   TNepCentrale centrale;
 
   void SetUp() override {
