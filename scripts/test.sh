@@ -8,11 +8,14 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# Tests need line tables for their reports, not full debug information:
+# -g1 keeps the builds within the time CI allows.
+debug_flags=-DCMAKE_CXX_FLAGS_DEBUG=-g1
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "$debug_flags"
 cmake --build build/test -j "$jobs"
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300)
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "$debug_flags" -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
