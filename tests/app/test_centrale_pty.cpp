@@ -150,7 +150,9 @@ TEST_F(CentraleRun, StartReadSwitchAndStop) {
   Stop();
   EXPECT_FALSE(mdi->BesturingBezig());
   EXPECT_FALSE(mdi->ma_centrale->isChecked());
-  EXPECT_GE(Plek(centrale, Frame(0xFF, 0x00), voorStop), voorStop);
+  // The fake reads on its own thread: the power-off frame may arrive a moment
+  // after the stop has returned.
+  EXPECT_TRUE(PompTot([&] { return Plek(centrale, Frame(0xFF, 0x00), voorStop) >= voorStop; }));
   EXPECT_EQ(centrale.Waarde(127), 0x00);
   EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
   EXPECT_FALSE(vanger.Bevat("verbroken"));
