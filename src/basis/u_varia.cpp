@@ -159,6 +159,8 @@ bool SpookNood = true;
 uint16_t SpookTijd = 3000;
 bool SpookActief = false;
 int VarMinSnel = 0;
+// Block admission and exit choice.
+bool OptLngMrBlk = true;
 std::string VexlyBlokken;
 std::string VexlyBlokkenAct;
 bool VexlyToonCorr = true;

@@ -207,6 +207,10 @@ extern uint16_t SpookTijd;
 extern bool SpookActief;
 // "varminsnel": 1 or more makes "Berekende stopplaats" the default of a block.
 extern int VarMinSnel;
+// ---- Block admission and exit choice ----
+// "optlngmrblk": the choice by optimal length counts the blocks a train
+// spans by their lost room only (a key's further blocks add no block count).
+extern bool OptLngMrBlk;
 // Model-car databases: the comma lists of service blocks ("blokken" and its
 // second form) and "tooncorr" (corrections of vehicles are also queued).
 extern std::string VexlyBlokken;

@@ -302,9 +302,21 @@ class TMdiModel {
   // Stand-ins until the special actions are here: an action's number and description.
   virtual int GeefActieNummer(TActiObject* Actie) { return 0; }
   virtual std::string GeefActieOmschrijving(TActiObject* Actie) { return {}; }
-  // Stand-in until the free length of a block is here: its free length for a
-  // locomotive (cm) with the caller's flag. Default: unlimited.
-  virtual int GeefVrijeLengteLok(TBlok* Blok, u_lok::TLokRij* Lok, int Vlag) { return INT32_MAX; }
+  // The free length of a block for a locomotive (cm) with the caller's flag.
+  // Default: the block's own TBlok::GeefVrijeLengteLok.
+  virtual int GeefVrijeLengteLok(TBlok* Blok, u_lok::TLokRij* Lok, int Vlag);
+
+  // ---- Services block admission and the exit choice ask of the main window
+  // and the parts around it.
+  // A route release rule is pending for the route from Blok to Naar.
+  // Default: none.
+  virtual bool HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar) { return false; }
+  // Stand-in until the siding groups are here: the group's departure check
+  // (0 = the locomotive may go).
+  virtual uint8_t OpstelSpoorControleerVertrek(TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
+                                               TBlok* Blok) {
+    return 0;
+  }
 
   // ---- Services the engine's run records ask of the main window.
   // Defaults: nothing happens.

@@ -28,6 +28,7 @@
 class QWidget;
 namespace u_lok { class TLokRij; }
 namespace u_varfil {
+struct TFileType;
 struct TFileBtyp; struct TFileBlav; struct TFileBdyn; struct TFileBlar; struct TFileCont;
 struct TFileAclo; struct TFileKpnt; struct TFileSpst;
 }
@@ -476,6 +477,84 @@ class TBlok {
   bool IsWdqVrij(int Waarde);
   // ==== end per-cycle step and event effects ============================
 
+  // ==== Admission, free length and exits ================================
+  // Free-length flags: 1 count the pair occupation, 2 start from nothing
+  // (the first block of a pair adds the pair's train length), 4 subtract the
+  // pair's train length. Lengths are in cm and never negative.
+  static constexpr int VrijPaarBezetting = 1;
+  static constexpr int VrijVanafNul = 2;
+  static constexpr int VrijPaarLengte = 4;
+
+  // Why Loc may not enter the block; empty when it may.
+  std::string ControleerToelating(TLokRij* Loc);
+  // Shows the refusal of ControleerToelating in a message box; true when none.
+  bool ToonFout(TLokRij* Loc);
+  // Flags: 1 skip the locomotive's rules (prohibitions, overhead wire), 2
+  // skip the hand-route check, 4 accept a locomotive that stands in a block.
+  bool IsVrijVoorLok(TLokRij* Loc, int Vlaggen);
+  int GeefVrijeLengte(TLokRij* Loc, TBlok* Ander, int Vlaggen);
+  int GeefVrijeLengteLok(TLokRij* Loc, int Vlaggen) { return GeefVrijeLengte(Loc, nullptr, Vlaggen); }
+  int GeefVrijeLengteZonderLok() { return GeefVrijeLengte(nullptr, nullptr, 0); }
+  int GeefTotaleLengte() const;
+  // 255 without partner; else the number of locomotives in the pair.
+  int GeefPaarBezetting() const;
+  int GeefPaarTreinlengte() const;
+  // 1 when a too long train may still enter (stop ban in the block or on
+  // its station track), else 0.
+  uint8_t GeefLengteVrijstelling() const;
+  bool IsZonderLengteControle() const;
+  bool IsZonderLengteToelating() const;
+  // Modus 0: some exit of Van leads here; 1: and a usable route is chosen
+  // and claimed for Loc; other: and a usable route exists.
+  bool KiesWisselstraat(TBlok* Van, int Modus, TLokRij* Loc);
+  // The exit order and chances of the entry for a train type (null: none).
+  void ZetVolgKansen(TBlokHerkomst* Herkomst, const u_varfil::TFileType* Treintype);
+  // The from-blocks whose trains may leave towards Naar, as ids (Modus 1)
+  // or numbers, separated by ",".
+  std::string GeefHerkomstenNaar(int Modus, TBlok* Van, TBlok* Naar);
+  bool HeeftHerkomstNaar(TBlok* Van, TBlok* Naar);
+  std::string GeefVolgendeBlokken(TBlok* Van, TBlok* Naar, bool AlleenPassend, bool MetKeren);
+  // 0 allowed, 1 a block that must be free is taken, 2 too few free blocks.
+  uint8_t ControleerUitrij(TBlok* Naar, TLokRij* Loc);
+  std::string EersteUitrijVoorwaardeTekst();
+  std::string GeefUitrijVoorwaardeTekst();
+  std::string GeefSorteerSleutel(int32_t VanId, int Diepte, int Opgeteld);
+  std::string GeefLengteSleutel(int32_t VanId, int Diepte, const std::string& Voorvoegsel, int Marge, int Nodig);
+  bool IsVanEigenLok();
+  bool IsLokFunctieVrij();
+  bool IsOpstelGroepKlaar();
+  bool IsPartnerLangVrij() const;
+  bool HeeftPartnerBlok() const { return DynBlok != nullptr; }
+  bool IsDynamischActief() const;
+  // 0 without rule, 1 the rule's first block, 2 its second.
+  uint8_t GeefDynRol() const;
+  void VoegRichtingToe(TBlok* Blok, bool Rechts);
+  // 0 when the block is not listed, 2 listed right, 3 listed left.
+  uint8_t GeefRichting(const TBlok* Blok) const;
+  // ==== end admission, free length and exits ============================
+
+  // ==== Speed limits, run-on values and short/long switching ============
+  // km/h; sets MaxSnelheidBron.
+  int GeefMaxSnelheid();
+  void GeefMaxSnelheidTekst(std::string& Tekst) const;
+  // 0 minimum, 1 average, 2 maximum speed; sets MaxSnelheidBron.
+  uint8_t GeefMaxSnelheidDecoder();
+  // Run-on distance (mm) and time (s) for a locomotive or train type coming
+  // from Van (null: any); Tekst tells which correction applied.
+  void GeefDoorrijAfstand(double& Waarde, int32_t LokId, std::string& Tekst, TBlok* Van, bool Vooruit,
+                          int32_t TypeId);
+  void GeefDoorrijTijd(uint8_t& Seconden, int32_t LokId, std::string& Tekst, TBlok* Van, bool Vooruit,
+                       int32_t TypeId);
+  const TCorrDoor* ZoekDoorrijden(int32_t LokId, int32_t TypeId, std::string& Tekst, TBlok* Van) const;
+  // Switches the block's short/long output for a train of Lengte cm; true
+  // when the short variant was chosen.
+  bool SchakelKortLang(int Lengte, bool KortToegestaan);
+  bool SchakelKortLangVoorLengte(bool Kort);
+  bool IsMinSnelheidVariabel() const;
+  bool NegeerVertrekVertraging() const;
+  bool MagKeren() const;
+  // ==== end speed limits, run-on values and short/long switching ========
+
   // ---- Names and the blink request ----
   std::string GeefNaam() const;
   std::string GeefOmschrijving() const;
@@ -496,6 +575,9 @@ class TBlok {
   void StuurLokNetwerk(TLokRij* Loc);
   bool IsGekoppeldIn(const TGekoppeldItem& Item, bool Diep, std::vector<const TBlok*>& Bezocht) const;
 };
+
+// Orders two exits by their chance: -1, 0 or 1.
+int VergelijkKans(const TBlokUitgang* A, const TBlokUitgang* B);
 
 // Every block forgets a run record that is about to be freed (TBlok::VergeetLok).
 void BlokkenVergeetLok(TLokRij* Loc);

@@ -137,6 +137,12 @@ class TLokDiensten {
   // Removes an object (a route release) from the objects the run record has
   // claimed.
   virtual void VerwijderGeclaimdObject(TLokRij*, const void* /*Object*/) {}
+
+  // ---- What block admission and the exit questions ask of a run record ----
+  // The locomotive, or one coupled to it, is electric.
+  virtual bool HeeftBovenleidingNodig(TLokRij*) { return false; }
+  // The locomotive's destination block; null when none.
+  virtual TBlok* GeefBestemming(TLokRij*) { return nullptr; }
 };
 
 // The engine's services; never null.
