@@ -137,6 +137,10 @@ class TLokDiensten {
   // Removes an object (a route release) from the objects the run record has
   // claimed.
   virtual void VerwijderGeclaimdObject(TLokRij*, const void* /*Object*/) {}
+
+  // ---- What the two-direction groups ask of a run record ----
+  // The locomotive runs from block Van into block Naar.
+  virtual bool RijdtVanNaar(TLokRij*, TBlok* /*Van*/, TBlok* /*Naar*/) { return false; }
 };
 
 // The engine's services; never null.
