@@ -514,8 +514,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MaakStartLokken() {}                           // external loco starts
   virtual void Aanmaken_Blokgroepen() {}                      // siding groups
   virtual void LeesBlokParen() {}                             // block pairs
-  virtual void MaakTweeRichtingsGroepen() {}                  // two-direction groups
-  virtual void ControleerStationsSporen() {}                  // station tracks
+  // ---- Two-direction groups and station tracks (u_f_mdi_groepen.cpp) ----
+  // Builds a group for every group number of the blocks (only when there are
+  // signal controls to follow it).
+  virtual void MaakTweeRichtingsGroepen();
+  // Builds the group of the chain through StartBlok.
+  void MaakTweeRichtingsGroep(u_varrdn::TBlok* StartBlok);
+  // Collects the chain of same-numbered blocks: from Blok on, after Vorig.
+  // Without Vorig it first walks to one end of the chain; nothing is
+  // collected when the chain is broken or runs in a circle.
+  void VolgTweeRichtingsKeten(std::vector<u_varrdn::TBlok*>& Keten, u_varrdn::TBlok* Vorig,
+                              u_varrdn::TBlok* Blok);
+  // Links the blocks of every station track and reports faulty ones.
+  virtual void ControleerStationsSporen();
+  // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus() {}                       // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
   virtual void ZetBlokInNummerLijst(u_varrdn::TBlok*) {}      // the sorted number list of blocks

@@ -16,6 +16,8 @@
 
 #include "u_varfil_tabel.h"
 
+namespace u_varrdn { class TBlok; }
+
 namespace u_varfil {
 
 // Run-time state that the action engine and the running code keep in a
@@ -388,6 +390,10 @@ struct TFileSpst {
   uint8_t snelheidbep = 0;
   uint8_t snelheidkm = 0;
   int8_t snelheidwan = -1;
+  // Run time only: the two blocks, looked up when the model is built
+  // (null when missing).
+  u_varrdn::TBlok* Blok1 = nullptr;
+  u_varrdn::TBlok* Blok2 = nullptr;
 };
 
 // --- BTTT: data per block type and train type (text key "3|5")

@@ -30,6 +30,13 @@ class TBezetmelder;
 class TMdiModel;
 }  // namespace u_varrdn
 namespace Wissels { class TWisselBasis; }
+// ---- Used by the fields the network and display code use ----
+class QWidget;
+namespace Wissels { class TSein; }
+namespace u_varfil { struct TFileHatr; }
+namespace u_varfilsnel { struct TFileSnel; }
+namespace u_f_baov { class THandPuntExtra; }
+// ---- end
 
 namespace u_lok {
 
@@ -140,6 +147,33 @@ class TLokObject {
 
 // A pair {block, next block} of the waiting lists.
 using TBlokPaar = std::pair<u_varrdn::TBlok*, u_varrdn::TBlok*>;
+
+// ---- Records of the fields the network and display code use ----
+// One block transition of the reservation: from, to, the route taken, its
+// variant, the setting it was made with and the result (-1 not yet known).
+struct TBlokOvergang {
+  u_varrdn::TBlok* Van = nullptr;
+  u_varrdn::TBlok* Naar = nullptr;
+  const void* Route = nullptr;
+  uint8_t Variant = 0;
+  const void* Instelling = nullptr;
+  int8_t Resultaat = -1;
+};
+// A function switched on when the train starts: its letter, whether it was
+// done, and for how long (s).
+struct TStartFunctie {
+  std::string Letter;
+  bool Gedaan = false;
+  int32_t Duur = 0;
+};
+// The start values of a locomotive: its own times are used, the start time
+// with calibrated speeds and with decoder steps.
+struct TStartWaarden {
+  bool EigenTijden = false;
+  int32_t GeijkteTijd = 0;
+  int32_t DecoderTijd = 0;
+};
+// ---- end records
 
 class TLokRij {
  public:
@@ -496,6 +530,298 @@ class TLokRij {
   bool RouteEindeBereikt = false;
   bool Vooruit = true;
   bool NaarGezet = false;
+
+  // ==== Fields the network and display code use that the record above does
+  // not hold under another name. Ticks: u_tick::kNietGewapend = none or idle.
+  uint8_t PuntenBijBinnenkomst = 0;           // points expected once the route into the next block is set
+  int64_t VolgendeStapTijd = u_tick::kNietGewapend;   // next move of the step towards the wanted step
+  int64_t StapTikTijd = u_tick::kNietGewapend;        // simulated step changes counted up to here
+  bool KortLangStop = false;                  // the stop point came from the short/long rule
+  uint8_t EersteEchtePunt = 0;                // first real point after leading virtual ones
+  std::vector<std::string> VerwachtePunten;   // detector points expected ahead, in order
+  std::vector<std::string> StapCorrecties;    // per expected point the step correction after it
+  int32_t StilSeconden = 0;                   // seconds left of the standstill watch
+  bool StilMelden = false;
+  int64_t StilTikTijd = u_tick::kNietGewapend;
+  std::array<std::string, 2> BezetPunten;     // [0] newest detector text shown, [1] the one before
+  std::string StopReeks;                      // pending stop sequence
+  uint8_t StopReeksFase = 0;                  // 0..5
+  uint8_t StopReeksKeer = 0;
+  int64_t StopReeksTijd = u_tick::kNietGewapend;
+  int32_t VrijWachtPunt = 0;                  // 0 none
+  int64_t VrijWachtTot = u_tick::kNietGewapend;
+  bool NegeerClaims = false;
+  uint8_t AantalGeclaimd = 0;
+  uint8_t AantalKandidaten = 0;
+  bool RemSleutelBlok = false;
+  u_varrdn::TBezetmelder* BlokModule = nullptr;       // DINAMO block module driven through
+  std::vector<TBlokOvergang> BlokOvergangen;
+  bool KortTrein = false;
+  int64_t VolgendeLocUitlezing = u_tick::kNietGewapend;
+  bool SnelheidHerberekenen = false;
+  bool ClaimGedaan = false;
+  double LimietRestAfstand = 0;
+  double LimietRestTijd = 0;
+  double StopAfstandGereden = 2147483647.0;   // 2147483647.0 = not counting
+  int64_t StopAfstandLogTijd = u_tick::kNietGewapend;
+  uint8_t SnelheidGemeld = 0;
+  int32_t VertrekSignaalTijd = 0;             // ms; 0 none
+  int64_t VertrekSignaalMoment = u_tick::kNietGewapend;
+  bool VertrekSignaalGegeven = false;
+  u_varrdn::TBlok* BlokkerendBlok = nullptr;
+  TLokRij* WeggestuurdeLok = nullptr;
+  uint8_t DoorrijSeconden = 0;
+  std::string DoorrijSecondenTekst;
+  std::string StopAfstandTekst;
+  double StopAfstand = 0;                     // model mm; 0 none
+  bool EersteStap = true;
+  uint8_t LaatsteHandStap = 255;
+  u_varfil::TFileHand* Handregelaar2 = nullptr;
+  std::string HandrouteRest;
+  u_varfil::TFileHatr* Handroute = nullptr;
+  u_f_baov::THandPuntExtra* VorigHandpunt = nullptr;
+  u_f_baov::THandPuntExtra* VolgendHandpunt = nullptr;
+  std::string HandrouteOpdracht;
+  int64_t OptrekTijd = u_tick::kNietGewapend;
+  int64_t AfremTijd = u_tick::kNietGewapend;
+  std::vector<std::string> OverzichtTeksten;  // parallel to VerwachtePunten
+  int32_t Wachttijd2 = 0;                     // s
+  int64_t KnipperTijd = u_tick::kNietGewapend;
+  std::string LaatsteLocStand;
+  std::string LaatstePunt;
+  bool LichtDoorActie = false;
+  bool LichtUitBijStilstand = true;
+  bool KerenBijStilstand = false;
+  int32_t DraaischijfLengte = 0;
+  int32_t VrijeLengteVooruit = 0;             // cm
+  bool TeKorteRijlengte = false;
+  QWidget* RijVenster = nullptr;              // the drive window; null none
+  double BlokAfstand = 0;
+  double BlokTijd = 0;
+  bool RouteGezet = false;
+  bool AfwijkendOptrekken = false;
+  int64_t Keertijd = u_tick::kNietGewapend;
+  uint8_t StapSoort = 0;                      // 0 accelerating, 3 braking
+  int32_t WachtNaBlok = 0;
+  std::string BasisGereserveerd;
+  std::string GereserveerdeBlokIds;
+  std::string WachtReden;
+  std::string StatusbalkTekst;
+  uint8_t KandidaatIndex = 0;
+  int64_t KandidaatTijd = u_tick::kNietGewapend;
+  bool DirectVertrek = false;
+  std::string NetwerkReden;
+  std::string VolgendePuntTekst;
+  std::string KandidaatTekst;
+  bool PuntControle = false;
+  std::string StaartBlokken;
+  u_varrdn::TBlok* StaartBlok = nullptr;
+  std::vector<Wissels::TSein*> GezetteSeinen;
+  bool OmgekeerdDoorTijd = false;
+  std::string GewensteRichting;               // "a" or "v"
+  std::string VertrekRichting;                // "a" or "v"
+  uint16_t KeerMoment = 0;
+  bool Meetrit = false;
+  std::string RijTekst;
+  uint8_t PuntenOver = 0;
+  int8_t VorigeStapCorrectie = 0;             // the wanted-step correction before the last passage
+  uint8_t RemPunt = 0;
+  uint8_t RemmelderPunt = 255;
+  uint8_t VirtueelStartPunt = 255;
+  uint8_t VorigBlokPunt = 0;
+  bool VerplichteStop = false;
+  bool AutomatischeStop = false;
+  int32_t Wachttijd = 0;                      // s
+  int32_t StilstandTeller = 0;                // s
+  int64_t StilstandTijd = u_tick::kNietGewapend;
+  double DagKilometers = 0;
+  double RijtijdDagStart = 0;
+  int64_t RijdtSinds = u_tick::kNietGewapend;
+  uint16_t Foutmeldingen = 0;
+  int64_t VolgendeSeconde = u_tick::kNietGewapend;
+  std::string VertrekTijd;                    // clock time from a timetable; empty none
+  bool StuurstandVersturen = true;
+  bool StuurstandLicht = false;
+  bool StuurstandRichting = false;
+  std::string StuurstandVerstuurdeFuncties;
+  bool StuurstandRijdt = false;
+  std::array<std::string, 2> OntkoppelFuncties;   // [0] rear side, [1] front side
+  bool IsRijdendBewaard = false;
+  int64_t VolgendVerwerkMoment = u_tick::kNietGewapend;
+  uint8_t SnelheidNiveau = 0;                 // 0 stop, 1 minimum, 2 average, 3 maximum
+  bool FunctiesGewijzigd = false;
+  int32_t LaatsteCyclus = 0;
+  bool NetwerkWacht = false;
+  int64_t VoorrangTijd = u_tick::kNietGewapend;
+  double VirtueelAfstand = -1.0;              // -1 not counting
+  int32_t VirtueelCm = -1;
+  int64_t VirtueelLogTijd = u_tick::kNietGewapend;
+  bool HccmOpstelSelectie = false;
+  int64_t OverwegTijd = u_tick::kNietGewapend;
+  std::vector<Wissels::TWisselBasis*> WachtObjecten;
+  int64_t TerugmeldTijd = u_tick::kNietGewapend;
+  std::vector<std::unique_ptr<TLokObject>> VirtuelePunten;
+  std::vector<std::unique_ptr<TLokObject>> VirtueleSnelheidspunten;
+  uint8_t StapLimiet = 255;                   // 255 none
+  int64_t LichtUitTijd = u_tick::kNietGewapend;
+  std::string FunctieVoorwaarde;
+  std::string VertrekSignaalFuncties;
+  bool TableauVrijgave = false;
+  bool StationSnelheid = false;
+  bool NaHerstel = false;
+  u_varfilsnel::TFileSnel* Remgegeven = nullptr;
+  int64_t RemStartTijd = u_tick::kNietGewapend;
+  int32_t VolgendeVasteTreinroute = 0;
+  bool RouteHerhaald = false;
+  u_varrdn::TBlok* RouteItemBlok = nullptr;
+  std::string VasteRouteHandtekening;
+  uint8_t HerlaadVasteRoute = 0;
+  bool WachtVoorwaardenActief = false;
+  int32_t TreintypeVoorwaarde = 0;
+  uint16_t TreintypeAantal = 0;
+  std::string TreintypeStil;                  // "0" or "1"
+  std::string WachtBezetmelders;
+  std::string OntkoppelOpdracht;
+  std::vector<TStartFunctie> StartFuncties;
+  bool LichtBijVertrek = false;
+  uint16_t ActieMaxSnelheid = 999;            // 999 none
+  uint8_t ActieSnelheidActief = 0;
+  uint8_t ActieSnelheidSoort = 0;
+  uint8_t ActieGeldigAfstand = 0;
+  uint8_t ActieGeldigTijd = 0;
+  TStartWaarden StartWaarden;
+  uint8_t WachtToestand = 0;
+  int32_t VoorwaardeWachttijd = 0;            // s; kMaxInt = without limit
+  int64_t WachtToestandTijd = u_tick::kNietGewapend;
+  u_varrdn::TBlok* VasteRouteEindBlok = nullptr;
+  u_varrdn::TBlok* GemarkeerdBlok = nullptr;
+  bool NieuwInBlok = false;
+  u_varrdn::TBlok* AankoppelBlok = nullptr;
+  u_varrdn::TBlok* AankoppelDoelBlok = nullptr;
+  std::string ZoekRouteBestand;
+  uint8_t WdqKantFunctie = 0;
+  int32_t AfnameStatus = 0;
+  bool NaarAfnamepunt = false;
+  int32_t AfnameRijtijd = kMaxInt;            // kMaxInt none
+  double AfnameAfstand = 2147483647.0;        // 2147483647.0 none
+  std::string WdqPunten;
+  int64_t WdqPuntenTot = u_tick::kNietGewapend;
+  uint8_t WdqKantPunt = 255;
+  bool IbKeerProtocol = false;
+  int64_t StapControleTijd = u_tick::kNietGewapend;
+  int64_t EcosVrijTijd = u_tick::kNietGewapend;
+  int64_t EcosControleTijd = u_tick::kNietGewapend;
+  uint8_t MassothStatus = 0;                  // 0 not claimed, 1 released to the program, 2 on a hand controller
+  int64_t MassothTijd = u_tick::kNietGewapend;
+  std::string VrijgegevenBlokken;
+  int64_t VrijgaveTijd = u_tick::kNietGewapend;
+  bool NetwerkAangekomen = false;
+  int32_t NetwerkVolgendePc = -1;
+  uint8_t NetwerkStatus = 0;
+  int32_t NetwerkLok = -1;                    // -1 none; any other value never counts as moving
+  bool NetwerkTestKlaar = false;
+  bool NetwerkElders = false;
+  bool WachtOpKruising = false;
+  bool NetwerkTestKlaarMelden = true;
+  bool HandmatigeStop = false;
+  uint8_t GetoondeStap = 0;
+  uint16_t BeperkingenLengte = 999;
+  bool GeheleDetectie = false;
+  uint8_t StopBijHerhaling = 0;
+  bool WachtInBlok = false;
+
+  // ==== Names the network and display code use for fields above ==========
+  // One table: each line gives that code's name for a field that already
+  // has its own name here; both reach the same storage. Three of those
+  // names differ from fields of the same (or nearly the same) name here:
+  //  - its "Partner" (the multiple-traction partner) is Leider, which for a
+  //    leading locomotive holds the record itself: reached as TractiePartner,
+  //    in a multiple traction when set (IsInDubbeltractie). The field Partner
+  //    here is the locomotive uncoupled from (its AfgekoppeldVan).
+  //  - its "StapCorrectie" (added to the wanted step) is the signed byte
+  //    RegelBytes[1], reached as GewensteStapCorrectie; the field
+  //    StapCorrectie here is its StapAfwijking.
+  //  - its "TreinTypeId" is TreintypeLok (the locomotive's own type) and its
+  //    "ActueelTreintypeId" is TreintypeId (the type in force).
+  // Its per-direction pairs (among them its TractieMaxStap pair) are the
+  // ...Richting and MaxStapInstelling calls: the direction is the index
+  // (false: the Ac direction, true: the normal one).
+  auto& DagTeller() { return DagWaarde; }
+  auto& Adres() { return DecoderAdres; }
+  auto& FunctieAdres() { return DecoderAdres2; }
+  auto& BeperkingRegels() { return BlokVoorwaarden; }
+  auto& StopkansOpgeheven() { return StopkansVrij; }
+  auto& StopkansOpgehevenRoute() { return StopkansVrijOok; }
+  auto& OvergangenOpgeheven() { return StopkansParen; }
+  auto& OvergangenOpgehevenRoute() { return StopkansParen2; }
+  auto& AlternatiefNaarBlok() { return AltBestemming; }
+  auto& LengteBeperkingen() { return LengteAfhankelijk; }
+  auto& HandregelaarVerwerken() { return HandGewijzigd; }
+  auto& StappenControle() { return ControleerStap; }
+  auto& Telex() { return LichtFunctie; }
+  auto& FunctieRegels() { return UitFuncties; }
+  auto& FunctieUitgangen() { return FunctieTekst; }
+  auto& FunctieSchakelingen() { return GeplandeSchakelingen; }
+  auto& LocLengte() { return LengteLoc; }
+  auto& MassaIntervallen() { return StapTijden; }
+  uint8_t& MaxStapRichting(bool Richting) { return Richting ? MaxStap : MaxStapAc; }
+  auto& GeclaimdeObjecten() { return Geclaimd; }
+  auto& Omschrijving() { return NaamAdres; }
+  auto& KortOms() { return KorteNaam; }
+  auto& KortOmsRechts() { return KorteNaamR; }
+  auto& SnelheidPerStap() { return Snelheid; }
+  auto& RemWegen() { return Afstanden; }
+  auto& KmPerStap() { return GemiddeldPerStap; }
+  auto& StappenTot50() { return Stap50; }
+  int8_t GewensteStapCorrectie() const { return static_cast<int8_t>(RegelBytes[1]); }
+  void ZetGewensteStapCorrectie(int8_t Correctie) { RegelBytes[1] = static_cast<uint8_t>(Correctie); }
+  auto& KilometersDagStart() { return KilometersStart; }
+  auto& Rijtijd() { return Teller2; }
+  auto& AfstandTeller() { return Teller3; }
+  auto& TijdTeller() { return Teller4; }
+  auto& BlokgroepWacht() { return GroepVertraging; }
+  auto& Gekoppeld() { return Tractie; }
+  TLokRij*& TractiePartner() { return Leider; }
+  bool IsInDubbeltractie() const { return Leider != nullptr; }
+  uint8_t& TractieMaxStapRichting(bool Richting) { return Richting ? TractieMaxStap : TractieMaxStapAc; }
+  auto& DubbeltractieRol() { return TractieRol; }
+  auto& InOpzending() { return TractieOpz; }
+  auto& VoorsteLoc() { return TractieWaarde; }
+  auto& Verborgen() { return RegelVerborgen; }
+  auto& Versturen() { return Zenden; }
+  auto& LichtUitgang() { return LichtGemeld; }
+  auto& DienstregelingIds() { return TypeVarRouteIds; }
+  auto& ActueelTreintypeId() { return TreintypeId; }
+  auto& TreinTypeId() { return TreintypeLok; }
+  auto& TreinType() { return Treintype; }
+  auto& VertrekVertraging() { return OptrekVertraging; }
+  auto& StopBloktype() { return LaatsteBloktype; }
+  auto& TreinBlokType() { return StopParameters; }
+  auto& VerwijderdeVasteRoutes() { return AfgelopenRoutes; }
+  auto& VasteTreinroute() { return VasteRoute; }
+  auto& VasteTreinrouteItems() { return VasteRouteStappen; }
+  auto& VasteTreinrouteIndex() { return VasteRouteIndex; }
+  auto& VasteRouteStapBlok() { return VasteRouteBlokken[0]; }
+  auto& RouteDoelBlok() { return VasteRouteBlokken[1]; }
+  auto& AfgekoppeldVan() { return Partner; }
+  auto& AfgekoppeldRichting() { return PartnerOmgekeerd; }
+  auto& RouteZoekenActief() { return RouteZoeken; }
+  auto& RijdenMet() { return SnelheidsModus; }
+  uint8_t& MinStapRichting(bool Richting) { return Richting ? StapMin : StapMinAc; }
+  uint8_t& GemStapRichting(bool Richting) { return Richting ? StapGem : StapGemAc; }
+  uint8_t& MaxStapInstelling(bool Richting) { return Richting ? StapMax : StapMaxAc; }
+  auto& BlokModuleKeten() { return DinamoModules; }
+  auto& BlokUitTijd() { return DinBlokUitTijd; }
+  auto& BlokUitModus() { return DinBlokUitWaarde; }
+  auto& VerzondenStap() { return WdqStap; }
+  auto& EcosObject() { return EcosId; }
+  auto& EcosObject2() { return EcosId2; }
+  auto& VasteTreinroutes() { return VasteRoutes; }
+  auto& HuidigeStap() { return Stap; }
+  auto& StapAfwijking() { return StapCorrectie; }
+  auto& RichtingAndersom() { return StuurstandOmgekeerd; }
+  auto& Status() { return StatusTekst; }
+  // ==== end of the names the network and display code use ================
 };
 
 // ---- Life cycle (main thread) ----

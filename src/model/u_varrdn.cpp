@@ -9,6 +9,7 @@
 #include "u_prcfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_groep.h"
 // ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
@@ -41,6 +42,8 @@ void TMdiModel::VrijgevenModelLijsten() {
   // they point at blocks and modules).
   U_basis::LeegObjectLijst(Bezetmeldpunten);
   U_basis::LeegObjectLijst(Bezetmelders);
+  // The groups point at blocks and signal controls.
+  U_basis::LeegObjectLijst(TweeRichtingsGroepen);
   U_basis::LeegObjectLijst(SeinBesturingen);
   U_basis::LeegObjectLijst(Blokken);
   // The diagram's elements go with the diagram.

@@ -45,6 +45,7 @@ class TActiObject;
 // ---- Accessory decoders and the switching queue: declarations ----
 class TCentraleKoppeling;   // the command-station component as the decoders drive it
 class TOpstelSpoor;         // a siding group
+class TTweeRichtingsGroep;  // a two-direction group
 
 // The run-time control of one signal: the signal, the block it stands at
 // (nil: none), the value byte of its record and the blocks that control it.
@@ -56,6 +57,14 @@ class TSeinBesturing {
   TBlok* Blok = nullptr;
   uint8_t Waarde = 0;
   std::vector<TBlok*> Blokken;
+  // ---- Two-direction groups: the follower's place in its group, set when
+  // the groups are built (0 when the signal follows no group), and the
+  // group's direction and distance as last handed to it.
+  uint8_t EigenRichting = 0;       // 1 in the group's list order, 2 against it
+  int Positie = 0;                 // counted in its own direction, from 1
+  int BlokkenTotEinde = 0;         // chain blocks from its block to the end in its direction
+  uint8_t GroepRichting = 0;
+  int GroepAfstand = -1;
 };
 
 // A pending route release. The route setting derives the real release rule
@@ -334,6 +343,10 @@ class TMdiModel {
   std::vector<::Wissels::TWissel*> WisselsEigenRusttijd;
   // The signal controls (owned by the model).
   std::vector<TSeinBesturing*> SeinBesturingen;
+
+  // ---- Two-direction groups (owned), in the order they were built; the
+  // signal step lets each one find its direction first.
+  std::vector<TTweeRichtingsGroep*> TweeRichtingsGroepen;
 
  protected:
   // Frees the model objects in the lists above that the model owns.

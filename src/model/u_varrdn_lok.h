@@ -143,6 +143,10 @@ class TLokDiensten {
   virtual bool HeeftBovenleidingNodig(TLokRij*) { return false; }
   // The locomotive's destination block; null when none.
   virtual TBlok* GeefBestemming(TLokRij*) { return nullptr; }
+
+  // ---- What the two-direction groups ask of a run record ----
+  // The locomotive runs from block Van into block Naar.
+  virtual bool RijdtVanNaar(TLokRij*, TBlok* /*Van*/, TBlok* /*Naar*/) { return false; }
 };
 
 // The engine's services; never null.
