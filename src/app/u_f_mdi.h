@@ -243,7 +243,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The counting routines of the running second.
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
-  void TelLocOpdracht();
+  void TelLocOpdracht() override;
+  // Communication runs ("&Centrale eenheid" checked).
+  bool IsCommunicatieAan() override;
   // Once per cycle with the number of running trains.
   void TelRijdend(int Aantal);
 

@@ -6,6 +6,7 @@
 // Steps of protocols whose routines the component does not have yet (the
 // DINAMO, SRCP, LocoNet and Massoth hand-shakes and queues) do what the
 // component offers of them and leave the rest inert.
+#include <QAction>
 #include <exception>
 
 #include "u_f_mdi.h"
@@ -26,6 +27,13 @@ class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
   explicit TToviCentraleDiensten(ToviComm::TToviCom& Com) : com_(Com) {}
   int GetStapAant(const std::string& Code) const override { return com_.GetStapAant(Code); }
   int GetMaxLocFuncties(const std::string& Formaat) const override { return com_.GetMaxLocFuncties(Formaat); }
+  bool IsStroomAan() const override { return com_.StroomAan; }
+  std::string Locomotief(const std::string& Protocol, uint16_t Adres, const std::string& Extra,
+                         const std::string& Functies, bool Vooruit, bool Licht, uint8_t Stap) override {
+    std::string antwoord;
+    com_.Locomotief(Protocol, Adres, Stap, Licht, Vooruit, Functies, Extra, antwoord);
+    return antwoord;
+  }
 
  private:
   ToviComm::TToviCom& com_;
@@ -69,6 +77,8 @@ ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const {
 // ---- The model's questions ----
 
 bool Tf_mdi::IsVerbonden() { return IsVerbonden(TPoort::Digitaal); }
+
+bool Tf_mdi::IsCommunicatieAan() { return ma_centrale && ma_centrale->isChecked(); }
 
 void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
   Antwoord.clear();

@@ -275,4 +275,20 @@ bool StatNietNul = true;
 bool StatNietNood = false;
 bool CpuMonitorActief = false;
 
+// ---- Settings of a locomotive's position and command ----
+int StilTijd = 90;
+int DynStilTijd = 0;
+uint8_t AutoZoekAuto = 0;
+int EcosVrijgave = 0;
+int DinBlokUit = 0;
+int MaxSnelheidsStap = 31;
+bool VexlySnelh = false;
+int VexlyMOpt = 0;
+int VexlyMStop = 0;
+int VexlyM1Bl = 0;
+int VexlyM2Bl = 0;
+int VexlyM3Bl = 0;
+bool VexlyMassaSim = false;
+int VexlyDrgl = 0;
+
 }  // namespace u_varia

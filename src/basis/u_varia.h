@@ -367,4 +367,30 @@ extern bool StatNietNood;
 // The CPU monitor runs: the cycle measures the processor usage each second.
 extern bool CpuMonitorActief;
 
+// ---- Settings of a locomotive's position and command (the settings
+// reader fills them; until then the defaults) ----
+// "stiltijd": s after which a locomotive standing still without reason is
+// reported (0 off); "dynstiltijd": s after a point went free in a stop
+// sequence (0 not applicable).
+extern int StilTijd;
+extern int DynStilTijd;
+// 1: a route is searched automatically when a destination is set.
+extern uint8_t AutoZoekAuto;
+// ECoS: ms after which a locomotive at its wanted step is released (0 none).
+extern int EcosVrijgave;
+// DINAMO: ms after which a block is switched off after a command (0 at once).
+extern int DinBlokUit;
+// The highest speed step that the step table of a DINAMO locomotive translates.
+extern int MaxSnelheidsStap;
+// Model-car databases: the speed values of the DINAMO command, mass
+// simulation, and the service routes of the timetable.
+extern bool VexlySnelh;
+extern int VexlyMOpt;
+extern int VexlyMStop;
+extern int VexlyM1Bl;
+extern int VexlyM2Bl;
+extern int VexlyM3Bl;
+extern bool VexlyMassaSim;
+extern int VexlyDrgl;
+
 }  // namespace u_varia

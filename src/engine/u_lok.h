@@ -2,4 +2,6 @@
 // The locomotive layer of the engine. The run-state line of an active
 // locomotive (its record and texts) lives with the other file readers.
 #include "u_lok_lsav.h"
+#include "u_lok_opdracht.h"
+#include "u_lok_positie.h"
 #include "u_lok_rij.h"

@@ -3,6 +3,8 @@
 // modules) while the model's own operations for it are not in place: one
 // hook class with safe defaults. The main window installs an implementation
 // that works on the live model; tests install their own.
+namespace u_varrdn { class TBlok; class TBezetmelder; }
+
 namespace u_lok {
 
 class TLokRij;
@@ -18,6 +20,31 @@ class TBlokDiensten {
   // occupant, expected, group and preferred locomotive, traction and claim.
   // Default: nothing to forget.
   virtual void BlokkenVergeetLok(TLokRij& Rij) {}
+
+  // ==== Position of a run record ========================================
+  // The block's short/long switching for a train of that length (Kort: the
+  // short form is wanted); true when it switched to short. Default: false.
+  virtual bool SchakelKortLang(u_varrdn::TBlok* Blok, int Lengte, bool Kort) { return false; }
+  // HCCM: the direction of the block's module to its feedback modules.
+  // Default: nothing.
+  virtual void ZetModuleRichting(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Huidig) {}
+  // The free length of Blok for the locomotive (cm). Default: unlimited.
+  virtual int GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return 2147483647; }
+  // The free length of Blok not counting its own locomotive. Default: unlimited.
+  virtual int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return 2147483647; }
+  // The run-on value (0, 1 or 2) of Blok's side of its dynamic pair. Default: 0.
+  virtual int GeefPartnerDoorrijden(u_varrdn::TBlok* Blok) { return 0; }
+  // The standstill time (s) of the block's stop record; below 1 none. Default: 0.
+  virtual int GeefBlokStilTijd(u_varrdn::TBlok* Blok) { return 0; }
+  // The block leads out by a single exit only. Default: false.
+  virtual bool HeeftEnkeleUitgang(u_varrdn::TBlok* Blok) { return false; }
+  // The exit needs no length admission (exempt, or no admission by length).
+  // Default: false, the free length counts.
+  virtual bool IsLengteVrijgesteld(const void* Uitgang) { return false; }
+  // DINAMO: an intermediate module towards a block carries its inversion
+  // mark. Default: none.
+  virtual bool IsModuleOmgekeerd(u_varrdn::TBezetmelder* Module) { return false; }
+  // ==== end position of a run record ====================================
 };
 
 // The installed services; the defaults while none is installed.

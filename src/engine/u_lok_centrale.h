@@ -1,6 +1,7 @@
 #pragma once
 // What the run records ask of the command-station component: one hook class
 // with safe defaults, installed by the main window once the component exists.
+#include <cstdint>
 #include <string>
 
 namespace u_lok {
@@ -16,6 +17,24 @@ class TCentraleDiensten {
   // code the system's default. Default: 28, so that no function is dropped
   // while no command station is known.
   virtual int GetMaxLocFuncties(const std::string& Formaat) const { return 28; }
+
+  // ==== The locomotive command ==========================================
+  // The component's power is switched on. Default: false.
+  virtual bool IsStroomAan() const { return false; }
+  // A locomotive command; returns the component's answer. Default: nothing
+  // is sent, no answer.
+  virtual std::string Locomotief(const std::string& Protocol, uint16_t Adres, const std::string& Extra,
+                                 const std::string& Functies, bool Vooruit, bool Licht, uint8_t Stap) {
+    return {};
+  }
+  // DINAMO: the locomotive command with the model-car value; coupling and
+  // uncoupling block cards; switching a block off. Defaults: nothing is sent.
+  virtual void DinLocomotief(uint16_t Adres, uint8_t Stap, const std::string& Functies, int Waarde, bool Vooruit,
+                             bool Licht) {}
+  virtual void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gewijzigd) {}
+  virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {}
+  virtual void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) {}
+  // ==== end the locomotive command ======================================
 };
 
 TCentraleDiensten& CentraleDiensten();

@@ -1,9 +1,8 @@
 #include "u_lok_diensten.h"
 
-#include <cstdlib>
-
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
+#include "u_lok_opdracht.h"
 #include "u_lok_rij.h"
 
 namespace u_lok {
@@ -33,25 +32,20 @@ void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int, bool) { Rij.Autom
 void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { Rij.LichtStand = Aan; }
 
 uint8_t TLokDiensten::BepaalStapBijSnelheid(const TLokRij& Rij, int Kmh, bool NietBoven) const {
-  // Walk the steps from 0 up (never beyond the table); a later step wins a
-  // tie, an exact match ends the walk, and with NietBoven the first faster
-  // step ends it too.
-  int hoogste = GeefAantalStappen(&Rij);
-  int beste = 0;
-  int besteAfstand = -1;
-  for (int stap = 0; stap <= hoogste && stap < static_cast<int>(Rij.Snelheid.size()); ++stap) {
-    int snelheid = Rij.Snelheid[static_cast<size_t>(stap)];
-    if (NietBoven && snelheid > Kmh) break;
-    int afstand = std::abs(snelheid - Kmh);
-    if (besteAfstand < 0 || afstand <= besteAfstand) {
-      beste = stap;
-      besteAfstand = afstand;
-    }
-    if (afstand == 0) break;
-  }
-  if (Kmh != 0 && beste < 1) beste = 1;
-  return static_cast<uint8_t>(beste);
+  return u_lok::BepaalStapBijSnelheid(&Rij, Kmh, NietBoven);
 }
+
+void TLokDiensten::BepaalLichtModus(TLokRij& Rij) { u_lok::BepaalLichtModus(&Rij); }
+
+void TLokDiensten::ControleerSnelheden(TLokRij& Rij) { u_lok::ControleerSnelheden(&Rij); }
+
+uint8_t TLokDiensten::GeefHuidigeStap(const TLokRij& Rij) const { return Rij.Stap; }
+
+uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return Rij.GewensteStap; }
+
+int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return Rij.TreinLengte; }
+
+bool TLokDiensten::HeeftBovenleidingNodig(const TLokRij& Rij) const { return Rij.Elektrisch; }
 
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.WachtendeHandregelaar = nullptr;

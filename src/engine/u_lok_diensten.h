@@ -23,16 +23,16 @@ class TLokDiensten {
   // Switches the light by the light mode and direction. Default: only the
   // light state.
   virtual void ZetLicht(TLokRij& Rij, bool Aan);
-  // Sets LichtAan and LichtModus. Default: nothing.
-  virtual void BepaalLichtModus(TLokRij& Rij) {}
+  // Sets LichtAan and LichtModus. Default: u_lok::BepaalLichtModus.
+  virtual void BepaalLichtModus(TLokRij& Rij);
   // Sets the state of every function from its mode. Default: nothing.
   virtual void BepaalFunctieStanden(TLokRij& Rij) {}
   // Lets the direction-dependent functions follow the direction. Default: nothing.
   virtual void VolgRichtingFuncties(TLokRij& Rij) {}
-  // Checks and completes the km/h table. Default: nothing.
-  virtual void ControleerSnelheden(TLokRij& Rij) {}
+  // Checks and completes the km/h table. Default: u_lok::ControleerSnelheden.
+  virtual void ControleerSnelheden(TLokRij& Rij);
   // The step whose speed is nearest to Kmh; with NietBoven never a step
-  // faster than Kmh. Default: the walk over the locomotive's step table.
+  // faster than Kmh. Default: u_lok::BepaalStapBijSnelheid.
   virtual uint8_t BepaalStapBijSnelheid(const TLokRij& Rij, int Kmh, bool NietBoven) const;
   // The stop parameter of a kind (5, 6, 7: minimum, average, maximum step)
   // for a block. Default: 0.
@@ -47,6 +47,59 @@ class TLokDiensten {
   virtual void PlanFunctieSchakeling(TLokRij& Rij, const std::string& Opdracht, bool Houden) {}
   // Detaches the hand controller. Default: the run record's side only.
   virtual void OntkoppelHandregelaar(TLokRij& Rij);
+
+  // ==== Position of a run record and the locomotive command ==============
+  // What placing a locomotive, setting its next block and sending its
+  // command ask of the control step, the fixed routes, the restrictions, the
+  // crash protection and the siding groups. Defaults noted per method.
+
+  // The current step (limited by the hand controller, raised to the
+  // minimum, 0 while held). Default: Stap.
+  virtual uint8_t GeefHuidigeStap(const TLokRij& Rij) const;
+  // The wanted step plus the correction, within the step range. Default:
+  // GewensteStap.
+  virtual uint8_t GeefGewensteStap(const TLokRij& Rij) const;
+  // The train length in cm with the coupled locomotives. Default: TreinLengte.
+  virtual int GeefTreinlengte(const TLokRij& Rij) const;
+  // The locomotive may reverse in Blok. Default: false.
+  virtual bool MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) { return false; }
+  // The locomotive stands still. Default: the current step is 0.
+  virtual bool StaatStil(const TLokRij& Rij) const { return GeefHuidigeStap(Rij) == 0; }
+  // The locomotive, or a coupled one of a leader, is electric. Default:
+  // Elektrisch of the record.
+  virtual bool HeeftBovenleidingNodig(const TLokRij& Rij) const;
+  // The restrictions allow the way from Van into Naar (mode as the caller
+  // gives; Uitgang the exit when known). Default: allowed.
+  virtual bool ControleerBlokVerbod(TLokRij& Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Van, int Modus,
+                                    const void* Uitgang) {
+    return true;
+  }
+  // Searches a route to the destination. Default: none is searched.
+  virtual void ZoekRoute(TLokRij& Rij, u_varrdn::TBlok* Naar, int MaxBlokken, const std::string* Lijst) {}
+  // Works off the pending actions with that key ("B", "s", "E"). Default: nothing.
+  virtual void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag) {}
+  // Writes the crash-protection line of the locomotive. Default: nothing.
+  virtual void SchrijfCrashRegel(TLokRij& Rij) {}
+  // Brings the siding groups that hold Blok up to date. Default: nothing.
+  virtual void WerkOpstelGroepenBij(TLokRij& Rij, u_varrdn::TBlok* Blok) {}
+  // The "standing" restriction flag. Default: nothing.
+  virtual void ZetStilstaandVlag(TLokRij& Rij, bool Waarde) {}
+  // Plans the direction function of a model-car step. Default: nothing.
+  virtual void PlanRichtingFunctie(TLokRij& Rij) {}
+  // Sends the current step and direction to the cab car. Default: nothing.
+  virtual void StuurStapNaarStuurstand(TLokRij& Rij) {}
+  // Sets a coupled locomotive's step from a speed and sends it. Default: nothing.
+  virtual void ZetTractieStap(TLokRij& Rij, int Kmh, bool Licht) {}
+  // The model-car service value of a kind (1 route id, 2 interval on
+  // Teller2, 3 interval on Kilometers); below 1 none. Default: 0.
+  virtual double GeefWdqOnderhoud(TLokRij& Rij, int Soort) { return 0; }
+  // Writes Dienstregelingen back into the locomotive record. Default: nothing.
+  virtual void SchrijfDienstregelingen(TLokRij& Rij) {}
+  // The current fixed-route step carries its stop mark (it ends in a stop
+  // at its block), respectively a stop kind. Default: false.
+  virtual bool HeeftStapStopMerk(const TLokRij& Rij) const { return false; }
+  virtual bool HeeftStapStopSoort(const TLokRij& Rij) const { return false; }
+  // ==== end position of a run record and the locomotive command ==========
 };
 
 TLokDiensten& LokDiensten();

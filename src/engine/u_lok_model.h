@@ -26,6 +26,16 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   void VerwijderGeclaimdObject(TLokRij* Rij, const void* Object) override {
     if (Rij) std::erase(Rij->Geclaimd, Object);
   }
+
+  // ---- Position of a run record and its command ----
+  void ZetInBlok(TLokRij* Rij, u_varrdn::TBlok* Blok) override { u_lok::ZetInBlok(Rij, Blok); }
+  void ZetVolgendBlok(TLokRij* Rij, u_varrdn::TBlok* Blok) override { u_lok::ZetVolgendBlok(Rij, Blok); }
+  // The model sets a destination without a route search.
+  void ZetNaarBlok(TLokRij* Rij, u_varrdn::TBlok* Blok) override { u_lok::ZetNaarBlok(Rij, Blok, false); }
+  void ZetVertrektijd(TLokRij* Rij) override { u_lok::ZetVertrektijd(Rij); }
+  uint8_t GeefGecorrigeerdeStap(TLokRij* Rij) override {
+    return static_cast<uint8_t>(u_lok::GeefGecorrigeerdeStap(Rij));
+  }
 };
 
 // The run records' services over the model lists of Model (not owned; it

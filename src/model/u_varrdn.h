@@ -334,6 +334,17 @@ class TMdiModel {
   virtual void SorteerLokken(u_lok::TLokRij* Rij);
   // Refresh the locomotive overview's row of a changed locomotive.
   virtual void VerversLokOverzicht(u_lok::TLokRij* Rij);
+
+  // ==== Position of a run record and the locomotive command ==============
+  // Communication runs ("&Centrale eenheid" checked). Default: false.
+  virtual bool IsCommunicatieAan() { return false; }
+  // Counts one locomotive command. Default: nothing.
+  virtual void TelLocOpdracht() {}
+  // The kind of the ordered block pair: 0 none, 1 or 2. Default: 0.
+  virtual int GeefBlokPaarSoort(TBlok* Van, TBlok* Naar) { return 0; }
+  // The main window suppresses route searching now. Default: false.
+  virtual bool IsRouteZoekenOnderdrukt() { return false; }
+  // ==== end position of a run record and the locomotive command ==========
   // ---- Controls of the layout overview that the run walks (not owned: the
   // overview window owns them). Inside classes derived from TMdiModel the
   // element namespace is written ::Wissels.
