@@ -30,6 +30,8 @@ class PositieMdi : public u_varrdn::TMdiModel {
   bool communicatie = true;
   bool zoekenOnderdrukt = false;
   bool netwerkPc = true;
+  bool naarOpstelblokken = false;
+  int blokPaarSoort = 0;
   int locOpdrachten = 0;
   std::vector<std::pair<int, u_varrdn::TBlok*>> lokStanden;
   std::vector<u_varrdn::TBlok*> vrijgemeld;
@@ -43,6 +45,8 @@ class PositieMdi : public u_varrdn::TMdiModel {
   bool IsRouteZoekenOnderdrukt() override { return zoekenOnderdrukt; }
   bool IsNetwerkPcActief() override { return netwerkPc; }
   void SchrijfLog(uint32_t, const std::string&) override {}
+  int GeefBlokPaarSoort(u_varrdn::TBlok*, u_varrdn::TBlok*) override { return blokPaarSoort; }
+  bool IsNaarOpstelblokken() override { return naarOpstelblokken; }
 };
 
 class PositieLokDiensten : public u_lok::TLokDiensten {

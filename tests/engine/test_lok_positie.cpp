@@ -557,4 +557,75 @@ TEST_F(LokPositie, TheBlockCardsFollowTheTrain) {
   u_varia::DinVersie = 0;
 }
 
+TEST_F(LokPositie, TheDirectionFollowsTheKindOfTheBlockPair) {
+  u_varia::BlokSysteem = true;
+  u_varia::DigitaalSysteem = 4;
+  TBlok* h = Blok(1);
+  TBlok* b = Blok(2);
+  auto* module = new u_varrdn::TBezetmelder;
+  mdi_.Bezetmelders = {module};
+  struct Geval {
+    int soort;
+    bool omgekeerd;
+    bool vooruit;
+    bool forceer;
+    bool metVorig;
+    bool uitkomst;
+  };
+  const std::vector<Geval> gevallen = {
+      {2, false, true, true, false, false},   // kind 2 runs backwards
+      {1, false, false, true, false, true},   // kind 1 runs forwards
+      {1, true, true, true, false, false},    // an inverted module swaps the kinds
+      {0, false, true, true, false, true},    // no kind: unchanged
+      {2, false, true, false, true, true},    // a previous block without force: unchanged
+      {2, false, true, false, false, false},
+  };
+  for (const Geval& g : gevallen) {
+    mdi_.blokPaarSoort = g.soort;
+    module->RichtingOmgekeerd = g.omgekeerd;
+    h->BlokModule = module;
+    u_lok::TLokRij rij;
+    rij.HuidigBlok = h;
+    rij.VorigBlok = g.metVorig ? b : nullptr;
+    rij.Vooruit = g.vooruit;
+    rij.Wijzig = false;
+    u_lok::BepaalRichtingUitBlokpaar(&rij, b, g.forceer);
+    EXPECT_EQ(rij.Vooruit, g.uitkomst) << g.soort << g.omgekeerd;
+    EXPECT_EQ(rij.Wijzig, g.vooruit != g.uitkomst);
+  }
+  u_varia::BlokSysteem = false;
+}
+
+TEST_F(LokPositie, ASidingAtTheEndWithoutASingleFreeSidingStopsTheChoice) {
+  TBlok* h = Blok(1);
+  TBlok* opstel = Blok(2);
+  TBlok* verder = Blok(3);
+  opstel->Opstelblok = true;
+  verder->Opstelblok = true;
+  Buren(opstel, {verder});
+  u_lok::TLokRij rij;
+  rij.HuidigBlok = h;
+  rij.VolgendBlok = opstel;
+  rij.TypeVlag = true;
+  u_lok::ControleerEindOpstelblok(&rij);  // one free siding beyond: the choice goes on
+  EXPECT_FALSE(rij.GeenBestemming);
+  verder->OpstelblokGenomen = true;
+  u_lok::ControleerEindOpstelblok(&rij);
+  EXPECT_TRUE(rij.GeenBestemming);
+  EXPECT_FALSE(rij.TypeVlag);
+
+  rij.HogePrioriteit = true;
+  EXPECT_FALSE(u_lok::GeefOpstelKeuze(&rij));  // no previous block
+  rij.VorigBlok = verder;
+  EXPECT_TRUE(u_lok::GeefOpstelKeuze(&rij));
+  mdi_.naarOpstelblokken = true;
+  EXPECT_FALSE(u_lok::GeefOpstelKeuze(&rij));
+
+  // Running on: no destination counts as running on.
+  u_lok::TLokRij door;
+  EXPECT_FALSE(u_lok::GeefDoorrijden(&door));
+  door.GeenBestemming = true;
+  EXPECT_TRUE(u_lok::GeefDoorrijden(&door));
+}
+
 }  // namespace
