@@ -273,4 +273,9 @@ bool StatNietNul = true;
 bool StatNietNood = false;
 bool CpuMonitorActief = false;
 
+// ---- Train types of the run records ----
+int32_t Rangeer = 0;
+int MasOptijk = -1;
+int MasAfRijk = -1;
+
 }  // namespace u_varia

@@ -363,4 +363,13 @@ extern bool StatNietNood;
 // The CPU monitor runs: the cycle measures the processor usage each second.
 extern bool CpuMonitorActief;
 
+// ---- Train types of the run records ----
+// "rangeer": the train type used while a locomotive shunts (0 = none).
+extern int32_t Rangeer;
+// "masoptijk" / "masafrijk": seconds of the mass simulation from 0 to 50 km/h
+// and back when accelerating / braking by setting in km/h mode; negative =
+// not set.
+extern int MasOptijk;
+extern int MasAfRijk;
+
 }  // namespace u_varia

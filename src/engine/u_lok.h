@@ -3,3 +3,6 @@
 // locomotive (its record and texts) lives with the other file readers.
 #include "u_lok_lsav.h"
 #include "u_lok_rij.h"
+#include "u_lok_beperking.h"
+#include "u_lok_treintype.h"
+#include "u_lok_vasteroute.h"

@@ -3,6 +3,10 @@
 // modules) while the model's own operations for it are not in place: one
 // hook class with safe defaults. The main window installs an implementation
 // that works on the live model; tests install their own.
+#include <string>
+
+namespace u_varrdn { class TBlok; class TOpstelSpoor; }
+
 namespace u_lok {
 
 class TLokRij;
@@ -18,6 +22,38 @@ class TBlokDiensten {
   // occupant, expected, group and preferred locomotive, traction and claim.
   // Default: nothing to forget.
   virtual void BlokkenVergeetLok(TLokRij& Rij) {}
+
+  // ---- Block queries of the fixed routes and the departure check ----
+  // The entries of Eind lead on to Start (with the via block Via, may be
+  // null). Default: false.
+  virtual bool HeeftHerkomstNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+    return false;
+  }
+  // The comma list of the ids of the from-blocks of Eind towards Start
+  // (first only, with Via). Default: empty.
+  virtual std::string GeefHerkomstenNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+    return {};
+  }
+  // The block lets the minimum speed follow the braking distance for Rij.
+  // Default: false.
+  virtual bool IsMinSnelheidVariabel(u_varrdn::TBlok* Blok, TLokRij& Rij) { return false; }
+  // The block has the option of a variable minimum speed. Default: the
+  // block's calculated stop place.
+  virtual bool HeeftVariabeleMinimum(u_varrdn::TBlok* Blok);
+  // The free length of the block without a locomotive (cm). Default: the
+  // block's length.
+  virtual int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok);
+  // The block is free for this locomotive (no other locomotive holds it).
+  // Default: true.
+  virtual bool IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return true; }
+  // Model-car databases: the kind of the block's traffic light (0 none) and
+  // its function-condition flag. Defaults: none, off.
+  virtual int GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) { return 0; }
+  virtual bool HeeftFunctieVoorwaarde(u_varrdn::TBlok* Blok) { return false; }
+  // The departure check of the block's siding group (0 may depart) and the
+  // reason text of a code. Defaults: 0, empty.
+  virtual int ControleerVertrek(u_varrdn::TOpstelSpoor* Groep, TLokRij& Rij) { return 0; }
+  virtual std::string GeefRedenTekst(u_varrdn::TOpstelSpoor* Groep, int Code) { return {}; }
 };
 
 // The installed services; the defaults while none is installed.

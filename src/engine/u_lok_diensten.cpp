@@ -4,7 +4,11 @@
 
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
+#include "u_lok_beperking.h"
 #include "u_lok_rij.h"
+#include "u_lok_treintype.h"
+#include "u_lok_vasteroute.h"
+#include "u_varrdn_blok.h"
 
 namespace u_lok {
 
@@ -52,6 +56,20 @@ uint8_t TLokDiensten::BepaalStapBijSnelheid(const TLokRij& Rij, int Kmh, bool Ni
   if (Kmh != 0 && beste < 1) beste = 1;
   return static_cast<uint8_t>(beste);
 }
+
+double TLokDiensten::BepaalStopParameter(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) {
+  return BepaalStopParameters(Rij, Blok, Soort);
+}
+
+void TLokDiensten::ZetTreintype(TLokRij& Rij, int32_t TypeId) { u_lok::ZetTreintype(Rij, TypeId); }
+
+void TLokDiensten::BouwBeperkingen(TLokRij& Rij) { u_lok::BouwBeperkingen(Rij); }
+
+int TLokDiensten::GeefTreinlengte(TLokRij& Rij) { return Rij.TreinLengte; }
+
+bool TBlokDiensten::HeeftVariabeleMinimum(u_varrdn::TBlok* Blok) { return Blok && Blok->BerekendeStopplaats; }
+
+int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->Lengte : 0; }
 
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.WachtendeHandregelaar = nullptr;
