@@ -332,6 +332,26 @@ TEST_F(BeperkingTest, TheOverviewHeadsEachKindAndRoute) {
   EXPECT_EQ(samen, "\n\nUitgesloten blokken:\n 101 102\n\nStopverbod richtingsafhankelijk:\n 102(uit 101)");
 }
 
+TEST_F(BeperkingTest, TheOverviewOfThePositionListsOnlyWhatConcernsIt) {
+  u_varrdn::TBlok* b1 = model_.Blok(1);
+  u_varrdn::TBlok* b2 = model_.Blok(2);
+  model_.Blok(3);
+  u_lok::TLokRij* rij = Rij();
+  u_varfil::TFileDrgl* r = EigenRoute(*rij);
+  r->uitgesloten = "1,2,3";
+  r->stopvannaar = "1|2,2|1,3|1";
+  r->geenvertrek = "2|1,1|2";
+  // Without a position nothing concerns it.
+  EXPECT_EQ(u_lok::BouwBeperkingen(*rij, u_lok::kOverzichtHier), "");
+  rij->HuidigBlok = b1;
+  rij->VorigBlok = b2;
+  const std::string tekst = u_lok::BouwBeperkingen(*rij, u_lok::kOverzichtHier);
+  EXPECT_EQ(tekst, "\n\nUitgesloten blokken:  /  \n 2\n\nStopverbod richtingsafhankelijk:  /  \n 2(uit 1)"
+                   "\n\nNiet vertrekken uit blok  /  \n 1(uit 2)");
+  // The tables themselves hold everything.
+  EXPECT_EQ(rij->Verboden[0].size(), 3u);
+}
+
 TEST_F(BeperkingTest, OnAFixedRouteOnlyTheStepsLogicalActionCounts) {
   u_varrdn::TBlok* b7 = model_.Blok(7);
   u_varfil::TFileAclo* actie = Actie(true);
