@@ -290,5 +290,9 @@ int VexlyM2Bl = 0;
 int VexlyM3Bl = 0;
 bool VexlyMassaSim = false;
 int VexlyDrgl = 0;
+// ---- Train types of the run records ----
+int32_t Rangeer = 0;
+int MasOptijk = -1;
+int MasAfRijk = -1;
 
 }  // namespace u_varia

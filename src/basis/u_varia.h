@@ -392,5 +392,13 @@ extern int VexlyM2Bl;
 extern int VexlyM3Bl;
 extern bool VexlyMassaSim;
 extern int VexlyDrgl;
+// ---- Train types of the run records ----
+// "rangeer": the train type used while a locomotive shunts (0 = none).
+extern int32_t Rangeer;
+// "masoptijk" / "masafrijk": seconds of the mass simulation from 0 to 50 km/h
+// and back when accelerating / braking by setting in km/h mode; negative =
+// not set.
+extern int MasOptijk;
+extern int MasAfRijk;
 
 }  // namespace u_varia

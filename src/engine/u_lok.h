@@ -5,3 +5,6 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
+#include "u_lok_beperking.h"
+#include "u_lok_treintype.h"
+#include "u_lok_vasteroute.h"

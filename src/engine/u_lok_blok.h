@@ -3,7 +3,9 @@
 // modules) while the model's own operations for it are not in place: one
 // hook class with safe defaults. The main window installs an implementation
 // that works on the live model; tests install their own.
-namespace u_varrdn { class TBlok; class TBezetmelder; }
+#include <string>
+
+namespace u_varrdn { class TBlok; class TBezetmelder; class TOpstelSpoor; }
 
 namespace u_lok {
 
@@ -30,8 +32,6 @@ class TBlokDiensten {
   virtual void ZetModuleRichting(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Huidig) {}
   // The free length of Blok for the locomotive (cm). Default: unlimited.
   virtual int GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return 2147483647; }
-  // The free length of Blok not counting its own locomotive. Default: unlimited.
-  virtual int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return 2147483647; }
   // The run-on value (0, 1 or 2) of Blok's side of its dynamic pair. Default: 0.
   virtual int GeefPartnerDoorrijden(u_varrdn::TBlok* Blok) { return 0; }
   // The standstill time (s) of the block's stop record; below 1 none. Default: 0.
@@ -45,6 +45,37 @@ class TBlokDiensten {
   // mark. Default: none.
   virtual bool IsModuleOmgekeerd(u_varrdn::TBezetmelder* Module) { return false; }
   // ==== end position of a run record ====================================
+  // ---- Block queries of the fixed routes and the departure check ----
+  // The entries of Eind lead on to Start (with the via block Via, may be
+  // null). Default: false.
+  virtual bool HeeftHerkomstNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+    return false;
+  }
+  // The comma list of the ids of the from-blocks of Eind towards Start
+  // (first only, with Via). Default: empty.
+  virtual std::string GeefHerkomstenNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+    return {};
+  }
+  // The block lets the minimum speed follow the braking distance for Rij.
+  // Default: false.
+  virtual bool IsMinSnelheidVariabel(u_varrdn::TBlok* Blok, TLokRij& Rij) { return false; }
+  // The block has the option of a variable minimum speed. Default: the
+  // block's calculated stop place.
+  virtual bool HeeftVariabeleMinimum(u_varrdn::TBlok* Blok);
+  // The free length of the block without a locomotive (cm). Default: the
+  // block's length.
+  virtual int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok);
+  // The block is free for this locomotive (no other locomotive holds it).
+  // Default: true.
+  virtual bool IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return true; }
+  // Model-car databases: the kind of the block's traffic light (0 none) and
+  // its function-condition flag. Defaults: none, off.
+  virtual int GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) { return 0; }
+  virtual bool HeeftFunctieVoorwaarde(u_varrdn::TBlok* Blok) { return false; }
+  // The departure check of the block's siding group (0 may depart) and the
+  // reason text of a code. Defaults: 0, empty.
+  virtual int ControleerVertrek(u_varrdn::TOpstelSpoor* Groep, TLokRij& Rij) { return 0; }
+  virtual std::string GeefRedenTekst(u_varrdn::TOpstelSpoor* Groep, int Code) { return {}; }
 };
 
 // The installed services; the defaults while none is installed.

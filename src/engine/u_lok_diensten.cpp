@@ -3,7 +3,12 @@
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
+#include "u_lok_positie.h"
+#include "u_lok_beperking.h"
 #include "u_lok_rij.h"
+#include "u_lok_treintype.h"
+#include "u_lok_vasteroute.h"
+#include "u_varrdn_blok.h"
 
 namespace u_lok {
 
@@ -45,7 +50,35 @@ uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return Rij.Ge
 
 int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return Rij.TreinLengte; }
 
+bool TLokDiensten::MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) {
+  return Rij.Keren && (!Blok || Blok->MagKeren());
+}
+
+bool TLokDiensten::ControleerBlokVerbod(TLokRij& Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Van, int Modus,
+                                        const void* Uitgang) {
+  return u_lok::ControleerBlokVerbod(Rij, Naar, Van, Modus != 0, kHuidigeStap, false, {},
+                                     static_cast<const u_varrdn::TBlokUitgang*>(Uitgang), Rij.VorigBlok);
+}
+
+void TLokDiensten::VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag) {
+  u_lok::VoerActiesUit(Rij, Sleutel, Merk, Vlag);
+}
+
+void TLokDiensten::ZetStilstaandVlag(TLokRij& Rij, bool Waarde) { u_lok::ZetStilstaandVlag(Rij, Waarde); }
+
 bool TLokDiensten::HeeftBovenleidingNodig(const TLokRij& Rij) const { return Rij.Elektrisch; }
+double TLokDiensten::BepaalStopParameter(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) {
+  return BepaalStopParameters(Rij, Blok, Soort);
+}
+
+void TLokDiensten::ZetTreintype(TLokRij& Rij, int32_t TypeId) { u_lok::ZetTreintype(Rij, TypeId); }
+
+void TLokDiensten::BouwBeperkingen(TLokRij& Rij) { u_lok::BouwBeperkingen(Rij); }
+
+
+bool TBlokDiensten::HeeftVariabeleMinimum(u_varrdn::TBlok* Blok) { return Blok && Blok->BerekendeStopplaats; }
+
+int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.WachtendeHandregelaar = nullptr;

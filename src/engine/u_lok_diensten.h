@@ -5,13 +5,17 @@
 // through one hook class so that those parts can be plugged in as they come;
 // the defaults are safe stand-ins (noted per method).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace u_varrdn { class TBlok; }
+namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 
 namespace u_lok {
 
 class TLokRij;
+struct TDvreActie;
 
 class TLokDiensten {
  public:
@@ -34,13 +38,13 @@ class TLokDiensten {
   // The step whose speed is nearest to Kmh; with NietBoven never a step
   // faster than Kmh. Default: u_lok::BepaalStapBijSnelheid.
   virtual uint8_t BepaalStapBijSnelheid(const TLokRij& Rij, int Kmh, bool NietBoven) const;
-  // The stop parameter of a kind (5, 6, 7: minimum, average, maximum step)
-  // for a block. Default: 0.
-  virtual double BepaalStopParameter(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) { return 0; }
-  // Applies a train type. Default: nothing.
-  virtual void ZetTreintype(TLokRij& Rij, int32_t TypeId) {}
-  // Rebuilds the restriction tables. Default: nothing.
-  virtual void BouwBeperkingen(TLokRij& Rij) {}
+  // The stop parameter of a kind (0..9) for a block. Default:
+  // BepaalStopParameters.
+  virtual double BepaalStopParameter(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort);
+  // Applies a train type. Default: ZetTreintype.
+  virtual void ZetTreintype(TLokRij& Rij, int32_t TypeId);
+  // Rebuilds the restriction tables without overview. Default: BouwBeperkingen.
+  virtual void BouwBeperkingen(TLokRij& Rij);
   // The time code of the tick counter plus Ms. Default: empty.
   virtual std::string MaakTijdCode(int64_t Ms) { return {}; }
   // Adds or replaces a planned function switch. Default: nothing.
@@ -61,8 +65,9 @@ class TLokDiensten {
   virtual uint8_t GeefGewensteStap(const TLokRij& Rij) const;
   // The train length in cm with the coupled locomotives. Default: TreinLengte.
   virtual int GeefTreinlengte(const TLokRij& Rij) const;
-  // The locomotive may reverse in Blok. Default: false.
-  virtual bool MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) { return false; }
+  // The locomotive may reverse: it is a unit that can (its own setting) and,
+  // when a block is given, that block allows it.
+  virtual bool MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok);
   // The locomotive stands still. Default: the current step is 0.
   virtual bool StaatStil(const TLokRij& Rij) const { return GeefHuidigeStap(Rij) == 0; }
   // The locomotive, or a coupled one of a leader, is electric. Default:
@@ -71,19 +76,17 @@ class TLokDiensten {
   // The restrictions allow the way from Van into Naar (mode as the caller
   // gives; Uitgang the exit when known). Default: allowed.
   virtual bool ControleerBlokVerbod(TLokRij& Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Van, int Modus,
-                                    const void* Uitgang) {
-    return true;
-  }
+                                    const void* Uitgang);
   // Searches a route to the destination. Default: none is searched.
   virtual void ZoekRoute(TLokRij& Rij, u_varrdn::TBlok* Naar, int MaxBlokken, const std::string* Lijst) {}
   // Works off the pending actions with that key ("B", "s", "E"). Default: nothing.
-  virtual void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag) {}
+  virtual void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag);
   // Writes the crash-protection line of the locomotive. Default: nothing.
   virtual void SchrijfCrashRegel(TLokRij& Rij) {}
   // Brings the siding groups that hold Blok up to date. Default: nothing.
   virtual void WerkOpstelGroepenBij(TLokRij& Rij, u_varrdn::TBlok* Blok) {}
   // The "standing" restriction flag. Default: nothing.
-  virtual void ZetStilstaandVlag(TLokRij& Rij, bool Waarde) {}
+  virtual void ZetStilstaandVlag(TLokRij& Rij, bool Waarde);
   // Plans the direction function of a model-car step. Default: nothing.
   virtual void PlanRichtingFunctie(TLokRij& Rij) {}
   // Sends the current step and direction to the cab car. Default: nothing.
@@ -100,6 +103,31 @@ class TLokDiensten {
   virtual bool HeeftStapStopMerk(const TLokRij& Rij) const { return false; }
   virtual bool HeeftStapStopSoort(const TLokRij& Rij) const { return false; }
   // ==== end position of a run record and the locomotive command ==========
+  // ---- Operations of the control step that the fixed routes, the
+  // restriction tables and the train types call ----
+  // Loads the next fixed route of the locomotive (Modus as the caller gives;
+  // Herladen: the whole list again). Default: nothing is loaded.
+  virtual void LeesVasteTreinroute(TLokRij& Rij, int Modus, bool Herladen) {}
+  // Loads Route as the locomotive's fixed route with its destination.
+  // Default: nothing is loaded, so no destination appears.
+  virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
+  // Lifts the locomotive's stop in its block. Default: nothing.
+  virtual void OpheffenStop(TLokRij& Rij) {}
+  // Stores the train data in the current block by mode 1..8. Default: nothing.
+  virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus) {}
+  // The locomotive's function condition holds. Default: true.
+  virtual bool ControleerFunctieVoorwaarde(TLokRij& Rij) { return true; }
+  // The actions of a fixed-route step (made when the route is loaded).
+  // Default: none.
+  virtual const std::vector<std::unique_ptr<TDvreActie>>* GeefStapActies(TLokRij& Rij,
+                                                                        const u_varfil::TFileDvre& Stap) {
+    return nullptr;
+  }
+  // The variable train route has an information text. Default: false.
+  virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route) { return false; }
+  // A random index below Aantal (Aantal >= 1) from the engine's seeded random
+  // source. Default: 0, the first.
+  virtual int KiesWillekeurig(int Aantal) { return 0; }
 };
 
 TLokDiensten& LokDiensten();

@@ -22,6 +22,11 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     return u_lok::GeefLaatsteGereserveerdBlok(Rij);
   }
   bool IsAutomatisch(TLokRij* Rij) override { return u_lok::IsAutomatisch(Rij); }
+  // The restriction tables of the run record decide (Modus non-zero: the
+  // conditional restrictions count).
+  bool ControleerBlokVerbod(TLokRij* Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Blok, int Modus) override {
+    return !Rij || u_lok::ControleerBlokVerbod(*Rij, Naar, Blok, Modus != 0, kHuidigeStap, false, {}, nullptr, nullptr);
+  }
   // Every claim of the object goes.
   void VerwijderGeclaimdObject(TLokRij* Rij, const void* Object) override {
     if (Rij) std::erase(Rij->Geclaimd, Object);

@@ -33,6 +33,23 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
 
+// ---- Fixed train routes, restrictions and train types of the run records
+std::vector<std::string> TMdiModel::WerkAlternatievenUit(const std::string& Tekst) {
+  if (Tekst.empty()) return {};
+  std::vector<std::string> regels{""};
+  bool eerste = true;
+  for (const std::string& item : platform::Splits(Tekst, ',')) {
+    std::vector<std::string> keuzes = platform::Splits(item, '|');
+    std::vector<std::string> nieuw;
+    nieuw.reserve(regels.size() * keuzes.size());
+    for (const std::string& begin : regels)
+      for (const std::string& keuze : keuzes) nieuw.push_back(eerste ? keuze : begin + "," + keuze);
+    regels.swap(nieuw);
+    eerste = false;
+  }
+  return regels;
+}
+
 void TMdiModel::VrijgevenModelLijsten() {
   // Each model unit frees its own objects here as it comes in.
   // Accessory decoders and the switching queue (first: the route releases

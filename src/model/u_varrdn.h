@@ -10,6 +10,7 @@
 // makes a TMdiModel (or a small subclass) of its own and points f_mdi at it.
 #include <cstdint>
 #include <climits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class TPijl;
 class TSein;
 }  // namespace Wissels
 namespace u_bnvar { class TLijnen; }
+namespace u_varfil { struct TFileDvhe; struct TFileType; }
 
 namespace u_varrdn {
 
@@ -358,6 +360,46 @@ class TMdiModel {
   // ---- Two-direction groups (owned), in the order they were built; the
   // signal step lets each one find its direction first.
   std::vector<TTweeRichtingsGroep*> TweeRichtingsGroepen;
+  // ==== Fixed train routes, restrictions and train types of the run records ====
+  // Comma lists of variable-train-route ids: the routes of the general kinds,
+  // the inverted routes, the routes of kind "O" and those the operator has
+  // switched off.
+  std::string AlgemeneVarRoutes;
+  std::string OmgekeerdeVarRoutes;
+  std::string OpstelVarRoutes;
+  std::string UitgeschakeldeVarRoutes;
+  // Per fixed route id: for each alternative group of the route, every known
+  // block with the number of alternatives of its group as text. Preparing a
+  // route replaces its entry.
+  std::map<int32_t, std::vector<std::pair<std::string, TBlok*>>> VasteRouteBlokken;
+  // The driving modes of the main menu: "Niet rijden", "Geheel automatisch"
+  // and "Volgens bestemming" are checked ("Naar opstelblokken" above).
+  virtual bool IsNietRijden() { return false; }
+  virtual bool IsGeheelAutomatisch() { return false; }
+  virtual bool IsVolgensBestemming() { return false; }
+  // The main window may let the locomotive start the fixed route now.
+  virtual bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) { return true; }
+  // A prepared fixed route is made known to the main window.
+  virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {}
+  // Network message of a fixed-route step (number, locomotive address, flag).
+  virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
+  // Raises or withdraws the locomotive's raised priority.
+  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {}
+  // The locomotive editor / train-type editor is editing that record.
+  virtual bool LokInBewerking(int32_t LokId) { return false; }
+  virtual bool TypeInBewerking(int32_t TypeId) { return false; }
+  // The list of the locomotives of a train type is rebuilt.
+  virtual void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {}
+  // Posts window message 1129 (a locomotive's train type changed) to the
+  // main window.
+  virtual void PostTreintypeGewijzigd() {}
+  // Expands a comma list whose items hold alternatives separated by "|" into
+  // one comma list per combination, in order (the first item varies slowest).
+  virtual std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst);
+  // A freed restriction's logical action or route: every route release rule
+  // drops its reference to it. Default: none are kept.
+  virtual void VergeetRouteBeperking(const void* Beperking) {}
+  // ==== end fixed train routes, restrictions and train types ====
 
  protected:
   // Frees the model objects in the lists above that the model owns.
