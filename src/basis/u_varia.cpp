@@ -273,4 +273,11 @@ bool StatNietNul = true;
 bool StatNietNood = false;
 bool CpuMonitorActief = false;
 
+// ---- Settings of the route setting and the release of linked items ----
+int StrVertraag = 2000;
+int WisExtraCm = 0;
+bool BlokExtraCm = false;
+int PijlVrijgeven = 0;
+bool TesterModus = false;
+
 }  // namespace u_varia
