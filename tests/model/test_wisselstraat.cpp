@@ -561,3 +561,60 @@ TEST_F(Regel, DestroyReleasesEveryKindOfItem) {
   EXPECT_EQ(kaart.Lok, nullptr);
   EXPECT_EQ(mdi.testLog, std::vector<std::string>{"TVrijgevenWisselstraat.destroy aanvullen! (TBlok)"});
 }
+
+// ---- Block cards
+
+namespace {
+
+class KaartDiensten : public RouteLokDiensten {
+ public:
+  u_varrdn::TBezetmelder* inKeten = nullptr;
+  bool IsModuleInKeten(TLokRij*, u_varrdn::TBezetmelder* m) override { return m == inKeten; }
+};
+
+}  // namespace
+
+TEST_F(Route, BlockCardInUseRefusesTheRouteUnderDinamo) {
+  KaartDiensten kaarten;   // in place of the fixture's services while it lives
+  u_varia::DigitaalSysteem = 7;
+  TweeRoutes();
+  u_varrdn::TBezetmelder eigen, bezet;
+  bezet.Nummer = 5;
+  uitgang->Blokkaarten.push_back({1, &eigen, &bezet, false});   // route number 1 is the first route
+  std::string zet, weiger;
+  EXPECT_EQ(Zoek(zet, weiger, lok.Rij()), 0);
+  kaarten.inKeten = &bezet;
+  zet.clear();
+  EXPECT_EQ(Zoek(zet, weiger, lok.Rij()), 1);
+  EXPECT_EQ(weiger, " (bk5)");
+  uitgang->Gekozen = 0;
+  EXPECT_EQ(u_varrdn::GeefBlokkaartTekst(uitgang, lok.Rij()), " (bk5)");
+  uitgang->Gekozen = 1;
+  EXPECT_EQ(u_varrdn::GeefBlokkaartTekst(uitgang, lok.Rij()), "");
+}
+
+TEST_F(Route, BlockCardLinksOfTheChosenRoute) {
+  TweeRoutes();
+  u_varrdn::TBezetmelder eigen, kaart;
+  kaart.Nummer = 12;
+  uitgang->Blokkaarten.push_back({1, &eigen, &kaart, true});
+  // HCCM without command station: the card is bound to the locomotive,
+  // linked with 254 and reported for the simulation.
+  u_varia::DigitaalSysteem = 3;
+  u_varia::BlokSysteem = true;
+  uitgang->Gekozen = 0;
+  u_varrdn::ZetWisselstraat(uitgang, lok.Rij(), blok, false, 0);
+  EXPECT_EQ(kaart.Lok, lok.Rij());
+  EXPECT_TRUE(kaart.RichtingOmgekeerd);   // the second part runs the other way
+  EXPECT_TRUE(kaart.AutoLos);
+  EXPECT_TRUE(Gekoppeld(naar, &kaart, "254"));
+  EXPECT_EQ(naar->NeemVrijgaven(), "121");
+  // DINAMO: the card joins the next block's modules.
+  naar->Gekoppeld.clear();
+  u_varia::DigitaalSysteem = 7;
+  uitgang->Gekozen = 0;
+  u_varrdn::ZetWisselstraat(uitgang, lok.Rij(), blok, false, 0);
+  ASSERT_TRUE(naar->BlokModules);
+  EXPECT_EQ(*naar->BlokModules, std::vector<u_varrdn::TBezetmelder*>{&kaart});
+  EXPECT_TRUE(Gekoppeld(naar, &kaart, "3"));
+}
