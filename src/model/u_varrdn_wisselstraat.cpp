@@ -80,6 +80,7 @@ bool KoppelRouteItem(TZetting& Z, const TGekoppeldItem& Item, int Vrijgave, int1
   }
   if (!tekst.empty() && regels) {
     Z.Regel = ZoekVrijgaveRegel(Z.Blok, Z.Naar, tekst, Item, Z.Lok, Z.Regel);
+    if (!Z.Regel) return gekoppeld;
     Z.Naar->VoegGekoppeldToe(254, Z.Regel);
     if (Z.Kleinste == 255) Z.Kleinste = 254;
     gekoppeld = true;
@@ -411,8 +412,10 @@ TVrijgevenWisselstraat* ZoekVrijgaveRegel(TBlok* Blok, TBlok* Naar, const std::s
         break;
       }
   if (!regel) {
+    // The model's list owns the rules: without a main window there is none.
+    if (!f_mdi) return nullptr;
     regel = new TVrijgevenWisselstraat(Blok, Tekst, Lok, Naar);
-    if (f_mdi) f_mdi->VrijgaveWisselstraten.push_back(regel);
+    f_mdi->VrijgaveWisselstraten.push_back(regel);
   }
   regel->VoegItemToe(Element);
   return regel;

@@ -44,7 +44,8 @@ std::string GeefBlokkaartTekst(TBlokUitgang* Uitgang, u_lok::TLokRij* Lok);
 
 // The release rule for Blok -> Naar: Huidig (the rule of this route
 // setting) when given, else the first rule of the model with this block and
-// next block, else a new one added to the model's list. Element joins its items.
+// next block, else a new one added to the model's list (null without a main
+// window, which would own it). Element joins its items.
 TVrijgevenWisselstraat* ZoekVrijgaveRegel(TBlok* Blok, TBlok* Naar, const std::string& Tekst,
                                           const TGekoppeldItem& Element, u_lok::TLokRij* Lok,
                                           TVrijgevenWisselstraat* Huidig);

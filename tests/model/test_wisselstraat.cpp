@@ -618,3 +618,10 @@ TEST_F(Route, BlockCardLinksOfTheChosenRoute) {
   EXPECT_EQ(*naar->BlokModules, std::vector<u_varrdn::TBezetmelder*>{&kaart});
   EXPECT_TRUE(Gekoppeld(naar, &kaart, "3"));
 }
+
+TEST_F(Regel, NoRuleIsMadeWithoutAMainWindowToOwnIt) {
+  u_varrdn::f_mdi = nullptr;
+  EXPECT_EQ(u_varrdn::ZoekVrijgaveRegel(blok, naar, "5", &w11, lok.Rij(), nullptr), nullptr);
+  u_varrdn::f_mdi = &mdi;
+  EXPECT_TRUE(mdi.VrijgaveWisselstraten.empty());
+}
