@@ -294,5 +294,11 @@ int VexlyDrgl = 0;
 int32_t Rangeer = 0;
 int MasOptijk = -1;
 int MasAfRijk = -1;
+// ---- Settings of the route setting and the release of linked items ----
+int StrVertraag = 2000;
+int WisExtraCm = 0;
+bool BlokExtraCm = false;
+int PijlVrijgeven = 0;
+bool TesterModus = false;
 
 }  // namespace u_varia

@@ -400,5 +400,17 @@ extern int32_t Rangeer;
 // not set.
 extern int MasOptijk;
 extern int MasAfRijk;
+// ---- Settings of the route setting and the release of linked items ----
+// "strvertraag": ms a route release rule waits after its start or after a
+// condition was last seen occupied (default 2000).
+extern int StrVertraag;
+// "wisextracm": cm added to the train length for releases by distance; 0 off.
+extern int WisExtraCm;
+// "blokextracm": linked blocks keep their release number for a length release.
+extern bool BlokExtraCm;
+// "pijlvrijgeven": 1 leaves arrows linked when the items are marked to stay.
+extern int PijlVrijgeven;
+// The command line asked for the tester mode.
+extern bool TesterModus;
 
 }  // namespace u_varia

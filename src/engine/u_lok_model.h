@@ -7,6 +7,7 @@
 // (TModelBlokDiensten), also put in place by the main window.
 #include "u_lok.h"
 #include "u_lok_blok.h"
+#include "u_lok_diensten.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -22,6 +23,10 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     return u_lok::GeefLaatsteGereserveerdBlok(Rij);
   }
   bool IsAutomatisch(TLokRij* Rij) override { return u_lok::IsAutomatisch(Rij); }
+  u_varrdn::TBlok* GeefBlokVoor(TLokRij* Rij, u_varrdn::TBlok* Blok) override { return u_lok::GeefBlokVoor(Rij, Blok); }
+  u_varrdn::TBlok* GeefVoorlaatsteBlok(TLokRij* Rij) override { return u_lok::GeefVoorlaatsteBlok(Rij); }
+  u_varrdn::TBlok* GeefBestemming(TLokRij* Rij) override { return u_lok::GeefBestemming(Rij); }
+  bool HeeftBovenleidingNodig(TLokRij* Rij) override { return Rij && LokDiensten().HeeftBovenleidingNodig(*Rij); }
   // The restriction tables of the run record decide (Modus non-zero: the
   // conditional restrictions count).
   bool ControleerBlokVerbod(TLokRij* Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Blok, int Modus) override {

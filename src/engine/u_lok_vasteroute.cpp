@@ -1,5 +1,6 @@
 // Fixed train routes, stop parameters and the departure check.
 #include "u_lok_vasteroute.h"
+#include "u_lok_positie.h"
 
 #include <algorithm>
 #include <map>

@@ -17,6 +17,8 @@
 
 // ---- Accessory decoders and the switching queue: includes ----
 #include "wisselopdracht.h"
+// ---- Route release rules: the items they hold
+#include "u_varrdn_blok.h"
 
 namespace u_lok { class TLokRij; }
 namespace Wissels {
@@ -69,17 +71,51 @@ class TSeinBesturing {
   int GroepAfstand = -1;
 };
 
-// A pending route release. The route setting derives the real release rule
-// from it; the cycle asks Controleer once per cycle and frees a rule that
-// answers true, which releases what it holds.
+// A route release rule (Tf_mdi.VrijgaveWisselstraten holds them): the
+// elements of a route stay occupied until every condition (one or more
+// occupancy detectors) has been occupied and free again and the route delay
+// "strvertraag" has passed since the start or the last occupation.
+// Completing a rule (the cycle frees it once Controleer answers true) or
+// removing it (VerwijderVrijgaveWisselstraat) releases its items.
 class TVrijgevenWisselstraat {
  public:
   TVrijgevenWisselstraat() = default;
-  virtual ~TVrijgevenWisselstraat() = default;
+  // One condition per "|"-item of Tekst ("*" counts as empty); without a
+  // connected command station each item is also a simulation text of Naar.
+  TVrijgevenWisselstraat(TBlok* Blok, const std::string& Tekst, u_lok::TLokRij* Lok, TBlok* Naar);
+  // Releases every item and ends the route restriction that ends with the
+  // rule. The model's list, the blocks, the exits and the run records are
+  // cleared of the rule by whoever frees it (VerwerkWisselstraatVrijgaven,
+  // VerwijderVrijgaveWisselstraat).
+  virtual ~TVrijgevenWisselstraat();
   TVrijgevenWisselstraat(const TVrijgevenWisselstraat&) = delete;
   TVrijgevenWisselstraat& operator=(const TVrijgevenWisselstraat&) = delete;
+
+  int64_t VrijMoment = INT64_MAX;     // tick; INT64_MAX until started or occupied
+  bool BezetGemarkeerd = false;
+  TBlok* Blok = nullptr;
+  TBlok* Naar = nullptr;
+  u_lok::TLokRij* Lok = nullptr;
+  // Two lines per condition: the detector text and its state letter:
+  // "C" created, "B" seen occupied, "V" free again after that.
+  std::vector<std::string> Voorwaarden;
+  std::vector<TGekoppeldItem> Items;
+  bool Gestart = false;
+  // The engine's route restriction that ends with the rule; null none.
+  void* RouteBeperking = nullptr;
+
+  void Start();
   // True when the release may be carried out.
-  virtual bool Controleer() { return false; }
+  virtual bool Controleer();
+  // Adds an item once.
+  void VoegItemToe(const TGekoppeldItem& Item);
+  // The run record is about to be freed: the rule forgets it and the
+  // restriction that went with it (TMdiModel::VrijgavenVergeetLok).
+  void VergeetLok(u_lok::TLokRij* Loc);
+
+ private:
+  // The detector numbers of a condition text; empty when it is no number.
+  static std::vector<int> Melders(const std::string& Tekst, bool& Geldig);
 };
 
 class TMdiModel {
@@ -292,9 +328,6 @@ class TMdiModel {
   // The run record of the active locomotive with that id; null when none.
   // Default: LokRijen through the engine's services.
   virtual u_lok::TLokRij* ZoekLok(int32_t LokId);
-  // Stand-in until the release of linked items is here: everything linked
-  // to the block is released when the block is freed.
-  virtual void VrijOphefBlok(TBlok* Blok) {}
   // Stand-ins until the siding groups are here: a locomotive entered a block
   // of the group; the group's FIFO option, departure-delay kind and
   // "vrijer vertrek" option; the group has a block list holding the block.
@@ -398,8 +431,41 @@ class TMdiModel {
   virtual std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst);
   // A freed restriction's logical action or route: every route release rule
   // drops its reference to it. Default: none are kept.
-  virtual void VergeetRouteBeperking(const void* Beperking) {}
+  virtual void VergeetRouteBeperking(const void* Beperking);
   // ==== end fixed train routes, restrictions and train types ====
+  // ==== Routes and their release: services of the main window and of the
+  // track elements that the route setting and the release call. Defaults
+  // are safe stand-ins until those parts offer them.
+  // Makes every route release rule forget a run record that is about to be
+  // freed (called with BlokkenVergeetLok).
+  void VrijgavenVergeetLok(u_lok::TLokRij* Loc);
+  // A line for the test log.
+  virtual void SchrijfTestLog(const std::string& Tekst) { SchrijfLog(0, Tekst); }
+  // The free length of a block without its locomotive (cm). Default: its length.
+  virtual int GeefVrijeLengteZonderLok(TBlok* Blok);
+  // Selects a track of a turntable (default: the turntable's own selection).
+  virtual void KiesDraaischijfSpoor(::Wissels::TDraaischijf* Schijf, int Spoor);
+  // Turns a turntable's bridge to a track (Richting and Eind choose the end).
+  virtual void DraaiNaarSpoor(::Wissels::TDraaischijf* Schijf, int Spoor, int Richting, int Eind) {}
+  // The turntable is turning or still has a command pending.
+  virtual bool MoetDraaischijfWachten(::Wissels::TDraaischijf* Schijf) { return false; }
+  // A signal: the block it leads into; the aspect of a kind-0 signal; it
+  // never becomes a block's departure signal (its own flag).
+  virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, TBlok* Blok) {}
+  virtual void ZetSeinStandSoort0(::Wissels::TSein* Sein, int Stand) {}
+  virtual bool IsSeinEigenVlag(::Wissels::TSein* Sein) { return false; }
+  // The crossing link: a turnout of its kind, the link is up, and message
+  // Code with a number to the crossing.
+  virtual bool IsKruisingWissel(::Wissels::TWissel* Wissel) { return false; }
+  virtual bool IsKruisingVerbonden() { return false; }
+  virtual void StuurNaarKruising(int Code, int Nummer) {}
+  // A turnout held by hand; a one-way switch; an arrow with both keep flags.
+  virtual bool IsWisselHandVast(::Wissels::TWissel* Wissel) { return false; }
+  virtual bool IsEenrichtingSchakelaar(::Wissels::TSchakelaar* Schakelaar) { return false; }
+  virtual bool HoudtPijlVast(::Wissels::TPijl* Pijl) { return false; }
+  // Intellibox: turnout commands are waited for at once.
+  virtual bool IsIbWachtOpWissel() { return false; }
+  // ==== end routes and their release ====================================
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -33,7 +33,7 @@ struct TFileBtyp; struct TFileBlav; struct TFileBdyn; struct TFileBlar; struct T
 struct TFileAclo; struct TFileKpnt; struct TFileSpst;
 }
 namespace u_varfilbaan { struct TFileBlok; struct TFileBlri; struct TFileWstr; struct TFileBlvn; struct TFileInbv; }
-namespace Wissels { class TWisselPre; class TWisselBasis; class TSein; class TDraaischijf; class TSchakelaar; }
+namespace Wissels { class TWisselPre; class TWisselBasis; class TSein; class TDraaischijf; class TSchakelaar; class TPijl; }
 namespace u_bnvar { class TLijnen; }
 
 namespace u_varrdn {
@@ -138,10 +138,13 @@ struct TCorrDoor {
 // An item linked to the block for release (Tekst: its release number, "-1"
 // released together with the block).
 using TGekoppeldItem = std::variant<TBlok*, Wissels::TWisselBasis*, u_bnvar::TLijnen*, TBezetmelder*,
-                                    TVrijgevenWisselstraat*>;
+                                    TVrijgevenWisselstraat*, Wissels::TPijl*>;
 struct TGekoppeld {
   std::string Tekst;
   TGekoppeldItem Item;
+  // The item's release distance (km of the prototype) written by the route
+  // setting; 0 none. Kept with the link, so an item linked again starts afresh.
+  double Afstand = 0;
 };
 
 // A (block, special action) pair, keyed by the block id (0 none), "@" and
@@ -152,10 +155,10 @@ struct TActieHouder {
   TActiObject* Actie = nullptr;
 };
 
-// A route waiting for the network: the route, its run record, its block and
-// "ja" or empty.
+// A route waiting for the network: the exit whose chosen route waits, its
+// run record, its block and "ja" (the turntable flag) or empty.
 struct TWachtendeWisselstraat {
-  TWisselStraat* Straat = nullptr;
+  TBlokUitgang* Uitgang = nullptr;
   TLokRij* Lok = nullptr;
   TBlok* Blok = nullptr;
   std::string Tekst;
@@ -462,6 +465,43 @@ class TBlok {
   bool IsVastgehoudenExtern(TLokRij* Loc, int Modus) const;
   bool IsVastgehoudenDoorTableau() const;
   // ==== end occupation, claims and stored trains ========================
+
+  // ==== Release of linked items and routes waiting for the network ======
+  // Links Item with its release number unless it is linked already.
+  void VoegGekoppeldToe(int Nummer, const TGekoppeldItem& Item, double Afstand = 0);
+  // The one block among the linked items; null when none or more than one.
+  TBlok* GeefEnigGekoppeldBlok() const;
+  // No length control and an item that stays until the block is released.
+  bool IsVastMetGekoppeld() const;
+  // Lowers every release number by Afstand, not below 0 ("-1" stays).
+  void VerlaagGekoppeld(int Afstand);
+  // Marks the items that are to stay until the block itself is released.
+  void GeefItemsVrij(bool Alles);
+  // Releases linked items: Drempel -1 all, n >= 0 those numbered n or more,
+  // -2 those whose release distance lies within Afstand. With Lijst the
+  // track items are handed to the caller instead of freed. True while items
+  // with a release distance not yet reached remain.
+  bool VrijOphef(int Drempel, std::vector<TGekoppeldItem>* Lijst, double Afstand, bool VerwijderRegels);
+  // The release distance of the blocks behind Loc (km of the prototype).
+  void ZetVrijgaveAfstand(TLokRij* Loc);
+  // Walks back over the single linked blocks and releases the first whose
+  // release distance Afstand has used up.
+  void GeefVorigeBlokkenVrij(double Afstand);
+  // Network code 14: a release in Blok with its threshold and flag.
+  void MeldVrijgaveNetwerk(TBlok* Blok, int Drempel, bool Vlag);
+  // Simulation texts: the releases a run without command station reports.
+  void VoegVrijgaveToe(const std::string& Tekst);
+  std::string NeemVrijgaven();
+  // DINAMO: a block-card module the route linked into this block.
+  void VoegModuleToe(TBezetmelder* Module, bool TweedeDeel);
+  // Routes queued for the network.
+  void VoegWachtendeWisselstraatToe(TBlokUitgang* Uitgang, TLokRij* Loc, bool Vlag, TBlok* Blok);
+  void ZetWachtendeWisselstraten();
+  bool VerwerkNetwerkWisselstraten();
+  // Model-car databases: a locomotive in a block that has Element linked has
+  // not yet passed it in this position; the locomotive and block go to Verzamel.
+  bool TelBlokkaarten(int Stand, const TGekoppeldItem& Element, std::vector<std::pair<TLokRij*, TBlok*>>* Verzamel);
+  // ==== end release of linked items ======================================
 
   // ==== Per-cycle step and event effects =================================
   // Once per control cycle: ends the minimum free time, drops a stale follow

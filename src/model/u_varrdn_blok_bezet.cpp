@@ -64,6 +64,7 @@ void BlokkenVergeetLok(TLokRij* Loc) {
   if (!Loc || !f_mdi) return;
   for (TBlok* b : f_mdi->Blokken)
     if (b) b->VergeetLok(Loc);
+  f_mdi->VrijgavenVergeetLok(Loc);
 }
 
 // ---- State
@@ -244,7 +245,7 @@ void TBlok::PijlenVrij() {
 void TBlok::MaakVrij() {
   if (BlokModules) BlokModules->clear();
   if (Lok) MeldLokWissel(Lok, false);
-  if (f_mdi) f_mdi->VrijOphefBlok(this);
+  VrijOphef(-1, nullptr, 0, false);
   PijlenVrij();
   Vrijgaven.clear();
   RouteSein = nullptr;

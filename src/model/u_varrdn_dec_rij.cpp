@@ -83,7 +83,12 @@ void TMdiModel::VerwerkWisselstraatVrijgaven() {
   for (size_t i = 0; i < VrijgaveWisselstraten.size();) {
     TVrijgevenWisselstraat* v = VrijgaveWisselstraten[i];
     if (v && v->Controleer()) {
+      // A completed rule leaves no reference behind: not in the list, the
+      // blocks, the exits nor the claims of any run record.
       VrijgaveWisselstraten.erase(VrijgaveWisselstraten.begin() + static_cast<std::ptrdiff_t>(i));
+      VerwijderControlUitBlokken(v);
+      for (u_lok::TLokRij* rij : LokRijen)
+        if (rij) LokDiensten->VerwijderGeclaimdObject(rij, v);
       delete v;
     } else {
       ++i;
@@ -103,8 +108,14 @@ void TMdiModel::VerwijderVrijgaveWisselstraat(TVrijgevenWisselstraat* Vrijgave, 
 }
 
 void TMdiModel::VerwijderControlUitBlokken(TVrijgevenWisselstraat* Object) {
-  for (TBlok* b : Blokken)
-    if (b) b->VerwijderGekoppeld(Object);
+  for (TBlok* b : Blokken) {
+    if (!b) continue;
+    b->VerwijderGekoppeld(Object);
+    // An exit whose last route setting used the rule forgets it.
+    for (auto& h : b->Herkomsten)
+      for (auto& u : h->Uitgangen)
+        if (u->Wacht == Object) u->Wacht = nullptr;
+  }
 }
 
 void TMdiModel::VrijgevenDecoders() {

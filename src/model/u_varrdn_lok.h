@@ -11,7 +11,7 @@
 #include <string>
 
 namespace u_lok { class TLokRij; }
-namespace Wissels { class TWisselBasis; }
+namespace Wissels { class TWisselBasis; class TSein; }
 
 namespace u_varrdn {
 
@@ -147,6 +147,46 @@ class TLokDiensten {
   // ---- What the two-direction groups ask of a run record ----
   // The locomotive runs from block Van into block Naar.
   virtual bool RijdtVanNaar(TLokRij*, TBlok* /*Van*/, TBlok* /*Naar*/) { return false; }
+  // ---- What the route setting and the release of linked items ask of a
+  // run record (defaults: nothing happens, no options, no restriction) ----
+  // The turnouts the locomotive may not use ("W" n "<" each): the fixed
+  // route's list while it runs one, else its own.
+  virtual std::string GeefUitgeslotenWissels(TLokRij*) { return {}; }
+  // The locomotive detects its whole train (route release rules are used).
+  virtual bool HeeftWisDetectie(TLokRij*) { return false; }
+  // 1: the locomotive drives by its km/h table.
+  virtual uint8_t GeefSnelheidsModus(TLokRij*) { return 0; }
+  // Turntable options: bit 0 inverted direction on the turntable, bit 1
+  // fixed turn, bit 2 the fixed turn's reverse-side flag.
+  virtual uint8_t GeefDraaischijfOpties(TLokRij*) { return 0; }
+  virtual void KeerRichting(TLokRij*) {}
+  virtual void ZetDraaiTekst(TLokRij*, const std::string&) {}
+  // The signal list and the wait list (element, next block) of the locomotive.
+  virtual void VoegSeinToe(TLokRij*, Wissels::TSein*) {}
+  virtual void VoegWachtObjectToe(TLokRij*, Wissels::TWisselBasis*, TBlok* /*Naar*/) {}
+  // Removes every wait-list pair of the element waits for Blok -> Naar.
+  virtual void VerwijderWachtObjecten(TLokRij*, TBlok* /*Blok*/, TBlok* /*Naar*/) {}
+  // A route speed restriction; returns the engine's record (null none).
+  // Regel: the release rule it ends with, or null.
+  virtual void* VoegRouteBeperkingToe(TLokRij*, int /*Snelheid*/, int /*Punt*/, TBlok* /*Naar*/, TBlok* /*Blok*/,
+                                      bool /*Vlag*/, bool /*Geldig*/, uint8_t /*Soort*/, void* /*Regel*/) {
+    return nullptr;
+  }
+  // Ends a restriction record: marked ended, its rule link cleared and its
+  // locomotive's restrictions marked changed.
+  virtual void BeeindigRouteBeperking(void* /*Beperking*/) {}
+  // Lifts the route speed limit towards the locomotive's current block.
+  virtual void OpheffenRouteBeperking(TLokRij*) {}
+  // The fixed route's current step is for Blok and has its step flag set.
+  virtual bool IsVasteRouteStapVrijgave(TLokRij*, TBlok*) { return false; }
+  // The locomotive's release distance (km of the prototype).
+  virtual void ZetVrijgaveAfstand(TLokRij*, double) {}
+  // The block reserved just before Blok, and the last-but-one block.
+  virtual TBlok* GeefBlokVoor(TLokRij*, TBlok*) { return nullptr; }
+  virtual TBlok* GeefVoorlaatsteBlok(TLokRij*) { return nullptr; }
+  // The module is part of the locomotive's block-card module chain.
+  virtual bool IsModuleInKeten(TLokRij*, TBezetmelder*) { return false; }
+  // ---- end route setting and release ----
 };
 
 // The engine's services; never null.

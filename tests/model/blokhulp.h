@@ -70,7 +70,7 @@ class BlokMdi : public TestMdi {
  public:
   bool negeerStop = false, naarOpstel = false, treinVolgen = false, spookMinder = false, infoPoort = false;
   u_lok::TLokRij* rijvensterLok = nullptr;
-  std::vector<u_varrdn::TBlok*> vrijgemeld, vrijOpgeheven;
+  std::vector<u_varrdn::TBlok*> vrijgemeld;
   std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> lokStanden;
   std::set<std::pair<u_varrdn::TBlok*, u_varrdn::TBlok*>> vasteParen;
   std::vector<u_lok::TLokRij*> groepBinnen;
@@ -91,7 +91,6 @@ class BlokMdi : public TestMdi {
     return vasteParen.count({Van, Naar}) > 0;
   }
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override { vrijgemeld.push_back(Blok); }
-  void VrijOphefBlok(u_varrdn::TBlok* Blok) override { vrijOpgeheven.push_back(Blok); }
   void OpstelSpoorLokBinnen(u_varrdn::TOpstelSpoor*, u_lok::TLokRij* Lok) override { groepBinnen.push_back(Lok); }
   bool IsOpstelFifo(u_varrdn::TOpstelSpoor*) override { return opstelFifo; }
   int GeefOpstelVertraagSoort(u_varrdn::TOpstelSpoor*) override { return opstelVertraag; }

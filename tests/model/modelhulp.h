@@ -66,6 +66,11 @@ class Instellingen {
     u_varia::Uitgebreid = false;
     u_varia::SnelSchaal = 87;
     u_varia::NetwerkModus = false;
+    u_varia::StrVertraag = 2000;
+    u_varia::WisExtraCm = 0;
+    u_varia::BlokExtraCm = false;
+    u_varia::PijlVrijgeven = 0;
+    u_varia::TesterModus = false;
   }
 };
 

@@ -169,6 +169,10 @@ TEST_F(BlokBezet, FreeingThenCleaning) {
   blok->KoppelLok(lok.Rij());
   blok->RouteSnelheid = 40;
   blok->Vastgezet = true;
+  // A block linked behind the train is released with it.
+  TBlok* achter = ander;
+  achter->Status = 2;
+  blok->Gekoppeld.push_back({"3", u_varrdn::TGekoppeldItem(achter)});
   blok->MaakVrij();
   EXPECT_EQ(blok->Status, 9);
   EXPECT_EQ(blok->Lok, nullptr);
@@ -176,8 +180,9 @@ TEST_F(BlokBezet, FreeingThenCleaning) {
   EXPECT_EQ(blok->RouteSnelheid, 0);
   EXPECT_FALSE(blok->Vastgezet);
   EXPECT_EQ(mdi.log.back(), "Blok: 10 vrij van \"Loc 7 (3)\"");
-  EXPECT_EQ(mdi.vrijgemeld, std::vector<TBlok*>{blok});
-  EXPECT_EQ(mdi.vrijOpgeheven, std::vector<TBlok*>{blok});
+  EXPECT_EQ(mdi.vrijgemeld, (std::vector<TBlok*>{achter, blok}));
+  EXPECT_TRUE(blok->Gekoppeld.empty());
+  EXPECT_EQ(achter->Status, 9);
   EXPECT_TRUE(blok->IsVrijOfLos());
   EXPECT_FALSE(blok->IsVrij());
   EXPECT_TRUE(blok->IsVrijeTijdActief());
