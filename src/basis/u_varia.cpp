@@ -273,4 +273,12 @@ bool StatNietNul = true;
 bool StatNietNood = false;
 bool CpuMonitorActief = false;
 
+// ---- Emergency stop, driving modes, loco order and the main-window timers ----
+int MaxRijdendeTreinen = 999;
+int AutoUit = 0;
+int TestTijd = 750;
+bool IbP50xOnly = false;
+bool EcosActieveLocs = false;
+int StaartTijd = 0;
+
 }  // namespace u_varia

@@ -31,6 +31,7 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 // Services for the engine's run records: inert until the main window overrides them.
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
+void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) { std::erase(VerhoogdeVoorrang, Lok); }
 
 void TMdiModel::VrijgevenModelLijsten() {
   // Each model unit frees its own objects here as it comes in.

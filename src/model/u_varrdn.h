@@ -323,6 +323,22 @@ class TMdiModel {
   // The signal controls (owned by the model).
   std::vector<TSeinBesturing*> SeinBesturingen;
 
+  // ==== Emergency-stop requests, raised priority, run records freed ====
+  // The run records whose priority is raised for the time being, in their
+  // order (not owned: the run records are LokRijen's).
+  std::vector<u_lok::TLokRij*> VerhoogdeVoorrang;
+  // Asks for the emergency stop on (Aan) or off at the end of the running
+  // control cycle; nothing happens when it is already in that state then.
+  // Default: nothing.
+  virtual void VraagNoodstop(bool Aan) {}
+  // A locomotive stands still wrongly: the message timer asks about it.
+  // Default: nothing.
+  virtual void MeldStilstaandeLok(u_lok::TLokRij* Lok) {}
+  // A run record is about to be freed: every list of the main window
+  // forgets it. Default: the raised-priority list.
+  virtual void VergeetLokRij(u_lok::TLokRij* Lok);
+  // ==== end emergency-stop requests, raised priority, run records freed ====
+
  protected:
   // Frees the model objects in the lists above that the model owns.
   void VrijgevenModelLijsten();
