@@ -77,6 +77,36 @@ void BM_BVerwerkRun(benchmark::State& state) {
 }
 BENCHMARK(BM_BVerwerkRun)->Unit(benchmark::kNanosecond);
 
+// The same cycle with the locos ordered by least distance (the sort of
+// every cycle) and 50 route releases that stay pending.
+constexpr int kVrijgaven = 50;
+
+void BM_BVerwerkRunVoorrang2(benchmark::State& state) {
+  u_varia::CyclusSlaap = 0;
+  u_varia::NetwerkModus = false;
+  u_varia::IsWdqDatabase = false;
+  u_varia::DigitaalSysteem = 3;
+  const uint8_t voorrang = u_varia::VoorrangType;
+  u_varia::VoorrangType = 2;
+  u_f_mdi::Tf_mdi mdi;
+  BouwModel(mdi);
+  int i = 0;
+  for (u_lok::TLokRij* rij : mdi.LokRijen) {
+    // Distances that differ, so that the sort has work to do.
+    rij->KilometersStart = 0;
+    rij->Kilometers = static_cast<double>((i++ * 37) % kLokken) + 0.5;
+  }
+  for (int v = 0; v < kVrijgaven; ++v) mdi.VrijgaveWisselstraten.push_back(new u_varrdn::TVrijgevenWisselstraat());
+  mdi.IsNT = false;
+  mdi.CommGereed = true;
+  mdi.EventsVanaf = 0;
+  for (auto _ : state) mdi.BVerwerkRun();
+  state.counters["lokken"] = static_cast<double>(mdi.LokRijen.size());
+  state.counters["vrijgaven"] = static_cast<double>(mdi.VrijgaveWisselstraten.size());
+  u_varia::VoorrangType = voorrang;
+}
+BENCHMARK(BM_BVerwerkRunVoorrang2)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

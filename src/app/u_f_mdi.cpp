@@ -40,11 +40,16 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
+  MaakTimers();
   MaakPoorten();
   KoppelCentrale();
 }
 
 Tf_mdi::~Tf_mdi() {
+  WordtVernietigd = true;
+  // No timer may act on a window that is going.
+  for (QTimer* t : {tim_melding, tim_test, tim_divers})
+    if (t) t->stop();
   if (besturing_) {
     // No call of the thread may reach this window any more.
     besturing_->Ontkoppel();
@@ -236,6 +241,13 @@ void Tf_mdi::VrijgevenModel() {
   ActiefRijwindow = nullptr;
   // The jobs name actions and logical actions of the model.
   VertraagdeActies.Clear();
+  // The main window's own lists name blocks, groups and run records.
+  VertraagdeBlokvrijgaven.clear();
+  GenummerdeBlokken.clear();
+  Controleblokken.clear();
+  Blokgroepen.clear();
+  VerhoogdeVoorrang.clear();
+  StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
   u_lok::VrijgevenLokRijen(*this);
   VrijgevenModelLijsten();

@@ -5,8 +5,13 @@
 //
 // Files by concern:
 //   u_f_mdi.cpp             creation, closing and freeing, small services
-//   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a
-//                           run, the emergency-stop switch, reading the feedback
+//   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a run
+//   u_f_mdi_noodstop.cpp    the emergency stop, locking the run controls, the
+//                           driving modes
+//   u_f_mdi_lezen.cpp       reading the feedback, the order of the loco steps
+//                           and the smaller per-cycle steps
+//   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
+//                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
 //   u_f_mdi_tijd.cpp        cycle timing, rate tuning, the sleep's settings and
 //                           the statistics of the second and the day
@@ -27,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,10 +48,13 @@
 #include "u_tick.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
+#include "berichten.h"
+#include "wm.h"
 
 class QAction;
 class QActionGroup;
 class QCloseEvent;
+class QTimer;
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -110,10 +119,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   int64_t StartNietVoor = 0;
   bool CommStartMogelijk = true;
   int64_t EventsVanaf = u_tick::kNietGewapend;
-  bool NoodstopVerzoek = false;
-  int NoodstopBezig = 0;
-  int64_t NoodstopOpheffenVanaf = 0;
-  int64_t SysteemNoodstopControle = u_tick::kNietGewapend;
+  // The emergency-stop state asked for at the end of the cycle (VraagNoodstop).
+  enum class TNoodstopVerzoek { Geen, Aan, Uit };
+  TNoodstopVerzoek NoodstopVerzoek = TNoodstopVerzoek::Geen;
   uint16_t PollInterval = 0;
   int64_t PollMoment = u_tick::kNietGewapend;
   bool PollNu = false;
@@ -312,7 +320,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SpeelGeluid(const std::string& /*Bestand*/, uint8_t /*Vlaggen*/, const std::string& /*Omschrijving*/) {}
   // A command for the "Extra functies" window; false when the window refused
   // it. Without the window there is nothing to refuse.
-  virtual bool VoerExtraFunctieUit(const std::string& /*Tekst*/) { return true; }
+  virtual bool VoerExtraFunctieUit(const std::string& Tekst);
   // A logical action takes a new state and passes it on.
   virtual void VerwerkLogischeActie(u_varfil::TFileAclo* /*Actie*/, bool /*Waarde*/) {}
   // The letter routines of a special action.
@@ -352,13 +360,233 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool StuurAlleLocs(bool Start);
   bool IsBaanonderhoudOpen(bool Alleen);
 
-  // ---- Emergency stop, driving mode, feedback ----
-  void WisselNoodstop();
-  void SoortRijdenClick(QAction* Item);
   void ZetNoodstopKnop(bool Aan);
-  void ZetRijdenMenu();
-  void LeesEvents();
   void mr_nostopClick();
+
+  // ==== Emergency stop and driving modes (u_f_mdi_noodstop.cpp) ====
+  // The emergency stop cuts the power and pauses the model work of the
+  // cycle; the driving mode is one of the four radio items. A switch of the
+  // stop runs every one of its steps, also when an earlier one failed, and
+  // queues what failed.
+  int NoodstopBezig = 0;                         // nesting of WisselNoodstop
+  bool BedieningWasGeblokkeerd = false;          // remembered at the stop
+  // The driving mode before the stop: 1 automatic, 2 by destination,
+  // 3 to the sidings, 0 not driving.
+  uint8_t RijdenVoorNoodstop = 0;
+  bool ParallelHerstel = false;                  // the parallel cards must be set up again
+  int64_t NoodstopOpheffenVanaf = 0;             // no detector lifts the stop before this
+  int64_t NoodstopOpgeheven = 0;                 // when the stop was last lifted
+  int64_t NoodstopPulsTot = u_tick::kNietGewapend;
+  int64_t SysteemNoodstopControle = u_tick::kNietGewapend;  // next check of the station's own stop
+  bool Snelheidsmeting = false;                  // the loco window measures a speed
+
+  // Switches the emergency stop over (on when off, off when on).
+  void WisselNoodstop() override;
+  // Brings the stop into the state Aan; nothing when it is in it already.
+  void ZetNoodstop(bool Aan);
+  // The state asked for at the end of the running cycle (see NoodstopVerzoek).
+  void VraagNoodstop(bool Aan) override;
+  // Carries out the request of the cycle (its very last step).
+  void VoerNoodstopVerzoekUit();
+  // The cycle's check of the command station's own stop.
+  virtual void ControleerSysteemNoodstop();
+  void ZetBedieningGeblokkeerd(bool Geblokkeerd);
+  void ZetRijdenMenu();
+  // The handler of the four driving-mode items.
+  void SoortRijdenClick(QAction* Item);
+  // The item of a remembered driving mode (0..3, as RijdenVoorNoodstop).
+  QAction* RijdenItem(uint8_t Soort) const;
+  // The driving mode of the main menu, as the run records ask after it.
+  bool IsNietRijden() override { return mr_nietrijden && mr_nietrijden->isChecked(); }
+  bool IsGeheelAutomatisch() override { return mr_automatisch && mr_automatisch->isChecked(); }
+  bool IsVolgensBestemming() override { return mr_bestemming && mr_bestemming->isChecked(); }
+
+ protected:
+  // ---- Neighbours of the emergency stop (inert until their units exist) ----
+  virtual int AantalDraaiendeDraaischijven() { return 0; }  // layout overview
+  virtual void MarklinWissel(uint16_t, bool) {}             // TToviCom.MarklinWissel
+  virtual void LenzGeefWisselVrij() {}                      // TToviCom.LenzGeefWisselVrij
+  virtual void DinamoNoodstop(bool) {}                      // DINAMO told the stop state
+  virtual void ParallelUitgangenUit() {}                    // held parallel outputs off
+  virtual void ToonNoodstopVenster(bool) {}                 // Tf_nstp shown / hidden
+  virtual void WisLokTimers(u_lok::TLokRij*) {}             // waiting and departure timers
+  virtual void ExtraVenstersBeginstand() {}                 // every Tf_extr to its start state
+  virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
+  virtual void VerwerkNoodstop(u_lok::TLokRij*, bool) {}    // u_lok.VerwerkNoodstop
+  virtual bool RijwindowOpen() { return false; }            // the loco window
+  virtual void KlikMeetknop() {}                            // its measurement button
+  virtual bool HervatParallel() { return InitParallel(); }  // parallel cards set up again
+  virtual void IbStatusWissen() {}                          // TToviCom.IBWisStatus
+  virtual void IbEigenModus() {}                            // Intellibox back to P50X only
+  virtual void VernieuwBezetmelders() {}                    // HCCM: every module refreshed
+  virtual void HccmBezigWissen() {}                         // the HCCM busy mark
+  virtual void HsiMeldStand() {}                            // HSI-88: state flag, feedback state
+  virtual bool EcosLokkenKloppen(std::string& /*LokTekst*/) { return true; }  // ECoS loco list
+  virtual bool RijdtErEenTrein();                           // a train runs
+  virtual void ToonAlleBlokken() {}                         // every block repainted
+  virtual void ModelklokPauze(bool) {}                      // model clock window
+  virtual void OpheffenStop(u_lok::TLokRij*) {}             // u_lok.OpheffenStop
+  // Blocks reached from the block before them in a driving rule of kind
+  // "O" (table DRGL, not in the exception list): their locomotives.
+  virtual std::vector<u_lok::TLokRij*> LokkenInOpstelRegels() { return {}; }
+  void VulAlleTreinroutes();
+
+ private:
+  // One step of a switch: runs it; a failure is kept in Fouten and the
+  // switch goes on with its next step.
+  static void NoodstopStap(std::vector<std::string>& Fouten, const char* Naam, const std::function<void()>& Stap);
+  void NoodstopAan(std::vector<std::string>& Fouten);
+  // False when the stop may not be lifted now (Reden: why).
+  bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden);
+  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten);
+
+ public:
+  // ==== end emergency stop and driving modes ====
+
+  // ==== Reading the feedback and ordering the loco steps (u_f_mdi_lezen.cpp) ====
+  // IbResetControle: the Intellibox reported a reset (distinct from "not armed").
+  static constexpr int64_t kResetGemeld = u_tick::kNietGewapend - 1;
+  bool BezetmeldersPollen() const { return HeeftBezetmelders; }
+  int RijdendTeller = 0;                         // locos running in this cycle
+  int StopLocTeller = 0;                         // locos held by "Stop loc"
+  // Blocks with an order number, by ascending number (not owned).
+  std::vector<u_varrdn::TBlok*> GenummerdeBlokken;
+  // The siding groups (not owned: the model's).
+  std::vector<u_varrdn::TOpstelSpoor*> Blokgroepen;
+  // Freed blocks waiting for their tail time.
+  struct TBlokvrijgave {
+    u_varrdn::TBlok* Blok = nullptr;
+    int64_t Tijd = 0;
+  };
+  std::vector<TBlokvrijgave> VertraagdeBlokvrijgaven;
+  // A block check: its blocks, description and time T (s), its countdown,
+  // alarm tick (0: no alarm) and start mark.
+  struct TControleblok {
+    std::vector<u_varrdn::TBlok*> Blokken;
+    std::string Omschrijving;
+    int Tijd = 0;
+    int Aftelling = 0;
+    int64_t Alarm = 0;
+    bool StartMerk = false;
+  };
+  std::vector<TControleblok> Controleblokken;
+  int64_t VolgendeBlokControle = 0;
+
+  void LeesEvents();
+  virtual void VerwerkLocs();
+  // The guarded step of one loco: at most one a cycle.
+  bool VerwerkLokInCyclus(u_lok::TLokRij* Rij);
+  virtual void VerwerkOpstelsporen();
+  virtual void VerwerkExterneTableaus();
+  virtual void ControleerHandmatigeWissels();
+  virtual void VerwerkVertraagdeBlokvrijgaven();
+  virtual void VerwerkControleblokken();
+  virtual void ResetControleblokken(bool Alles);
+  virtual void VerwerkTestMelding();
+  void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
+  // Keeps a block in GenummerdeBlokken by its priority indication.
+  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok);
+  void VergeetLokRij(u_lok::TLokRij* Lok) override;
+  // The cycle in which the loco last took its step (-1: none yet).
+  virtual int64_t GeefLaatsteCyclus(u_lok::TLokRij* Rij);
+  virtual void ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus);
+
+ protected:
+  // ---- Neighbours of the loco order (inert until their units exist) ----
+  // u_lok.VerwerkLok: one control step; true when the loco counts as a
+  // moving train. Default: the model's stand-in step, which moves nothing.
+  virtual bool VerwerkLok(u_lok::TLokRij* Rij);
+  virtual bool IsRijdend(u_lok::TLokRij* Rij, int Modus);     // u_lok.IsRijdend
+  virtual bool IsBlokReserverend(u_lok::TLokRij*) { return false; }
+  // The loco's distance of the day (km); negative while it is not counted.
+  virtual double GeefDagAfstand(u_lok::TLokRij* Rij);
+  // The loco's driving time (s) of the day.
+  virtual double GeefRijtijd(u_lok::TLokRij*) { return 0; }
+  virtual bool IsHandmatigeStop(u_lok::TLokRij*) { return false; }  // "Stop loc"
+  virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij*) { return false; }
+  virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij*) {}  // u_lok.VerwerkNetwerkOverdracht
+  virtual void MaakVoorrangMelding() {}                       // the priority window
+  virtual void LokOverzichtZichtbaar() {}                     // the loco overview's list
+  virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor*) { return false; }
+  virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor*) { return {}; }
+  virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor*) {}  // TOpstelSpoor.KiesVolgendeTrein
+  virtual void ExterneTableausPerCyclus() {}                  // the panels' turns
+  virtual bool DecodersCheckHandmatig() { return false; }     // TWisselDec.CheckHandmatig
+  virtual bool IBResetBewaking() { return false; }            // the component watches for resets
+  virtual void MeldLogischeGebeurtenis(int) {}                // logical-action event
+  virtual void VerwerkIbMelding(int, int, int) {}             // the first module's report processing
+  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst);  // the reading's log lines
+  virtual void ToonHccmMonitor() {}                           // HCCM card monitor
+
+ private:
+  // The log lines of a reading (Start: its start line, else its end line).
+  void LogLezen(bool Start, int64_t Ms);
+  int64_t vorigeLeesStart_ = 0;
+  // Stand-in of the run records' last step cycle until the record keeps it.
+  std::unordered_map<const u_lok::TLokRij*, int64_t> laatsteCyclus_;
+
+ public:
+  // ==== end reading the feedback and ordering the loco steps ====
+
+  // ==== Main-window timers and small services (u_f_mdi_timers.cpp) ====
+  // Queued messages; "helpid=" and "$$" prefixes as the message timer reads them.
+  std::vector<std::string> Meldingen;
+  u_lok::TLokRij* StilstaandeLok = nullptr;
+  uint8_t KnipperFase = 1;
+  uint8_t KnipperAftelling = 0;
+  bool NetwerkAfgebroken = false;
+  uint8_t NetwerkHerstelAftelling = 0;
+  bool WordtVernietigd = false;
+  static constexpr int WM_Knipper = platform::WM_USER + 0x400;
+  static constexpr int WM_KnipperZichtbaar = platform::WM_USER + 0x401;
+  QTimer* tim_melding = nullptr;   // 50 ms
+  QTimer* tim_test = nullptr;      // 750 ms (25 ms while the controls are locked)
+  QTimer* tim_divers = nullptr;    // 250 ms
+
+  void tim_meldingTimer();
+  void tim_testTimer();
+  void tim_diversTimer();
+  void VoegMeldingToe(const std::string& Tekst) override;
+  void MeldStilstaandeLok(u_lok::TLokRij* Lok) override;
+  int GeefUniekNr(int Kandidaat, const std::string& Sleutel);
+  void WisLogVenster() {}
+  void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
+  void tbt_bloksaveClick();
+  virtual void ZetMeldingTimer();
+  virtual void ZetTestKnop(bool Aan);
+  // The "Extra functies" window as the main window sees it: it takes a
+  // command and answers false when it refused it.
+  class TExtraFunctiesVenster {
+   public:
+    virtual ~TExtraFunctiesVenster() = default;
+    virtual bool VoerUit(const std::string& Tekst) = 0;
+  };
+
+ protected:
+  // ---- Neighbours of the timers (inert until their units exist) ----
+  virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster() { return nullptr; }
+  virtual void OpenWindowOpNaam(const std::string&) {}
+  // An information box with OK (and Help when HelpContext is not 0).
+  virtual void ToonInformatie(const std::string& Tekst, int HelpContext) {
+    platform::Bericht(Tekst, platform::BerichtSoort::Informatie, platform::mbOK, HelpContext);
+  }
+  // The message window; without one the text is shown at once.
+  virtual void MeldingNaarVenster(const std::string& Tekst) { ToonMelding(Tekst); }
+  virtual void TestSimulatieStap() {}                         // occupancy simulation of the test mode
+  virtual void LokOverzichtVerversen() {}                     // the loco overview's lines
+  virtual void RijwindowVerversen(TRijwindow*) {}             // Tf_lory.VerversGegevens
+  virtual bool NetwerkActief() { return false; }              // mn_actief checked
+  virtual void NetwerkHerstel() {}                            // the link to the server again
+  virtual std::vector<QObject*> BaanEditors() { return {}; }  // the Tf_baan forms
+  virtual void ToonKaartMonitor(u_varrdn::TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
+  virtual bool BlokOnderhoudActief() { return false; }        // Tf_blok is the active child
+  virtual void SchrijfBlokken() {}                            // Tf_blok.SchrijfBlokken
+
+ private:
+  void MaakTimers();
+
+ public:
+  // ==== end main-window timers and small services ====
 
   // ---- Services around the model ----
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen);
@@ -532,7 +760,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus() {}                       // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
-  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok*) {}      // the sorted number list of blocks
   virtual void ZetHandPuntBlok(u_bnvar::THandPunt*, u_varrdn::TBlok*) {}  // a hand point's block
   virtual void ZetWeergaveBaanoverzicht() {}                  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool) {}                    // block-connection name lists
@@ -681,7 +908,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return false; }            // Intellibox: events were read
-  virtual void IntelliboxResetWacht(bool) {}               // Intellibox: the reset watch
   virtual void EPLeesEvents() {}                           // EDiTS-Pro: read the events
   virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
   void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
@@ -693,18 +919,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void CyclusTijdStappen();                        // 23-day limit, per second, rate tuning
   virtual void CycliLog();                                 // the 30-second log
   virtual void MassothVerwerkLocOpdrachten() {}            // Massoth loco requests
-  virtual void ControleerSysteemNoodstop() {}              // the station's own stop
-  virtual void VerwerkOpstelsporen() {}                    // siding groups choose their next train
   virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
-  virtual void VerwerkExterneTableaus() {}                 // external panels
-  virtual void VerwerkTestMelding() {}                     // queued Intellibox reports
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
-  virtual void VerwerkLocs() {}                            // the locomotive steps
   virtual void CyclusActies() {}                           // logical actions
   virtual void MeldingvensterBeurt() {}                    // the message window's turn
-  virtual void ControleerHandmatigeWissels() {}            // turnouts thrown by hand
-  virtual void VerwerkVertraagdeBlokvrijgaven() {}         // delayed block releases
-  virtual void VerwerkControleblokken() {}                 // block checks
   virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
   virtual void VerwerkVerkeerslichten() {}                 // road-crossing lights
@@ -723,11 +941,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
   virtual void TekenGewijzigd() {}                         // layout overview repaints what changed
   virtual void NetwerkServerWacht() {}                     // watch of the network server
-  virtual void ZetMeldingTimer() {}                        // tim_melding by queued messages
   virtual void ToonStartPagina() {}                        // layout overview: its start page
   virtual void StartKruisingVerbinding() {}                // the crossing link
   virtual void SluitKruisingVerbinding() {}
-  virtual void ResetControleblokken(bool) {}               // block checks start afresh
   virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
   virtual void ActiesBezetStand() {}                       // points pass their state to actions
   virtual void StartJoystick() {}                          // game-port hand controller
@@ -743,7 +959,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand() {}                    // locr.dba rewritten empty
   virtual void ResetLogischeActies() {}                    // logical actions start afresh
-  virtual void ZetTestKnop(bool) {}                        // tim_test and its button
   virtual void SpeelGeluidStop() {}                        // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step

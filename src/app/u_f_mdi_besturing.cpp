@@ -1,5 +1,5 @@
-// Switching the communication on and off, the control cycle, the end of a
-// run, the emergency-stop switch and reading the feedback.
+// Switching the communication on and off, the control cycle and the end of
+// a run.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -242,10 +242,8 @@ void Tf_mdi::BVerwerkRun() {
   ZetMeldingTimer();
   u_varia::BesturingLoopt = ma_centrale->isChecked();
   Slaap();
-  if (NoodstopVerzoek) {
-    WisselNoodstop();
-    NoodstopVerzoek = false;
-  }
+  // A request names the state it wants; carried out as the cycle's last step.
+  VoerNoodstopVerzoekUit();
 }
 
 void Tf_mdi::HandshakeStap() {
@@ -377,7 +375,7 @@ void Tf_mdi::HoofdWerk() {
       StartPaginaMoment = u_tick::kNietGewapend;
     }
     if (Nu() > MeldingControleMoment && MeldingControleTijd > 0) {
-      WisselNoodstop();
+      ZetNoodstop(true);
       VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
     }
   }
@@ -397,7 +395,7 @@ void Tf_mdi::HoofdWerk() {
 void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) {
   if (!ma_noodstop->isChecked()) {
     try {
-      WisselNoodstop();
+      ZetNoodstop(true);
     } catch (const std::exception& e) {
       SchrijfLog(0x40000, std::string("Noodstop na fout: ") + e.what());
     } catch (...) {
@@ -520,105 +518,6 @@ void Tf_mdi::BStopProgramma() {
   }
   MeldHerhaaldeFout(true);
   Besturing = nullptr;
-}
-
-// ---- Emergency stop and driving mode ----
-
-void Tf_mdi::WisselNoodstop() {
-  ++NoodstopBezig;
-  struct Af {
-    int& n;
-    ~Af() { --n; }
-  } af{NoodstopBezig};
-  if (!ma_noodstop->isChecked()) {
-    ma_noodstop->setChecked(true);
-    NoodstopOpheffenVanaf = Nu() + 5000;
-    MeldingControleMoment = u_tick::kNietGewapend;
-    SchrijfLog(0x40000, "Noodstop systeem aan");
-    SysteemUit(TPoort::Digitaal);
-    SysteemUit(TPoort::Hccm);
-    SysteemUit(TPoort::Hsi88);
-    EventsVanaf = u_tick::kNietGewapend;
-    StatusPaneel[6] = "!!!   N O O D S T O P   !!!";
-    return;
-  }
-  if (IsVerbonden(TPoort::Digitaal) && DS() != 4 && !GetVerbindingOke(TPoort::Digitaal)) {
-    std::string tekst = "Er is geen communicatie met je digitale systeem!";
-    if (DS() == 6) tekst += "\nNa opheffen noodstop wordt geprobeerd de communicatie te herstellen.";
-    ToonMelding(tekst);
-    return;
-  }
-  if (!SysteemAan(TPoort::Digitaal) || !SysteemAan(TPoort::Hccm)) return;
-  if (u_varia::InitLocOpn) WisLocFuncties();
-  ma_noodstop->setChecked(false);
-  SchrijfLog(0x40000, "Noodstop systeem uit");
-  EventsVanaf = Nu() + 500;
-  if (IsVerbonden(TPoort::Digitaal) && MeldingControleTijd > 0)
-    MeldingControleMoment = Nu() + 2 * static_cast<int64_t>(MeldingControleTijd);
-  StatusPaneel[6].clear();
-}
-
-void Tf_mdi::SoortRijdenClick(QAction* Item) {
-  // The effects of a change of driving mode come with the driving modes.
-  if (Item) Item->setChecked(true);
-}
-
-void Tf_mdi::mr_nostopClick() {
-  // The stop and wait times are read from the checked state by the loco steps.
-}
-
-void Tf_mdi::ZetNoodstopKnop(bool Aan) {
-  const bool aan = Aan && DS() != 5;
-  ma_noodstop->setEnabled(aan);
-  tbb_noodstop->setEnabled(aan);
-}
-
-void Tf_mdi::ZetRijdenMenu() {
-  const bool aan = DS() != 5 && CommGereed;
-  mr_bestemming->setEnabled(aan);
-  mr_bestemming->setChecked(false);
-  if (mr_bestemming->isChecked() || !rijdenGroep_->checkedAction()) mr_nietrijden->setChecked(true);
-  mr_soortrijden->setEnabled(CommGereed);
-  ZetNoodstopKnop(aan);
-}
-
-// ---- Reading the feedback ----
-
-void Tf_mdi::LeesEvents() {
-  const uint8_t ds = DS();
-  const bool eventSysteem = ds == 4 || ds == 10 || ds == 12 || ds == 13 || ds == 15;
-  const bool bezetmeldersPollen = HeeftBezetmelders;
-  bool gelezen = false;
-  if (!(((PollInterval != 0 && !PollNu) || eventSysteem) && PollMoment >= u_varia::TickNu)) {
-    gelezen = true;
-    ++LeesAantal;
-    LeesStart = Nu();
-    if ((ds <= 2 || ds == 8) && GetSysteemNoodstop()) {
-      SysteemNoodstopControle = u_tick::kMeteen;
-      if (!ma_noodstop->isChecked()) WisselNoodstop();
-    } else if (ds == 6) {
-      IntelliboxResetWacht(IBLeesEvents());
-    } else if (ds == 8) {
-      EPLeesEvents();
-    } else if ((bezetmeldersPollen || (ds <= 1 && PollNu)) && (ds >= 2 || !u_varia::RautenhausAuto || PollNu)) {
-      for (u_varrdn::TBezetmelder* m : Bezetmelders) {
-        if (ds == 3 && HccmPoortBezig()) break;
-        if (!BezetmelderLeesStand(m)) break;
-      }
-      if (ds <= 1 && u_varia::RautenhausAuto) PollNu = false;
-    }
-    if (PollInterval != 0 && PollMoment != u_tick::kNietGewapend) {
-      PollMoment += PollInterval;
-      if (PollMoment < Nu()) PollMoment = Nu() + 50;
-    }
-    LeesDuur = Nu() - LeesStart;
-    LeesDuurTotaal += LeesDuur;
-    if (PollInterval != 0 && LeesDuur > PollInterval) ++LeesTeLang;
-    HandregelaarsPerCyclus();
-  }
-  BezetpuntenPerCyclus();
-  if (!u_varia::SpookActief && SpookRustTot <= Nu() && (gelezen || eventSysteem)) u_varia::SpookActief = true;
-  if ((ds == 6 && !IsVerbonden(TPoort::Digitaal)) || eventSysteem) HandregelaarsPerCyclus();
 }
 
 }  // namespace u_f_mdi

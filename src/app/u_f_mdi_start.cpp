@@ -50,7 +50,7 @@ void Tf_mdi::BInitProgramma() {
     AutomatischStopMoment = u_tick::kNietGewapend;
     WisselTimingMoment = 0;
     WachtOpWissels = false;
-    NoodstopVerzoek = false;
+    NoodstopVerzoek = TNoodstopVerzoek::Geen;
     SlotVoortgang = 0;
     IbResetControle = u_tick::kNietGewapend;
     EcosKoppelen = false;

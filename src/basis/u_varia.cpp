@@ -300,5 +300,12 @@ int WisExtraCm = 0;
 bool BlokExtraCm = false;
 int PijlVrijgeven = 0;
 bool TesterModus = false;
+// ---- Emergency stop, driving modes, loco order and the main-window timers ----
+int MaxRijdendeTreinen = 999;
+int AutoUit = 0;
+int TestTijd = 750;
+bool IbP50xOnly = false;
+bool EcosActieveLocs = false;
+int StaartTijd = 0;
 
 }  // namespace u_varia

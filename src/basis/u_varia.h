@@ -412,5 +412,18 @@ extern bool BlokExtraCm;
 extern int PijlVrijgeven;
 // The command line asked for the tester mode.
 extern bool TesterModus;
+// ---- Emergency stop, driving modes, loco order and the main-window timers ----
+// Trains that may run at once (999: no limit).
+extern int MaxRijdendeTreinen;
+// ms without running trains after which communication stops (0: never).
+extern int AutoUit;
+// Interval of the test timer while the run controls are free (ms).
+extern int TestTijd;
+// Intellibox: P50X commands only (it is put back in that mode after a stop).
+extern bool IbP50xOnly;
+// ECoS: every loco of the station must be an active loco ("ecos"/"actievelocs").
+extern bool EcosActieveLocs;
+// ms a freed block keeps its "just freed" state ("staarttijd").
+extern int StaartTijd;
 
 }  // namespace u_varia

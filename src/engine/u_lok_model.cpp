@@ -17,6 +17,8 @@ void TModelBlokDiensten::BlokkenVergeetLok(TLokRij& Rij) {
   if (!model_) return;
   for (u_varrdn::TBlok* b : model_->Blokken)
     if (b) b->VergeetLok(&Rij);
+  // The main window's own lists (raised priority, the loco that stands still).
+  model_->VergeetLokRij(&Rij);
 }
 
 }  // namespace u_lok

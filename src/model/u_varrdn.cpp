@@ -2,6 +2,7 @@
 
 #include "berichten.h"
 // ---- Blocks, feedback modules and occupancy points
+#include <algorithm>
 #include <climits>
 
 #include "U_basis.h"
@@ -32,8 +33,16 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 // Services for the engine's run records: inert until the main window overrides them.
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
+void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) { std::erase(VerhoogdeVoorrang, Lok); }
 
 // ---- Fixed train routes, restrictions and train types of the run records
+void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {
+  if (!Rij) return;
+  const bool staat = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij) != VerhoogdeVoorrang.end();
+  if (Aan && !staat) VerhoogdeVoorrang.push_back(Rij);
+  if (!Aan) std::erase(VerhoogdeVoorrang, Rij);
+}
+
 std::vector<std::string> TMdiModel::WerkAlternatievenUit(const std::string& Tekst) {
   if (Tekst.empty()) return {};
   std::vector<std::string> regels{""};

@@ -417,7 +417,7 @@ class TMdiModel {
   // Network message of a fixed-route step (number, locomotive address, flag).
   virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
   // Raises or withdraws the locomotive's raised priority.
-  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {}
+  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan);
   // The locomotive editor / train-type editor is editing that record.
   virtual bool LokInBewerking(int32_t LokId) { return false; }
   virtual bool TypeInBewerking(int32_t TypeId) { return false; }
@@ -466,6 +466,21 @@ class TMdiModel {
   // Intellibox: turnout commands are waited for at once.
   virtual bool IsIbWachtOpWissel() { return false; }
   // ==== end routes and their release ====================================
+  // ==== Emergency-stop requests, raised priority, run records freed ====
+  // The run records whose priority is raised for the time being, in their
+  // order (not owned: the run records are LokRijen's).
+  std::vector<u_lok::TLokRij*> VerhoogdeVoorrang;
+  // Asks for the emergency stop on (Aan) or off at the end of the running
+  // control cycle; nothing happens when it is already in that state then.
+  // Default: nothing.
+  virtual void VraagNoodstop(bool Aan) {}
+  // A locomotive stands still wrongly: the message timer asks about it.
+  // Default: nothing.
+  virtual void MeldStilstaandeLok(u_lok::TLokRij* Lok) {}
+  // A run record is about to be freed: every list of the main window
+  // forgets it. Default: the raised-priority list.
+  virtual void VergeetLokRij(u_lok::TLokRij* Lok);
+  // ==== end emergency-stop requests, raised priority, run records freed ====
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -113,7 +113,10 @@ TEST_F(Run, WithoutAPortStartsInDemoModeCyclesAndStops) {
   EXPECT_TRUE(mdi.tbb_centraleUit->isChecked());
   EXPECT_EQ(mdi.EventsVanaf, u_tick::kNietGewapend);
   EXPECT_EQ(mdi.StatusPaneel[3], "Rijdend: -");
-  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  // No message box but the demo notice the message timer shows, at most once.
+  EXPECT_LE(vanger.berichten.size(), 1u) << vanger.Teksten();
+  for (const auto& b : vanger.berichten)
+    EXPECT_EQ(b.tekst, "Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!");
 
   // A second run starts again on the same window.
   const int cycli = mdi.Cycli;

@@ -161,6 +161,14 @@ class EindTotEind : public ::testing::Test {
 const char kDemo[] =
     "helpid=96285Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!";
 
+// No message box but the demo notice, which the message timer shows (text
+// after its help prefix) at most once.
+bool AlleenDemoMelding(const platform::BerichtVanger& v) {
+  const std::string demo = std::string(kDemo).substr(12);
+  return v.berichten.size() <= 1 && std::all_of(v.berichten.begin(), v.berichten.end(),
+                                                [&](const auto& b) { return b.tekst == demo; });
+}
+
 TEST_F(EindTotEind, WithoutAPortTheRunCyclesInDemoModeStopsAndTheWindowCloses) {
   OpenDatabase();
   ControleerModel();
@@ -178,11 +186,12 @@ TEST_F(EindTotEind, WithoutAPortTheRunCyclesInDemoModeStopsAndTheWindowCloses) {
   PompTot([] { return false; }, 50);
   EXPECT_EQ(mdi->CyclusNummer, cycli);
   EXPECT_EQ(Telling(kDemo), 1);
-  // Neither the start nor the stop put a message box up.
-  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  // Neither the start nor the stop put a message box up; the queued demo
+  // notice is the message timer's, shown at most once.
+  EXPECT_TRUE(AlleenDemoMelding(vanger)) << vanger.Teksten();
 
   Sluit();
-  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  EXPECT_TRUE(AlleenDemoMelding(vanger)) << vanger.Teksten();
 }
 
 

@@ -1,0 +1,238 @@
+// The main window's timers (queued messages, the loco that stands still,
+// the autostart, the blink phase and the network reconnect) and its small
+// services (unique numbers, "Extra functies" commands).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "inifile.h"
+#include "mdihulp.h"
+#include "u_lok.h"
+#include "u_varrdn_blok.h"
+
+namespace {
+
+struct TimerMdi : TestMdi {
+  std::vector<std::pair<std::string, int>> boxen;  // text, help context
+  std::vector<std::string> venster, getoond, geluiden;
+  std::vector<bool> herladen;
+  int herstel = 0;
+  std::vector<QObject*> editors;
+  void ToonInformatie(const std::string& t, int c) override { boxen.emplace_back(t, c); }
+  void MeldingNaarVenster(const std::string& t) override { venster.push_back(t); }
+  void ToonMelding(const std::string& t) override { getoond.push_back(t); }
+  void SpeelGeluid(const std::string& b, uint8_t, const std::string&) override { geluiden.push_back(b); }
+  void HerlaadGegevens(bool h) override { herladen.push_back(h); }
+  void NetwerkHerstel() override { ++herstel; }
+  std::vector<QObject*> BaanEditors() override { return editors; }
+};
+
+class Timers : public ::testing::Test {
+ protected:
+  void TearDown() override { u_varia::MeldWin = false; }
+  StandaardInstellingen instellingen;
+  LopendeKlok klok;
+  platform::BerichtVanger vanger;
+};
+
+TEST_F(Timers, QueuedMessagesShowOnePerTickWhileCommunicationIsOff) {
+  TimerMdi mdi;
+  mdi.VoegMeldingToe("eerste");
+  mdi.VoegMeldingToe("tweede");
+  EXPECT_TRUE(mdi.tim_melding->isActive());
+  mdi.tim_meldingTimer();
+  EXPECT_EQ(mdi.boxen.size(), 1u);
+  EXPECT_TRUE(mdi.tim_melding->isActive());
+  mdi.tim_meldingTimer();
+  EXPECT_EQ(mdi.boxen, (std::vector<std::pair<std::string, int>>{{"eerste", 0}, {"tweede", 0}}));
+  EXPECT_FALSE(mdi.tim_melding->isActive());
+}
+
+TEST_F(Timers, AMessageGoesToABoxOrTheMessageWindowByItsHelpContext) {
+  struct Geval {
+    std::string melding;
+    bool meldWin;
+    std::string tekst;
+    int context;  // -1: the message window
+  };
+  const Geval gevallen[] = {
+      {"helpid=96285Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!", false,
+       "Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!", 96285},
+      {"helpid=96285Deze sessie draait in demo mode.", true, "Deze sessie draait in demo mode.", 96285},
+      {"helpid=9x285Geen getal", true, "Geen getal", -1},
+      {"Gewoon", true, "Gewoon", -1},
+      {"Gewoon", false, "Gewoon", 0},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.melding);
+    u_varia::MeldWin = g.meldWin;
+    TimerMdi mdi;
+    mdi.VoegMeldingToe(g.melding);
+    mdi.tim_meldingTimer();
+    if (g.context < 0) {
+      EXPECT_TRUE(mdi.boxen.empty());
+      EXPECT_EQ(mdi.venster, std::vector<std::string>{g.tekst});
+    } else {
+      EXPECT_TRUE(mdi.venster.empty());
+      EXPECT_EQ(mdi.boxen, (std::vector<std::pair<std::string, int>>{{g.tekst, g.context}}));
+    }
+  }
+}
+
+TEST_F(Timers, AReloadMessageReloadsUnlessTheWindowIsGoing) {
+  for (bool weg : {false, true}) {
+    TimerMdi mdi;
+    mdi.WordtVernietigd = weg;
+    mdi.VoegMeldingToe("$$1");
+    mdi.tim_meldingTimer();
+    EXPECT_EQ(mdi.herladen, weg ? std::vector<bool>{} : std::vector<bool>{true});
+    EXPECT_TRUE(mdi.boxen.empty());
+  }
+}
+
+TEST_F(Timers, ALocoStandingStillWronglyIsReportedOnceWithItsBlock) {
+  auto blok = std::make_unique<u_varrdn::TBlok>();
+  blok->Omschrijving = "Schaduwstation 3";
+  u_lok::TLokRij* lok = u_lok::MaakLokRij();
+  lok->Naam = "BR 01";
+  lok->HuidigBlok = blok.get();
+  for (bool meldWin : {true, false}) {
+    SCOPED_TRACE(meldWin);
+    u_varia::MeldWin = meldWin;
+    platform::BerichtVanger v;
+    v.antwoorden.push_back(platform::mrNo);
+    TimerMdi mdi;
+    mdi.MeldStilstaandeLok(lok);
+    EXPECT_TRUE(mdi.tim_melding->isActive());
+    mdi.tim_meldingTimer();
+    mdi.tim_meldingTimer();
+    const std::string tekst = "Locomotief BR 01 staat ten onrechte stil in schaduwstation 3.";
+    if (meldWin) {
+      EXPECT_EQ(mdi.getoond, std::vector<std::string>{tekst});
+    } else {
+      ASSERT_EQ(v.berichten.size(), 1u);
+      EXPECT_EQ(v.berichten[0].tekst, tekst + "\nWil je de locomotief oproepen?");
+      EXPECT_EQ(v.berichten[0].knoppen, static_cast<unsigned>(platform::mbYesNo));
+      EXPECT_TRUE(mdi.Rijwindows.empty());
+    }
+    EXPECT_EQ(mdi.geluiden, std::vector<std::string>{""});
+    EXPECT_EQ(mdi.StilstaandeLok, nullptr);
+    EXPECT_TRUE(blok->Knipperen);
+    blok->Knipperen = false;
+  }
+  lok->HuidigBlok = nullptr;
+  u_lok::VernietigLokRij(lok);
+}
+
+TEST_F(Timers, TheAutostartRetriesUntilTheStationAnswers) {
+  u_varia::CommPort = 7;
+  TimerMdi mdi;
+  mdi.AutostartBezig = true;
+  for (int keer = 0; keer < 3; ++keer) {
+    mdi.tim_testTimer();
+    EXPECT_TRUE(mdi.AutostartBezig);
+    EXPECT_TRUE(mdi.tim_test->isActive());
+  }
+  EXPECT_EQ(mdi.tim_test->interval(), 750);
+  mdi.Verbonden = true;
+  mdi.tim_testTimer();
+  EXPECT_FALSE(mdi.AutostartBezig);
+  EXPECT_FALSE(mdi.tim_test->isActive());
+  // The start of communication was clicked.
+  EXPECT_TRUE(mdi.ma_centrale->isChecked());
+  EXPECT_TRUE(mdi.BesturingBezig());
+  // The run ends (the ports of this window do not open) or is stopped.
+  PompTot([&] { return mdi.CentraleTag() == 0; });
+  if (mdi.ma_centrale->isChecked()) mdi.ma_centraleClick(nullptr);
+  EXPECT_TRUE(PompTot([&] { return !mdi.BesturingBezig(); }));
+  u_varia::CommPort = 0;
+}
+
+struct Ontvanger : QObject {
+  int soort;
+  std::vector<intptr_t> fasen;
+  explicit Ontvanger(int s) : soort(s) {}
+  bool event(QEvent* e) override {
+    if (e->type() == soort) fasen.push_back(static_cast<platform::TBericht*>(e)->WParam);
+    return QObject::event(e);
+  }
+};
+
+TEST_F(Timers, TheBlinkPhaseChangesEverySecondTickAndTheNetworkIsRetriedEveryNinth) {
+  u_varia::NetwerkModus = true;
+  TimerMdi mdi;
+  Ontvanger baan(u_f_mdi::Tf_mdi::WM_KnipperZichtbaar);
+  mdi.editors = {&baan};
+  mdi.NetwerkAfgebroken = true;
+  std::vector<int> fasen;
+  for (int tik = 0; tik < 18; ++tik) {
+    mdi.tim_diversTimer();
+    fasen.push_back(mdi.KnipperFase);
+  }
+  EXPECT_EQ(fasen, (std::vector<int>{2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
+  EXPECT_EQ(baan.fasen, (std::vector<intptr_t>{2, 1, 2, 1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(mdi.herstel, 2);
+  u_varia::NetwerkModus = false;
+}
+
+TEST_F(Timers, UniqueNumbersAreNeverHandedOutTwice) {
+  QTemporaryDir map;
+  u_varia::IniFile = std::make_unique<platform::TIniFile>(map.filePath("zorv.ini").toStdString());
+  struct Geval {
+    int opgeslagen, kandidaat, antwoord;
+  };
+  const Geval gevallen[] = {{9, 5, 10}, {2, 5, 5}, {5, 5, 6}, {0, 1, 1}};
+  TimerMdi mdi;
+  for (const Geval& g : gevallen) {
+    u_varia::IniFile->WriteInteger("UniekNr", "loko", g.opgeslagen);
+    EXPECT_EQ(mdi.GeefUniekNr(g.kandidaat, "loko"), g.antwoord);
+    EXPECT_EQ(u_varia::IniFile->ReadInteger("UniekNr", "loko", 0), g.antwoord);
+  }
+  u_varia::IniFile.reset();
+  // Without a settings file the candidate stands.
+  EXPECT_EQ(mdi.GeefUniekNr(5, "loko"), 5);
+}
+
+TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
+  struct Venster : u_f_mdi::Tf_mdi::TExtraFunctiesVenster {
+    bool antwoord = false;
+    std::vector<std::string> opdrachten;
+    bool VoerUit(const std::string& t) override {
+      opdrachten.push_back(t);
+      return antwoord;
+    }
+  };
+  struct ExtraMdi : TimerMdi {
+    using TimerMdi::VoerExtraFunctieUit;
+    Venster venster;
+    bool open = false, opentBijVraag = false;
+    std::vector<std::string> geopend;
+    TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override { return open ? &venster : nullptr; }
+    void OpenWindowOpNaam(const std::string& n) override {
+      geopend.push_back(n);
+      open = opentBijVraag;
+    }
+  };
+  struct Geval {
+    bool open, opentBijVraag;
+    bool antwoord;
+    size_t geopend, doorgegeven;
+  };
+  const Geval gevallen[] = {{true, false, false, 0, 1}, {false, true, false, 1, 1}, {false, false, true, 1, 0}};
+  for (const Geval& g : gevallen) {
+    ExtraMdi mdi;
+    mdi.open = g.open;
+    mdi.opentBijVraag = g.opentBijVraag;
+    EXPECT_EQ(mdi.VoerExtraFunctieUit("F1 aan"), g.antwoord);
+    EXPECT_EQ(mdi.geopend.size(), g.geopend);
+    if (g.geopend) {
+      EXPECT_EQ(mdi.geopend[0], "ma_extr");
+    }
+    EXPECT_EQ(mdi.venster.opdrachten.size(), g.doorgegeven);
+  }
+}
+
+}  // namespace
