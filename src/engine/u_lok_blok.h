@@ -25,13 +25,15 @@ class TBlokDiensten {
 
   // ==== Position of a run record ========================================
   // The block's short/long switching for a train of that length (Kort: the
-  // short form is wanted); true when it switched to short. Default: false.
-  virtual bool SchakelKortLang(u_varrdn::TBlok* Blok, int Lengte, bool Kort) { return false; }
+  // short form is allowed); true when it switched to short. Default: the
+  // block's own switching.
+  virtual bool SchakelKortLang(u_varrdn::TBlok* Blok, int Lengte, bool Kort);
   // HCCM: the direction of the block's module to its feedback modules.
   // Default: nothing.
   virtual void ZetModuleRichting(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Huidig) {}
-  // The free length of Blok for the locomotive (cm). Default: unlimited.
-  virtual int GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return 2147483647; }
+  // The free length of Blok for the locomotive (cm). Default: the block's own
+  // reckoning.
+  virtual int GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij);
   // The run-on value (0, 1 or 2) of Blok's side of its dynamic pair. Default: 0.
   virtual int GeefPartnerDoorrijden(u_varrdn::TBlok* Blok) { return 0; }
   // The standstill time (s) of the block's stop record; below 1 none. Default: 0.

@@ -78,6 +78,14 @@ void TLokDiensten::BouwBeperkingen(TLokRij& Rij) { u_lok::BouwBeperkingen(Rij); 
 
 bool TBlokDiensten::HeeftVariabeleMinimum(u_varrdn::TBlok* Blok) { return Blok && Blok->BerekendeStopplaats; }
 
+bool TBlokDiensten::SchakelKortLang(u_varrdn::TBlok* Blok, int Lengte, bool Kort) {
+  return Blok && Blok->SchakelKortLang(Lengte, Kort);
+}
+
+int TBlokDiensten::GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij) {
+  return Blok ? Blok->GeefVrijeLengteLok(&Rij, 0) : 0;
+}
+
 int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {

@@ -26,6 +26,10 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   u_varrdn::TBlok* GeefBlokVoor(TLokRij* Rij, u_varrdn::TBlok* Blok) override { return u_lok::GeefBlokVoor(Rij, Blok); }
   u_varrdn::TBlok* GeefVoorlaatsteBlok(TLokRij* Rij) override { return u_lok::GeefVoorlaatsteBlok(Rij); }
   u_varrdn::TBlok* GeefBestemming(TLokRij* Rij) override { return u_lok::GeefBestemming(Rij); }
+  bool RijdtVanNaar(TLokRij* Rij, u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override {
+    return Rij && Van && Naar && u_lok::GeefHuidigBlok(Rij) == Van && u_lok::GeefVolgendBlok(Rij) == Naar;
+  }
+  std::string GeefUitgeslotenWissels(TLokRij* Rij) override { return Rij ? Rij->UitgeslotenWissels : std::string(); }
   bool HeeftBovenleidingNodig(TLokRij* Rij) override { return Rij && LokDiensten().HeeftBovenleidingNodig(*Rij); }
   // The restriction tables of the run record decide (Modus non-zero: the
   // conditional restrictions count).

@@ -354,7 +354,7 @@ class TMdiModel {
   // and the parts around it.
   // A route release rule is pending for the route from Blok to Naar.
   // Default: none.
-  virtual bool HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar) { return false; }
+  virtual bool HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar);
   // Stand-in until the siding groups are here: the group's departure check
   // (0 = the locomotive may go).
   virtual uint8_t OpstelSpoorControleerVertrek(TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,

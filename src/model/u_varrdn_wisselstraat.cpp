@@ -561,6 +561,11 @@ void TMdiModel::KiesDraaischijfSpoor(Wissels::TDraaischijf* Schijf, int Spoor) {
 
 int TMdiModel::GeefVrijeLengteZonderLok(TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
+bool TMdiModel::HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar) {
+  return std::any_of(VrijgaveWisselstraten.begin(), VrijgaveWisselstraten.end(),
+                     [&](const TVrijgevenWisselstraat* r) { return r && r->Blok == Blok && r->Naar == Naar; });
+}
+
 void TMdiModel::VergeetRouteBeperking(const void* Beperking) {
   if (!Beperking) return;
   for (TVrijgevenWisselstraat* regel : VrijgaveWisselstraten)

@@ -12,6 +12,7 @@
 
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_lok.h"
 #include "u_tick.h"
 #include "u_varia.h"
 
@@ -177,4 +178,21 @@ struct SelectrixInstellingen {
   }
   SelectrixInstellingen(const SelectrixInstellingen&) = delete;
   SelectrixInstellingen& operator=(const SelectrixInstellingen&) = delete;
+};
+
+// Real run records with the given names, freed at the end of the test.
+struct Lokken {
+  std::vector<u_lok::TLokRij*> rijen;
+  explicit Lokken(std::initializer_list<const char*> namen) {
+    for (const char* n : namen) {
+      rijen.push_back(u_lok::MaakLokRij());
+      rijen.back()->Naam = n;
+    }
+  }
+  ~Lokken() {
+    for (auto* r : rijen) u_lok::VernietigLokRij(r);
+  }
+  Lokken(const Lokken&) = delete;
+  Lokken& operator=(const Lokken&) = delete;
+  u_lok::TLokRij* operator[](size_t i) const { return rijen[i]; }
 };

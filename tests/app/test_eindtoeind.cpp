@@ -20,10 +20,10 @@
 
 #include "Wissels.h"
 #include "berichten.h"
+#include "databasehulp.h"
 #include "inifile.h"
 #include "mdihulp.h"
 #include "nepcentrale.h"
-#include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_varfil.h"
@@ -58,42 +58,21 @@ class EindTotEind : public ::testing::Test {
   StandaardInstellingen standaard;
   LopendeKlok klok;
   platform::BerichtVanger vanger;
-  testhulp::TijdelijkeMap map;
+  TestDatabase database{"eindtoeind"};
   std::unique_ptr<u_f_mdi::Tf_mdi> mdi;
-  std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
 
-  void SetUp() override {
-    u_varia::BasisDir = map.Pad() + "databases";
-    u_varia::DatabaseNaam = "eindtoeind";
-    u_varia::IniFile.reset();
-    u_varia::Uitgebreid = false;
-    u_varia::BlokSysteem = false;
-    u_varia::AdresControle = false;
-    u_varia::AdresUniek = false;
-    u_varia::Dec63Stop = 0;
-  }
   void TearDown() override {
     if (mdi && mdi->BesturingBezig() && mdi->ma_centrale->isChecked()) KlikCentrale();
     if (mdi) PompTot([&] { return !mdi->BesturingBezig(); });
     mdi.reset();
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varfil::SluitAlleFiles();
-    u_varia::BasisDir = basisDir;
-    u_varia::DatabaseNaam = databaseNaam;
   }
 
   // Opens the database as the program does: the tables are read, the main
   // window is made with the real diagram and builds the model and the run
   // records.
   void OpenDatabase() {
-    const std::string doel = u_varia::BasisDir + "/" + u_varia::DatabaseNaam + "/";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
-    for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
-      auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/eindtoeind/" + naam);
-      ASSERT_TRUE(inhoud) << naam;
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
-    }
-    u_varfil::LeesAlleFiles();
+    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<u_f_mdi::Tf_mdi>();
     mdi->BaanGeladen = true;

@@ -16,20 +16,6 @@
 
 namespace {
 
-struct Lokken {
-  std::vector<u_lok::TLokRij*> rijen;
-  explicit Lokken(std::initializer_list<const char*> namen) {
-    for (const char* n : namen) {
-      rijen.push_back(u_lok::MaakLokRij());
-      rijen.back()->Naam = n;
-    }
-  }
-  ~Lokken() {
-    for (auto* r : rijen) u_lok::VernietigLokRij(r);
-  }
-  u_lok::TLokRij* operator[](size_t i) const { return rijen[i]; }
-};
-
 struct VolgMdi : TestMdi {
   std::vector<std::string> stappen;
   std::set<u_lok::TLokRij*> rijdend;  // their step answers true

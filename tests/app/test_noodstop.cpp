@@ -46,20 +46,6 @@ struct NoodMdi : TestMdi {
   void OpheffenStop(u_lok::TLokRij* r) override { opgeheven.push_back(r); }
 };
 
-// Real run records, freed at the end of the test.
-struct Lokken {
-  std::vector<u_lok::TLokRij*> rijen;
-  explicit Lokken(std::initializer_list<const char*> namen) {
-    for (const char* n : namen) {
-      rijen.push_back(u_lok::MaakLokRij());
-      rijen.back()->Naam = n;
-    }
-  }
-  ~Lokken() {
-    for (auto* r : rijen) u_lok::VernietigLokRij(r);
-  }
-};
-
 class NoodstopSchakelen : public ::testing::Test {
  protected:
   StandaardInstellingen instellingen;

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -28,17 +29,22 @@
 
 #include "Wissels.h"
 #include "berichten.h"
+#include "databasehulp.h"
 #include "mdihulp.h"
 #include "nepcentrale.h"
-#include "tijdelijkemap.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
+#include "u_lok_opdracht.h"
+#include "u_lok_positie.h"
+#include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
+#include "u_varrdn_wisselstraat.h"
 #include "veilig.h"
+#include "wisselopdracht.h"
 
 using stationtest::TNepCentrale;
 
@@ -72,42 +78,21 @@ class Ring : public ::testing::Test {
   StandaardInstellingen standaard;
   LopendeKlok klok;
   platform::BerichtVanger vanger;
-  testhulp::TijdelijkeMap map;
+  TestDatabase database{"ring"};
   std::unique_ptr<RingMdi> mdi;
-  std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
 
-  void SetUp() override {
-    u_varia::BasisDir = map.Pad() + "databases";
-    u_varia::DatabaseNaam = "ring";
-    u_varia::IniFile.reset();
-    u_varia::Uitgebreid = false;
-    u_varia::BlokSysteem = false;
-    u_varia::AdresControle = false;
-    u_varia::AdresUniek = false;
-    u_varia::Dec63Stop = 0;
-  }
   void TearDown() override {
     if (mdi && mdi->BesturingBezig() && mdi->ma_centrale->isChecked()) KlikCentrale();
     if (mdi) PompTot([&] { return !mdi->BesturingBezig(); });
     mdi.reset();
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varfil::SluitAlleFiles();
-    u_varia::BasisDir = basisDir;
-    u_varia::DatabaseNaam = databaseNaam;
   }
 
   // Copies the database to the temporary folder and opens it as the program
   // does: the tables are read, the main window is made with the real diagram
   // and builds the model and the run records.
   void OpenDatabase() {
-    const std::string doel = u_varia::BasisDir + "/" + u_varia::DatabaseNaam + "/";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
-    for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
-      auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
-      ASSERT_TRUE(inhoud) << naam;
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
-    }
-    u_varfil::LeesAlleFiles();
+    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<RingMdi>();
     ASSERT_TRUE(mdi->InitCommPoorten(false));
@@ -140,6 +125,219 @@ class Ring : public ::testing::Test {
   }
 
   void KlikCentrale() { mdi->ma_centraleClick(mdi->ma_centrale); }
+
+  // ---- Driving round the ring ----
+  // The layout as the drive sees it. Without a port the detector points
+  // follow the module byte at once and one cycle is the two release steps
+  // the control cycle makes; on a central unit both are the real thing.
+  virtual void ZetModule(uint8_t module, uint8_t waarde) {
+    for (int bit = 0; bit < 8; ++bit)
+      if (u_varrdn::TBezet* punt = mdi->GeefBezet(module * 10 + bit + 1)) punt->ZetBezet(((waarde >> bit) & 1) != 0);
+  }
+  virtual void Cyclus() {
+    u_varia::TickNu = u_tick::GeefTickCount();
+    mdi->VerwerkWisselstraatVrijgaven();
+    mdi->VerwerkVertraagdeBlokvrijgaven();
+  }
+
+  // The module bytes as the train sets them.
+  uint8_t modules[128] = {};
+  // The state sequence of each block as the drive saw it.
+  std::map<int, std::vector<int>> statussen;
+  void Noteer() {
+    for (const RingBlok& r : kRing) {
+      std::vector<int>& reeks = statussen[r.nummer];
+      const int status = Blok(r.nummer)->Status;
+      if (reeks.empty() || reeks.back() != status) reeks.push_back(status);
+    }
+  }
+  void ZetBits(const RingBlok& r, bool aan) {
+    modules[r.module] = static_cast<uint8_t>(aan ? (modules[r.module] | r.bits) : (modules[r.module] & ~r.bits));
+    ZetModule(r.module, modules[r.module]);
+    Noteer();
+  }
+
+  // Puts Arend into block 1, come from block 4, its train on block 1's points.
+  void PlaatsArend() {
+    u_lok::TLokRij* arend = Arend();
+    ASSERT_NE(arend, nullptr);
+    Noteer();
+    ZetBits(kRing[0], true);
+    u_lok::ZetVorigBlok(arend, Blok(4));
+    u_lok::ZetInBlok(arend, Blok(1));
+    Noteer();
+    ASSERT_EQ(arend->HuidigBlok, Blok(1));
+    ASSERT_EQ(Blok(1)->Status, 2);
+    ASSERT_EQ(Blok(1)->Lok, arend);
+  }
+
+  // The stand-in for the loco's control step: Arend, standing in block Van,
+  // is admitted to the next block, its route is chosen, claimed and set,
+  // the block is reserved, the loco is told to run, the train moves over
+  // and the block behind it is released.
+  void RijdBlok(int van) {
+    u_lok::TLokRij* arend = Arend();
+    const RingBlok& rh = kRing[van - 1];
+    const RingBlok& rn = kRing[Volgend(van) - 1];
+    u_varrdn::TBlok* h = Blok(van);
+    u_varrdn::TBlok* v = arend->VorigBlok;
+    ASSERT_EQ(arend->HuidigBlok, h);
+    ASSERT_NE(v, nullptr);
+    u_varrdn::TBlokHerkomst* herkomst = h->ZoekHerkomst(v->Id);
+    ASSERT_NE(herkomst, nullptr);
+    ASSERT_EQ(herkomst->Uitgangen.size(), 1u);
+    u_varrdn::TBlokUitgang* u = herkomst->Uitgangen[0].get();
+    u_varrdn::TBlok* n = u->Naar;
+    ASSERT_EQ(n, Blok(rn.nummer));
+
+    // Admission.
+    EXPECT_EQ(n->ControleerToelating(arend), "");
+    ASSERT_TRUE(n->IsVrijVoorLok(arend, 4));
+    ASSERT_EQ(h->ControleerUitrij(n, arend), 0);
+
+    // The route: chosen and claimed, then set.
+    ASSERT_TRUE(n->KiesWisselstraat(h, 1, arend)) << "geen route " << van << " -> " << rn.nummer;
+    EXPECT_EQ(u->Gekozen, 0);
+    const size_t wachtrij = mdi->WisselOpdrachten.Aantal();
+    u_varrdn::ZetWisselstraat(u, arend, h, false, 0);
+    for (size_t i = wachtrij; i < mdi->WisselOpdrachten.Aantal(); ++i)
+      NieuweOpdracht(mdi->WisselOpdrachten[i]);
+    WachtOpWissels();
+    u_varrdn::TWisselStraat* straat = u->Wisselstraten[0].get();
+    for (const auto& item : straat->Items) {
+      if (item->Lijn) {
+        EXPECT_EQ(item->Lijn->Toestand, 1) << "lijn " << item->Lijn->Nummer;
+      }
+      if (auto* w = dynamic_cast<Wissels::TWissel*>(item->Element)) {
+        EXPECT_EQ(w->GeefStand(), item->Stand) << "wissel " << w->WisselNummer;
+        EXPECT_TRUE(w->Bezet) << "wissel " << w->WisselNummer;
+        // The claim of the route choice is given up once the route is set.
+        EXPECT_FALSE(w->HeeftClaims()) << "wissel " << w->WisselNummer;
+      }
+    }
+
+    // The next block reserved.
+    u_lok::ZetVolgendBlok(arend, n);
+    Noteer();
+    ASSERT_EQ(n->Status, 1);
+    ASSERT_EQ(n->Lok, arend);
+    EXPECT_TRUE(n->Claims.empty());
+
+    // Run near 50 km/h with light.
+    arend->Stap = u_lok::BepaalStapBijSnelheid(arend, 50, false);
+    EXPECT_EQ(arend->Stap, 13);
+    arend->LichtGemeld = true;
+    arend->Zenden = true;
+    u_lok::StuurRijOpdracht(arend, 0);
+    RijOpdrachtGezonden(*arend);
+
+    // The train moves into the next block and leaves the one behind.
+    ZetBits(rn, true);
+    Cyclus();
+    ASSERT_FALSE(n->IsVrij());
+    u_lok::ZetVorigBlok(arend, h);
+    u_lok::ZetInBlok(arend, n);
+    u_lok::ZetVolgendBlok(arend, nullptr);
+    Noteer();
+    ASSERT_EQ(n->Status, 2);
+    ZetBits(rh, false);
+    Cyclus();
+
+    // The block behind is released.
+    n->VoegGekoppeldToe(0, h);
+    n->VrijOphef(0, nullptr, 0, false);
+    Noteer();
+    EXPECT_EQ(h->Status, 9);
+    EXPECT_TRUE(n->Gekoppeld.empty());
+    EXPECT_EQ(arend->VorigBlok, h);
+    EXPECT_EQ(arend->VolgendBlok, nullptr);
+    // The route behind the train is released with the block, except the
+    // route into block 1, which its rule holds while point 121 is occupied.
+    const bool regel = !straat->VrijgaveTekst.empty();
+    for (const auto& item : straat->Items) {
+      if (item->Lijn) {
+        EXPECT_EQ(item->Lijn->Toestand, 0) << "lijn " << item->Lijn->Nummer;
+      }
+      if (auto* w = dynamic_cast<Wissels::TWissel*>(item->Element)) {
+        EXPECT_EQ(w->Bezet, regel) << "wissel " << w->WisselNummer;
+      }
+    }
+    // The tail time and the route delay pass.
+    LopendeKlok::Verder(static_cast<uint32_t>(u_varia::StaartTijd + u_varia::StrVertraag + 100));
+    Cyclus();
+    Noteer();
+    EXPECT_EQ(h->Status, 0);
+    EXPECT_EQ(mdi->VrijgaveWisselstraten.size(), regel ? 1u : 0u);
+  }
+
+  // What each way of running sees of the commands. The turnout commands the
+  // routes queue, as (turnout number, position) for decoder 5, in order.
+  std::vector<std::pair<int, int>> opdrachten;
+  virtual void NieuweOpdracht(const TWisselOpdracht& o) {
+    if (o.Decoder && o.Decoder->Adres == 5) opdrachten.emplace_back(o.Nummer, o.Stand);
+  }
+  // The train waits until its route is set.
+  virtual void WachtOpWissels() {}
+  virtual void RijOpdrachtGezonden(const u_lok::TLokRij& r) {
+    // Without a port nothing goes out and nothing stays to be sent.
+    EXPECT_FALSE(r.Zenden);
+  }
+
+  // Twice round the ring, then the loco is stopped and taken off.
+  void TweeRondes() {
+    PlaatsArend();
+    if (HasFatalFailure()) return;
+    int blok = 1;
+    for (int stap = 0; stap < 8; ++stap) {
+      SCOPED_TRACE("stap " + std::to_string(stap) + " uit blok " + std::to_string(blok));
+      RijdBlok(blok);
+      if (HasFatalFailure()) return;
+      blok = Volgend(blok);
+    }
+    u_lok::TLokRij* arend = Arend();
+    arend->Stap = 0;
+    arend->Zenden = true;
+    u_lok::StuurRijOpdracht(arend, 0);
+    u_lok::ZetInBlok(arend, nullptr);
+    EXPECT_EQ(arend->HuidigBlok, nullptr);
+    // The block it stood in is blocked by hand until the train is taken off.
+    EXPECT_TRUE(Blok(1)->HandBlok);
+    ZetBits(kRing[0], false);
+    Blok(1)->ZetHandBlok(false);
+    Cyclus();
+    // The route into block 1 is released by its rule once point 121 is free
+    // for the route delay.
+    EXPECT_EQ(mdi->VrijgaveWisselstraten.size(), 1u);
+    LopendeKlok::Verder(static_cast<uint32_t>(u_varia::StrVertraag + 100));
+    Cyclus();
+  }
+
+  void ControleerEinde() {
+    EXPECT_TRUE(Arend()->Geclaimd.empty());
+    EXPECT_TRUE(Arend()->WachtObjecten.empty());
+    EXPECT_EQ(Arend()->VolgendBlok, nullptr);
+    for (const RingBlok& r : kRing) {
+      SCOPED_TRACE(r.nummer);
+      u_varrdn::TBlok* b = Blok(r.nummer);
+      EXPECT_TRUE(b->IsVrij());
+      EXPECT_EQ(b->Status, 0);
+      EXPECT_EQ(b->Lok, nullptr);
+      EXPECT_TRUE(b->Claims.empty());
+      EXPECT_TRUE(b->Gekoppeld.empty());
+    }
+    EXPECT_TRUE(mdi->VrijgaveWisselstraten.empty());
+    EXPECT_TRUE(mdi->VertraagdeBlokvrijgaven.empty());
+    for (int w : {1, 2}) {
+      SCOPED_TRACE(w);
+      EXPECT_FALSE(Wissel(w)->Bezet);
+      EXPECT_FALSE(Wissel(w)->BlokBezet);
+      EXPECT_FALSE(Wissel(w)->HeeftClaims());
+    }
+    const std::vector<int> blok1 = {0, 2, 9, 0, 1, 2, 9, 0, 1, 2, 0};
+    const std::vector<int> ander = {0, 1, 2, 9, 0, 1, 2, 9, 0};
+    EXPECT_EQ(statussen[1], blok1);
+    for (int b : {2, 3, 4}) EXPECT_EQ(statussen[b], ander) << b;
+  }
 };
 
 // What one element of a route must be: a turnout in a position, or a track-line set.
@@ -295,6 +493,43 @@ class RingSelectrix : public Ring {
     KlikCentrale();
     ASSERT_TRUE(PompTot([&] { return !mdi->BesturingBezig(); }));
   }
+  // The module byte goes to the central unit; the cycle reads it.
+  void ZetModule(uint8_t module, uint8_t waarde) override {
+    centrale.ZetWaarde(module, waarde);
+    EXPECT_TRUE(PompTot([&] {
+      for (int bit = 0; bit < 8; ++bit) {
+        u_varrdn::TBezet* punt = mdi->GeefBezet(module * 10 + bit + 1);
+        if (punt && punt->Bezet != (((waarde >> bit) & 1) != 0)) return false;
+      }
+      return true;
+    })) << "module " << int(module);
+  }
+  // The frames of one Selectrix address received so far, as their values.
+  std::vector<uint8_t> Waarden(uint8_t adres) {
+    std::vector<uint8_t> w;
+    for (const std::string& f : centrale.Frames())
+      if (f.size() == 2 && static_cast<uint8_t>(f[0]) == (adres | 0x80)) w.push_back(static_cast<uint8_t>(f[1]));
+    return w;
+  }
+  void WachtOpWissels() override {
+    EXPECT_TRUE(PompTot([&] { return mdi->WisselOpdrachten.Leeg(); })) << mdi->WisselOpdrachten.Aantal();
+  }
+  size_t lokFrames = 0;
+  // The loco byte on address 20: step 13, forward, light (bit 6).
+  void RijOpdrachtGezonden(const u_lok::TLokRij& r) override {
+    EXPECT_FALSE(r.Zenden);
+    EXPECT_TRUE(PompTot([&] { return Waarden(20).size() > lokFrames; }));
+    const std::vector<uint8_t> lok = Waarden(20);
+    lokFrames = lok.size();
+    if (!lok.empty()) {
+      EXPECT_EQ(lok.back(), 0x4D);
+    }
+  }
+  // Two whole cycles of the running control.
+  void Cyclus() override {
+    const int64_t tot = mdi->CyclusNummer + 2;
+    EXPECT_TRUE(PompTot([&] { return mdi->CyclusNummer >= tot; }));
+  }
   // Occupied blocks as their numbers, in ring order.
   std::vector<int> BezetteBlokken() {
     std::vector<int> bezet;
@@ -319,6 +554,58 @@ TEST_F(RingSelectrix, EachBlockIsReportedByItsOwnModuleBits) {
     ASSERT_TRUE(PompTot([&] { return Blok(r.nummer)->IsVrij(); }));
   }
   EXPECT_TRUE(BezetteBlokken().empty());
+  Stop();
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// Twice round the ring without a port: the detector points follow the train.
+TEST_F(Ring, TwoLapsWithoutAPort) {
+  // A point lets go as soon as its detector does.
+  struct Vertraging {
+    uint16_t oud = u_varia::VertraagBzt;
+    Vertraging() { u_varia::VertraagBzt = 0; }
+    ~Vertraging() { u_varia::VertraagBzt = oud; }
+  } vertraging;
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  TweeRondes();
+  if (HasFatalFailure()) return;
+  ControleerEinde();
+  // Turnout 1 diverging and 2 straight into block 3, 1 straight and 2
+  // diverging into block 1; a turnout that already stands as the route wants
+  // it (turnout 2 straight at the start) is not switched again.
+  const std::vector<std::pair<int, int>> verwacht = {{1, 1}, {1, 0}, {2, 1}, {1, 1}, {2, 0}, {1, 0}, {2, 1}};
+  EXPECT_EQ(opdrachten, verwacht);
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// Twice round the ring on the central unit: the module bytes follow the
+// train, the turnouts and the loco are commanded over the interface.
+TEST_F(RingSelectrix, TwoLaps) {
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  Start();
+  if (HasFatalFailure()) return;
+  // The start sends both turnouts straight; the drive's commands follow.
+  PompTot([&] { return Waarden(5).size() >= 4; });
+  const size_t wisselFrames = Waarden(5).size();
+  EXPECT_EQ(Waarden(5), (std::vector<uint8_t>{0x41, 0x00, 0x42, 0x00}));
+  TweeRondes();
+  if (HasFatalFailure()) return;
+  ControleerEinde();
+  // The loco's last byte: stopped, light still on.
+  EXPECT_TRUE(PompTot([&] { return Waarden(20).size() > lokFrames; }));
+  EXPECT_EQ(Waarden(20).size(), 9u);
+  if (!Waarden(20).empty()) {
+    EXPECT_EQ(Waarden(20).back(), 0x40);
+  }
+  // Every turnout command is a pulse on the decoder's byte (0x40 + turnout
+  // straight, 0x80 + turnout diverging) and the byte back to 0.
+  PompTot([&] { return Waarden(5).size() >= wisselFrames + 14; });
+  const std::vector<uint8_t> alle = Waarden(5);
+  const std::vector<uint8_t> wissels(alle.begin() + static_cast<std::ptrdiff_t>(wisselFrames), alle.end());
+  const std::vector<uint8_t> verwacht = {0x81, 0x00, 0x41, 0x00, 0x82, 0x00, 0x81, 0x00, 0x42, 0x00, 0x41, 0x00, 0x82, 0x00};
+  EXPECT_EQ(wissels, verwacht);
   Stop();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }
