@@ -49,27 +49,23 @@ class TBlokDiensten {
   // ==== end position of a run record ====================================
   // ---- Block queries of the fixed routes and the departure check ----
   // The entries of Eind lead on to Start (with the via block Via, may be
-  // null). Default: false.
-  virtual bool HeeftHerkomstNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
-    return false;
-  }
+  // null). Default: the block's own answer.
+  virtual bool HeeftHerkomstNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via);
   // The comma list of the ids of the from-blocks of Eind towards Start
-  // (first only, with Via). Default: empty.
-  virtual std::string GeefHerkomstenNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
-    return {};
-  }
+  // (first only, with Via). Default: the block's own list.
+  virtual std::string GeefHerkomstenNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via);
   // The block lets the minimum speed follow the braking distance for Rij.
-  // Default: false.
-  virtual bool IsMinSnelheidVariabel(u_varrdn::TBlok* Blok, TLokRij& Rij) { return false; }
+  // Default: the block's own answer.
+  virtual bool IsMinSnelheidVariabel(u_varrdn::TBlok* Blok, TLokRij& Rij);
   // The block has the option of a variable minimum speed. Default: the
   // block's calculated stop place.
   virtual bool HeeftVariabeleMinimum(u_varrdn::TBlok* Blok);
   // The free length of the block without a locomotive (cm). Default: the
-  // block's length.
+  // block's own reckoning.
   virtual int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok);
   // The block is free for this locomotive (no other locomotive holds it).
-  // Default: true.
-  virtual bool IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij& Rij) { return true; }
+  // Default: the block's own answer.
+  virtual bool IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij& Rij);
   // Model-car databases: the kind of the block's traffic light (0 none) and
   // its function-condition flag. Defaults: none, off.
   virtual int GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) { return 0; }

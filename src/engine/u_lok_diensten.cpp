@@ -86,6 +86,20 @@ int TBlokDiensten::GeefVrijeLengteLok(u_varrdn::TBlok* Blok, TLokRij& Rij) {
   return Blok ? Blok->GeefVrijeLengteLok(&Rij, 0) : 0;
 }
 
+bool TBlokDiensten::HeeftHerkomstNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+  return Eind && Eind->HeeftHerkomstNaar(Via, Start);
+}
+
+std::string TBlokDiensten::GeefHerkomstenNaar(u_varrdn::TBlok* Eind, u_varrdn::TBlok* Start, u_varrdn::TBlok* Via) {
+  return Eind ? Eind->GeefHerkomstenNaar(1, Via, Start) : std::string();
+}
+
+bool TBlokDiensten::IsMinSnelheidVariabel(u_varrdn::TBlok* Blok, TLokRij&) {
+  return Blok && Blok->IsMinSnelheidVariabel();
+}
+
+bool TBlokDiensten::IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij&) { return !Blok || Blok->IsVanEigenLok(); }
+
 int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
