@@ -74,6 +74,9 @@ class Bouwer {
   void PasToe(const Toepassing& T);
   void VoegBlokkenToe(const TFileDrgl& Route, const std::string& Lijst, Soort S, std::vector<TBlok*>& Tabel,
                       std::vector<TBlok*>* Ook, TFileAclo* Voorwaarde);
+  // The blocks of an item "id|id|..." in order; false when the item is
+  // empty or names a block that is not known.
+  bool BlokkenVanItem(const std::string& Item, std::vector<TBlok*>& Blokken);
   void VoegItemsToe(const TFileDrgl& Route, const std::string& Lijst, Soort S, const std::string& Voor,
                     std::set<std::string>& Tabel, std::set<std::string>* Ook, TFileAclo* Voorwaarde);
   void VoegReeksToe(const TFileDrgl& Route);
@@ -246,18 +249,23 @@ void Bouwer::VoegBlokkenToe(const TFileDrgl& Route, const std::string& Lijst, So
   }
 }
 
+bool Bouwer::BlokkenVanItem(const std::string& Item, std::vector<TBlok*>& Blokken) {
+  bool bekend = !Item.empty();
+  for (const std::string& deel : platform::Splits(Item, '|')) {
+    auto id = Getal(deel);
+    TBlok* b = id ? ZoekBlok(*id) : nullptr;
+    bekend = bekend && b;
+    Blokken.push_back(b);
+  }
+  return bekend;
+}
+
 void Bouwer::VoegItemsToe(const TFileDrgl& Route, const std::string& Lijst, Soort S, const std::string& Voor,
                           std::set<std::string>& Tabel, std::set<std::string>* Ook, TFileAclo* Voorwaarde) {
   for (const std::string& ruw : veldlezer::SplitsItems(Lijst, ',')) {
     const std::string item = platform::Trim(ruw);
     std::vector<TBlok*> blokken;
-    bool bekend = !item.empty();
-    for (const std::string& deel : platform::Splits(item, '|')) {
-      auto id = Getal(deel);
-      TBlok* b = id ? ZoekBlok(*id) : nullptr;
-      if (!b) bekend = false;
-      blokken.push_back(b);
-    }
+    const bool bekend = BlokkenVanItem(item, blokken);
     if (!bekend || blokken.size() < 2 || blokken.size() > 3) continue;
     const std::string waarde = Voor + item;
     const bool nieuw = Tabel.insert(waarde).second;
@@ -375,13 +383,7 @@ void Bouwer::PasToe(const Toepassing& T) {
   for (const std::string& ruw : veldlezer::SplitsItems(r.normaalvannaar, ',')) {
     const std::string item = platform::Trim(ruw);
     std::vector<TBlok*> blokken;
-    bool bekend = !item.empty();
-    for (const std::string& deel : platform::Splits(item, '|')) {
-      auto id = Getal(deel);
-      TBlok* b = id ? ZoekBlok(*id) : nullptr;
-      bekend = bekend && b;
-      blokken.push_back(b);
-    }
+    const bool bekend = BlokkenVanItem(item, blokken);
     if (!bekend) continue;
     const std::string waarde = ">" + item + "<";
     if (rij_.StopkansParen.find(waarde) == std::string::npos) rij_.StopkansParen += waarde;
