@@ -17,20 +17,12 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 
+using stationtest::Frame;
+using stationtest::Plek;
 using stationtest::TNepCentrale;
 using u_f_mdi::TPoort;
 
 namespace {
-
-std::string Frame(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
-
-// Where in the frames the fake received a frame first occurs at or after Van; -1: nowhere.
-int Plek(TNepCentrale& c, const std::string& frame, int van = 0) {
-  const auto frames = c.Frames();
-  for (int i = van; i < static_cast<int>(frames.size()); ++i)
-    if (frames[static_cast<size_t>(i)] == frame) return i;
-  return -1;
-}
 
 
 struct CentraleRun : ::testing::Test {

@@ -32,19 +32,11 @@
 #include "u_varrdn_dec.h"
 #include "veilig.h"
 
+using stationtest::Frame;
+using stationtest::Plek;
 using stationtest::TNepCentrale;
 
 namespace {
-
-std::string Frame(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
-
-// Where a frame the fake received first occurs at or after Van; -1: nowhere.
-int Plek(TNepCentrale& c, const std::string& frame, int van = 0) {
-  const auto frames = c.Frames();
-  for (int i = van; i < static_cast<int>(frames.size()); ++i)
-    if (frames[static_cast<size_t>(i)] == frame) return i;
-  return -1;
-}
 
 // Whether the fake has read (manual mode: address and a filler byte) Adres.
 bool Gelezen(TNepCentrale& c, int adres) {

@@ -133,4 +133,15 @@ class TNepCentrale {
   std::vector<std::string> frames_;
 };
 
+// A two-byte frame.
+inline std::string Frame(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
+
+// Where a frame the fake received first occurs at or after Van; -1: nowhere.
+inline int Plek(TNepCentrale& c, const std::string& frame, int van = 0) {
+  const auto frames = c.Frames();
+  for (int i = van; i < static_cast<int>(frames.size()); ++i)
+    if (frames[static_cast<size_t>(i)] == frame) return i;
+  return -1;
+}
+
 }  // namespace stationtest
