@@ -239,7 +239,9 @@ TEST_F(EindTotEindSelectrix, ARunPowersOnReadsTheModulesDrivesALocoAndATurnoutAn
   // Stop: track power off, the port closes.
   const int voorStop = static_cast<int>(centrale.Frames().size());
   Stop();
-  EXPECT_GE(Plek(centrale, Frame(0xFF, 0x00), voorStop), voorStop);
+  // The fake reads in its own thread: the frame was written before the
+  // port closed, but may not have been read yet.
+  EXPECT_TRUE(PompTot([&] { return Plek(centrale, Frame(0xFF, 0x00), voorStop) >= voorStop; }));
   EXPECT_EQ(centrale.Waarde(127), 0x00);
   EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
