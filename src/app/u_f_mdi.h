@@ -400,6 +400,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool IsNietRijden() override { return mr_nietrijden && mr_nietrijden->isChecked(); }
   bool IsGeheelAutomatisch() override { return mr_automatisch && mr_automatisch->isChecked(); }
   bool IsVolgensBestemming() override { return mr_bestemming && mr_bestemming->isChecked(); }
+  // ---- control step of the locomotives ----
+  int GeefRijdendeTreinen() override { return RijdendTeller; }
+  int GeefTeVerwerkenOpdrachten() override { return GeefAantalTeVerwerken(); }
+  bool IsOpstartFaseActief() override { return IsOpstartFase(); }
+  bool IsNetwerkActiefGekozen() override { return NetwerkActief(); }
+  // ---- end control step ----
 
  protected:
   // ---- Neighbours of the emergency stop (inert until their units exist) ----

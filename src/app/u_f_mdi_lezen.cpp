@@ -12,6 +12,7 @@
 
 #include "U_basis.h"
 #include "u_f_mdi.h"
+#include "u_lok_stap.h"
 #include "u_lok.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
@@ -150,10 +151,7 @@ void Tf_mdi::VerwerkTestMelding() {
 
 // ---- The loco steps ----
 
-bool Tf_mdi::VerwerkLok(u_lok::TLokRij* Rij) {
-  u_varrdn::LokDiensten->VerwerkLok(Rij);
-  return false;
-}
+bool Tf_mdi::VerwerkLok(u_lok::TLokRij* Rij) { return Rij && u_lok::VerwerkLok(*Rij); }
 
 bool Tf_mdi::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return u_varrdn::LokDiensten->IsRijdend(Rij, Modus); }
 
@@ -216,6 +214,7 @@ void Tf_mdi::VerwerkLocs() {
     ~Terug() { lopendeLocs = v; }
   } terug{vorige};
   RijdendTeller = 0;
+  WijzigendeLok = 0;
   StopLocTeller = 0;
   auto nogActief = [this](u_lok::TLokRij* r) { return Bevat<u_lok::TLokRij>(LokRijen, r); };
 

@@ -308,4 +308,18 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- Control step of a locomotive ----
+int SeinExtra = 0;
+bool SeinVertrekBij0 = false;
+int StatusBalk = 0;
+int FormOverAutoHide = 0;
+bool FormOverAutoHideNib = false;
+bool FormOverAutoHideHstp = false;
+bool OverHideNaut = false;
+int DinMldWis = 0;
+bool DinCorr = false;
+int NetwerkServerControle = 0;
+bool KnipperenNodig = false;
+// ---- end control step ----
+
 }  // namespace u_varia

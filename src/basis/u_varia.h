@@ -426,4 +426,28 @@ extern bool EcosActieveLocs;
 // ms a freed block keeps its "just freed" state ("staarttijd").
 extern int StaartTijd;
 
+// ---- Control step of a locomotive: settings it reads ----
+// Blocks a locomotive may hold beyond its next block ("seinextra").
+extern int SeinExtra;
+// A standing locomotive waits until no switching command is pending.
+extern bool SeinVertrekBij0;
+// What the status bar shows of a locomotive: 0 its wait text, 1 its
+// driving text, 2 the wait text while standing, else the driving text.
+extern int StatusBalk;
+// Auto-hide of the locomotive overview rows (0 off, 1..5 the rule), and its
+// variants: network blocks elsewhere, stopped by hand, not automatic.
+extern int FormOverAutoHide;
+extern bool FormOverAutoHideNib;
+extern bool FormOverAutoHideHstp;
+extern bool OverHideNaut;
+// DINAMO: s to wait for a turnout's feedback (0 none) and re-sending it.
+extern int DinMldWis;
+extern bool DinCorr;
+// Network: the server check level (0 off).
+extern int NetwerkServerControle;
+// Set by the control step when a drive window must flash; the control
+// cycle clears it before the locomotives are processed.
+extern bool KnipperenNodig;
+// ---- end control step ----
+
 }  // namespace u_varia

@@ -109,4 +109,10 @@ void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.KoppelBlok2 = nullptr;
 }
 
+// ---- control step ----
+bool TLokDiensten::IsGestopt(const TLokRij& Rij) const { return Rij.AutomatischeStop || Rij.HandmatigeStop; }
+
+bool TLokDiensten::MagReserveren(TLokRij& Rij) { return !Rij.RouteZoeken; }
+// ---- end control step ----
+
 }  // namespace u_lok

@@ -16,6 +16,7 @@ namespace u_lok {
 
 class TLokRij;
 struct TDvreActie;
+struct THandStand;
 
 class TLokDiensten {
  public:
@@ -128,6 +129,89 @@ class TLokDiensten {
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
   // source. Default: 0, the first.
   virtual int KiesWillekeurig(int Aantal) { return 0; }
+  // ---- control step (VerwerkLok, next block, route data) ----
+  // The sub-steps and operations the control step calls; each is built
+  // elsewhere and answers neutrally here until it is plugged in.
+  // This step is a processing moment (cycle correction). Default: always.
+  virtual bool IsVerwerkMoment(TLokRij& Rij) { return true; }
+  // Checks the decoder's step count against the command station. Default: nothing.
+  virtual void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {}
+  // Works off the due timed function switches. Default: nothing.
+  virtual void VerwerkFunctieSchakelingen(TLokRij& Rij) {}
+  // Reverses the locomotive. Default: nothing.
+  virtual void KeerRichting(TLokRij& Rij) {}
+  // Stops the locomotive (stop kind as the caller gives). Default: nothing.
+  virtual void StopLok(TLokRij& Rij, int Soort) {}
+  // The wait text of the waiting conditions of a fixed-route step. Default:
+  // none (no condition).
+  virtual std::string ControleerWachtVoorwaarden(TLokRij& Rij, int Modus) { return {}; }
+  // The wait countdown and the departure. Defaults: nothing.
+  virtual void VerwerkWachttijd(TLokRij& Rij) {}
+  virtual void VerwerkVertrek(TLokRij& Rij) {}
+  // Detector progress. Default: nothing.
+  virtual void VerwerkBezetmeldingen(TLokRij& Rij) {}
+  // The speed choice and step control. Default: nothing.
+  virtual void BepaalSnelheid(TLokRij& Rij) {}
+  // The locomotive is busy (coupling, reversing...). Default: false.
+  virtual bool IsBezig(const TLokRij& Rij) const { return false; }
+  // Checks that the expected point is occupied. Default: nothing.
+  virtual void ControleerPuntBezet(TLokRij& Rij) {}
+  // The locomotive is ready to depart. Default: true.
+  virtual bool IsStartKlaar(TLokRij& Rij) { return true; }
+  // The locomotive has stopped (automatically or by hand), unless it must
+  // still run on into its partner block. Default: a decided or hand stop.
+  virtual bool IsGestopt(const TLokRij& Rij) const;
+  // It must still run on into the partner block of its stop. Default: false.
+  virtual bool DoorrijdenNaarPartnerblok(TLokRij& Rij) { return false; }
+  // It may ask for a new block now (else the reason is in WachtReden).
+  // Default: not while a route search runs for it.
+  virtual bool MagReserveren(TLokRij& Rij);
+  // Reserves the next block of the chain from Van to Tot. Default: none.
+  virtual u_varrdn::TBlok* ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* Van, int Diepte,
+                                            const std::string& Gereserveerd, void* Lijst, int Vlag,
+                                            int32_t RouteIndex, u_varrdn::TBlok* Bestemming,
+                                            u_varrdn::TBlok* Tot) {
+    return nullptr;
+  }
+  // The start actions of a newly loaded fixed route. Default: nothing.
+  virtual void VoerStartActiesUit(TLokRij& Rij) {}
+  // A train event (131 + the index of its text). Default: nothing.
+  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Gebeurtenis) {}
+  // Moves the locomotive on to its next block. Default: nothing.
+  virtual void NaarVolgendBlok(TLokRij& Rij) {}
+  // The follow-up of a restored position. Default: nothing.
+  virtual void NaHerstelPositie(TLokRij& Rij) {}
+  // Sets EersteEchtePunt from the expected points. Default: nothing.
+  virtual void ZoekEersteEchtePunt(TLokRij& Rij) {}
+  // Switches the functions of the function condition for the block. Default: nothing.
+  virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
+  // The stop restrictions (kind 1, on a fixed route 2) allow a stop in
+  // Blok, and the block transition Sleutel ("van|naar" ids) is allowed
+  // (kind 10, on a fixed route 5). Defaults: allowed.
+  virtual bool IsNietBeperkt(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) { return true; }
+  virtual bool IsOvergangNietBeperkt(TLokRij& Rij, const std::string& Sleutel, int Soort) { return true; }
+  // The locomotive waits to be coupled at its fixed-route step. Default: false.
+  virtual bool IsKoppelStap(TLokRij& Rij) { return false; }
+  // The block is a siding reached by the locomotive. Default: false (no group).
+  virtual bool IsOpstelblokBereikt(u_varrdn::TBlok* Blok, TLokRij& Rij) { return false; }
+  // The overview window hides or shows the locomotive's row. Default: nothing.
+  virtual void ZetRegelVerborgen(TLokRij& Rij, bool Verborgen) {}
+  // The drive window flashes its caption once. Default: nothing.
+  virtual void KnipperRijVenster(TLokRij& Rij) {}
+  // The run-time state of the bound hand controller; null when no
+  // controller state is kept (the rules then do nothing). Default: null.
+  virtual THandStand* GeefHandStand(TLokRij& Rij) { return nullptr; }
+  // The command station's step-count check is active. Default: false.
+  virtual bool IsStapControleActief() { return false; }
+  // Massoth: asks the station to release the locomotive (claim). Default: nothing.
+  virtual void MassothLocOpdracht(TLokRij& Rij, bool Claim) {}
+  // ECoS: the station controls the locomotives; gives a loco object free.
+  // Defaults: not controlled, nothing.
+  virtual bool IsEcosLocBesturing() { return false; }
+  virtual void EcosGeefLocVrij(int32_t Object) {}
+  // Reads the locomotive's state back from the command station. Default: nothing.
+  virtual void LeesLocStand(TLokRij& Rij) {}
+  // ---- end control step ----
 };
 
 TLokDiensten& LokDiensten();

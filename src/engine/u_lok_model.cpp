@@ -1,10 +1,16 @@
 #include "u_lok_model.h"
 
+#include "u_lok_stap.h"
+
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 
 namespace u_lok {
+
+void TModelLokDiensten::VerwerkLok(TLokRij* Rij) {
+  if (Rij) u_lok::VerwerkLok(*Rij);
+}
 
 void TModelBlokDiensten::BezetmeldersVergeetLok(TLokRij& Rij) {
   if (!model_) return;

@@ -47,6 +47,8 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   // The model sets a destination without a route search.
   void ZetNaarBlok(TLokRij* Rij, u_varrdn::TBlok* Blok) override { u_lok::ZetNaarBlok(Rij, Blok, false); }
   void ZetVertrektijd(TLokRij* Rij) override { u_lok::ZetVertrektijd(Rij); }
+  // The occupancy-point handling and the network run one control step.
+  void VerwerkLok(TLokRij* Rij) override;
   uint8_t GeefGecorrigeerdeStap(TLokRij* Rij) override {
     return static_cast<uint8_t>(u_lok::GeefGecorrigeerdeStap(Rij));
   }

@@ -11,6 +11,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
+#include "u_varfil_overig.h"
 // ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
@@ -179,5 +180,20 @@ void TMdiModel::DinOntkoppelBlokkaart(uint16_t, uint8_t) {}
 void TMdiModel::EPLeesEvents(const std::string&) {}
 
 // ==== end blocks, feedback modules and occupancy points ====================
+
+}  // namespace u_varrdn
+
+// ---- control step of the locomotives ----
+namespace u_varrdn {
+
+void TMdiModel::ZetWijzigendeLok(int32_t LokId) {
+  if (u_varfil::LijstAclo && u_varfil::LijstAclo->Count() > 0) WijzigendeLok = LokId;
+}
+
+void TMdiModel::SimuleerBezetmelding(int32_t LokId, const std::string& Melder) {
+  if (Melder.rfind("Rijden", 0) == 0) return;
+  SimulatieMeldingen.push_back(std::to_string(LokId));
+  SimulatieMeldingen.push_back(Melder);
+}
 
 }  // namespace u_varrdn

@@ -482,6 +482,31 @@ class TMdiModel {
   virtual void VergeetLokRij(u_lok::TLokRij* Lok);
   // ==== end emergency-stop requests, raised priority, run records freed ====
 
+  // ---- control step of the locomotives ----
+  // The locomotive that changed its next block or speed first in this
+  // cycle (0 none); the cycle's locomotive loop resets it.
+  int32_t WijzigendeLok = 0;
+  // True when no locomotive changed yet or LokId is the one that did.
+  bool MagLokWijzigen(int32_t LokId) const { return WijzigendeLok == 0 || WijzigendeLok == LokId; }
+  // Marks LokId as the changing locomotive, but only while logical actions exist.
+  void ZetWijzigendeLok(int32_t LokId);
+  // Simulated detector reports, two lines each: the locomotive id and the
+  // detector as written; the simulation step applies them.
+  std::vector<std::string> SimulatieMeldingen;
+  // Queues a simulated report; a virtual point ("Rijden...") is no detector
+  // and is not queued.
+  virtual void SimuleerBezetmelding(int32_t LokId, const std::string& Melder);
+  // Trains counted as running in this cycle. Default: none.
+  virtual int GeefRijdendeTreinen() { return 0; }
+  // Switching commands still waiting. Default: the queue length last shown.
+  virtual int GeefTeVerwerkenOpdrachten() { return TeVerwerkenAantal; }
+  // The start-up phase of a driving mode runs. Default: false.
+  virtual bool IsOpstartFaseActief() { return false; }
+  // "Tijdelijk niets verbergen" is checked; network "&Actief" is checked.
+  virtual bool IsNietsVerbergen() { return false; }
+  virtual bool IsNetwerkActiefGekozen() { return true; }
+  // ---- end control step ----
+
  protected:
   // Frees the model objects in the lists above that the model owns.
   void VrijgevenModelLijsten();
