@@ -308,4 +308,10 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- Block reservation ----
+bool BlkLngOke = false;
+bool OplosClaim = false;
+int SeinExtra = 0;
+// ---- end block reservation ----
+
 }  // namespace u_varia

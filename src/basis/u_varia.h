@@ -426,4 +426,13 @@ extern bool EcosActieveLocs;
 // ms a freed block keeps its "just freed" state ("staarttijd").
 extern int StaartTijd;
 
+// ---- Block reservation ----
+// "blklngoke": a block too short for the train is taken only when no other fits.
+extern bool BlkLngOke;
+// "oplosclaim": a claim deadlock lets the waiting locomotive ignore claims.
+extern bool OplosClaim;
+// "seinextra": reserved blocks a signal needs before it opens for the last one (0: the next block).
+extern int SeinExtra;
+// ---- end block reservation ----
+
 }  // namespace u_varia

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace u_varrdn { class TBlok; }
+namespace u_varrdn { class TBlok; class TOpstelSpoor; }
 namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 
 namespace u_lok {
@@ -126,8 +126,32 @@ class TLokDiensten {
   // The variable train route has an information text. Default: false.
   virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route) { return false; }
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
-  // source. Default: 0, the first.
-  virtual int KiesWillekeurig(int Aantal) { return 0; }
+  // source (u_willekeur); 0 when Aantal is below 1.
+  virtual int KiesWillekeurig(int Aantal);
+  // ---- Block reservation: what it asks of the other parts of the engine
+  // and of the model parts still to come. Defaults noted per method. ----
+  // Carries out train event Code (131 + the index of the event text).
+  // Default: nothing.
+  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code) {}
+  // Switches the functions whose condition holds now. Default: nothing.
+  virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
+  // Reverses the locomotive. Default: only the direction of the record.
+  virtual void KeerRichting(TLokRij& Rij);
+  // The two-direction group between Blok and Naar lets the train in.
+  // Default: it does.
+  virtual bool ControleerTweeRichtingsGroep(TLokRij& Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar) {
+    return true;
+  }
+  // The shortest train length of the active locomotives (cm). Default: 0.
+  virtual int GeefKleinsteTreinlengte() { return 0; }
+  // Blok's refusal list holds Naar; Tekst receives its refusal text.
+  // Default: no refusals.
+  virtual bool IsDoorgangGeweigerd(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar, std::string& Tekst) {
+    return false;
+  }
+  // The siding group holds its maximum number of trains. Default: never.
+  virtual bool IsOpstelSpoorVol(u_varrdn::TOpstelSpoor* Groep) { return false; }
+  // ---- end block reservation ----
 };
 
 TLokDiensten& LokDiensten();
