@@ -983,7 +983,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
   virtual bool StaatStil(u_lok::TLokRij*) { return true; }
   virtual void StopLok(u_lok::TLokRij*, int) {}
-  virtual void VrijgevenObjecten(u_lok::TLokRij*) {}
+  virtual void VrijgevenObjecten(u_lok::TLokRij* Rij) {
+    if (Rij) u_lok::VrijgevenObjecten(*Rij);
+  }
   virtual void ZetNieuwRijcommando(u_lok::TLokRij*) {}     // a new drive command is to be sent
   virtual void WisHandEnTestRijden(u_lok::TLokRij*) {}
   virtual void ZetHandStap(u_lok::TLokRij*, int) {}

@@ -321,5 +321,9 @@ bool DinCorr = false;
 int NetwerkServerControle = 0;
 bool KnipperenNodig = false;
 // ---- end control step ----
+// ---- Block reservation ----
+bool BlkLngOke = false;
+bool OplosClaim = false;
+// ---- end block reservation ----
 
 }  // namespace u_varia

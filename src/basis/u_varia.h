@@ -427,8 +427,6 @@ extern bool EcosActieveLocs;
 extern int StaartTijd;
 
 // ---- Control step of a locomotive: settings it reads ----
-// Blocks a locomotive may hold beyond its next block ("seinextra").
-extern int SeinExtra;
 // A standing locomotive waits until no switching command is pending.
 extern bool SeinVertrekBij0;
 // What the status bar shows of a locomotive: 0 its wait text, 1 its
@@ -449,5 +447,13 @@ extern int NetwerkServerControle;
 // cycle clears it before the locomotives are processed.
 extern bool KnipperenNodig;
 // ---- end control step ----
+// ---- Block reservation ----
+// "blklngoke": a block too short for the train is taken only when no other fits.
+extern bool BlkLngOke;
+// "oplosclaim": a claim deadlock lets the waiting locomotive ignore claims.
+extern bool OplosClaim;
+// "seinextra": reserved blocks a signal needs before it opens for the last one (0: the next block).
+extern int SeinExtra;
+// ---- end block reservation ----
 
 }  // namespace u_varia

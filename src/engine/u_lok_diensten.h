@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace u_varrdn { class TBlok; }
+namespace u_varrdn { class TBlok; class TOpstelSpoor; }
 namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 
 namespace u_lok {
@@ -127,8 +127,8 @@ class TLokDiensten {
   // The variable train route has an information text. Default: false.
   virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route) { return false; }
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
-  // source. Default: 0, the first.
-  virtual int KiesWillekeurig(int Aantal) { return 0; }
+  // source (u_willekeur); 0 when Aantal is below 1.
+  virtual int KiesWillekeurig(int Aantal);
   // ---- control step (VerwerkLok, next block, route data) ----
   // The sub-steps and operations the control step calls; each is built
   // elsewhere and answers neutrally here until it is plugged in.
@@ -138,8 +138,6 @@ class TLokDiensten {
   virtual void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {}
   // Works off the due timed function switches. Default: nothing.
   virtual void VerwerkFunctieSchakelingen(TLokRij& Rij) {}
-  // Reverses the locomotive. Default: nothing.
-  virtual void KeerRichting(TLokRij& Rij) {}
   // Stops the locomotive (stop kind as the caller gives). Default: nothing.
   virtual void StopLok(TLokRij& Rij, int Soort) {}
   // The wait text of the waiting conditions of a fixed-route step. Default:
@@ -175,16 +173,12 @@ class TLokDiensten {
   }
   // The start actions of a newly loaded fixed route. Default: nothing.
   virtual void VoerStartActiesUit(TLokRij& Rij) {}
-  // A train event (131 + the index of its text). Default: nothing.
-  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Gebeurtenis) {}
   // Moves the locomotive on to its next block. Default: nothing.
   virtual void NaarVolgendBlok(TLokRij& Rij) {}
   // The follow-up of a restored position. Default: nothing.
   virtual void NaHerstelPositie(TLokRij& Rij) {}
   // Sets EersteEchtePunt from the expected points. Default: nothing.
   virtual void ZoekEersteEchtePunt(TLokRij& Rij) {}
-  // Switches the functions of the function condition for the block. Default: nothing.
-  virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
   // The stop restrictions (kind 1, on a fixed route 2) allow a stop in
   // Blok, and the block transition Sleutel ("van|naar" ids) is allowed
   // (kind 10, on a fixed route 5). Defaults: allowed.
@@ -212,6 +206,30 @@ class TLokDiensten {
   // Reads the locomotive's state back from the command station. Default: nothing.
   virtual void LeesLocStand(TLokRij& Rij) {}
   // ---- end control step ----
+  // ---- Block reservation: what it asks of the other parts of the engine
+  // and of the model parts still to come. Defaults noted per method. ----
+  // Carries out train event Code (131 + the index of the event text).
+  // Default: nothing.
+  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code) {}
+  // Switches the functions whose condition holds now. Default: nothing.
+  virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
+  // Reverses the locomotive. Default: only the direction of the record.
+  virtual void KeerRichting(TLokRij& Rij);
+  // The two-direction group between Blok and Naar lets the train in.
+  // Default: it does.
+  virtual bool ControleerTweeRichtingsGroep(TLokRij& Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar) {
+    return true;
+  }
+  // The shortest train length of the active locomotives (cm). Default: 0.
+  virtual int GeefKleinsteTreinlengte() { return 0; }
+  // Blok's refusal list holds Naar; Tekst receives its refusal text.
+  // Default: no refusals.
+  virtual bool IsDoorgangGeweigerd(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar, std::string& Tekst) {
+    return false;
+  }
+  // The siding group holds its maximum number of trains. Default: never.
+  virtual bool IsOpstelSpoorVol(u_varrdn::TOpstelSpoor* Groep) { return false; }
+  // ---- end block reservation ----
 };
 
 TLokDiensten& LokDiensten();

@@ -7,6 +7,7 @@
 // (TModelBlokDiensten), also put in place by the main window.
 #include "u_lok.h"
 #include "u_lok_blok.h"
+#include "u_lok_claim.h"
 #include "u_lok_diensten.h"
 #include "u_varrdn_lok.h"
 
@@ -52,6 +53,29 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   uint8_t GeefGecorrigeerdeStap(TLokRij* Rij) override {
     return static_cast<uint8_t>(u_lok::GeefGecorrigeerdeStap(Rij));
   }
+  // ---- Claims and block membership ----
+  // The locomotive id keys the blocks' claims.
+  int32_t GeefLokId(TLokRij* Rij) override { return Rij ? Rij->LokId : -1; }
+  bool IsBlokVanLok(TLokRij* Rij, u_varrdn::TBlok* Blok, bool MetHuidig) override {
+    return u_lok::IsBlokVanLok(Rij, Blok, MetHuidig);
+  }
+  void VrijgevenObjecten(TLokRij* Rij) override {
+    if (Rij) u_lok::VrijgevenObjecten(*Rij);
+  }
+  void VoegSeinToe(TLokRij* Rij, Wissels::TSein* Sein) override {
+    if (Rij) u_lok::VoegSeinToe(*Rij, Sein);
+  }
+  void VoegWachtObjectToe(TLokRij* Rij, Wissels::TWisselBasis* Object, u_varrdn::TBlok* Naar) override {
+    if (Rij) u_lok::VoegWachtObjectToe(*Rij, Object, Naar);
+  }
+  // The model reports the one module passed.
+  void BijwerkenBlokmoduleKeten(TLokRij* Rij, u_varrdn::TBezetmelder* Module) override {
+    if (Rij) u_lok::BijwerkenBlokmoduleKeten(*Rij, Module, false);
+  }
+  bool IsModuleInKeten(TLokRij* Rij, u_varrdn::TBezetmelder* Module) override {
+    return u_lok::IsBlokModuleInKeten(Rij, Module);
+  }
+  // ---- end claims and block membership ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

@@ -87,6 +87,8 @@ class TBezetmelder {
   int64_t KortSinds = u_tick::kNietGewapend;   // HCCM: short-circuit bit on since
   uint8_t LaatsteStap = 0, LaatsteRichting = 1, LaatsteLicht = 0;   // DINAMO, last sent
   TBlok* Blok = nullptr;
+  // A locomotive's module chain passed this block card (the chain drops it).
+  bool Gepasseerd = false;
   // HSI-88: the modules on the left, middle and right chain.
   uint8_t HsiLinks = 0, HsiMidden = 0, HsiRechts = 0;
 

@@ -266,6 +266,7 @@ void TBlok::LeesUitgang(const u_varfilbaan::TFileBlri& Record) {
       // The bases "chance" and "optimal length" keep the line order reversed;
       // the basis of a fixed order (0) ascends by order number.
       h->Volgorde = h->VolgordeStandaard = Record.Basis != 0;
+      h->Basis = Record.Basis;
       herkomst = h.get();
       Herkomsten.push_back(std::move(h));
     }

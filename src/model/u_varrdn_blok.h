@@ -119,6 +119,8 @@ struct TBlokHerkomst {
   // basis of a fixed order, whose exits ascend by their order number (Kans).
   bool Volgorde = false;
   bool VolgordeStandaard = false;
+  // The basis of the block file: 0 fixed order, 1 chance, 2 optimal length.
+  uint8_t Basis = 0;
   std::vector<std::unique_ptr<TBlokUitgang>> Uitgangen;
 };
 
