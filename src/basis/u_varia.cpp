@@ -308,4 +308,20 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- Speed choice, step control and learned braking ----
+int LeerRemmen = 7000;
+int LeerRemMin = 3000;
+bool LeerLengte = false;
+bool LeerRemRicht = false;
+int LeerRemInit = 60000;
+bool StopMeteen = false;
+bool DoorCmLoc = false;
+uint8_t OptrekActie = 0;
+int DynExtra = 0;
+int DynSnelheid = 0;
+bool SeinExtra = false;
+int VexlyLMin = 0;
+int VexlyLGem = 0;
+// ---- end speed choice, step control and learned braking ----
+
 }  // namespace u_varia
