@@ -678,6 +678,36 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The braking record of a key; with Forceer created when missing, without
   // it nil also while the command station is not connected.
   u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer);
+  // ---- Learned braking records, burn-out guard and the save buttons
+  // (u_f_mdi_remgegevens.cpp) ----
+  // The braking record of Sleutel: none without a connected command station
+  // unless Forceer; with Extra the key becomes Sleutel + "~" + Extra (a record
+  // stored under Sleutel alone takes that key), without it "~v" is added
+  // unless the key ends in "~v" or "~a"; made when missing and Aanmaken (step
+  // Soort). Its LaatStap is cleared.
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
+                                          const std::string& Extra) override;
+  // Forgets ("L" loco, "B" block, "V" both) or resets ("A" block, "Z" both)
+  // the braking records of a loco and/or block; 0 matches an empty item.
+  void WisRemgegevens(char Modus, int Lok, int Blok);
+  // Emergency stop: stops the parallel-port output cards once the longest
+  // switching pulse has ended.
+  void VoorkomDoorbranden();
+  // The wait of the burn-out guard in ms, without processing messages;
+  // empty: a real sleep. Tests put their own in.
+  std::function<void(int)> WachtZonderBerichten;
+  // The parallel-port output card 1..4 is open.
+  virtual bool IsParallelKaartOpen(int Kaart) { return true; }
+  // The buttons "Save de wijzigingen" of the block and layout toolbars.
+  void tbb_saveblClick(QObject* Sender);
+  void tbb_savebaClick(QObject* Sender);
+  QAction* tbb_savebl = nullptr;
+  QAction* tbb_saveba = nullptr;
+  virtual bool BaanEditorActief() { return false; }           // Tf_baan is the active child
+  virtual void SchrijfBaan() {}                               // Tf_baan.WegSchrijven
+  virtual void ZetZandloper() {}                              // the hourglass cursor
+  void SlaEditorOp(QAction* Knop, bool Blokken);
+  // ---- end learned braking records, burn-out guard and the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
   void ma_opnieuwClick(QObject* Sender);
   // A maintenance window changed layout data.

@@ -325,5 +325,19 @@ bool KnipperenNodig = false;
 bool BlkLngOke = false;
 bool OplosClaim = false;
 // ---- end block reservation ----
+// ---- Speed choice, step control and learned braking ----
+int LeerRemmen = 7000;
+int LeerRemMin = 3000;
+bool LeerLengte = false;
+bool LeerRemRicht = false;
+int LeerRemInit = 60000;
+bool StopMeteen = false;
+bool DoorCmLoc = false;
+uint8_t OptrekActie = 0;
+int DynExtra = 0;
+int DynSnelheid = 0;
+int VexlyLMin = 0;
+int VexlyLGem = 0;
+// ---- end speed choice, step control and learned braking ----
 
 }  // namespace u_varia

@@ -455,5 +455,32 @@ extern bool OplosClaim;
 // "seinextra": reserved blocks a signal needs before it opens for the last one (0: the next block).
 extern int SeinExtra;
 // ---- end block reservation ----
+// ---- Speed choice, step control and learned braking ----
+// "leerremmen": upper bound of the good stop window in ms (default 7000;
+// 0 switches learning off); "leerremmin": its lower bound (default 3000).
+extern int LeerRemmen;
+extern int LeerRemMin;
+// "leerlengte": the first values of a new braking record come from the
+// block length (default false).
+extern bool LeerLengte;
+// "leerremricht": braking is learned per direction (default false).
+extern bool LeerRemRicht;
+// "leerreminit": drive-on time of a new braking record in ms (default 60000).
+extern int LeerRemInit;
+// "stopmeteen": stop at once at the minimum step (default false).
+extern bool StopMeteen;
+// "doorcmloc": the drive-on distance counts the braking distance (default false).
+extern bool DoorCmLoc;
+// "optrekactie": start step of an automatic train, 0 none, 1..3 the level + 1.
+extern uint8_t OptrekActie;
+// "dynextra": ms a train drives on after clearing the detector of a dynamic
+// block (0: none); "dynsnelheid": its clearing speed in units of 5 km/h.
+extern int DynExtra;
+extern int DynSnelheid;
+// Model-car databases: free length ahead (cm) below which the speed is
+// minimum, respectively average.
+extern int VexlyLMin;
+extern int VexlyLGem;
+// ---- end speed choice, step control and learned braking ----
 
 }  // namespace u_varia

@@ -17,6 +17,7 @@
 #include "u_varfil_tabel.h"
 
 namespace u_varrdn { class TBlok; }
+namespace u_lok { class TLokRij; }
 
 namespace u_varfil {
 
@@ -262,6 +263,11 @@ struct TFileHand {
   bool opzetten = false;
   bool opzettenRichting = false;
   TLoopToestand loop;
+  // ---- Run time of a hand controller: its step and the locomotive it
+  // drives (not owned); cleared with the controller's binding.
+  uint8_t Stap = 0;
+  u_lok::TLokRij* Lok = nullptr;
+  // ---- end run time of a hand controller
 };
 
 // --- HATR: manual train routes

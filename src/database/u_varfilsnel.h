@@ -24,6 +24,17 @@ struct TFileSnel {
   // Kept in memory only, not in the file; a reader sets them to 0.
   uint8_t Vrij1 = 0;
   uint8_t Vrij2 = 0;
+
+  // ---- Learned braking: the names the running engine uses for the fields
+  // above, and the step at which the braking point was passed (memory only).
+  uint8_t Stap = 0;
+  int32_t& DoorrijTijd() { return Waarde; }      // ms of drive-on after the braking point
+  uint8_t& TeHardTeller() { return Leer1; }      // arrivals too fast counted (up to 250)
+  uint8_t& Percentage() { return Leer2; }        // scale of the braking step interval
+  uint8_t& GoedTeller() { return Leer3; }        // good stops in a row (0..3)
+  uint8_t& LaatStap() { return Vrij1; }          // scratch of the detector progress
+  uint8_t& Nieuw() { return Vrij2; }             // 1: just made, first values not set
+  // ---- end learned braking
 };
 
 // The buffer record while the file is open.

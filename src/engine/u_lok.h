@@ -8,3 +8,7 @@
 #include "u_lok_beperking.h"
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
+// ---- Speed steps, speed choice and learned braking ----
+#include "u_lok_remmen.h"
+#include "u_lok_snelheid.h"
+#include "u_lok_stappen.h"

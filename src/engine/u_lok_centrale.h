@@ -35,6 +35,13 @@ class TCentraleDiensten {
   virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {}
   virtual void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) {}
   // ==== end the locomotive command ======================================
+  // ---- The cab car's decoder ----
+  // Märklin: toggles the direction of a decoder. Default: nothing is sent.
+  virtual void KeerLocomotief(const std::string& Protocol, uint16_t Adres) {}
+  // EDiTS-Pro: the command of a coach decoder (A5: its input 5 tied to V+).
+  // Default: nothing is sent.
+  virtual void EPRijtuigDecoder(uint16_t Adres, bool Vooruit, bool Licht, const std::string& Functies, bool A5) {}
+  // ---- end the cab car's decoder ----
 };
 
 TCentraleDiensten& CentraleDiensten();

@@ -6,6 +6,7 @@
 #include "u_lok_positie.h"
 #include "u_lok_beperking.h"
 #include "u_lok_rij.h"
+#include "u_lok_stappen.h"
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
 #include "u_varrdn_blok.h"
@@ -44,9 +45,9 @@ void TLokDiensten::BepaalLichtModus(TLokRij& Rij) { u_lok::BepaalLichtModus(&Rij
 
 void TLokDiensten::ControleerSnelheden(TLokRij& Rij) { u_lok::ControleerSnelheden(&Rij); }
 
-uint8_t TLokDiensten::GeefHuidigeStap(const TLokRij& Rij) const { return Rij.Stap; }
+uint8_t TLokDiensten::GeefHuidigeStap(const TLokRij& Rij) const { return u_lok::GeefHuidigeStap(Rij); }
 
-uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return Rij.GewensteStap; }
+uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return u_lok::GeefGewensteStap(Rij); }
 
 int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return Rij.TreinLengte; }
 
@@ -102,12 +103,13 @@ bool TBlokDiensten::IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij&) { return !Blo
 
 int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
-void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
-  Rij.WachtendeHandregelaar = nullptr;
-  Rij.Handregelaar = nullptr;
-  Rij.KoppelBlok1 = nullptr;
-  Rij.KoppelBlok2 = nullptr;
-}
+void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) { u_lok::OntkoppelHandregelaar(Rij); }
+
+void TLokDiensten::StuurStapNaarStuurstand(TLokRij& Rij) { u_lok::StuurStapNaarStuurstand(&Rij, nullptr); }
+
+void TLokDiensten::ZetMeetrit(TLokRij& Rij, bool Aan) { Rij.Meetrit = Aan; }
+
+bool TLokDiensten::StaatStil(const TLokRij& Rij) const { return u_lok::StaatStil(Rij); }
 
 // ---- control step ----
 bool TLokDiensten::IsGestopt(const TLokRij& Rij) const { return Rij.AutomatischeStop || Rij.HandmatigeStop; }

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace u_varrdn { class TBlok; class TOpstelSpoor; }
-namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
+namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; struct TFileHand; }
 
 namespace u_lok {
 
@@ -50,7 +50,7 @@ class TLokDiensten {
   virtual std::string MaakTijdCode(int64_t Ms) { return {}; }
   // Adds or replaces a planned function switch. Default: nothing.
   virtual void PlanFunctieSchakeling(TLokRij& Rij, const std::string& Opdracht, bool Houden) {}
-  // Detaches the hand controller. Default: the run record's side only.
+  // Detaches the hand controller. Default: u_lok::OntkoppelHandregelaar.
   virtual void OntkoppelHandregelaar(TLokRij& Rij);
 
   // ==== Position of a run record and the locomotive command ==============
@@ -59,18 +59,18 @@ class TLokDiensten {
   // crash protection and the siding groups. Defaults noted per method.
 
   // The current step (limited by the hand controller, raised to the
-  // minimum, 0 while held). Default: Stap.
+  // minimum, 0 while held). Default: u_lok::GeefHuidigeStap.
   virtual uint8_t GeefHuidigeStap(const TLokRij& Rij) const;
   // The wanted step plus the correction, within the step range. Default:
-  // GewensteStap.
+  // u_lok::GeefGewensteStap.
   virtual uint8_t GeefGewensteStap(const TLokRij& Rij) const;
   // The train length in cm with the coupled locomotives. Default: TreinLengte.
   virtual int GeefTreinlengte(const TLokRij& Rij) const;
   // The locomotive may reverse: it is a unit that can (its own setting) and,
   // when a block is given, that block allows it.
   virtual bool MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok);
-  // The locomotive stands still. Default: the current step is 0.
-  virtual bool StaatStil(const TLokRij& Rij) const { return GeefHuidigeStap(Rij) == 0; }
+  // The locomotive stands still. Default: u_lok::StaatStil.
+  virtual bool StaatStil(const TLokRij& Rij) const;
   // The locomotive, or a coupled one of a leader, is electric. Default:
   // Elektrisch of the record.
   virtual bool HeeftBovenleidingNodig(const TLokRij& Rij) const;
@@ -90,8 +90,9 @@ class TLokDiensten {
   virtual void ZetStilstaandVlag(TLokRij& Rij, bool Waarde);
   // Plans the direction function of a model-car step. Default: nothing.
   virtual void PlanRichtingFunctie(TLokRij& Rij) {}
-  // Sends the current step and direction to the cab car. Default: nothing.
-  virtual void StuurStapNaarStuurstand(TLokRij& Rij) {}
+  // Sends the current step and direction to the cab car. Default:
+  // u_lok::StuurStapNaarStuurstand.
+  virtual void StuurStapNaarStuurstand(TLokRij& Rij);
   // Sets a coupled locomotive's step from a speed and sends it. Default: nothing.
   virtual void ZetTractieStap(TLokRij& Rij, int Kmh, bool Licht) {}
   // The model-car service value of a kind (1 route id, 2 interval on
@@ -230,6 +231,42 @@ class TLokDiensten {
   // The siding group holds its maximum number of trains. Default: never.
   virtual bool IsOpstelSpoorVol(u_varrdn::TOpstelSpoor* Groep) { return false; }
   // ---- end block reservation ----
+
+  // ---- Speed steps, speed choice and learned braking ----
+  // What the step operations and the speed choice ask of the direction and
+  // light, the function events, the stop in a block, automatic running and
+  // the hand-controller upkeep. Defaults noted per method.
+
+  // Switches the light on again when an automatic train starts. Default: nothing.
+  virtual void LichtAanBijRijden(TLokRij& Rij) {}
+  // Runs the fixed-route actions of trigger Trigger ("W" departing). Default: nothing.
+  virtual void VoerDvreActiesUit(TLokRij& Rij, const std::string& Trigger) {}
+  // Fires the uncoupler functions of one side of Rij. Default: nothing.
+  virtual void Ontkoppelen(TLokRij& Rij, bool Richting) {}
+  // One of the departure-signal functions is on. Default: false.
+  virtual bool IsVertrekSignaalAan(TLokRij& Rij) { return false; }
+  // Starts or ends a speed measuring run. Default: the flag only.
+  virtual void ZetMeetrit(TLokRij& Rij, bool Aan);
+  // One phase of the stop in the current block. Default: nothing.
+  virtual void StopLokInBlok(TLokRij& Rij) {}
+  // Marks the locomotive standing (Aan) or moving. Default: nothing.
+  virtual void ZetStilstand(TLokRij& Rij, bool Aan) {}
+  // Arms the watch on the expected points. Default: nothing.
+  virtual void ZetPuntBewaking(TLokRij& Rij) {}
+  // Activates the pending route speed points. Default: nothing.
+  virtual void ActiveerSnelheidspunt(TLokRij& Rij) {}
+  // Lifts the speed restriction of the route just driven. Default: nothing.
+  virtual void OpheffenWisselstraatBeperking(TLokRij& Rij) {}
+  // Model-car databases: sends the vehicle to its pick-up point. Default: nothing.
+  virtual void StartNaarAfnamepunt(TLokRij& Rij) {}
+  // The detector (number as text, without prefix) is occupied. Default: false.
+  virtual bool IsBezetmeldpuntBezet(const std::string& Punt) { return false; }
+  // Detaches Regelaar from every locomotive it drives. Default: nothing.
+  virtual void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {}
+  // The model accepts the coupling of Regelaar to Rij (asking the operator
+  // where a check fails). Default: accepted.
+  virtual bool KoppelHandregelaar(TLokRij& Rij, u_varfil::TFileHand* Regelaar) { return true; }
+  // ---- end speed steps, speed choice and learned braking ----
 };
 
 TLokDiensten& LokDiensten();

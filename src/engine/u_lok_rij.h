@@ -220,7 +220,7 @@ class TLokRij {
   double RemStand1 = 0;
   double RemStand2 = 0;
   double RemWaarde = 2147483647.0;
-  int32_t RemTeller = 0;
+  int64_t RemTeller = 0;                      // tick: end of the learned drive-on; 0 not started
   double DagWaarde = 0;
   bool DagVlag = false;
   uint16_t DecoderAdres = 0;

@@ -32,6 +32,7 @@ class TSein;
 }  // namespace Wissels
 namespace u_bnvar { class TLijnen; }
 namespace u_varfil { struct TFileDvhe; struct TFileType; }
+namespace u_varfilsnel { struct TFileSnel; }
 
 namespace u_varrdn {
 
@@ -481,6 +482,15 @@ class TMdiModel {
   // forgets it. Default: the raised-priority list.
   virtual void VergeetLokRij(u_lok::TLokRij* Lok);
   // ==== end emergency-stop requests, raised priority, run records freed ====
+  // ---- Speed choice and learned braking: services of the main window ----
+  // The learned braking record of a key (see Tf_mdi). Default: none.
+  virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
+                                                  uint8_t Soort, const std::string& Extra) {
+    return nullptr;
+  }
+  // Accessory commands still to be processed. Default: none.
+  virtual int GeefAantalTeVerwerken() { return 0; }
+  // ---- end speed choice and learned braking ----
 
   // ---- control step of the locomotives ----
   // The locomotive that changed its next block or speed first in this
