@@ -308,4 +308,12 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- Direction, light and timed locomotive functions ----
+bool VirtKeren = false;
+uint16_t MarklinMintKeer = 0;
+uint16_t EpMinKeer = 300;
+bool IbVooruit = true;
+uint8_t FuncTijdStappen[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+// ---- end direction, light and timed locomotive functions ----
+
 }  // namespace u_varia

@@ -8,6 +8,7 @@
 #include "u_lok.h"
 #include "u_lok_blok.h"
 #include "u_lok_diensten.h"
+#include "u_lok_richting.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -50,6 +51,11 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   uint8_t GeefGecorrigeerdeStap(TLokRij* Rij) override {
     return static_cast<uint8_t>(u_lok::GeefGecorrigeerdeStap(Rij));
   }
+  // ---- direction, light and functions ----
+  void KeerRichting(TLokRij* Rij) override {
+    if (Rij) u_lok::KeerRichting(*Rij);
+  }
+  // ---- end direction, light and functions ----
 };
 
 // The run records' services over the model lists of Model (not owned; it
