@@ -104,7 +104,7 @@ void VerwerkFunctieSchakelingen(TLokRij& Rij) {
   std::string blijft;
   bool herbereken = false;
   const bool geenGeluid = IsGeenGeluidMenu();
-  // A trailing piece shorter than an entry cannot be read and is dropped.
+  // A torn-off tail shorter than an entry cannot be read and is dropped.
   for (size_t p = 0; p + kSchakelingLengte <= rij.size(); p += kSchakelingLengte) {
     const std::string entry = rij.substr(p, kSchakelingLengte);
     if (LeesTijdCode(entry.substr(2)) > u_varia::TickNu) {

@@ -150,7 +150,7 @@ TEST_F(Gebeurtenis, FunctionCodes) {
   }
 }
 
-TEST_F(Gebeurtenis, TheMostSpecificRuleOfALetterWins) {
+TEST_F(Gebeurtenis, TheNarrowestRuleOfALetterWins) {
   rij_.VorigBlok = van_;
   Functie(rij_, 'A', 6);
   Functie(rij_, 'B', 6).Toggle() = true;
