@@ -1008,7 +1008,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
   virtual void mr_deftabClick() {}                         // layout overview: default page
   // Run records (u_lok).
-  virtual bool StuurStartStopStand(u_lok::TLokRij*, bool) { return false; }
+  // The decoder direction at the start and end of a run (u_lok::ZetRichtingBijStartStop).
+  virtual bool StuurStartStopStand(u_lok::TLokRij* Rij, bool Start) {
+    return Rij && u_lok::ZetRichtingBijStartStop(*Rij, Start);
+  }
   virtual void ControleerAantalStappen(u_lok::TLokRij*) {}
   virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
   virtual bool StaatStil(u_lok::TLokRij*) { return true; }

@@ -339,5 +339,12 @@ int DynSnelheid = 0;
 int VexlyLMin = 0;
 int VexlyLGem = 0;
 // ---- end speed choice, step control and learned braking ----
+// ---- Direction, light and timed locomotive functions ----
+bool VirtKeren = false;
+uint16_t MarklinMintKeer = 0;
+uint16_t EpMinKeer = 300;
+bool IbVooruit = true;
+uint8_t FuncTijdStappen[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+// ---- end direction, light and timed locomotive functions ----
 
 }  // namespace u_varia

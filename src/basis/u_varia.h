@@ -482,5 +482,17 @@ extern int DynSnelheid;
 extern int VexlyLMin;
 extern int VexlyLGem;
 // ---- end speed choice, step control and learned braking ----
+// ---- Direction, light and timed locomotive functions ----
+// "virtkeren": reversing negates the distance and time driven in the block.
+extern bool VirtKeren;
+// Minimum ms between two direction toggles: Märklin ("mintkeer") and
+// EDiTS-Pro ("minkeer", 1 to 2000). The Intellibox uses IbMinKeer.
+extern uint16_t MarklinMintKeer;
+extern uint16_t EpMinKeer;
+// Intellibox "Vooruit": at the end of a run every locomotive is set forward.
+extern bool IbVooruit;
+// The ten delays (s) of the timed locomotive functions, delay 1 first.
+extern uint8_t FuncTijdStappen[10];
+// ---- end direction, light and timed locomotive functions ----
 
 }  // namespace u_varia

@@ -1,5 +1,9 @@
 #include "u_lok_diensten.h"
 
+#include "u_lok_functies.h"
+#include "u_lok_gebeurtenis.h"
+#include "u_lok_richting.h"
+
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
@@ -9,6 +13,7 @@
 #include "u_lok_stappen.h"
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
+#include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 
 namespace u_lok {
@@ -35,7 +40,19 @@ void ZetLokDiensten(TLokDiensten* Diensten) { lokDiensten = Diensten ? Diensten 
 
 void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int, bool) { Rij.Automatisch = Aan; }
 
-void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { Rij.LichtStand = Aan; }
+void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { u_lok::ZetLicht(Rij, Aan); }
+
+void TLokDiensten::BepaalFunctieStanden(TLokRij& Rij) { u_lok::BepaalFunctieStanden(Rij); }
+
+void TLokDiensten::VolgRichtingFuncties(TLokRij& Rij) { u_lok::BepaalFunctieStanden(Rij); }
+
+std::string TLokDiensten::MaakTijdCode(int64_t Ms) { return u_lok::MaakTijdCode(Ms); }
+
+void TLokDiensten::PlanFunctieSchakeling(TLokRij& Rij, const std::string& Opdracht, bool Houden) {
+  u_lok::PlanFunctieSchakeling(Rij, Opdracht, Houden);
+}
+
+bool TLokDiensten::IsCentraleActief() { return u_varrdn::f_mdi && u_varrdn::f_mdi->CentraleKoppeling; }
 
 uint8_t TLokDiensten::BepaalStapBijSnelheid(const TLokRij& Rij, int Kmh, bool NietBoven) const {
   return u_lok::BepaalStapBijSnelheid(&Rij, Kmh, NietBoven);
@@ -51,9 +68,7 @@ uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return u_lok:
 
 int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return Rij.TreinLengte; }
 
-bool TLokDiensten::MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) {
-  return Rij.Keren && (!Blok || Blok->MagKeren());
-}
+bool TLokDiensten::MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) { return u_lok::MagKeren(Rij, Blok, nullptr); }
 
 bool TLokDiensten::ControleerBlokVerbod(TLokRij& Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Van, int Modus,
                                         const void* Uitgang) {

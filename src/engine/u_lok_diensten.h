@@ -25,15 +25,17 @@ class TLokDiensten {
   // Switches automatic running on or off and resets the run state that
   // belongs to it. Default: only the automatic flag.
   virtual void ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag);
-  // Switches the light by the light mode and direction. Default: only the
-  // light state.
+  // Switches the light by the light mode and direction. Default:
+  // u_lok::ZetLicht.
   virtual void ZetLicht(TLokRij& Rij, bool Aan);
   // Sets LichtAan and LichtModus. Default: u_lok::BepaalLichtModus.
   virtual void BepaalLichtModus(TLokRij& Rij);
-  // Sets the state of every function from its mode. Default: nothing.
-  virtual void BepaalFunctieStanden(TLokRij& Rij) {}
-  // Lets the direction-dependent functions follow the direction. Default: nothing.
-  virtual void VolgRichtingFuncties(TLokRij& Rij) {}
+  // Sets the state of every function from its mode. Default:
+  // u_lok::BepaalFunctieStanden.
+  virtual void BepaalFunctieStanden(TLokRij& Rij);
+  // Lets the direction-dependent functions follow the direction. Default:
+  // u_lok::BepaalFunctieStanden (it applies each function's direction).
+  virtual void VolgRichtingFuncties(TLokRij& Rij);
   // Checks and completes the km/h table. Default: u_lok::ControleerSnelheden.
   virtual void ControleerSnelheden(TLokRij& Rij);
   // The step whose speed is nearest to Kmh; with NietBoven never a step
@@ -46,10 +48,11 @@ class TLokDiensten {
   virtual void ZetTreintype(TLokRij& Rij, int32_t TypeId);
   // Rebuilds the restriction tables without overview. Default: BouwBeperkingen.
   virtual void BouwBeperkingen(TLokRij& Rij);
-  // The time code of the tick counter plus Ms. Default: empty.
-  virtual std::string MaakTijdCode(int64_t Ms) { return {}; }
-  // Adds or replaces a planned function switch. Default: nothing.
-  virtual void PlanFunctieSchakeling(TLokRij& Rij, const std::string& Opdracht, bool Houden) {}
+  // The time code of the tick counter plus Ms. Default: u_lok::MaakTijdCode.
+  virtual std::string MaakTijdCode(int64_t Ms);
+  // Adds or replaces a planned function switch. Default:
+  // u_lok::PlanFunctieSchakeling.
+  virtual void PlanFunctieSchakeling(TLokRij& Rij, const std::string& Opdracht, bool Houden);
   // Detaches the hand controller. Default: u_lok::OntkoppelHandregelaar.
   virtual void OntkoppelHandregelaar(TLokRij& Rij);
 
@@ -66,8 +69,8 @@ class TLokDiensten {
   virtual uint8_t GeefGewensteStap(const TLokRij& Rij) const;
   // The train length in cm with the coupled locomotives. Default: TreinLengte.
   virtual int GeefTreinlengte(const TLokRij& Rij) const;
-  // The locomotive may reverse: it is a unit that can (its own setting) and,
-  // when a block is given, that block allows it.
+  // The locomotive may reverse (in Blok when given). Default:
+  // u_lok::MagKeren without a next block.
   virtual bool MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok);
   // The locomotive stands still. Default: u_lok::StaatStil.
   virtual bool StaatStil(const TLokRij& Rij) const;
@@ -267,6 +270,30 @@ class TLokDiensten {
   // where a check fails). Default: accepted.
   virtual bool KoppelHandregelaar(TLokRij& Rij, u_varfil::TFileHand* Regelaar) { return true; }
   // ---- end speed steps, speed choice and learned braking ----
+
+  // ---- direction, light and functions ----
+  // What reversing, the light and the train events ask of the command
+  // station and of the parts around the engine.
+  // The command-station component is there (start/stop direction). Default:
+  // the main window has a command-station link.
+  virtual bool IsCentraleActief();
+  // Sends the direction toggle of the systems that can only toggle.
+  // Default: nothing is sent.
+  virtual void KeerLocomotief(TLokRij& Rij) {}
+  // The Intellibox's LocoNet mode is ready. Default: false.
+  virtual bool IsLoconetModusGereed() { return false; }
+  // Märklin: checks its interface around a toggle. Default: nothing.
+  virtual void ControleerMarklinInterface() {}
+  // Intellibox: works off its delayed commands. Default: nothing.
+  virtual void VerwerkIbVertraagd() {}
+  // The block mirrors its direction arrows. Default: nothing.
+  virtual void SpiegelRichtingPijlen(u_varrdn::TBlok* Blok) {}
+  // One of the locomotive's reversing-allowed restriction entries names the
+  // pair of its restriction key and Volgend. Default: none does.
+  virtual bool IsKerenToegestaan(TLokRij& Rij, u_varrdn::TBlok* Volgend) { return false; }
+  // DINAMO: the kickstart value to a module. Default: nothing is sent.
+  virtual void DinKickstart(uint16_t Adres, uint8_t Waarde) {}
+  // ---- end direction, light and functions ----
 };
 
 TLokDiensten& LokDiensten();

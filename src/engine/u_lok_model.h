@@ -9,6 +9,7 @@
 #include "u_lok_blok.h"
 #include "u_lok_claim.h"
 #include "u_lok_diensten.h"
+#include "u_lok_richting.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -76,6 +77,11 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     return u_lok::IsBlokModuleInKeten(Rij, Module);
   }
   // ---- end claims and block membership ----
+  // ---- direction, light and functions ----
+  void KeerRichting(TLokRij* Rij) override {
+    if (Rij) u_lok::KeerRichting(*Rij);
+  }
+  // ---- end direction, light and functions ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

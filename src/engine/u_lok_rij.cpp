@@ -16,6 +16,7 @@
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
+#include "u_lok_functies.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -334,6 +335,7 @@ bool LokRijInitData(TLokRij* Rij, u_varfil::TFileLoko* Loko, const std::vector<T
   ZetCentraleSoort(*Rij, *Loko);
   ZetSnelheden(*Rij, *Loko);
   LeesFuncties(*Rij, *Loko);
+  LeesFunctieRegels(*Rij);
   ZetStappen(*Rij, *Loko);
   NeemTreintypeOver(*Rij, *Loko);
   ZetRoutes(*Rij, *Loko);

@@ -28,6 +28,7 @@ namespace u_varrdn {
 class TBlok;
 class TBezetmelder;
 class TMdiModel;
+class TWisselDec;
 }  // namespace u_varrdn
 namespace Wissels { class TWisselBasis; }
 // ---- Used by the fields the network and display code use ----
@@ -64,6 +65,23 @@ struct TLokFunc {
   // Mode 4 stays on after the stop until this tick, mode 5 comes on only
   // after it; 0 = none.
   int64_t TijdGrens = 0;
+
+  // ---- function states and rules ----
+  // The names the function handling uses for the fields above.
+  auto& Vervolg() { return Symbool; }          // follow-up letter, blank none
+  auto& Gedrag() { return Soort; }             // 0..6, see BepaalFunctieStanden
+  auto& Gewenst() { return Aan; }
+  auto& VorigGewenst() { return AanGemeld; }
+  auto& Uitgang() { return Extra; }
+  auto& Toggle() { return Bit1; }
+  auto& Geluid() { return Bit5; }
+  auto& Motor() { return Bit7; }
+  auto& Rook() { return Bit6; }
+  auto& Aansturen() { return Bit0; }
+  auto& Tijdsduur() { return Tijd; }           // s
+  auto& Richting() { return RichtingKeuze; }
+  auto& Schakelmoment() { return TijdGrens; }
+  // ---- end function states and rules ----
 };
 
 // The functions by key (item 1 of the entry). Keys are compared byte for
@@ -119,8 +137,8 @@ struct TUitFunctieGebeurtenis {
   uint8_t Kickstart = 255;    // DINAMO kickstart value, 255 = none
   std::string Geluid;         // sound file
   uint8_t GeluidKans = 0;     // %
-  int32_t Decoder = 0;        // accessory command: decoder (0 none), output, value
-  int16_t Uitgang = 0;
+  u_varrdn::TWisselDec* Decoder = nullptr;  // accessory command: decoder (none), output, value
+  uint16_t Uitgang = 0;
   uint8_t Waarde = 0;
 };
 struct TUitFunctie {

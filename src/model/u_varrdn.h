@@ -516,6 +516,14 @@ class TMdiModel {
   virtual bool IsNietsVerbergen() { return false; }
   virtual bool IsNetwerkActiefGekozen() { return true; }
   // ---- end control step ----
+  // ---- direction, light and functions ----
+  // "Geen gel&uid of video's" (ma_mute) and "Geen rokende schoorstenen"
+  // (ma_nosmoke) are checked. Default: not checked.
+  virtual bool IsGeenGeluid() { return false; }
+  virtual bool IsGeenRook() { return false; }
+  // Plays a sound file with a description for the log. Default: nothing.
+  virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {}
+  // ---- end direction, light and functions ----
 
  protected:
   // Frees the model objects in the lists above that the model owns.
