@@ -308,4 +308,15 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- Detector progress, stopping in a block and departure ----
+int BztVertraag = 1000;
+bool StilNood = false;
+bool VexlyAunood = false;
+int LeerRemmen = 7000;
+int LeerRemMin = 3000;
+bool AuthndBlkKnp = false;
+bool WelGeenLengte = true;
+int DynKeerTijd = 2000;
+int WanneerLichtUit = 0;
+
 }  // namespace u_varia

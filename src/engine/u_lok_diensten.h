@@ -128,6 +128,68 @@ class TLokDiensten {
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
   // source. Default: 0, the first.
   virtual int KiesWillekeurig(int Aantal) { return 0; }
+
+  // ---- Detector progress, stopping in a block and departure ----
+  // Operations of the other parts of the control step that passing points,
+  // stopping and departing call. Defaults are neutral (noted per method).
+
+  // Carries out the train event Code (131..141) of the function rules.
+  // Default: nothing.
+  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code, u_varrdn::TBlok* Blok, u_varrdn::TBlok* VanBlok) {}
+  // The current block becomes the previous one, the next block the current
+  // one. Default: nothing moves.
+  virtual void NaarVolgendBlok(TLokRij& Rij) {}
+  // Stops the locomotive (Vlaggen as the caller gives). Default: nothing.
+  virtual void StopLok(TLokRij& Rij, int Vlaggen) {}
+  // Reverses the running direction. Default: nothing.
+  virtual void KeerRichting(TLokRij& Rij) {}
+  // Probe of the reservation ahead: the block it would take from VanBlok
+  // (Modus 1: nothing is claimed). Default: none.
+  virtual u_varrdn::TBlok* ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* VanBlok,
+                                            u_varrdn::TBlok* Blok) {
+    return nullptr;
+  }
+  // Braking records: clears the record of the approach and its timing.
+  virtual void StopRemmenLeren(TLokRij& Rij);
+  // The locomotive learns braking (its own flag, no hand controller).
+  virtual bool MagRemmenLeren(const TLokRij& Rij) const;
+  // Counts a stop; true when the learned time may be adjusted. Default: true.
+  virtual bool TelGoedGeremd(TLokRij& Rij, bool Goed, const std::string& Tekst) { return true; }
+  // Looks up or creates the braking record of the approach. Default: none.
+  virtual void ZoekRemgegevenVoorLok(TLokRij& Rij, u_varrdn::TBlok* VanBlok, const std::string& Achtervoegsel) {}
+  // Makes the braking faster. Default: nothing.
+  virtual void VerhoogRemsnelheid(TLokRij& Rij) {}
+  // A braking log line. Default: nothing.
+  virtual void LogRemmen(TLokRij& Rij, const std::string& Tekst) {}
+  // ms between two speed steps (Soort 0 accelerating, 3 braking). Default:
+  // the mass interval of that kind for the running direction.
+  virtual int GeefStapInterval(TLokRij& Rij, int Soort);
+  // The minimum (1), average (2) or maximum (3) step for the current block.
+  // Default: the locomotive's own step of that kind.
+  virtual int GeefBlokStap(TLokRij& Rij, int Soort);
+  // On a fixed route whose step waits for coupling. Default: false.
+  virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
+  // Ends a fixed route that runs once after its last step. Default: nothing.
+  virtual void ControleerEindeVasteTreinroute(TLokRij& Rij) {}
+  // The locomotive drives through block groups. Default: false (no group).
+  virtual bool RijdtDoorInBlokgroep(const TLokRij& Rij) const { return false; }
+  // The locomotive was stopped (automatically or by hand) and need not run
+  // on into a partner block. Default: the two stop flags.
+  virtual bool IsGestopt(const TLokRij& Rij) const;
+  // Modus 1: the current block has only reversing exits for the train; 2:
+  // only non-reversing ones. Default: false.
+  virtual bool KanKerenInBlok(TLokRij& Rij, int Modus) { return false; }
+  // Model-car databases: plans the side indicator for the next move.
+  // Default: nothing.
+  virtual void PlanWdqKantFunctie(TLokRij& Rij) {}
+  // DINAMO: empties the block-module chain. Default: nothing.
+  virtual void WisBlokModuleKeten(TLokRij& Rij) {}
+  // Splits a multiple traction. Default: nothing.
+  virtual void WisBlokgegevens(TLokRij& Rij) {}
+  // The block carries the stop time of its pair over to the other block.
+  // Default: false.
+  virtual bool NeemtStoptijdOver(u_varrdn::TBlok* Blok) { return false; }
+  // ---- end detector progress, stopping in a block and departure ----
 };
 
 TLokDiensten& LokDiensten();

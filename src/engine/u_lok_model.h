@@ -8,6 +8,7 @@
 #include "u_lok.h"
 #include "u_lok_blok.h"
 #include "u_lok_diensten.h"
+#include "u_lok_stop.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -50,6 +51,21 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   uint8_t GeefGecorrigeerdeStap(TLokRij* Rij) override {
     return static_cast<uint8_t>(u_lok::GeefGecorrigeerdeStap(Rij));
   }
+
+  // ---- Route speed limits that travel with a train ----
+  // The route setter's arguments in the order of the limit: Geldig is its
+  // kind, Soort its step code; Regel, the release rule that ends it, owns it.
+  void* VoegRouteBeperkingToe(TLokRij* Rij, int Snelheid, int Punt, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Blok,
+                              bool Vlag, bool Geldig, uint8_t Soort, void* Regel) override {
+    TSnelheidsPunt* punt = u_lok::VoegSnelheidsbeperkingToe(Rij, Snelheid, Punt, Naar, Blok, Vlag, Geldig, Soort);
+    if (punt) punt->Eigenaar = Regel;
+    return punt;
+  }
+  void BeeindigRouteBeperking(void* Beperking) override {
+    u_lok::BeeindigSnelheidsbeperking(static_cast<TSnelheidsPunt*>(Beperking));
+  }
+  void OpheffenRouteBeperking(TLokRij* Rij) override { u_lok::OpheffenWisselstraatBeperking(Rij); }
+  // ---- end route speed limits ----
 };
 
 // The run records' services over the model lists of Model (not owned; it
