@@ -98,7 +98,9 @@ TEST_F(LokVertrek, WhatHoldsTheCountdown) {
     EXPECT_EQ(rij_.Wachttijd, g.wacht);
     EXPECT_EQ(rij_.VoorwaardeWachttijd, g.voorwaardeNa);
     EXPECT_EQ(diensten_.acties.size(), g.acties);
-    if (g.koppel) EXPECT_EQ(rij_.WachtReden, "Wacht op dubbeltractie");
+    if (g.koppel) {
+      EXPECT_EQ(rij_.WachtReden, "Wacht op dubbeltractie");
+    }
   }
   mdi_.nietRijden = false;
   diensten_.koppelStap = false;
