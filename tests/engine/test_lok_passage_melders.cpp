@@ -317,7 +317,9 @@ TEST_F(LokRemCorrectie, DecoderStepsTable) {
     EXPECT_EQ(u_lok::BerekenRemCorrectie(&rij_, g.duur), g.a);
     const bool goed = g.duur <= 1010 && (g.duur <= 0 || g.duur >= 1000);
     EXPECT_EQ(diensten_.goedGeteld, std::vector<bool>{goed});
-    if (!goed) EXPECT_EQ(record_.Vrij2, 0) << "the new mark is cleared";
+    if (!goed) {
+      EXPECT_EQ(record_.Vrij2, 0) << "the new mark is cleared";
+    }
   }
 }
 
