@@ -346,5 +346,13 @@ uint16_t EpMinKeer = 300;
 bool IbVooruit = true;
 uint8_t FuncTijdStappen[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 // ---- end direction, light and timed locomotive functions ----
+// ---- Detector progress, stopping in a block and departure ----
+int BztVertraag = 1000;
+bool StilNood = false;
+bool VexlyAunood = false;
+bool AuthndBlkKnp = false;
+bool WelGeenLengte = true;
+int DynKeerTijd = 2000;
+int WanneerLichtUit = 0;
 
 }  // namespace u_varia

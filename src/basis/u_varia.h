@@ -425,6 +425,24 @@ extern bool IbP50xOnly;
 extern bool EcosActieveLocs;
 // ms a freed block keeps its "just freed" state ("staarttijd").
 extern int StaartTijd;
+// ---- Detector progress, stopping in a block and departure ----
+// "bztvertraag": ms a detector passed twice on entry must have been free
+// before its last passage counts (the file holds seconds; default 1000).
+extern int BztVertraag;
+// "stilnood": a train standing still before its next point also asks for
+// the emergency stop.
+extern bool StilNood;
+// "aunood" (model-car databases): such a train is stopped.
+extern bool VexlyAunood;
+// "authndblkknp": a blinking block turns automatic into manual.
+extern bool AuthndBlkKnp;
+// "welgeenlengte": between blocks with and without length check the items
+// are released on the last point.
+extern bool WelGeenLengte;
+// "dynkeertijd": ms to wait before reversing in a dynamic block.
+extern int DynKeerTijd;
+// "wanneerlichtuit": ms before the light of a stopped train goes off.
+extern int WanneerLichtUit;
 
 // ---- Control step of a locomotive: settings it reads ----
 // A standing locomotive waits until no switching command is pending.

@@ -132,4 +132,21 @@ bool TLokDiensten::IsGestopt(const TLokRij& Rij) const { return Rij.Automatische
 bool TLokDiensten::MagReserveren(TLokRij& Rij) { return !Rij.RouteZoeken; }
 // ---- end control step ----
 
+// ---- Detector progress, stopping in a block and departure ----
+
+void TLokDiensten::StopRemmenLeren(TLokRij& Rij) {
+  Rij.Remgegeven = nullptr;
+  Rij.RemStartTijd = u_tick::kNietGewapend;
+  Rij.RemTeller = 0;
+}
+
+bool TLokDiensten::MagRemmenLeren(const TLokRij& Rij) const { return Rij.LeerRemmen && !Rij.Handregelaar; }
+
+int TLokDiensten::GeefStapInterval(TLokRij& Rij, int Soort) {
+  if (Soort < 0 || Soort > 3) return 0;
+  return Rij.StapTijden[static_cast<size_t>(Soort)][Rij.Vooruit ? 1 : 0];
+}
+
+int TLokDiensten::GeefBlokStap(TLokRij& Rij, int Soort) { return GeefSnelheidsStap(&Rij, Soort); }
+
 }  // namespace u_lok

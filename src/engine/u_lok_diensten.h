@@ -168,11 +168,11 @@ class TLokDiensten {
   // It may ask for a new block now (else the reason is in WachtReden).
   // Default: not while a route search runs for it.
   virtual bool MagReserveren(TLokRij& Rij);
-  // Reserves the next block of the chain from Van to Tot. Default: none.
-  virtual u_varrdn::TBlok* ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* Van, int Diepte,
-                                            const std::string& Gereserveerd, void* Lijst, int Vlag,
-                                            int32_t RouteIndex, u_varrdn::TBlok* Bestemming,
-                                            u_varrdn::TBlok* Tot) {
+  // The block reservation (see u_lok_reserveer.h). Default: none.
+  virtual u_varrdn::TBlok* ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* VanBlok,
+                                            u_varrdn::TBlok* Doel, int32_t StapIndex, bool RouteGestart,
+                                            uint8_t NogDoorrijden, const std::string& Keten,
+                                            const std::string& Gepasseerd, u_varrdn::TBlok* Blok) {
     return nullptr;
   }
   // The start actions of a newly loaded fixed route. Default: nothing.
@@ -188,8 +188,6 @@ class TLokDiensten {
   // (kind 10, on a fixed route 5). Defaults: allowed.
   virtual bool IsNietBeperkt(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) { return true; }
   virtual bool IsOvergangNietBeperkt(TLokRij& Rij, const std::string& Sleutel, int Soort) { return true; }
-  // The locomotive waits to be coupled at its fixed-route step. Default: false.
-  virtual bool IsKoppelStap(TLokRij& Rij) { return false; }
   // The block is a siding reached by the locomotive. Default: false (no group).
   virtual bool IsOpstelblokBereikt(u_varrdn::TBlok* Blok, TLokRij& Rij) { return false; }
   // The overview window hides or shows the locomotive's row. Default: nothing.
@@ -214,7 +212,8 @@ class TLokDiensten {
   // and of the model parts still to come. Defaults noted per method. ----
   // Carries out train event Code (131 + the index of the event text).
   // Default: nothing.
-  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code) {}
+  virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code, u_varrdn::TBlok* Blok = nullptr,
+                                       u_varrdn::TBlok* VanBlok = nullptr) {}
   // Switches the functions whose condition holds now. Default: nothing.
   virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
   // Reverses the locomotive. Default: only the direction of the record.
@@ -294,6 +293,49 @@ class TLokDiensten {
   // DINAMO: the kickstart value to a module. Default: nothing is sent.
   virtual void DinKickstart(uint16_t Adres, uint8_t Waarde) {}
   // ---- end direction, light and functions ----
+
+  // ---- Detector progress, stopping in a block and departure ----
+  // Operations of the other parts of the control step that passing points,
+  // stopping and departing call. Defaults are neutral (noted per method).
+
+  // Braking records: clears the record of the approach and its timing.
+  virtual void StopRemmenLeren(TLokRij& Rij);
+  // The locomotive learns braking (its own flag, no hand controller).
+  virtual bool MagRemmenLeren(const TLokRij& Rij) const;
+  // Counts a stop; true when the learned time may be adjusted. Default: true.
+  virtual bool TelGoedGeremd(TLokRij& Rij, bool Goed, const std::string& Tekst) { return true; }
+  // Looks up or creates the braking record of the approach. Default: none.
+  virtual void ZoekRemgegevenVoorLok(TLokRij& Rij, u_varrdn::TBlok* VanBlok, const std::string& Achtervoegsel) {}
+  // Makes the braking faster. Default: nothing.
+  virtual void VerhoogRemsnelheid(TLokRij& Rij) {}
+  // A braking log line. Default: nothing.
+  virtual void LogRemmen(TLokRij& Rij, const std::string& Tekst) {}
+  // ms between two speed steps (Soort 0 accelerating, 3 braking). Default:
+  // the mass interval of that kind for the running direction.
+  virtual int GeefStapInterval(TLokRij& Rij, int Soort);
+  // The minimum (1), average (2) or maximum (3) step for the current block.
+  // Default: the locomotive's own step of that kind.
+  virtual int GeefBlokStap(TLokRij& Rij, int Soort);
+  // On a fixed route whose step waits for coupling. Default: false.
+  virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
+  // Ends a fixed route that runs once after its last step. Default: nothing.
+  virtual void ControleerEindeVasteTreinroute(TLokRij& Rij) {}
+  // The locomotive drives through block groups. Default: false (no group).
+  virtual bool RijdtDoorInBlokgroep(const TLokRij& Rij) const { return false; }
+  // Modus 1: the current block has only reversing exits for the train; 2:
+  // only non-reversing ones. Default: false.
+  virtual bool KanKerenInBlok(TLokRij& Rij, int Modus) { return false; }
+  // Model-car databases: plans the side indicator for the next move.
+  // Default: nothing.
+  virtual void PlanWdqKantFunctie(TLokRij& Rij) {}
+  // DINAMO: empties the block-module chain. Default: nothing.
+  virtual void WisBlokModuleKeten(TLokRij& Rij) {}
+  // Splits a multiple traction. Default: nothing.
+  virtual void WisBlokgegevens(TLokRij& Rij) {}
+  // The block carries the stop time of its pair over to the other block.
+  // Default: false.
+  virtual bool NeemtStoptijdOver(u_varrdn::TBlok* Blok) { return false; }
+  // ---- end detector progress, stopping in a block and departure ----
 };
 
 TLokDiensten& LokDiensten();

@@ -10,6 +10,7 @@
 #include "u_lok_claim.h"
 #include "u_lok_diensten.h"
 #include "u_lok_richting.h"
+#include "u_lok_stop.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -82,6 +83,21 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     if (Rij) u_lok::KeerRichting(*Rij);
   }
   // ---- end direction, light and functions ----
+
+  // ---- Route speed limits that travel with a train ----
+  // The route setter's arguments in the order of the limit: Geldig is its
+  // kind, Soort its step code; Regel, the release rule that ends it, owns it.
+  void* VoegRouteBeperkingToe(TLokRij* Rij, int Snelheid, int Punt, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Blok,
+                              bool Vlag, bool Geldig, uint8_t Soort, void* Regel) override {
+    TSnelheidsPunt* punt = u_lok::VoegSnelheidsbeperkingToe(Rij, Snelheid, Punt, Naar, Blok, Vlag, Geldig, Soort);
+    if (punt) punt->Eigenaar = Regel;
+    return punt;
+  }
+  void BeeindigRouteBeperking(void* Beperking) override {
+    u_lok::BeeindigSnelheidsbeperking(static_cast<TSnelheidsPunt*>(Beperking));
+  }
+  void OpheffenRouteBeperking(TLokRij* Rij) override { u_lok::OpheffenWisselstraatBeperking(Rij); }
+  // ---- end route speed limits ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

@@ -275,8 +275,8 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         T = Lok.GereserveerdeBlokken.back();
       }
       u_varrdn::TBlok* bestemming = GeefBestemming(&Lok);
-      B = diensten.ReserveerBlokken(Lok, 0, F, 0, Lok.GereserveerdeBlokIds, nullptr, 0, Lok.VasteRouteIndex,
-                                    bestemming, T);
+      B = diensten.ReserveerBlokken(Lok, 0, F, bestemming, Lok.VasteRouteIndex, false, 0, "",
+                                    Lok.GereserveerdeBlokIds, T);
       // A fixed-route step with alternative blocks tries them in turn.
       if (!B) {
         if (u_varfil::TFileDvre* stap = HuidigeRouteStap(Lok); stap && !stap->AlternatieveBlokken.empty() && mdi &&
@@ -290,8 +290,8 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
             }
             u_varrdn::TBlok* alt = mdi->ZoekBlok(waarde);
             if (!alt) continue;
-            B = diensten.ReserveerBlokken(Lok, 0, F, 0, Lok.GereserveerdeBlokIds, nullptr, 0, Lok.VasteRouteIndex,
-                                          alt, T);
+            B = diensten.ReserveerBlokken(Lok, 0, F, alt, Lok.VasteRouteIndex, false, 0, "",
+                                          Lok.GereserveerdeBlokIds, T);
             if (B) break;
           }
         }
@@ -301,8 +301,8 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         const bool nietRijden = mdi && mdi->IsNietRijden();
         if (bestemming->IsVrijNaWachttijd() && !nietRijden) {
           if (bestemming->KiesWisselstraat(Lok.HuidigBlok, 2, &Lok)) {
-            B = diensten.ReserveerBlokken(Lok, 4, Lok.HuidigBlok, 0, Lok.GereserveerdeBlokIds, nullptr, 0,
-                                          Lok.VasteRouteIndex, bestemming, bestemming);
+            B = diensten.ReserveerBlokken(Lok, 4, Lok.HuidigBlok, bestemming, Lok.VasteRouteIndex, false, 0, "",
+                                          Lok.GereserveerdeBlokIds, bestemming);
             if (B && !B->Netwerk) ZetNaarBlok(&Lok, nullptr, false);
           }
           if (!B && Lok.WachtReden.empty() && bestemming->KiesWisselstraat(Lok.HuidigBlok, 0, nullptr)) {

@@ -181,6 +181,12 @@ void TMdiModel::EPLeesEvents(const std::string&) {}
 
 // ==== end blocks, feedback modules and occupancy points ====================
 
+// ---- Detector progress, stopping in a block and departure ----
+bool TMdiModel::IsBezetmeldpuntBezet(int Nummer) {
+  const TBezet* punt = BezetVanNummer(Nummer);
+  return punt && punt->IsBezet();
+}
+
 }  // namespace u_varrdn
 
 // ---- control step of the locomotives ----

@@ -524,6 +524,29 @@ class TMdiModel {
   // Plays a sound file with a description for the log. Default: nothing.
   virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {}
   // ---- end direction, light and functions ----
+  // ---- Detector progress, stopping in a block and departure: services of
+  // the main window, the layout overview and the model clock. Defaults are
+  // neutral (noted per method).
+  // The detector with that user number reports occupied. Default: its
+  // occupancy point, false for an unknown number.
+  virtual bool IsBezetmeldpuntBezet(int Nummer);
+  // A simulated occupancy report is being applied in this cycle. Default: false.
+  virtual bool IsTestMeldingActief() { return false; }
+  // A simulated report is in force or queued for the locomotive. Default: false.
+  virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) { return false; }
+  // The layout-overview text of a detector, and showing a locomotive's
+  // position text there. Defaults: empty, nothing.
+  virtual std::string GeefBaanoverzichtLijst(int Nummer) { return {}; }
+  virtual void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) {}
+  // Opens the locomotive's drive window (Vlaggen as the caller gives).
+  // Default: nothing.
+  virtual void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) {}
+  // The model clock: minutes until a minute of the hour, and clearing a
+  // departure minute that equals the current one (true when cleared).
+  // Defaults: 0, false.
+  virtual int KlokMinutenTot(int Minuut) { return 0; }
+  virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) { return false; }
+  // ---- end detector progress, stopping in a block and departure ----
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -48,7 +48,7 @@ class ReserveerDiensten : public RouteDiensten {
     ++gekeerd;
     RouteDiensten::KeerRichting(Rij);
   }
-  void VoerTreinGebeurtenisUit(u_lok::TLokRij&, int Code) override { gebeurtenissen.push_back(Code); }
+  void VoerTreinGebeurtenisUit(u_lok::TLokRij&, int Code, u_varrdn::TBlok*, u_varrdn::TBlok*) override { gebeurtenissen.push_back(Code); }
 };
 
 // Members are public so that the tables' set-up functions can reach them.

@@ -84,7 +84,7 @@ class Diensten : public u_lok::TLokDiensten {
   }
   void StopLokInBlok(u_lok::TLokRij&) override { oproepen.push_back("stop in blok"); }
   void LichtAanBijRijden(u_lok::TLokRij&) override { oproepen.push_back("licht aan"); }
-  void VoerTreinGebeurtenisUit(u_lok::TLokRij&, int Code) override {
+  void VoerTreinGebeurtenisUit(u_lok::TLokRij&, int Code, u_varrdn::TBlok*, u_varrdn::TBlok*) override {
     oproepen.push_back("gebeurtenis " + std::to_string(Code));
   }
   void VoerDvreActiesUit(u_lok::TLokRij&, const std::string& T) override { oproepen.push_back("acties " + T); }
