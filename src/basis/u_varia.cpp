@@ -308,4 +308,11 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+// ---- toestand
+bool InitLocOpnFunc = false;
+int32_t NetwerkAanvraagInterval = 500;
+int FormOverAutoHide = 0;
+bool LengteIncLoc = true;
+// ---- end toestand
+
 }  // namespace u_varia

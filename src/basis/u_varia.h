@@ -426,4 +426,17 @@ extern bool EcosActieveLocs;
 // ms a freed block keeps its "just freed" state ("staarttijd").
 extern int StaartTijd;
 
+// ---- toestand: settings that stopping, the emergency stop and the small
+// run-record operations read ----
+// "initlocopnfunc": after the emergency stop the loco command goes again with
+// its functions.
+extern bool InitLocOpnFunc;
+// "NR_": ms between two network requests of a locomotive (default 500).
+extern int32_t NetwerkAanvraagInterval;
+// The loco overview hides locomotives by this rule (0: it hides none).
+extern int FormOverAutoHide;
+// "lengteincloc": the train length includes the locomotive (default on).
+extern bool LengteIncLoc;
+// ---- end toestand ----
+
 }  // namespace u_varia

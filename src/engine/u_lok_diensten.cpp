@@ -1,5 +1,6 @@
 #include "u_lok_diensten.h"
 
+#include "u_lok_automatisch.h"
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
@@ -8,6 +9,8 @@
 #include "u_lok_rij.h"
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
+#include "u_lok_stoppen.h"
+#include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 
 namespace u_lok {
@@ -32,7 +35,9 @@ void ZetCentraleDiensten(TCentraleDiensten* Diensten) {
 TLokDiensten& LokDiensten() { return *lokDiensten; }
 void ZetLokDiensten(TLokDiensten* Diensten) { lokDiensten = Diensten ? Diensten : &standaardLok; }
 
-void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int, bool) { Rij.Automatisch = Aan; }
+void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag) {
+  u_lok::ZetAutomatisch(&Rij, Aan, Optie != 0, Vlag);
+}
 
 void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { Rij.LichtStand = Aan; }
 
@@ -108,5 +113,24 @@ void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.KoppelBlok1 = nullptr;
   Rij.KoppelBlok2 = nullptr;
 }
+
+// ---- toestand
+void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool) { Rij.GewensteStap = Stap; }
+
+void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { Rij.BlokModuleKeten().clear(); }
+
+void TLokDiensten::ZetFunctieGewenst(TLokRij&, int, bool) {}
+
+void TLokDiensten::ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan) {
+  if (TLokFunc* f = ZoekFunctie(&Rij, Letter)) f->Aan = Aan;
+}
+
+int TLokDiensten::GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok) {
+  if (!Blok || !Blok->OpstelSpoor || !u_varrdn::f_mdi) return 0;
+  return u_varrdn::f_mdi->GeefOpstelVertraagSoort(Blok->OpstelSpoor);
+}
+
+void TLokDiensten::OpheffenStop(TLokRij& Rij) { u_lok::OpheffenStop(&Rij); }
+// ---- end toestand
 
 }  // namespace u_lok

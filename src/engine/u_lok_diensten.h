@@ -15,6 +15,7 @@ namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 namespace u_lok {
 
 class TLokRij;
+class TLokObject;
 struct TDvreActie;
 
 class TLokDiensten {
@@ -22,7 +23,8 @@ class TLokDiensten {
   virtual ~TLokDiensten() = default;
 
   // Switches automatic running on or off and resets the run state that
-  // belongs to it. Default: only the automatic flag.
+  // belongs to it (Optie non-zero: the block polarity too; Vlag: an active
+  // fixed route leaves the list). Default: u_lok::ZetAutomatisch.
   virtual void ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag);
   // Switches the light by the light mode and direction. Default: only the
   // light state.
@@ -111,8 +113,8 @@ class TLokDiensten {
   // Loads Route as the locomotive's fixed route with its destination.
   // Default: nothing is loaded, so no destination appears.
   virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
-  // Lifts the locomotive's stop in its block. Default: nothing.
-  virtual void OpheffenStop(TLokRij& Rij) {}
+  // Lifts the locomotive's stop in its block. Default: u_lok::OpheffenStop.
+  virtual void OpheffenStop(TLokRij& Rij);
   // Stores the train data in the current block by mode 1..8. Default: nothing.
   virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus) {}
   // The locomotive's function condition holds. Default: true.
@@ -128,6 +130,44 @@ class TLokDiensten {
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
   // source. Default: 0, the first.
   virtual int KiesWillekeurig(int Aantal) { return 0; }
+  // ---- toestand: operations that switching automatic running, stopping,
+  // lifting a stop and the small run-record operations call, built by the
+  // speed, function, detector, fixed-route and restore parts. Defaults are
+  // the neutral answers noted per method.
+  // Sets the wanted step (Direct: at once, without a ramp). Default: the
+  // field GewensteStap.
+  virtual void ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct);
+  // Block systems: the block-module polarity towards Blok. Default: nothing.
+  virtual void BepaalBlokPolariteit(TLokRij& Rij, u_varrdn::TBlok* Blok, bool PolariteitOok) {}
+  // DINAMO: empties the block-module chain, respectively binds the module of
+  // the current block again. Default: the chain emptied / nothing bound.
+  virtual void WisBlokModuleKeten(TLokRij& Rij);
+  virtual void StartBlokModuleKeten(TLokRij& Rij) {}
+  // A pending virtual detector point forgets its owner before it is freed.
+  // Default: nothing to forget.
+  virtual void VrijgevenVirtueelPunt(TLokRij& Rij, TLokObject* Punt) {}
+  // Switches the functions of the function condition for the current block.
+  // Default: nothing.
+  virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
+  // The follow-up of a restored position; it may stop the locomotive by
+  // hand. Default: nothing.
+  virtual void NaHerstelPositie(TLokRij& Rij) {}
+  // Writes the locomotive's fixed-route list into its database record.
+  // Default: nothing is written.
+  virtual void SchrijfVasteTreinroutes(TLokRij& Rij) {}
+  // Starts a fixed route of the locomotive's list. Default: nothing starts.
+  virtual void StartVasteTreinroute(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
+  // A state report of the command station for a hand-driven locomotive
+  // (Soort 0 drive state, 1 the light). Default: nothing.
+  virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {}
+  // Sets the wanted state of a function by number (Nummer) or letter.
+  // Default: the function's state.
+  virtual void ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan);
+  virtual void ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan);
+  // The siding group of the block delays departures (its delay kind, 0 none).
+  // Default: the main window's answer for the block's group.
+  virtual int GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok);
+  // ---- end toestand ----
 };
 
 TLokDiensten& LokDiensten();

@@ -31,7 +31,7 @@ class TPijl;
 class TSein;
 }  // namespace Wissels
 namespace u_bnvar { class TLijnen; }
-namespace u_varfil { struct TFileDvhe; struct TFileType; }
+namespace u_varfil { struct TFileDvhe; struct TFileType; struct TFileStuu; }
 
 namespace u_varrdn {
 
@@ -481,6 +481,34 @@ class TMdiModel {
   // forgets it. Default: the raised-priority list.
   virtual void VergeetLokRij(u_lok::TLokRij* Lok);
   // ==== end emergency-stop requests, raised priority, run records freed ====
+  // ---- toestand: main-window services that switching automatic running,
+  // stopping a locomotive and taking it off the layout call. Defaults are
+  // safe stand-ins until the main window offers them.
+  // The running state is being restored (the raised priority is left alone).
+  virtual bool StandHerstellen() { return false; }
+  // Massoth: queues a claim (true) or release (false) of a loco address.
+  virtual void MassothLocOpdracht(uint16_t Adres, bool Claim) {}
+  // Logs "Loc \"name\" <Tekst> verhoogde voorrang" (with the block) and
+  // refreshes the priority window. Default: the log line.
+  virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst);
+  // Every claim of the locomotive id goes from the turnouts and the blocks.
+  // Default: the blocks' claims.
+  virtual void VerwijderClaims(int32_t LokId);
+  // The layout overview shows Tekst for the locomotive (empty: nothing).
+  virtual void ToonInBaanoverzicht(u_lok::TLokRij* Rij, const std::string& Tekst) {}
+  // Occupancy points forget a signal that a locomotive held.
+  virtual void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {}
+  // Block systems: the block cards other than the current block's release
+  // the locomotive (HccmPauze: HCCM keeps them on a pause).
+  virtual void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {}
+  // The block stops blinking. Default: its blink flag.
+  virtual void BlokStopKnipperen(TBlok* Blok);
+  // The loco overview shows or hides the locomotive's line.
+  virtual void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {}
+  // A driving trailer parked in Blok is detached from every locomotive.
+  virtual void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {}
+  // ---- end toestand ----
+
 
  protected:
   // Frees the model objects in the lists above that the model owns.
