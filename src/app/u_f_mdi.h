@@ -418,7 +418,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void WisLokTimers(u_lok::TLokRij*) {}             // waiting and departure timers
   virtual void ExtraVenstersBeginstand() {}                 // every Tf_extr to its start state
   virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
-  virtual void VerwerkNoodstop(u_lok::TLokRij*, bool) {}    // u_lok.VerwerkNoodstop
+  virtual void VerwerkNoodstop(u_lok::TLokRij* Rij, bool Aan) { u_lok::VerwerkNoodstop(Rij, Aan); }
   virtual bool RijwindowOpen() { return false; }            // the loco window
   virtual void KlikMeetknop() {}                            // its measurement button
   virtual bool HervatParallel() { return InitParallel(); }  // parallel cards set up again
@@ -431,7 +431,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool RijdtErEenTrein();                           // a train runs
   virtual void ToonAlleBlokken() {}                         // every block repainted
   virtual void ModelklokPauze(bool) {}                      // model clock window
-  virtual void OpheffenStop(u_lok::TLokRij*) {}             // u_lok.OpheffenStop
+  virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind
   // "O" (table DRGL, not in the exception list): their locomotives.
   virtual std::vector<u_lok::TLokRij*> LokkenInOpstelRegels() { return {}; }
@@ -1015,10 +1015,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ControleerAantalStappen(u_lok::TLokRij*) {}
   virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
   virtual bool StaatStil(u_lok::TLokRij*) { return true; }
-  virtual void StopLok(u_lok::TLokRij*, int) {}
   virtual void VrijgevenObjecten(u_lok::TLokRij* Rij) {
     if (Rij) u_lok::VrijgevenObjecten(*Rij);
   }
+  virtual void StopLok(u_lok::TLokRij* Rij, int Vlaggen) { u_lok::StopLok(Rij, static_cast<uint8_t>(Vlaggen)); }
   virtual void ZetNieuwRijcommando(u_lok::TLokRij*) {}     // a new drive command is to be sent
   virtual void WisHandEnTestRijden(u_lok::TLokRij*) {}
   virtual void ZetHandStap(u_lok::TLokRij*, int) {}

@@ -354,5 +354,10 @@ bool AuthndBlkKnp = false;
 bool WelGeenLengte = true;
 int DynKeerTijd = 2000;
 int WanneerLichtUit = 0;
+// ---- toestand
+bool InitLocOpnFunc = false;
+int32_t NetwerkAanvraagInterval = 500;
+bool LengteIncLoc = true;
+// ---- end toestand
 
 }  // namespace u_varia

@@ -513,4 +513,15 @@ extern bool IbVooruit;
 extern uint8_t FuncTijdStappen[10];
 // ---- end direction, light and timed locomotive functions ----
 
+// ---- toestand: settings that stopping, the emergency stop and the small
+// run-record operations read ----
+// "initlocopnfunc": after the emergency stop the loco command goes again with
+// its functions.
+extern bool InitLocOpnFunc;
+// "NR_": ms between two network requests of a locomotive (default 500).
+extern int32_t NetwerkAanvraagInterval;
+// "lengteincloc": the train length includes the locomotive (default on).
+extern bool LengteIncLoc;
+// ---- end toestand ----
+
 }  // namespace u_varia

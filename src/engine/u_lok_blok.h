@@ -6,6 +6,7 @@
 #include <string>
 
 namespace u_varrdn { class TBlok; class TBezetmelder; class TOpstelSpoor; }
+namespace Wissels { class TWisselBasis; }
 
 namespace u_lok {
 
@@ -74,6 +75,18 @@ class TBlokDiensten {
   // reason text of a code. Defaults: 0, empty.
   virtual int ControleerVertrek(u_varrdn::TOpstelSpoor* Groep, TLokRij& Rij) { return 0; }
   virtual std::string GeefRedenTekst(u_varrdn::TOpstelSpoor* Groep, int Code) { return {}; }
+  // ---- toestand: block questions of stopping and giving blocks back ----
+  // The block carries the network request mark (a block asked of another PC
+  // that is given back together with the one before it). Default: false.
+  virtual bool HeeftNetwerkAanvraag(u_varrdn::TBlok* Blok) { return false; }
+  // The block accepts a parked driving trailer. Default: false.
+  virtual bool AccepteertStuurstand(u_varrdn::TBlok* Blok) { return false; }
+  // The block a shared turnout lies in; null when none. Default: none.
+  virtual u_varrdn::TBlok* GeefWisselBlok(Wissels::TWisselBasis* Wissel) { return nullptr; }
+  // The distance counted in the block and in every block linked behind it
+  // goes back to 0. Default: nothing is counted.
+  virtual void WisAfstanden(u_varrdn::TBlok* Blok) {}
+  // ---- end toestand ----
 };
 
 // The installed services; the defaults while none is installed.

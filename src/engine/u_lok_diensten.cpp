@@ -4,6 +4,7 @@
 #include "u_lok_gebeurtenis.h"
 #include "u_lok_richting.h"
 
+#include "u_lok_automatisch.h"
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
@@ -13,6 +14,7 @@
 #include "u_lok_stappen.h"
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
+#include "u_lok_stoppen.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 
@@ -38,7 +40,9 @@ void ZetCentraleDiensten(TCentraleDiensten* Diensten) {
 TLokDiensten& LokDiensten() { return *lokDiensten; }
 void ZetLokDiensten(TLokDiensten* Diensten) { lokDiensten = Diensten ? Diensten : &standaardLok; }
 
-void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int, bool) { Rij.Automatisch = Aan; }
+void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag) {
+  u_lok::ZetAutomatisch(&Rij, Aan, Optie != 0, Vlag);
+}
 
 void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { u_lok::ZetLicht(Rij, Aan); }
 
@@ -148,5 +152,23 @@ int TLokDiensten::GeefStapInterval(TLokRij& Rij, int Soort) {
 }
 
 int TLokDiensten::GeefBlokStap(TLokRij& Rij, int Soort) { return GeefSnelheidsStap(&Rij, Soort); }
+// ---- toestand
+void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool) { Rij.GewensteStap = Stap; }
+
+void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { Rij.BlokModuleKeten().clear(); }
+
+void TLokDiensten::ZetFunctieGewenst(TLokRij&, int, bool) {}
+
+void TLokDiensten::ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan) {
+  if (TLokFunc* f = ZoekFunctie(&Rij, Letter)) f->Aan = Aan;
+}
+
+int TLokDiensten::GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok) {
+  if (!Blok || !Blok->OpstelSpoor || !u_varrdn::f_mdi) return 0;
+  return u_varrdn::f_mdi->GeefOpstelVertraagSoort(Blok->OpstelSpoor);
+}
+
+void TLokDiensten::OpheffenStop(TLokRij& Rij) { u_lok::OpheffenStop(&Rij); }
+// ---- end toestand
 
 }  // namespace u_lok

@@ -15,6 +15,7 @@ namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; struc
 namespace u_lok {
 
 class TLokRij;
+class TLokObject;
 struct TDvreActie;
 struct THandStand;
 
@@ -23,7 +24,8 @@ class TLokDiensten {
   virtual ~TLokDiensten() = default;
 
   // Switches automatic running on or off and resets the run state that
-  // belongs to it. Default: only the automatic flag.
+  // belongs to it (Optie non-zero: the block polarity too; Vlag: an active
+  // fixed route leaves the list). Default: u_lok::ZetAutomatisch.
   virtual void ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag);
   // Switches the light by the light mode and direction. Default:
   // u_lok::ZetLicht.
@@ -116,8 +118,8 @@ class TLokDiensten {
   // Loads Route as the locomotive's fixed route with its destination.
   // Default: nothing is loaded, so no destination appears.
   virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
-  // Lifts the locomotive's stop in its block. Default: nothing.
-  virtual void OpheffenStop(TLokRij& Rij) {}
+  // Lifts the locomotive's stop in its block. Default: u_lok::OpheffenStop.
+  virtual void OpheffenStop(TLokRij& Rij);
   // Stores the train data in the current block by mode 1..8. Default: nothing.
   virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus) {}
   // The locomotive's function condition holds. Default: true.
@@ -328,14 +330,44 @@ class TLokDiensten {
   // Model-car databases: plans the side indicator for the next move.
   // Default: nothing.
   virtual void PlanWdqKantFunctie(TLokRij& Rij) {}
-  // DINAMO: empties the block-module chain. Default: nothing.
-  virtual void WisBlokModuleKeten(TLokRij& Rij) {}
   // Splits a multiple traction. Default: nothing.
   virtual void WisBlokgegevens(TLokRij& Rij) {}
   // The block carries the stop time of its pair over to the other block.
   // Default: false.
   virtual bool NeemtStoptijdOver(u_varrdn::TBlok* Blok) { return false; }
   // ---- end detector progress, stopping in a block and departure ----
+  // ---- toestand: operations that switching automatic running, stopping,
+  // lifting a stop and the small run-record operations call, built by the
+  // speed, function, detector, fixed-route and restore parts. Defaults are
+  // the neutral answers noted per method.
+  // Sets the wanted step (Direct: at once, without a ramp). Default: the
+  // field GewensteStap.
+  virtual void ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct);
+  // Block systems: the block-module polarity towards Blok. Default: nothing.
+  virtual void BepaalBlokPolariteit(TLokRij& Rij, u_varrdn::TBlok* Blok, bool PolariteitOok) {}
+  // DINAMO: empties the block-module chain, respectively binds the module of
+  // the current block again. Default: the chain emptied / nothing bound.
+  virtual void WisBlokModuleKeten(TLokRij& Rij);
+  virtual void StartBlokModuleKeten(TLokRij& Rij) {}
+  // A pending virtual detector point forgets its owner before it is freed.
+  // Default: nothing to forget.
+  virtual void VrijgevenVirtueelPunt(TLokRij& Rij, TLokObject* Punt) {}
+  // Writes the locomotive's fixed-route list into its database record.
+  // Default: nothing is written.
+  virtual void SchrijfVasteTreinroutes(TLokRij& Rij) {}
+  // Starts a fixed route of the locomotive's list. Default: nothing starts.
+  virtual void StartVasteTreinroute(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
+  // A state report of the command station for a hand-driven locomotive
+  // (Soort 0 drive state, 1 the light). Default: nothing.
+  virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {}
+  // Sets the wanted state of a function by number (Nummer) or letter.
+  // Default: the function's state.
+  virtual void ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan);
+  virtual void ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan);
+  // The siding group of the block delays departures (its delay kind, 0 none).
+  // Default: the main window's answer for the block's group.
+  virtual int GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok);
+  // ---- end toestand ----
 };
 
 TLokDiensten& LokDiensten();

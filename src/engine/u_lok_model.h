@@ -6,6 +6,9 @@
 // And the other way round: what the run records need of the live model
 // (TModelBlokDiensten), also put in place by the main window.
 #include "u_lok.h"
+#include "u_lok_automatisch.h"
+#include "u_lok_klein.h"
+#include "u_lok_stoppen.h"
 #include "u_lok_blok.h"
 #include "u_lok_claim.h"
 #include "u_lok_diensten.h"
@@ -98,6 +101,16 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   }
   void OpheffenRouteBeperking(TLokRij* Rij) override { u_lok::OpheffenWisselstraatBeperking(Rij); }
   // ---- end route speed limits ----
+  // ---- toestand: stopping, giving blocks back and the running questions ----
+  void VrijgevenLaatsteBlok(TLokRij* Rij) override { u_lok::VrijgevenLaatsteBlok(Rij); }
+  void HaalLokVanBaan(TLokRij* Rij) override { u_lok::HaalLokVanBaan(Rij); }
+  void VrijgevenGereserveerdTot(TLokRij* Rij, u_varrdn::TBlok* Blok, bool OokBlok) override {
+    u_lok::VrijgevenGereserveerdTot(Rij, Blok, OokBlok);
+  }
+  void ZetMeetrit(TLokRij* Rij, bool Aan) override { u_lok::ZetMeetrit(Rij, Aan); }
+  bool IsRijdend(TLokRij* Rij, int Soort) override { return u_lok::IsRijdend(Rij, Soort); }
+  std::string GeefNaam(TLokRij* Rij) override { return Rij ? Rij->Naam : std::string(); }
+  // ---- end toestand ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

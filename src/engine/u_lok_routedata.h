@@ -9,12 +9,9 @@
 #include <string>
 
 #include "u_lok_rij.h"
+#include "u_lok_snelheid.h"  // kStapVasthouden
 
 namespace u_lok {
-
-// VolgendeStapTijd holds the step control still ("hold"): distinct from
-// "not armed" and from every real tick.
-constexpr int64_t kStapVasthouden = INT64_MAX - 1;
 
 // Builds the route data from HuidigBlok into VolgendBlok. Both blocks must be
 // set; without route data for the pair only the condition functions switch.

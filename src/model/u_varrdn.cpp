@@ -12,6 +12,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
 #include "u_varfil_overig.h"
+#include "u_varrdn_lok.h"
 // ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
@@ -35,6 +36,24 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
 void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) { std::erase(VerhoogdeVoorrang, Lok); }
+
+// ---- toestand
+void TMdiModel::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
+  if (!Rij) return;
+  std::string regel = "Loc \"" + LokDiensten->GeefNaam(Rij) + "\" " + Tekst + " verhoogde voorrang";
+  if (TBlok* blok = LokDiensten->GeefHuidigBlok(Rij)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
+  SchrijfLog(131072, regel);
+}
+
+void TMdiModel::VerwijderClaims(int32_t LokId) {
+  for (TBlok* b : Blokken)
+    if (b) b->VerwijderClaim(LokId);
+}
+
+void TMdiModel::BlokStopKnipperen(TBlok* Blok) {
+  if (Blok) Blok->Knipperen = false;
+}
+// ---- end toestand
 
 // ---- Fixed train routes, restrictions and train types of the run records
 void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {

@@ -33,6 +33,7 @@ class TSein;
 namespace u_bnvar { class TLijnen; }
 namespace u_varfil { struct TFileDvhe; struct TFileType; }
 namespace u_varfilsnel { struct TFileSnel; }
+namespace u_varfil { struct TFileDvhe; struct TFileType; struct TFileStuu; }
 
 namespace u_varrdn {
 
@@ -547,6 +548,32 @@ class TMdiModel {
   virtual int KlokMinutenTot(int Minuut) { return 0; }
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) { return false; }
   // ---- end detector progress, stopping in a block and departure ----
+  // ---- toestand: main-window services that switching automatic running,
+  // stopping a locomotive and taking it off the layout call. Defaults are
+  // safe stand-ins until the main window offers them.
+  // The running state is being restored (the raised priority is left alone).
+  virtual bool StandHerstellen() { return false; }
+  // Massoth: queues a claim (true) or release (false) of a loco address.
+  virtual void MassothLocOpdracht(uint16_t Adres, bool Claim) {}
+  // Logs "Loc \"name\" <Tekst> verhoogde voorrang" (with the block) and
+  // refreshes the priority window. Default: the log line.
+  virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst);
+  // Every claim of the locomotive id goes from the turnouts and the blocks.
+  // Default: the blocks' claims.
+  virtual void VerwijderClaims(int32_t LokId);
+  // Occupancy points forget a signal that a locomotive held.
+  virtual void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {}
+  // Block systems: the block cards other than the current block's release
+  // the locomotive (HccmPauze: HCCM keeps them on a pause).
+  virtual void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {}
+  // The block stops blinking. Default: its blink flag.
+  virtual void BlokStopKnipperen(TBlok* Blok);
+  // The loco overview shows or hides the locomotive's line.
+  virtual void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {}
+  // A driving trailer parked in Blok is detached from every locomotive.
+  virtual void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {}
+  // ---- end toestand ----
+
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -103,8 +103,8 @@ class StapDiensten : public u_lok::TLokDiensten {
   double BepaalStopParameter(u_lok::TLokRij&, u_varrdn::TBlok*, int Soort) override {
     return Soort == 0 ? doorrijden : Soort == 3 ? stopKans : 0;
   }
-  u_varrdn::TBlok* ReserveerBlokken(u_lok::TLokRij&, int, u_varrdn::TBlok* Van, int, const std::string&, void*, int,
-                                    int32_t, u_varrdn::TBlok*, u_varrdn::TBlok* Tot) override {
+  u_varrdn::TBlok* ReserveerBlokken(u_lok::TLokRij&, int, u_varrdn::TBlok* Van, u_varrdn::TBlok*, int32_t, bool,
+                                    uint8_t, const std::string&, const std::string&, u_varrdn::TBlok* Tot) override {
     oproepen.push_back("reserveer");
     gevraagd.emplace_back(Van, Tot);
     if (reservering.empty()) return nullptr;
