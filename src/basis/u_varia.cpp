@@ -308,4 +308,6 @@ bool IbP50xOnly = false;
 bool EcosActieveLocs = false;
 int StaartTijd = 0;
 
+std::string VoorrangTreintype;
+
 }  // namespace u_varia

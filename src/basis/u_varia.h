@@ -426,4 +426,10 @@ extern bool EcosActieveLocs;
 // ms a freed block keeps its "just freed" state ("staarttijd").
 extern int StaartTijd;
 
+// ---- mdi: order of the active locomotives ----
+// The wished order of the train types ("voorrang"/"treintype"): a comma list
+// of train-type ids; empty keeps the order of the active-loco list.
+extern std::string VoorrangTreintype;
+// ---- end mdi ----
+
 }  // namespace u_varia

@@ -102,6 +102,13 @@ bool TBlokDiensten::IsVanEigenLok(u_varrdn::TBlok* Blok, TLokRij&) { return !Blo
 
 int TBlokDiensten::GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
+void TLokDiensten::VerwijderStuurstand(TLokRij& Rij) {
+  if (!Rij.Stuurstand) return;
+  Rij.Stuurstand = nullptr;
+  Rij.StuurstandFuncties.clear();
+  Rij.FunctiesGewijzigd = true;
+}
+
 void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) {
   Rij.WachtendeHandregelaar = nullptr;
   Rij.Handregelaar = nullptr;

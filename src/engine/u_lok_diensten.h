@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace u_varrdn { class TBlok; }
+namespace u_varrdn { class TBlok; class TBezet; }
 namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 
 namespace u_lok {
@@ -128,6 +128,17 @@ class TLokDiensten {
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
   // source. Default: 0, the first.
   virtual int KiesWillekeurig(int Aantal) { return 0; }
+
+  // ---- mdi: what the main window's upkeep of the active locomotives calls ----
+  // Detaches the driving trailer from the locomotive. Default: the run
+  // record's side only (no rest state is sent to the trailer's decoder).
+  virtual void VerwijderStuurstand(TLokRij& Rij);
+  // WDQ: the reported point is one of the detectors the locomotive missed on
+  // its way ahead. Default: false.
+  virtual bool ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt) { return false; }
+  // The locomotive is ready to depart. Default: false.
+  virtual bool IsStartKlaar(TLokRij& Rij) { return false; }
+  // ---- end mdi ----
 };
 
 TLokDiensten& LokDiensten();

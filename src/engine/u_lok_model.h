@@ -23,6 +23,8 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     return u_lok::GeefLaatsteGereserveerdBlok(Rij);
   }
   bool IsAutomatisch(TLokRij* Rij) override { return u_lok::IsAutomatisch(Rij); }
+  // The main window's search by locomotive id (TMdiModel::ZoekLok) asks this.
+  int32_t GeefLokId(TLokRij* Rij) override { return Rij ? Rij->LokId : -1; }
   u_varrdn::TBlok* GeefBlokVoor(TLokRij* Rij, u_varrdn::TBlok* Blok) override { return u_lok::GeefBlokVoor(Rij, Blok); }
   u_varrdn::TBlok* GeefVoorlaatsteBlok(TLokRij* Rij) override { return u_lok::GeefVoorlaatsteBlok(Rij); }
   u_varrdn::TBlok* GeefBestemming(TLokRij* Rij) override { return u_lok::GeefBestemming(Rij); }

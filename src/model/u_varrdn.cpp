@@ -11,6 +11,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
+#include "u_varrdn_lok.h"
 // ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
@@ -36,11 +37,18 @@ void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
 void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) { std::erase(VerhoogdeVoorrang, Lok); }
 
 // ---- Fixed train routes, restrictions and train types of the run records
-void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {
+void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (!Rij) return;
-  const bool staat = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij) != VerhoogdeVoorrang.end();
-  if (Aan && !staat) VerhoogdeVoorrang.push_back(Rij);
-  if (!Aan) std::erase(VerhoogdeVoorrang, Rij);
+  auto it = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij);
+  if (it == VerhoogdeVoorrang.end()) {
+    if (Vooraan)
+      VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
+    else
+      VerhoogdeVoorrang.push_back(Rij);
+  } else if (Vooraan && it != VerhoogdeVoorrang.begin()) {
+    VerhoogdeVoorrang.erase(it);
+    VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
+  }
 }
 
 std::vector<std::string> TMdiModel::WerkAlternatievenUit(const std::string& Tekst) {
@@ -125,6 +133,18 @@ void TMdiModel::VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, c
     if (TBezet* punt = GeefBezet(nummer(Oud)); punt && punt->Lok == Lok) punt->Lok = nullptr;
   if (isPunt(Nieuw))
     if (TBezet* punt = GeefBezet(nummer(Nieuw))) punt->Lok = Lok;
+}
+
+bool TMdiModel::IsBezetmeldpuntBezet(int Nummer) const {
+  const TBezet* punt = BezetVanNummer(Nummer);
+  return punt && punt->IsBezet();
+}
+
+int TMdiModel::GeefKleinsteTreinlengte() {
+  int kleinste = 9999;
+  for (u_lok::TLokRij* r : LokRijen)
+    if (r) kleinste = std::min(kleinste, LokDiensten->GeefTreinlengte(r));
+  return kleinste;
 }
 
 void TMdiModel::ZetBezetmeldpunt(int Nummer, bool Bezet) {

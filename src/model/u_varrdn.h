@@ -416,8 +416,10 @@ class TMdiModel {
   virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {}
   // Network message of a fixed-route step (number, locomotive address, flag).
   virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
-  // Raises or withdraws the locomotive's raised priority.
-  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan);
+  // Puts the locomotive into the raised-priority list: at the front with
+  // Vooraan, else at the end; one already in it moves to the front only with
+  // Vooraan. Default: the list alone (the main window also logs it).
+  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan);
   // The locomotive editor / train-type editor is editing that record.
   virtual bool LokInBewerking(int32_t LokId) { return false; }
   virtual bool TypeInBewerking(int32_t TypeId) { return false; }
@@ -481,6 +483,32 @@ class TMdiModel {
   // forgets it. Default: the raised-priority list.
   virtual void VergeetLokRij(u_lok::TLokRij* Lok);
   // ==== end emergency-stop requests, raised priority, run records freed ====
+
+  // ---- mdi: lookups, simulated reports and per-cycle limits ----
+  // Services of the main window that the engine and the model ask for.
+  // A simulated occupancy report is being applied: a standing locomotive may
+  // pass the point it reports.
+  bool TestMeldingActief = false;
+  // The occupancy state of the point of a user detector number; false when
+  // there is no such point.
+  bool IsBezetmeldpuntBezet(int Nummer) const;
+  // Queues a simulated report of the detector text for the locomotive LokId
+  // (used while no command station is connected; texts of virtual points,
+  // "Rijden...", are ignored). Default: no queue, the report is dropped.
+  virtual void SimuleerBezetmelding(int32_t LokId, const std::string& Detector) {}
+  // A simulated report of the locomotive is queued or in force. Default: none.
+  virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) { return false; }
+  // The shortest train length of the active locomotives (cm), 9999 when
+  // there are none. Default: computed at every call.
+  virtual int GeefKleinsteTreinlengte();
+  // While logical actions exist, one locomotive per control cycle may change
+  // its next block and speed: the first one that did is noted, and only it
+  // may change further in that cycle. Defaults: nothing noted, always allowed.
+  virtual void ZetWijzigendeLok(int32_t LokId) {}
+  virtual bool MagLokWijzigen(int32_t LokId) { return true; }
+  // An accessory decoder whose sent command the cycle follows up. Default: none kept.
+  virtual void VoegVolgDecoderToe(TWisselDec* Decoder) {}
+  // ---- end mdi ----
 
  protected:
   // Frees the model objects in the lists above that the model owns.
