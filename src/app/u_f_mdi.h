@@ -59,7 +59,7 @@ class QTimer;
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
-namespace u_varfil { struct TFileHand; struct TFileAclo; }
+namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 namespace u_varrdn { class TActiObject; }
 
 namespace u_f_mdi {
@@ -78,6 +78,9 @@ class TRijwindow : public QWidget {
   // Locked on its locomotive: not reused for another.
   bool Vergrendeld = false;
   virtual void ZetLok(u_lok::TLokRij* rij) { Lok = rij; }
+  // Sets the cab-car choice to its first entry (no cab car) and applies it:
+  // the locomotive's cab car is detached. This base detaches it directly.
+  virtual void KiesGeenStuurstand();
   bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
 };
 
@@ -578,7 +581,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   // The message window; without one the text is shown at once.
   virtual void MeldingNaarVenster(const std::string& Tekst) { ToonMelding(Tekst); }
-  virtual void TestSimulatieStap() {}                         // occupancy simulation of the test mode
+  virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
   virtual void LokOverzichtVerversen() {}                     // the loco overview's lines
   virtual void RijwindowVerversen(TRijwindow*) {}             // Tf_lory.VerversGegevens
   virtual bool NetwerkActief() { return false; }              // mn_actief checked
@@ -855,7 +858,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ---- Neighbours of the report handlers (inert until their units exist) ----
   // Hand controllers: the record of a number, and applying one report to it
   // (Stap 255 keeps the stored step).
-  virtual u_varfil::TFileHand* ZoekHandregelaar(int) { return nullptr; }
+  virtual u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
   virtual void HandRegelaarChanged(u_varfil::TFileHand*, uint8_t /*Stap*/, bool /*Licht*/, bool /*Knop*/,
                                    bool /*Vooruit*/) {}
   // The flags the controller holds now (left as given when it holds none).
@@ -1004,7 +1007,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual int ControleerBloktypes() { return 0; }          // number of a block without type, 0 none
   virtual bool IsLofuInBewerking() { return false; }       // loco-function kinds window editing
   virtual bool IsOnderhoudVensterOpen(bool) { return false; }  // a layout-maintenance window
-  virtual bool IsNetwerkPcActief() { return false; }
   virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
   virtual void mr_deftabClick() {}                         // layout overview: default page
   // Run records (u_lok).
@@ -1072,6 +1074,123 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void KoppelCentrale();
   void OntkoppelCentrale();
 
+ public:
+  // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
+  // Every lookup walks its list from the front and answers the first match,
+  // or nil (false) when there is none; none of them raises.
+  //
+  // Simulated reports: while no command station is connected the engine
+  // queues the detectors a locomotive is to pass; the test timer applies a
+  // queued report once the locomotive is ready for it and frees the point
+  // again once the locomotive has moved on.
+  // The queue is the model's SimulatieMeldingen.
+  // Reports in force: the detector's index in Bezetmeldpunten (also one
+  // outside the list) and the run record that caused it.
+  struct TSimulatieMelding {
+    int Index = 0;
+    u_lok::TLokRij* Lok = nullptr;
+  };
+  std::vector<TSimulatieMelding> SimulatieBezig;
+
+  // The cab-car record (table STUU) with that address.
+  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) const;
+  // The simulation step (test timer and the button "Simuleer bezetmelding").
+  void VerwerkSimulatieMeldingen();
+  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override;
+  // An occupied report of a point that carries an active external
+  // emergency-stop button asks the cycle to lift the stop (once the guard
+  // time NoodstopOpheffenVanaf has passed).
+  void ControleerNoodstopMelder(int Nummer, bool Bezet);
+  void ControleerNoodstopKnop(int Nummer) override { ControleerNoodstopMelder(Nummer, true); }
+
+  // ---- Further lookups and state queries ----
+  // The cached shortest train length and the cycle tick it belongs to.
+  int KleinsteTreinlengte = 9999;
+  int64_t KleinsteTreinlengteTijd = u_tick::kNietGewapend;
+  // The loco that changed first in this cycle (0: none); VerwerkLocs clears it.
+  int32_t WijzigendeLok = 0;
+  // Network state as the network client keeps it.
+  bool ServerActief = false;
+  bool AllePcsOk = false;
+  bool ActiefAlsOvergavePc = false;
+  bool RechtBaan = false;
+  bool RechtAlgemeen = false;
+  bool RechtTreinroutes = false;
+  bool RechtTreingegevens = false;
+
+  // The first accessory decoder of kind Soort (below 0 never) whose output
+  // range holds Adres.
+  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const;
+  // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
+  ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
+  // A turnout, signal, switch, uncoupler or turntable with that number; in a
+  // model-car database also a traffic light of the overview.
+  ::Wissels::TWisselBasis* ZoekObject(int Nummer);
+  // The hand point of the overview with that number (text; 0 when no number).
+  u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
+  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const;
+  // The numbers of the blocks of the signal controls of that signal, ", "-joined.
+  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const;
+  // An active locomotive claims the report as a detector it missed (WDQ).
+  bool IsGemistPunt(u_varrdn::TBezet* Punt);
+  bool ControleerGemisteMelders(u_varrdn::TBezet* Punt) override { return IsGemistPunt(Punt); }
+  int GeefKleinsteTreinlengte() override;
+  void ZetWijzigendeLok(int32_t LokId) override;
+  bool MagLokWijzigen(int32_t LokId) override;
+  // Kept in WachtendeDecoders, the list the cycle follows up.
+  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) override;
+  bool IsNetwerkAlgemeenOk();
+  bool IsNetwerkBaanOk();
+  bool IsNetwerkOnderhoudOk();
+  bool IsNetwerkLokOk();
+  bool IsNetwerkPcActief() override;
+  bool IsGeenDemoDatabase() const;
+  // True at once with "autoopb"; otherwise the operator is asked.
+  bool BevestigBaanWijziging();
+
+ protected:
+  // The table of logical actions is not empty.
+  virtual bool HeeftLogischeActies();
+  // ==== end lookups and simulated occupancy reports ====
+
+ public:
+  // ==== Upkeep of the active-loco list (u_f_mdi_lokrij.cpp) ====
+  // A full reload of the model is pending: the order is left alone.
+  bool VolledigHerladen = false;
+  static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
+
+  // Orders LokRijen by the train-type order of u_varia::VoorrangTreintype;
+  // a given Rij ends behind the others of its type.
+  void SorteerLokken(u_lok::TLokRij* Rij) override;
+  // Creates, refreshes or removes the run record of a locomotive record.
+  void BijwerkenLokRij(u_varfil::TFileLoko* Record);
+  // Rebuilds the active run records of a train type with a fixed loco set.
+  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) override;
+  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override;
+  void PostTreintypeGewijzigd() override { PostVoorrangVolgorde(); }
+  // Detaches a cab car from every locomotive and every block.
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand);
+  // Detaches a hand controller from every locomotive.
+  void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand);
+  // The cab-car table changed: the locomotives resend their cab-car
+  // functions; a cab car no longer in the table is let go.
+  void VulStuurstandsRijwindows();
+
+ protected:
+  // Message 1129: the priority window rebuilds its order.
+  virtual void PostVoorrangVolgorde() { platform::PostMessage(this, WM_VoorrangVolgorde); }
+  // Takes a locomotive out of running and frees its run record. Until the
+  // teardown routines exist: its drive windows let go of it, it leaves
+  // LokRijen and is freed.
+  virtual void VerwijderActieveLok(u_lok::TLokRij* Rij);
+  // The loco overview's row of a new run record, and its variable-route
+  // choices; drive-window refills (inert until those windows exist).
+  virtual void LokOverzichtRegel(u_lok::TLokRij*) {}
+  virtual void VulTreinroutesLok(u_lok::TLokRij*, bool) {}
+  virtual void VulStuurstands(TRijwindow*) {}
+  // ==== end upkeep of the active-loco list ====
+
+ private:
   QActionGroup* rijdenGroep_ = nullptr;
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;

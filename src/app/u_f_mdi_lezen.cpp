@@ -14,6 +14,7 @@
 #include "u_f_mdi.h"
 #include "u_lok_stap.h"
 #include "u_lok.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
@@ -171,6 +172,11 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
   TMdiModel::VergeetLokRij(Lok);
   if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
   laatsteCyclus_.erase(Lok);
+  // A simulated report in force is freed by the next simulation step.
+  for (TSimulatieMelding& m : SimulatieBezig)
+    if (m.Lok == Lok) m.Lok = nullptr;
+  if (u_varfil::LijstType)
+    for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
 }
 
 namespace {
@@ -216,6 +222,7 @@ void Tf_mdi::VerwerkLocs() {
   RijdendTeller = 0;
   WijzigendeLok = 0;
   StopLocTeller = 0;
+  WijzigendeLok = 0;
   auto nogActief = [this](u_lok::TLokRij* r) { return Bevat<u_lok::TLokRij>(LokRijen, r); };
 
   if (u_varia::MaxRijdendeTreinen != 999)

@@ -359,5 +359,6 @@ bool InitLocOpnFunc = false;
 int32_t NetwerkAanvraagInterval = 500;
 bool LengteIncLoc = true;
 // ---- end toestand
+std::string VoorrangTreintype;
 
 }  // namespace u_varia

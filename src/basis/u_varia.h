@@ -524,4 +524,10 @@ extern int32_t NetwerkAanvraagInterval;
 extern bool LengteIncLoc;
 // ---- end toestand ----
 
+// ---- mdi: order of the active locomotives ----
+// The wished order of the train types ("voorrang"/"treintype"): a comma list
+// of train-type ids; empty keeps the order of the active-loco list.
+extern std::string VoorrangTreintype;
+// ---- end mdi ----
+
 }  // namespace u_varia

@@ -11,6 +11,7 @@
 #include "u_varfil_tabel.h"  // table lists, field descriptions, the generic table
 
 namespace platform { class TIniFile; }
+namespace u_lok { class TLokRij; }
 
 namespace u_varfil {
 
@@ -124,6 +125,9 @@ struct TFileType {
   double totaalAfstand = 0;
   double totaalTijd = 0;
   double gemiddelde = 0;
+  // Run-time, not stored: the active run records of the locomotives of
+  // lokos while totaliseren is set (at most 255; the main window keeps it).
+  std::vector<u_lok::TLokRij*> ActieveLokken;
 };
 
 // --- STUU: driving trailers and cab-control cars

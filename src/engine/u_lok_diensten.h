@@ -11,6 +11,8 @@
 
 namespace u_varrdn { class TBlok; class TOpstelSpoor; }
 namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; struct TFileHand; }
+namespace u_varrdn { class TBlok; class TBezet; }
+namespace u_varfil { struct TFileDvhe; struct TFileDrgl; struct TFileDvre; }
 
 namespace u_lok {
 
@@ -368,6 +370,15 @@ class TLokDiensten {
   // Default: the main window's answer for the block's group.
   virtual int GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok);
   // ---- end toestand ----
+
+  // ---- mdi: what the main window's upkeep of the active locomotives calls ----
+  // Detaches the driving trailer from the locomotive. Default: the run
+  // record's side only (no rest state is sent to the trailer's decoder).
+  virtual void VerwijderStuurstand(TLokRij& Rij);
+  // WDQ: the reported point is one of the detectors the locomotive missed on
+  // its way ahead. Default: false.
+  virtual bool ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt) { return false; }
+  // ---- end mdi ----
 };
 
 TLokDiensten& LokDiensten();

@@ -56,11 +56,18 @@ void TMdiModel::BlokStopKnipperen(TBlok* Blok) {
 // ---- end toestand
 
 // ---- Fixed train routes, restrictions and train types of the run records
-void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan) {
+void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (!Rij) return;
-  const bool staat = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij) != VerhoogdeVoorrang.end();
-  if (Aan && !staat) VerhoogdeVoorrang.push_back(Rij);
-  if (!Aan) std::erase(VerhoogdeVoorrang, Rij);
+  auto it = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij);
+  if (it == VerhoogdeVoorrang.end()) {
+    if (Vooraan)
+      VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
+    else
+      VerhoogdeVoorrang.push_back(Rij);
+  } else if (Vooraan && it != VerhoogdeVoorrang.begin()) {
+    VerhoogdeVoorrang.erase(it);
+    VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
+  }
 }
 
 std::vector<std::string> TMdiModel::WerkAlternatievenUit(const std::string& Tekst) {
@@ -145,6 +152,13 @@ void TMdiModel::VerplaatsBezetLok(u_lok::TLokRij* Lok, const std::string& Oud, c
     if (TBezet* punt = GeefBezet(nummer(Oud)); punt && punt->Lok == Lok) punt->Lok = nullptr;
   if (isPunt(Nieuw))
     if (TBezet* punt = GeefBezet(nummer(Nieuw))) punt->Lok = Lok;
+}
+
+int TMdiModel::GeefKleinsteTreinlengte() {
+  int kleinste = 9999;
+  for (u_lok::TLokRij* r : LokRijen)
+    if (r) kleinste = std::min(kleinste, LokDiensten->GeefTreinlengte(r));
+  return kleinste;
 }
 
 void TMdiModel::ZetBezetmeldpunt(int Nummer, bool Bezet) {

@@ -418,8 +418,10 @@ class TMdiModel {
   virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {}
   // Network message of a fixed-route step (number, locomotive address, flag).
   virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
-  // Raises or withdraws the locomotive's raised priority.
-  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Aan);
+  // Puts the locomotive into the raised-priority list: at the front with
+  // Vooraan, else at the end; one already in it moves to the front only with
+  // Vooraan. Default: the list alone (the main window also logs it).
+  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan);
   // The locomotive editor / train-type editor is editing that record.
   virtual bool LokInBewerking(int32_t LokId) { return false; }
   virtual bool TypeInBewerking(int32_t TypeId) { return false; }
@@ -531,8 +533,8 @@ class TMdiModel {
   // The detector with that user number reports occupied. Default: its
   // occupancy point, false for an unknown number.
   virtual bool IsBezetmeldpuntBezet(int Nummer);
-  // A simulated occupancy report is being applied in this cycle. Default: false.
-  virtual bool IsTestMeldingActief() { return false; }
+  // A simulated occupancy report is being applied in this cycle.
+  virtual bool IsTestMeldingActief() { return TestMeldingActief; }
   // A simulated report is in force or queued for the locomotive. Default: false.
   virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) { return false; }
   // The layout-overview text of a detector, and showing a locomotive's
@@ -574,6 +576,23 @@ class TMdiModel {
   virtual void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {}
   // ---- end toestand ----
 
+
+  // ---- mdi: lookups, simulated reports and per-cycle limits ----
+  // Services of the main window that the engine and the model ask for.
+  // A simulated occupancy report is being applied: a standing locomotive may
+  // pass the point it reports.
+  bool TestMeldingActief = false;
+  // The shortest train length of the active locomotives (cm), 9999 when
+  // there are none. Default: computed at every call.
+  virtual int GeefKleinsteTreinlengte();
+  // While logical actions exist, one locomotive per control cycle may change
+  // its next block and speed: the first one that did is noted, and only it
+  // may change further in that cycle. Defaults: nothing noted, always allowed.
+  virtual void ZetWijzigendeLok(int32_t LokId) {}
+  virtual bool MagLokWijzigen(int32_t LokId) { return true; }
+  // An accessory decoder whose sent command the cycle follows up. Default: none kept.
+  virtual void VoegVolgDecoderToe(TWisselDec* Decoder) {}
+  // ---- end mdi ----
 
  protected:
   // Frees the model objects in the lists above that the model owns.
