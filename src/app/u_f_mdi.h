@@ -1107,8 +1107,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The cached shortest train length and the cycle tick it belongs to.
   int KleinsteTreinlengte = 9999;
   int64_t KleinsteTreinlengteTijd = u_tick::kNietGewapend;
-  // The loco that changed first in this cycle (0: none); VerwerkLocs clears it.
-  int32_t WijzigendeLok = 0;
   // Network state as the network client keeps it.
   bool ServerActief = false;
   bool AllePcsOk = false;
@@ -1135,8 +1133,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool IsGemistPunt(u_varrdn::TBezet* Punt);
   bool ControleerGemisteMelders(u_varrdn::TBezet* Punt) override { return IsGemistPunt(Punt); }
   int GeefKleinsteTreinlengte() override;
-  void ZetWijzigendeLok(int32_t LokId) override;
-  bool MagLokWijzigen(int32_t LokId) override;
   // Kept in WachtendeDecoders, the list the cycle follows up.
   void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) override;
   bool IsNetwerkAlgemeenOk();
@@ -1147,10 +1143,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
-
- protected:
-  // The table of logical actions is not empty.
-  virtual bool HeeftLogischeActies();
   // ==== end lookups and simulated occupancy reports ====
 
  public:

@@ -220,7 +220,6 @@ void Tf_mdi::VerwerkLocs() {
     ~Terug() { lopendeLocs = v; }
   } terug{vorige};
   RijdendTeller = 0;
-  WijzigendeLok = 0;
   StopLocTeller = 0;
   WijzigendeLok = 0;
   auto nogActief = [this](u_lok::TLokRij* r) { return Bevat<u_lok::TLokRij>(LokRijen, r); };

@@ -145,13 +145,6 @@ int Tf_mdi::GeefKleinsteTreinlengte() {
   return KleinsteTreinlengte;
 }
 
-bool Tf_mdi::HeeftLogischeActies() { return u_varfil::LijstAclo && u_varfil::LijstAclo->Count() > 0; }
-
-void Tf_mdi::ZetWijzigendeLok(int32_t LokId) {
-  if (HeeftLogischeActies()) WijzigendeLok = LokId;
-}
-
-bool Tf_mdi::MagLokWijzigen(int32_t LokId) { return WijzigendeLok == 0 || WijzigendeLok == LokId; }
 
 void Tf_mdi::VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) {
   if (Decoder && !Bevat(WachtendeDecoders, Decoder)) WachtendeDecoders.push_back(Decoder);

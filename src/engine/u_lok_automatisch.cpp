@@ -40,7 +40,7 @@ void SchakelAan(TLokRij& r, bool PolariteitOok) {
   r.RegelVlag = false;
   if (u_varia::BlokSysteem) ld.BepaalBlokPolariteit(r, GeefBestemming(&r), PolariteitOok);
   if (u_varrdn::TMdiModel* mdi = Mdi(); mdi && !mdi->StandHerstellen()) {
-    mdi->ZetVerhoogdeVoorrang(&r, true);
+    mdi->ZetVerhoogdeVoorrang(&r, false);  // at the end
     if (r.HuidigBlok) mdi->BlokStopKnipperen(r.HuidigBlok);
   }
   if (u_varia::DigitaalSysteem == kMassoth && r.MassothStatus == 0 && CommunicatieAan())
@@ -217,8 +217,7 @@ void VerwijderUitVoorrang(TLokRij* Rij) {
   u_varrdn::TMdiModel* mdi = Mdi();
   if (!Rij || !mdi) return;
   auto& lijst = mdi->VerhoogdeVoorrang;
-  if (std::find(lijst.begin(), lijst.end(), Rij) == lijst.end()) return;
-  mdi->ZetVerhoogdeVoorrang(Rij, false);
+  if (std::erase(lijst, Rij) == 0) return;
   mdi->MaakVoorrangMelding(Rij, "uit");
 }
 

@@ -142,6 +142,8 @@ void TLokDiensten::StopRemmenLeren(TLokRij& Rij) {
   Rij.Remgegeven = nullptr;
   Rij.RemStartTijd = u_tick::kNietGewapend;
   Rij.RemTeller = 0;
+}
+
 void TLokDiensten::VerwijderStuurstand(TLokRij& Rij) {
   if (!Rij.Stuurstand) return;
   Rij.Stuurstand = nullptr;

@@ -1,4 +1,5 @@
 // Fixed train routes, stop parameters and the departure check.
+#include "u_lok_automatisch.h"
 #include "u_lok_vasteroute.h"
 #include "u_lok_positie.h"
 
@@ -284,7 +285,7 @@ void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag
       blok->ClaimVoorLok(&Rij);
       if (actie->OpheffenStop && blok->Lok) {
         LokDiensten().OpheffenStop(*blok->Lok);
-        if (u_varrdn::f_mdi) u_varrdn::f_mdi->ZetVerhoogdeVoorrang(blok->Lok, false);
+        VerwijderUitVoorrang(blok->Lok);  // it loses its raised priority
       }
       blokActie = true;
     }
@@ -302,7 +303,7 @@ void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag
       }
     }
   }
-  if (Sleutel == "s" && blokActie && u_varrdn::f_mdi) u_varrdn::f_mdi->ZetVerhoogdeVoorrang(&Rij, false);
+  if (Sleutel == "s" && blokActie) VerwijderUitVoorrang(&Rij);
 }
 
 void KopieerStapActies(TLokRij& Rij, const std::vector<std::unique_ptr<TDvreActie>>* Acties, TBlok* Blok,

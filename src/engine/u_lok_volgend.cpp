@@ -421,7 +421,7 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
       if (Lok.NaHerstel) diensten.NaHerstelPositie(Lok);
     } else if (u_varia::TickNu >= Lok.VoorrangTijd) {
       // 6. No block taken: ask for raised priority once.
-      if (mdi) mdi->ZetVerhoogdeVoorrang(&Lok, true);
+      if (mdi) mdi->ZetVerhoogdeVoorrang(&Lok, false);  // at the end
       Lok.VoorrangTijd = u_tick::kNietGewapend;
     }
   }
@@ -454,7 +454,7 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
       Lok.WeggestuurdeLok = ander;
       ZetVertrektijd(ander);
       LokDiensten().OpheffenStop(*ander);
-      if (mdi) mdi->ZetVerhoogdeVoorrang(ander, true);
+      if (mdi) mdi->ZetVerhoogdeVoorrang(ander, false);  // at the end
     }
   }
 }

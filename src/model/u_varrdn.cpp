@@ -225,8 +225,10 @@ bool TMdiModel::IsBezetmeldpuntBezet(int Nummer) {
 // ---- control step of the locomotives ----
 namespace u_varrdn {
 
+bool TMdiModel::HeeftLogischeActies() { return u_varfil::LijstAclo && u_varfil::LijstAclo->Count() > 0; }
+
 void TMdiModel::ZetWijzigendeLok(int32_t LokId) {
-  if (u_varfil::LijstAclo && u_varfil::LijstAclo->Count() > 0) WijzigendeLok = LokId;
+  if (HeeftLogischeActies()) WijzigendeLok = LokId;
 }
 
 void TMdiModel::SimuleerBezetmelding(int32_t LokId, const std::string& Melder) {

@@ -503,6 +503,8 @@ class TMdiModel {
   bool MagLokWijzigen(int32_t LokId) const { return WijzigendeLok == 0 || WijzigendeLok == LokId; }
   // Marks LokId as the changing locomotive, but only while logical actions exist.
   void ZetWijzigendeLok(int32_t LokId);
+  // The table of logical actions is not empty.
+  virtual bool HeeftLogischeActies();
   // Simulated detector reports, two lines each: the locomotive id and the
   // detector as written; the simulation step applies them.
   std::vector<std::string> SimulatieMeldingen;
@@ -585,11 +587,6 @@ class TMdiModel {
   // The shortest train length of the active locomotives (cm), 9999 when
   // there are none. Default: computed at every call.
   virtual int GeefKleinsteTreinlengte();
-  // While logical actions exist, one locomotive per control cycle may change
-  // its next block and speed: the first one that did is noted, and only it
-  // may change further in that cycle. Defaults: nothing noted, always allowed.
-  virtual void ZetWijzigendeLok(int32_t LokId) {}
-  virtual bool MagLokWijzigen(int32_t LokId) { return true; }
   // An accessory decoder whose sent command the cycle follows up. Default: none kept.
   virtual void VoegVolgDecoderToe(TWisselDec* Decoder) {}
   // ---- end mdi ----

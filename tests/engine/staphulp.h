@@ -56,6 +56,9 @@ class StapModelDiensten : public u_lok::TModelLokDiensten {
 // The sub-steps record their calls by name; the answers are set per test.
 class StapDiensten : public u_lok::TLokDiensten {
  public:
+  // Standing still is the step alone here: the cases set expected points
+  // only to keep the route data out of the way.
+  bool StaatStil(const u_lok::TLokRij& Rij) const override { return Rij.Stap == 0; }
   std::vector<std::string> oproepen;
   bool verwerkMoment = true;
   // Scripted draws (0 when the script ran out) and the ranges asked.

@@ -188,6 +188,7 @@ TEST_F(Stappen, BindingAHandControllerTheModelRefusesLeavesNone) {
 
 TEST_F(Stappen, ASpeedInKmhSetsBothStepsAndTheMovingMoment) {
   GeijkteLok(rij);
+  rij.LichtAansturen = true;  // the light is driven
   u_lok::ZetSnelheid(rij, 52, true);
   EXPECT_EQ(rij.Stap, 5);
   EXPECT_EQ(rij.GewensteStap, 5);

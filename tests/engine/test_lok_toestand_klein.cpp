@@ -174,6 +174,7 @@ TEST_F(LokKlein, MissedDetectorsOfAWdqDatabase) {
 TEST_F(LokKlein, UncouplingFiresTheFunctionsOfOneSide) {
   u_varia::TelExTime = 4;
   u_lok::TLokRij& r = Rij();
+  r.LichtAansturen = true;  // the light is driven
   Functie(r, "K", false, 3);
   r.OntkoppelFuncties = {"0Kx", "K"};  // rear, front; x does not exist
   u_lok::Ontkoppelen(&r, true);

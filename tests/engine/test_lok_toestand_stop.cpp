@@ -11,7 +11,7 @@ namespace {
 using testhulp::ToestandTest;
 using u_varrdn::TBlok;
 
-class LokStop : public ToestandTest {
+class LokStoppen : public ToestandTest {
  protected:
   void SetUp() override {
     ToestandTest::SetUp();
@@ -29,7 +29,7 @@ class LokStop : public ToestandTest {
   std::vector<TBlok*> blok_;
 };
 
-TEST_F(LokStop, APauseKeepsTheJourneyAFullStopGivesEverythingBack) {
+TEST_F(LokStoppen, APauseKeepsTheJourneyAFullStopGivesEverythingBack) {
   u_lok::TLokRij& r = Rijdend();
   r.StapMoment = u_varia::TickNu + 300;
   u_lok::StopLok(&r, 7);
@@ -63,7 +63,7 @@ TEST_F(LokStop, APauseKeepsTheJourneyAFullStopGivesEverythingBack) {
   EXPECT_TRUE(s.Automatisch);
 }
 
-TEST_F(LokStop, WithoutBitZeroTheNextBlockStays) {
+TEST_F(LokStoppen, WithoutBitZeroTheNextBlockStays) {
   u_lok::TLokRij& r = Rijdend();
   u_lok::StopLok(&r, 4);
   EXPECT_FALSE(r.Automatisch);
@@ -71,7 +71,7 @@ TEST_F(LokStop, WithoutBitZeroTheNextBlockStays) {
   EXPECT_TRUE(r.GereserveerdeBlokken.empty());
 }
 
-TEST_F(LokStop, ATrailingUnitStopsItsLeaderWithThePauseBit) {
+TEST_F(LokStoppen, ATrailingUnitStopsItsLeaderWithThePauseBit) {
   u_lok::TLokRij& leider = Rijdend();
   u_lok::TLokRij& volger = Rij(8);
   volger.TractieRol = 2;
@@ -84,7 +84,7 @@ TEST_F(LokStop, ATrailingUnitStopsItsLeaderWithThePauseBit) {
   EXPECT_EQ(leider.VolgendBlok, blok_[1]);
 }
 
-TEST_F(LokStop, NetworkMessagesOfAStop) {
+TEST_F(LokStoppen, NetworkMessagesOfAStop) {
   u_varia::NetwerkModus = true;
   u_lok::TLokRij& r = Rijdend();
   r.NetwerkLok = 5;
@@ -106,7 +106,7 @@ TEST_F(LokStop, NetworkMessagesOfAStop) {
   EXPECT_TRUE(r.NetwerkTestKlaar);
 }
 
-TEST_F(LokStop, TakenOffTheLayout) {
+TEST_F(LokStoppen, TakenOffTheLayout) {
   u_lok::TLokRij& r = Rijdend();
   u_varia::FormOverAutoHide = 1;
   r.Verborgen() = true;
@@ -124,7 +124,7 @@ TEST_F(LokStop, TakenOffTheLayout) {
   EXPECT_TRUE(tmdi_.VerhoogdeVoorrang.empty());
 }
 
-TEST_F(LokStop, EmergencyStopPerLocomotive) {
+TEST_F(LokStoppen, EmergencyStopPerLocomotive) {
   struct Geval {
     const char* naam;
     bool nulNood, initWisOpn;
@@ -167,7 +167,7 @@ TEST_F(LokStop, EmergencyStopPerLocomotive) {
 
 // ---- blockades and lifting them
 
-TEST_F(LokStop, WhatHoldsALocomotiveTheOperatorMayLift) {
+TEST_F(LokStoppen, WhatHoldsALocomotiveTheOperatorMayLift) {
   struct Geval {
     const char* naam;
     void (*zet)(u_lok::TLokRij&, TBlok*);
@@ -213,7 +213,7 @@ TEST_F(LokStop, WhatHoldsALocomotiveTheOperatorMayLift) {
   }
 }
 
-TEST_F(LokStop, LiftingAStop) {
+TEST_F(LokStoppen, LiftingAStop) {
   u_lok::TLokRij& r = Rij();
   r.HuidigBlok = blok_[0];
   r.PuntControle = true;
@@ -230,7 +230,7 @@ TEST_F(LokStop, LiftingAStop) {
   EXPECT_FALSE(u_lok::HeeftBlokkade(&r));
 }
 
-TEST_F(LokStop, LiftingIsRefusedWhileACouplingStepIsCurrent) {
+TEST_F(LokStoppen, LiftingIsRefusedWhileACouplingStepIsCurrent) {
   u_varfil::TFileDvhe route;
   u_lok::TLokRij& r = Rij();
   r.VasteRoute = &route;
@@ -247,7 +247,7 @@ TEST_F(LokStop, LiftingIsRefusedWhileACouplingStepIsCurrent) {
   EXPECT_FALSE(r.PuntControle);
 }
 
-TEST_F(LokStop, AnActionStopsByHandOrRunsTheRestoreFollowUp) {
+TEST_F(LokStoppen, AnActionStopsByHandOrRunsTheRestoreFollowUp) {
   u_lok::TLokRij& hand = Rij();
   u_lok::ZetHandmatigeStopDoorActie(&hand, true, false);
   EXPECT_FALSE(hand.HandmatigeStop);  // not automatic: left alone
@@ -278,7 +278,7 @@ TEST_F(LokStop, AnActionStopsByHandOrRunsTheRestoreFollowUp) {
 
 // ---- giving blocks back
 
-TEST_F(LokStop, TheLastBlockGoesBackWithItsIdNeverTheBlockUnderTheTrain) {
+TEST_F(LokStoppen, TheLastBlockGoesBackWithItsIdNeverTheBlockUnderTheTrain) {
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1], {blok_[2], blok_[3]});
   const int64_t t0 = u_varia::TickNu;
@@ -302,7 +302,7 @@ TEST_F(LokStop, TheLastBlockGoesBackWithItsIdNeverTheBlockUnderTheTrain) {
   EXPECT_EQ(r.VrijgegevenBlokken, "104,103,102");
 }
 
-TEST_F(LokStop, BlocksWithTheNetworkRequestMarkGoAlongAndTheLoopEnds) {
+TEST_F(LokStoppen, BlocksWithTheNetworkRequestMarkGoAlongAndTheLoopEnds) {
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1], {blok_[2], blok_[3]});
   // Every block ahead and the one under the train carry the mark.
@@ -312,7 +312,7 @@ TEST_F(LokStop, BlocksWithTheNetworkRequestMarkGoAlongAndTheLoopEnds) {
   EXPECT_EQ(blok_[0]->Lok, &r);
 }
 
-TEST_F(LokStop, AGivenBackWatchBlockBecomesTheDestinationAgain) {
+TEST_F(LokStoppen, AGivenBackWatchBlockBecomesTheDestinationAgain) {
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1]);
   ASSERT_EQ(r.VorigBlok, nullptr);
@@ -320,7 +320,7 @@ TEST_F(LokStop, AGivenBackWatchBlockBecomesTheDestinationAgain) {
   EXPECT_EQ(r.NaarBlok, blok_[1]);
 }
 
-TEST_F(LokStop, GivingBackTheStepBlockAtTheSecondStepEndsTheRoute) {
+TEST_F(LokStoppen, GivingBackTheStepBlockAtTheSecondStepEndsTheRoute) {
   u_varfil::TFileDvhe route;
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1], {blok_[2]});
@@ -332,7 +332,7 @@ TEST_F(LokStop, GivingBackTheStepBlockAtTheSecondStepEndsTheRoute) {
   EXPECT_EQ(r.VasteRoute, nullptr);
 }
 
-TEST_F(LokStop, GivingBackDownToABlock) {
+TEST_F(LokStoppen, GivingBackDownToABlock) {
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1], {blok_[2], blok_[3]});
   u_lok::VrijgevenGereserveerdTot(&r, blok_[2], false);
@@ -352,7 +352,7 @@ TEST_F(LokStop, GivingBackDownToABlock) {
   EXPECT_EQ(blok_[4]->Lok, &s);
 }
 
-TEST_F(LokStop, GivingBackDownToASharedTurnout) {
+TEST_F(LokStoppen, GivingBackDownToASharedTurnout) {
   Wissels::TWissel wissel;
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1], {blok_[2], blok_[3]});
@@ -367,7 +367,7 @@ TEST_F(LokStop, GivingBackDownToASharedTurnout) {
   EXPECT_EQ(r.VrijgegevenBlokken, "104,103");
 }
 
-TEST_F(LokStop, OnIntoTheNextBlockWithoutAReport) {
+TEST_F(LokStoppen, OnIntoTheNextBlockWithoutAReport) {
   u_lok::TLokRij& r = Rij();
   ZetOpWeg(r, blok_[0], blok_[1]);
   blok_[3]->Markeer(true);

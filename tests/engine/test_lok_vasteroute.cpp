@@ -189,6 +189,7 @@ TEST_F(VasteRouteTest, ActionsOfTheBlockAreCarriedOutInOrderAndOthersWait) {
   rij->PendingActies.push_back(std::move(doorrij));
   rij->PendingActies.push_back(std::move(binnen));
 
+  model_.VerhoogdeVoorrang = {ander, rij};
   u_lok::VoerActiesUit(*rij, "s", 0, false);
   EXPECT_FALSE(rij->ActiesBijBlok);
   ASSERT_EQ(rij->PendingActies.size(), 2u);
@@ -202,7 +203,8 @@ TEST_F(VasteRouteTest, ActionsOfTheBlockAreCarriedOutInOrderAndOthersWait) {
             (std::array<uint8_t, 4>{2, 3, 11, 12}));
   EXPECT_EQ(rij->DoorrijStap, 999);
   // The stopped locomotive and then this one lose their raised priority.
-  EXPECT_EQ(model_.voorrang, (std::vector<std::pair<u_lok::TLokRij*, bool>>{{ander, false}, {rij, false}}));
+  EXPECT_TRUE(model_.VerhoogdeVoorrang.empty());
+  EXPECT_TRUE(model_.voorrang.empty());
 
   // Without a current block nothing happens.
   rij->HuidigBlok = nullptr;
