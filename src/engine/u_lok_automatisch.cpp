@@ -11,6 +11,7 @@
 #include "u_lok_rij.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil_overig.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -20,7 +21,8 @@ namespace u_lok {
 
 namespace {
 
-constexpr uint8_t kMassoth = 15;
+using namespace u_systemen;
+
 constexpr uint8_t kDecoderStappen = 2;   // RijdenMet: the locomotive runs on decoder steps
 constexpr uint8_t kVolgLoc = 2;          // DubbeltractieRol of a trailing unit
 

@@ -13,6 +13,7 @@
 #include "u_lok_blok.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -23,11 +24,12 @@ namespace u_lok {
 
 namespace {
 
+using namespace u_systemen;
+
 using u_varrdn::TBlok;
 using u_varfil::TFileAclo;
 using u_varfil::TFileDrgl;
 
-constexpr uint8_t kDinamo = 7;
 // Log category of the restriction rebuild's notes.
 constexpr uint32_t kLogBeperking = 64;
 

@@ -13,6 +13,7 @@
 #include "u_lok_gebeurtenis.h"
 #include "u_lok_richting.h"
 #include "u_varfil.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -23,7 +24,8 @@ namespace u_lok {
 
 namespace {
 
-constexpr uint8_t kDinamo = 7;
+using namespace u_systemen;
+
 // A follow-up function of a switched-off momentary function comes on this
 // much later (ms).
 constexpr int64_t kVervolgNaUit = 75;

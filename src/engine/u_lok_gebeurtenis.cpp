@@ -9,6 +9,7 @@
 
 #include "u_lok_diensten.h"
 #include "u_tick.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -20,7 +21,8 @@ namespace u_lok {
 
 namespace {
 
-constexpr uint8_t kDinamo = 7;
+using namespace u_systemen;
+
 constexpr int kAantalGebeurtenissen = 11;
 // The log line of a rule code that has no meaning.
 const char* const kOnbekendeCode = "CheckFunctieUitgebreid: aanvullen!";

@@ -19,6 +19,7 @@
 #include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -29,10 +30,10 @@ namespace u_lok {
 
 namespace {
 
+using namespace u_systemen;
+
 using u_varrdn::TBlok;
 
-constexpr uint8_t kEcos = 10;
-constexpr uint8_t kMassoth = 15;
 constexpr uint8_t kVolgLoc = 2;
 constexpr uint32_t kLogGemistePunten = 8388608;
 

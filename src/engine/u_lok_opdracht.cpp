@@ -9,6 +9,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_tick.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn.h"
@@ -18,17 +19,9 @@ namespace u_lok {
 
 namespace {
 
+using namespace u_systemen;
+
 // Command-station kinds (u_varia::DigitaalSysteem).
-constexpr uint8_t kSelectrix = 1;
-constexpr uint8_t kMarklin = 2;
-constexpr uint8_t kLenz = 3;
-constexpr uint8_t kIntellibox = 5;
-constexpr uint8_t kDinamo = 7;
-constexpr uint8_t kEditsPro = 8;
-constexpr uint8_t kEcos = 11;
-constexpr uint8_t kMarklinCs = 12;
-constexpr uint8_t kSrcp = 13;
-constexpr uint8_t kLoconet = 14;
 constexpr uint8_t kEcosProtocol = 17;
 
 // Help context of the warning about a wrong speed table.
@@ -341,7 +334,7 @@ void ControleerSnelheden(TLokRij* Rij) {
     }
   r.GemiddeldPerStap = hoogste ? static_cast<double>(Sn(r, hoogste)) / hoogste : 0;
 
-  if (DS() == kSelectrix && hoogste) VulCurve(r, N);
+  if ((DS() == kSelectrix || DS() == kSelectrix2000) && hoogste) VulCurve(r, N);
   const bool over = RuimOp(r, N);
   const bool fout = over && !VulGaten(r, N);
   if (over && !fout) return;

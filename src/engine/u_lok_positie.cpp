@@ -12,6 +12,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn.h"
@@ -22,8 +23,8 @@ namespace u_lok {
 
 namespace {
 
-constexpr uint8_t kHccm = 4;
-constexpr uint8_t kDinamo = 7;
+using namespace u_systemen;
+
 
 bool IsDinamo() { return u_varia::DigitaalSysteem == kDinamo; }
 

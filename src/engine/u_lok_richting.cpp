@@ -12,6 +12,7 @@
 #include "u_lok_gebeurtenis.h"
 #include "u_lok_opdracht.h"
 #include "u_tick.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -20,13 +21,9 @@ namespace u_lok {
 
 namespace {
 
+using namespace u_systemen;
+
 // Command-station kinds (u_varia::DigitaalSysteem).
-constexpr uint8_t kMarklin = 2;
-constexpr uint8_t kIntellibox = 6;
-constexpr uint8_t kDinamo = 7;
-constexpr uint8_t kEditsPro = 8;
-constexpr uint8_t kEcos = 10;
-constexpr uint8_t kSrcp = 12;
 
 // A leader reverses its coupled locomotives; the depth guards against a
 // traction that (wrongly) contains itself further down.

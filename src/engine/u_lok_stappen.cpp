@@ -6,6 +6,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_lok_opdracht.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -13,9 +14,8 @@
 namespace u_lok {
 
 namespace {
-constexpr uint8_t kMarklin = 2;
-constexpr uint8_t kLenz = 3;
-constexpr uint8_t kDinamo = 7;
+
+using namespace u_systemen;
 
 // The cab car's direction setting (richtwanneer).
 constexpr uint8_t kStuurVooruit = 1;

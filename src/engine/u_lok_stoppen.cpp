@@ -16,6 +16,7 @@
 #include "u_lok_rij.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn.h"
@@ -26,11 +27,10 @@ namespace u_lok {
 
 namespace {
 
+using namespace u_systemen;
+
 using u_varrdn::TBlok;
 
-constexpr uint8_t kHccm = 4;
-constexpr uint8_t kDinamo = 7;
-constexpr uint8_t kEditsPro = 8;
 constexpr uint8_t kVolgLoc = 2;
 constexpr uint8_t kStapTractie = 11;
 

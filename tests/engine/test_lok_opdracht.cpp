@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "posities.h"
+#include "u_systemen.h"
 
 namespace {
+
+using namespace u_systemen;
 
 using testhulp::PositieTest;
 
@@ -31,14 +34,14 @@ TEST_F(LokOpdracht, PacedSystemsDeferTheCommand) {
     bool uitgesteld;
   };
   const std::vector<Geval> gevallen = {
-      {"Maerklin always", 2, "MM", false, true},
-      {"Intellibox while waiting", 5, "DCC28", true, true},
-      {"Intellibox otherwise", 5, "DCC28", false, false},
-      {"EDiTS-Pro EPO", 8, "epo", false, true},
-      {"EDiTS-Pro other", 8, "EPB", false, false},
-      {"SRCP Maerklin protocol", 13, "M2", false, true},
-      {"SRCP DCC", 13, "N1", false, false},
-      {"Selectrix never", 1, "SX", false, false},
+      {"Maerklin always", kMarklin, "MM", false, true},
+      {"Intellibox while waiting", kIntellibox, "DCC28", true, true},
+      {"Intellibox otherwise", kIntellibox, "DCC28", false, false},
+      {"EDiTS-Pro EPO", kEditsPro, "epo", false, true},
+      {"EDiTS-Pro other", kEditsPro, "EPB", false, false},
+      {"SRCP Maerklin protocol", kSrcp, "M2", false, true},
+      {"SRCP DCC", kSrcp, "N1", false, false},
+      {"Selectrix never", kSelectrix, "SX", false, false},
   };
   for (const Geval& g : gevallen) {
     u_varia::DigitaalSysteem = g.systeem;
@@ -161,7 +164,7 @@ TEST_F(LokOpdracht, TheStepOneMarkAndTheLenzStepRequest) {
   EXPECT_EQ(centrale_.oproepen.back().stap, 4);
   EXPECT_FALSE(rij_.StapEenVlag);
 
-  u_varia::DigitaalSysteem = 3;
+  u_varia::DigitaalSysteem = kLenz;
   rij_.LenzVlag = true;
   Stuur();
   EXPECT_EQ(centrale_.oproepen.back().extra, "LENZ:ZETSTAP");
@@ -178,8 +181,8 @@ TEST_F(LokOpdracht, ARefusedCommandIsRepeatedOnIntelliboxAndLocoNet) {
     bool herhaald;
   };
   const std::vector<Geval> gevallen = {
-      {5, "NOKE", 1, true},  {14, "NOKE", 1, true}, {5, "OK", 1, false},
-      {5, "NOKE", 0, false}, {3, "NOKE", 1, false},
+      {kIntellibox, "NOKE", 1, true},  {kLoconet, "NOKE", 1, true}, {kIntellibox, "OK", 1, false},
+      {kIntellibox, "NOKE", 0, false}, {kLenz, "NOKE", 1, false},
   };
   mdi_.communicatie = true;
   for (const Geval& g : gevallen) {
@@ -194,7 +197,7 @@ TEST_F(LokOpdracht, ARefusedCommandIsRepeatedOnIntelliboxAndLocoNet) {
 }
 
 TEST_F(LokOpdracht, SrcpWaitsAfterACommandThatAsksForIt) {
-  u_varia::DigitaalSysteem = 13;
+  u_varia::DigitaalSysteem = kSrcp;
   rij_.Protocol = "N1";
   rij_.SrcpWacht = true;
   Stuur();
