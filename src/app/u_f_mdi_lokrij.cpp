@@ -143,19 +143,15 @@ void Tf_mdi::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
 
 void Tf_mdi::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (!Rij) return;
-  auto it = std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), Rij);
-  if (it == VerhoogdeVoorrang.end()) {
-    if (Vooraan)
-      VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
-    else
-      VerhoogdeVoorrang.push_back(Rij);
+  const bool nieuw = !Bevat(VerhoogdeVoorrang, Rij);
+  const bool eerste = !nieuw && VerhoogdeVoorrang.front() == Rij;
+  u_varrdn::TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
+  if (nieuw) {
     std::string regel = "Loc \"" + Rij->Naam + "\" in verhoogde voorrang";
     if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(Rij)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
     SchrijfLog(kLogVoorrang, regel);
     MaakVoorrangMelding();
-  } else if (Vooraan && it != VerhoogdeVoorrang.begin()) {
-    VerhoogdeVoorrang.erase(it);
-    VerhoogdeVoorrang.insert(VerhoogdeVoorrang.begin(), Rij);
+  } else if (Vooraan && !eerste) {
     MaakVoorrangMelding();
   }
 }

@@ -20,14 +20,6 @@ namespace {
 
 constexpr uint32_t kLogRemmen = 128;
 
-std::string Opmaak(const char* Formaat, double Waarde) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, Formaat, Waarde);
-  std::string t = buf;
-  const size_t b = t.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : t.substr(b);
-}
-
 void Log(uint32_t Categorie, const std::string& Tekst) {
   if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(Categorie, Tekst);
 }
@@ -60,6 +52,14 @@ const u_varfil::TFileDvre* HuidigeRouteStap(const TLokRij& Rij) {
 }
 
 }  // namespace
+
+std::string Opmaak(const char* Formaat, double Waarde) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, Formaat, Waarde);
+  std::string t = buf;
+  const size_t b = t.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : t.substr(b);
+}
 
 void StopRemmenLeren(TLokRij& Rij) {
   Rij.Remgegeven = nullptr;

@@ -10,6 +10,9 @@
 
 namespace u_lok {
 
+// A number by a printf format, without leading spaces (log lines).
+std::string Opmaak(const char* Formaat, double Waarde);
+
 // Interval kinds of GeefStapInterval (the index of MassaIntervallen).
 constexpr int kStapOptrekken = 0;
 constexpr int kStapOptrekkenAfwijkend = 1;

@@ -34,14 +34,6 @@ void Log(uint32_t Categorie, const std::string& Tekst) {
   if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(Categorie, Tekst);
 }
 
-std::string Opmaak(const char* Formaat, double Waarde) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, Formaat, Waarde);
-  std::string t = buf;
-  const size_t b = t.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : t.substr(b);
-}
-
 bool IsNoodstop() { return u_varrdn::f_mdi && u_varrdn::f_mdi->IsNoodstop(); }
 bool Geijkt(const TLokRij& L) { return L.SnelheidsModus == 1; }
 bool IsWdqSnelheid() { return u_varia::IsWdqDatabase && u_varia::VexlySnelh; }
