@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "modelblok.h"
 #include "berichten.h"
 #include "u_lok.h"
 #include "u_lok_centrale.h"
@@ -160,11 +161,7 @@ class FunctieTest : public ::testing::Test {
 
   // A block owned by the main window.
   u_varrdn::TBlok* Blok(int Nummer) {
-    auto* b = new u_varrdn::TBlok;
-    b->Id = 100 + Nummer;
-    b->Nummer = static_cast<uint16_t>(Nummer);
-    mdi_.Blokken.push_back(b);
-    return b;
+    return ModelBlok(mdi_, Nummer);
   }
 
   // The planned switches as readable entries: letter, state, and the delay

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "modelblok.h"
 #include "berichten.h"
 #include "u_lok.h"
 #include "u_lok_blok.h"
@@ -186,11 +187,7 @@ class PassageTest : public ::testing::Test {
 
   // A block with that number, owned by the model.
   u_varrdn::TBlok* Blok(int Nummer) {
-    auto* b = new u_varrdn::TBlok;
-    b->Id = 100 + Nummer;
-    b->Nummer = static_cast<uint16_t>(Nummer);
-    mdi_.Blokken.push_back(b);
-    return b;
+    return ModelBlok(mdi_, Nummer);
   }
   // The train runs from Van towards Naar and expects Punten, all set up on
   // the entry into Naar.

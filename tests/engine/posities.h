@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modelblok.h"
 #include "berichten.h"
 #include "u_lok.h"
 #include "u_lok_blok.h"
@@ -160,11 +161,7 @@ class PositieTest : public ::testing::Test {
 
   // A block with that id and number, owned by the model.
   u_varrdn::TBlok* Blok(int Nummer) {
-    auto* b = new u_varrdn::TBlok;
-    b->Id = 100 + Nummer;
-    b->Nummer = static_cast<uint16_t>(Nummer);
-    mdi_.Blokken.push_back(b);
-    return b;
+    return ModelBlok(mdi_, Nummer);
   }
   // Nummer's neighbour list names the blocks (five lines per neighbour).
   static void Buren(u_varrdn::TBlok* Blok, const std::vector<u_varrdn::TBlok*>& Buren) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modelblok.h"
 #include "berichten.h"
 #include "posities.h"
 #include "u_lok.h"
@@ -163,11 +164,7 @@ class StapTest : public ::testing::Test {
 
   // A block with id 100 + Nummer, owned by the model.
   u_varrdn::TBlok* Blok(int Nummer) {
-    auto* b = new u_varrdn::TBlok;
-    b->Id = 100 + Nummer;
-    b->Nummer = static_cast<uint16_t>(Nummer);
-    mdi_.Blokken.push_back(b);
-    return b;
+    return ModelBlok(mdi_, Nummer);
   }
   // The route data of Van towards Naar: points, corrections, short/long
   // entries and the offsets bytes.

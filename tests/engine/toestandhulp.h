@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modelblok.h"
 #include "posities.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_klein.h"
@@ -132,11 +133,7 @@ class ToestandTest : public PositieTest {
 
   // A block with that id (100 + number) and number in the recording model.
   u_varrdn::TBlok* Blk(int Nummer) {
-    auto* b = new u_varrdn::TBlok;
-    b->Id = 100 + Nummer;
-    b->Nummer = static_cast<uint16_t>(Nummer);
-    tmdi_.Blokken.push_back(b);
-    return b;
+    return ModelBlok(tmdi_, Nummer);
   }
   // A run record named "Loc<id>" with address id, kept until the test ends.
   u_lok::TLokRij& Rij(int32_t Id = 7) {
