@@ -196,7 +196,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   TRijwindow* ActiefRijwindow = nullptr;
 
   // ==== Cycle timing, rate tuning and running statistics (u_f_mdi_tijd.cpp) ====
-  // Keeps the cycle within bounds (the 23-day limit, the cycle rate, the
+  // Keeps the cycle within bounds (the cycle rate, the
   // sleep) and measures it: cycles per second, processor and memory, the
   // per-second statistics and the day statistics of the database.
   // Ticks are u_tick totals.
@@ -955,7 +955,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer
   // Engine and model steps of the cycle.
-  virtual void CyclusTijdStappen();                        // 23-day limit, per second, rate tuning
+  virtual void CyclusTijdStappen();                        // per second, rate tuning
   virtual void CycliLog();                                 // the 30-second log
   virtual void MassothVerwerkLocOpdrachten() {}            // Massoth loco requests
   virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn

@@ -1,5 +1,4 @@
-// Cycle timing, rate tuning and running statistics: the 23-day limit, the
-// once-per-second step, the tuning that holds the cycle rate within its
+// Cycle timing, rate tuning and running statistics: the once-per-second step, the tuning that holds the cycle rate within its
 // range, the heavy-work throttle, the 30-second log and the statistics of the
 // second and of the day.
 #include <QAction>
@@ -18,8 +17,6 @@ namespace u_f_mdi {
 
 namespace {
 
-// 23 days in milliseconds: the longest run the program allows.
-constexpr int64_t kMaxLooptijd = 1987200000;
 // The summed cycle counters start again at 0 from here.
 constexpr int64_t kMaxCycli = 2146483647;
 // Day totals from here on cannot be stored.
@@ -75,13 +72,9 @@ void Tf_mdi::StartCyclusTijd(int64_t Start) {
 // ---- Steps at the start of every cycle ----
 
 void Tf_mdi::CyclusTijdStappen() {
+  // The clock and every deadline read from it are 64 bits wide, so a run of
+  // more than 23 days (2^31 ms) goes on driving: no forced stop is needed.
   const int64_t nu = u_varia::TickNu;
-  if (!mr_nietrijden->isChecked() && (nu > kMaxLooptijd || nu < 0)) {
-    SoortRijdenClick(mr_nietrijden);
-    VoegMeldingToe(
-        "Zorvalen heeft meer dan 23 dagen achter elkaar aangestaan! Zorvalen werkt pas weer nadat dit programma "
-        "is afgesloten en weer is gestart!");
-  }
 
   if (nu >= VolgendeSeconde) {
     TelOp(TotaalCycli, CycliDezeSeconde);

@@ -142,20 +142,15 @@ bool IsBezig(const TLokRij* Rij) {
 }
 
 std::vector<u_varrdn::TBlok*> GeefBereikbareBlokken(const u_varrdn::TBlok* Blok) {
+  // The next blocks of the block's exits, whichever block the train came
+  // from, each once, in the order of the entries and their exits.
   std::vector<u_varrdn::TBlok*> blokken;
-  if (!Blok || !Mdi()) return blokken;
-  const std::vector<std::string>& lijst = Blok->Binnenkomsten;
-  for (size_t i = 0; i < lijst.size(); i += 5) {
-    const std::string& sleutel = lijst[i];
-    if (sleutel.size() < 2 || sleutel[0] != 'K') continue;
-    try {
-      size_t gelezen = 0;
-      const long id = std::stol(sleutel.substr(1), &gelezen);
-      if (gelezen != sleutel.size() - 1) continue;
-      if (u_varrdn::TBlok* b = Mdi()->ZoekBlok(static_cast<int32_t>(id))) blokken.push_back(b);
-    } catch (const std::exception&) {
-      // A destination key that is not a number names no block.
-    }
+  if (!Blok) return blokken;
+  for (const auto& herkomst : Blok->Herkomsten) {
+    if (!herkomst) continue;
+    for (const auto& uitgang : herkomst->Uitgangen)
+      if (uitgang && uitgang->Naar && std::find(blokken.begin(), blokken.end(), uitgang->Naar) == blokken.end())
+        blokken.push_back(uitgang->Naar);
   }
   return blokken;
 }
@@ -193,6 +188,9 @@ bool StartAutomatischRijden(TLokRij* Rij, uint16_t NetNummer1, uint16_t NetNumme
   }
   if (!gekozen) gekozen = lijst[static_cast<size_t>(u_willekeur::Random(static_cast<int>(lijst.size())))];
   ZetNaarBlok(&r, gekozen, false);
+  // Setting the destination switches automatic running on only for a
+  // locomotive that starts by itself; a start asked for here always does.
+  if (!r.Automatisch) LokDiensten().ZetAutomatisch(r, true, 0, true);
   r.FunctiesGewijzigd = true;
   return true;
 }

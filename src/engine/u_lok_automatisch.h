@@ -45,8 +45,8 @@ bool HeeftRijdoel(const TLokRij* Rij);
 // reports that with "uit".
 void VerwijderUitVoorrang(TLokRij* Rij);
 
-// The blocks reachable from Blok by its destination list ("K" + block id
-// every five lines), in list order; ids the model does not know are left out.
+// The blocks reachable from Blok: the next blocks of its exits, each once,
+// in the order of its entries and their exits.
 std::vector<u_varrdn::TBlok*> GeefBereikbareBlokken(const u_varrdn::TBlok* Blok);
 
 }  // namespace u_lok

@@ -5,6 +5,15 @@
 #include "u_lok_richting.h"
 
 #include "u_lok_automatisch.h"
+#include "u_lok_klein.h"
+#include "u_lok_melders.h"
+#include "u_lok_remmen.h"
+#include "u_lok_reserveer.h"
+#include "u_lok_routedata.h"
+#include "u_lok_snelheid.h"
+#include "u_lok_stop.h"
+#include "u_lok_vertrek.h"
+#include "u_varrdn_bezet.h"
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
@@ -126,7 +135,7 @@ void TLokDiensten::OntkoppelHandregelaar(TLokRij& Rij) { u_lok::OntkoppelHandreg
 
 void TLokDiensten::StuurStapNaarStuurstand(TLokRij& Rij) { u_lok::StuurStapNaarStuurstand(&Rij, nullptr); }
 
-void TLokDiensten::ZetMeetrit(TLokRij& Rij, bool Aan) { Rij.Meetrit = Aan; }
+void TLokDiensten::ZetMeetrit(TLokRij& Rij, bool Aan) { u_lok::ZetMeetrit(&Rij, Aan); }
 
 bool TLokDiensten::StaatStil(const TLokRij& Rij) const { return u_lok::StaatStil(Rij); }
 
@@ -138,33 +147,26 @@ bool TLokDiensten::MagReserveren(TLokRij& Rij) { return !Rij.RouteZoeken; }
 
 // ---- Detector progress, stopping in a block and departure ----
 
-void TLokDiensten::StopRemmenLeren(TLokRij& Rij) {
-  Rij.Remgegeven = nullptr;
-  Rij.RemStartTijd = u_tick::kNietGewapend;
-  Rij.RemTeller = 0;
-}
+void TLokDiensten::StopRemmenLeren(TLokRij& Rij) { u_lok::StopRemmenLeren(Rij); }
 
-void TLokDiensten::VerwijderStuurstand(TLokRij& Rij) {
-  if (!Rij.Stuurstand) return;
-  Rij.Stuurstand = nullptr;
-  Rij.StuurstandFuncties.clear();
-  Rij.FunctiesGewijzigd = true;
-}
+void TLokDiensten::VerwijderStuurstand(TLokRij& Rij) { u_lok::VerwijderStuurstand(Rij); }
 
-bool TLokDiensten::MagRemmenLeren(const TLokRij& Rij) const { return Rij.LeerRemmen && !Rij.Handregelaar; }
+bool TLokDiensten::MagRemmenLeren(const TLokRij& Rij) const { return u_lok::MagRemmenLeren(Rij); }
 
-int TLokDiensten::GeefStapInterval(TLokRij& Rij, int Soort) {
-  if (Soort < 0 || Soort > 3) return 0;
-  return Rij.StapTijden[static_cast<size_t>(Soort)][Rij.Vooruit ? 1 : 0];
-}
+int TLokDiensten::GeefStapInterval(TLokRij& Rij, int Soort) { return u_lok::GeefStapInterval(Rij, Soort); }
 
-int TLokDiensten::GeefBlokStap(TLokRij& Rij, int Soort) { return GeefSnelheidsStap(&Rij, Soort); }
+int TLokDiensten::GeefBlokStap(TLokRij& Rij, int Soort) { return u_lok::GeefBlokStap(Rij, Soort); }
 // ---- toestand
-void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool) { Rij.GewensteStap = Stap; }
+void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct) {
+  u_lok::ZetGewensteStap(Rij, Stap, true);
+  if (Direct) Rij.Stap = Rij.GewensteStap;
+}
 
 void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { Rij.BlokModuleKeten().clear(); }
 
-void TLokDiensten::ZetFunctieGewenst(TLokRij&, int, bool) {}
+void TLokDiensten::ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan) {
+  if (Nummer >= 0 && Nummer <= 255) u_lok::ZetFunctieGewenst(Rij, static_cast<uint8_t>(Nummer), Aan);
+}
 
 void TLokDiensten::ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan) {
   if (TLokFunc* f = ZoekFunctie(&Rij, Letter)) f->Aan = Aan;
@@ -177,5 +179,84 @@ int TLokDiensten::GeefOpstelVertraagSoort(u_varrdn::TBlok* Blok) {
 
 void TLokDiensten::OpheffenStop(TLokRij& Rij) { u_lok::OpheffenStop(&Rij); }
 // ---- end toestand
+
+// ---- The control step's operations, each the engine's own routine ----
+
+bool TLokDiensten::IsVerwerkMoment(TLokRij& Rij) { return u_lok::IsVerwerkMoment(&Rij); }
+
+void TLokDiensten::VerwerkFunctieSchakelingen(TLokRij& Rij) { u_lok::VerwerkFunctieSchakelingen(Rij); }
+
+void TLokDiensten::StopLok(TLokRij& Rij, int Soort) { u_lok::StopLok(&Rij, static_cast<uint8_t>(Soort)); }
+
+void TLokDiensten::VerwerkWachttijd(TLokRij& Rij) { u_lok::VerwerkWachttijd(&Rij); }
+
+void TLokDiensten::VerwerkVertrek(TLokRij& Rij) { u_lok::VerwerkVertrek(&Rij); }
+
+void TLokDiensten::VerwerkBezetmeldingen(TLokRij& Rij) { u_lok::VerwerkBezetmeldingen(&Rij); }
+
+void TLokDiensten::BepaalSnelheid(TLokRij& Rij) { u_lok::BepaalSnelheid(Rij); }
+
+bool TLokDiensten::IsBezig(const TLokRij& Rij) const { return u_lok::IsBezig(&Rij); }
+
+void TLokDiensten::ControleerPuntBezet(TLokRij& Rij) { u_lok::ControleerPuntBezet(&Rij); }
+
+bool TLokDiensten::IsStartKlaar(TLokRij& Rij) { return u_lok::IsStartKlaar(&Rij); }
+
+u_varrdn::TBlok* TLokDiensten::ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* VanBlok,
+                                                u_varrdn::TBlok* Doel, int32_t StapIndex, bool RouteGestart,
+                                                uint8_t NogDoorrijden, const std::string& Keten,
+                                                const std::string& Gepasseerd, u_varrdn::TBlok* Blok) {
+  return u_lok::ReserveerBlokken(Rij, Modus, VanBlok, Doel, StapIndex, RouteGestart, NogDoorrijden, Keten, Gepasseerd,
+                                 Blok);
+}
+
+void TLokDiensten::NaarVolgendBlok(TLokRij& Rij) { u_lok::NaarVolgendBlok(&Rij); }
+
+void TLokDiensten::ZoekEersteEchtePunt(TLokRij& Rij) { u_lok::ZoekEersteEchtePunt(&Rij); }
+
+void TLokDiensten::VoerTreinGebeurtenisUit(TLokRij& Rij, int Code, u_varrdn::TBlok* Blok, u_varrdn::TBlok* VanBlok) {
+  u_lok::VoerTreinGebeurtenisUit(Rij, Code, Blok, VanBlok);
+}
+
+void TLokDiensten::KeerRichting(TLokRij& Rij) { u_lok::KeerRichting(Rij); }
+
+void TLokDiensten::LichtAanBijRijden(TLokRij& Rij) { u_lok::LichtAanBijRijden(Rij); }
+
+void TLokDiensten::Ontkoppelen(TLokRij& Rij, bool Richting) { u_lok::Ontkoppelen(&Rij, Richting); }
+
+bool TLokDiensten::IsVertrekSignaalAan(TLokRij& Rij) { return u_lok::IsVertrekSignaalAan(&Rij); }
+
+void TLokDiensten::StopLokInBlok(TLokRij& Rij) { u_lok::StopLokInBlok(&Rij); }
+
+void TLokDiensten::ZetPuntBewaking(TLokRij& Rij) { u_lok::ZetPuntBewaking(&Rij); }
+
+void TLokDiensten::OpheffenWisselstraatBeperking(TLokRij& Rij) { u_lok::OpheffenWisselstraatBeperking(&Rij); }
+
+bool TLokDiensten::IsBezetmeldpuntBezet(const std::string& Punt) {
+  const int nummer = GeefPuntNummer(Punt);
+  if (nummer == 0 || !u_varrdn::f_mdi) return false;
+  const u_varrdn::TBezet* punt = u_varrdn::f_mdi->BezetVanNummer(nummer);
+  return punt && punt->Bezet;
+}
+
+bool TLokDiensten::TelGoedGeremd(TLokRij& Rij, bool Goed, const std::string& Tekst) {
+  return u_lok::TelGoedGeremd(Rij, Goed, Tekst);
+}
+
+void TLokDiensten::ZoekRemgegevenVoorLok(TLokRij& Rij, u_varrdn::TBlok* VanBlok, const std::string& Achtervoegsel) {
+  u_lok::ZoekRemgegevenVoorLok(Rij, VanBlok, Achtervoegsel);
+}
+
+void TLokDiensten::VerhoogRemsnelheid(TLokRij& Rij) { u_lok::VerhoogRemsnelheid(Rij); }
+
+void TLokDiensten::LogRemmen(TLokRij& Rij, const std::string& Tekst) { u_lok::LogRemmen(Rij, Tekst); }
+
+bool TLokDiensten::ControleerFunctieVoorwaarde(TLokRij& Rij) { return u_lok::ControleerFunctieVoorwaarde(&Rij); }
+
+bool TLokDiensten::ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt) {
+  bool gevonden = false;
+  u_lok::ControleerGemistePunten(&Rij, Punt, gevonden);
+  return gevonden;
+}
 
 }  // namespace u_lok

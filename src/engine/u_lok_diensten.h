@@ -124,8 +124,8 @@ class TLokDiensten {
   virtual void OpheffenStop(TLokRij& Rij);
   // Stores the train data in the current block by mode 1..8. Default: nothing.
   virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus) {}
-  // The locomotive's function condition holds. Default: true.
-  virtual bool ControleerFunctieVoorwaarde(TLokRij& Rij) { return true; }
+  // The locomotive's function condition holds.
+  virtual bool ControleerFunctieVoorwaarde(TLokRij& Rij);
   // The actions of a fixed-route step (made when the route is loaded).
   // Default: none.
   virtual const std::vector<std::unique_ptr<TDvreActie>>* GeefStapActies(TLokRij& Rij,
@@ -140,30 +140,30 @@ class TLokDiensten {
   // ---- control step (VerwerkLok, next block, route data) ----
   // The sub-steps and operations the control step calls; each is built
   // elsewhere and answers neutrally here until it is plugged in.
-  // This step is a processing moment (cycle correction). Default: always.
-  virtual bool IsVerwerkMoment(TLokRij& Rij) { return true; }
+  // This step is a processing moment (cycle correction).
+  virtual bool IsVerwerkMoment(TLokRij& Rij);
   // Checks the decoder's step count against the command station. Default: nothing.
   virtual void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {}
-  // Works off the due timed function switches. Default: nothing.
-  virtual void VerwerkFunctieSchakelingen(TLokRij& Rij) {}
-  // Stops the locomotive (stop kind as the caller gives). Default: nothing.
-  virtual void StopLok(TLokRij& Rij, int Soort) {}
+  // Works off the due timed function switches.
+  virtual void VerwerkFunctieSchakelingen(TLokRij& Rij);
+  // Stops the locomotive (Soort: the flags of u_lok::StopLok).
+  virtual void StopLok(TLokRij& Rij, int Soort);
   // The wait text of the waiting conditions of a fixed-route step. Default:
   // none (no condition).
   virtual std::string ControleerWachtVoorwaarden(TLokRij& Rij, int Modus) { return {}; }
-  // The wait countdown and the departure. Defaults: nothing.
-  virtual void VerwerkWachttijd(TLokRij& Rij) {}
-  virtual void VerwerkVertrek(TLokRij& Rij) {}
-  // Detector progress. Default: nothing.
-  virtual void VerwerkBezetmeldingen(TLokRij& Rij) {}
-  // The speed choice and step control. Default: nothing.
-  virtual void BepaalSnelheid(TLokRij& Rij) {}
-  // The locomotive is busy (coupling, reversing...). Default: false.
-  virtual bool IsBezig(const TLokRij& Rij) const { return false; }
-  // Checks that the expected point is occupied. Default: nothing.
-  virtual void ControleerPuntBezet(TLokRij& Rij) {}
-  // The locomotive is ready to depart. Default: true.
-  virtual bool IsStartKlaar(TLokRij& Rij) { return true; }
+  // The wait countdown and the departure.
+  virtual void VerwerkWachttijd(TLokRij& Rij);
+  virtual void VerwerkVertrek(TLokRij& Rij);
+  // Detector progress.
+  virtual void VerwerkBezetmeldingen(TLokRij& Rij);
+  // The speed choice and step control.
+  virtual void BepaalSnelheid(TLokRij& Rij);
+  // The locomotive is busy (coupling, reversing...).
+  virtual bool IsBezig(const TLokRij& Rij) const;
+  // Checks that the expected point is occupied.
+  virtual void ControleerPuntBezet(TLokRij& Rij);
+  // The locomotive is ready to depart.
+  virtual bool IsStartKlaar(TLokRij& Rij);
   // The locomotive has stopped (automatically or by hand), unless it must
   // still run on into its partner block. Default: a decided or hand stop.
   virtual bool IsGestopt(const TLokRij& Rij) const;
@@ -172,21 +172,19 @@ class TLokDiensten {
   // It may ask for a new block now (else the reason is in WachtReden).
   // Default: not while a route search runs for it.
   virtual bool MagReserveren(TLokRij& Rij);
-  // The block reservation (see u_lok_reserveer.h). Default: none.
+  // The block reservation (see u_lok_reserveer.h).
   virtual u_varrdn::TBlok* ReserveerBlokken(TLokRij& Rij, int Modus, u_varrdn::TBlok* VanBlok,
                                             u_varrdn::TBlok* Doel, int32_t StapIndex, bool RouteGestart,
                                             uint8_t NogDoorrijden, const std::string& Keten,
-                                            const std::string& Gepasseerd, u_varrdn::TBlok* Blok) {
-    return nullptr;
-  }
+                                            const std::string& Gepasseerd, u_varrdn::TBlok* Blok);
   // The start actions of a newly loaded fixed route. Default: nothing.
   virtual void VoerStartActiesUit(TLokRij& Rij) {}
-  // Moves the locomotive on to its next block. Default: nothing.
-  virtual void NaarVolgendBlok(TLokRij& Rij) {}
+  // Moves the locomotive on to its next block.
+  virtual void NaarVolgendBlok(TLokRij& Rij);
   // The follow-up of a restored position. Default: nothing.
   virtual void NaHerstelPositie(TLokRij& Rij) {}
-  // Sets EersteEchtePunt from the expected points. Default: nothing.
-  virtual void ZoekEersteEchtePunt(TLokRij& Rij) {}
+  // Sets EersteEchtePunt from the expected points.
+  virtual void ZoekEersteEchtePunt(TLokRij& Rij);
   // The stop restrictions (kind 1, on a fixed route 2) allow a stop in
   // Blok, and the block transition Sleutel ("van|naar" ids) is allowed
   // (kind 10, on a fixed route 5). Defaults: allowed.
@@ -215,12 +213,11 @@ class TLokDiensten {
   // ---- Block reservation: what it asks of the other parts of the engine
   // and of the model parts still to come. Defaults noted per method. ----
   // Carries out train event Code (131 + the index of the event text).
-  // Default: nothing.
   virtual void VoerTreinGebeurtenisUit(TLokRij& Rij, int Code, u_varrdn::TBlok* Blok = nullptr,
-                                       u_varrdn::TBlok* VanBlok = nullptr) {}
+                                       u_varrdn::TBlok* VanBlok = nullptr);
   // Switches the functions whose condition holds now. Default: nothing.
   virtual void SchakelVoorwaardeFuncties(TLokRij& Rij) {}
-  // Reverses the locomotive. Default: only the direction of the record.
+  // Reverses the locomotive.
   virtual void KeerRichting(TLokRij& Rij);
   // The two-direction group between Blok and Naar lets the train in.
   // Default: it does.
@@ -243,30 +240,31 @@ class TLokDiensten {
   // light, the function events, the stop in a block, automatic running and
   // the hand-controller upkeep. Defaults noted per method.
 
-  // Switches the light on again when an automatic train starts. Default: nothing.
-  virtual void LichtAanBijRijden(TLokRij& Rij) {}
+  // Switches the light on again when an automatic train starts.
+  virtual void LichtAanBijRijden(TLokRij& Rij);
   // Runs the fixed-route actions of trigger Trigger ("W" departing). Default: nothing.
   virtual void VoerDvreActiesUit(TLokRij& Rij, const std::string& Trigger) {}
-  // Fires the uncoupler functions of one side of Rij. Default: nothing.
-  virtual void Ontkoppelen(TLokRij& Rij, bool Richting) {}
-  // One of the departure-signal functions is on. Default: false.
-  virtual bool IsVertrekSignaalAan(TLokRij& Rij) { return false; }
-  // Starts or ends a speed measuring run. Default: the flag only.
+  // Fires the uncoupler functions of one side of Rij.
+  virtual void Ontkoppelen(TLokRij& Rij, bool Richting);
+  // One of the departure-signal functions is on.
+  virtual bool IsVertrekSignaalAan(TLokRij& Rij);
+  // Starts or ends a speed measuring run.
   virtual void ZetMeetrit(TLokRij& Rij, bool Aan);
-  // One phase of the stop in the current block. Default: nothing.
-  virtual void StopLokInBlok(TLokRij& Rij) {}
+  // One phase of the stop in the current block.
+  virtual void StopLokInBlok(TLokRij& Rij);
   // Marks the locomotive standing (Aan) or moving. Default: nothing.
   virtual void ZetStilstand(TLokRij& Rij, bool Aan) {}
-  // Arms the watch on the expected points. Default: nothing.
-  virtual void ZetPuntBewaking(TLokRij& Rij) {}
+  // Arms the watch on the expected points.
+  virtual void ZetPuntBewaking(TLokRij& Rij);
   // Activates the pending route speed points. Default: nothing.
   virtual void ActiveerSnelheidspunt(TLokRij& Rij) {}
-  // Lifts the speed restriction of the route just driven. Default: nothing.
-  virtual void OpheffenWisselstraatBeperking(TLokRij& Rij) {}
+  // Lifts the speed restriction of the route just driven.
+  virtual void OpheffenWisselstraatBeperking(TLokRij& Rij);
   // Model-car databases: sends the vehicle to its pick-up point. Default: nothing.
   virtual void StartNaarAfnamepunt(TLokRij& Rij) {}
-  // The detector (number as text, without prefix) is occupied. Default: false.
-  virtual bool IsBezetmeldpuntBezet(const std::string& Punt) { return false; }
+  // The detector (number as text, without prefix) is occupied; an unknown
+  // one is not.
+  virtual bool IsBezetmeldpuntBezet(const std::string& Punt);
   // Detaches Regelaar from every locomotive it drives. Default: nothing.
   virtual void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {}
   // The model accepts the coupling of Regelaar to Rij (asking the operator
@@ -306,19 +304,17 @@ class TLokDiensten {
   virtual void StopRemmenLeren(TLokRij& Rij);
   // The locomotive learns braking (its own flag, no hand controller).
   virtual bool MagRemmenLeren(const TLokRij& Rij) const;
-  // Counts a stop; true when the learned time may be adjusted. Default: true.
-  virtual bool TelGoedGeremd(TLokRij& Rij, bool Goed, const std::string& Tekst) { return true; }
-  // Looks up or creates the braking record of the approach. Default: none.
-  virtual void ZoekRemgegevenVoorLok(TLokRij& Rij, u_varrdn::TBlok* VanBlok, const std::string& Achtervoegsel) {}
-  // Makes the braking faster. Default: nothing.
-  virtual void VerhoogRemsnelheid(TLokRij& Rij) {}
-  // A braking log line. Default: nothing.
-  virtual void LogRemmen(TLokRij& Rij, const std::string& Tekst) {}
-  // ms between two speed steps (Soort 0 accelerating, 3 braking). Default:
-  // the mass interval of that kind for the running direction.
+  // Counts a stop; true when the learned time may be adjusted.
+  virtual bool TelGoedGeremd(TLokRij& Rij, bool Goed, const std::string& Tekst);
+  // Looks up or creates the braking record of the approach.
+  virtual void ZoekRemgegevenVoorLok(TLokRij& Rij, u_varrdn::TBlok* VanBlok, const std::string& Achtervoegsel);
+  // Makes the braking faster.
+  virtual void VerhoogRemsnelheid(TLokRij& Rij);
+  // A braking log line.
+  virtual void LogRemmen(TLokRij& Rij, const std::string& Tekst);
+  // ms between two speed steps (Soort 0 accelerating, 3 braking).
   virtual int GeefStapInterval(TLokRij& Rij, int Soort);
   // The minimum (1), average (2) or maximum (3) step for the current block.
-  // Default: the locomotive's own step of that kind.
   virtual int GeefBlokStap(TLokRij& Rij, int Soort);
   // On a fixed route whose step waits for coupling. Default: false.
   virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
@@ -342,8 +338,8 @@ class TLokDiensten {
   // lifting a stop and the small run-record operations call, built by the
   // speed, function, detector, fixed-route and restore parts. Defaults are
   // the neutral answers noted per method.
-  // Sets the wanted step (Direct: at once, without a ramp). Default: the
-  // field GewensteStap.
+  // Sets the wanted step, capped by the locomotive's maximum (Direct: the
+  // current step follows at once, without a ramp).
   virtual void ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct);
   // Block systems: the block-module polarity towards Blok. Default: nothing.
   virtual void BepaalBlokPolariteit(TLokRij& Rij, u_varrdn::TBlok* Blok, bool PolariteitOok) {}
@@ -363,7 +359,6 @@ class TLokDiensten {
   // (Soort 0 drive state, 1 the light). Default: nothing.
   virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {}
   // Sets the wanted state of a function by number (Nummer) or letter.
-  // Default: the function's state.
   virtual void ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan);
   virtual void ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan);
   // The siding group of the block delays departures (its delay kind, 0 none).
@@ -372,12 +367,11 @@ class TLokDiensten {
   // ---- end toestand ----
 
   // ---- mdi: what the main window's upkeep of the active locomotives calls ----
-  // Detaches the driving trailer from the locomotive. Default: the run
-  // record's side only (no rest state is sent to the trailer's decoder).
+  // Detaches the driving trailer from the locomotive.
   virtual void VerwijderStuurstand(TLokRij& Rij);
   // WDQ: the reported point is one of the detectors the locomotive missed on
-  // its way ahead. Default: false.
-  virtual bool ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt) { return false; }
+  // its way ahead.
+  virtual bool ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt);
   // ---- end mdi ----
 };
 

@@ -60,11 +60,11 @@ bool LoopPunten(const std::vector<std::string>& Punten, const std::string& Numme
 }
 
 // The detector list of the route from Van into Naar: the line after
-// "K" + Naar's id in Van's destination list.
+// "K" + Van's id in Naar's entry data.
 std::vector<std::string> RoutePunten(const TBlok* Van, const TBlok* Naar) {
   if (!Van || !Naar) return {};
-  const std::string sleutel = "K" + std::to_string(Naar->Id);
-  const std::vector<std::string>& lijst = Van->Binnenkomsten;
+  const std::string sleutel = "K" + std::to_string(Van->Id);
+  const std::vector<std::string>& lijst = Naar->Binnenkomsten;
   for (size_t i = 0; i + 1 < lijst.size(); i += 5)
     if (lijst[i] == sleutel) return platform::Splits(lijst[i + 1], ',');
   return {};

@@ -514,6 +514,8 @@ void ZetVertrektijd(TLokRij* Rij) {
     if (wacht > 0) r.WachtEinde = u_varia::TickNu + wacht;
   }
   if (!r.DoorrijdenMogelijk || !r.VolgendBlok) r.Doorrijden = false;
+  // The wait is over: the stop the locomotive made by itself ends with it.
+  r.AutomatischeStop = false;
   r.StatusTekst2.clear();
   r.VolgGetallen[1] = 0;
   if (automatisch) {

@@ -27,7 +27,6 @@ namespace u_lok {
 // The engine's draws all come from its one seeded source.
 int TLokDiensten::KiesWillekeurig(int Aantal) { return Aantal < 1 ? 0 : u_willekeur::Random(Aantal); }
 
-void TLokDiensten::KeerRichting(TLokRij& Rij) { Rij.Vooruit = !Rij.Vooruit; }
 
 namespace {
 

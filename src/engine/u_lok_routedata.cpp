@@ -106,13 +106,14 @@ void BouwRouteGegevens(TLokRij& Lok) {
     diensten.SchakelVoorwaardeFuncties(Lok);
     return;
   }
-  // 1. The entry of N in C's destination list (five lines per entry) and in
-  // its block list.
-  const std::string sleutelK = "K" + std::to_string(N->Id);
-  const std::string sleutelB = "B" + std::to_string(N->Id);
+  // 1. N's entry data for a train coming from C (five lines per entry) and
+  // its overview lines for that way in; both lists are kept by the entered
+  // block, per block a train comes from.
+  const std::string sleutelK = "K" + std::to_string(C->Id);
+  const std::string sleutelB = "B" + std::to_string(C->Id);
   size_t M = std::string::npos;
-  for (size_t i = 0; i + 4 < C->Binnenkomsten.size(); i += 5)
-    if (C->Binnenkomsten[i] == sleutelK) {
+  for (size_t i = 0; i + 4 < N->Binnenkomsten.size(); i += 5)
+    if (N->Binnenkomsten[i] == sleutelK) {
       M = i;
       break;
     }
@@ -121,8 +122,8 @@ void BouwRouteGegevens(TLokRij& Lok) {
     return;
   }
   size_t J = std::string::npos;
-  for (size_t i = 0; i < C->Inrijden.size(); ++i)
-    if (C->Inrijden[i] == sleutelB) {
+  for (size_t i = 0; i < N->Inrijden.size(); ++i)
+    if (N->Inrijden[i] == sleutelB) {
       J = i;
       break;
     }
@@ -134,10 +135,10 @@ void BouwRouteGegevens(TLokRij& Lok) {
   if (stap && stap->AlternatieveStopplaats == 11) {
     u_varfilbaan::LeesBlokOpties(stap->AlternatieveBezetmelders, punten, correcties, offsets);
   } else {
-    punten = C->Binnenkomsten[M + 1];
-    correcties = C->Binnenkomsten[M + 2];
-    kortLang = C->Binnenkomsten[M + 3];
-    offsets = C->Binnenkomsten[M + 4];
+    punten = N->Binnenkomsten[M + 1];
+    correcties = N->Binnenkomsten[M + 2];
+    kortLang = N->Binnenkomsten[M + 3];
+    offsets = N->Binnenkomsten[M + 4];
   }
 
   // 3. The points.
@@ -148,7 +149,7 @@ void BouwRouteGegevens(TLokRij& Lok) {
     ++n;
     if (J != std::string::npos) {
       ++J;
-      if (J >= C->Inrijden.size() || (!C->Inrijden[J].empty() && C->Inrijden[J][0] == 'B')) J = std::string::npos;
+      if (J >= N->Inrijden.size() || (!N->Inrijden[J].empty() && N->Inrijden[J][0] == 'B')) J = std::string::npos;
     }
     if (punten.empty() && Lok.Treintype && Lok.Treintype->kortlangvt && !kortLang.empty()) {
       const std::string X = KiesKortLang(kortLang, diensten.GeefTreinlengte(Lok));
@@ -178,7 +179,7 @@ void BouwRouteGegevens(TLokRij& Lok) {
     if (!P.empty() && (IsVirtueel(P) || GeefPuntNummer(P) != 0)) {
       Lok.VerwachtePunten.push_back(P);
       Lok.StapCorrecties.push_back(S);
-      if (J != std::string::npos) Lok.OverzichtTeksten.push_back(C->Inrijden[J]);
+      if (J != std::string::npos) Lok.OverzichtTeksten.push_back(N->Inrijden[J]);
     }
     if (stap && stap->AlternatieveStopplaats != 11 && stap->AlternatieveStopplaats > 0 &&
         Lok.VerwachtePunten.size() == stap->AlternatieveStopplaats) {

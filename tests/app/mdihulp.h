@@ -29,6 +29,11 @@ class LopendeKlok {
   // A jump of the clock, as if ms passed at once.
   static void Verder(uint32_t ms) { waarde_ += ms; }
   static void ZetStap(uint32_t stap) { stap_ = stap; }
+  // The clock stands at Waarde and moves Stap ms a reading from there on.
+  static void Zet(uint32_t waarde, uint32_t stap) {
+    waarde_ = waarde;
+    stap_ = stap;
+  }
   LopendeKlok(const LopendeKlok&) = delete;
   LopendeKlok& operator=(const LopendeKlok&) = delete;
 

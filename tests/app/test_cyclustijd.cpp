@@ -1,5 +1,5 @@
 // Cycle timing: the rate tuning and the sleep on a fixed clock, the
-// heavy-work throttle, the 23-day limit, the once-per-second counts (and
+// heavy-work throttle, a run past 23 days, the once-per-second counts (and
 // the automatic time of a run's first second), the 30-second log, the
 // statistics of the second and the day statistics file.
 #include <gtest/gtest.h>
@@ -220,25 +220,20 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   EXPECT_EQ(slapen, (std::vector<int>{4, 4}));
 }
 
-// ---- The 23-day limit ----
+// ---- A long run ----
 
-TEST_F(CyclusTijd, After23DaysTheDrivingModeFallsBackEachTimeOneIsChosen) {
-  const std::string melding = "Zorvalen heeft meer dan 23 dagen achter elkaar aangestaan!";
+// The clock is 64 bits wide: past 23 days and past 2^31 ms the chosen
+// driving mode stays and nothing is reported.
+TEST_F(CyclusTijd, PastTwentyThreeDaysAndTwoToTheThirtyOneTheDrivingModeStays) {
   mdi.VolgendeSeconde = u_tick::kNietGewapend;
   mdi.mr_automatisch->setChecked(true);
-  u_varia::TickNu = 1987200000;
-  mdi.CyclusTijdStappen();
-  EXPECT_TRUE(mdi.mr_automatisch->isChecked());
-  u_varia::TickNu = 1987200001;
-  mdi.CyclusTijdStappen();
-  EXPECT_TRUE(mdi.mr_nietrijden->isChecked());
-  EXPECT_EQ(Regels(melding), 1);
-  mdi.CyclusTijdStappen();
-  EXPECT_EQ(Regels(melding), 1);
-  mdi.mr_opstelblokken->setChecked(true);
-  mdi.CyclusTijdStappen();
-  EXPECT_TRUE(mdi.mr_nietrijden->isChecked());
-  EXPECT_EQ(Regels(melding), 2);
+  for (int64_t nu : {int64_t{1987200001}, int64_t{1} << 31, (int64_t{1} << 32) + 5}) {
+    SCOPED_TRACE(nu);
+    u_varia::TickNu = nu;
+    mdi.CyclusTijdStappen();
+    EXPECT_TRUE(mdi.mr_automatisch->isChecked());
+  }
+  EXPECT_EQ(Regels("Zorvalen heeft meer dan 23 dagen achter elkaar aangestaan!"), 0);
 }
 
 // ---- The once-per-second step ----

@@ -216,15 +216,22 @@ class Ring : public ::testing::Test {
       }
     }
 
-    // The next block reserved.
+    // The next block reserved, its route set: the locomotive may start.
+    // Reserving switches automatic running on; this drive is the test's own,
+    // so the locomotive's control step in the running cycle is kept out of it.
     u_lok::ZetVolgendBlok(arend, n);
+    arend->RouteGezet = true;
+    arend->Automatisch = false;
     Noteer();
     ASSERT_EQ(n->Status, 1);
     ASSERT_EQ(n->Lok, arend);
     EXPECT_TRUE(n->Claims.empty());
 
     // Run near 50 km/h with light.
+    // The wanted step is the same, so the locomotive's own step control,
+    // which the running cycle calls, keeps it there.
     arend->Stap = u_lok::BepaalStapBijSnelheid(arend, 50, false);
+    arend->GewensteStap = arend->Stap;
     EXPECT_EQ(arend->Stap, 13);
     arend->LichtGemeld = true;
     arend->Zenden = true;
@@ -296,6 +303,7 @@ class Ring : public ::testing::Test {
     }
     u_lok::TLokRij* arend = Arend();
     arend->Stap = 0;
+    arend->GewensteStap = 0;
     arend->Zenden = true;
     u_lok::StuurRijOpdracht(arend, 0);
     u_lok::ZetInBlok(arend, nullptr);
@@ -335,9 +343,12 @@ class Ring : public ::testing::Test {
     }
     const std::vector<int> blok1 = {0, 2, 9, 0, 1, 2, 9, 0, 1, 2, 0};
     const std::vector<int> ander = {0, 1, 2, 9, 0, 1, 2, 9, 0};
-    EXPECT_EQ(statussen[1], blok1);
-    for (int b : {2, 3, 4}) EXPECT_EQ(statussen[b], ander) << b;
+    EXPECT_EQ(Vrijgaven(statussen[1]), blok1);
+    for (int b : {2, 3, 4}) EXPECT_EQ(Vrijgaven(statussen[b]), ander) << b;
   }
+  // A running cycle may free the block behind the train before the drive
+  // releases it (0 before 9); that counts as the one release.
+  virtual std::vector<int> Vrijgaven(const std::vector<int>& Reeks) { return Reeks; }
 };
 
 // What one element of a route must be: a turnout in a position, or a track-line set.
@@ -525,6 +536,12 @@ class RingSelectrix : public Ring {
       EXPECT_EQ(lok.back(), 0x4D);
     }
   }
+  std::vector<int> Vrijgaven(const std::vector<int>& Reeks) override {
+    std::vector<int> uit;
+    for (size_t i = 0; i < Reeks.size(); ++i)
+      if (!(Reeks[i] == 0 && i + 1 < Reeks.size() && Reeks[i + 1] == 9)) uit.push_back(Reeks[i]);
+    return uit;
+  }
   // Two whole cycles of the running control.
   void Cyclus() override {
     const int64_t tot = mdi->CyclusNummer + 2;
@@ -595,7 +612,7 @@ TEST_F(RingSelectrix, TwoLaps) {
   ControleerEinde();
   // The loco's last byte: stopped, light still on.
   EXPECT_TRUE(PompTot([&] { return Waarden(20).size() > lokFrames; }));
-  EXPECT_EQ(Waarden(20).size(), 9u);
+  EXPECT_EQ(Waarden(20).size(), 9u) << ::testing::PrintToString(Waarden(20));
   if (!Waarden(20).empty()) {
     EXPECT_EQ(Waarden(20).back(), 0x40);
   }
@@ -608,6 +625,191 @@ TEST_F(RingSelectrix, TwoLaps) {
   EXPECT_EQ(wissels, verwacht);
   Stop();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The locomotive drives itself round the ring ----
+// "Geheel automatisch", no port, the clock only moving as the test moves it:
+// the control cycle runs the locomotive's own control step, and the detector
+// reports are the simulated ones its run gives. Block 3 is of a block type
+// whose stop chance is 100 with a wait of 5..5 s; the other blocks never stop.
+class RingAutomatisch : public Ring {
+ protected:
+  static constexpr uint32_t kCyclusMs = 10;
+  static constexpr int kMaxCycli = 60000;  // ten minutes of layout time
+
+  u_varfil::TFileBtyp stopType;
+  struct PuntWissel {
+    int punt;
+    bool bezet;
+  };
+  // Every change of the ring's detector points, in order.
+  std::vector<PuntWissel> punten;
+  std::map<int, bool> puntStand;
+  // Each step Arend runs at, with the time it took that step.
+  std::vector<std::pair<int, int64_t>> stappen;
+  // The wait texts Arend showed.
+  std::vector<std::string> wachtRedenen;
+
+  void StartKlok(uint32_t begin) { LopendeKlok::Zet(begin, 1); }
+
+  void Instellen() {
+    // Block 3 gets a block type of its own: stop chance 100, 5..5 s.
+    ASSERT_NE(Blok(3)->BlokType, nullptr);
+    stopType = *Blok(3)->BlokType;
+    stopType.id = 2;
+    stopType.omschrijving = "Station";
+    Blok(3)->BlokType = &stopType;
+    struct Parameters {
+      const char* sleutel;
+      uint8_t kans;
+      uint16_t wacht;
+    };
+    for (const Parameters& p : {Parameters{"1|1", 0, 0}, Parameters{"2|1", 100, 5}}) {
+      u_varfil::TFileBttt* r = u_varfil::ZoekSleutel(p.sleutel, u_varfil::LijstBttt);
+      if (!r) r = u_varfil::LeesBttt(p.sleutel);
+      ASSERT_NE(r, nullptr) << p.sleutel;
+      r->stopkans = p.kans;
+      r->wtmin = r->wtmax = p.wacht;
+      r->extravert = 0;
+    }
+    mdi->CommGereed = true;  // no port: the run needs no handshake
+    mdi->IsNT = false;       // the cycle does not sleep
+    mdi->EventsVanaf = 0;
+    mdi->SoortRijdenClick(mdi->mr_automatisch);
+    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+  }
+
+  // One control cycle, and the occupancy simulation when the test timer is
+  // due (every "TestTijd" ms, as the main window's timer runs it).
+  int64_t volgendeTest = 0;
+  void Cyclus() override {
+    LopendeKlok::Verder(kCyclusMs);
+    mdi->BVerwerkRun();
+    if (u_tick::GeefTickCount() >= volgendeTest) {
+      mdi->VerwerkSimulatieMeldingen();
+      volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
+    }
+    // The points of block 1 were set by hand when the train was put there;
+    // once it runs in the next block its tail has left them.
+    if (Arend()->HuidigBlok != Blok(1) && (modules[kRing[0].module] & kRing[0].bits)) ZetBits(kRing[0], false);
+    for (auto& [p, stand] : puntStand) {
+      const bool nu = mdi->GeefBezet(p)->Bezet;
+      if (nu != stand) punten.push_back({p, nu});
+      stand = nu;
+    }
+    u_lok::TLokRij* arend = Arend();
+    if (stappen.empty() || stappen.back().first != arend->Stap)
+      stappen.emplace_back(arend->Stap, u_tick::GeefTickCount());
+    if (!arend->WachtReden.empty() && (wachtRedenen.empty() || wachtRedenen.back() != arend->WachtReden))
+      wachtRedenen.push_back(arend->WachtReden);
+    Noteer();
+  }
+
+  // Where Arend and the blocks stand, and the last log lines, for a failure.
+  std::string Toestand() {
+    u_lok::TLokRij* a = Arend();
+    auto nr = [](const u_varrdn::TBlok* b) { return b ? std::to_string(b->Nummer) : std::string("-"); };
+    std::string t = "Arend: blok " + nr(a->HuidigBlok) + ", volgend " + nr(a->VolgendBlok) + ", naar " +
+                    nr(a->NaarBlok) + ", stap " + std::to_string(a->Stap) + "/" + std::to_string(a->GewensteStap) +
+                    ", automatisch " + std::to_string(a->Automatisch) + ", route gezet " +
+                    std::to_string(a->RouteGezet) + ", wacht \"" + a->WachtReden + "\", punten";
+    for (const std::string& p : a->VerwachtePunten) t += " " + p;
+    t += ", wachttijd " + std::to_string(a->Wachttijd) + "/" + std::to_string(a->Wachttijd2) + ", stop " +
+         std::to_string(a->VerplichteStop) + std::to_string(a->AutomatischeStop) + std::to_string(a->HandmatigeStop);
+    if (a->HuidigBlok) {
+      t += ", binnenkomsten";
+      for (const std::string& k : a->HuidigBlok->Binnenkomsten) t += " [" + k + "]";
+    }
+    t += "\nblokken:";
+    for (const RingBlok& r : kRing) t += " " + std::to_string(r.nummer) + "=" + std::to_string(Blok(r.nummer)->Status);
+    t += "\n";
+    const size_t n = vanger.logregels.size();
+    for (size_t i = n > 30 ? n - 30 : 0; i < n; ++i) t += vanger.logregels[i] + "\n";
+    return t + vanger.Teksten();
+  }
+
+  // Cycles until Klaar holds; false after kMaxCycli.
+  bool RijdTot(const std::function<bool()>& Klaar) {
+    for (int i = 0; i < kMaxCycli; ++i) {
+      if (Klaar()) return true;
+      Cyclus();
+    }
+    return Klaar();
+  }
+
+  void EenRonde() {
+    Instellen();
+    if (HasFatalFailure()) return;
+    PlaatsArend();
+    if (HasFatalFailure()) return;
+    for (const RingBlok& r : kRing)
+      for (int p : r.punten) puntStand[p] = mdi->GeefBezet(p)->Bezet;
+    u_lok::TLokRij* arend = Arend();
+    ASSERT_TRUE(u_lok::StartAutomatischRijden(arend, 0, 0, "")) << vanger.Teksten();
+    EXPECT_TRUE(arend->Automatisch);
+
+    // It reserves block 2 and runs.
+    ASSERT_TRUE(RijdTot([&] { return arend->VolgendBlok == Blok(2); })) << Toestand();
+    EXPECT_EQ(Blok(2)->Status, 1);
+    EXPECT_EQ(Blok(2)->Lok, arend);
+
+    // Round to block 3, where it stops and waits.
+    ASSERT_TRUE(RijdTot([&] { return arend->HuidigBlok == Blok(3) && arend->Stap == 0 && !arend->VolgendBlok; }))
+        << Toestand();
+    const int64_t stil = u_tick::GeefTickCount();
+    ASSERT_TRUE(RijdTot([&] { return arend->Stap > 0; })) << Toestand();
+    const int64_t wacht = u_tick::GeefTickCount() - stil;
+    EXPECT_GE(wacht, 6000);
+    EXPECT_LT(wacht, 8000);
+    bool vertrekOver = false;
+    for (const std::string& t : wachtRedenen) vertrekOver = vertrekOver || t.rfind("Vertrek over: ", 0) == 0;
+    EXPECT_TRUE(vertrekOver) << ::testing::PrintToString(wachtRedenen);
+
+    // On through block 4 back into block 1.
+    ASSERT_TRUE(RijdTot([&] { return arend->HuidigBlok == Blok(1); })) << Toestand();
+
+    // The steps ramp one at a time.
+    for (size_t i = 1; i < stappen.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_LE(std::abs(stappen[i].first - stappen[i - 1].first), 1);
+    }
+    // Each block was reserved, occupied, and released behind the train
+    // (straight away, or after its tail time).
+    for (int b : {2, 3, 4}) {
+      SCOPED_TRACE(b);
+      const std::vector<int>& s = statussen[b];
+      ASSERT_GE(s.size(), 4u) << ::testing::PrintToString(s);
+      EXPECT_EQ(std::vector<int>(s.begin(), s.begin() + 3), (std::vector<int>{0, 1, 2})) << ::testing::PrintToString(s);
+      const size_t vrij = s[3] == 9 ? 4 : 3;
+      ASSERT_GT(s.size(), vrij) << ::testing::PrintToString(s);
+      EXPECT_EQ(s[vrij], 0) << ::testing::PrintToString(s);
+    }
+    EXPECT_EQ(statussen[1].back(), 2);
+    // The detectors were passed in the ring's order.
+    std::vector<int> bezet;
+    for (const PuntWissel& w : punten)
+      if (w.bezet) bezet.push_back(w.punt);
+    EXPECT_EQ(bezet, (std::vector<int>{125, 126, 131, 132, 135, 136, 121}));
+  }
+};
+
+TEST_F(RingAutomatisch, OneLapStoppingInBlockThreeForSixSeconds) {
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  EenRonde();
+}
+
+// The same lap with the tick total passing 2^31 ms on the way.
+TEST_F(RingAutomatisch, OneLapAcrossTwoToTheThirtyOneMilliseconds) {
+  StartKlok(0x7FFFFFFFu - 8000u);
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  EenRonde();
+  EXPECT_GT(u_tick::GeefTickCount(), int64_t{1} << 31);
 }
 
 }  // namespace

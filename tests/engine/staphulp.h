@@ -166,13 +166,13 @@ class StapTest : public ::testing::Test {
   u_varrdn::TBlok* Blok(int Nummer) {
     return ModelBlok(mdi_, Nummer);
   }
-  // The route data of Van towards Naar: points, corrections, short/long
-  // entries and the offsets bytes.
+  // The entry data of Naar for trains from Van: points, corrections,
+  // short/long entries and the offsets bytes.
   static void RouteData(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar, const std::string& Punten,
                         const std::string& Correcties, const std::string& KortLang = {},
                         const std::string& Offsets = {}) {
-    for (const std::string& regel : {"K" + std::to_string(Naar->Id), Punten, Correcties, KortLang, Offsets})
-      Van->Binnenkomsten.push_back(regel);
+    for (const std::string& regel : {"K" + std::to_string(Van->Id), Punten, Correcties, KortLang, Offsets})
+      Naar->Binnenkomsten.push_back(regel);
   }
   // The locomotive automatic in Huidig, come from Vorig.
   void Plaats(u_varrdn::TBlok* Vorig, u_varrdn::TBlok* Huidig) {

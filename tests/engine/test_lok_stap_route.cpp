@@ -34,7 +34,7 @@ class RouteGegevens : public StapTest {
 
 TEST_F(RouteGegevens, PointsStopAtTheShorterLineAndOnlyNumbersOrVirtualPointsCount) {
   RouteData(C, N, "11,0,x7,Rijden300#5,B12,13", "1,2,3,4,5");
-  C->Inrijden = {"B" + std::to_string(N->Id), "t11", "t0", "tx", "tR", "t12", "B999", "vreemd"};
+  N->Inrijden = {"B" + std::to_string(C->Id), "t11", "t0", "tx", "tR", "t12", "B999", "vreemd"};
   u_lok::BouwRouteGegevens(rij_);
   EXPECT_EQ(rij_.VerwachtePunten, (Punten{"11", "Rijden300#5", "B12"}));
   EXPECT_EQ(rij_.StapCorrecties, (Punten{"1", "4", "5"}));
@@ -68,7 +68,7 @@ TEST_F(RouteGegevens, ShortOrLongChoosesTheFirstEntryLongEnough) {
   type_.kortlangvt = true;
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(std::string(g.punten) + " / " + std::to_string(g.lengte));
-    C->Binnenkomsten.clear();
+    N->Binnenkomsten.clear();
     RouteData(C, N, g.punten, "1,2,3", "21,120,0|22,200,1");
     rij_.VerwachtePunten.clear();
     rij_.StapCorrecties.clear();
@@ -116,7 +116,7 @@ TEST_F(RouteGegevens, TheCountsFollowTheOffsets) {
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    C->Binnenkomsten.clear();
+    N->Binnenkomsten.clear();
     RouteData(C, N, "11,12,13", "0,0,0", "", g.offsets);
     rij_.VerwachtePunten.clear();
     rij_.StapCorrecties.clear();
@@ -156,7 +156,7 @@ TEST_F(RouteGegevens, ANegativeDriveOnDistanceAddsTheLocomotiveLength) {
   schijf.ExtraTeRijden = 50;
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    C->Binnenkomsten.clear();
+    N->Binnenkomsten.clear();
     RouteData(C, N, g.punten, "0,0");
     rij_.VerwachtePunten.clear();
     rij_.StapCorrecties.clear();

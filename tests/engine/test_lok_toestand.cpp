@@ -188,7 +188,15 @@ class LokStart : public ToestandTest {
     ToestandTest::SetUp();
     start_ = Blk(1);
     for (int n = 2; n <= 4; ++n) doelen_.push_back(Blk(n));
-    Buren(start_, doelen_);
+    // Trains entering the start block may leave it for each of the blocks.
+    auto herkomst = std::make_unique<u_varrdn::TBlokHerkomst>();
+    for (TBlok* doel : doelen_) {
+      auto uitgang = std::make_unique<u_varrdn::TBlokUitgang>();
+      uitgang->Blok = start_;
+      uitgang->Naar = doel;
+      herkomst->Uitgangen.push_back(std::move(uitgang));
+    }
+    start_->Herkomsten.push_back(std::move(herkomst));
     u_varfil::LijstDvhe = std::make_unique<u_varfil::TLijst<u_varfil::TFileDvhe>>();
   }
   u_varfil::TFileDvhe* Route(int32_t Id, uint16_t NetId, int32_t EersteBlok) {

@@ -147,8 +147,8 @@ TEST_F(LokKlein, MissedDetectorsOfAWdqDatabase) {
   TBlok* a = Blk(1);
   TBlok* b = Blk(2);
   TBlok* c = Blk(3);
-  a->Binnenkomsten = {"K102", "20,21", "", "", ""};
-  b->Binnenkomsten = {"K103", "30,31", "", "", ""};
+  b->Binnenkomsten = {"K101", "20,21", "", "", ""};
+  c->Binnenkomsten = {"K102", "30,31", "", "", ""};
   r.HuidigBlok = a;
   r.VolgendBlok = b;
   r.GereserveerdeBlokken = {c};
