@@ -167,7 +167,8 @@ void TToviCom::LenzWerkZendrij() {
   // The CTS wait lets the port report; an answer may have changed the queue.
   if (LenzZendrij.empty() || LenzZendrij.front() != kop) return;
 
-  if (LenzDeadline != 0) {
+  // A priority command put in front of an unanswered one is sent as new.
+  if (LenzDeadline != 0 && kop == LenzUitstaand) {
     if (LenzHerhalingen >= kLenzMaxHerhalingen) {
       // The station never answered this one: it goes, the rest of the queue
       // moves on.
