@@ -56,7 +56,7 @@ static void BM_LenzParser(benchmark::State& state) {
   com.OnLenzDoeIets = [&events](TLenzAktie, uint16_t, uint16_t, uint8_t, double) { ++events; };
   const std::string stroom = OpgenomenStroom(100);
   for (auto _ : state) {
-    // Fed in pieces of 7 bytes, as a serial port delivers them.
+    // Fed in chunks of 7 bytes, as a serial port delivers them.
     for (std::size_t p = 0; p < stroom.size(); p += 7) com.LenzSimuleerOntvangst(stroom.substr(p, 7));
   }
   benchmark::DoNotOptimize(events);

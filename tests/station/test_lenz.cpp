@@ -1,4 +1,4 @@
-// XpressNet: the byte layouts, the parser fed in pieces, and the send queue
+// XpressNet: the byte layouts, the parser fed in chunks, and the send queue
 // on a stand-in link (one command outstanding, priorities, repeats, the
 // quiet line, a station that stops answering).
 #include <algorithm>
@@ -154,7 +154,7 @@ struct LenzProef : ::testing::Test {
   }
 };
 
-// What a recorded stream raises, fed whole, byte by byte and in odd pieces.
+// What a recorded stream raises, fed whole, byte by byte and in odd chunks.
 TEST_F(LenzProef, ParserGivesTheSameEventsHoweverTheBytesArrive) {
   struct Geval {
     const char* naam;
