@@ -247,10 +247,15 @@ void TToviCom::LenzKopKlaar() {
 // ---- Reception ----
 
 void TToviCom::LenzOntvang() {
-  if (!PoortOpen()) return;
-  const std::size_t wachtend = poort_->Wachtend();
-  if (wachtend == 0) return;
-  LenzSimuleerOntvangst(poort_->Lees(wachtend, 0));
+  // What the port holds, read without waiting and without asking the device
+  // for more: the port reports every further arrival by itself.
+  constexpr std::size_t kBlok = 256;
+  std::string deel;
+  do {
+    if (!PoortOpen()) return;
+    deel = poort_->Lees(kBlok, 0);
+    LenzSimuleerOntvangst(deel);
+  } while (deel.size() == kBlok);
 }
 
 void TToviCom::LenzSimuleerOntvangst(const std::string& bytes) {
