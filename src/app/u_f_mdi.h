@@ -414,7 +414,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ---- Neighbours of the emergency stop (inert until their units exist) ----
   virtual int AantalDraaiendeDraaischijven() { return 0; }  // layout overview
   virtual void MarklinWissel(uint16_t, bool) {}             // TToviCom.MarklinWissel
-  virtual void LenzGeefWisselVrij() {}                      // TToviCom.LenzGeefWisselVrij
+  virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
   virtual void DinamoNoodstop(bool) {}                      // DINAMO told the stop state
   virtual void ParallelUitgangenUit() {}                    // held parallel outputs off
   virtual void ToonNoodstopVenster(bool) {}                 // Tf_nstp shown / hidden

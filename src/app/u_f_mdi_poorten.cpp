@@ -209,6 +209,8 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
   Com.MarklinMintAll = 0;
   Com.MarklinLocVrij = 0;
   Com.LenzMmLocFunc = false;
+  Com.LenzLiUsb = false;
+  Com.LenzMm = false;
   Com.ZetLenzVersie(0);
   Com.IBBaudVast = false;
   Com.DinLogAlles = false;
@@ -238,6 +240,8 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
     case 4:
       Com.SetDigitaalSysteem(3);
       Com.LenzMmLocFunc = v::LenzMmLocFunc;
+      Com.LenzLiUsb = v::LenzLiUsb;
+      Com.LenzMm = v::LenzMm;
       Com.ZetLenzVersie(static_cast<uint8_t>(std::clamp(v::LenzVersie, 0, 255)));
       break;
     case 6:
@@ -338,6 +342,12 @@ void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
       Com.MarklinMintAll = v::MarklinMintAll;
       Com.MarklinLocVrij = v::MarklinLocVrij;
       break;
+    case 3:
+      Com.LenzMaxTime = v::LenzMaxTime;
+      Com.LenzBugOpl = v::LenzBugOpl;
+      Com.LenzIoMin = v::LenzIoMin;
+      Com.Lenz78to76 = v::Lenz78to76;
+      break;
     case 8:
       Com.EPProtocolWacht = v::EpProtocolWacht;
       break;
@@ -355,8 +365,7 @@ void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
     case 16:
       MassothZetModus(Com, v::MasStatusMessages);
       break;
-    case 3:  // the Lenz timing options have no place in the component yet
-    case 4:  // nor have the HCCM card options
+    case 4:  // the HCCM card options have no place in the component yet
     case 1:
     case 5:
     case 6:

@@ -18,6 +18,7 @@
 // they are virtual so that a test can record what the component hands them.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -188,6 +189,33 @@ int HoogsteFunctie(const std::string& functies);
 uint8_t LenzSnelheidsByte(uint8_t snelheid, uint8_t stappen);
 std::string LenzAdresBytes(uint16_t adres);
 
+// XpressNet frames. A command is kept without its XOR byte; on the wire it
+// is followed by the exclusive-or of all its bytes. A frame's header holds
+// the number of data bytes in its low nibble.
+uint8_t LenzXor(const std::string& bytes);
+std::string LenzFrame(const std::string& opdracht);
+inline std::size_t LenzFrameLengte(uint8_t kop) { return (kop & 0x0Fu) + 2u; }
+// The commands that may overtake queued ones: resume operations, version
+// request, emergency stop and track power off.
+bool LenzIsVoorrang(const std::string& opdracht);
+// The loco address of an answer's address pair (the reverse of LenzAdresBytes).
+uint16_t LenzAdresUitBytes(uint8_t hoog, uint8_t laag);
+// The speed step of a loco-information code: of an old-style answer
+// (0x83/0x84/0xA3/0xA4; mode 0 = 14 steps) and of a version-3 answer
+// (0xE4/0xE5; modes 0 and 4 = 14 and 128 steps, 1 and 2 = 27 and 28).
+// Stop and emergency-stop codes give 0.
+uint8_t LenzSnelheidOud(uint8_t code, uint8_t modus);
+uint8_t LenzSnelheidV3(uint8_t code, uint8_t modus);
+// An accessory output of decoder group groep (output 1..4): the command that
+// switches it on and the one that releases it; mm inverts the sense.
+struct TLenzWisselOpdracht {
+  std::string Aan, Vrij;
+};
+TLenzWisselOpdracht LenzWisselOpdracht(uint8_t groep, uint8_t uitgang, bool recht, bool mm);
+// The request of a loco's state: version 3 or higher 0xE3 0x00 + address
+// pair; below 0xA2, address, mode (1 for 27 steps, 2 for 28, else 0).
+std::string LenzLocInfoOpdracht(uint16_t adres, uint8_t stappen, bool versie3);
+
 // SRCP: the SET, INIT and TERM lines of a loco.
 struct TSRCPLocRegels {
   std::string Set, Init, Term;
@@ -334,9 +362,29 @@ class TToviCom {
   bool MarklinSolenoideAan = false;
 
   // ---- XpressNet ----
+  // With a command: queue it. Empty: work the queue (send the next command
+  // when the line, the station and the outstanding command allow it).
+  // Answers whether commands remain queued. A link on which sent commands
+  // get no byte back for LenzStilteMs raises platform::EVerbindingsFout.
   virtual bool LenzZend(const std::string& opdracht);
   virtual double GetLenzVersie();
   virtual void LenzOntvang();
+  void GetLenzIFVersie(std::string& tekst);
+  void LenzLocInfo(const std::string& code, uint16_t adres);
+  void LenzFunctieDecoder(uint16_t groep, uint8_t uitgang, bool recht);
+  void LenzGeefWisselVrij();
+  void LenzWisZendrij();
+  // Switches one kind (bit) of traffic text on or off.
+  void ZetLenzTekstSoort(uint16_t soort, bool aan) {
+    LenzTekstFilter = static_cast<uint16_t>(aan ? LenzTekstFilter | soort : LenzTekstFilter & ~soort);
+  }
+  // Sets the text receiver; removing it switches every kind off.
+  void ZetOnLenzAddTekst(TLenzAddTekst ontvanger) {
+    OnLenzAddTekst = std::move(ontvanger);
+    if (!OnLenzAddTekst) LenzTekstFilter = 0;
+  }
+  // Bytes handled as if received (the replay of a traffic log).
+  void LenzSimuleerOntvangst(const std::string& bytes);
   void ZetLenzVersie(uint8_t versie);
   // Stores the power state the station reported (system 3 only), so that
   // the power command that follows is not sent again when it matches.
@@ -350,7 +398,48 @@ class TToviCom {
   uint16_t LenzTekstFilter = 0;
   std::string LenzOntvangst;
   bool LenzSynchroniseren = false;
+  int LenzVerloren = 0;              // bytes dropped while synchronising
   bool LenzCtsGemeld = true;
+  // Settings.
+  uint16_t LenzMaxTime = 300;        // reply wait in ms
+  uint8_t LenzBugOpl = 0;            // 1: an unanswered command is dropped at once
+  uint8_t LenzIoMin = 5;             // quiet line before a send, ms
+  bool Lenz78to76 = false;           // 0x4E feedback frames are 0x4C frames
+  bool LenzLiUsb = false;            // 0xFF 0xFE before every command
+  bool LenzMm = false;               // straight and diverging swapped
+  uint16_t LenzFoutPauze = 100;      // hold-off after an interface error, ms
+  // The queue and the outstanding command.
+  std::deque<std::string> LenzZendrij;
+  std::string LenzUitstaand;
+  int64_t LenzDeadline = 0;          // 0 none, 1 PC-link error, 2 repeat asked, else tick
+  int64_t LenzWachtTot = 0;          // no queue work before
+  int64_t LenzStilTot = 0;           // no send before
+  uint8_t LenzHerhalingen = 0;       // times the head was sent again
+  int64_t LenzStilSinds = INT64_MAX; // first send that no byte followed; INT64_MAX = none
+  bool LenzCentraleLoopt = false;    // the station reported normal operation
+  // What the outstanding command expects.
+  int LenzVerwachtModule = -1;
+  uint8_t LenzVerwachtNibble = 0xFF;
+  int LenzVerwachtLoc = -1;
+  std::string LenzVerwachtLocV3;
+  uint8_t LenzVerwachtMeldingen = 0;
+  bool LenzVerwachtOke = false;
+  double LenzVersieKopie = 0;
+  std::string LenzIFVersie;
+  std::string LenzWisselVrijOpdracht;
+  // Repeats of one command before it is dropped, and the silence after
+  // which the link counts as broken.
+  static constexpr uint8_t kLenzMaxHerhalingen = 3;
+  int LenzStilteMs = 3000;
+  // Parts of the queue work and the parser.
+  void LenzPlaats(const std::string& opdracht);
+  void LenzWerkZendrij();
+  void LenzKopKlaar();
+  void LenzVerwerkOntvangst();
+  void LenzVerwerkFrame(const std::string& frame);
+  void LenzVerwerkMelding(uint8_t a, uint8_t d);
+  void LenzTelMeldingAf();
+  void LenzPlainOke(const char* tekst);
 
   // ---- HCCM ----
   virtual bool HCCMInitRek();

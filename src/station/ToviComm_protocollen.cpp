@@ -11,20 +11,6 @@ namespace ToviComm {
 
 void TToviCom::MarklinLoc(uint8_t, uint16_t) { Aanvullen("MarklinLoc"); }
 
-// ---- XpressNet ----
-
-bool TToviCom::LenzZend(const std::string&) {
-  Aanvullen("LenzZend");
-  return false;
-}
-
-double TToviCom::GetLenzVersie() {
-  Aanvullen("GetLenzVersie");
-  return 0;
-}
-
-void TToviCom::LenzOntvang() { Aanvullen("LenzOntvang"); }
-
 // ---- HCCM ----
 
 bool TToviCom::HCCMInitRek() {

@@ -41,9 +41,11 @@ bool TToviKoppeling::IsLoconetModusGereed() {
 
 // ---- XpressNet ----
 
-void TToviKoppeling::LenzFunctieDecoder(uint16_t, uint8_t, bool) { NogNiet("LenzFunctieDecoder"); }
+void TToviKoppeling::LenzFunctieDecoder(uint16_t Groep, uint8_t Uitgang, bool Recht) {
+  com_.LenzFunctieDecoder(Groep, Uitgang, Recht);
+}
 
-void TToviKoppeling::LenzGeefWisselVrij() { NogNiet("LenzGeefWisselVrij"); }
+void TToviKoppeling::LenzGeefWisselVrij() { com_.LenzGeefWisselVrij(); }
 
 // ---- HCCM ----
 

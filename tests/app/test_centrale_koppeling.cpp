@@ -87,8 +87,6 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
   };
   const std::vector<Geval> gevallen = {
       {"MarklinWissel", [&] { return int{k.MarklinWissel(3, true)}; }, 0},
-      {"LenzFunctieDecoder", [&] { k.LenzFunctieDecoder(5, 2, false); return -1; }, -1},
-      {"LenzGeefWisselVrij", [&] { k.LenzGeefWisselVrij(); return -1; }, -1},
       {"HCCMIOKaart", [&] { return int{k.HCCMIOKaart(1, 999, 3, true, iok)}; }, 255},
       {"HCCMLatchKeuzeKaart", [&] { k.HCCMLatchKeuzeKaart(1, 999, 3, true, true, lkk); return -1; }, -1},
       {"DinMagneet", [&] { k.DinMagneet(4, true, 250); return -1; }, -1},

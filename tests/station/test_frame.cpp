@@ -387,7 +387,6 @@ TEST_F(Frame, EventsAreRaisedOnlyWhenAssigned) {
   });
   std::vector<std::string> log;
   kaal.OnCommLogging = [&](TComLog s, const std::string& t) { log.push_back(std::to_string(s) + ":" + t); };
-  kaal.SetDigitaalSysteem(3);
-  kaal.LenzZend(B(0x21) + B(0x81));
-  EXPECT_EQ(log, (std::vector<std::string>{"2:TToviCom.LenzZend: aanvullen!"}));
+  kaal.EcosStopAlleVolgen();
+  EXPECT_EQ(log, (std::vector<std::string>{"2:TToviCom.EcosStopAlleVolgen: aanvullen!"}));
 }
