@@ -49,7 +49,7 @@ void BM_HSIKnipBerichten(benchmark::State& state) {
   const std::string stroom = HsiStroom();
   std::size_t berichten = 0;
   for (auto _ : state) {
-    // Delivered in pieces of 7 bytes, as a port hands them over.
+    // Delivered in chunks of 7 bytes, as a port hands them over.
     std::string ontvangst;
     for (std::size_t p = 0; p < stroom.size(); p += 7) {
       ontvangst += stroom.substr(p, 7);

@@ -72,8 +72,8 @@ TEST(HSIBerichten, CutWholeByteByByteAndInOddSplits) {
         for (THSIBericht& b : HSIKnipBerichten(ontvangst, 3, &w)) alle.push_back(b);
         weg += w;
       }
-      EXPECT_EQ(Beschrijf(alle), g.berichten) << g.naam << " in " << deling.size() << " parts";
-      EXPECT_EQ(weg, g.overgeslagen) << g.naam << " in " << deling.size() << " parts";
+      EXPECT_EQ(Beschrijf(alle), g.berichten) << g.naam << " in " << deling.size() << " chunks";
+      EXPECT_EQ(weg, g.overgeslagen) << g.naam << " in " << deling.size() << " chunks";
       EXPECT_EQ(ontvangst, "") << g.naam;
     }
   }
