@@ -504,6 +504,23 @@ TEST_F(P50X, LocoStateFromTheStatusRequest) {
   EXPECT_EQ(s, (std::array<uint8_t, 5>{1, 0, 1, 0, 28}));
 }
 
+TEST_F(P50X, EasyControlTakesAnUnusedLocoIntoUseFirst) {
+  Start(6);
+  antwoorden[Hex("LC3\r")] = Hex("Unused]");
+  antwoorden["80 03 00 00 20"] = "00";
+  antwoorden["85 03 00"] = "00 01 1C 00 00";
+  std::array<uint8_t, 5> s{};
+  com->IBVraagLocStatus(3, s);
+  EXPECT_EQ(poort->Schrijfacties, (Regels{"LC3\r", Bytes("80 03 00 00 20"), Bytes("85 03 00")}));
+  EXPECT_EQ(s, (std::array<uint8_t, 5>{1, 1, 0, 0, 28}));
+
+  // Other systems leave the answer as it was.
+  com->SetDigitaalSysteem(9);
+  s.fill(7);
+  com->IBVraagLocStatus(3, s);
+  EXPECT_EQ(s, (std::array<uint8_t, 5>{7, 7, 7, 7, 7}));
+}
+
 TEST_F(P50X, SmallCommands) {
   Start();
   com->IBZetS88Aantal(4);
