@@ -425,7 +425,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool RijwindowOpen() { return false; }            // the loco window
   virtual void KlikMeetknop() {}                            // its measurement button
   virtual bool HervatParallel() { return InitParallel(); }  // parallel cards set up again
-  virtual void IbStatusWissen() {}                          // TToviCom.IBWisStatus
+  virtual void IbStatusWissen() {                           // TToviCom.IBWisStatus
+    if (com_digitaal) com_digitaal->IBWisStatus();
+  }
   virtual void IbEigenModus() {}                            // Intellibox back to P50X only
   virtual void VernieuwBezetmelders() {}                    // HCCM: every module refreshed
   virtual void HccmBezigWissen() {}                         // the HCCM busy mark
@@ -775,7 +777,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // test may give nil: the decoder is built but not driven).
   virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
   // The HSI-88 port gets the module counts of its three chains.
-  virtual void HsiZetModules(uint8_t, uint8_t, uint8_t) {}
+  virtual void HsiZetModules(uint8_t Links, uint8_t Midden, uint8_t Rechts) {
+    if (com_hsi88) com_hsi88->HSIZetModules(Links, Midden, Rechts);
+  }
   virtual void ToonOpstartStap(const std::string&) {}         // start-up window: step text, progress
   virtual void ConverteerGegevens() {}                        // conversion of older database data
   virtual void Aanmaken_Acties() {}                           // special and logical actions
@@ -941,12 +945,14 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool LnCheckCts();                                       // LocoNet: the CTS line is watched
   void LNWisSlots();                                       // LocoNet: forget the slots
   virtual bool CheckMarklin() { return false; }            // Maerklin: more to send
-  virtual bool IBVerwerkVertraagdeLocs() { return false; } // Intellibox: more delayed loco commands
+  virtual bool IBVerwerkVertraagdeLocs() {                 // Intellibox: more delayed loco commands
+    return com_digitaal && com_digitaal->IBVerwerkVertraagdeLocs(false);
+  }
   virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
   virtual void CentraleAfsluitPerSoort();                  // DINAMO acknowledgements, Massoth mode off
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
-  virtual bool IBLeesEvents() { return false; }            // Intellibox: events were read
+  virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
   virtual void EPLeesEvents() {}                           // EDiTS-Pro: read the events
   virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
   void BezetpuntenPerCyclus();                             // occupancy points: hold times run out

@@ -136,6 +136,13 @@ struct TIBLocRecord {
   uint8_t Formaat = 0;
 };
 
+// The version and serial data of an Intellibox: valid, then the texts of the
+// six reply groups (SPU, KPU, PPU, LIPU, DNG versions and the serial number).
+struct TIBSerialParam {
+  bool Geldig = false;
+  std::array<std::string, 6> Teksten{};
+};
+
 // ---- Events ----
 
 using TSelDoeIets = std::function<void(uint8_t AAdres, uint8_t AWaarde)>;
@@ -225,6 +232,45 @@ TSRCPLocRegels SRCPLocRegels(const std::string& code, uint16_t adres, uint8_t sn
 
 // LocoNet: the DCC immediate packet (0xED 0x0B 0x7F ...) of a function group.
 std::string LNDccPakket(uint16_t adres, const std::string& pakketData);
+
+// P50X family. The bytes that go out for a command: a text command (first
+// byte below 0x80) gets CR and, in mixed mode, "x" in front; a binary
+// command gets "x" in mixed mode; without a command the old P50 command p50
+// goes out directly in mixed mode, else wrapped in 0xC6 (one byte) or 0xC7
+// (two bytes). In LocoNet mode the command goes out as it stands.
+std::string IBOpdrachtBytes(const std::string& opdracht, const std::string& p50, bool gemengd, bool loconet);
+// Accessory command 0x90 (address 1..2047), and its LocoNet form 0xB0
+// (address 1..2048) without the check byte; empty for an address outside.
+std::string IBWisselBytes(uint16_t adres, bool stand, bool aan);
+std::string IBLNWisselBytes(uint16_t adres, bool stand, bool aan);
+// One loco event record of five bytes, and one turnout event pair.
+struct TIBLocEvent {
+  uint16_t Adres = 0;
+  uint8_t Snelheid = 0, Functies = 0, Extra = 0;
+  bool Licht = false, Vooruit = false;
+};
+TIBLocEvent IBLeesLocEvent(const std::string& vijfBytes);
+struct TIBWisselEvent {
+  uint16_t Adres = 0;
+  bool Stand = false, Aan = false;
+};
+TIBWisselEvent IBLeesWisselEvent(uint8_t laag, uint8_t hoog);
+// Eight characters, bit 7 first: "o" for a set bit, "-" for a clear one.
+std::string IBBitTekst(uint8_t b);
+// High nibble + "." + low nibble, and the two nibbles as digits.
+std::string BCDMetPunt(uint8_t b);
+std::string BCDCijfers(uint8_t b);
+
+// HSI-88: one complete message cut from the front of the received bytes.
+struct THSIBericht {
+  char Soort = 0;       // 's', 'm', 'i' or 'v'
+  std::string Inhoud;   // the bytes after the first, without the CR
+};
+// Cuts the complete messages from the front of ontvangst; the bytes of an
+// incomplete message stay. An "m"/"i" count above maxModules, a missing CR
+// or an unknown first byte costs that one byte and the cut starts again at
+// the next. overgeslagen counts the bytes dropped.
+std::vector<THSIBericht> HSIKnipBerichten(std::string& ontvangst, int maxModules, int* overgeslagen = nullptr);
 
 class TToviCom {
  public:
@@ -461,6 +507,45 @@ class TToviCom {
   bool IBLocBekend(uint16_t adres) const;
   void IBWisLocRecords() { ibLocs_.clear(); }
   void IBWisStatus();
+  bool IBWachtOpData(int aantal, uint16_t ms);
+  virtual bool IBLeesEvents();
+  bool IBVerwerkVertraagdeLocs(bool alle);
+  void IBVraagLocStatus(uint16_t adres, std::array<uint8_t, 5>& status);
+  int IBLeesSO(uint16_t optie);
+  void IBSerialNumbers(TIBSerialParam& param);
+  void IBZetS88Aantal(uint8_t n);
+  void ZetLoconetModus(bool aan);
+  void IBZetModusTerug();
+  void IBControleerFout();
+  uint8_t SnelheidNaarStap(uint8_t waarde) const;
+  bool IBTekstGewenst(uint16_t soort) const { return OnIBAddTekst && (IBTekstFilter & soort) != 0; }
+  // One delayed loco command.
+  struct TIBVertraagd {
+    uint16_t Pauze = 0;
+    uint16_t Adres = 0;
+    bool ZonderWachten = false;
+    std::string Opdracht, P50;
+    int StillePogingen = 0;  // sends that got no answer at all
+  };
+  const std::vector<TIBVertraagd>& IBVertraagdeLocs() const { return ibVertraagd_; }
+  int64_t IBVolgendeLoc = 0;          // no loco command before this tick
+  bool IBModusGewijzigd = false;      // mixed mode was set by this component
+  bool IBInvoerNietLeeg = false;
+  bool IBCtsGeblokkeerd = false;
+  uint16_t IBTekstFilter = 0;         // bit 1 sensor, bit 2 turnout, bit 4 loco texts
+ private:
+  std::vector<TIBVertraagd> ibVertraagd_;
+  // A text reply up to "]", the pause of a delayed group, the event lists of
+  // the poll and one probe of the detection.
+  std::string IBLeesTekstAntwoord();
+  uint16_t IBGroepPauze(uint16_t pauze, const TIBLocRecord* status) const;
+  void IBLeesLocEvents();
+  void IBLeesBezetEvents();
+  void IBLeesWisselEvents();
+  int IBProbeerBaud(int baud);
+  void IBZetBaud(int baud);
+
+ public:
   bool IBStopMelden = true;
   bool IBGevonden = false;
   bool IBBinair = false;              // P50Xb commands answer
@@ -491,6 +576,16 @@ class TToviCom {
   // ---- HSI-88 ----
   virtual bool HSIAanmelden();
   virtual void HSIOntvang();
+  void HSIZetModules(uint8_t links, uint8_t midden, uint8_t rechts);
+  uint8_t HSIAantalModules() const { return static_cast<uint8_t>(HSILinks + HSIMidden + HSIRechts); }
+  void HSIMeldStand();
+  uint8_t HSILinks = 0, HSIMidden = 0, HSIRechts = 0;
+  bool HSIGemeld = false;
+  std::string HSIOntvangst;
+ private:
+  bool HSIWachtOpMelding();
+
+ public:
 
   // ---- ECoS protocol ----
   virtual std::string EcosOpdracht(uint8_t soort, uint16_t id, const std::string& args);
@@ -535,6 +630,10 @@ class TToviCom {
   virtual uint8_t LNZendSlotVraag(uint16_t adres, bool vraag);
   virtual void LNOntvang();
   virtual bool LNWissel(uint16_t adres, bool richting, bool aan);
+  virtual bool LNVerwerkZendrij();
+  virtual void LNVraagLocInfoIB(uint16_t adres);
+  virtual void LNModusAan();
+  virtual void LNModusUit();
   void LNStroomUit();
   void LNWisSlots();
   void LNWisStatus();

@@ -18,79 +18,6 @@ bool TToviCom::HCCMInitRek() {
   return false;
 }
 
-// ---- P50X family ----
-
-void TToviCom::IBZend(const std::string&, const std::string&, bool, std::string& antwoord) {
-  antwoord.clear();
-  Aanvullen("IBZend");
-}
-
-void TToviCom::IBLocZend(uint16_t, const std::string&, const std::string&, bool, uint16_t, const TIBLocRecord*) {
-  Aanvullen("IBLocZend");
-}
-
-bool TToviCom::IBDetecteer() {
-  Aanvullen("IBDetecteer");
-  return false;
-}
-
-bool TToviCom::IBWissel(uint16_t, bool, bool) {
-  Aanvullen("IBWissel");
-  return false;
-}
-
-void TToviCom::IBWisStatus() {
-  IBGevonden = false;
-  IBStopMelden = false;
-  LNModus = false;
-  ontvangstEvent_ = false;
-  ontvangst_ = nullptr;
-}
-
-TIBLocRecord& TToviCom::IBGeefLocRecord(uint16_t adres) { return ibLocs_[std::to_string(adres)]; }
-
-bool TToviCom::IBLocBekend(uint16_t adres) const {
-  const auto it = ibLocs_.find(std::to_string(adres));
-  return it != ibLocs_.end() && it->second.Geldig;
-}
-
-std::string TToviCom::IBFoutTekst(uint8_t code) const {
-  switch (code) {
-    case 0:
-      return {};
-    case 2:
-      return "Illegale parameter waarde!";
-    case 6:
-      return "De 'power' is uit!";
-    case 8:
-      return "Geen ruimte over in Lok cmd buffer, probeer opnieuw!";
-    case 9:
-      return "De FIFO buffer voor wisselcommando's is vol, probeer opnieuw!";
-    case 10:
-      return "Geen loc status beschikbaar (loc is niet in een slot)!";
-    case 11:
-      return "Geen 'slot' beschikbaar!";
-    case 12:
-      return "Locnr is ongeldig bij het protocol!";
-    case 13:
-      return "Loc wordt bestuurd door ander apparaat!";
-    case 14:
-      return "Ongeldig wisseladres in combinatie met het protocol!";
-    case 16:
-      return "De IC2 FIFO buffer is vol!";
-    case 64:
-      return "De FIFO buffer voor wisselcommando's is voor 75% gevuld!";
-    case 65:
-      return "Commando geaccepteerd, doch IB is in 'Halt' mode!";
-    case 66:
-      return "Commando geaccepteerd, doch van IB is 'Power Off'!";
-    case 167:
-      return "De 'Power' van de IB is weer aan!";
-    default:
-      return "IB/TC onbekend foutnummer " + std::to_string(code) + "!";
-  }
-}
-
 // ---- DINAMO ----
 
 bool TToviCom::DinVerbind() {
@@ -106,15 +33,6 @@ void TToviCom::EPZend(const std::string&, std::string& antwoord) {
   antwoord.clear();
   Aanvullen("EPZend");
 }
-
-// ---- HSI-88 ----
-
-bool TToviCom::HSIAanmelden() {
-  Aanvullen("HSIAanmelden");
-  return false;
-}
-
-void TToviCom::HSIOntvang() { Aanvullen("HSIOntvang"); }
 
 // ---- ECoS protocol ----
 
@@ -228,6 +146,15 @@ bool TToviCom::LNWissel(uint16_t, bool, bool) {
   Aanvullen("LNWissel");
   return false;
 }
+
+bool TToviCom::LNVerwerkZendrij() {
+  Aanvullen("LNVerwerkZendrij");
+  return false;
+}
+
+void TToviCom::LNVraagLocInfoIB(uint16_t) { Aanvullen("LNVraagLocInfoIB"); }
+void TToviCom::LNModusAan() { Aanvullen("LNModusAan"); }
+void TToviCom::LNModusUit() { Aanvullen("LNModusUit"); }
 
 void TToviCom::LNWisSlots() {
   for (TLNSlotItem& slot : LNSlots) slot.Wis();

@@ -56,7 +56,8 @@ bool TToviCom::SysteemAan() {
         }
       } else {
         IBOpdracht(B(0xA7), "", antwoord);
-        if (!antwoord.empty() && antwoord != B(0x00)) {
+        if (antwoord.empty()) return false;  // no answer: the power state is not known
+        if (antwoord != B(0x00)) {
           platform::ToonMelding(IBFoutTekst(static_cast<uint8_t>(antwoord[0])));
           return true;
         }
@@ -121,7 +122,11 @@ void TToviCom::SysteemUit() {
           if (StroomAan) LNStroomUit();
         } else if (IBBinair) {
           IBOpdracht(B(0xA6), "", antwoord);
-          if (!antwoord.empty() && antwoord != B(0x00)) {
+          if (antwoord.empty()) {
+            VuurIBAddTekst("<FOUT> systeem uitzetten: geen antwoord");
+            return;
+          }
+          if (antwoord != B(0x00)) {
             VuurIBAddTekst("<FOUT> systeem uitzetten: " + IBFoutTekst(static_cast<uint8_t>(antwoord[0])));
             return;
           }
