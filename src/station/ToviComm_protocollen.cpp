@@ -105,15 +105,6 @@ std::string TToviCom::IBFoutTekst(uint8_t code) const {
   }
 }
 
-// ---- DINAMO ----
-
-bool TToviCom::DinVerbind() {
-  Aanvullen("DinVerbind");
-  return false;
-}
-
-void TToviCom::DinWisOntvangst() { Aanvullen("DinWisOntvangst"); }
-
 // ---- EDiTS-Pro ----
 
 void TToviCom::EPZend(const std::string&, std::string& antwoord) {
