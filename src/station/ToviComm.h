@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,56 @@ struct THSIBericht {
 // or an unknown first byte costs that one byte and the cut starts again at
 // the next. overgeslagen counts the bytes dropped.
 std::vector<THSIBericht> HSIKnipBerichten(std::string& ontvangst, int maxModules, int* overgeslagen = nullptr);
+// DINAMO: frames of a header (the count of message bytes; 3.0 adds 8, the
+// toggle bit 64), the message and a check byte; the unit's headers carry
+// hold (bit 4) and fault (bit 5). lo(x) is the low seven bits of x with bit 7
+// set, hi(x) bit 7 of x as 0 or 1.
+inline uint8_t DinLo(int x) { return static_cast<uint8_t>((x & 0x7F) | 0x80); }
+inline uint8_t DinHi(int x) { return static_cast<uint8_t>((x >> 7) & 1); }
+uint8_t DinControleByte(const std::string& bytes);
+bool DinControleOk(const std::string& frame);
+// A configuration message is framed with its first three bytes; the rest
+// follows in the same write with a check byte of its own.
+bool DinIsConfiguratie(const std::string& bericht, bool v30);
+// The framed part of the message can be counted by a header (1..3 bytes on
+// 2.1, 1..7 on 3.0).
+bool DinPastInFrame(const std::string& bericht, bool v30);
+std::string DinFrame(const std::string& bericht, bool v30, uint8_t toggle);
+// Cuts the complete frames off the front of the received bytes: a byte with
+// bit 7 set where a header is due is skipped, a frame with a bad check byte
+// dropped; an incomplete frame stays for the next read.
+std::vector<std::string> DinKnipFrames(std::string& ontvangst, bool v30);
+// The time byte of a magnet pulse of duur ms; 0 when it is left out.
+uint8_t DinTijdByte(uint16_t duur);
+// A 14-bit number as two bytes of seven bits, high part first.
+std::string Veertien7Bits(uint16_t adres);
+// The messages of a command; none when it sends nothing, and then, when a
+// number does not fit its byte, the reason in Fout.
+struct TDinBerichten {
+  std::vector<std::string> Berichten;
+  std::string Fout;
+};
+TDinBerichten DinMagneetBerichten(bool v30, uint16_t nummer, bool recht, uint16_t duur);
+TDinBerichten DinDigitaleUitgangBerichten(uint16_t uitgang, uint8_t soort, uint8_t waarde);
+TDinBerichten DinLichtNiveauBerichten(bool v30, uint8_t niveau);
+TDinBerichten DinUitgangGroepBerichten(bool v30, uint8_t a, uint8_t b, uint16_t uitgang);
+TDinBerichten DinBlokUitBerichten(bool v30, uint16_t blok, uint8_t soort);
+TDinBerichten DinKickstartBerichten(bool v30, uint16_t blok, uint8_t waarde);
+TDinBerichten DinBlokLichtBerichten(bool v30, uint16_t blok, uint8_t soort);
+TDinBerichten DinOntkoppelBerichten(bool v30, uint16_t kaart, uint8_t soort);
+TDinBerichten DinKoppelBerichten(bool v30, uint16_t kaart, uint16_t doel, bool gelijk);
+TDinBerichten DinBlokPollingBerichten(bool v30, uint16_t kaart, bool gelijk);
+TDinBerichten DinSchakelAdresBerichten(bool v30, uint16_t adres, bool aan);
+TDinBerichten DinVraagIngangBerichten(bool v30, uint16_t ingang);
+// The drive message of a block card, without its function groups.
+TDinBerichten DinStuurBlokBerichten(bool v30, uint16_t blok, uint16_t adres, bool analoog, uint8_t snelheid,
+                                    bool vooruit, uint8_t extra);
+// OM32: the check byte, the writes of ZendOM32 (each group of four bytes
+// twice, the second time with bit 6 of its first byte set) and the bytes of
+// an output command.
+uint8_t OM32Controlebyte(const std::string& bytes);
+std::string OM32Frames(const std::string& data);
+TDinBerichten OM32OpdrachtBerichten(uint8_t waarde, uint16_t module, uint8_t groep, uint8_t p4, uint16_t p5);
 
 class TToviCom {
  public:
@@ -557,13 +608,70 @@ class TToviCom {
   uint8_t IBBytePauze = 0;
 
   // ---- DINAMO ----
+  // The link is a master/slave exchange of frames: every command only queues
+  // its message; DinVerwerkZendrij (once per control cycle and in the waits
+  // below) sends one frame and takes the unit's answer, which acknowledges it.
   virtual bool DinVerbind();
   virtual void DinWisOntvangst();
   void ZetDinVersie(uint8_t versie);
   void ZetDinWdq(bool waarde);
-  uint8_t DinVersie = 0;
+  bool Din30() const { return DinVersie >= 30; }
+  void DinInRij(const std::string& bericht);
+  void DinVerwerkZendrij();
+  void DinZendFrame(const std::string& bericht);
+  void DinLeesInvoer();
+  void DinVerwerkFrame(const std::string& frame);
+  void DinVerwerk21(uint8_t n, const std::array<uint8_t, 7>& m);
+  void DinVerwerk30(const std::array<uint8_t, 7>& m);
+  void DinVraagStatus();
+  void DinVraagInstelling(uint8_t n);
+  void DinWachtOpBevestiging();
+  double GeefDinamoVersie();
+  uint8_t DinVersieVlag() const { return Din30() ? DinStatusByte : 1; }
+  void DinMagneet(uint16_t nummer, bool recht, uint16_t duur);
+  void DinDigitaleUitgang(uint16_t uitgang, uint8_t soort, uint8_t waarde);
+  void DinZetLichtNiveau(uint8_t niveau);
+  void DinZetUitgangGroep(uint8_t a, uint8_t b, uint16_t uitgang);
+  void DinZetBlokUit(uint16_t blok, uint8_t soort);
+  void DinKickstart(uint16_t blok, uint8_t waarde);
+  void DinZetBlokLicht(uint16_t blok, uint8_t soort);
+  void DinOntkoppelBlokkaart(uint16_t kaart, uint8_t soort);
+  void DinKoppelBlokkaart(uint16_t kaart, uint16_t doel, bool gelijk);
+  void DinBlokPolling(uint16_t kaart, bool gelijk);
+  void DinSchakelAdres(uint16_t adres, bool aan);
+  void DinVraagIngang(uint16_t ingang);
+  void DinStuurBlok(uint16_t blok, uint16_t adres, const std::string& modus, uint8_t snelheid, bool vooruit,
+                    bool licht, const std::string& functies, uint8_t extra);
+  void DinStuurFuncties(const std::string& rijBericht, uint16_t blok, uint16_t adres, bool analoog, bool licht,
+                        const std::string& functies);
+  void DinLocomotief(uint16_t adres, uint8_t snelheid, bool licht, bool vooruit, uint8_t extra,
+                     const std::string& functies);
+  void DinLocFuncties(uint16_t adres, bool licht, const std::string& functies, bool forceer);
+  void DinLaadConfiguratie(const std::string& bestand);
+  // One number as "%i" reads it (decimal, 0x hexadecimal, 0 octal); the
+  // whole text must be the number.
+  static bool DinLeesGetal(const std::string& tekst, long& getal);
+  uint8_t DinVersie = 0;              // the protocol: 30 and above 3.0, else 2.1
   bool DinWdq = false;
   bool DinLogAlles = false;
+  std::deque<std::string> DinZendrij;  // messages waiting to be sent and acknowledged
+  std::string DinOntvangst;            // received bytes not yet cut into frames
+  uint8_t DinToggle = 0;
+  bool DinHold = false, DinFout = false;
+  int64_t DinAntwoordTot = INT64_MAX;  // end of the answer window; INT64_MAX when answered
+  uint16_t DinAntwoordTijd = 200;
+  bool DinLeegVerzonden = true;
+  std::string DinVerzonden;            // the message of the frame last sent
+  std::string DinStatusVraag = std::string(1, static_cast<char>(0x94));
+  std::set<std::string> DinToegestaan;  // messages that may go during hold or fault
+  int64_t DinStatusPauze = 0;
+  uint16_t DinVersieNummer = 0;
+  uint8_t DinStatusByte = 255;
+  int DinInstelling = 0;
+
+  // ---- OM32 ----
+  void ZendOM32(const std::string& data);
+  void OM32Opdracht(uint8_t waarde, uint16_t module, uint8_t groep, uint8_t p4, uint16_t p5);
 
   // ---- EDiTS-Pro ----
   virtual void EPZend(const std::string& tekst, std::string& antwoord);

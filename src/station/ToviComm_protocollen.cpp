@@ -18,14 +18,6 @@ bool TToviCom::HCCMInitRek() {
   return false;
 }
 
-// ---- DINAMO ----
-
-bool TToviCom::DinVerbind() {
-  Aanvullen("DinVerbind");
-  return false;
-}
-
-void TToviCom::DinWisOntvangst() { Aanvullen("DinWisOntvangst"); }
 
 // ---- EDiTS-Pro ----
 

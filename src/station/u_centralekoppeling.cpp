@@ -60,12 +60,18 @@ void TToviKoppeling::HCCMLatchKeuzeKaart(uint8_t, uint16_t, uint16_t, bool, bool
 
 // ---- DINAMO and OM32 ----
 
-void TToviKoppeling::DinMagneet(uint16_t, bool, uint16_t) { NogNiet("DinMagneet"); }
-void TToviKoppeling::DinDigitaleUitgang(uint16_t, uint8_t, uint8_t) { NogNiet("DinDigitaleUitgang"); }
-void TToviKoppeling::DinSchakelAdres(uint16_t, bool) { NogNiet("DinSchakelAdres"); }
-void TToviKoppeling::DinZetUitgangGroep(uint8_t, uint8_t, uint16_t) { NogNiet("DinZetUitgangGroep"); }
-void TToviKoppeling::ZendOM32(const std::string&) { NogNiet("ZendOM32"); }
-void TToviKoppeling::OM32Opdracht(uint8_t, uint16_t, uint8_t, uint8_t, uint16_t) { NogNiet("OM32Opdracht"); }
+void TToviKoppeling::DinMagneet(uint16_t Nummer, bool Recht, uint16_t Duur) { com_.DinMagneet(Nummer, Recht, Duur); }
+void TToviKoppeling::DinDigitaleUitgang(uint16_t Uitgang, uint8_t Soort, uint8_t Waarde) {
+  com_.DinDigitaleUitgang(Uitgang, Soort, Waarde);
+}
+void TToviKoppeling::DinSchakelAdres(uint16_t Adres, bool Aan) { com_.DinSchakelAdres(Adres, Aan); }
+void TToviKoppeling::DinZetUitgangGroep(uint8_t A, uint8_t B, uint16_t Uitgang) {
+  com_.DinZetUitgangGroep(A, B, Uitgang);
+}
+void TToviKoppeling::ZendOM32(const std::string& Data) { com_.ZendOM32(Data); }
+void TToviKoppeling::OM32Opdracht(uint8_t Waarde, uint16_t Module, uint8_t Groep, uint8_t P4, uint16_t P5) {
+  com_.OM32Opdracht(Waarde, Module, Groep, P4, P5);
+}
 
 // ---- ECoS and SRCP ----
 

@@ -89,12 +89,6 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
       {"MarklinWissel", [&] { return int{k.MarklinWissel(3, true)}; }, 0},
       {"HCCMIOKaart", [&] { return int{k.HCCMIOKaart(1, 999, 3, true, iok)}; }, 255},
       {"HCCMLatchKeuzeKaart", [&] { k.HCCMLatchKeuzeKaart(1, 999, 3, true, true, lkk); return -1; }, -1},
-      {"DinMagneet", [&] { k.DinMagneet(4, true, 250); return -1; }, -1},
-      {"DinDigitaleUitgang", [&] { k.DinDigitaleUitgang(4, 1, 0); return -1; }, -1},
-      {"DinSchakelAdres", [&] { k.DinSchakelAdres(4, true); return -1; }, -1},
-      {"DinZetUitgangGroep", [&] { k.DinZetUitgangGroep(1, 2, 3); return -1; }, -1},
-      {"ZendOM32", [&] { k.ZendOM32("\x01\x02\x03\x04"); return -1; }, -1},
-      {"OM32Opdracht", [&] { k.OM32Opdracht(5, 1, 1, 0, 0); return -1; }, -1},
       {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
       {"SRCPWissel", [&] { k.SRCPWissel(7, true, true, 250); return -1; }, -1},
   };
