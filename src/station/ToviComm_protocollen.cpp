@@ -7,10 +7,6 @@
 
 namespace ToviComm {
 
-// ---- Märklin ----
-
-void TToviCom::MarklinLoc(uint8_t, uint16_t) { Aanvullen("MarklinLoc"); }
-
 // ---- XpressNet ----
 
 bool TToviCom::LenzZend(const std::string&) {
@@ -113,13 +109,6 @@ bool TToviCom::DinVerbind() {
 }
 
 void TToviCom::DinWisOntvangst() { Aanvullen("DinWisOntvangst"); }
-
-// ---- EDiTS-Pro ----
-
-void TToviCom::EPZend(const std::string&, std::string& antwoord) {
-  antwoord.clear();
-  Aanvullen("EPZend");
-}
 
 // ---- HSI-88 ----
 
