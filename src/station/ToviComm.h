@@ -322,6 +322,25 @@ TDinBerichten DinStuurBlokBerichten(bool v30, uint16_t blok, uint16_t adres, boo
 uint8_t OM32Controlebyte(const std::string& bytes);
 std::string OM32Frames(const std::string& data);
 TDinBerichten OM32OpdrachtBerichten(uint8_t waarde, uint16_t module, uint8_t groep, uint8_t p4, uint16_t p5);
+// Märklin 6050 / EDiTS and EDiTS-Pro.
+// The turnout command: 0x21 (straight) or 0x22 (diverging) and the address
+// reduced by 256 until it fits a byte (256 becomes 0).
+std::string MarklinWisselOpdracht(uint16_t adres, bool recht);
+// A loco command value: 0..31 (speed 0..14, 15 reverse, + 16 light) or
+// 64..79 (functions F1..F4).
+inline bool MarklinGeldigeLocWaarde(uint8_t waarde) { return waarde < 32 || (waarde >= 64 && waarde < 80); }
+// Result of reading or writing an EDiTS-Pro hand controller.
+struct TEPHandregelaar {
+  bool Gelukt = false;
+  uint8_t Adres = 0;
+  uint8_t Snelheid = 0;
+  std::array<bool, 8> Status{};
+};
+// The command that reads (lezen) or writes the loco address of hand controller 1..8.
+std::string EPHandregelaarOpdracht(bool lezen, uint8_t nummer, uint8_t adresSoort, uint8_t adres);
+// The speed value of a coach decoder: F1..F4 as bits 1, 2, 4, 8; except on
+// EDiTS-Pro 1 becomes 15 and any other value above 0 one less; + 16 for light.
+uint8_t EPRijtuigWaarde(const std::string& functies, bool licht, bool editsPro);
 
 class TToviCom {
  public:
@@ -450,13 +469,26 @@ class TToviCom {
   std::string SelRest;                 // received bytes not yet paired
 
   // ---- Märklin ----
+  // Sends a loco command (value, address) when the line allows it, else
+  // queues it; values outside 0..31 and 64..79 and addresses above 255 are
+  // refused (they would be read as another command).
   virtual void MarklinLoc(uint8_t waarde, uint16_t adres);
+  // Works the loco queue off; true when commands remain. With eenmaal false
+  // it keeps going for at most MarklinLeegMaxMs, and gives up at once while
+  // the power is off or CTS stays low.
+  bool CheckMarklin(bool eenmaal);
+  // Turnout command (systems 2 and 8); false when it could not go now.
+  bool MarklinWissel(uint16_t adres, bool recht);
   void MarklinGeenFuncties() { MarklinFunctiesToegestaan = false; }
   uint16_t MarklinMintLoc = 60, MarklinMintWis = 90, MarklinMintAll = 10;
   uint8_t MarklinLocVrij = 0;
   int64_t MarklinVolgendeLoc = 0, MarklinVolgendeWissel = 0, MarklinVolgendeZend = 0;
   bool MarklinFunctiesToegestaan = true;
   bool MarklinSolenoideAan = false;
+  std::vector<std::string> MarklinRij;  // queued loco commands, two bytes each
+  uint8_t MarklinLaatsteLoc = 0;       // the last driven loco address
+  int64_t MarklinLocVrijOp = INT64_MAX;  // from then on the free-loco command may go
+  int MarklinLeegMaxMs = 3000;
 
   // ---- XpressNet ----
   // With a command: queue it. Empty: work the queue (send the next command
@@ -674,8 +706,17 @@ class TToviCom {
   void OM32Opdracht(uint8_t waarde, uint16_t module, uint8_t groep, uint8_t p4, uint16_t p5);
 
   // ---- EDiTS-Pro ----
+  // Writes the bytes one by one and collects the one answer byte of each.
   virtual void EPZend(const std::string& tekst, std::string& antwoord);
+  void EPWacht();
+  // Reads events (Adressen empty: the unit's queue, at most EPMaxEvents per
+  // call; else the listed module numbers 1..64) and raises eaEvent for each.
+  void EPLeesEvents(const std::string& adressen);
+  void EPProgrammeerHandregelaar(bool lezen, uint8_t nummer, uint8_t adresSoort, uint8_t adres,
+                                 TEPHandregelaar& resultaat);
+  void EPRijtuigDecoder(uint8_t adres, const std::string& functies, bool licht);
   uint8_t EPBesturingsByte(uint8_t adres) const;
+  int EPMaxEvents = 64;
   int64_t EPVolgendeZend = 0;
   uint8_t EPZendPauze = 3;
   uint8_t EPProtocolWacht = 50;

@@ -7,9 +7,6 @@
 
 namespace ToviComm {
 
-// ---- Märklin ----
-
-void TToviCom::MarklinLoc(uint8_t, uint16_t) { Aanvullen("MarklinLoc"); }
 
 // ---- HCCM ----
 
@@ -18,13 +15,6 @@ bool TToviCom::HCCMInitRek() {
   return false;
 }
 
-
-// ---- EDiTS-Pro ----
-
-void TToviCom::EPZend(const std::string&, std::string& antwoord) {
-  antwoord.clear();
-  Aanvullen("EPZend");
-}
 
 // ---- ECoS protocol ----
 

@@ -280,6 +280,12 @@ void TToviCom::VraagBezetmelder(uint8_t module, uint8_t groep, bool alle, bool h
         Zend(B(0xC0 + module));
         data = LeesPoort(2);
       }
+      // A reply cut short is no state of the modules: none of it is used.
+      if (data.size() != (alle ? 2u * module : 2u)) {
+        if (OnCommLogging) CommLogging(clFout, "Onvolledig antwoord van de bezetmelders genegeerd: " +
+                                                   std::to_string(data.size()) + " bytes");
+        data.clear();
+      }
       break;
     case 3:
       if (module < 1 || module > 128) return;

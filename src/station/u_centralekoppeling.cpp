@@ -16,11 +16,7 @@ void TToviKoppeling::SelFunLees(uint16_t Adres, std::string& Waarde) { com_.SelF
 
 // ---- Maerklin / EDiTS ----
 
-bool TToviKoppeling::MarklinWissel(uint16_t, bool) {
-  // Not sent: the decoder tries again, as it does while the line is busy.
-  NogNiet("MarklinWissel");
-  return false;
-}
+bool TToviKoppeling::MarklinWissel(uint16_t Adres, bool Recht) { return com_.MarklinWissel(Adres, Recht); }
 
 // ---- P50X family, LocoNet, Massoth ----
 

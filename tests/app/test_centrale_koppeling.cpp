@@ -73,6 +73,18 @@ TEST(CentraleKoppeling, RoutinesTheComponentHasAreHandedOn) {
   EXPECT_EQ(&k.Com(), &com);
 }
 
+TEST(CentraleKoppeling, MarklinTurnoutsGoOutOnlyWithThePowerOn) {
+  OpnameCom com;
+  com.SetDigitaalSysteem(2);
+  com.OpenVerbinding();
+  TToviKoppeling k(com);
+  EXPECT_FALSE(k.MarklinWissel(3, true));  // the decoder tries again later
+  EXPECT_EQ(com.Nep().Geschreven, "");
+  com.StroomAan = true;
+  EXPECT_TRUE(k.MarklinWissel(3, true));
+  EXPECT_EQ(com.Nep().Geschreven, Byte2(0x21, 3));
+}
+
 TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
   OpnameCom com;
   com.SetDigitaalSysteem(1);
@@ -86,7 +98,6 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
     int antwoord;   // -1: the operation gives none
   };
   const std::vector<Geval> gevallen = {
-      {"MarklinWissel", [&] { return int{k.MarklinWissel(3, true)}; }, 0},
       {"HCCMIOKaart", [&] { return int{k.HCCMIOKaart(1, 999, 3, true, iok)}; }, 255},
       {"HCCMLatchKeuzeKaart", [&] { k.HCCMLatchKeuzeKaart(1, 999, 3, true, true, lkk); return -1; }, -1},
       {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
