@@ -341,6 +341,20 @@ std::string EPHandregelaarOpdracht(bool lezen, uint8_t nummer, uint8_t adresSoor
 // The speed value of a coach decoder: F1..F4 as bits 1, 2, 4, 8; except on
 // EDiTS-Pro 1 becomes 15 and any other value above 0 one less; + 16 for light.
 uint8_t EPRijtuigWaarde(const std::string& functies, bool licht, bool editsPro);
+// LocoNet messages: an opcode byte with bit 7 set, data bytes below 0x80 and
+// a check byte (LNVoegControleToe). The builders give a message without it.
+// The length of the message that starts at buffer[van]: 0 when no message
+// starts there (an unknown opcode, or a length byte with bit 7 set or below
+// what the opcode needs), else its length, which is more than the buffer
+// holds while the message is incomplete.
+std::size_t LNBerichtLengte(const std::string& buffer, std::size_t van = 0);
+// The speed step of a raw speed (0..127) for a loco of the given steps: the
+// number of thresholds of its table that are not above the raw speed.
+uint8_t LNSnelheidNaarStap(uint8_t snelheid, uint8_t stappen);
+// The switch request of an accessory address 1..2048.
+std::string LNWisselBericht(uint16_t adres, bool richting, bool aan);
+// The request for a slot for a loco address (0xBF).
+std::string LNSlotVraagBericht(uint16_t adres);
 
 class TToviCom {
  public:
@@ -775,28 +789,79 @@ class TToviCom {
   bool SRCPStroomDoorlaten = true;
 
   // ---- LocoNet ----
+  // Outgoing messages wait in LNZendrij (with their check byte) until the
+  // bus echoes them; LNVerwerkZendrij, called once per control cycle, sends
+  // the first one when it is due. LNOntvang cuts the received bytes into
+  // messages and LNVerwerkBericht applies each.
   virtual void LNZend(const std::string& bericht);
+  bool LNVerwerkZendrij();
+  uint8_t LNVraagLocSlot(uint16_t adres);
   virtual uint8_t LNZendSlotVraag(uint16_t adres, bool vraag);
+  int LNAantalSlotVragen() const { return static_cast<int>(LNSlotVragen.size()); }
+  int LNAantalInZendrij() const { return static_cast<int>(LNZendrij.size()); }
+  bool LNIsGereed();
+  bool IsLoconetModusGereed() { return LNModus && CheckCTS(); }
   virtual void LNOntvang();
+  void LNVerwerkBericht(const std::string& bericht);
+  void LNVerwerkSlotBericht(const std::string& bericht, uint8_t code);
   virtual bool LNWissel(uint16_t adres, bool richting, bool aan);
-  virtual bool LNVerwerkZendrij();
-  virtual void LNVraagLocInfoIB(uint16_t adres);
-  virtual void LNModusAan();
-  virtual void LNModusUit();
+  void LNGeefSlotVrij(uint16_t adres);
+  void LNVraagSlot0();
+  void LNMeldIB();
+  void LNVraagLocInfoIB(uint16_t adres);
+  void LNModusAan();
+  void LNModusUit();
   void LNStroomUit();
   void LNWisSlots();
   void LNWisStatus();
   void ZetLNAlleenDcc28(bool waarde);
   void ZetLNSlotVrijNa(int seconden) { LNSlotVrijNa = seconden * 1000; }
   bool IsIntelliboxLN() const { return LNIdentiteit == "IB"; }
+  // What LNModusAan needs of the P50X side: the interface's software
+  // version and serial number (false when it gave none), and its mark that
+  // this component changed the interface's command mode, with the routine
+  // that puts that mode back.
+  virtual bool LNSerieGegevens(std::string& versie, std::string& serienummer);
+  virtual bool LNLeesModusMerk();
+  virtual void LNZetModusMerk();
+  virtual void LNZetModusTerug();
+  // Writes a message byte by byte through the port, without waiting for
+  // an answer (the bus echoes it to the receive handler).
+  void LNSchrijf(const std::string& bericht);
+  // Parts of LNVerwerkBericht: slot data (0xE7), Intellibox information
+  // (0xE5), packets (0xED), and the Intellibox's return to P50 mode.
+  void LNVerwerkSlotData(const std::string& bericht);
+  void LNVerwerkIBInfo(const std::string& bericht);
+  void LNVerwerkPakket(const std::string& bericht, bool eigen);
+  void LNTerugNaarP50();
   bool LNModus = false;
-  std::array<TLNSlotItem, 120> LNSlots;  // 1..119 used
+  std::string LNModusVerlaten;
   std::string LNIdentiteit;
+  bool LNIdentiteitBekend = false;
+  int LNVersie = 0;
+  std::string LNRestant;
+  int64_t LNOnvolledigTot = 0;
+  std::array<TLNSlotItem, 120> LNSlots;  // 1..119 used
+  uint16_t LNLaatsteAdresVraag = 0;
+  std::vector<uint16_t> LNSlotVragenGezonden;
+  int64_t LNSlotVraagHerhaal = 0;
+  int64_t LNSlotVraagPauze = 0;
+  std::vector<uint16_t> LNLocInfoGevraagd;
+  int64_t LNLocInfoPauze = 0;
+  std::vector<std::string> LNZendrij;
+  int64_t LNVolgendeZend = 0;
+  std::vector<uint16_t> LNSlotVragen;
+  std::map<uint16_t, int64_t> LNGeenSlot;  // address -> when the refusal expires
+  bool LNNieuwInRij = false;
   bool LNAlleenDcc28 = false;
   int LNSlotVrijNa = 0;
+  int64_t LNVolgendeVrijCheck = 0;
+  uint16_t LNGereedTeller = 0;
+  uint16_t LNPogingen = 0;
   bool LNKeren = false;
   uint8_t LNFuncFormaat = 0;
   bool LNFuncBeperkt = false;
+  bool LNModusMerkBijStart = false;  // the P50X mark as LocoNet mode began
 
   // ---- Massoth ----
   virtual void MassothZend(uint8_t soort, const std::string& bericht);

@@ -110,43 +110,6 @@ void TToviCom::SRCPVrijgeven() {
   SRCPLocs.clear();
 }
 
-// ---- LocoNet ----
-
-void TToviCom::LNZend(const std::string&) { Aanvullen("LNZend"); }
-
-uint8_t TToviCom::LNZendSlotVraag(uint16_t adres, bool) {
-  if (!IsVerbonden()) return 1;
-  for (uint8_t slot = 1; slot < LNSlots.size(); ++slot)
-    if (LNSlots[slot].Adres == adres && adres != 0) return slot;
-  Aanvullen("LNZendSlotVraag");
-  return 0;
-}
-
-void TToviCom::LNOntvang() { Aanvullen("LNOntvang"); }
-
-bool TToviCom::LNWissel(uint16_t, bool, bool) {
-  Aanvullen("LNWissel");
-  return false;
-}
-
-bool TToviCom::LNVerwerkZendrij() {
-  Aanvullen("LNVerwerkZendrij");
-  return false;
-}
-
-void TToviCom::LNVraagLocInfoIB(uint16_t) { Aanvullen("LNVraagLocInfoIB"); }
-void TToviCom::LNModusAan() { Aanvullen("LNModusAan"); }
-void TToviCom::LNModusUit() { Aanvullen("LNModusUit"); }
-
-void TToviCom::LNWisSlots() {
-  for (TLNSlotItem& slot : LNSlots) slot.Wis();
-}
-
-void TToviCom::LNWisStatus() {
-  LNWisSlots();
-  LNIdentiteit.clear();
-}
-
 // ---- Massoth ----
 
 void TToviCom::MassothZend(uint8_t, const std::string&) { Aanvullen("MassothZend"); }
