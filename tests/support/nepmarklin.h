@@ -38,18 +38,18 @@ namespace stationtest {
 
 // A pseudo-terminal whose far end a thread plays: Verwerk gets every byte
 // as it arrives, under the lock.
-class TNepPty {
+class TNepMarklinPty {
  public:
-  TNepPty() {
+  TNepMarklinPty() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const char* naam = ptsname(master_);
     if (naam) pad_ = naam;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
-  virtual ~TNepPty() = default;
-  TNepPty(const TNepPty&) = delete;
-  TNepPty& operator=(const TNepPty&) = delete;
+  virtual ~TNepMarklinPty() = default;
+  TNepMarklinPty(const TNepMarklinPty&) = delete;
+  TNepMarklinPty& operator=(const TNepMarklinPty&) = delete;
 
   bool Gereed() const { return !pad_.empty(); }
   const std::string& Pad() const { return pad_; }
@@ -117,7 +117,7 @@ class TNepPty {
 
 inline std::string Bytes2(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
 
-class TNepMarklin : public TNepPty {
+class TNepMarklin : public TNepMarklinPty {
  public:
   // How the interface answers a feedback read.
   enum class TGedrag : uint8_t {
@@ -187,7 +187,7 @@ class TNepMarklin : public TNepPty {
   bool stroom_ = false;
 };
 
-class TNepEditsPro : public TNepPty {
+class TNepEditsPro : public TNepMarklinPty {
  public:
   enum class TGedrag : uint8_t {
     Goed,

@@ -41,11 +41,11 @@ namespace stationtest {
 
 // A pseudo-terminal with a reading thread; the derived fake handles the
 // bytes under the lock.
-class TNepPty {
+class TNepP50XPty {
  public:
-  TNepPty(const TNepPty&) = delete;
-  TNepPty& operator=(const TNepPty&) = delete;
-  virtual ~TNepPty() = default;
+  TNepP50XPty(const TNepP50XPty&) = delete;
+  TNepP50XPty& operator=(const TNepP50XPty&) = delete;
+  virtual ~TNepP50XPty() = default;
 
   bool Gereed() const { return !pad_.empty(); }
   const std::string& Pad() const { return pad_; }
@@ -66,7 +66,7 @@ class TNepPty {
   }
 
  protected:
-  TNepPty() {
+  TNepP50XPty() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const char* naam = ptsname(master_);
@@ -126,7 +126,7 @@ class TNepPty {
 
 inline std::string Byte(int b) { return std::string(1, static_cast<char>(b & 0xFF)); }
 
-class TNepP50X : public TNepPty {
+class TNepP50X : public TNepP50XPty {
  public:
   struct TLoc {
     int Snelheid = 0;
@@ -412,7 +412,7 @@ class TNepP50X : public TNepPty {
   std::string rommel_;
 };
 
-class TNepHsi88 : public TNepPty {
+class TNepHsi88 : public TNepP50XPty {
  public:
   TNepHsi88() { Start(); }
   ~TNepHsi88() override { Verdwijn(); }
