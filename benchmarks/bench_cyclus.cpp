@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "benchmain.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_varia.h"
@@ -109,13 +110,4 @@ BENCHMARK(BM_BVerwerkRunVoorrang2)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The main window needs a window system; none has to be shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, true); }

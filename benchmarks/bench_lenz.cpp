@@ -10,6 +10,7 @@
 
 #include "../tests/support/neplenz.h"
 #include "ToviComm.h"
+#include "benchmain.h"
 #include "verbinding.h"
 
 using namespace ToviComm;
@@ -88,11 +89,4 @@ static void BM_LenzRondgang(benchmark::State& state) {
 }
 BENCHMARK(BM_LenzRondgang)->UseRealTime();
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, false); }

@@ -9,6 +9,7 @@
 
 #include "../tests/support/neploconet.h"
 #include "ToviComm.h"
+#include "benchmain.h"
 #include "verbinding.h"
 
 using ToviComm::B;
@@ -94,10 +95,4 @@ static void BM_LNEchoRondgang(benchmark::State& state) {
 }
 BENCHMARK(BM_LNEchoRondgang);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, false); }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "benchmain.h"
 #include "berichten.h"
 #include "grotebaan.h"
 #include "u_f_mdi.h"
@@ -78,13 +79,4 @@ BENCHMARK(BM_VerwerkLok)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The main window needs a window system; none has to be shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, true); }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "benchmain.h"
 #include "berichten.h"
 #include "grotebaan.h"
 #include "inifile.h"
@@ -51,13 +52,4 @@ BENCHMARK(BM_Aanmaken_Blokgegevens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The main window needs a window system; none has to be shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, true); }

@@ -11,6 +11,7 @@
 
 #include "../tests/support/nepp50x.h"
 #include "ToviComm.h"
+#include "benchmain.h"
 
 namespace {
 
@@ -101,11 +102,4 @@ BENCHMARK(BM_IBWisselRondgang)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, false); }
