@@ -25,13 +25,6 @@ double TToviCom::GetLenzVersie() {
 
 void TToviCom::LenzOntvang() { Aanvullen("LenzOntvang"); }
 
-// ---- HCCM ----
-
-bool TToviCom::HCCMInitRek() {
-  Aanvullen("HCCMInitRek");
-  return false;
-}
-
 // ---- P50X family ----
 
 void TToviCom::IBZend(const std::string&, const std::string&, bool, std::string& antwoord) {
@@ -251,17 +244,5 @@ void TToviCom::LNWisStatus() {
   LNWisSlots();
   LNIdentiteit.clear();
 }
-
-// ---- Massoth ----
-
-void TToviCom::MassothZend(uint8_t, const std::string&) { Aanvullen("MassothZend"); }
-void TToviCom::MassothStuurModus() { Aanvullen("MassothStuurModus"); }
-
-bool TToviCom::MassothWissel(uint16_t, bool, bool) {
-  Aanvullen("MassothWissel");
-  return false;
-}
-
-void TToviCom::MassothWisZendrij() { MassothZendrij.reset(); }
 
 }  // namespace ToviComm
