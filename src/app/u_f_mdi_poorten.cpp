@@ -234,6 +234,9 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
       break;
     case 3:
       Com.SetDigitaalSysteem(4);
+      Com.HCCMKortSluit = v::HccmKortSluit;
+      Com.HCCMTimeOut = v::HccmTimeout;
+      Com.HCCMStopSluit = v::HccmStopSluit;
       break;
     case 4:
       Com.SetDigitaalSysteem(3);
@@ -355,8 +358,11 @@ void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
     case 16:
       MassothZetModus(Com, v::MasStatusMessages);
       break;
+    case 4:
+      Com.HCCMVanafV10 = v::HccmVanafV10;
+      Com.HCCMIOKAnders = v::HccmIokAnders;
+      break;
     case 3:  // the Lenz timing options have no place in the component yet
-    case 4:  // nor have the HCCM card options
     case 1:
     case 5:
     case 6:
