@@ -230,8 +230,8 @@ uint8_t HCCMConfiguratieByte(bool timeOut, bool stopSluit, bool kortSluit, bool 
 // outside 1..16.
 void HCCMIOGroepBit(int nummer, uint8_t& groep, uint8_t& bit);
 // Latch selection card, for an output number 1..256: the index of its
-// 16-output word in the caller's state, its bit, the block byte and the data
-// byte for that state.
+// 16-output word in the caller's state, its bit in that word, the block byte,
+// and the group of four (0..15) whose data byte HCCMLKKDataByte gives.
 struct THCCMLKKPlek {
   uint8_t Index = 0;
   uint16_t Masker = 0;
