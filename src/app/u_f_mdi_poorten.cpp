@@ -236,6 +236,9 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
       break;
     case 3:
       Com.SetDigitaalSysteem(4);
+      Com.HCCMKortSluit = v::HccmKortSluit;
+      Com.HCCMTimeOut = v::HccmTimeout;
+      Com.HCCMStopSluit = v::HccmStopSluit;
       break;
     case 4:
       Com.SetDigitaalSysteem(3);
@@ -365,7 +368,10 @@ void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
     case 16:
       MassothZetModus(Com, v::MasStatusMessages);
       break;
-    case 4:  // the HCCM card options have no place in the component yet
+    case 4:
+      Com.HCCMVanafV10 = v::HccmVanafV10;
+      Com.HCCMIOKAnders = v::HccmIokAnders;
+      break;
     case 1:
     case 5:
     case 6:

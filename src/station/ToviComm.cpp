@@ -320,7 +320,13 @@ void TToviCom::OpenVerbinding() {
   VoorOpenen();
   poort_->Open();
   if (digitaalSysteem_ == 1) SelRest.clear();
-  if (digitaalSysteem_ == 16) MassothStuurModus();
+  if (digitaalSysteem_ == 16) {
+    MassothVolgendeZend = 0;
+    MassothAntwoordTot = 0;
+    MassothOntvangst.clear();
+    MassothVersie.clear();
+    MassothStuurModus();
+  }
 }
 
 void TToviCom::PulseerDTR() {

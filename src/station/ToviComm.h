@@ -61,7 +61,12 @@ enum TDinAktie : uint8_t {
 enum TEPAktie : uint8_t { eaEvent = 0, eaStroom = 1 };
 enum TEcosActie : uint8_t {};
 enum TDDWActie : uint8_t {};
-enum TMassothActie : uint8_t {};
+// Massoth.
+enum TMassothActie : uint8_t {
+  msBezetmelding = 0, msNormaal = 1, msNoodstop = 2, msReset = 3, msLocEigenaar = 4, msLocGeweigerd = 5,
+  msLocRijden = 6, msLocFuncties = 7, msLocStappen = 8, msWissel = 9, msStatus = 10, msCVWaarde = 11,
+  msProgResultaat = 12
+};
 
 // ---- Records ----
 
@@ -142,6 +147,14 @@ struct TIBLocRecord {
 struct TIBSerialParam {
   bool Geldig = false;
   std::array<std::string, 6> Teksten{};
+};
+
+// What the Massoth station reported of one loco address.
+struct TMassothLocStatus {
+  uint8_t Bekend = 0;   // 1 once the station reported its state or speed steps
+  uint8_t Stappen = 0;  // 14, 28 or 128; 0 until known
+  uint8_t Modus = 4;    // mode byte; bits 0..1 the speed-step code sent
+  uint8_t Extra = 0;    // the byte after the mode byte, sent back with the steps
 };
 
 // ---- Events ----
@@ -355,6 +368,35 @@ uint8_t LNSnelheidNaarStap(uint8_t snelheid, uint8_t stappen);
 std::string LNWisselBericht(uint16_t adres, bool richting, bool aan);
 // The request for a slot for a loco address (0xBF).
 std::string LNSlotVraagBericht(uint16_t adres);
+// Massoth: a message is a header (data length x 32 + command), an XOR byte
+// over the header and the data, and at most seven data bytes.
+constexpr std::size_t kMassothMaxData = 7;
+uint8_t MassothXor(const std::string& bericht);
+// The message of the command with its data; empty when the data are too long.
+std::string MassothBericht(uint8_t soort, const std::string& data);
+// The data bytes of the commands the component sends.
+std::string MassothAdresBytes(uint16_t adres);
+std::string MassothWisselData(uint16_t adres, bool recht, bool aan);
+std::string MassothCVBytes(uint16_t cv);
+
+// HCCM: integer power by repeated multiplication.
+int Macht(int grondtal, int exponent);
+// The rack's configuration byte.
+uint8_t HCCMConfiguratieByte(bool timeOut, bool stopSluit, bool kortSluit, bool snel, bool extra);
+// IO card: the group (0..3) and the bit of an output or series number; 0, 0
+// outside 1..16.
+void HCCMIOGroepBit(int nummer, uint8_t& groep, uint8_t& bit);
+// Latch selection card, for an output number 1..256: the index of its
+// 16-output word in the caller's state, its bit in that word, the block byte,
+// and the group of four (0..15) whose data byte HCCMLKKDataByte gives.
+struct THCCMLKKPlek {
+  uint8_t Index = 0;
+  uint16_t Masker = 0;
+  uint8_t Blok = 0;
+  uint8_t Sub = 0;
+};
+THCCMLKKPlek HCCMLKKPlek(int nummer);
+uint8_t HCCMLKKDataByte(uint8_t sub, int32_t woord);
 
 class TToviCom {
  public:
@@ -586,8 +628,26 @@ class TToviCom {
 
   // ---- HCCM ----
   virtual bool HCCMInitRek();
+  uint8_t HCCMIOKaart(uint8_t kaart, uint16_t serie, int16_t uitgang, bool recht, std::array<uint8_t, 4>& stand);
+  void HCCMLatchKeuzeKaart(uint8_t kaart, uint16_t groep, uint16_t nummer, bool recht, bool nuZenden,
+                           std::array<int32_t, 16>& stand);
+  void HCCMVerwerkLKK();
+  void HCCMHouBezig();
+  // One LKK write on an open link (in one send from firmware 1.0 on).
+  void HCCMZendLKK(uint8_t kaart, uint8_t blok, uint8_t data);
   bool HCCMSnel = false;
   bool HCCMRekGevonden = false;
+  // Rack options (the configuration byte) and card options.
+  bool HCCMKortSluit = true, HCCMTimeOut = true, HCCMStopSluit = true;
+  bool HCCMVanafV10 = false;    // firmware from 1.0: an LKK write in one send
+  bool HCCMIOKAnders = false;   // IO outputs inverted
+  bool HCCMExtraOptie = false;  // the fifth configuration bit
+  int64_t HCCMHouBezigTijd = 0;  // the next keep-alive is due
+  // A pending LKK write: card, block byte, data byte.
+  struct THCCMLKKOpdracht {
+    uint8_t Kaart = 0, Blok = 0, Data = 0;
+  };
+  std::vector<THCCMLKKOpdracht> HCCMLKKLijst;
 
   // ---- P50X family ----
   virtual void IBZend(const std::string& opdracht, const std::string& p50, bool zonderWachten,
@@ -867,9 +927,29 @@ class TToviCom {
   virtual void MassothZend(uint8_t soort, const std::string& bericht);
   virtual void MassothStuurModus();
   virtual bool MassothWissel(uint16_t adres, bool recht, bool aan);
+  bool MassothVerwerkZendrij();
+  void MassothOntvang();
+  void MassothLocReservering(uint16_t adres, bool reserveer);
+  void MassothZetLocStappen(const std::string& formaat, uint16_t adres);
+  void MassothLeesCV(uint16_t cv);
+  void MassothSchrijfCV(uint16_t cv, uint8_t waarde);
+  void MassothZetModus(bool modus);
+  TMassothLocStatus& MassothGeefLocRecord(uint16_t adres);
+  uint32_t GeefMassothLocStatus(uint16_t adres);
   void MassothWisZendrij();
+  // One whole received message with a valid XOR byte; the extended form.
+  void MassothVerwerkBericht(const std::string& bericht);
+  void MassothVerwerkUitgebreid(const std::string& bericht);
+  // Queued messages; one that waits for a reply begins with kMassothWacht.
   std::unique_ptr<std::vector<std::string>> MassothZendrij;
+  static constexpr const char* kMassothWacht = "@#$#@";
   bool MassothModus = true;
+  std::string MassothOntvangst;  // received bytes of an incomplete message
+  std::string MassothVersie;     // "major.minor"; empty until reported
+  int64_t MassothVolgendeZend = 0;
+  int64_t MassothAntwoordTot = 0;
+  int64_t MassothStopNegeren = 0;
+  std::map<uint16_t, TMassothLocStatus> MassothLocs;
 
  protected:
   // The least form of a routine that is not built yet.

@@ -8,13 +8,6 @@
 namespace ToviComm {
 
 
-// ---- HCCM ----
-
-bool TToviCom::HCCMInitRek() {
-  Aanvullen("HCCMInitRek");
-  return false;
-}
-
 
 // ---- ECoS protocol ----
 
@@ -110,16 +103,5 @@ void TToviCom::SRCPVrijgeven() {
   SRCPLocs.clear();
 }
 
-// ---- Massoth ----
-
-void TToviCom::MassothZend(uint8_t, const std::string&) { Aanvullen("MassothZend"); }
-void TToviCom::MassothStuurModus() { Aanvullen("MassothStuurModus"); }
-
-bool TToviCom::MassothWissel(uint16_t, bool, bool) {
-  Aanvullen("MassothWissel");
-  return false;
-}
-
-void TToviCom::MassothWisZendrij() { MassothZendrij.reset(); }
 
 }  // namespace ToviComm

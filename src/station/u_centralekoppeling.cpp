@@ -45,13 +45,14 @@ void TToviKoppeling::LenzGeefWisselVrij() { com_.LenzGeefWisselVrij(); }
 
 // ---- HCCM ----
 
-uint8_t TToviKoppeling::HCCMIOKaart(uint8_t, uint16_t, int16_t, bool, std::array<uint8_t, 4>&) {
-  NogNiet("HCCMIOKaart");
-  return 255;  // no status came
+uint8_t TToviKoppeling::HCCMIOKaart(uint8_t Kaart, uint16_t Serie, int16_t Uitgang, bool Recht,
+                                    std::array<uint8_t, 4>& Stand) {
+  return com_.HCCMIOKaart(Kaart, Serie, Uitgang, Recht, Stand);
 }
 
-void TToviKoppeling::HCCMLatchKeuzeKaart(uint8_t, uint16_t, uint16_t, bool, bool, std::array<int32_t, 16>&) {
-  NogNiet("HCCMLatchKeuzeKaart");
+void TToviKoppeling::HCCMLatchKeuzeKaart(uint8_t Kaart, uint16_t Groep, uint16_t Nummer, bool Recht, bool NuZenden,
+                                         std::array<int32_t, 16>& Stand) {
+  com_.HCCMLatchKeuzeKaart(Kaart, Groep, Nummer, Recht, NuZenden, Stand);
 }
 
 // ---- DINAMO and OM32 ----

@@ -85,21 +85,35 @@ TEST(CentraleKoppeling, MarklinTurnoutsGoOutOnlyWithThePowerOn) {
   EXPECT_EQ(com.Nep().Geschreven, Byte2(0x21, 3));
 }
 
+TEST(CentraleKoppeling, HccmCardsReachTheRack) {
+  OpnameCom com;
+  com.SetDigitaalSysteem(4);
+  com.OpenVerbinding();
+  TToviKoppeling k(com);
+  std::array<uint8_t, 4> iok{};
+  std::array<int32_t, 16> lkk{};
+  com.Nep().Antwoorder = [](const std::string& b) { return std::string(b.size(), '\x45'); };
+  // IO card 1, output 3 straight: group 3, bit 2; the card's status comes back.
+  EXPECT_EQ(k.HCCMIOKaart(1, 999, 3, true, iok), 0x05);
+  EXPECT_EQ(iok[3], 2);
+  // Latch selection card 1, output 3 diverging, sent at once.
+  k.HCCMLatchKeuzeKaart(1, 999, 3, false, true, lkk);
+  EXPECT_EQ(lkk[0], 4);
+  EXPECT_EQ(com.Nep().Geschreven, "\x81\x72\x72" + Byte2(0x81, 0xC1) + Byte2(0x3B, 0x81));
+  for (const std::string& regel : com.log) EXPECT_EQ(regel.find("aanvullen"), std::string::npos) << regel;
+}
+
 TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
   OpnameCom com;
   com.SetDigitaalSysteem(1);
   com.OpenVerbinding();
   TToviKoppeling k(com);
-  std::array<uint8_t, 4> iok{};
-  std::array<int32_t, 16> lkk{};
   struct Geval {
     const char* naam;
     std::function<int()> roep;
     int antwoord;   // -1: the operation gives none
   };
   const std::vector<Geval> gevallen = {
-      {"HCCMIOKaart", [&] { return int{k.HCCMIOKaart(1, 999, 3, true, iok)}; }, 255},
-      {"HCCMLatchKeuzeKaart", [&] { k.HCCMLatchKeuzeKaart(1, 999, 3, true, true, lkk); return -1; }, -1},
       {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
       {"SRCPWissel", [&] { k.SRCPWissel(7, true, true, 250); return -1; }, -1},
   };

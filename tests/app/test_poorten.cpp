@@ -218,6 +218,12 @@ TEST_F(Poorten, FreelyChangeableSettingsReachTheComponentOfTheirKind) {
        [](ToviComm::TToviCom& c) {
          return c.MarklinMintLoc == 11 && c.MarklinMintWis == 12 && c.MarklinMintAll == 13 && c.MarklinLocVrij == 14;
        }},
+      {3, 3,
+       [] {
+         u_varia::HccmVanafV10 = true;
+         u_varia::HccmIokAnders = true;
+       },
+       [](ToviComm::TToviCom& c) { return c.HCCMVanafV10 && c.HCCMIOKAnders; }},
       {8, 8, [] { u_varia::EpProtocolWacht = 77; }, [](ToviComm::TToviCom& c) { return c.EPProtocolWacht == 77; }},
       {10, 10, [] { u_varia::EcosOvernemen = true; }, [](ToviComm::TToviCom& c) { return c.EcosOvernemen; }},
       {11, 10, [] { u_varia::EcosOvernemen = true; }, [](ToviComm::TToviCom& c) { return c.EcosOvernemen; }},
