@@ -24,7 +24,6 @@ namespace {
 using namespace u_systemen;
 
 constexpr uint8_t kDecoderStappen = 2;   // RijdenMet: the locomotive runs on decoder steps
-constexpr uint8_t kVolgLoc = 2;          // DubbeltractieRol of a trailing unit
 
 u_varrdn::TMdiModel* Mdi() { return u_varrdn::f_mdi; }
 

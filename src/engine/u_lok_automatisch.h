@@ -10,6 +10,10 @@ namespace u_varrdn { class TBlok; }
 
 namespace u_lok {
 
+// The traction role (TLokRij::TractieRol) of a trailing unit, which never
+// runs automatically by itself: its leader drives.
+constexpr uint8_t kVolgLoc = 2;
+
 class TLokRij;
 
 // Switches automatic running on or off and sets the run state that belongs

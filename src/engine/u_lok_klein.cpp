@@ -34,7 +34,6 @@ using namespace u_systemen;
 
 using u_varrdn::TBlok;
 
-constexpr uint8_t kVolgLoc = 2;
 constexpr uint32_t kLogGemistePunten = 8388608;
 
 bool IsHandbediend(const TLokRij& r) { return !IsAutomatisch(&r) && r.TractieRol != kVolgLoc; }

@@ -31,7 +31,6 @@ using namespace u_systemen;
 
 using u_varrdn::TBlok;
 
-constexpr uint8_t kVolgLoc = 2;
 constexpr uint8_t kStapTractie = 11;
 
 u_varrdn::TMdiModel* Mdi() { return u_varrdn::f_mdi; }
