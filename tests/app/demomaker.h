@@ -1,0 +1,493 @@
+#pragma once
+// The demo database, made with the program's own writers so that every line
+// is exactly what the program itself would write back: loading it converts
+// nothing and a later save of a record leaves its line as it was.
+//
+// The layout (Selectrix, no port needed):
+//
+//   page 0 "Station": the outer track of the double-track oval, run
+//   clockwise, with the three-track station and the siding.
+//
+//        6 West ──W1──W2── 1 Spoor 1 ──W4──W3── 4 Oost
+//                 │   └─── 2 Spoor 2 ───┘   │
+//                 └─────── 3 Spoor 3 ──W6───┘
+//                                      └── 12 Opstelspoor ┤ (buffer stop)
+//        4 Oost ── 5 Noordboog ──W5── 6 West   (W5 diverging: the reversing loop)
+//
+//   page 1 "Binnenbaan": the inner track, run the other way, and the
+//   reversing loop that leads from the outer track onto it:
+//        5 ──W5── 11 Keerlus ── 9;  7 → 8 → 9 → 10 → 7
+//
+//   block  id   detector points     block type
+//   1..3   101..103  121..126 (module 12)   2 "Station"
+//   4      104  127, 128 (module 12)        1 "Vrije baan"
+//   5, 6   105, 106  131..134 (module 13)   1
+//   7, 8   107, 108  135..138 (module 13)   1
+//   9..12  109..112  141..148 (module 14)   1 (12: 3 "Opstelspoor")
+//
+// Automatic running keeps to the outer track: 1/2/3 -> 4 -> 5 -> 6 -> the
+// first free station track (BLRI). The inner track, the loop and the siding
+// are driven by hand: no automatic choice leads there, so no pulled train
+// gets stuck at the buffer stop.
+//
+// Turnouts 1..6 on the Selectrix turnout decoder at address 5; signals 11..16
+// (at the exits of blocks 1..6) on the decoder at address 6. Three
+// locomotives: "Arend" (push-pull passenger train, address 20) and "Buizerd"
+// (address 21), both of train type 1 "Reizigers", and "Kraai" (address 22),
+// train type 2 "Goederen". The run state puts them in the station tracks,
+// come from block 6, in automatic running.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "U_basis.h"
+#include "inifile.h"
+#include "u_varfil.h"
+#include "u_varfilbaan.h"
+#include "u_varia.h"
+
+namespace demo {
+
+// Block number n has id 100 + n.
+constexpr int Id(int n) { return 100 + n; }
+
+// The detector points of block n (two per block, Selectrix module * 10 + input).
+inline std::vector<int> Punten(int n) {
+  static const int eerste[] = {0, 121, 123, 125, 127, 131, 133, 135, 137, 141, 143, 145, 147};
+  return {eerste[n], eerste[n] + 1};
+}
+
+// A way into block Naar from block Van: the entry and its route lines.
+struct Weg {
+  int van, naar;
+  // Turnout positions along the way: (turnout number, 0 straight / 1 diverging).
+  std::vector<std::pair<int, int>> wissels;
+  int lijn;  // a track-line set instead of turnouts, 0 none
+};
+
+inline const std::vector<Weg>& Wegen() {
+  static const std::vector<Weg> w = {
+      // The station: in from block 6, out to block 4.
+      {6, 1, {{1, 0}, {2, 0}}, 0},
+      {6, 2, {{1, 0}, {2, 1}}, 0},
+      {6, 3, {{1, 1}}, 0},
+      {1, 4, {{4, 0}, {3, 0}}, 0},
+      {2, 4, {{4, 1}, {3, 0}}, 0},
+      {3, 4, {{6, 0}, {3, 1}}, 0},
+      // The outer track.
+      {4, 5, {}, 45},
+      {5, 6, {{5, 0}}, 0},
+      // The siding off track 3 and back.
+      {3, 12, {{6, 1}}, 0},
+      {12, 3, {{6, 1}}, 0},
+      // The reversing loop onto the inner track, and the inner track.
+      {5, 11, {{5, 1}}, 0},
+      {11, 9, {}, 119},
+      {7, 8, {}, 78},
+      {8, 9, {}, 89},
+      {9, 10, {}, 910},
+      {10, 7, {}, 107},
+  };
+  return w;
+}
+
+// The destinations automatic running may choose, per block and the block the
+// train came from: (block, from, destinations in order).
+struct Keuze {
+  int blok, van;
+  std::vector<int> naar;
+};
+inline const std::vector<Keuze>& Keuzes() {
+  static const std::vector<Keuze> k = {
+      {1, 6, {4}}, {2, 6, {4}}, {3, 6, {4}}, {4, 1, {5}}, {4, 2, {5}}, {4, 3, {5}}, {5, 4, {6}}, {6, 5, {1, 2, 3}},
+  };
+  return k;
+}
+
+struct Lok {
+  int id;
+  const char* naam;
+  int adres;
+  int type;
+  int lengte;  // of the train, cm
+  bool treinstel;
+  int blok;  // station track it stands in
+};
+inline const std::vector<Lok>& Lokken() {
+  static const std::vector<Lok> l = {
+      {1, "Arend", 20, 1, 80, true, 1},
+      {2, "Buizerd", 21, 1, 90, false, 2},
+      {3, "Kraai", 22, 2, 100, false, 3},
+  };
+  return l;
+}
+
+// The blocks: number, name, length (cm), block type, page, left, top.
+struct Blok {
+  int nr;
+  const char* naam;
+  int lengte;
+  int type;
+  int pagina, left, top;
+};
+inline const std::vector<Blok>& Blokken() {
+  static const std::vector<Blok> b = {
+      {1, "Spoor 1", 160, 2, 0, 260, 100},   {2, "Spoor 2", 160, 2, 0, 260, 140},
+      {3, "Spoor 3", 160, 2, 0, 260, 180},   {4, "Oost", 200, 1, 0, 520, 100},
+      {5, "Noordboog", 220, 1, 0, 520, 20},  {6, "West", 200, 1, 0, 40, 100},
+      {7, "Binnen zuid", 200, 1, 1, 260, 180}, {8, "Binnen oost", 200, 1, 1, 520, 140},
+      {9, "Binnen noord", 200, 1, 1, 260, 60}, {10, "Binnen west", 200, 1, 1, 40, 140},
+      {11, "Keerlus", 180, 1, 1, 520, 40},   {12, "Opstelspoor", 120, 3, 0, 420, 240},
+  };
+  return b;
+}
+
+// Writes every file of the demo into Map (ending in '/'), which must exist
+// and be empty. Uses and restores the open-database settings.
+inline void MaakDemo(const std::string& Map) {
+  const std::string basis = u_varia::BasisDir, naam = u_varia::DatabaseNaam;
+  const bool wasDemo = u_varia::DemoDatabase;
+  std::string zonder = Map.substr(0, Map.size() - 1);
+  const size_t slash = zonder.rfind('/');
+  u_varia::BasisDir = zonder.substr(0, slash);
+  u_varia::DatabaseNaam = zonder.substr(slash + 1);
+  u_varia::DemoDatabase = false;
+  u_varia::IniFile.reset();
+  u_varfil::LeesAlleFiles();
+  using namespace u_varfil;
+
+  // The per-database settings: Selectrix without a port, nothing left to convert.
+  {
+    platform::TIniFile ini(Map + "zorv.ini");
+    U_basis::SchrijfDatabaseVersie(ini);
+    ini.WriteInteger("Instellingen", "digsys", 0);
+    ini.WriteInteger("Instellingen", "commport", 0);
+    ini.WriteBool("Instellingen", "crashprot", true);
+    ini.WriteInteger("Instellingen", "wisinterval", 200);
+    ini.WriteInteger("Instellingen", "wiswachttyd", 50);
+    // The loco build records that every address is unique.
+    ini.WriteBool("Instellingen", "adresuniek", true);
+    ini.WriteBool("Instellingen", "adrescontrole", false);
+    ini.WriteInteger("Instellingen", "defaultfunc", 1);
+    for (const char* k : {"selnewbzt", "seinstelselduits", "dvhe1eblok", "DvheStopOpEinde", "sebe1", "blvn1", "saveblk",
+                          "sein1", "bztmmut", "blav1", "acti1", "acti2", "aclo1", "sein2", "lokf1", "aclo2", "aclo3",
+                          "blav2", "aclo4", "aclo5", "DvheStopOpEinde1", "ServiceTeller1", "aclo6", "aclo7", "type1",
+                          "lenz1", "aclo8", "aclo9", "aclo10", "aclo11", "aclo12", "telf1", "acti3", "acti4", "aclo13",
+                          "aclo14", "aclo15", "DvheInrijBezet", "aclo16"}) {
+      const std::string s = k;
+      ini.WriteBool("Conv", k, s != "saveblk" && s != "bztmmut");
+    }
+    ini.WriteInteger("Conv", "wstr", 3);
+    ini.WriteBool("melding", "seinbaov", true);
+  }
+
+  // Train types.
+  const struct {
+    const char* naam;
+    int max, gem, min;
+  } types[] = {{"Reizigers", 100, 70, 30}, {"Goederen", 80, 50, 20}};
+  for (int t = 1; t <= 2; ++t) {
+    TFileType* r = LeesType("TYPE" + std::to_string(t));
+    ASSERT_NE(r, nullptr);
+    r->omschrijving = types[t - 1].naam;
+    r->maxsnlhd = types[t - 1].max;
+    r->gemsnlhd = types[t - 1].gem;
+    r->minsnlhd = types[t - 1].min;
+    ASSERT_TRUE(SchrijfType(r));
+  }
+
+  // Locomotives: a km/h table of 4 km/h per step.
+  for (const Lok& l : Lokken()) {
+    TFileLoko* r = LeesLoko("LOKO" + std::to_string(l.id));
+    ASSERT_NE(r, nullptr);
+    r->naam = l.naam;
+    r->TypeID = l.type;
+    r->decodernr = static_cast<uint16_t>(l.adres);
+    r->treinstel = l.treinstel;
+    r->actief = true;
+    r->Voorrang = 10;
+    r->TreinLengte = static_cast<uint16_t>(l.lengte);
+    r->maxsnelvo = 100;
+    r->stapid = "31";
+    for (int s = 0; s < 31; ++s) r->snelheid[s] = static_cast<uint16_t>(4 * (s + 1));
+    r->loclengte = 200;
+    ASSERT_TRUE(SchrijfLoko(r));
+  }
+
+  // Block types and their stop chances per train type.
+  const char* btyp[] = {"Vrije baan", "Station", "Opstelspoor"};
+  for (int b = 1; b <= 3; ++b) {
+    TFileBtyp* r = LeesBtyp("BTYP" + std::to_string(b));
+    ASSERT_NE(r, nullptr);
+    r->omschrijving = btyp[b - 1];
+    r->vrijebaan = b == 1;
+    r->magkeren = b != 1;
+    ASSERT_TRUE(SchrijfBtyp(r));
+    for (int t = 1; t <= 2; ++t) {
+      TFileBttt* s = LeesBttt(std::to_string(b) + "|" + std::to_string(t));
+      ASSERT_NE(s, nullptr);
+      s->btypid = b;
+      s->TypeID = t;
+      // Passenger trains stop at the station more often than goods trains.
+      s->stopkans = static_cast<uint8_t>(b == 2 ? (t == 1 ? 70 : 40) : 0);
+      s->wtmin = static_cast<uint16_t>(b == 2 ? 5 : 0);
+      s->wtmax = static_cast<uint16_t>(b == 2 ? 15 : 0);
+      s->extravert = 0;
+      ASSERT_TRUE(SchrijfBttt(s));
+    }
+  }
+
+  // Feedback modules 12..14 and the turnout and signal decoders 5 and 6.
+  const struct {
+    int nummer, eerste;
+    const char* soort;
+  } modules[] = {{12, 1, "B"}, {13, 1, "B"}, {14, 1, "B"}, {5, 1, "W"}, {6, 9, "W"}};
+  for (size_t i = 0; i < std::size(modules); ++i) {
+    TFileBztm* r = LeesBztm("BZTM" + std::to_string(i + 1));
+    ASSERT_NE(r, nullptr);
+    r->Nummer = static_cast<uint16_t>(modules[i].nummer);
+    r->EersteNr = static_cast<uint16_t>(modules[i].eerste);
+    r->Soort = modules[i].soort;
+    r->KanAllesBezet = r->Soort == "W";
+    ASSERT_TRUE(SchrijfBztm(r));
+  }
+
+  // Block properties.
+  for (const Blok& b : Blokken()) {
+    TFileBlav* r = LeesBlav("BLAV" + std::to_string(Id(b.nr)));
+    ASSERT_NE(r, nullptr);
+    r->bloknr = b.nr;
+    r->omschrijving = b.naam;
+    r->bloklengte = static_cast<uint16_t>(b.lengte);
+    r->btypid = b.type;
+    r->opstelblok = b.nr == 12;
+    ASSERT_TRUE(SchrijfBlav(r));
+  }
+
+  // Signal aspects and the two-aspect signal.
+  const struct {
+    const char* oms;
+    uint8_t betekenis;
+    const char* plaatje;
+  } beelden[] = {{"Stop", 0, "N2RO"}, {"Veilig", 1, "N2GR"}};
+  for (int i = 1; i <= 2; ++i) {
+    TFileSeBe* r = LeesSebe("SEBE" + std::to_string(i));
+    ASSERT_NE(r, nullptr);
+    r->oms = beelden[i - 1].oms;
+    r->betekenis = beelden[i - 1].betekenis;
+    ASSERT_TRUE(SchrijfSebe(r, {}));
+  }
+  {
+    TFileSein* r = LeesSein("SEIN1");
+    ASSERT_NE(r, nullptr);
+    r->oms = "Tweebegrip";
+    r->aansturing = 1;
+    r->seinbeeld[0] = 1;
+    r->seinbeeld[1] = 2;
+    r->plaatje[0] = beelden[0].plaatje;
+    r->plaatje[1] = beelden[1].plaatje;
+    ASSERT_TRUE(SchrijfSein(r));
+  }
+
+  // A level crossing on the outer track: a logical action that is true while
+  // block 5 is occupied, and the special action that rings the bell.
+  {
+    TFileAclo* r = LeesAclo("ACLO1");
+    ASSERT_NE(r, nullptr);
+    r->omschrijving = "Overweg Noordboog bezet";
+    r->blok = std::to_string(Id(5));
+    ASSERT_TRUE(SchrijfAclo(r));
+    TFileActi* a = LeesActi("ACTI1");
+    ASSERT_NE(a, nullptr);
+    a->omschrijving = "Overwegbel Noordboog";
+    a->blokid = Id(5);
+    a->acloid = 1;
+    a->actief = true;
+    ASSERT_TRUE(SchrijfActi(a));
+  }
+
+  // The station tracks as one siding group, and one external panel.
+  {
+    TFileOpst* r = LeesOpst("OPST1");
+    ASSERT_NE(r, nullptr);
+    r->omschrijving = "Station";
+    r->blokken = std::to_string(Id(1)) + "," + std::to_string(Id(2)) + "," + std::to_string(Id(3));
+    ASSERT_TRUE(SchrijfOpst(r));
+    TFileTabl* t = LeesTabl("TABL1");
+    ASSERT_NE(t, nullptr);
+    t->omschrijving = "Stationstableau";
+    t->blokken = r->blokken;
+    ASSERT_TRUE(SchrijfTabl(t));
+  }
+
+  // One information text.
+  {
+    const std::vector<std::string> info = {"Arend is een trek-duwtrein: hij kan keren zonder om te lopen.",
+                                           "Met de hand mag hij daarom ook het opstelspoor in."};
+    ASSERT_TRUE(U_basis::SchrijfLokInfo(1, &info));
+  }
+
+  // The block file.
+  {
+    using namespace u_varfilbaan;
+    OpenBlok(1, {}, Map);
+    for (const Blok& b : Blokken()) {
+      TFileBlok r;
+      r.BlokID = Id(b.nr);
+      r.BtypID = b.type;
+      r.BlokNr = b.nr;
+      r.Left = b.left;
+      r.Top = b.top;
+      r.BezetBij = std::to_string(Punten(b.nr)[0]) + "," + std::to_string(Punten(b.nr)[1]);
+      r.Omschrijving = b.naam;
+      SchrijfBlok(r);
+      for (const Weg& w : Wegen()) {
+        if (w.naar != b.nr) continue;
+        TFileBlvn v;
+        v.NaarBlokID = Id(w.naar);
+        v.VanBlokID = Id(w.van);
+        v.BezetPunten = "AA@" + std::to_string(Punten(b.nr)[0]) + "|" + std::to_string(Punten(b.nr)[1]);
+        v.Formaat = 1;
+        SchrijfBlvn(v);
+      }
+      for (const Keuze& k : Keuzes()) {
+        if (k.blok != b.nr) continue;
+        int volgorde = 0;
+        for (int n : k.naar) {
+          TFileBlri ri;
+          ri.NaarBlokID = Id(n);
+          ri.UitBlokID = Id(k.van);
+          ri.BlokID = Id(k.blok);
+          ri.Waarde = ++volgorde;
+          SchrijfBlri(ri);
+        }
+      }
+    }
+    BevestigBlok();
+  }
+
+  // The layout file.
+  {
+    using namespace u_varfilbaan;
+    OpenBaan(1, {}, Map);
+    const char* paginas[] = {"Station", "Binnenbaan"};
+    for (int p = 0; p < 2; ++p) {
+      TFileBaan r;
+      r.Soort = "T";
+      r.Pagina = static_cast<uint8_t>(p);
+      r.Tekst = paginas[p];
+      r.Actief = p == 0;
+      SchrijfBaan(r);
+    }
+    for (const Blok& b : Blokken()) {
+      TFilePblk r;
+      r.BlokID = Id(b.nr);
+      r.Pagina = static_cast<uint8_t>(b.pagina);
+      r.Left = b.left;
+      r.Top = b.top;
+      SchrijfPblk(r);
+    }
+    // Turnouts 1..6: (left, top) on their page.
+    const struct {
+      int pagina, left, top;
+    } wissels[] = {{0, 180, 100}, {0, 220, 100}, {0, 480, 100}, {0, 440, 100}, {0, 600, 60}, {0, 400, 180}};
+    for (int w = 1; w <= 6; ++w) {
+      TFileWiss r;
+      r.WisselID = w;
+      r.Nummer = static_cast<uint16_t>(w);
+      r.TypeString = "13";
+      r.Plaatsing = std::to_string(wissels[w - 1].pagina) + "," + std::to_string(wissels[w - 1].left) + "," +
+                    std::to_string(wissels[w - 1].top) + ",13";
+      SchrijfWiss(r);
+    }
+    // Signals 11..16 at the exits of blocks 1..6, showing stop.
+    for (int s = 1; s <= 6; ++s) {
+      const Blok& b = Blokken()[static_cast<size_t>(s - 1)];
+      TFileWiss r;
+      r.WisselID = 20 + s;
+      r.Nummer = static_cast<uint16_t>(10 + s);
+      r.TypeString = "S**";
+      r.SeinID = 1;
+      r.Waarde10 = Id(s);
+      r.Plaatsing = std::to_string(b.pagina) + "," + std::to_string(b.left + 100) + "," + std::to_string(b.top - 16);
+      SchrijfWiss(r);
+    }
+    // The buffer stop at the end of the siding.
+    {
+      TFileWiss r;
+      r.WisselID = 30;
+      r.TypeString = "BH";
+      r.Plaatsing = "0,560,240";
+      SchrijfWiss(r);
+    }
+    // The track-line sets of the ways without turnouts.
+    for (const Weg& w : Wegen()) {
+      if (!w.lijn) continue;
+      const Blok& a = Blokken()[static_cast<size_t>(w.van - 1)];
+      const Blok& b = Blokken()[static_cast<size_t>(w.naar - 1)];
+      TFileLijn p;
+      p.LijnNr = static_cast<uint16_t>(w.lijn);
+      p.Pagina = static_cast<uint8_t>(b.pagina);
+      p.Index = 0;
+      p.X = a.left + 80;
+      p.Y = a.top;
+      SchrijfLijn(p);
+      p.Index = 1;
+      p.X = b.left;
+      p.Y = b.top;
+      SchrijfLijn(p);
+    }
+    // The routes: one per way, the turnouts in order, or the line set.
+    for (const Weg& w : Wegen()) {
+      TFileWstr kop;
+      kop.NaarBlokID = Id(w.naar);
+      kop.VanBlokID = Id(w.van);
+      kop.StraatNr = 1;
+      kop.LijnNr = w.lijn;
+      if (w.wissels.empty()) {
+        SchrijfWstr(kop);
+        continue;
+      }
+      uint16_t volg = 0;
+      for (const auto& [nr, stand] : w.wissels) {
+        TFileWstr r = kop;
+        r.LijnNr = 0;
+        r.Volgnummer = volg++;
+        r.WisselID = nr;
+        r.Stand = static_cast<uint8_t>(stand);
+        SchrijfWstr(r);
+      }
+    }
+    BevestigBaan();
+  }
+
+  // The run state: the three trains stand in the station tracks, come from
+  // block 6, in automatic running.
+  {
+    using namespace u_varfilbaan;
+    OpenSave(1, {}, Map);
+    TFileDate d;
+    d.Datum = "20260101";
+    SchrijfDate(d);
+    for (const Lok& l : Lokken()) {
+      TFileLsav r;
+      r.LokId = l.id;
+      r.VorigBlok = Id(6);
+      r.HuidigBlok = Id(l.blok);
+      r.Automatisch = true;
+      r.Licht = true;
+      r.TreinLengte = static_cast<uint16_t>(l.lengte);
+      r.Treintype = l.type;
+      SchrijfLsav(r);
+    }
+    BevestigSave();
+  }
+
+  u_varfil::SluitAlleFiles();
+  u_varia::BasisDir = basis;
+  u_varia::DatabaseNaam = naam;
+  u_varia::DemoDatabase = wasDemo;
+}
+
+}  // namespace demo
