@@ -733,8 +733,64 @@ std::string BepaalDataMap(const std::string& versieNaam) {
   return platform::MetSlash(map) + "morvakin/" + programma + "/";
 }
 
+namespace {
+// The demo files shipped beside the program are never written (that folder is
+// often read-only and shared by every user): the demo database is used from a
+// copy in the data folder. The copy is filled when it is missing or holds no
+// "zord.dba" (a folder made before anything was shipped, or one emptied by
+// hand): the shipped files go into a new folder beside it, which then takes
+// the copy's place with one rename, so that no start ever sees a half-filled
+// copy. An incomplete old copy is set aside first and removed afterwards.
+void VulDemoKopie(const std::string& kopie) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path bron = platform::ZoekInMap(platform::ProgrammaMap(), "DemoDB");
+  if (!fs::is_directory(bron, ec)) return;
+  if (platform::BestaatBestand(platform::ZoekInMap(kopie, "zord.dba"))) return;
+  const fs::path doel = kopie;
+  const fs::path ouder = doel.parent_path();
+  fs::create_directories(ouder, ec);
+  const std::string eigen = doel.filename().string() + "." + std::to_string(::getpid());
+  const fs::path nieuw = ouder / (eigen + ".nieuw");
+  const fs::path opzij = ouder / (eigen + ".oud");
+  fs::remove_all(nieuw, ec);
+  auto mislukt = [&](const std::string& reden) {
+    fs::remove_all(nieuw, ec);
+    platform::LogRegel("De demodatabase kon niet worden gekopieerd naar " + kopie + ": " + reden);
+  };
+  if (!fs::create_directory(nieuw, ec)) return mislukt(ec.message());
+  for (fs::recursive_directory_iterator it(bron, ec), eind; !ec && it != eind; it.increment(ec)) {
+    const fs::path naar = nieuw / fs::relative(it->path(), bron);
+    if (it->is_directory(ec)) {
+      if (!fs::create_directory(naar, ec)) return mislukt(naar.string());
+    } else if (it->is_regular_file(ec)) {
+      std::optional<std::string> inhoud = platform::LeesBestand(it->path().string());
+      if (!inhoud || !platform::SchrijfBestandVeilig(naar.string(), *inhoud)) return mislukt(it->path().string());
+    }
+  }
+  if (ec) return mislukt(ec.message());
+  const bool oud = fs::exists(doel, ec);
+  if (oud) {
+    fs::remove_all(opzij, ec);
+    fs::rename(doel, opzij, ec);
+    if (ec) return mislukt(ec.message());
+  }
+  fs::rename(nieuw, doel, ec);
+  if (ec) {
+    const std::string reden = ec.message();
+    if (oud) fs::rename(opzij, doel, ec);
+    return mislukt(reden);
+  }
+  if (oud) fs::remove_all(opzij, ec);
+}
+}  // namespace
+
 std::string GeefDatabaseMap(const std::string& naam, bool demo, bool) {
-  if (demo) return platform::ZoekInMap(platform::ProgrammaMap(), "DemoDB") + "/";
+  if (demo) {
+    const std::string kopie = platform::ZoekInMap(BepaalDataMap(), "DemoDB");
+    VulDemoKopie(kopie);
+    return kopie + "/";
+  }
   return platform::ZoekInMap(u_varia::BasisDir, naam) + "/";
 }
 

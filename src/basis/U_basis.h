@@ -174,7 +174,8 @@ uint16_t AlleFunctieDecPerDigsys(bool metBezetmelders, QComboBox* combo,
 // - program folder: platform::ProgrammaMap();
 // - data folder (BepaalDataMap): holds the program-wide settings file "zorv.dba";
 // - databases folder: u_varia::BasisDir (without '/'), one sub-folder per database;
-// - the demo database: the program folder's "DemoDB/".
+// - the demo database: the data folder's "DemoDB/", a writable copy of the
+//   program folder's "DemoDB/", which is never written.
 
 // The name of the running Windows version ("XP", "Vista", "Windows 7", ...);
 // "?" on any other system, so always "?" here.
@@ -189,8 +190,9 @@ bool IsVoorWindowsXP();
 // asks for the all-users folder; this system has one folder for both).
 std::string BepaalDataMap(const std::string& versieNaam = "");
 
-// The folder of a database: the demo database lives in the program folder's
-// "DemoDB/", every other one in BasisDir. An existing folder whose name
+// The folder of a database: the demo database lives in the data folder's
+// "DemoDB/", which is filled from the program folder's "DemoDB/" when it is
+// missing or holds no "zord.dba"; every other one in BasisDir. An existing folder whose name
 // differs only in letter case is found. The third argument is accepted for
 // callers that pass it and changes nothing.
 std::string GeefDatabaseMap(const std::string& naam, bool demo, bool = false);

@@ -73,7 +73,8 @@ TEST_F(MappenEnInstellingen, DataFolderAndDatabaseFolders) {
   EXPECT_EQ(U_basis::BepaalDataMap("OUD"), DataMap());
   u_varia::BasisDir = "/srv/zorv/db";
   EXPECT_EQ(U_basis::GeefDatabaseMap("Mijn", false), "/srv/zorv/db/Mijn/");
-  EXPECT_EQ(U_basis::GeefDatabaseMap("Demo", true), programma.Pad() + "DemoDB/");
+  // The demo database is used from its copy in the data folder.
+  EXPECT_EQ(U_basis::GeefDatabaseMap("Demo", true), DataMap() + "DemoDB/");
   // An existing folder spelled in another letter case is found.
   BasisInTijdelijkeMap();
   U_basis::MaakMap(u_varia::BasisDir + "/EigenData");
@@ -373,12 +374,14 @@ TEST_F(MappenEnInstellingen, DatabaseChoiceAtStart) {
       {std::string("Hand"), nullptr, "Demo", true,
        "Database ongeldig door handmatige wijzigingen!\nDe database 'Hand" + terug},
   };
-  // The first fallback creates the demo database's folder.
+  // The first fallback creates the demo database's folder (its copy in the
+  // data folder; nothing is shipped here to fill it from).
   {
     platform::BerichtVanger vanger;
-    EXPECT_FALSE(platform::BestaatMap(programma.Pad() + "DemoDB"));
+    EXPECT_FALSE(platform::BestaatMap(DataMap() + "DemoDB"));
     EXPECT_TRUE(U_basis::KiesDatabase(std::string("Weg")));
-    EXPECT_TRUE(platform::BestaatMap(programma.Pad() + "DemoDB"));
+    EXPECT_TRUE(platform::BestaatMap(DataMap() + "DemoDB"));
+    EXPECT_FALSE(platform::BestaatMap(programma.Pad() + "DemoDB"));
   }
   for (const Geval& g : gevallen) {
     SchrijfInstellingen(g.dbnaam ? std::string("[Alg]\r\ndbnaam=") + g.dbnaam + "\r\n" : "");
@@ -396,8 +399,9 @@ TEST_F(MappenEnInstellingen, AnInvalidDemoDatabaseIsNotOpened) {
     platform::BerichtVanger vanger;
     EXPECT_FALSE(U_basis::KiesDatabase(std::string("demo")));
     EXPECT_TRUE(vanger.berichten.empty());
-    EXPECT_FALSE(platform::BestaatMap(programma.Pad() + "DemoDB"));
+    EXPECT_FALSE(platform::BestaatMap(DataMap() + "DemoDB"));
   }
+  // The shipped settings file reaches the copy, and its version is tested there.
   programma.Schrijf("DemoDB/zorv.ini", "[Instellingen]\r\nZorvVer=9.1\r\nZorvVerKon=0\r\n");
   platform::BerichtVanger vanger;
   EXPECT_FALSE(U_basis::KiesDatabase(std::string("Demo")));
