@@ -79,7 +79,9 @@ inline void VergelijkBestanden(const std::map<std::string, std::string>& Verwach
   EXPECT_EQ(b, a);
   for (const auto& [naam, inhoud] : Verwacht) {
     auto it = echt.find(naam);
-    if (it != echt.end()) EXPECT_EQ(it->second, inhoud) << naam;
+    if (it != echt.end()) {
+      EXPECT_EQ(it->second, inhoud) << naam;
+    }
   }
 }
 

@@ -202,6 +202,7 @@ inline void MaakDemo(const std::string& Map) {
     TFileLoko* r = LeesLoko("LOKO" + std::to_string(l.id));
     ASSERT_NE(r, nullptr);
     r->naam = l.naam;
+    r->kortoms = l.naam;  // the name the log and the overviews show
     r->TypeID = l.type;
     r->decodernr = static_cast<uint16_t>(l.adres);
     r->treinstel = l.treinstel;
