@@ -5,12 +5,15 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 #include <memory>
 #include <string>
 
+#include "U_basis.h"
 #include "inifile.h"
+#include "mappen.h"
 #include "tijdelijkemap.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -34,40 +37,66 @@ inline std::map<std::string, std::string> Bestanden(const std::string& Map) {
   return uit;
 }
 
-// The demo copied into a temporary databases folder and opened as the
-// program opens a database: its settings file and its tables read. When it
-// goes, the tables and the settings file are closed and the folder settings
-// put back.
+// The demo installed and opened as the program opens it: the committed files
+// lie read-only in a temporary program folder as "DemoDB/", the demo
+// database is chosen, its writable copy in a temporary data folder filled and
+// its settings file and tables read. When it goes, the tables and the
+// settings file are closed and the folders put back.
 class OpenDemo {
  public:
   OpenDemo() {
-    u_varia::BasisDir = map_.Pad() + "databases";
+    platform::ZetProgrammaMap(programma_.Pad());
+    platform::ZetGebruikersDataMap(gebruiker_.Pad());
+    u_varia::BasisDir = gebruiker_.Pad() + "databases";
     u_varia::DatabaseNaam = "Demo";
-    u_varia::DemoDatabase = false;
   }
   ~OpenDemo() {
     u_varfil::SluitAlleFiles();
     u_varia::IniFile.reset();
+    ZetAlleenLezen(false);
+    platform::ZetProgrammaMap("");
+    platform::ZetGebruikersDataMap("");
     u_varia::BasisDir = basisDir_;
     u_varia::DatabaseNaam = databaseNaam_;
+    u_varia::DemoDatabase = false;
   }
   OpenDemo(const OpenDemo&) = delete;
   OpenDemo& operator=(const OpenDemo&) = delete;
 
-  // The database folder, ending in '/'.
-  std::string Map() const { return u_varia::BasisDir + "/Demo/"; }
-  // Copies the committed files and reads the tables (call under ASSERT_NO_FATAL_FAILURE).
+  // The shipped files beside the program, ending in '/'.
+  std::string Verzonden() const { return programma_.Pad() + "DemoDB/"; }
+  // The database folder (the writable copy), ending in '/'.
+  std::string Map() const { return map_; }
+  // Installs the committed files and opens the demo (call under ASSERT_NO_FATAL_FAILURE).
   void Open() {
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Map() + "locdb")));
-    for (const auto& [naam, inhoud] : Bestanden(BronMap()))
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + naam, inhoud)) << naam;
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(Map() + "zorv.ini");
+    for (const auto& [naam, inhoud] : Bestanden(BronMap())) programma_.Schrijf("DemoDB/" + naam, inhoud);
+    ZetAlleenLezen(true);
+    u_varia::DemoDatabase = true;
+    map_ = U_basis::GeefDatabaseMap("Demo", true);
+    ASSERT_TRUE(platform::BestaatBestand(map_ + "zord.dba")) << map_;
+    u_varia::IniFile = std::make_unique<platform::TIniFile>(map_ + "zorv.ini");
     u_varfil::LeesAlleFiles();
   }
 
  private:
+  // Every shipped file and folder read-only, as installed (or writable again).
+  void ZetAlleenLezen(bool aan) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path map = Verzonden();
+    if (!fs::exists(map, ec)) return;
+    std::vector<fs::path> alle{map};
+    for (const auto& e : fs::recursive_directory_iterator(map, ec)) alle.push_back(e.path());
+    for (const fs::path& p : alle) {
+      const fs::perms lezen =
+          fs::is_directory(p, ec) ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read;
+      fs::permissions(p, aan ? lezen : lezen | fs::perms::owner_write, ec);
+    }
+  }
+
   std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
-  testhulp::TijdelijkeMap map_;
+  testhulp::TijdelijkeMap programma_, gebruiker_;
+  std::string map_;
 };
 
 // Every file of Map has the bytes it has in Verwacht, and no file more or less.

@@ -117,7 +117,9 @@ TEST_F(DemoKopie, ACopyWithoutMainFileIsFilledAgainAndAUsedCopyIsKept) {
     SCOPED_TRACE(g.naam);
     std::error_code ec;
     fs::remove_all(Kopie(), ec);
-    if (g.bestaat) ASSERT_TRUE(U_basis::MaakMap(Kopie()));
+    if (g.bestaat) {
+      ASSERT_TRUE(U_basis::MaakMap(Kopie()));
+    }
     for (const auto& [naam, inhoud] : g.voor) ASSERT_TRUE(platform::SchrijfBestandVeilig(Kopie() + naam, inhoud));
     EXPECT_EQ(U_basis::GeefDatabaseMap("Demo", true), Kopie());
     if (g.gevuld)

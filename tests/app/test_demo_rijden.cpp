@@ -197,6 +197,8 @@ TEST_P(DemoRijden, EveryTrainRunsTwoLapsAndOneStopsAtTheStationAndDeparts) {
   }
   EXPECT_GE(vertrekNaStop, 1) << Toestand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  // The run wrote nothing beside the program.
+  demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Verzonden());
 }
 
 // A few seeds: the stops, waits and track choices differ, the outcome not.
