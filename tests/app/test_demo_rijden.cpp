@@ -48,7 +48,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
   void TearDown() override {
     mdi.reset();
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_willekeur::ZetZaad(0);
+    u_willekeur::ZetZaad(20261215u);  // the source's own start seed
   }
 
   u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(demo::Id(nummer)); }
@@ -197,8 +197,10 @@ TEST_P(DemoRijden, EveryTrainRunsTwoLapsAndOneStopsAtTheStationAndDeparts) {
   }
   EXPECT_GE(vertrekNaStop, 1) << Toestand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
-  // The run wrote nothing beside the program.
+  // The run wrote nothing beside the program, and every record it read was
+  // there: nothing was created or written back into the copy either.
   demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Verzonden());
+  demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Map());
 }
 
 // A few seeds: the stops, waits and track choices differ, the outcome not.
