@@ -93,6 +93,18 @@ TEST_F(DemoLaden, EveryReaderLoadsItWithoutAReportAndChangesNothing) {
       EXPECT_FALSE(h->Uitgangen[i]->Wisselstraten.empty());
     }
   }
+  // Automatic running never gets stuck: every destination it may choose has
+  // automatic choices of its own onward from that entry, and none leads into
+  // the siding with the buffer stop, where a pulled train could not leave.
+  for (u_varrdn::TBlok* b : mdi->Blokken)
+    for (const auto& h : b->Herkomsten)
+      for (const auto& u : h->Uitgangen) {
+        SCOPED_TRACE(std::to_string(b->Nummer) + " -> " + std::to_string(u->Naar->Nummer));
+        EXPECT_NE(u->Naar, Blok(12));
+        u_varrdn::TBlokHerkomst* verder = u->Naar->ZoekHerkomst(b->Id);
+        ASSERT_NE(verder, nullptr);
+        EXPECT_FALSE(verder->Uitgangen.empty());
+      }
   // The turnouts and signals are linked to their decoders.
   for (Wissels::TWissel* w : mdi->Wissels) {
     SCOPED_TRACE(w->WisselNummer);
