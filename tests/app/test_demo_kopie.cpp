@@ -131,6 +131,23 @@ TEST_F(DemoKopie, ACopyWithoutMainFileIsFilledAgainAndAUsedCopyIsKept) {
   ProgrammaOngewijzigd();
 }
 
+// When the copy cannot be made (here a file stands where the data folder
+// should be) the failure is logged, nothing is written beside the program,
+// and the demo is not opened from the shipped folder.
+TEST_F(DemoKopie, ACopyThatCannotBeMadeIsLoggedAndTheShippedFilesStayUnused) {
+  std::error_code ec;
+  fs::remove_all(gebruiker.Pad() + "morvakin", ec);
+  gebruiker.Schrijf("morvakin", "geen map");
+  platform::BerichtVanger vanger;
+  EXPECT_EQ(U_basis::GeefDatabaseMap("Demo", true), Kopie());
+  EXPECT_FALSE(platform::BestaatMap(Kopie()));
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  ASSERT_EQ(vanger.logregels.size(), 1u);
+  EXPECT_EQ(vanger.logregels[0].rfind("De demodatabase kon niet worden gekopieerd naar " + DataMap() + "DemoDB", 0), 0u)
+      << vanger.logregels[0];
+  ProgrammaOngewijzigd();
+}
+
 // A start on the demo database chooses it without a message, reads it and
 // builds the model; closing leaves the copy as it was filled and the shipped
 // files untouched.
