@@ -199,14 +199,21 @@ int64_t Tf_mdi::GeefCycliPerSeconde() const {
 // ---- Counting ----
 
 void Tf_mdi::TelMelding(bool) {
+  TelBij(AantalBezetmeldingen, 1);
   // A quiet layout does not fill the statistics with its detector noise.
   if (u_varia::StatNietNul && mr_nietrijden->isChecked() && AantalRijdend == 0) return;
   TelBij(StatBezetmeldingen, 1);
 }
 
-void Tf_mdi::TelWisselOpdracht() { TelBij(StatWisselOpdrachten, 1); }
+void Tf_mdi::TelWisselOpdracht() {
+  TelBij(AantalWisselOpdrachten, 1);
+  TelBij(StatWisselOpdrachten, 1);
+}
 
-void Tf_mdi::TelLocOpdracht() { TelBij(StatLocOpdrachten, 1); }
+void Tf_mdi::TelLocOpdracht() {
+  TelBij(AantalLocOpdrachten, 1);
+  TelBij(StatLocOpdrachten, 1);
+}
 
 void Tf_mdi::TelRijdend(int Aantal) {
   AantalRijdend = Aantal;
