@@ -27,6 +27,7 @@ class TStatusPaneel {
   bool empty() const { return tekst_.empty(); }
   size_t size() const { return tekst_.size(); }
   const char* c_str() const { return tekst_.c_str(); }
+  size_t find(const std::string& Deel, size_t Vanaf = 0) const { return tekst_.find(Deel, Vanaf); }
   const std::string& Tekst() const { return tekst_; }
   operator const std::string&() const { return tekst_; }
 

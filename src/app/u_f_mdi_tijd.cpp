@@ -239,8 +239,7 @@ void Tf_mdi::BijwerkenStatistiek() {
   }
   NieuweDag = false;
   const size_t breedte = static_cast<size_t>(std::max(1, SchermBreedte())) * 2;
-  if (StatSeconden.size() > breedte)
-    StatSeconden.erase(StatSeconden.begin(), StatSeconden.end() - static_cast<std::ptrdiff_t>(breedte));
+  KortStatistiekIn(breedte);
   if (StatSeconden.size() < breedte - 1)
     StatSeconden.insert(StatSeconden.begin(), breedte - 1 - StatSeconden.size(), TStatSeconde{});
 
