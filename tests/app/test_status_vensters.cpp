@@ -209,19 +209,19 @@ struct NoodMdi : TestMdi {
   }
 };
 
+// One main window at a time: each test makes its own.
 class Noodstopvenster : public ::testing::Test {
  protected:
   StandaardInstellingen instellingen;
   LopendeKlok klok;
   platform::BerichtVanger vanger;
-  NoodMdi mdi;
-
-  u_f_nstp::Tf_nstp& Venster() { return *mdi.NoodstopWindow; }
 };
 
 }  // namespace
 
 TEST_F(Noodstopvenster, TheNoticeComesWithTheStopAndGoesWhenItIsLifted) {
+  NoodMdi mdi;
+  auto Venster = [&mdi]() -> u_f_nstp::Tf_nstp& { return *mdi.NoodstopWindow; };
   EXPECT_EQ(mdi.NoodstopWindow, nullptr);
   mdi.WisselNoodstop();
   ASSERT_NE(mdi.NoodstopWindow, nullptr);
@@ -305,6 +305,8 @@ TEST_F(Noodstopvenster, LiftingFromTheNoticeEndsTheStopAndInitAlsoSetsEveryTurno
 }
 
 TEST_F(Noodstopvenster, WhenTheStationHoldsItsOwnStopTheMainButtonClosesTheProgram) {
+  NoodMdi mdi;
+  auto Venster = [&mdi]() -> u_f_nstp::Tf_nstp& { return *mdi.NoodstopWindow; };
   u_varia::DigitaalSysteem = 2;
   mdi.WisselNoodstop();
   mdi.SysteemNoodstopControle = 1000;
@@ -317,6 +319,8 @@ TEST_F(Noodstopvenster, WhenTheStationHoldsItsOwnStopTheMainButtonClosesTheProgr
 }
 
 TEST_F(Noodstopvenster, StoppingEveryLocoAsksFirstAndOnYesStopsThemOnce) {
+  NoodMdi mdi;
+  auto Venster = [&mdi]() -> u_f_nstp::Tf_nstp& { return *mdi.NoodstopWindow; };
   mdi.AantalRijdend = 3;
   mdi.WisselNoodstop();
   ASSERT_TRUE(Venster().but_stoplocs->isEnabled());
