@@ -40,6 +40,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
+  MaakStatusBar();
   MaakTimers();
   MaakPoorten();
   KoppelCentrale();
@@ -130,11 +131,6 @@ void Tf_mdi::ZetCentraleTag(int Tag) { ma_centrale->setData(Tag); }
 bool Tf_mdi::BesturingBezig() const { return besturing_ && !besturing_->IsKlaar(); }
 
 bool Tf_mdi::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
-
-void Tf_mdi::ZetAantalRijdend(int Aantal) {
-  StatusPaneel[3] = "Rijdend: " + std::to_string(Aantal);
-  TelRijdend(Aantal);
-}
 
 void Tf_mdi::ZetDefaultTabTijd() {
   DefTabMoment = u_varia::DefTijd == 0 ? u_tick::kNietGewapend : u_tick::GeefTickCount() + u_varia::DefTijd;

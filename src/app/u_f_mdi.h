@@ -43,6 +43,7 @@
 #include "u_baanoverzicht.h"
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
+#include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
 #include "u_tick.h"
@@ -55,6 +56,13 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QTimer;
+class QDockWidget;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -108,7 +116,69 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ZetCentraleTag(int Tag);
 
   // Texts of the status-bar panels (panel 3 "Rijdend: ", 6 the run state).
-  std::string StatusPaneel[8];
+  TStatusPaneel StatusPaneel[8];
+
+  // ==== Status bar, test panel and run counters (u_f_mdi_status.cpp) ====
+  // Seven panels: 0 the maker's text, 1 the open database, 2 the command
+  // station, 3 the running locos, 4 the queued accessory commands, 5 the
+  // network indicator (drawn), 6 the run's progress text. StatusPaneel holds
+  // the texts; panels 0..4 and 6 show them.
+  QStatusBar* StatusBar1 = nullptr;
+  QWidget* NetwerkPaneel = nullptr;       // panel 5, painted by StatusBar1DrawPanel
+  // The test panel at the left edge, shown only in test mode; its dock's
+  // edge is the splitter.
+  QDockWidget* spl_test = nullptr;
+  QWidget* pan_test = nullptr;
+  QListWidget* lst_testlog = nullptr;
+  QWidget* Panel2 = nullptr;
+  QPushButton* but_clean = nullptr;       // "Schoon"
+  QPushButton* but_divers = nullptr;      // "Divers"
+  QLineEdit* Edit1 = nullptr;
+  QSpinBox* SpinEdit1 = nullptr;
+  // Kilometres of the day as last shown.
+  double DagKilometers = 0.0;
+  // The network indicator's picture and the name it was made from.
+  QPixmap NetwerkBitmap;
+  std::string NetwerkBitmapNaam;
+  // Totals since the last reset; each is 0 again instead of passing MaxInt.
+  // The counters of the running second (StatLocOpdrachten and the others)
+  // are the interval counters.
+  int32_t AantalLocOpdrachten = 0;
+  int32_t AantalWisselOpdrachten = 0;
+  int32_t AantalBezetmeldingen = 0;
+  // The emergency-stop notice (made when the stop first shows it, unless the
+  // start made it before) and the start-up window while it exists.
+  u_f_nstp::Tf_nstp* NoodstopWindow = nullptr;
+  u_f_mome::Tf_mome* StartWindow = nullptr;
+
+  // Panel 4 follows the model's count of queued accessory commands.
+  void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
+  // Today's kilometres; the loco overview shows them when they changed or a
+  // database loads.
+  void ZetDagKilometers(double Km);
+  // Paints panel 5: "NETWERK" while every PC answers, "NETWERK_1" while the
+  // network is active without that, else nothing.
+  void StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect);
+  // The three totals and the three interval command counters to 0.
+  void SchoonTellers();
+  // Drops the oldest statistics records until at most Aantal remain.
+  void KortStatistiekIn(size_t Aantal);
+  void but_cleanClick();
+  void but_diversClick() {}
+  void Panel2Resize();
+
+ protected:
+  // ---- Neighbours of the status bar (inert until their units exist) ----
+  // The loco overview's status panel (1 running locos, 2 kilometres).
+  virtual void LokOverzichtStatus(int /*Paneel*/, const std::string& /*Tekst*/) {}
+  // A database is being loaded (BezigMetLaden).
+  virtual bool IsBezigMetLaden() { return false; }
+
+ private:
+  void MaakStatusBar();
+
+ public:
+  // ==== end status bar, test panel and run counters ====
 
   // ---- The control thread ----
   // The running thread, or nil (cleared by the end of a run).
@@ -417,7 +487,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
   virtual void DinamoNoodstop(bool) {}                      // DINAMO told the stop state
   virtual void ParallelUitgangenUit() {}                    // held parallel outputs off
-  virtual void ToonNoodstopVenster(bool) {}                 // Tf_nstp shown / hidden
+  virtual void ToonNoodstopVenster(bool Aan);               // Tf_nstp shown / hidden
   virtual void WisLokTimers(u_lok::TLokRij*) {}             // waiting and departure timers
   virtual void ExtraVenstersBeginstand() {}                 // every Tf_extr to its start state
   virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
@@ -780,7 +850,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void HsiZetModules(uint8_t Links, uint8_t Midden, uint8_t Rechts) {
     if (com_hsi88) com_hsi88->HSIZetModules(Links, Midden, Rechts);
   }
-  virtual void ToonOpstartStap(const std::string&) {}         // start-up window: step text, progress
+  virtual void ToonOpstartStap(const std::string& Tekst);     // start-up window: step text, progress
   virtual void ConverteerGegevens() {}                        // conversion of older database data
   virtual void Aanmaken_Acties() {}                           // special and logical actions
   virtual void MaakLengtemetingen() {}                        // length and speed measurements
@@ -813,8 +883,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void LokOverzichtVullen() {}                        // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij*) {}      // a run record's function file
   virtual void ZetOverzichtBijwerken(bool) {}                 // loco overview updating
-  virtual void MaakStartWindow() {}                           // the start-up window, shown
-  virtual void VrijStartWindow() {}
+  // The start-up window of a rebuild (its step count is not stored), shown.
+  virtual void MaakStartWindow();
+  virtual void VrijStartWindow();
   virtual void ZetNormaleCursor() {}
   // Yes/No question; true for Yes.
   virtual bool VraagJaNee(const std::string& Tekst);
@@ -1044,8 +1115,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual TRijwindow* MaakRijwindow() { return new TRijwindow(this); }
   virtual void VulTreinroutes(TRijwindow*) {}
   virtual void ArrangeerIconen() {}
-  virtual void ToonVoortgang(const std::string&, int) {}   // progress window
-  virtual void VerbergVoortgang() {}
+  virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)
+  virtual void VerbergVoortgang();
   virtual void ZetActiefWindow(QWidget*) {}
 
   // An exception in a cycle: the emergency stop and the queued message, once

@@ -298,6 +298,7 @@ void Tf_mdi::VerwerkLocs() {
   LokOverzichtZichtbaar();
   ZetAantalRijdend(stand.Rijdend);
   DagAfstand = stand.Afstand;
+  ZetDagKilometers(stand.Afstand);
   if (AfstandStart == 2147483647.0) {
     AfstandStart = stand.Afstand;
     AfstandMoment = Nu();

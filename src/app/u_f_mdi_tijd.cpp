@@ -199,14 +199,21 @@ int64_t Tf_mdi::GeefCycliPerSeconde() const {
 // ---- Counting ----
 
 void Tf_mdi::TelMelding(bool) {
+  TelBij(AantalBezetmeldingen, 1);
   // A quiet layout does not fill the statistics with its detector noise.
   if (u_varia::StatNietNul && mr_nietrijden->isChecked() && AantalRijdend == 0) return;
   TelBij(StatBezetmeldingen, 1);
 }
 
-void Tf_mdi::TelWisselOpdracht() { TelBij(StatWisselOpdrachten, 1); }
+void Tf_mdi::TelWisselOpdracht() {
+  TelBij(AantalWisselOpdrachten, 1);
+  TelBij(StatWisselOpdrachten, 1);
+}
 
-void Tf_mdi::TelLocOpdracht() { TelBij(StatLocOpdrachten, 1); }
+void Tf_mdi::TelLocOpdracht() {
+  TelBij(AantalLocOpdrachten, 1);
+  TelBij(StatLocOpdrachten, 1);
+}
 
 void Tf_mdi::TelRijdend(int Aantal) {
   AantalRijdend = Aantal;
@@ -232,8 +239,7 @@ void Tf_mdi::BijwerkenStatistiek() {
   }
   NieuweDag = false;
   const size_t breedte = static_cast<size_t>(std::max(1, SchermBreedte())) * 2;
-  if (StatSeconden.size() > breedte)
-    StatSeconden.erase(StatSeconden.begin(), StatSeconden.end() - static_cast<std::ptrdiff_t>(breedte));
+  KortStatistiekIn(breedte);
   if (StatSeconden.size() < breedte - 1)
     StatSeconden.insert(StatSeconden.begin(), breedte - 1 - StatSeconden.size(), TStatSeconde{});
 

@@ -1,0 +1,283 @@
+// The status bar of the main window with its seven panels, the test panel at
+// its left edge, the totals of the run counters, and the glue to the three
+// small windows that tell the operator what goes on: the emergency-stop
+// notice, the progress window and the start-up window.
+#include "u_f_mdi_status.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+
+#include "ansi.h"
+#include "u_f_mdi.h"
+#include "u_f_mome.h"
+#include "u_f_nstp.h"
+#include "u_f_perc.h"
+#include "u_varia.h"
+
+namespace u_f_mdi {
+
+// ---- A panel's text ----
+
+TStatusPaneel& TStatusPaneel::operator=(const std::string& Tekst) {
+  tekst_ = Tekst;
+  if (label_) label_->setText(platform::NaarQString(tekst_));
+  return *this;
+}
+
+void TStatusPaneel::ZetLabel(QLabel* Label) {
+  label_ = Label;
+  if (label_) label_->setText(platform::NaarQString(tekst_));
+}
+
+namespace {
+
+// Panel widths in pixels, in panel order.
+constexpr int kPaneelBreedte[7] = {80, 100, 50, 110, 70, 20, 50};
+constexpr int kNetwerkPaneel = 5;
+
+// The network indicator panel: the main window paints it.
+class TNetwerkPaneel : public QWidget {
+ public:
+  TNetwerkPaneel(Tf_mdi* Mdi, QWidget* Ouder) : QWidget(Ouder), mdi_(Mdi) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter canvas(this);
+    mdi_->StatusBar1DrawPanel(canvas, rect());
+  }
+
+ private:
+  Tf_mdi* mdi_;
+};
+
+// A panel that reports its resizes (the test panel's lower part).
+class TMeldendPaneel : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> OpResize;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (OpResize) OpResize();
+  }
+};
+
+// The two network pictures: two screens joined by a line, green while every
+// PC answers ("NETWERK"), red while one does not ("NETWERK_1"). The
+// background stays transparent.
+QPixmap MaakNetwerkPlaatje(const std::string& Naam) {
+  QPixmap plaatje(16, 16);
+  plaatje.fill(Qt::transparent);
+  QPainter p(&plaatje);
+  const QColor kleur = Naam == "NETWERK" ? QColor(0, 160, 0) : QColor(200, 0, 0);
+  p.setPen(Qt::black);
+  p.setBrush(kleur);
+  p.drawRect(0, 1, 6, 5);
+  p.drawRect(9, 9, 6, 5);
+  p.setPen(QPen(kleur, 2));
+  p.drawLine(3, 7, 3, 11);
+  p.drawLine(3, 11, 9, 11);
+  return plaatje;
+}
+
+// "%7.1f" trimmed of spaces, with a decimal point whatever the locale.
+std::string Kilometers(double Km) {
+  char tekst[64];
+  std::snprintf(tekst, sizeof tekst, "%7.1f", Km);
+  std::string s = tekst;
+  for (char& c : s)
+    if (c == ',') c = '.';
+  const size_t begin = s.find_first_not_of(' ');
+  const size_t eind = s.find_last_not_of(' ');
+  return begin == std::string::npos ? std::string() : s.substr(begin, eind - begin + 1);
+}
+
+}  // namespace
+
+// ---- Building the status bar and the test panel ----
+
+void Tf_mdi::MaakStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setSizeGripEnabled(false);
+  for (int i = 0; i < 7; ++i) {
+    QWidget* paneel = nullptr;
+    if (i == kNetwerkPaneel) {
+      NetwerkPaneel = new TNetwerkPaneel(this, StatusBar1);
+      paneel = NetwerkPaneel;
+    } else {
+      auto* label = new QLabel(StatusBar1);
+      label->setAlignment(Qt::AlignVCenter | (i <= 2 ? Qt::AlignHCenter : Qt::AlignLeft));
+      label->setFrameShape(QFrame::Panel);
+      label->setFrameShadow(QFrame::Sunken);
+      StatusPaneel[i].ZetLabel(label);
+      paneel = label;
+    }
+    // The last panel takes the room that is left.
+    if (i == 6) {
+      paneel->setMinimumWidth(kPaneelBreedte[i]);
+      StatusBar1->addPermanentWidget(paneel, 1);
+    } else {
+      paneel->setFixedWidth(kPaneelBreedte[i]);
+      StatusBar1->addPermanentWidget(paneel);
+    }
+  }
+  StatusPaneel[0] = "Zorvalen";
+
+  // The test panel.
+  spl_test = new QDockWidget(this);
+  spl_test->setObjectName("spl_test");
+  spl_test->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  spl_test->setAllowedAreas(Qt::LeftDockWidgetArea);
+  spl_test->setTitleBarWidget(new QWidget(spl_test));
+  pan_test = new QWidget(spl_test);
+  pan_test->setObjectName("pan_test");
+  pan_test->setMinimumWidth(50);
+  auto* kolom = new QVBoxLayout(pan_test);
+  kolom->setContentsMargins(0, 0, 0, 0);
+  lst_testlog = new QListWidget(pan_test);
+  kolom->addWidget(lst_testlog, 1);
+  auto* onder = new TMeldendPaneel(pan_test);
+  onder->setFixedHeight(125);
+  Panel2 = onder;
+  kolom->addWidget(Panel2);
+  but_clean = new QPushButton(QStringLiteral("Schoon"), Panel2);
+  but_clean->setGeometry(4, 4, 75, 25);
+  but_divers = new QPushButton(QStringLiteral("Divers"), Panel2);
+  but_divers->setGeometry(4, 33, 75, 25);
+  Edit1 = new QLineEdit(Panel2);
+  Edit1->setGeometry(4, 62, 75, 25);
+  SpinEdit1 = new QSpinBox(Panel2);
+  SpinEdit1->setGeometry(4, 91, 75, 25);
+  SpinEdit1->setRange(0, 99999);
+  SpinEdit1->setValue(515);
+  connect(but_clean, &QPushButton::clicked, this, [this] { but_cleanClick(); });
+  connect(but_divers, &QPushButton::clicked, this, [this] { but_diversClick(); });
+  onder->OpResize = [this] { Panel2Resize(); };
+  spl_test->setWidget(pan_test);
+  addDockWidget(Qt::LeftDockWidgetArea, spl_test);
+  spl_test->setVisible(u_varia::TestModus);
+}
+
+void Tf_mdi::but_cleanClick() { lst_testlog->clear(); }
+
+void Tf_mdi::Panel2Resize() {
+  const int breedte = Panel2->width() - but_clean->x();
+  for (QWidget* w : {static_cast<QWidget*>(but_clean), static_cast<QWidget*>(but_divers), static_cast<QWidget*>(Edit1)})
+    w->resize(breedte, w->height());
+}
+
+// ---- The panels' writers ----
+
+void Tf_mdi::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
+  if (Paneel < 0 || Paneel >= 8) return;
+  StatusPaneel[Paneel] = Tekst;
+}
+
+void Tf_mdi::ZetAantalRijdend(int Aantal) {
+  if (Aantal != AantalRijdend) {
+    StatusPaneel[3] = Aantal == 0 ? std::string("Rijdend: -") : "Rijdend: " + std::to_string(Aantal);
+    LokOverzichtStatus(1, StatusPaneel[3]);
+    // Communication can be switched off only with every train standing;
+    // the cycle refines this by its own rules afterwards.
+    ma_centrale->setEnabled(Aantal == 0);
+    m_netwerk->setEnabled(Aantal == 0);
+  }
+  // Stores the number and sums it into the running second.
+  TelRijdend(Aantal);
+}
+
+void Tf_mdi::ZetDagKilometers(double Km) {
+  if (Km == DagKilometers && !IsBezigMetLaden()) return;
+  DagKilometers = Km;
+  LokOverzichtStatus(2, "Kilometers:  " + Kilometers(Km));
+}
+
+void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
+  if (!AllePcsOk && !NetwerkActief()) return;
+  const std::string naam = AllePcsOk ? "NETWERK" : "NETWERK_1";
+  if (naam != NetwerkBitmapNaam) {
+    NetwerkBitmap = MaakNetwerkPlaatje(naam);
+    NetwerkBitmapNaam = naam;
+  }
+  const int links = Rect.left() + (Rect.width() - NetwerkBitmap.width()) / 2;
+  const int boven = Rect.top() + (Rect.height() - NetwerkBitmap.height()) / 2;
+  Canvas.drawPixmap(links, boven, NetwerkBitmap);
+}
+
+// ---- Counters ----
+
+void Tf_mdi::SchoonTellers() {
+  AantalLocOpdrachten = 0;
+  AantalWisselOpdrachten = 0;
+  AantalBezetmeldingen = 0;
+  StatLocOpdrachten = 0;
+  StatWisselOpdrachten = 0;
+  StatBezetmeldingen = 0;
+}
+
+void Tf_mdi::KortStatistiekIn(size_t Aantal) {
+  if (StatSeconden.size() > Aantal)
+    StatSeconden.erase(StatSeconden.begin(), StatSeconden.end() - static_cast<std::ptrdiff_t>(Aantal));
+}
+
+// ---- The emergency-stop notice ----
+
+void Tf_mdi::ToonNoodstopVenster(bool Aan) {
+  if (!NoodstopWindow) {
+    if (!Aan) return;
+    NoodstopWindow = new u_f_nstp::Tf_nstp(this);
+  }
+  NoodstopWindow->ZetZichtbaar(Aan);
+}
+
+// ---- The start-up window ----
+
+void Tf_mdi::ToonOpstartStap(const std::string& Tekst) {
+  if (!StartWindow) return;
+  if (!Tekst.empty()) StartWindow->ZetStapTekst(" " + Tekst);
+  QCoreApplication::processEvents();
+  // Messages may have freed the window meanwhile.
+  if (StartWindow) StartWindow->VolgendeStap();
+}
+
+void Tf_mdi::MaakStartWindow() {
+  if (!StartWindow) StartWindow = new u_f_mome::Tf_mome(this);
+  // A rebuild takes fewer steps than a start: its count is not kept.
+  StartWindow->BewaarNiet();
+  StartWindow->ProgressBar1->setValue(0);
+  StartWindow->show();
+  QCoreApplication::processEvents();
+}
+
+void Tf_mdi::VrijStartWindow() {
+  u_f_mome::Tf_mome* venster = StartWindow;
+  StartWindow = nullptr;
+  delete venster;
+}
+
+// ---- The progress window ----
+
+void Tf_mdi::ToonVoortgang(const std::string& Tekst, int Stappen) {
+  u_f_perc::Tf_perc* perc = u_f_perc::f_perc;
+  if (!perc) return;
+  perc->ZetTekst(Tekst);
+  perc->ZetAantalStappen(1);
+  perc->StartStap(Stappen);
+}
+
+void Tf_mdi::VerbergVoortgang() {
+  if (u_f_perc::f_perc) u_f_perc::f_perc->hide();
+}
+
+}  // namespace u_f_mdi
