@@ -15,6 +15,8 @@
 #include "nepdinamo.h"
 #include "neploconet.h"
 #include "nepmarklin.h"
+#include "nepmassoth.h"
+#include "nepp50x.h"
 #include "tijdelijkemap.h"
 #include "u_systemen.h"
 #include "u_lok_rij.h"
@@ -43,6 +45,8 @@ std::string Bytes(std::initializer_list<int> b) {
 struct SerieelInstellingen {
   int baud = u_varia::BaudRate;
   bool ctsWacht = u_varia::LnCheckCts;
+  bool masStatus = u_varia::MasStatusMessages;
+  bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed;
   SerieelInstellingen(uint8_t Poort, uint8_t Systeem, int Baud) {
     u_varia::CommPort = Poort;
     u_varia::IngesteldDigitaalSysteem = Systeem;
@@ -52,6 +56,9 @@ struct SerieelInstellingen {
   ~SerieelInstellingen() {
     u_varia::BaudRate = baud;
     u_varia::LnCheckCts = ctsWacht;
+    u_varia::MasStatusMessages = masStatus;
+    u_varia::IbP50xOnly = p50xAlleen;
+    u_varia::IbReed = reed;
   }
   SerieelInstellingen(const SerieelInstellingen&) = delete;
   SerieelInstellingen& operator=(const SerieelInstellingen&) = delete;
@@ -251,6 +258,74 @@ TEST_F(SerieleRun, MarklinPollsFeedbackWorksItsLocoQueueAndEndsThePulseOnAStop) 
   EXPECT_TRUE(PompTot([&] { return centrale.Heeft(Bytes({0x20})); }));
   EXPECT_TRUE(PompTot([&] { return !centrale.Stroom(); }));
   EXPECT_FALSE(com.MarklinSolenoideAan);
+
+  Stop();
+  EXPECT_FALSE(mdi->BesturingBezig());
+  EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
+
+// ---- Massoth ----
+
+TEST_F(SerieleRun, MassothCompletesItsStartUpAndItsQueueGoesOutAtTheEnd) {
+  // No loco requests are kept: the start-up is complete at once, also
+  // though it runs against no time limit.
+  stationtest::TNepMassoth centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(16, u_systemen::kMassoth, 19200);
+  u_varia::MasStatusMessages = true;
+  Maak("ZORV_COM16", centrale.Pad());
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string aan = stationtest::MassothFrame(16, ""), uit = stationtest::MassothFrame(17, "");
+  ASSERT_TRUE(PompTot([&] { return centrale.Aantal(aan) > 0; }));
+  // The cycle's pump takes the station's reports in: its version came.
+  ASSERT_TRUE(PompTot([&] { return mdi->com_digitaal->MassothVersie == "2.3"; })) << vanger.Teksten();
+  EXPECT_TRUE(mdi->com_digitaal->MassothModus);
+
+  Stop();
+  EXPECT_FALSE(mdi->BesturingBezig());
+  EXPECT_TRUE(PompTot([&] { return centrale.Aantal(uit) > 0; }));
+  EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
+  EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
+
+// ---- P50X (Intellibox) ----
+
+TEST_F(SerieleRun, IntelliboxReportsReachThePointsAndItsStopStopsTheRun) {
+  stationtest::TNepP50X centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(5, u_systemen::kIntellibox, 19200);
+  u_varia::IbP50xOnly = false;
+  u_varia::IbReed = false;
+  Maak("ZORV_COM5", centrale.Pad());
+  u_varfil::TFileBztm record;
+  record.Soort = "BM";
+  record.Nummer = 1;
+  record.Aantal = 1;
+  auto* module = new u_varrdn::TBezetmelder;
+  module->InitData(record, 0);
+  mdi->Bezetmelders.push_back(module);
+  mdi->HeeftBezetmelders = true;
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(PompTot([&] { return centrale.Stroom(); }));
+  // The start read what the interface kept; from then on its reports count.
+  EXPECT_TRUE(mdi->IBStartGelezen);
+
+  EXPECT_FALSE(Bezet(101));
+  centrale.ZetBezet(1, 0x80, 0x00);
+  ASSERT_TRUE(PompTot([&] { return Bezet(101); })) << vanger.Teksten();
+
+  // The operator pressed stop on the interface: the run's emergency stop.
+  // (The first stop flag after the set-up only arms the stop reports.)
+  EXPECT_FALSE(mdi->ma_noodstop->isChecked());
+  centrale.ZetStop();
+  ASSERT_TRUE(PompTot([&] { return mdi->com_digitaal->IBStopMelden; }));
+  EXPECT_FALSE(mdi->ma_noodstop->isChecked());
+  centrale.ZetStop();
+  EXPECT_TRUE(PompTot([&] { return mdi->ma_noodstop->isChecked(); })) << vanger.Teksten();
 
   Stop();
   EXPECT_FALSE(mdi->BesturingBezig());
