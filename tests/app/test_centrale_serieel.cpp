@@ -332,3 +332,40 @@ TEST_F(SerieleRun, IntelliboxReportsReachThePointsAndItsStopStopsTheRun) {
   EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
   EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
 }
+
+// ---- EDiTS-Pro ----
+
+TEST_F(SerieleRun, EditsProEventsReachThePointsAndAStopEndsThePulse) {
+  stationtest::TNepEditsPro centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(4, u_systemen::kEditsPro, 9600);
+  Maak("ZORV_COM4", centrale.Pad());
+  // The reports of the unit's queue go to the modules of the layout.
+  u_varfil::TFileBztm record;
+  record.Soort = "BE";
+  record.Nummer = 0;
+  record.Aantal = 2;
+  auto* module = new u_varrdn::TBezetmelder;
+  module->InitData(record, 0);
+  mdi->Bezetmelders.push_back(module);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Module 3 reports inputs 1 and 8: points 201 and 208.
+  EXPECT_FALSE(Bezet(201));
+  centrale.ZetEvent(3, 0x81);
+  ASSERT_TRUE(PompTot([&] { return Bezet(201) && Bezet(208); })) << vanger.Teksten();
+  EXPECT_FALSE(Bezet(202));
+
+  // A turnout's solenoid is on; the emergency stop switches it off.
+  ToviComm::TToviCom& com = *mdi->com_digitaal;
+  bool gezonden = false;
+  ASSERT_TRUE(PompTot([&] { return gezonden || (gezonden = com.MarklinWissel(12, false)); }));
+  mdi->ZetNoodstop(true);
+  EXPECT_TRUE(PompTot([&] { return centrale.Heeft(Bytes({0x20})); }));
+  EXPECT_FALSE(com.MarklinSolenoideAan);
+
+  Stop();
+  EXPECT_FALSE(mdi->BesturingBezig());
+  EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
