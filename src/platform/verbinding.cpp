@@ -251,8 +251,9 @@ class TSerieleVerbinding final : public TApparaatVerbinding {
     // A read that finds nothing after the port was reported readable (the
     // bytes were taken by a read in between, while Qt's read notice was
     // still pending) is reported as a read error with whatever errno was
-    // left; only a line that really hung up makes it fatal.
-    if (e == QSerialPort::ReadError && !Opgehangen()) return {};
+    // left, or as a resource error for "try again"; only a line that really
+    // hung up makes either fatal.
+    if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && !Opgehangen()) return {};
     if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError ||
         e == QSerialPort::PermissionError || e == QSerialPort::DeviceNotFoundError)
       return poort_.errorString().toStdString();
