@@ -46,7 +46,7 @@ struct SerieelInstellingen {
   int baud = u_varia::BaudRate;
   bool ctsWacht = u_varia::LnCheckCts;
   bool masStatus = u_varia::MasStatusMessages;
-  bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed;
+  bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, hccm = u_varia::HccmWisProt;
   SerieelInstellingen(uint8_t Poort, uint8_t Systeem, int Baud) {
     u_varia::CommPort = Poort;
     u_varia::IngesteldDigitaalSysteem = Systeem;
@@ -59,6 +59,7 @@ struct SerieelInstellingen {
     u_varia::MasStatusMessages = masStatus;
     u_varia::IbP50xOnly = p50xAlleen;
     u_varia::IbReed = reed;
+    u_varia::HccmWisProt = hccm;
   }
   SerieelInstellingen(const SerieelInstellingen&) = delete;
   SerieelInstellingen& operator=(const SerieelInstellingen&) = delete;
@@ -69,6 +70,8 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
  public:
   std::string DinamoConfig;
   int LocoNetModules = 0;
+  // The cycle's keep-alive step of the second HCCM port.
+  void HouBezig() { HCCMHouBezig(); }
 
  protected:
   std::string DinamoConfigBestand() override { return DinamoConfig; }
@@ -368,4 +371,40 @@ TEST_F(SerieleRun, EditsProEventsReachThePointsAndAStopEndsThePulse) {
   EXPECT_FALSE(mdi->BesturingBezig());
   EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
   EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
+
+// ---- HCCM on the second port ----
+
+TEST_F(SerieleRun, TheCycleKeepsTheSecondPortsRackBusyOnlyWhenItDrivesTheAccessories) {
+  stationtest::TNepHccm rek{{5}, {2}};
+  ASSERT_TRUE(rek.Gereed());
+  SerieelInstellingen inst(0, u_systemen::kSelectrix, 9600);
+  Maak("ZORV_COM4", rek.Pad());
+  ToviComm::TToviCom& hccm = *mdi->com_hccm;
+  hccm.Poort().Instellingen.Poort = "com4";
+  hccm.Poort().Instellingen.Tijden.LeesConstante = 500;
+  hccm.OpenVerbinding();
+  ASSERT_TRUE(hccm.InitSysteem()) << hccm.InitFout();
+  struct Geval {
+    const char* naam;
+    bool wisProt;
+    bool open;
+    std::string probe;  // what the rack receives
+  };
+  const Geval gevallen[] = {
+      {"accessories through the rack", true, true, std::string(1, '\x80')},
+      {"the rack not used for accessories", false, true, ""},
+      {"the port closed", true, false, ""},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varia::HccmWisProt = g.wisProt;
+    if (!g.open) hccm.SluitVerbinding();
+    hccm.HCCMHouBezigTijd = 0;
+    const std::size_t voor = rek.Ontvangen().size();
+    mdi->HouBezig();
+    // The rack answers every byte at once: what it got is in by now.
+    PompTot([&] { return rek.Ontvangen().size() > voor; }, g.probe.empty() ? 100 : 2000);
+    EXPECT_EQ(rek.Ontvangen().substr(voor), g.probe);
+  }
 }
