@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "mdihulp.h"
@@ -18,14 +20,13 @@
 #include "nepmassoth.h"
 #include "nepp50x.h"
 #include "tijdelijkemap.h"
-#include "u_systemen.h"
 #include "u_lok_rij.h"
+#include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
 
 using stationtest::TNepDinamo;
 using stationtest::TNepLocoNet;
-using u_f_mdi::TPoort;
 
 namespace {
 
@@ -44,7 +45,6 @@ std::string Bytes(std::initializer_list<int> b) {
 // The settings of a serial run on port com<Poort>, put back afterwards.
 struct SerieelInstellingen {
   int baud = u_varia::BaudRate;
-  bool ctsWacht = u_varia::LnCheckCts;
   bool masStatus = u_varia::MasStatusMessages;
   bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, hccm = u_varia::HccmWisProt;
   SerieelInstellingen(uint8_t Poort, uint8_t Systeem, int Baud) {
@@ -55,7 +55,6 @@ struct SerieelInstellingen {
   }
   ~SerieelInstellingen() {
     u_varia::BaudRate = baud;
-    u_varia::LnCheckCts = ctsWacht;
     u_varia::MasStatusMessages = masStatus;
     u_varia::IbP50xOnly = p50xAlleen;
     u_varia::IbReed = reed;
@@ -406,5 +405,60 @@ TEST_F(SerieleRun, TheCycleKeepsTheSecondPortsRackBusyOnlyWhenItDrivesTheAccesso
     // The rack answers every byte at once: what it got is in by now.
     PompTot([&] { return rek.Ontvangen().size() > voor; }, g.probe.empty() ? 100 : 2000);
     EXPECT_EQ(rek.Ontvangen().substr(voor), g.probe);
+  }
+}
+
+// ---- A station that vanishes mid-run ----
+
+TEST_F(SerieleRun, AStationVanishingMidRunStopsTheRunOnceWithAMessage) {
+  // The far end as the test drives it: its device path and its vanishing.
+  struct Nep {
+    std::shared_ptr<void> eenheid;
+    std::string pad;
+    std::function<void()> verdwijn;
+  };
+  auto maak = [](auto* e) {
+    std::shared_ptr<std::remove_pointer_t<decltype(e)>> p(e);
+    return Nep{p, p->Pad(), [p] { p->Verdwijn(); }};
+  };
+  struct Geval {
+    const char* naam;
+    uint8_t poort, systeem;
+    std::function<Nep()> nep;
+    bool pollen;  // the cycle reads a feedback module (the station sends nothing by itself)
+  };
+  const Geval gevallen[] = {
+      {"DINAMO", 8, u_systemen::kDinamo, [&] { return maak(new TNepDinamo(false)); }, false},
+      {"LocoNet", 9, u_systemen::kLoconet, [&] { return maak(new TNepLocoNet()); }, false},
+      {"Massoth", 16, u_systemen::kMassoth, [&] { return maak(new stationtest::TNepMassoth()); }, false},
+      {"Maerklin", 6, u_systemen::kMarklin, [&] { return maak(new stationtest::TNepMarklin()); }, true},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Nep nep = g.nep();
+    SerieelInstellingen inst(g.poort, g.systeem, 19200);
+    u_varia::DinVersie = 21;
+    vanger.berichten.clear();
+    Maak("ZORV_COM" + std::to_string(g.poort), nep.pad);
+    if (g.pollen) {
+      u_varfil::TFileBztm record;
+      record.Soort = "BM";
+      record.Nummer = 1;
+      record.Aantal = 1;
+      auto* module = new u_varrdn::TBezetmelder;
+      module->InitData(record, 0);
+      mdi->Bezetmelders.push_back(module);
+      mdi->HeeftBezetmelders = true;
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    nep.verdwijn();
+    ASSERT_TRUE(PompTot([&] { return !mdi->BesturingBezig(); }, 5000));
+    EXPECT_EQ(vanger.berichten.size(), 1u) << vanger.Teksten();
+    EXPECT_TRUE(vanger.Bevat("De communicatie met de digitale centrale is verbroken!")) << vanger.Teksten();
+    EXPECT_FALSE(vanger.Bevat("onbekende fout"));
+    EXPECT_FALSE(mdi->ma_centrale->isChecked());
+    EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
+    mdi.reset();
   }
 }
