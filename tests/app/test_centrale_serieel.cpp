@@ -15,6 +15,7 @@
 
 #include "mdihulp.h"
 #include "nepdinamo.h"
+#include "neplenz.h"
 #include "neploconet.h"
 #include "nepmarklin.h"
 #include "nepmassoth.h"
@@ -406,6 +407,41 @@ TEST_F(SerieleRun, TheCycleKeepsTheSecondPortsRackBusyOnlyWhenItDrivesTheAccesso
     PompTot([&] { return rek.Ontvangen().size() > voor; }, g.probe.empty() ? 100 : 2000);
     EXPECT_EQ(rek.Ontvangen().substr(voor), g.probe);
   }
+}
+
+// ---- XpressNet ----
+
+TEST_F(SerieleRun, XpressNetReportsReachTheModuleAndThePowerFollowsTheRun) {
+  stationtest::TNepLenz centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(3, u_systemen::kLenz, 19200);
+  Maak("ZORV_COM3", centrale.Pad());
+  u_varfil::TFileBztm record;
+  record.Soort = "B";
+  record.Nummer = 6;
+  record.EersteNr = 41;
+  auto* module = new u_varrdn::TBezetmelder;
+  module->InitData(record, 0);
+  mdi->Bezetmelders.push_back(module);
+  mdi->HeeftBezetmelders = true;
+  auto bezet = [&] {
+    int n = 0;
+    for (u_varrdn::TBezet* p : mdi->Bezetmeldpunten) n += p->Bezet;
+    return n;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(PompTot([&] { return centrale.StroomAan(); }));
+  EXPECT_EQ(bezet(), 0);
+  // Module 6 reports by itself; the queue's work in the cycle takes it in.
+  centrale.ZetBezet(6, 0x21);
+  ASSERT_TRUE(PompTot([&] { return bezet() == 2; })) << vanger.Teksten();
+
+  Stop();
+  EXPECT_FALSE(mdi->BesturingBezig());
+  EXPECT_TRUE(PompTot([&] { return !centrale.StroomAan(); }));
+  EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
 }
 
 // ---- A station that vanishes mid-run ----
