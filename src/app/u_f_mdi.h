@@ -483,7 +483,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Neighbours of the emergency stop (inert until their units exist) ----
   virtual int AantalDraaiendeDraaischijven() { return 0; }  // layout overview
-  virtual void MarklinWissel(uint16_t, bool) {}             // TToviCom.MarklinWissel
+  virtual void MarklinWissel(uint16_t Adres, bool Recht);  // TToviCom.MarklinWissel
   virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
   virtual void DinamoNoodstop(bool) {}                      // DINAMO told the stop state
   virtual void ParallelUitgangenUit() {}                    // held parallel outputs off
@@ -970,6 +970,32 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void AlgTekstNaarLog(int Soort, const std::string& Tekst);
   // ==== end reports of the command-station components ====
 
+ public:
+  // ==== The model's commands to the command station (u_f_mdi_centrale.cpp) ====
+  // The block cards of a DINAMO station and the event reading of an
+  // EDiTS-Pro station, as the feedback modules ask for them.
+  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
+  void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
+  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                    bool Licht, const std::string& Functies, uint8_t Extra) override;
+  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override;
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override;
+  void EPLeesEvents(const std::string& Adressen) override;
+
+ protected:
+  // ---- Settings of the start-up that the settings do not hold yet ----
+  // The DINAMO configuration file loaded at the start (empty: none).
+  virtual std::string DinamoConfigBestand() { return {}; }
+  // The LocoNet feedback modules asked for once the station is ready.
+  virtual int LocoNetModuleAantal() { return 0; }
+
+ private:
+  // The LocoNet mode of an Intellibox was switched off for the end of a run.
+  bool lnModusAfgesloten_ = false;
+
+ public:
+  // ==== end the model's commands to the command station ====
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
@@ -1000,22 +1026,22 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void OpenSom();                                          // open the OM32 serial port
   virtual bool IbAlleenMarklin() { return false; }         // Intellibox set to the Maerklin protocol only
   virtual double LenzVersieCentrale();                     // version the Lenz station reports
-  virtual double DinamoVersieCentrale() { return 9.9; }    // version the DINAMO station reports
+  virtual double DinamoVersieCentrale();                   // version the DINAMO station reports
   virtual void CentraleStartPerSoort();                    // DINAMO config, LocoNet status, Massoth reservations
-  virtual void IntelliboxStart() {}                        // Intellibox: baud rate, first full reading
+  virtual void IntelliboxStart();                          // Intellibox: baud rate, first full reading
   virtual void EditsProStart() {}                          // EDiTS-Pro: modules and hand controllers
-  virtual void LocoNetSlots() {}                           // LocoNet: slot requests of every loco
-  virtual bool LocoNetViaIntellibox() { return false; }    // the component runs LocoNet through the Intellibox
+  virtual void LocoNetSlots();                             // LocoNet: slot requests of every loco
+  virtual bool LocoNetViaIntellibox();                     // the component runs LocoNet through the Intellibox
   void InitSelectrix();                                    // decoders send their initial Selectrix outputs
   virtual bool CentraleGereed();                           // handshake of DS 6/7/10/12/13/15 complete
   virtual void CentraleGereedStappen();                    // per-kind work once the handshake is complete
   virtual void CentraleHandshakeStap();                    // per-kind work while the handshake runs
   virtual void CentraleZendrijStap();                      // pass the send queue on (DS 4/7/10/12)
-  virtual void CentraleLopendeStappen() {}                 // IB delayed locos, LocoNet/Massoth queues
-  virtual int LNAantalInZendrij() { return 0; }            // LocoNet: commands in the send queue
+  virtual void CentraleLopendeStappen();                   // IB delayed locos, LocoNet/Massoth queues
+  virtual int LNAantalInZendrij();                         // LocoNet: commands in the send queue
   bool LnCheckCts();                                       // LocoNet: the CTS line is watched
   void LNWisSlots();                                       // LocoNet: forget the slots
-  virtual bool CheckMarklin() { return false; }            // Maerklin: more to send
+  virtual bool CheckMarklin();                             // Maerklin: more to send
   virtual bool IBVerwerkVertraagdeLocs() {                 // Intellibox: more delayed loco commands
     return com_digitaal && com_digitaal->IBVerwerkVertraagdeLocs(false);
   }
@@ -1024,7 +1050,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
-  virtual void EPLeesEvents() {}                           // EDiTS-Pro: read the events
+  virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
   virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
   void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
   virtual void HandregelaarsPerCyclus() {}                 // hand controllers take their turn
@@ -1047,7 +1073,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
   void DecodersParallel63();                               // end of parallel-card pulses
   virtual void LokonderhoudPerCyclus() {}                  // the loco maintenance window
-  virtual void HCCMHouBezig() {}                           // HCCM protocol keep-alive
+  virtual void HCCMHouBezig();                             // HCCM protocol keep-alive
   virtual void CyclusActieVertraag();                      // delayed jobs
   bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
   virtual void WisselTimingStap() {}                       // turnout timing (every 500 ms)

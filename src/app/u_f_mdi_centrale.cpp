@@ -4,12 +4,16 @@
 // and the run records' view of the components; a link that breaks mid-run.
 //
 // Steps of protocols whose routines the component does not have yet (the
-// DINAMO, SRCP, LocoNet and Massoth hand-shakes and queues) do what the
-// component offers of them and leave the rest inert.
+// SRCP hand-shake) do what the component offers of them and leave the rest
+// inert.
 #include <QAction>
+#include <cstdint>
 #include <exception>
 
+#include "systeembronnen.h"
 #include "u_f_mdi.h"
+#include "u_lok_rij.h"
+#include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
@@ -18,7 +22,14 @@ namespace u_f_mdi {
 
 namespace {
 
+using namespace u_systemen;
+
 uint8_t DS() { return u_varia::DigitaalSysteem; }
+uint8_t SI() { return u_varia::IngesteldDigitaalSysteem; }
+int64_t Nu() { return u_tick::GeefTickCount(); }
+
+// How long the start reads the events an Intellibox kept.
+constexpr int64_t kIbStartLeesMs = 5000;
 
 // What the run records ask of the command station, answered by the
 // component of the command-station port.
@@ -132,39 +143,221 @@ void Tf_mdi::OpenSom() {
 
 // ---- The start-up hand-shake and the send queues ----
 
+double Tf_mdi::DinamoVersieCentrale() { return com_digitaal->GeefDinamoVersie(); }
+
 void Tf_mdi::CentraleStartPerSoort() {
-  // LocoNet starts from a clean status; asking for slot 0, the DINAMO
-  // configuration and the Massoth reservations wait for their protocols.
-  if (DS() == 13) com_digitaal->LNWisStatus();
+  ToviComm::TToviCom& com = *com_digitaal;
+  switch (DS()) {
+    case kDinamo: {
+      const std::string bestand = DinamoConfigBestand();
+      if (!bestand.empty()) {
+        SchrijfLog(0x40, "DINAMO configuratie: " + bestand);
+        com.DinLaadConfiguratie(bestand);
+      }
+      break;
+    }
+    case kLoconet:
+      // A clean status, then the identity of the station (slot 0).
+      com.LNWisStatus();
+      com.LNVraagSlot0();
+      break;
+    default:
+      // Massoth: the reservations of the automatic locos wait for the
+      // Massoth loco requests.
+      break;
+  }
 }
 
+void Tf_mdi::LocoNetSlots() {
+  ToviComm::TToviCom& com = *com_digitaal;
+  for (u_lok::TLokRij* rij : LokRijen) {
+    if (!rij) continue;
+    if (rij->DecoderAdres != 0) com.LNVraagLocSlot(rij->DecoderAdres);
+    if (rij->DecoderAdres2 != 0) com.LNVraagLocSlot(rij->DecoderAdres2);
+  }
+}
+
+void Tf_mdi::IntelliboxStart() {
+  namespace v = u_varia;
+  ToviComm::TToviCom& com = *com_digitaal;
+  if (v::IniFile) {
+    // The detection found out whether the interface's rate is fixed; the
+    // settings follow it.
+    if (com.IBBaudVast != v::IbBaudVast) {
+      v::IbBaudVast = com.IBBaudVast;
+      v::IniFile->WriteBool("IB", "BaudVast", v::IbBaudVast);
+      SchrijfLog(0x40, std::string("Baudrate is ") + (v::IbBaudVast ? "" : "niet ") +
+                           "vast ingesteld op Intellibox (gewijzigd in Zorvalen)");
+    }
+    if (v::IbBaudVast) {
+      int baud = com.Poort().Instellingen.Baud;
+      switch (baud) {
+        case 1200: case 2400: case 4800: case 9600: case 19200: case 38400: case 57600:
+          break;
+        default:
+          baud = 1200;
+          break;
+      }
+      if (baud != v::BaudRate) {
+        v::BaudRate = baud;
+        v::IniFile->WriteInteger("Instellingen", "baudrate", baud);
+        SchrijfLog(0x40, "Baudrate is volgens systeem " + std::to_string(baud) + " (gewijzigd in Zorvalen)");
+      }
+    }
+  }
+  if (v::IbP50xOnly) com.IBZetModusTerug();
+  // Every module takes the first reply of the run as it comes.
+  for (u_varrdn::TBezetmelder* m : Bezetmelders)
+    if (m) m->ForceerVolgende();
+  com.IBControleerFout();
+  // The events the interface kept are read first; the report handlers know
+  // that this is that first reading.
+  IBStartGelezen = false;
+  const int64_t tot = Nu() + kIbStartLeesMs;
+  while (IBLeesEvents() && Nu() < tot) {
+  }
+  IBStartGelezen = true;
+}
+
+bool Tf_mdi::LocoNetViaIntellibox() { return com_digitaal->DigitaalSysteem() == 5 && com_digitaal->LNModus; }
+
+int Tf_mdi::LNAantalInZendrij() { return com_digitaal->LNAantalInZendrij(); }
+
 void Tf_mdi::CentraleAfsluitPerSoort() {
-  // Massoth: the status messages off; the release of the reserved locos and
-  // the DINAMO acknowledgements wait for their protocols.
-  if (DS() == 15) MassothZetModus(*com_digitaal, false);
+  lnModusAfgesloten_ = false;
+  switch (DS()) {
+    case kDinamo:
+      com_digitaal->DinWachtOpBevestiging();
+      break;
+    case kMassoth:
+      // The status messages off; the release of the reserved locos waits
+      // for the Massoth loco requests.
+      MassothZetModus(*com_digitaal, false);
+      break;
+    default:
+      break;
+  }
 }
 
 bool Tf_mdi::CentraleGereed() {
-  // DINAMO, SRCP, LocoNet and Massoth report ready through routines the
-  // component does not have yet: their start-up runs out at its limit.
-  if (DS() == 10) return com_digitaal->EcosOptiesAan();
-  return false;
+  ToviComm::TToviCom& com = *com_digitaal;
+  if (SI() == kIntellibox && com.LNIsGereed()) return true;
+  switch (DS()) {
+    case kEcos:
+      return com.EcosOptiesAan();
+    case kLoconet:
+      return com.LNIsGereed();
+    case kDinamo:
+      return com.DinVersieVlag() != 255;
+    case kMassoth:
+      // Ready once the Massoth loco requests are sent; none is kept yet.
+      return true;
+    default:
+      // SRCP reports ready through a routine the component does not have
+      // yet: its start-up runs out at its limit.
+      return false;
+  }
 }
 
 void Tf_mdi::CentraleGereedStappen() {
-  if (DS() == 15) MassothZetModus(*com_digitaal, u_varia::MasStatusMessages);
+  ToviComm::TToviCom& com = *com_digitaal;
+  switch (DS()) {
+    case kDinamo:
+      if (u_varia::IsWdqDatabase && com.DinVersieVlag() >= 3 && com.IsVerbonden())
+        StopCommunicatieMetFout("Het is in deze versie van Zorvalen niet toegestaan de \"" + u_varia::DatabaseNaam +
+                                "\" database te gebruiken in combinatie met jouw Dinamo systeem!");
+      break;
+    case kLoconet:
+      if (LnStroomHerstel) {
+        LnStroomHerstel = false;
+        SysteemAan(TPoort::Digitaal);
+      }
+      com.LNMeldIB();
+      for (int module = 1; module <= LocoNetModuleAantal() && module <= 255; ++module) {
+        std::string antwoord;
+        VraagBezetmelder(module, 0, antwoord, 0, 0);
+      }
+      break;
+    case kMassoth:
+      MassothZetModus(com, u_varia::MasStatusMessages);
+      break;
+    default:
+      break;
+  }
 }
 
 void Tf_mdi::CentraleHandshakeStap() {
-  if (DS() == 10) com_digitaal->EcosVerwerkZendrij("");
+  ToviComm::TToviCom& com = *com_digitaal;
+  switch (DS()) {
+    case kIntellibox:
+    case kLoconet:
+      if (!com.LNIdentiteitBekend) {
+        com.LNVerwerkZendrij();
+        // No answer within the first second: the interface may not use the
+        // CTS line at all.
+        if (Nu() + 1000 > CommStartLimiet && !CtsUit && CtsControle) {
+          com.SchakelCTSUit();
+          CtsUit = true;
+        }
+        break;
+      }
+      if ((SI() == kIntellibox || SI() == kLoconet) && CommStartLimiet != u_tick::kNietGewapend) {
+        // The station answered: the start-up no longer runs against a limit.
+        CommStartLimiet = u_tick::kNietGewapend;
+        if (CtsUit && CtsControle) {
+          SchrijfLog(0x40, "Loconet: geen gebruik van flowcontrol!");
+          CtsControle = false;
+          CtsControleMoment = u_tick::kNietGewapend;
+        }
+      }
+      com.LNVerwerkZendrij();
+      if (SlotVoortgang == 0 && com.LNAantalSlotVragen() > 0) {
+        SlotVoortgang = com.LNAantalSlotVragen();
+        ToonVoortgang("Aanvragen locomotief slots", SlotVoortgang);
+      } else {
+        while (SlotVoortgang > 0 && com.LNAantalSlotVragen() < SlotVoortgang) --SlotVoortgang;
+      }
+      break;
+    case kDinamo:
+      com.DinVerwerkZendrij();
+      break;
+    case kEcos:
+      com.EcosVerwerkZendrij("");
+      break;
+    case kMassoth:
+      com.MassothVerwerkZendrij();
+      break;
+    default:
+      break;
+  }
+}
+
+void Tf_mdi::CentraleLopendeStappen() {
+  ToviComm::TToviCom& com = *com_digitaal;
+  switch (DS()) {
+    case kIntellibox:
+      if (com.IsVerbonden()) com.IBVerwerkVertraagdeLocs(false);
+      break;
+    case kLoconet:
+      com.LNVerwerkZendrij();
+      break;
+    case kMassoth:
+      com.MassothVerwerkZendrij();
+      break;
+    default:
+      break;
+  }
 }
 
 void Tf_mdi::CentraleZendrijStap() {
   switch (DS()) {
-    case 4:
+    case kLenz:
       com_digitaal->LenzZend("");
       break;
-    case 10:
+    case kDinamo:
+      com_digitaal->DinVerwerkZendrij();
+      break;
+    case kEcos:
       com_digitaal->EcosVerwerkZendrij("");
       break;
     default:
@@ -173,13 +366,73 @@ void Tf_mdi::CentraleZendrijStap() {
 }
 
 bool Tf_mdi::CentraleAfsluitStap() {
-  if (DS() == 4) return com_digitaal->LenzZend("");
-  return false;
+  ToviComm::TToviCom& com = *com_digitaal;
+  switch (DS()) {
+    case kLenz:
+      return com.LenzZend("");
+    case kIntellibox:
+      // Only an interface that speaks LocoNet now: it is put back into its
+      // own mode, and the queue goes out before the port closes.
+      if (!lnModusAfgesloten_) {
+        if (!com.IsLoconetModusGereed()) return false;
+        com.ZetLoconetModus(false);
+        lnModusAfgesloten_ = true;
+      }
+      if (com.LNVerwerkZendrij()) return true;
+      platform::Slaap(50);
+      return false;
+    case kLoconet:
+      if (com.LNVerwerkZendrij()) return true;
+      platform::Slaap(50);
+      return false;
+    case kDinamo:
+      // The stop commands of the locos and the power-off are only queued:
+      // they go out, and are acknowledged, before the port closes.
+      // A message leaves the queue once acknowledged.
+      if (com.DinZendrij.empty()) return false;
+      com.DinVerwerkZendrij();
+      return !com.DinZendrij.empty();
+    case kMassoth:
+      if (com.MassothVerwerkZendrij()) return true;
+      platform::Slaap(50);
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool Tf_mdi::CheckMarklin() { return com_digitaal->CheckMarklin(true); }
+
+void Tf_mdi::MarklinWissel(uint16_t Adres, bool Recht) { com_digitaal->MarklinWissel(Adres, Recht); }
+
+void Tf_mdi::EPLeesEvents() { com_digitaal->EPLeesEvents(""); }
+
+void Tf_mdi::HCCMHouBezig() {
+  // The second port's rack is kept busy; the command station's own rack is
+  // read every cycle anyway.
+  if (u_varia::HccmWisProt && com_hccm->DigitaalSysteem() == 4 && com_hccm->IsVerbonden()) com_hccm->HCCMHouBezig();
 }
 
 bool Tf_mdi::LnCheckCts() { return u_varia::LnCheckCts; }
 
 void Tf_mdi::LNWisSlots() { com_digitaal->LNWisSlots(); }
+
+// ---- The model's commands to the command station ----
+
+void Tf_mdi::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) { com_digitaal->DinZetBlokLicht(Blok, Soort); }
+
+void Tf_mdi::DinZetBlokUit(uint16_t Blok, uint8_t Soort) { com_digitaal->DinZetBlokUit(Blok, Soort); }
+
+void Tf_mdi::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                          bool Licht, const std::string& Functies, uint8_t Extra) {
+  com_digitaal->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
+}
+
+void Tf_mdi::DinBlokPolling(uint16_t Kaart, bool Gelijk) { com_digitaal->DinBlokPolling(Kaart, Gelijk); }
+
+void Tf_mdi::DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) { com_digitaal->DinOntkoppelBlokkaart(Kaart, Soort); }
+
+void Tf_mdi::EPLeesEvents(const std::string& Adressen) { com_digitaal->EPLeesEvents(Adressen); }
 
 // ---- Feedback modules and occupancy points ----
 

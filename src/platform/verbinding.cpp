@@ -4,7 +4,10 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
+
+#include <poll.h>
 
 namespace platform {
 
@@ -245,10 +248,24 @@ class TSerieleVerbinding final : public TApparaatVerbinding {
  protected:
   std::string FataleFout() override {
     const QSerialPort::SerialPortError e = poort_.error();
+    // A read that finds nothing after the port was reported readable (the
+    // bytes were taken by a read in between, while Qt's read notice was
+    // still pending) is reported as a read error with whatever errno was
+    // left, or as a resource error for "try again"; only a line that really
+    // hung up makes either fatal.
+    if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && !Opgehangen()) return {};
     if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError ||
         e == QSerialPort::PermissionError || e == QSerialPort::DeviceNotFoundError)
       return poort_.errorString().toStdString();
     return {};
+  }
+  // The device reports a hang-up or an error on its descriptor.
+  bool Opgehangen() {
+    const int fd = static_cast<int>(poort_.handle());
+    if (fd < 0) return true;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0) return errno != EINTR;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
   void WisFout() override { poort_.clearError(); }
   void LaatSchrijfRestVallen() override { poort_.clear(QSerialPort::Output); }

@@ -349,9 +349,15 @@ TDinBerichten OM32OpdrachtBerichten(uint8_t waarde, uint16_t module, uint8_t gro
 
 void TToviCom::DinWisOntvangst() {
   DinOntvangst.clear();
+  DinStatusVraag = Din30() ? B(0x81) + B(0x80) : B(0x94);
+  // A frame on an open link that still waits for its answer keeps its
+  // exchange: its answer is dropped with the received bytes, so the frame
+  // goes again with the same toggle bit and the unit repeats its answer.
+  // Forgotten, the next message would go with that toggle bit too; the unit
+  // takes that for a repeat and never carries it out.
+  if (PoortOpen() && DinAntwoordTot != u_tick::kNietGewapend) return;
   DinAntwoordTot = u_tick::kNietGewapend;
   DinLeegVerzonden = true;
-  DinStatusVraag = Din30() ? B(0x81) + B(0x80) : B(0x94);
 }
 
 void TToviCom::DinInRij(const std::string& bericht) {

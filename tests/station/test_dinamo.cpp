@@ -317,6 +317,29 @@ TEST_F(Dinamo, AMessageIsSentAgainUntilAValidAnswerAcknowledgesIt) {
   EXPECT_EQ(LaatsteKop(), 0x02);
 }
 
+TEST_F(Dinamo, AReceiveResetMidExchangeLosesNoMessage) {
+  // The connection test resets the receive state while a frame still waits
+  // for its answer (taken in, not yet cut). The next message must not go
+  // with that frame's toggle bit: the unit would take it for a repeat.
+  StartDinamo(21);
+  Werk();  // an empty frame goes out and waits for its answer
+  ASSERT_EQ(LaatsteBericht(), "");
+  const uint8_t kop = LaatsteKop();
+  com->DinOntvangst = Eenheid("");
+  EXPECT_TRUE(com->GetVerbindingOke());
+  com->DinVraagIngang(5);
+  Werk();
+  WerkNaVenster();
+  // The empty frame goes again as it was ...
+  EXPECT_EQ(LaatsteBericht(), "");
+  EXPECT_EQ(LaatsteKop(), kop);
+  // ... and once answered the message follows with the other toggle bit.
+  poort->Invoer = Eenheid("");
+  Werk();
+  EXPECT_EQ(LaatsteBericht(), "8C 84");
+  EXPECT_NE(LaatsteKop() & 0x40, kop & 0x40);
+}
+
 TEST_F(Dinamo, ASecondAnswerToOneFrameAcknowledgesNothingAndIsNotApplied) {
   StartDinamo(21);
   com->DinMagneet(1, true, 0);
