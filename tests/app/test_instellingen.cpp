@@ -385,6 +385,100 @@ TEST_F(Instellingen, WithoutASettingsFileOnlyTheSafeValuesAreSet) {
   EXPECT_TRUE(mdi.Bevat("ZetSpookBediening 0"));
 }
 
+TEST_F(Instellingen, ValuesDerivedFromTheKindAndOtherSettings) {
+  struct Geval {
+    const char* naam;
+    std::string ini;
+    std::function<void(const std::string& bestand)> controle;
+  };
+  const std::string I = "[Instellingen]\r\n";
+  const Geval gevallen[] = {
+      {"Rautenhaus reports by itself", I + "selrhaus=1\r\nvertraag=3\r\n",
+       [](auto&) {
+         EXPECT_TRUE(v::RautenhausAuto);
+         EXPECT_EQ(v::BezetLeesInterval, 0);
+         EXPECT_EQ(v::ActueelVertraag, 0);
+       }},
+      {"Selectrix read delay", I + "vertraag=3\r\ncheckhand=400\r\n",
+       [](auto&) {
+         EXPECT_FALSE(v::RautenhausAuto);
+         EXPECT_EQ(v::ActueelVertraag, 3);
+         EXPECT_EQ(v::ActueelCheckHand, 400);
+       }},
+      {"Lenz checks hand-driven locos", I + "digsys=4\r\ncheckhand=400\r\n[Lenz]\r\ncheckhand=700\r\n",
+       [](auto&) {
+         EXPECT_EQ(v::ActueelVertraag, 0);
+         EXPECT_EQ(v::ActueelCheckHand, 700);
+       }},
+      {"timed function steps 5", I + "functijd=5\r\n",
+       [](auto&) {
+         const uint8_t stappen[10] = {1, 2, 3, 4, 5, 15, 30, 60, 90, 120};
+         EXPECT_TRUE(std::equal(std::begin(stappen), std::end(stappen), v::FuncTijdStappen));
+       }},
+      {"trains at once", I + "maxtrein=4\r\n", [](auto&) { EXPECT_EQ(v::MaxRijdendeTreinen, 4); }},
+      {"a set turnout timing is kept", I + "wisinterval=300\r\nwiswachttyd=20\r\n",
+       [](auto&) {
+         EXPECT_EQ(v::WisInterval, 300);
+         EXPECT_EQ(v::WisWachtTijd, 20);
+       }},
+      {"Maerklin raises a short energising time", I + "digsys=2\r\nwisinterval=50\r\nseininterval=40\r\n",
+       [](const std::string& b) {
+         EXPECT_EQ(v::WisInterval, 90);
+         EXPECT_EQ(v::SeinInterval, 90);
+         EXPECT_TRUE(HeeftRegel(b, "wisinterval=90"));
+         EXPECT_EQ(b.find("seininterval=90"), std::string::npos);
+       }},
+      {"EDiTS-Pro rest period", I + "digsys=8\r\nwisinterval=100\r\nwiswachttyd=0\r\n",
+       [](const std::string& b) {
+         EXPECT_EQ(v::WisWachtTijd, 5);
+         EXPECT_TRUE(HeeftRegel(b, "wiswachttyd=5"));
+       }},
+      {"block cards learn no direction before DINAMO 3.0",
+       I + "digsys=7\r\nleerremricht=1\r\n[DIN]\r\nVersie=21\r\n",
+       [](auto&) {
+         EXPECT_FALSE(v::LeerRemRicht);
+         EXPECT_EQ(v::MaxSnelheidCorrectie, 10);
+         EXPECT_TRUE(v::StapIdIsDecoderSoort);
+       }},
+      {"DINAMO 3.0 learns per direction", I + "digsys=7\r\nleerremricht=1\r\n[DIN]\r\nVersie=30\r\n",
+       [](auto&) { EXPECT_TRUE(v::LeerRemRicht); }},
+      {"HCCM learns no direction", I + "digsys=3\r\nleerremricht=1\r\n", [](auto&) { EXPECT_FALSE(v::LeerRemRicht); }},
+      {"feedback kind only for Maerklin and EDiTS-Pro", I + "digsys=8\r\nS88IsEdits=1\r\n",
+       [](auto&) { EXPECT_TRUE(v::S88IsEdits); }},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    v::MaxSnelheidCorrectie = 0;
+    InstMdi mdi;
+    ASSERT_NO_FATAL_FAILURE(Lees(mdi, g.ini));
+    g.controle(LeesIni("Baan"));
+  }
+}
+
+TEST_F(Instellingen, BlockingTheMenusFollowsTheTable) {
+  InstMdi mdi;
+  auto* rijden = new QAction("&Rijden", &mdi);
+  auto* klok = new QAction("Klok", &mdi);
+  klok->setToolTip("Toon klok wel/niet");
+  auto* overig = new QAction("&Over", &mdi);
+  mdi.tbb_centraleAan->setChecked(true);
+
+  mdi.BlokkeerMenus();
+  for (QAction* a : {rijden, klok, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
+    EXPECT_FALSE(a->isEnabled()) << platform::NaarAnsi(a->text());
+  EXPECT_TRUE(overig->isEnabled());
+
+  mdi.DeblokkeerMenus();
+  for (QAction* a : {rijden, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
+    EXPECT_TRUE(a->isEnabled()) << platform::NaarAnsi(a->text());
+  // The clock button is enabled by the settings, not by unblocking.
+  EXPECT_FALSE(klok->isEnabled());
+  // The emergency stop follows the start button.
+  mdi.tbb_centraleAan->setChecked(false);
+  mdi.DeblokkeerMenus();
+  EXPECT_FALSE(mdi.ma_noodstop->isEnabled());
+}
+
 // ---- The database check and the choice ----
 
 TEST_F(Instellingen, TheDatabaseCheckRefusesPathsAndStaysSilentWhenAsked) {
