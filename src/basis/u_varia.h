@@ -530,4 +530,114 @@ extern bool LengteIncLoc;
 extern std::string VoorrangTreintype;
 // ---- end mdi ----
 
+// ==== Per-database settings ("zorv.ini") and the flags the settings reader
+// needs (filled by Tf_mdi::LeesInifile / NaLeesInifile and
+// LeesAlgInstellingen; until then the defaults of a database without keys)
+// ====
+// Command-line flags that the database choice and the settings reader read.
+extern bool ToonSplash;                // show the start-up window (default true)
+extern std::string OptieDatabaseDir;   // "/database=": the database to open
+extern std::string OptieWdq;           // "/wdq=": the model-car database to open
+extern bool CrashOptie;                // "/crash": "crashprotio" may be read
+extern bool IbInLoco;                  // "/ibinloco": "IB"/"loconet" may be read
+// Section "Instellingen".
+extern bool TestAutom;                 // "testautom"
+extern bool DragDropWacht;             // "dragdropwacht"
+extern uint16_t MaxTrein;              // "maxtrein"
+extern uint16_t MaxLeesBzt;            // "maxleesbzt" (Selectrix, ms)
+extern bool Ontkoppel;                 // "ontkoppel"
+extern bool ToonLokNr;                 // "toonloknr"
+extern bool BeginStop;                 // "beginstop"
+extern bool Blok1Lok;                  // "blok1lok"
+extern uint8_t BaanOh;                 // "baanoh"
+extern bool SpookMinder;               // "spookminder"
+extern bool ToonNrs;                   // "toonnrs"
+extern bool ToonOnzicht;               // "toononzicht"
+extern bool ToonInfo;                  // "tooninfo"
+extern bool ToonTabNrs;                // "toontabnrs"
+extern bool ToonVolgorde;              // "toonvolgorde"
+extern bool CrashProt;                 // "crashprot"
+extern bool CrashProtIo;               // "crashprotio" (only with CrashOptie)
+extern int8_t ModelSnel;               // "modelsnel"
+extern uint8_t BztPntZicht;            // "bztpntzicht"
+extern uint8_t BlokBreed;              // "blokbreed"
+extern bool TractieHide;               // "tractiehide"
+extern bool Wis2Stap;                  // "wis2stap"
+extern bool SeinRdVerkrd;              // "seinrdverkrd"
+extern bool ZetWis;                    // "zetwis"
+extern bool SaveWis;                   // "savewis"
+extern uint8_t FuncTijd;               // "functijd" (0..5, see FuncTijdStappen)
+extern bool ToonKlok;                  // "toonklok"
+extern int StatMinKm;                  // "statminkm"
+extern uint8_t StatPeri;               // "statperi"
+extern uint8_t StuurOpslaan;           // "stuuropslaan"
+extern bool Compact;                   // "compact"
+extern bool NaarDefTab;                // "naardeftab"
+extern uint16_t TcpPoortInfo;          // "tcppoortinfo" (0: info service off)
+extern bool OhBlkVirtueel;             // "ohblkvirtueel"
+extern uint8_t SeinMar;                // "seinmar"
+extern int Vertraag;                   // "vertraag" (Selectrix)
+extern int CheckHand;                  // "checkhand" (Selectrix, ms)
+extern std::string KleurProfielNaam;   // "KleurProfiel" (empty: "default")
+extern int32_t KleurIbg;               // colour scheme "i-ibg"
+extern bool KleurKl;                   // colour scheme "i-kl"
+// Largest speed correction of "Snelheid +1" / "Snelheid -1" (steps).
+extern uint8_t MaxSnelheidCorrectie;
+// The step id of a decoder is its decoder kind (effective kinds 7, 8, 10, 12).
+extern bool StapIdIsDecoderSoort;
+// Section "Wissels" (ms).
+extern uint16_t WisselsTerugDef;       // "terugdef"
+extern uint16_t WisselsRustTijd;       // "rusttijd"
+extern bool WisselsWisRustHand;        // "wisrusthand"
+// Section "hwstr".
+extern int HwstrMaxTijd;               // "maxtijd" (ms)
+extern std::string HwstrGesel;         // "gesel": sound file
+extern std::string HwstrBezet;         // "bezet": sound file
+extern std::string HwstrVrij;          // "vrij": sound file
+// Section "wdq".
+extern std::string WdqDatabaseNaam;    // "database"
+extern std::string WdqIp;              // "ip"
+extern uint16_t WdqPoortNr;            // "poortnr"
+// Section "AutoZoek".
+extern uint8_t AutoZoekGedrag;         // "gedrag"
+extern uint8_t AutoZoekMaxDiep;        // "maxdiep"
+extern int AutoZoekMaxTijd;            // "maxtijd" (ms)
+extern uint8_t AutoZoekMessage;        // "message"
+extern bool AutoZoekBlkHand;           // "blkhand"
+extern bool AutoZoekUitsluit;          // "uitsluit"
+// Section "Vexly" (model-car databases only).
+extern int VexlyMTijd;                 // "mtijd" (s)
+extern int VexlyMAfst;                 // "mafst"
+extern bool VexlyToonRest;             // "toonrest"
+extern std::string VexlyDrglAlt[10];   // "drglalt1".."drglalt10"
+// Command-station sections.
+extern uint8_t MarklinS88Aant;         // "Marklin"/"s88aant"
+extern uint16_t MarklinS88Uitl;        // "Marklin"/"s88uitl" (ms)
+extern uint8_t MarklinWisDec;          // "Marklin"/"wisdec"
+extern uint16_t HccmBlokUitl;          // "HCCM"/"BlokUitl" (ms)
+extern int LenzCheckHand;              // "Lenz"/"checkhand" (ms)
+extern uint8_t Dec63Aantal;            // "Dec63"/"Aantal"
+extern int Dec63Wacht;                 // "Dec63"/"Wacht" (ms)
+extern bool Dec63Extra;                // "Dec63"/"Extra"
+extern bool Dec63Recht;                // "Dec63"/"Recht"
+extern bool Dec63Serie;                // "Dec63"/"Serie"
+extern uint16_t IbEvents;              // "IB"/"events" (ms)
+extern bool IbLoconet;                 // "IB"/"loconet"
+extern uint8_t DinLicht;               // "DIN"/"Licht"
+extern std::string DinamoConfig;       // "DIN"/"Config"
+extern std::string DinBlokkaarten;     // "DIN"/"Blokkaarten"
+extern bool DinTmhContr;               // "DIN"/"TMHContr"
+extern uint16_t EpEvents;              // "EP"/"events" (ms)
+extern std::string SomConfig1;         // "SOM"/"config1"
+extern std::string EcosDefFunc;        // "ecos"/"deffunc"
+extern int EcosOntkoppel;              // "ecos"/"ontkoppel" (ms)
+extern int EcosTypeId;                 // "ecos"/"typeid" (-1: none)
+// Network client settings of the database ("Netwerk" of "zorv.dba"); the
+// check level is NetwerkServerControle, the request interval
+// NetwerkAanvraagInterval.
+extern std::string NetwerkServer;
+extern int NetwerkPoort;
+extern int NetwerkAfsluiten;
+// ==== end per-database settings ====
+
 }  // namespace u_varia
