@@ -361,4 +361,11 @@ bool LengteIncLoc = true;
 // ---- end toestand
 std::string VoorrangTreintype;
 
+// ---- stand
+bool CrashProt = true;
+bool CrashProtIo = false;
+bool BeginStop = false;
+bool ZelfdeSave = false;
+// ---- end stand
+
 }  // namespace u_varia

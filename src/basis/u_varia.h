@@ -530,4 +530,16 @@ extern bool LengteIncLoc;
 extern std::string VoorrangTreintype;
 // ---- end mdi ----
 
+// ---- stand: running state saved at close and restored at start ----
+// "crashprot": the crash-protection file "locr.dba" is kept (default on).
+extern bool CrashProt;
+// "crashprotio": the crash-protection file is appended to instead of
+// rewritten (default off).
+extern bool CrashProtIo;
+// "beginstop": after the restore every locomotive begins the run stopped.
+extern bool BeginStop;
+// "/zelfdesave": the state of the previous start may be used again.
+extern bool ZelfdeSave;
+// ---- end stand ----
+
 }  // namespace u_varia
