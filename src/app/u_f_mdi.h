@@ -1099,7 +1099,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void BijwerkenBlokgroepen() {}                   // siding groups bring themselves up to date
   virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
-  virtual void SchrijfCrashBestand() {}                    // locr.dba rewritten empty
+  virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies() {}                    // logical actions start afresh
   virtual void SpeelGeluidStop() {}                        // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
@@ -1247,6 +1247,52 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
   // ==== end lookups and simulated occupancy reports ====
+
+ public:
+  // ==== Running state saved and restored (u_f_mdi_stand.cpp) ====
+  // At close the run state goes into "save.txt" of the database folder (and
+  // the learned braking data into "Snel.dba"); at the next start it is read
+  // back. A start without "save.txt" follows a crash: the positions kept in
+  // the crash-protection file "locr.dba" are offered instead.
+
+  // A full reset runs ("Schoon alle standen"): no crash line is written.
+  bool BezigMetWissen = false;
+  // A back-up was just restored into the database folder: the save writes
+  // "save.txt" only, leaving the tables and "Snel.dba" as restored.
+  bool DatabaseHersteld = false;
+  // True while the locomotives are being restored.
+  bool StandHerstellenActief = false;
+  // No "save.txt" was found: the next start of communication sends every
+  // turnout and signal again.
+  bool AllesOpnieuwZetten = false;
+  // The running day (yyyymmdd) the restore found; the save writes it back.
+  std::string StandDatum;
+
+  // Writes the whole run state; shows and logs a failure and leaves the old
+  // files then.
+  void BewaarStand();
+  // Restores the run state (Vragen: the "/zelfdesave" question may be asked).
+  void LeesVorigeStand(bool Vragen);
+  // Crash recovery: the last full line of every locomotive in "locr.dba",
+  // after asking. A line that cannot be applied is skipped and reported.
+  void LeesCrashprotectie();
+  // "crashprot" on: "locr.dba" exists (made empty when missing); off: gone.
+  void ZorgVoorCrashBestand();
+  // The resets: every position, reservation, claim and counter cleared
+  // (nothing without a layout overview); every automatic loco stopped;
+  // claims of one loco (-1 every claim); block-card outputs released.
+  void SchoonAlleStanden();
+  void StopAutomatischRijden();
+  void VerwijderClaims(int32_t LokId) override;
+  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
+  bool StandHerstellen() override { return StandHerstellenActief; }
+
+ protected:
+  // "beginstop": every locomotive begins the run stopped ("St&oppen").
+  virtual void mr_stoplocClick() { SchrijfLog(64, "mr_stoplocClick: aanvullen!"); }
+  // The layout overview clears its run-time marks.
+  virtual void BaanoverzichtWisStanden() {}
+  // ==== end running state saved and restored ====
 
  public:
   // ==== Upkeep of the active-loco list (u_f_mdi_lokrij.cpp) ====

@@ -454,5 +454,6 @@ std::string NetwerkServer;
 int NetwerkPoort = 5000;
 int NetwerkAfsluiten = 0;
 // ==== end per-database settings ====
+bool ZelfdeSave = false;
 
 }  // namespace u_varia

@@ -639,5 +639,7 @@ extern std::string NetwerkServer;
 extern int NetwerkPoort;
 extern int NetwerkAfsluiten;
 // ==== end per-database settings ====
+// "/zelfdesave": the state of the previous start may be used again.
+extern bool ZelfdeSave;
 
 }  // namespace u_varia

@@ -369,7 +369,10 @@ bool SchrijfStand(TStandBron& Bron, const std::string& Map) {
   } catch (const std::exception& e) {
     SluitSave();
     Bron.VerwerpRemgegevens();
-    platform::ToonMelding(std::string("De stand van de baan kon niet worden opgeslagen: ") + e.what());
+    // Shown and logged: the operator must not close believing it saved.
+    const std::string tekst = std::string("De stand van de baan kon niet worden opgeslagen: ") + e.what();
+    if (u_lok::SchrijfLog) u_lok::SchrijfLog(64, tekst);
+    platform::ToonMelding(tekst);
     return false;
   }
 }

@@ -89,8 +89,9 @@ class TLokDiensten {
   virtual void ZoekRoute(TLokRij& Rij, u_varrdn::TBlok* Naar, int MaxBlokken, const std::string* Lijst) {}
   // Works off the pending actions with that key ("B", "s", "E"). Default: nothing.
   virtual void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag);
-  // Writes the crash-protection line of the locomotive. Default: nothing.
-  virtual void SchrijfCrashRegel(TLokRij& Rij) {}
+  // Writes the crash-protection line of the locomotive. Default:
+  // u_lok::SchrijfCrashprotectie.
+  virtual void SchrijfCrashRegel(TLokRij& Rij);
   // Brings the siding groups that hold Blok up to date. Default: nothing.
   virtual void WerkOpstelGroepenBij(TLokRij& Rij, u_varrdn::TBlok* Blok) {}
   // The "standing" restriction flag. Default: nothing.
