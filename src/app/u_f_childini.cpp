@@ -588,11 +588,8 @@ void Tf_childini::ToonFout(const std::string& Melding, QWidget* Control) {
   if (Control) {
     // The page that holds the control comes to the front.
     QWidget* w = Control;
-    while (w && w->parentWidget() && w->parentWidget()->parentWidget() != PageControl1 &&
-           w->parentWidget() != PageControl1)
-      w = w->parentWidget();
-    int pagina = w ? PageControl1->indexOf(w) : -1;
-    if (pagina >= 0) PageControl1->setCurrentIndex(pagina);
+    while (w && PageControl1->indexOf(w) < 0) w = w->parentWidget();
+    if (w) PageControl1->setCurrentWidget(w);
     if (Control->isEnabled()) Control->setFocus();
   }
   if (!Melding.empty()) platform::Bericht(Melding, platform::BerichtSoort::Fout, platform::mbOK);

@@ -47,6 +47,9 @@ class BtypVenster : public Tf_childini {
   QLineEdit* edt_oms;
   QLineEdit* edt_id;
   std::vector<int> kopieBijTonen;  // KopieVanNummer at each ToonGegevens
+  int foutRegel = -1;              // the line whose record is not valid
+
+  bool IsRecordJuist(int index) override { return index != foutRegel; }
 
   TFileBtyp* Huidig() const { return static_cast<TFileBtyp*>(HuidigRecord); }
 
@@ -121,6 +124,7 @@ class KindTabel : public ::testing::Test {
       delete venster->SubWindow();
     }
     u_varia::RecCount = false;
+    u_varia::MarkInactief = false;
     u_varia::NetwerkModus = false;
   }
   std::vector<std::string> Regels() const {
@@ -393,4 +397,33 @@ TEST_F(KindTabel, Netwerk) {
   EXPECT_EQ(vanger.Teksten(), voor + "Verwijderen van een record is niet toegestaan!\n" + voor +
                                   "Wijzigen van \"Omschrijving\" is niet toegestaan!\n" + voor +
                                   "Toevoegen van een nieuw record is niet toegestaan!");
+}
+
+// Invalid records stand out with "markinactief"; a field fault brings its
+// page forward; a page change sets the help context.
+TEST_F(KindTabel, WeergaveEnPaginas) {
+  Open();
+  auto* tweede = new QWidget(venster->PageControl1);
+  auto* veld = new QLineEdit(tweede);
+  venster->PageControl1->addTab(tweede, "Tweede");
+  venster->BasisHelpContext = 5000;
+
+  venster->foutRegel = 1;
+  u_varia::MarkInactief = true;
+  venster->Vernieuw();
+  EXPECT_EQ(venster->lst_records->item(1)->background().color(), QColor(Qt::red));
+  EXPECT_EQ(venster->lst_records->item(1)->foreground().color(), QColor(Qt::white));
+  EXPECT_EQ(venster->lst_records->item(0)->background().style(), Qt::NoBrush);
+  u_varia::MarkInactief = false;
+  venster->Vernieuw();
+  EXPECT_EQ(venster->lst_records->item(1)->background().style(), Qt::NoBrush);
+
+  venster->ToonFout("Fout in veld", veld);
+  EXPECT_EQ(venster->PageControl1->currentWidget(), tweede);
+  EXPECT_EQ(vanger.Teksten(), "Fout in veld");
+  EXPECT_EQ(venster->HelpContext, 5100);
+  venster->ToonFout("", venster->edt_oms);
+  EXPECT_EQ(venster->PageControl1->currentWidget(), venster->tab_algemeen);
+  EXPECT_EQ(venster->HelpContext, 5000);
+  EXPECT_EQ(vanger.berichten.size(), 1u) << "an empty message shows nothing";
 }
