@@ -29,6 +29,7 @@
 // under "Neighbours" below: each has an inert or safe body and names what it
 // stands for.
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,9 @@ namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 namespace u_varrdn { class TActiObject; }
+namespace u_f_child { class Tf_child; }
+namespace u_f_childini { class Tf_childini; class TRecordLijst; }
+class QMdiArea;
 
 namespace u_f_mdi {
 
@@ -646,7 +650,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Neighbours of the timers (inert until their units exist) ----
   virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster() { return nullptr; }
-  virtual void OpenWindowOpNaam(const std::string&) {}
+  virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
   // An information box with OK (and Help when HelpContext is not 0).
   virtual void ToonInformatie(const std::string& Tekst, int HelpContext) {
     platform::Bericht(Tekst, platform::BerichtSoort::Informatie, platform::mbOK, HelpContext);
@@ -1422,6 +1426,102 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ZetMenusAan(bool Aan);
  public:
   // ==== end settings ====
+  // ==== Child windows and opening them (u_f_mdi_vensters.cpp) ====
+  // The area the child windows live in (the central widget); nil until
+  // MaakMdiArea made it.
+  QMdiArea* MdiArea = nullptr;
+  // Makes the area and sets it as the central widget (once).
+  void MaakMdiArea();
+  // ZetLaden's state: a database is being loaded (the child windows then
+  // leave the cursor alone). False until the services keep it.
+  virtual bool IsDatabaseLaden() const { return false; }
+  // Set while the main window changes to another database: table windows
+  // then close without asking.
+  bool WisseltDatabase = false;
+  // The server reported that every network database is connected (code 19):
+  // only then may records of the master tables change in network mode.
+  bool AlleDatabasesVerbonden = false;
+  // Shows (or hides) the toolbar "Onderhouden" while a table window is shown.
+  virtual void ToonToolbarOnderhouden(bool Tonen);
+  // Help contexts registered by windows whose page changed ("," list).
+  std::string HelpContexten;
+  void VoegHelpContextToe(int Nummer);
+  // The application's help handler: true leaves the default help alone;
+  // RoepHelp false when the full topic was opened here.
+  bool VerwerkHelp(int Commando, int Context, bool& RoepHelp);
+  // After a child window went away: the next one comes to the front.
+  void ActiveerVolgendWindow();
+  // Windows opened by name and the references kept of them (each clears
+  // itself when its window goes).
+  QPointer<u_f_child::Tf_child> InfoWindow, DagstatWindow, StatWindow, EcosWindow;
+  void VergeetInfoWindow() { InfoWindow.clear(); }
+  void VergeetStatWindow() { StatWindow.clear(); }
+  void VergeetDagstatWindow() { DagstatWindow.clear(); }
+  void VergeetEcosWindow() { EcosWindow.clear(); }
+  // Set only while the priority window is opened from the layout overview.
+  bool VoorrangVanuitOverzicht = false;
+  void OpenVoorrangVanuitOverzicht();
+  // The windows marked "Toon na laden database", once the blocks are built.
+  void OpenStartWindows();
+  // Message 1126 to every child window: each restores its floating mode.
+  void HerstelWindowStanden();
+  // The child window whose object name is Naam ("f_log"); nil when none.
+  u_f_child::Tf_child* ZoekKindWindow(const std::string& Naam) const;
+  // The table windows (nil until made; cleared when they go).
+  QPointer<u_f_childini::Tf_childini> f_loko, f_type, f_stuu, f_drgl, f_dvhe, f_btyp, f_opst, f_spst,
+      f_blav, f_bttt, f_wlbk;
+  // Open a table window on one record.
+  void ToonBtttRecord(int32_t Treintype, int32_t Bloktype);
+  void ToonBloktype(int32_t Id);
+  void ToonBlokgroep(int32_t Id);
+  void ToonStationsspoor(int32_t Id);
+  void ToonBlokAanvulling(int32_t Id, bool Vlag);
+  void ToonLokRecord(int32_t Id);
+  void ToonStuurstand(int32_t Id);
+  void ToonVariabeleRoute(int32_t Id);
+  void ToonVasteRoute(int32_t Id);
+  void ToonTreintypeRecord(int32_t Id);
+  void ToonLogboek(::Wissels::TWisselBasis* Object);
+  // Free resources in percent pass at Minimum or more (and when unknown).
+  bool ControleerBronnen(uint8_t Minimum, const std::string& Wat);
+  // The warning before an advanced window; true: go on.
+  bool BevestigGevorderdOnderdeel(const std::string& Naam, std::string Tekst, int HelpContext);
+  bool MagBlokAanvullingOpenen();
+  bool IsLokWindowGetoond() const;
+  bool IsLokInBewerking(int32_t Id) const;
+  bool IsTreintypeInBewerking(int32_t Id) const;
+  bool MagHandregelaarsInstellen();
+
+ protected:
+  // ---- Neighbours of the window opening (inert until their units exist) ----
+  // Makes the window of a name part ("log", "info", ...; owner: this window)
+  // and keeps the reference the table names; nil for a window that does not
+  // exist yet.
+  virtual u_f_child::Tf_child* MaakWindowOpNaam(const std::string& Deel);
+  // Makes the table window of a table code ("loko", "btyp", ...).
+  virtual u_f_childini::Tf_childini* MaakTabelWindow(const std::string& Code);
+  // The free system resources in percent; -1 when they cannot be measured.
+  virtual int VrijeBronnen();
+  // Opens a help topic in full; there is no help file on this system.
+  virtual bool OpenHelpOnderwerp(int Context);
+  // The hand-controller window is shown.
+  virtual bool IsHandregelaarWindowGetoond() { return false; }
+  // A message to the network server (code, text).
+  virtual void StuurNaarServerTekst(uint8_t Code, const std::string& Tekst);
+  // The loco overview gets message 1126 too.
+  virtual void PostLokOverzicht(int Bericht) { (void)Bericht; }
+  // Opens a table window on one record: made when needed (after the
+  // resource check) with its record list; NetwerkTekst not empty: the
+  // network rule applies.
+  void OpenTabelRecord(QPointer<u_f_childini::Tf_childini>& Venster, const std::string& Code, const std::string& Wat,
+                       bool AltijdVerborgen, const std::string& NetwerkTekst,
+                       std::unique_ptr<u_f_childini::TRecordLijst> Lijst, int32_t Id);
+
+ public:
+  // The child windows report activation and restore the cursor.
+  friend class u_f_child::Tf_child;
+  friend class u_f_childini::Tf_childini;
+  // ==== end child windows ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;
