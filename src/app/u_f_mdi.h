@@ -61,6 +61,8 @@ namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 namespace u_varrdn { class TActiObject; }
+namespace u_f_child { class Tf_child; }
+class QMdiArea;
 
 namespace u_f_mdi {
 
@@ -1187,6 +1189,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VulTreinroutesLok(u_lok::TLokRij*, bool) {}
   virtual void VulStuurstands(TRijwindow*) {}
   // ==== end upkeep of the active-loco list ====
+
+ public:
+  // ==== Child windows and opening them (u_f_mdi_vensters.cpp) ====
+  // The area the child windows live in (the central widget); nil until
+  // MaakMdiArea made it.
+  QMdiArea* MdiArea = nullptr;
+  // Makes the area and sets it as the central widget (once).
+  void MaakMdiArea();
+  // ZetLaden's state: a database is being loaded (the child windows then
+  // leave the cursor alone). False until the services keep it.
+  virtual bool IsDatabaseLaden() const { return false; }
+  // The child windows report activation and restore the cursor.
+  friend class u_f_child::Tf_child;
+  // ==== end child windows ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;

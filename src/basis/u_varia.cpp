@@ -361,4 +361,8 @@ bool LengteIncLoc = true;
 // ---- end toestand
 std::string VoorrangTreintype;
 
+// ---- kind: child windows
+bool Compact = false;
+// ---- end kind
+
 }  // namespace u_varia

@@ -530,4 +530,10 @@ extern bool LengteIncLoc;
 extern std::string VoorrangTreintype;
 // ---- end mdi ----
 
+// ---- kind: child windows ----
+// "compact" ("Opslaan compact rijwindow"): drive windows store their place
+// per kind of window (the section suffix of the child windows).
+extern bool Compact;
+// ---- end kind ----
+
 }  // namespace u_varia
