@@ -15,8 +15,8 @@ namespace {
 
 constexpr int64_t kMsPerDag = 86400000;
 
-std::function<int()>& PcBron() {
-  static std::function<int()> bron;
+std::function<QDateTime()>& PcBron() {
+  static std::function<QDateTime()> bron;
   return bron;
 }
 
@@ -31,12 +31,11 @@ int MsVanDag(double Tijd) {
   return static_cast<int>(ms % kMsPerDag);
 }
 
-void TToviKlok::ZetPcTijd(std::function<int()> Bron) { PcBron() = std::move(Bron); }
+QDateTime PcNu() { return PcBron() ? PcBron()() : QDateTime::currentDateTime(); }
 
-int TToviKlok::PcTijdMs() {
-  if (PcBron()) return static_cast<int>(((PcBron()() % kMsPerDag) + kMsPerDag) % kMsPerDag);
-  return QTime::currentTime().msecsSinceStartOfDay();
-}
+void ZetPcNu(std::function<QDateTime()> Bron) { PcBron() = std::move(Bron); }
+
+int TToviKlok::PcTijdMs() { return PcNu().time().msecsSinceStartOfDay(); }
 
 TToviKlok::TToviKlok(QWidget* parent) : QWidget(parent) {
   resize(90, 90);

@@ -8,6 +8,7 @@
 // comes after 500 ms). The model time advances by the u_tick milliseconds
 // between two ticks, so a test drives it by setting the tick counter and
 // calling Tik itself.
+#include <QDateTime>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -85,9 +86,7 @@ class TToviKlok : public QWidget {
   // The schedule in its order, as (key, action id).
   std::vector<std::pair<std::string, int>> TijdEvents() const;
 
-  // Test seam for the computer's time of day, in ms since midnight (empty:
-  // the system clock).
-  static void ZetPcTijd(std::function<int()> Bron);
+  // The computer's time of day in ms since midnight (PcNu).
   static int PcTijdMs();
 
  protected:
@@ -110,6 +109,11 @@ class TToviKlok : public QWidget {
   bool vernietigen_ = false;
   QTimer tikker_;
 };
+
+// The computer's date and time as the program reads it; a test puts its
+// own source in place (empty: the system clock).
+QDateTime PcNu();
+void ZetPcNu(std::function<QDateTime()> Bron);
 
 // The time of day (fraction of a day, any sign or size) in whole
 // milliseconds since midnight, 0 .. 86399999.

@@ -3,6 +3,7 @@
 // midnight.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +22,13 @@ class KlokTest : public ::testing::Test {
     teller_ = 0;
     pcMs_ = 12 * 3600000;
     u_tick::ZetSysteemTeller([] { return teller_; });
-    TToviKlok::ZetPcTijd([] { return pcMs_; });
+    ToviKlok::ZetPcNu([] { return QDateTime(QDate(2026, 3, 1), QTime::fromMSecsSinceStartOfDay(pcMs_)); });
     // Far from the clock's first LaatsteTik, so the first tick only syncs.
     teller_ = 100000;
   }
   void TearDown() override {
     u_tick::ZetSysteemTeller({});
-    TToviKlok::ZetPcTijd({});
+    ToviKlok::ZetPcNu({});
   }
   static void Verder(uint32_t ms) { teller_ += ms; }
   // Runs the clock for ms in ticks of 50 ms.
