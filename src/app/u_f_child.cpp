@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -300,22 +301,26 @@ void Tf_child::MaakZwevend() {
     scheiding_ = nullptr;  // went with the old system menu
   }
   // Owned by the main window while it floats, so that it goes with it.
+  // A change of style is no new showing: the place stays as it is.
   QWidget* eigenaar = area_ ? area_->window() : nullptr;
+  stijlWissel_ = true;
   setParent(eigenaar, Qt::Window | Qt::WindowStaysOnTopHint);
   resize(grootte);
   move(plaats);
   if (zichtbaar) show();
+  stijlWissel_ = false;
 }
 
 void Tf_child::TerugInArea() {
+  bool zichtbaar = isVisible();
+  stijlWissel_ = true;
   if (!area_) {
     // Nowhere to return to: a plain top-level window.
-    bool zichtbaar = isVisible();
     setWindowFlags(Qt::Window);
     if (zichtbaar) show();
+    stijlWissel_ = false;
     return;
   }
-  bool zichtbaar = isVisible();
   QPoint plaats = area_->viewport()->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
   hide();
   setParent(nullptr);
@@ -326,6 +331,8 @@ void Tf_child::TerugInArea() {
     sub_->show();
     sub_->move(plaats);
   }
+  subGetoond_ = zichtbaar;
+  stijlWissel_ = false;
 }
 
 // ---- Restoring and storing the place ----
@@ -386,7 +393,9 @@ bool Tf_child::event(QEvent* e) {
 
 void Tf_child::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  // In the area the subwindow's own showing counts (see eventFilter): the
+  // widget is also shown again when its subwindow is restored.
+  if (isWindow() && !e->spontaneous() && !stijlWissel_) FormShow();
 }
 
 void Tf_child::closeEvent(QCloseEvent* e) {
@@ -433,9 +442,19 @@ void Tf_child::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool Tf_child::eventFilter(QObject* o, QEvent* e) {
-  if (o == sub_.data() && !vernietigd_ &&
-      (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize))
-    FormResize();
+  if (o == sub_.data() && !vernietigd_) {
+    if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) FormResize();
+    // The subwindow hides and shows itself while it is minimised and
+    // restored; only a showing after it stayed hidden is a new showing.
+    if (e->type() == QEvent::Hide && !e->spontaneous())
+      QTimer::singleShot(0, this, [this] {
+        if (!sub_ || !sub_->isVisible()) subGetoond_ = false;
+      });
+    if (e->type() == QEvent::Show && !e->spontaneous() && !stijlWissel_ && !subGetoond_) {
+      subGetoond_ = true;
+      FormShow();
+    }
+  }
   return QWidget::eventFilter(o, e);
 }
 

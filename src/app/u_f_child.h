@@ -134,6 +134,8 @@ class Tf_child : public QWidget {
   bool vernietigd_ = false;
   bool destroyGedaan_ = false;
   bool inResize_ = false;
+  bool stijlWissel_ = false;  // floating on or off: no FormShow
+  bool subGetoond_ = false;   // the subwindow is shown (a new showing runs FormShow)
 };
 
 }  // namespace u_f_child
