@@ -64,6 +64,9 @@ class QPainter;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
+class QSoundEffect;
+class QMediaPlayer;
+class QAudioOutput;
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -73,6 +76,8 @@ namespace u_varrdn { class TActiObject; }
 namespace u_f_child { class Tf_child; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
 class QMdiArea;
+namespace u_f_log { class Tf_log; }
+namespace u_f_meld { class Tf_meld; }
 
 namespace u_f_mdi {
 
@@ -337,7 +342,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Neighbours of the cycle timing (inert until their units exist) ----
   // The communication log window is open.
-  virtual bool LogVensterOpen() { return false; }
+  virtual bool LogVensterOpen();
   // A statistics window asks for every second's record.
   virtual bool StatistiekVensterVraagt() { return false; }
   // An open statistics window gets the day's average speed (-1: unknown).
@@ -394,7 +399,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Neighbours of the delayed jobs (inert until their units exist) ----
   // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
-  virtual void SpeelGeluid(const std::string& /*Bestand*/, uint8_t /*Vlaggen*/, const std::string& /*Omschrijving*/) {}
+  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override;
   // A command for the "Extra functies" window; false when the window refused
   // it. Without the window there is nothing to refuse.
   virtual bool VoerExtraFunctieUit(const std::string& Tekst);
@@ -509,7 +514,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool EcosLokkenKloppen(std::string& /*LokTekst*/) { return true; }  // ECoS loco list
   virtual bool RijdtErEenTrein();                           // a train runs
   virtual void ToonAlleBlokken() {}                         // every block repainted
-  virtual void ModelklokPauze(bool) {}                      // model clock window
+  virtual void ModelklokPauze(bool Pauze);                    // model clock window
   virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind
   // "O" (table DRGL, not in the exception list): their locomotives.
@@ -634,7 +639,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void VoegMeldingToe(const std::string& Tekst) override;
   void MeldStilstaandeLok(u_lok::TLokRij* Lok) override;
   int GeefUniekNr(int Kandidaat, const std::string& Sleutel);
-  void WisLogVenster() {}
+  void WisLogVenster();
   void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
   void tbt_bloksaveClick();
   virtual void ZetMeldingTimer();
@@ -656,7 +661,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     platform::Bericht(Tekst, platform::BerichtSoort::Informatie, platform::mbOK, HelpContext);
   }
   // The message window; without one the text is shown at once.
-  virtual void MeldingNaarVenster(const std::string& Tekst) { ToonMelding(Tekst); }
+  virtual void MeldingNaarVenster(const std::string& Tekst);
   virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
   virtual void LokOverzichtVerversen() {}                     // the loco overview's lines
   virtual void RijwindowVerversen(TRijwindow*) {}             // Tf_lory.VerversGegevens
@@ -672,6 +677,72 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end main-window timers and small services ====
+
+  // ==== Main-window services (u_f_mdi_diensten.cpp) ====
+  // The communication log line, the message box or message window, sounds
+  // and videos, the busy cursor, and the small requests of the model. None
+  // of them blocks.
+  u_f_log::Tf_log* LogWindow = nullptr;     // the communication log; nil while it is closed
+  u_f_meld::Tf_meld* MeldWindow = nullptr;  // the message window (made at start-up)
+  QAction* ma_mute = nullptr;               // "Geen gel&uid of video's": checked = muted
+  bool BezigMetOpstarten = false;           // from creation to the end of the first showing
+  bool BezigMetLaden = false;               // a database is being loaded
+
+  // The line goes to the log window, which keeps it when its category is
+  // chosen. Without the window the line goes only to the diagnostic log.
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override;
+  // In the message window when "meldwin" is on, the text is longer than
+  // 5000 characters or it would not fit in the main window; else a box.
+  void ToonMelding(const std::string& Tekst) override;
+  // Flag 0 toggles the mute item, 1 switches sound on, 2 off.
+  void ZetGeluid(uint8_t Soort);
+  bool IsGeluidUit() const;
+  // Cursors by their numbers: 0 the normal one, -11 the hourglass, -19 the
+  // arrow with hourglass. The pending messages run afterwards.
+  void ZetCursor(int Cursor);
+  int GeefCursor() const { return cursor_; }
+  // The normal cursor, except during start-up.
+  virtual void ZetNormaleCursor();
+  void ZetLaden(bool Bezig);
+  // The emergency stop of the command station itself is on.
+  bool IsSysteemNoodstopAan() const { return SysteemNoodstopControle != u_tick::kNietGewapend; }
+  // The button of the emergency-stop window: close the program, or switch
+  // the stop over at once.
+  void BeeindigNoodstop(bool Afsluiten);
+  // Moves the occupancy-report watchdog to now + Ms, never earlier.
+  void VerlengBezetmeldingControle(int Ms);
+  void ZetSnelheidsmeting(bool Aan);
+  // A minute of the model clock's schedule was reached.
+  virtual void KlokTijdEvent(const std::string& Sleutel, int ActieId);
+
+  // What a sound file is, by its name and its content.
+  enum class TGeluidSoort { Wave, Audio, Video, Geweigerd };
+  static TGeluidSoort BepaalGeluidSoort(const std::string& Bestand);
+
+ protected:
+  // The players. A test puts its own in place; the program plays through
+  // Qt Multimedia and hands videos to the desktop.
+  virtual void SpeelWave(const std::string& Bestand, bool Onderbreken, bool Herhalen);
+  virtual void SpeelAudio(const std::string& Bestand, bool Onderbreken, bool Herhalen);
+  virtual void SpeelKrak();
+  virtual void StopGeluiden();
+  virtual void OpenVideo(const std::string& Bestand);
+  // The height the main window's client area offers a message.
+  virtual int MeldingRuimte() const;
+  // The box of a message that is not put in the message window.
+  virtual void ToonMeldingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+
+ private:
+  void GeluidFout(const std::string& Bestand, const std::string& Fout);
+  void MaakSpeler();
+  int cursor_ = 0;
+  QSoundEffect* wave_ = nullptr;
+  QMediaPlayer* speler_ = nullptr;
+  QAudioOutput* uitgang_ = nullptr;
+  std::string krakBestand_;
+
+ public:
+  // ==== end main-window services ====
 
   // ---- Services around the model ----
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen);
@@ -784,7 +855,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   QAction* tbb_saveba = nullptr;
   virtual bool BaanEditorActief() { return false; }           // Tf_baan is the active child
   virtual void SchrijfBaan() {}                               // Tf_baan.WegSchrijven
-  virtual void ZetZandloper() {}                              // the hourglass cursor
+  virtual void ZetZandloper();                            // the hourglass cursor
   void SlaEditorOp(QAction* Knop, bool Blokken);
   // ---- end learned braking records, burn-out guard and the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
@@ -890,7 +961,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The start-up window of a rebuild (its step count is not stored), shown.
   virtual void MaakStartWindow();
   virtual void VrijStartWindow();
-  virtual void ZetNormaleCursor() {}
   // Yes/No question; true for Yes.
   virtual bool VraagJaNee(const std::string& Tekst);
   // Reloads the database into the running program (Houden: the operator
@@ -953,7 +1023,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Makes the locomotive inactive.
   virtual void ZetLokNietActief(u_lok::TLokRij*) {}
   // The logical-action event "Noodstop vanuit digitale centrale".
-  virtual void MeldNoodstopCentrale() {}
+  virtual void MeldNoodstopCentrale();
   // TBlok.StopKnipperen: the block stops blinking.
   virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
   // The hardware test window, while open, shows the data of a report
@@ -963,7 +1033,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SchrijfTestLog(const std::string& Tekst);
   // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
   // nothing while there is no log window.
-  virtual void SchrijfLogKanaal(uint8_t /*Kanaal*/, const std::string& /*Tekst*/) {}
+  virtual void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst);
 
  private:
   // P50X/LocoNet turnout report: the echo of the queue's own head command,
@@ -1068,7 +1138,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
   virtual void CyclusActies() {}                           // logical actions
-  virtual void MeldingvensterBeurt() {}                    // the message window's turn
+  virtual void MeldingvensterBeurt();                  // the message window's turn
   virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
   virtual void VerwerkVerkeerslichten() {}                 // road-crossing lights
@@ -1521,6 +1591,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The child windows report activation and restore the cursor.
   friend class u_f_child::Tf_child;
   friend class u_f_childini::Tf_childini;
+  // The child windows report activation and restore the cursor.
+  friend class u_f_child::Tf_child;
   // ==== end child windows ====
 
  private:

@@ -40,6 +40,8 @@ void Tf_mdi::VoegMeldingToe(const std::string& Tekst) {
   TMdiModel::VoegMeldingToe(Tekst);
   Meldingen.push_back(Tekst);
   if (!ma_centrale->isChecked() && tim_melding) tim_melding->start();
+  // A reload command: the loco overview waits for the reload to switch it on.
+  if (Tekst.rfind("$$", 0) == 0) ZetOverzichtBijwerken(false);
 }
 
 void Tf_mdi::MeldStilstaandeLok(u_lok::TLokRij* Lok) {
