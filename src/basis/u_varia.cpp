@@ -361,4 +361,21 @@ bool LengteIncLoc = true;
 // ---- end toestand
 std::string VoorrangTreintype;
 
+// ---- opstart
+bool ToonSplash = true;
+std::string OptieDatabaseDir;
+uint8_t CommAantal = 0;
+bool ZelfdeSave = false;
+bool Zet2x = false;
+bool CrashOptie = false;
+bool StandOptie = false;
+bool MasSimBezet = false;
+std::string OptieWdq;
+bool IbTc = false;
+bool IbInLoco = false;
+bool LnGeenCts = false;
+std::string HerstelBestand;
+bool WinVersieAanpassing = false;
+// ---- end opstart
+
 }  // namespace u_varia

@@ -530,4 +530,22 @@ extern bool LengteIncLoc;
 extern std::string VoorrangTreintype;
 // ---- end mdi ----
 
+// ---- opstart: command-line flags the program body sets at start ----
+extern bool ToonSplash;                // show the start-up window (off with "/nosplash")
+extern std::string OptieDatabaseDir;   // "/database=": the database to open
+extern uint8_t CommAantal;             // "/comm=": offer COM1..n instead of the ports found
+extern bool ZelfdeSave;                // "/zelfdesave"
+extern bool Zet2x;                     // "/zet2x" (a layout-view variant)
+extern bool CrashOptie;                // "/crash"
+extern bool StandOptie;                // "/stand"
+extern bool MasSimBezet;               // "/massimbezet"
+extern std::string OptieWdq;           // "/wdq=": the model-car database of the companion copy
+extern bool IbTc;                      // "/ibtc"
+extern bool IbInLoco;                  // "/ibinloco"
+extern bool LnGeenCts;                 // "/lngeencts"
+extern std::string HerstelBestand;     // a ".bck" file named on the command line
+// The Windows-version adaptation of the start; never on this platform.
+extern bool WinVersieAanpassing;
+// ---- end opstart ----
+
 }  // namespace u_varia
