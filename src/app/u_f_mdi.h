@@ -1223,6 +1223,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool DialoogActief = false;        // a modal dialog of the main menu shows
   bool PcAfsluiten = false;          // "Einde en &Pc afsluiten" was chosen
   bool OpstartBezig = false;         // from FormCreate to the end of the first showing
+  // A database was loaded and communication has not started since.
+  bool VoorEersteStart = true;
+  // After a load: the logical actions take their start values (those that
+  // apply at loading only before the first start of communication).
+  virtual void BijwerkenTreintypeLijsten();
   // Menus, toolbars and the items the start and the close set.
   QMdiArea* MdiGebied = nullptr;
   QMenu* m_algemeen = nullptr;
@@ -1260,7 +1265,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SluitKlokEnNoodstopVenster();           // at the close
   virtual void SluitInfoDienst();                      // the loco position info service
   virtual void MaakAutomatischeBackup();
-  virtual void BijwerkenTreintypeLijsten();            // logical actions, switches, crossings relinked
   virtual void VerwijderBtttRecords();                 // records of vanished types
   virtual void StartWdq();                             // the WDQ companion
   // A routine of a later part that is not there yet.

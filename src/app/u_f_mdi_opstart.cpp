@@ -53,7 +53,6 @@ void Tf_mdi::MaakVasteVensters() { Aanvullen("MaakVasteVensters"); }
 void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
 void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
 void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }
-void Tf_mdi::BijwerkenTreintypeLijsten() { Aanvullen("BijwerkenTreintypeLijsten"); }
 void Tf_mdi::VerwijderBtttRecords() { Aanvullen("VerwijderBtttRecords"); }
 void Tf_mdi::StartWdq() { Aanvullen("StartWdq"); }
 
@@ -218,6 +217,7 @@ void Tf_mdi::LaadDatabase() {
   }
   setEnabled(false);
   ZetLaden(true);
+  VoorEersteStart = true;
   ToonOpstartStap("Lezen inifile");
   LeesInifile();
   InitCommPoorten(false);

@@ -21,6 +21,7 @@
 #include "u_f_baov.h"
 #include "u_programma.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "veilig.h"
 
@@ -232,6 +233,8 @@ class Einde : public ::testing::Test {
 TEST_F(Einde, TheTeardownStopsARunningThreadFirstAndThenFreesTheModel) {
   TestMdi mdi;
   Start(mdi);
+  // The start of communication ends the time before the first start.
+  EXPECT_FALSE(mdi.VoorEersteStart);
   EXPECT_TRUE(mdi.VerwijderModel(false));
   EXPECT_FALSE(mdi.BesturingBezig());
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
@@ -424,6 +427,42 @@ TEST_F(Opstart, ABackUpNamedAtStartIsKeptAndTheDatabaseOpensUnrestoredUntilItsRe
   EXPECT_EQ(TelRegels(vanger, "HerstelBackupBestand: aanvullen!"), 1);
   EXPECT_EQ(u_varia::DatabaseNaam, "ring");
   v.Mdi->FormDestroy(v.Mdi.get());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Wiring after a load ----
+
+TEST(Koppelen, LogicalActionsTakeTheirStartValueAtLoading) {
+  StandaardInstellingen instellingen;
+  platform::BerichtVanger vanger;
+  struct Geval {
+    uint8_t startwaarde;
+    bool voorEersteStart;
+    bool waarde;
+    bool verwacht;
+  };
+  const std::vector<Geval> gevallen = {
+      {0, true, true, true},   {1, true, false, false}, {2, true, false, true},  {2, false, false, false},
+      {3, false, false, true}, {4, true, true, false},  {4, false, true, true},  {5, false, true, false},
+      {255, true, true, true},
+  };
+  TestMdi mdi;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(std::to_string(g.startwaarde) + (g.voorEersteStart ? " before" : " after") + " the first start");
+    u_varfil::LijstAclo = std::make_unique<u_varfil::TLijst<u_varfil::TFileAclo>>();
+    auto r = std::make_unique<u_varfil::TFileAclo>();
+    r->startwaarde = g.startwaarde;
+    r->waarde = g.waarde;
+    u_varfil::TFileAclo* actie = r.get();
+    u_varfil::LijstAclo->Append("", std::move(r));
+    mdi.VoorEersteStart = g.voorEersteStart;
+    mdi.BijwerkenTreintypeLijsten();
+    EXPECT_EQ(actie->waarde, g.verwacht);
+  }
+  u_varfil::LijstAclo.reset();
 }
 
 }  // namespace
