@@ -186,6 +186,7 @@ void Tf_mdi::FormCloseQuery(QObject*, bool& CanClose) {
 void Tf_mdi::closeEvent(QCloseEvent* e) {
   bool magSluiten = true;
   FormCloseQuery(this, magSluiten);
+  if (magSluiten) FormClose(this, magSluiten);
   if (!magSluiten) {
     e->ignore();
     return;

@@ -56,6 +56,9 @@
 class QAction;
 class QActionGroup;
 class QCloseEvent;
+class QMdiArea;
+class QMenu;
+class QShowEvent;
 class QTimer;
 class QDockWidget;
 class QLineEdit;
@@ -67,6 +70,7 @@ class QStatusBar;
 class QSoundEffect;
 class QMediaPlayer;
 class QAudioOutput;
+class QToolBar;
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -1594,6 +1598,88 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The child windows report activation and restore the cursor.
   friend class u_f_child::Tf_child;
   // ==== end child windows ====
+  // ==== Start-up and closing (u_f_mdi_opstart.cpp, u_f_mdi_sluiten.cpp) ====
+  // The program body creates the window, then runs FormCreate; the first
+  // showing runs FormShow; the close event runs FormCloseQuery and FormClose;
+  // after the message loop the program body runs FormDestroy. A window made
+  // without FormCreate (the tests' windows) shows and closes as before.
+  void FormCreate(QObject* Sender);
+  void FormShow(QObject* Sender);
+  // The close steps: asks while communication runs (Vrijgeven false: the
+  // operator keeps the program running), stops it, saves the state and
+  // closes the connection.
+  void FormClose(QObject* Sender, bool& Vrijgeven);
+  void FormDestroy(QObject* Sender);
+  // Frees the running model (HoudVensters: the tables and the windows stay
+  // for a rebuild). The control thread is stopped first through the bounded
+  // stop; while it can still make a call (a call under way, or its end did
+  // not come in time) the model stays allocated: false, and logged.
+  bool VerwijderModel(bool HoudVensters);
+  // A teardown left the model allocated for the control thread.
+  bool ModelVastgehouden() const { return modelVastgehouden_; }
+  // Loads the tables that are not loaded yet; an empty signal table gets the
+  // default signals.
+  void OpenenDatabase();
+
+  bool WindowsNT = true;             // every system this program runs on behaves as NT
+  std::string TeHerstellenBestand;   // a back-up file waiting to be restored
+  bool DialoogActief = false;        // a modal dialog of the main menu shows
+  bool PcAfsluiten = false;          // "Einde en &Pc afsluiten" was chosen
+  bool OpstartBezig = false;         // from FormCreate to the end of the first showing
+  // A database was loaded and communication has not started since.
+  bool VoorEersteStart = true;
+  // After a load: the logical actions take their start values (those that
+  // apply at loading only before the first start of communication).
+  virtual void BijwerkenTreintypeLijsten();
+  // Menus, toolbars and the items the start and the close set.
+  QMenu* m_algemeen = nullptr;
+  QMenu* m_rijden = nullptr;
+  QMenu* m_vensters = nullptr;
+  QMenu* m_netwerkMenu = nullptr;
+  QAction* ma_nosmoke = nullptr;     // "Geen rokende schoorstenen"
+  QAction* ma_noklok = nullptr;      // "Verberg klok"
+  QAction* ma_einde = nullptr;       // "&Einde"
+  QAction* tbb_mute = nullptr;       // the toolbar buttons of the three switches
+  QAction* tbb_nosmoke = nullptr;
+  QAction* tbb_noklok = nullptr;
+  QToolBar* tb_algemeen = nullptr;
+  QToolBar* tb_onderhouden = nullptr;
+  QToolBar* tb_blokken = nullptr;
+  QToolBar* tb_baanontwerp = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  // The application's message hook: Esc while communication runs sets the
+  // emergency stop, in every window of the program.
+  bool eventFilter(QObject* Object, QEvent* Event) override;
+  // ---- Later windows and services: each logs "<name>: aanvullen!" until it exists ----
+  virtual void MenuSpookClick(QAction* Item);          // the ghost-train detection level
+  virtual void ZetSpookBediening();
+  virtual void ToonKlok();                             // the clock window shown as "Verberg klok" says
+  virtual void ZoekWdqDatabases();                     // the names of the WDQ databases
+  virtual void NetwerkHersynchroniseren();
+  virtual void MaakVasteVensters();                    // f_over, MeldWindow, f_loin, NoodstopWindow, f_klok
+  virtual void MaakOnderhoudVensters();                // the maintenance windows made in advance
+  virtual void HerstelPosities();                      // window positions
+  virtual void BewaarPosities();
+  virtual void HerstelBackupBestand();                 // a back-up named at start
+  virtual void SluitKlokEnNoodstopVenster();           // at the close
+  virtual void SluitInfoDienst();                      // the loco position info service
+  virtual void MaakAutomatischeBackup();
+  virtual void VerwijderBtttRecords();                 // records of vanished types
+  virtual void StartWdq();                             // the WDQ companion
+  // A routine of a later part that is not there yet.
+  void Aanvullen(const char* Routine);
+
+ private:
+  bool formCreateGedaan_ = false;
+  bool formShowGedaan_ = false;
+  bool modelVastgehouden_ = false;
+  void MaakHoofdmenu();
+  void LaadDatabase();
+  // ==== end start-up and closing ====
+
+ public:
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;

@@ -240,6 +240,7 @@ void Tf_mdi::BInitProgramma() {
                                 ? Nu() + 2 * static_cast<int64_t>(MeldingControleTijd)
                                 : u_tick::kNietGewapend;
     EersteRun = false;
+    VoorEersteStart = false;
     u_varia::BesturingLoopt = true;
     ZetDefaultTabTijd();
     ZetTestKnop(true);

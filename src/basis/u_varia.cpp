@@ -362,11 +362,6 @@ bool LengteIncLoc = true;
 std::string VoorrangTreintype;
 
 // ==== Per-database settings ("zorv.ini") and the flags the settings reader needs ====
-bool ToonSplash = true;
-std::string OptieDatabaseDir;
-std::string OptieWdq;
-bool CrashOptie = false;
-bool IbInLoco = false;
 bool TestAutom = true;
 bool DragDropWacht = false;
 uint16_t MaxTrein = 999;
@@ -454,6 +449,21 @@ std::string NetwerkServer;
 int NetwerkPoort = 5000;
 int NetwerkAfsluiten = 0;
 // ==== end per-database settings ====
+// ---- opstart
+bool ToonSplash = true;
+std::string OptieDatabaseDir;
+uint8_t CommAantal = 0;
 bool ZelfdeSave = false;
+bool Zet2x = false;
+bool CrashOptie = false;
+bool StandOptie = false;
+bool MasSimBezet = false;
+std::string OptieWdq;
+bool IbTc = false;
+bool IbInLoco = false;
+bool LnGeenCts = false;
+std::string HerstelBestand;
+bool WinVersieAanpassing = false;
+// ---- end opstart
 
 }  // namespace u_varia

@@ -534,12 +534,7 @@ extern std::string VoorrangTreintype;
 // needs (filled by Tf_mdi::LeesInifile / NaLeesInifile and
 // LeesAlgInstellingen; until then the defaults of a database without keys)
 // ====
-// Command-line flags that the database choice and the settings reader read.
-extern bool ToonSplash;                // show the start-up window (default true)
-extern std::string OptieDatabaseDir;   // "/database=": the database to open
-extern std::string OptieWdq;           // "/wdq=": the model-car database to open
-extern bool CrashOptie;                // "/crash": "crashprotio" may be read
-extern bool IbInLoco;                  // "/ibinloco": "IB"/"loconet" may be read
+// The command-line flags it reads are set in the start-up block below.
 // Section "Instellingen".
 extern bool TestAutom;                 // "testautom"
 extern bool DragDropWacht;             // "dragdropwacht"
@@ -557,7 +552,6 @@ extern bool ToonInfo;                  // "tooninfo"
 extern bool ToonTabNrs;                // "toontabnrs"
 extern bool ToonVolgorde;              // "toonvolgorde"
 extern bool CrashProt;                 // "crashprot"
-extern bool CrashProtIo;               // "crashprotio" (only with CrashOptie)
 extern int8_t ModelSnel;               // "modelsnel"
 extern uint8_t BztPntZicht;            // "bztpntzicht"
 extern uint8_t BlokBreed;              // "blokbreed"
@@ -639,7 +633,22 @@ extern std::string NetwerkServer;
 extern int NetwerkPoort;
 extern int NetwerkAfsluiten;
 // ==== end per-database settings ====
-// "/zelfdesave": the state of the previous start may be used again.
-extern bool ZelfdeSave;
+// ---- opstart: command-line flags the program body sets at start ----
+extern bool ToonSplash;                // show the start-up window (off with "/nosplash")
+extern std::string OptieDatabaseDir;   // "/database=": the database to open
+extern uint8_t CommAantal;             // "/comm=": offer COM1..n instead of the ports found
+extern bool ZelfdeSave;                // "/zelfdesave"
+extern bool Zet2x;                     // "/zet2x" (a layout-view variant)
+extern bool CrashOptie;                // "/crash"
+extern bool StandOptie;                // "/stand"
+extern bool MasSimBezet;               // "/massimbezet"
+extern std::string OptieWdq;           // "/wdq=": the model-car database of the companion copy
+extern bool IbTc;                      // "/ibtc"
+extern bool IbInLoco;                  // "/ibinloco"
+extern bool LnGeenCts;                 // "/lngeencts"
+extern std::string HerstelBestand;     // a ".bck" file named on the command line
+// The Windows-version adaptation of the start; never on this platform.
+extern bool WinVersieAanpassing;
+// ---- end opstart ----
 
 }  // namespace u_varia

@@ -1,0 +1,284 @@
+// The creation of the main window and its first showing: the menus and
+// toolbars, the program-wide settings and the choice of the database, then
+// the loading of the database and the build of the model in their fixed order.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolBar>
+#include <exception>
+
+#include "U_basis.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "mappen.h"
+#include "u_f_mdi.h"
+#include "u_varfil.h"
+#include "u_varia.h"
+#include "u_willekeur.h"
+
+namespace u_f_mdi {
+
+namespace {
+
+// Runs one protected stage: an error is reported and the caller goes on.
+template <typename F>
+void Beschermd(const char* Naam, F&& Stap) {
+  try {
+    Stap();
+  } catch (const std::exception& e) {
+    platform::LogRegel(std::string(Naam) + ": " + e.what());
+    platform::Bericht(e.what(), platform::BerichtSoort::Fout, platform::mbOK);
+  } catch (...) {
+    platform::LogRegel(std::string(Naam) + ": onbekende fout");
+    platform::Bericht(std::string(Naam) + ": onbekende fout", platform::BerichtSoort::Fout, platform::mbOK);
+  }
+}
+
+}  // namespace
+
+void Tf_mdi::Aanvullen(const char* Routine) { SchrijfLog(64, std::string(Routine) + ": aanvullen!"); }
+
+// ---- Stand-ins of later parts ----
+void Tf_mdi::MenuSpookClick(QAction*) { Aanvullen("MenuSpookClick"); }
+void Tf_mdi::ZetSpookBediening() { Aanvullen("ZetSpookBediening"); }
+void Tf_mdi::ToonKlok() { Aanvullen("ToonKlok"); }
+void Tf_mdi::ZoekWdqDatabases() { Aanvullen("ZoekWdqDatabases"); }
+void Tf_mdi::NetwerkHersynchroniseren() { Aanvullen("NetwerkHersynchroniseren"); }
+void Tf_mdi::MaakVasteVensters() { Aanvullen("MaakVasteVensters"); }
+void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
+void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
+void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }
+void Tf_mdi::VerwijderBtttRecords() { Aanvullen("VerwijderBtttRecords"); }
+void Tf_mdi::StartWdq() { Aanvullen("StartWdq"); }
+
+void Tf_mdi::MaakAutomatischeBackup() {
+  if (u_varia::AutoBck.empty()) return;
+  if (!platform::BestaatMap(u_varia::AutoBck)) {
+    platform::Bericht("De automatische back-up kan niet worden gemaakt. Controleer dit bij de globale instellingen!",
+                      platform::BerichtSoort::Fout, platform::mbOK);
+    return;
+  }
+  Aanvullen("MaakAutomatischeBackup");
+}
+
+// Until the restore of a back-up exists, the database opens unrestored.
+void Tf_mdi::HerstelBackupBestand() {
+  Aanvullen("HerstelBackupBestand");
+  LeesAlgInstellingen();
+}
+
+// ---- Menus and toolbars ----
+
+void Tf_mdi::MaakHoofdmenu() {
+  auto maak = [this](const char* tekst, bool aanvinkbaar) {
+    auto* a = new QAction(platform::NaarQString(tekst), this);
+    a->setCheckable(aanvinkbaar);
+    return a;
+  };
+  auto menu = [this](const char* tekst) { return menuBar()->addMenu(platform::NaarQString(tekst)); };
+
+  m_algemeen = menu("&Algemeen");
+  m_algemeen->addAction(ma_centrale);
+  m_algemeen->addAction(ma_noodstop);
+  m_algemeen->addSeparator();
+  ma_mute = maak("Geen gel&uid of video's", true);
+  ma_nosmoke = maak("Geen rokende schoorstenen", true);
+  ma_noklok = maak("Verberg klok", true);
+  m_algemeen->addAction(ma_mute);
+  m_algemeen->addAction(ma_nosmoke);
+  m_algemeen->addAction(ma_noklok);
+  m_algemeen->addSeparator();
+  ma_einde = maak("&Einde", false);
+  m_algemeen->addAction(ma_einde);
+  connect(ma_einde, &QAction::triggered, this, [this] { close(); });
+
+  m_rijden = menu("&Rijden");
+  QMenu* volgens = m_rijden->addMenu(platform::NaarQString("&Rijden volgens"));
+  for (QAction* item : {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch}) volgens->addAction(item);
+  m_rijden->addAction(mr_nostop);
+
+  m_vensters = menu("&Vensters");
+  m_netwerkMenu = menu("&Netwerk");
+  m_netwerkMenu->menuAction()->setVisible(u_varia::NetwerkModus);
+
+  // The buttons mirror the menu items: a button shows the state of its item.
+  tbb_mute = maak("Geluid aan-/uitzetten", true);
+  tbb_nosmoke = maak("Geen rokende schoorstenen", true);
+  tbb_noklok = maak("Verberg klok", true);
+  for (auto [item, knop] : {std::pair{ma_mute, tbb_mute}, std::pair{ma_nosmoke, tbb_nosmoke},
+                            std::pair{ma_noklok, tbb_noklok}}) {
+    connect(item, &QAction::toggled, knop, &QAction::setChecked);
+    connect(knop, &QAction::toggled, item, &QAction::setChecked);
+  }
+  connect(ma_noklok, &QAction::toggled, this, [this] { ToonKlok(); });
+
+  auto balk = [this](const char* naam) {
+    QToolBar* b = addToolBar(platform::NaarQString(naam));
+    b->setObjectName(platform::NaarQString(naam));
+    return b;
+  };
+  tbb_centraleAan->setText(platform::NaarQString("Start communicatie (F5)"));
+  tbb_centraleUit->setText(platform::NaarQString("Stop communicatie (F5)"));
+  tb_algemeen = balk("Algemeen");
+  for (QAction* a : {tbb_centraleAan, tbb_centraleUit, tbb_noodstop, tbb_stopknipper}) tb_algemeen->addAction(a);
+  tb_algemeen->addSeparator();
+  for (QAction* a : {tbb_mute, tbb_nosmoke, tbb_noklok}) tb_algemeen->addAction(a);
+  tb_onderhouden = balk("Onderhouden");
+  tb_blokken = balk("Blokken");
+  tb_baanontwerp = balk("Baanontwerp");
+}
+
+// ---- Creation ----
+
+void Tf_mdi::FormCreate(QObject*) {
+  formCreateGedaan_ = true;
+  OpstartBezig = true;
+  Beschermd("Tf_mdi.FormCreate", [this] {
+    MaakStartWindow();
+    ToonOpstartStap("Initialisatie programma");
+    u_varia::ThreadKlaarEvent.Reset();
+    qApp->installEventFilter(this);
+    setWindowTitle(platform::NaarQString("Zorvalen " + U_basis::GeefVersie()));
+    MaakMdiArea();
+    MaakHoofdmenu();
+    // Both Windows-version flags describe Windows; this platform is neither.
+    WindowsNT = true;
+    u_varia::WinVersieAanpassing = false;
+    WisLogVenster();
+    m_netwerk->setVisible(u_varia::NetwerkModus);
+    // The settings file, the databases folder and the settings of older versions.
+    U_basis::StartInstellingen(u_varia::BasisDirSleutel != "basisdir");
+    EersteKeer = true;
+    if (!u_varia::HerstelBestand.empty()) {
+      TeHerstellenBestand = u_varia::HerstelBestand;
+      u_varia::HerstelBestand.clear();
+      HerstelBackupBestand();
+    } else {
+      LeesAlgInstellingen();
+      TeHerstellenBestand.clear();
+    }
+  });
+  // What follows runs in every case, so that the rest never meets a half-made window.
+  if (!ma_mute) MaakHoofdmenu();
+  ma_mute->setChecked(U_basis::LeesInstelling("Alg", "Mute", false));
+  ma_nosmoke->setChecked(U_basis::LeesInstelling("Alg", "nosmoke", false));
+  ma_noklok->setChecked(U_basis::LeesInstelling("Alg", "noklok", false) || !u_varia::DatabaseGeldig);
+  u_varia::AutoStart = U_basis::LeesInstelling("Alg", "autostart", false);
+  StandDatum = U_basis::GeefDatumTekst();
+  if (com_hccm) com_hccm->SetDigitaalSysteem(3);
+  u_willekeur::ZetZaad(static_cast<uint32_t>(u_tick::GeefTickCount()));
+  u_varia::TickNu = u_tick::GeefTickCount();
+  u_varia::FormOverAutoHide = 0;
+  u_varia::FormOverAutoHideNib = false;
+  u_varia::FormOverAutoHideHstp = false;
+  u_varia::OverHideNaut = false;
+  ZoekWdqDatabases();
+  setAcceptDrops(true);
+}
+
+// ---- The application's message hook ----
+
+bool Tf_mdi::eventFilter(QObject* Object, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape &&
+      !static_cast<QKeyEvent*>(Event)->isAutoRepeat() && u_varia::DigitaalSysteem != 5 && ma_centrale &&
+      ma_centrale->isChecked() && !ma_noodstop->isChecked()) {
+    // Only the key press of the window that has the focus; the key still
+    // goes on to its window.
+    if (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this)) WisselNoodstop();
+  }
+  return QMainWindow::eventFilter(Object, Event);
+}
+
+// ---- First showing ----
+
+void Tf_mdi::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!formCreateGedaan_ || formShowGedaan_ || e->spontaneous()) return;
+  formShowGedaan_ = true;
+  FormShow(this);
+}
+
+void Tf_mdi::LaadDatabase() {
+  const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
+  if (u_varia::DatabaseNaam.empty() || !platform::BestaatMap(map) || !u_varia::DatabaseGeldig) {
+    for (QAction* a : {m_vensters->menuAction(), ma_centrale, m_netwerkMenu->menuAction(), tbb_centraleAan,
+                       tbb_centraleUit})
+      a->setEnabled(false);
+    ZetNoodstopKnop(false);
+    return;
+  }
+  setEnabled(false);
+  ZetLaden(true);
+  VoorEersteStart = true;
+  ToonOpstartStap("Lezen inifile");
+  LeesInifile();
+  InitCommPoorten(false);
+  ToonOpstartStap("Openen van de database");
+  OpenenDatabase();
+  ToonOpstartStap("Aanmaken locomotieven");
+  Aanmaken_Locomotieven();
+  BaanGeladen = true;
+  Aanmaken_Blokgegevens();
+  ToonOpstartStap({});
+  LeesLokFuncties();
+  ToonOpstartStap({});
+  VulAlleTreinroutes();
+  ToonOpstartStap({});
+  BijwerkenTreintypeLijsten();
+  LeesRemgegevens();
+}
+
+void Tf_mdi::FormShow(QObject*) {
+  Beschermd("Tf_mdi.FormShow", [this] {
+    ZetOverzichtBijwerken(false);
+    ZetLaden(true);
+    ToonOpstartStap("Aanmaken windows");
+    MaakVasteVensters();
+    if ((u_varia::GeenMinMem && (u_varia::CreateAll || u_varia::StartDrgl)) || u_varia::NetwerkModus)
+      MaakOnderhoudVensters();
+    LaadDatabase();
+  });
+  // Each of the remaining steps runs whatever happened before it.
+  Beschermd("Tf_mdi.FormShow", [this] { InitCommPoorten(false); });
+  if (u_varia::DatabaseGeldig)
+    Beschermd("Tf_mdi.FormShow", [this] {
+      ToonOpstartStap("Bijlezen vorige stand");
+      LeesVorigeStand(true);
+    });
+  AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
+  if (AutostartBezig) tim_test->start();
+  for (QToolBar* b : {tb_onderhouden, tb_blokken, tb_baanontwerp})
+    if (b) b->hide();
+  if (QScreen* scherm = screen()) setGeometry(scherm->availableGeometry());
+  ToonOpstartStap({});
+  Beschermd("Tf_mdi.FormShow", [this] { VerwijderBtttRecords(); });
+  VrijStartWindow();
+  OpstartBezig = false;
+  ZetOverzichtBijwerken(true);
+  ZetLaden(false);
+  ZetNormaleCursor();
+  setEnabled(true);
+  activateWindow();
+  if (!tim_divers->isActive()) tim_divers->start();
+  if (u_varia::HerstelModus) {
+    tbb_centraleAan->setEnabled(false);
+    ma_centrale->setEnabled(false);
+    platform::Bericht("Je draait in herstelmode. De communicatie met je treinbaan kan niet worden gestart!",
+                      platform::BerichtSoort::Waarschuwing, platform::mbOK);
+  }
+  Beschermd("Tf_mdi.FormShow", [this] { HerstelPosities(); });
+  ToonKlok();
+}
+
+void Tf_mdi::OpenenDatabase() {
+  // The tables are read once; a reload after a teardown reads them again.
+  if (!u_varfil::LijstLoko) u_varfil::LeesAlleFiles();
+  MaakStandaardSeinen();
+}
+
+}  // namespace u_f_mdi
