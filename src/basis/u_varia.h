@@ -552,6 +552,7 @@ extern bool ToonInfo;                  // "tooninfo"
 extern bool ToonTabNrs;                // "toontabnrs"
 extern bool ToonVolgorde;              // "toonvolgorde"
 extern bool CrashProt;                 // "crashprot"
+extern bool CrashProtIo;               // "crashprotio" (only with CrashOptie)
 extern int8_t ModelSnel;               // "modelsnel"
 extern uint8_t BztPntZicht;            // "bztpntzicht"
 extern uint8_t BlokBreed;              // "blokbreed"
