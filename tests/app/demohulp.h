@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 #include <memory>
 #include <string>
@@ -99,9 +100,12 @@ class OpenDemo {
   std::string map_;
 };
 
-// Every file of Map has the bytes it has in Verwacht, and no file more or less.
-inline void VergelijkBestanden(const std::map<std::string, std::string>& Verwacht, const std::string& Map) {
-  const auto echt = Bestanden(Map);
+// Every file of Map has the bytes it has in Verwacht, and no file more or less
+// (files named in Behalve are left out of the comparison).
+inline void VergelijkBestanden(const std::map<std::string, std::string>& Verwacht, const std::string& Map,
+                               const std::set<std::string>& Behalve = {}) {
+  auto echt = Bestanden(Map);
+  for (const std::string& naam : Behalve) echt.erase(naam);
   std::vector<std::string> a, b;
   for (const auto& [naam, inhoud] : Verwacht) a.push_back(naam);
   for (const auto& [naam, inhoud] : echt) b.push_back(naam);

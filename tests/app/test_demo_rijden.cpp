@@ -198,9 +198,11 @@ TEST_P(DemoRijden, EveryTrainRunsTwoLapsAndOneStopsAtTheStationAndDeparts) {
   EXPECT_GE(vertrekNaStop, 1) << Toestand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   // The run wrote nothing beside the program, and every record it read was
-  // there: nothing was created or written back into the copy either.
+  // there: nothing was created or written back into the copy either. Only the
+  // crash-protection file follows the trains while they run.
   demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Verzonden());
-  demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Map());
+  demo::VergelijkBestanden(demo::Bestanden(demo::BronMap()), database.Map(), {"locr.dba"});
+  EXPECT_TRUE(platform::BestaatBestand(database.Map() + "locr.dba"));
 }
 
 // A few seeds: the stops, waits and track choices differ, the outcome not.

@@ -19,6 +19,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
+#include "instellinghulp.h"
 #include "u_programma.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -329,6 +330,7 @@ TEST_F(Einde, ClosingWithoutCommunicationAsksNothing) {
 // the ring database (tests/app/data/ring) in a databases folder beside them.
 class Opstart : public ::testing::Test {
  protected:
+  testhulp::BewaardeVaria bewaard;
   StandaardInstellingen instellingen;
   LopendeKlok klok;
   platform::BerichtVanger vanger;
@@ -336,6 +338,12 @@ class Opstart : public ::testing::Test {
   std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
 
   void SetUp() override {
+    // Nothing another test left open or set may reach this start.
+    u_varfil::SluitAlleFiles();
+    u_varia::IniFile.reset();
+    // As in a process that has just started: no databases folder known yet.
+    u_varia::BasisDir.clear();
+    u_varia::DatabaseNaam.clear();
     platform::ZetGebruikersDataMap(map.Pad() + "data");
     platform::ZetProgrammaMap(map.Pad() + "programma");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map.Pad() + "programma")));
@@ -405,8 +413,11 @@ TEST_F(Opstart, TheCreationChoosesTheDatabaseAndTheFirstShowingLoadsItInOrder) {
 
 TEST_F(Opstart, WithoutAUsableDatabaseTheCommunicationControlsStayOff) {
   U_basis::SchrijfInstelling("Alg", "dbnaam", "bestaatniet");
-  // The fall-back cannot be used either: a file stands where its folder should be.
+  // The fall-back cannot be used either: a file stands where the demo's
+  // working copy should be, and where the shipped files should lie.
   map.Schrijf("programma/DemoDB", "");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(U_basis::BepaalDataMap())));
+  ASSERT_TRUE(platform::SchrijfBestandVeilig(U_basis::BepaalDataMap() + "DemoDB", ""));
   u_programma::TVensters v = u_programma::MaakVensters();
   EXPECT_FALSE(u_varia::DatabaseGeldig);
   v.Mdi->show();
