@@ -90,8 +90,44 @@ const char* Tf_mdi::InstBuurNaam(TInstBuur Wat) {
   return "?";
 }
 
-void Tf_mdi::InstBuur(TInstBuur Wat, int, const std::string&) {
-  SchrijfLog(64, std::string(InstBuurNaam(Wat)) + ": aanvullen!");
+void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
+  switch (Wat) {
+    case TInstBuur::ZorgVoorCrashBestand:
+      ZorgVoorCrashBestand();
+      return;
+    case TInstBuur::VerwijderModel:
+      VerwijderModel(Waarde != 0);
+      return;
+    case TInstBuur::ZetLaden:
+      ZetLaden(Waarde != 0);
+      return;
+    case TInstBuur::WisDatabaseHersteld:
+      DatabaseHersteld = false;
+      return;
+    case TInstBuur::WisAllesOpnieuwZetten:
+      AllesOpnieuwZetten = false;
+      return;
+    case TInstBuur::StartWindowStap:
+      ToonOpstartStap("");
+      return;
+    case TInstBuur::HerstelPosities:
+      HerstelPosities();
+      return;
+    case TInstBuur::BewaarPosities:
+      BewaarPosities();
+      return;
+    case TInstBuur::ZoekWdqDatabases:
+      ZoekWdqDatabases();
+      return;
+    case TInstBuur::ZetSpookBediening:
+      ZetSpookBediening();
+      return;
+    case TInstBuur::StartWdq:
+      StartWdq();
+      return;
+    default:
+      SchrijfLog(64, std::string(InstBuurNaam(Wat)) + ": aanvullen!");
+  }
 }
 
 // ---- The database check ----

@@ -16,7 +16,9 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
+#include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_meld.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_willekeur.h"
@@ -49,7 +51,20 @@ void Tf_mdi::ZetSpookBediening() { Aanvullen("ZetSpookBediening"); }
 void Tf_mdi::ToonKlok() { Aanvullen("ToonKlok"); }
 void Tf_mdi::ZoekWdqDatabases() { Aanvullen("ZoekWdqDatabases"); }
 void Tf_mdi::NetwerkHersynchroniseren() { Aanvullen("NetwerkHersynchroniseren"); }
-void Tf_mdi::MaakVasteVensters() { Aanvullen("MaakVasteVensters"); }
+void Tf_mdi::MaakVasteVensters() {
+  // The loco overview and the loco information window come with the
+  // locomotive windows; the emergency-stop notice is made when first needed.
+  Aanvullen("MaakVasteVensters (f_over, f_loin)");
+  if (!MeldWindow) {
+    MaakMdiArea();
+    MeldWindow = new u_f_meld::Tf_meld(MdiArea);
+    MeldWindow->ZetZichtbaar(false);
+  }
+  if (!u_f_klok::f_klok) {
+    auto* klok = new u_f_klok::Tf_klok(this);
+    klok->VerbergItem = ma_noklok;
+  }
+}
 void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
 void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
 void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }

@@ -1,5 +1,7 @@
 #include "u_f_meld.h"
 
+#include "u_f_mdi.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -79,7 +81,11 @@ Tf_meld::Tf_meld(QMdiArea* Area) : Tf_child(Area) {
   ZetMinimaleBreedte(400);
 }
 
-Tf_meld::~Tf_meld() { VoorVrijgeven(); }
+Tf_meld::~Tf_meld() {
+  VoorVrijgeven();
+  // The main window forgets a message window that goes.
+  if (u_f_mdi::f_mdi && u_f_mdi::f_mdi->MeldWindow == this) u_f_mdi::f_mdi->MeldWindow = nullptr;
+}
 
 bool Tf_meld::IsVerborgen() const { return !Kader()->isVisible(); }
 
