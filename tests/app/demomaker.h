@@ -170,6 +170,10 @@ inline void MaakDemo(const std::string& Map) {
     ini.WriteBool("Instellingen", "adresuniek", true);
     ini.WriteBool("Instellingen", "adrescontrole", false);
     ini.WriteInteger("Instellingen", "defaultfunc", 1);
+    // Nothing learned yet, so learning is off; no EDiTS feedback: the reader
+    // would otherwise write both keys at the first start.
+    ini.WriteBool("Instellingen", "leercomp", false);
+    ini.WriteBool("Instellingen", "S88IsEdits", false);
     for (const char* k : {"selnewbzt", "seinstelselduits", "dvhe1eblok", "DvheStopOpEinde", "sebe1", "blvn1", "saveblk",
                           "sein1", "bztmmut", "blav1", "acti1", "acti2", "aclo1", "sein2", "lokf1", "aclo2", "aclo3",
                           "blav2", "aclo4", "aclo5", "DvheStopOpEinde1", "ServiceTeller1", "aclo6", "aclo7", "type1",
