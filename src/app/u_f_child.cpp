@@ -277,6 +277,7 @@ void Tf_child::ZetPositieSleutel(const std::string& Suffix) {
 
 void Tf_child::ZetInSubWindow(QMdiSubWindow* Sub) {
   sub_ = Sub;
+  subObject_ = Sub;
   if (!Sub) return;
   Sub->installEventFilter(this);
   connect(Sub, &QMdiSubWindow::windowStateChanged, this,
@@ -298,6 +299,7 @@ void Tf_child::MaakZwevend() {
     if (area_) area_->removeSubWindow(oud);
     oud->deleteLater();
     sub_ = nullptr;
+    subObject_ = nullptr;
     scheiding_ = nullptr;  // went with the old system menu
   }
   // Owned by the main window while it floats, so that it goes with it.
@@ -442,7 +444,7 @@ void Tf_child::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool Tf_child::eventFilter(QObject* o, QEvent* e) {
-  if (o == sub_.data() && !vernietigd_) {
+  if (o == subObject_.data() && !vernietigd_) {
     if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) FormResize();
     // The subwindow hides and shows itself while it is minimised and
     // restored; only a showing after it stayed hidden is a new showing.

@@ -130,6 +130,9 @@ class Tf_child : public QWidget {
 
   QPointer<QMdiArea> area_;
   QPointer<QMdiSubWindow> sub_;
+  // The same subwindow as a plain object, for the event filter: events still
+  // reach it while it is being destroyed, when it is no subwindow any more.
+  QPointer<QObject> subObject_;
   QPointer<QAction> scheiding_;  // the separator before the popup in the system menu
   bool vernietigd_ = false;
   bool destroyGedaan_ = false;
