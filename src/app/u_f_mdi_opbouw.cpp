@@ -827,7 +827,9 @@ void Tf_mdi::LeesWisselstraten() {
 // ---- Run records ----
 
 void Tf_mdi::Aanmaken_Locomotieven() {
-  // The engine builds, checks, caps and orders the run records.
+  // The engine builds, checks, caps and orders the run records; whatever was
+  // freed before, these must be freed again.
+  modelVrijgegeven_ = false;
   u_lok::MaakLokRijen(*this);
   LokOverzichtVullen();
   // Empty drive windows made in advance. Showing "no locomotive" reuses an
