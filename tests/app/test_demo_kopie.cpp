@@ -16,6 +16,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
+#include "u_lok.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
@@ -168,6 +169,8 @@ TEST_F(DemoKopie, AStartAndACloseOnTheDemoChangeNoFile) {
     mdi->Aanmaken_Locomotieven();
     EXPECT_EQ(mdi->Blokken.size(), 12u);
     EXPECT_EQ(mdi->LokRijen.size(), 3u);
+    // The test window leaves the run records to its owner: here that is us.
+    u_lok::VrijgevenLokRijen(*mdi);
   }
   u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
   u_varfil::SluitAlleFiles();
