@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -169,7 +170,8 @@ class TNepDinamo {
     switch (g) {
       case TGedrag::Normaal: break;
       case TGedrag::Stil: a.clear(); break;
-      case TGedrag::HalfStil: a = a.substr(0, 2); break;
+      // An empty answer is only header and check byte: then the header alone.
+      case TGedrag::HalfStil: a = a.substr(0, std::min<std::size_t>(2, a.size() - 1)); break;
       case TGedrag::Verminkt: a.back() = static_cast<char>(a.back() ^ 0x01); break;
       case TGedrag::Rommel: a = std::string("\xF0\xE5\x02\x11\x22\x33", 6) + a; break;
       case TGedrag::Dubbel: a += a; break;
