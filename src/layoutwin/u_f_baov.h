@@ -310,7 +310,6 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   void TekstDubbelKlik(TTekst* Tekst, platform::TShiftState Shift);
   // The popups of signals and uncouplers.
   QMenu* pop_dec63 = nullptr;
-  QMenu* pop_vrijsein = nullptr;
   void ZetDec63Popups();
   void OnPopDec63Click(Wissels::TSein* Sein, int Item);
   void pop_vrijsein_defClick(Wissels::TSein* Sein);

@@ -558,7 +558,10 @@ void Tf_baov::keyPressEvent(QKeyEvent* e) {
     return;
   }
   FormKeyDown(key, shift);
-  if (key == 0) e->accept();
+  if (key == 0)
+    e->accept();
+  else
+    QWidget::keyPressEvent(e);
 }
 
 void Tf_baov::FormKeyDown(uint16_t& Key, platform::TShiftState Shift) {

@@ -2,6 +2,9 @@
 // reservation check, item states and actions), typed turnout numbers and
 // locomotive addresses on an injected clock, uncouplers, occupancy-point
 // markers as detectors, and objects freed while a question is open.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <functional>
 
@@ -11,6 +14,7 @@
 #include "u_tick.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_lok.h"
+#include "u_varfil.h"
 
 using namespace baovhulp;
 using u_f_baov::Tf_baov;
@@ -170,6 +174,13 @@ TEST_F(Acties, ABlockOwnedOrExpectingALocomotiveOpensItsMenu) {
   EXPECT_EQ(b.MenuBlokId, 1);
   EXPECT_TRUE(b.pop_blokkenPopup(verwacht));
   EXPECT_EQ(verwacht->Lok, ander);
+
+  // A block linked to the locomotive's current block belongs to it too.
+  u_varrdn::TBlok* gekoppeld = Blok(3, 3);
+  eigen->VoegGekoppeldToe(-1, u_varrdn::TGekoppeldItem(gekoppeld));
+  gekoppeld->Lok = eigen->Lok;
+  EXPECT_TRUE(b.pop_blokkenPopup(gekoppeld));
+  EXPECT_EQ(gekoppeld->Lok, eigen->Lok);
   EXPECT_FALSE(vanger.Bevat("ten onrechte"));
 }
 
@@ -435,6 +446,9 @@ TEST_F(Acties, AReleasedTurnoutOfAReservedRouteAsksAndReleasesOnlyWhatStillExist
   ASSERT_NE(w, nullptr);
   houdt->VoegGekoppeldToe(-1, u_varrdn::TGekoppeldItem(static_cast<Wissels::TWisselBasis*>(w)));
   houdtOok->VoegGekoppeldToe(-1, u_varrdn::TGekoppeldItem(static_cast<Wissels::TWisselBasis*>(w)));
+  auto* regel = new u_varrdn::TVrijgevenWisselstraat;
+  regel->VoegItemToe(u_varrdn::TGekoppeldItem(static_cast<Wissels::TWisselBasis*>(w)));
+  mdi->VrijgaveWisselstraten.push_back(regel);
   w->Setbezet(false);
 
   struct Geval {
@@ -453,7 +467,18 @@ TEST_F(Acties, AReleasedTurnoutOfAReservedRouteAsksAndReleasesOnlyWhatStillExist
     EXPECT_EQ(w->Getbezet(), !g.vrij);   // marked occupied again, released with the route
     EXPECT_TRUE(vanger.Bevat("onderdeel van een gereserveerde wisselstraat"));
     EXPECT_EQ(houdt->IsGekoppeld(u_varrdn::TGekoppeldItem(static_cast<Wissels::TWisselBasis*>(w)), false), !g.vrij);
+    EXPECT_EQ(mdi->VrijgaveWisselstraten.size(), g.vrij ? 0u : 1u);
   }
+}
+
+TEST_F(Acties, ATurnoutHeldByNoRouteAsksNothing) {
+  SchrijfBaan([] { SchrijfWiss(Wiss(10, "13", 5)); });
+  Blok(1, 1);
+  ActieBaov& b = BouwActies();
+  b.VerwerkVrijgegevenElement(10);
+  b.VerwerkVrijgegevenElement(99);
+  EXPECT_TRUE(vanger.berichten.empty());
+  EXPECT_FALSE(b.ZoekWisselOpId(10)->Getbezet());
 }
 
 // ---------------------------------------------------------------------------
@@ -474,6 +499,26 @@ TEST_F(Acties, QtKeysBecomeTheWindowsCodesOfTheSamePhysicalKeys) {
       {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
   };
   for (const Geval& g : gevallen) EXPECT_EQ(Tf_baov::VirtueleToets(g.key, g.mod), g.vk) << g.key;
+}
+
+TEST_F(Acties, KeyEventsOfTheWindowReachTheTurnoutEntry) {
+  SchrijfBaan([] { SchrijfWiss(Wiss(1, "13", 12)); });
+  ActieBaov& b = BouwActies();
+  auto druk = [&b](int key, Qt::KeyboardModifiers mod) {
+    QKeyEvent e(QEvent::KeyPress, key, mod);
+    QApplication::sendEvent(&b, &e);
+  };
+  druk(Qt::Key_Plus, Qt::KeypadModifier);
+  druk(Qt::Key_1, Qt::NoModifier);
+  druk(Qt::Key_2, Qt::KeypadModifier);
+  druk(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(b.ZoekWisselOpId(1)->GeefStand(), Wissels::wsAfbuigend);
+  druk(Qt::Key_Underscore, Qt::ShiftModifier);
+  druk(Qt::Key_1, Qt::NoModifier);
+  druk(Qt::Key_2, Qt::NoModifier);
+  druk(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(b.ZoekWisselOpId(1)->GeefStand(), Wissels::wsRechtdoor);
+  EXPECT_EQ(b.piepjes, 0);
 }
 
 TEST_F(Acties, TypedTurnoutNumbers) {
@@ -628,6 +673,17 @@ TEST_F(Acties, AnUncouplerIsChosenThenSentAndUnchosen) {
   }
 }
 
+TEST_F(Acties, AMousePressOnAnUncouplerPassesTheWindowFirst) {
+  SchrijfBaan([] { SchrijfWiss(Wiss(1, "O1", 9)); });
+  ActieBaov& b = BouwActies();
+  auto* o = dynamic_cast<Wissels::TOntkoppel*>(b.Elementen()[0]);
+  ASSERT_NE(o, nullptr);
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), o->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(o, &e);
+  EXPECT_EQ(b.GekozenOntkoppelrail, o);
+}
+
 TEST_F(Acties, EnterOrSpaceSendsTheChosenUncoupler) {
   SchrijfBaan([] { SchrijfWiss(Wiss(1, "O1", 9)); });
   ActieBaov& b = BouwActies();
@@ -727,6 +783,32 @@ TEST_F(Acties, ADoubleClickedTextShowsItsPageOrPassesToItsBlock) {
   LokIn(blok, 3);
   b.TekstDubbelKlik(&huidig, 0);
   EXPECT_EQ(b.gedaan.size(), 2u);
+}
+
+TEST_F(Acties, ADoubleClickedTextOpensItsCounterGroupOrPriorityWindow) {
+  SchrijfBaan([] {});
+  ActieBaov& b = BouwActies();
+  u_varfil::TFileTelf teller;
+  u_f_baov::TTekst metTeller(&b), metGroep(&b), voorrang(&b), niets(&b);
+  metTeller.TelfID = &teller;
+  metTeller.TelfIDWaarde = 4;
+  metGroep.OpstID = reinterpret_cast<u_varrdn::TOpstelSpoor*>(&teller);   // only compared with nil
+  metGroep.OpstIDWaarde = 6;
+  voorrang.ToonTekstVan = 15;
+  for (u_f_baov::TTekst* t : {&metTeller, &metGroep, &voorrang, &niets}) b.TekstDubbelKlik(t, 0);
+  EXPECT_EQ(b.gedaan, (std::vector<std::string>{"venster C 4 0", "venster G 6 0", "venster V 0 0"}));
+}
+
+TEST_F(Acties, TheSignalReleaseItemFreesTheSignal) {
+  SchrijfBaan([] { SchrijfWiss(Wiss(1, "S**R", 4)); });
+  u_varrdn::TBlok* blok = Blok(1, 1);
+  ActieBaov& b = BouwActies();
+  auto* sein = dynamic_cast<Wissels::TSein*>(b.Elementen().at(0));
+  ASSERT_NE(sein, nullptr);
+  sein->ZetGeclaimdBlok(blok);
+  b.pop_vrijsein_defClick(sein);
+  EXPECT_EQ(sein->ClaimBlok, nullptr);
+  b.pop_vrijsein_defClick(nullptr);
 }
 
 TEST_F(Acties, Dec63PopupsPutEverySignalUnderHandControl) {
