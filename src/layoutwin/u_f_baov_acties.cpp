@@ -736,7 +736,8 @@ bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
       }
       return false;
     }
-    if (soort == QEvent::MouseButtonPress && o->IsZichtbaar() && platform::KnopVan(muis) == platform::TMouseButton::mbLeft) {
+    // The second press of a double click is a press as well.
+    if (soort != QEvent::MouseMove && o->IsZichtbaar() && platform::KnopVan(muis) == platform::TMouseButton::mbLeft) {
       ontkoppelDrukPunt_ = muis->position().toPoint();
       OntkoppelMuisNeer(o, platform::TMouseButton::mbLeft, shift);
       return true;
@@ -744,7 +745,7 @@ bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
     return false;
   }
   if (auto* m = dynamic_cast<TInBlok*>(Object)) {
-    if (soort == QEvent::MouseButtonPress) InBlokMuisNeer(m, shift);
+    if (soort != QEvent::MouseMove) InBlokMuisNeer(m, shift);
     return false;
   }
   if (auto* t = dynamic_cast<TTekst*>(Object)) {

@@ -682,6 +682,12 @@ TEST_F(Acties, AMousePressOnAnUncouplerPassesTheWindowFirst) {
                 Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(o, &e);
   EXPECT_EQ(b.GekozenOntkoppelrail, o);
+  o->Decoders[0] = Decoder(0, 1, 100);
+  QMouseEvent dubbel(QEvent::MouseButtonDblClick, QPointF(2, 2), o->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(o, &dubbel);   // the second click sends the chosen uncoupler
+  EXPECT_EQ(mdi->WisselOpdrachten.Aantal(), 1u);
+  EXPECT_EQ(b.GekozenOntkoppelrail, nullptr);
 }
 
 TEST_F(Acties, EnterOrSpaceSendsTheChosenUncoupler) {
