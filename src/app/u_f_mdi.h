@@ -1007,6 +1007,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The block with that user number; nil when none.
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
 
+  // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====
+  // The windows and rights the diagram's block menu and texts reach.
+  bool BaovNetwerkLokOk() { return IsNetwerkLokOk(); }
+  bool BaovNetwerkBaanOk() { return IsNetwerkBaanOk(); }
+  void BaovOpenWindowOpNaam(const std::string& Naam) { OpenWindowOpNaam(Naam); }
+  void BaovToonBtttRecord(int32_t Treintype, int32_t Bloktype) { ToonBtttRecord(Treintype, Bloktype); }
+  void BaovToonBloktype(int32_t Id) { ToonBloktype(Id); }
+  void BaovToonBlokgroep(int32_t Id) { ToonBlokgroep(Id); }
+  void BaovToonStationsspoor(int32_t Id) { ToonStationsspoor(Id); }
+  void BaovToonBlokAanvulling(int32_t Id, bool Doorrijden) { ToonBlokAanvulling(Id, Doorrijden); }
+  // A table window holds a record in editing ("btyp", "blav").
+  bool BaovTabelInBewerking(const std::string& Code);
+  // ==== end operator actions of the live diagram ====
+
  protected:
   // ---- Neighbours of the report handlers (inert until their units exist) ----
   // Hand controllers: the record of a number, and applying one report to it

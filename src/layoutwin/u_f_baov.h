@@ -249,6 +249,132 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   // The turnout with this element id; nil when none.
   Wissels::TWissel* ZoekWisselOpId(int Id) const;
 
+  // ==== Operator actions (u_f_baov_acties.cpp) ====
+  // The block menu (the block panels' popup) and its items; the menu acts
+  // on the block it was opened on, found again by id at every click, so a
+  // block freed or rebuilt in between is never touched.
+  struct TBlokMenuItems {
+    QAction* InfoBlok = nullptr;            // "Info blok"
+    QAction* InfoBezetmeldpunten = nullptr;  // "Info bezetmeldpunten"
+    QAction* Handmatig = nullptr;           // "Handmatig geblokkeerd"
+    QAction* AlleBlokkades = nullptr;       // "Alle blokkade(s)"
+    QAction* Blokcontrole = nullptr;        // "Blokcontrole tijdelijk uitschakelen"
+    QAction* ToonLok = nullptr;             // "Toon locomotief"
+    QAction* ToonLokNieuw = nullptr;        // "Toon locomotief (nieuw rijwindow)"
+    QAction* ToonDraaischijf = nullptr;     // "Toon draaischijf"
+    QAction* StopOpheffen = nullptr;        // "Stop opheffen (ook handmatige)"
+    QAction* StartHandelingen = nullptr;    // "Start handelingen" (the submenu)
+    QAction* Automatisch = nullptr;         // "Automatisch rijden"
+    QAction* LichtAan = nullptr;            // "Licht aan"
+    QAction* KeerLok = nullptr;             // "Keer locomotief"
+    QAction* OpheffenFout = nullptr;        // "Opheffen foutstatus"
+    QAction* OpheffenClaims = nullptr;      // "Opheffen claim(s)"
+    QAction* OpheffenNetwerk = nullptr;     // "Opheffen netwerk fout"
+    QAction* Aanvulling = nullptr;          // "Aanvulling blokgegevens"
+    QAction* AanvullingDoor = nullptr;      // "Aanvulling blokgegevens (doorrijden)"
+    QAction* Bloktype = nullptr;            // "Bloktype"
+    QAction* Blokgroep = nullptr;           // "Blokgroep"
+    QAction* SpoorStation = nullptr;        // "Spoor station"
+    QAction* TreintypeBloktype = nullptr;   // "Gegevens treintype / bloktype"
+    QAction* Remgegevens = nullptr;         // "Verwijder remgegevens"
+    QAction* RemgegevensLok = nullptr;      // "Verwijder remgegevens (locomotief/blok)"
+  };
+  QMenu* pop_blokken = nullptr;
+  TBlokMenuItems BlokItems;
+  int32_t MenuBlokId = 0;                   // the block the menu was opened on (0: none)
+  // Opens the block menu at a screen position (the panels call this).
+  void ToonBlokMenu(u_varrdn::TBlok* Blok, QPoint Waar);
+  // Checks the block's reservation and sets the item states; false when the
+  // menu must not open (a wrongly reserved block was released).
+  bool pop_blokkenPopup(u_varrdn::TBlok* Blok);
+  // The block the menu acts on, when it still exists; nil otherwise.
+  u_varrdn::TBlok* MenuBlok() const;
+  // The text of "Info blok".
+  std::string GeefBlokInfo(u_varrdn::TBlok* Blok) const;
+  // Learned braking data of the menu's block: Modus 'B' the block, 'L' the
+  // locomotive in it.
+  void VerwijderRemgegevens(char Modus);
+
+  // The keyboard: Key is a Windows virtual-key code (the key events of the
+  // window are translated to it), Shift the keys held.
+  void FormKeyDown(uint16_t& Key, platform::TShiftState Shift);
+  // Windows virtual-key code of a key event (0: none).
+  static uint16_t VirtueleToets(int QtKey, Qt::KeyboardModifiers Modifiers);
+  // A typed turnout number or loco address as a 16-bit address; false when
+  // it is empty, holds other characters or lies above 65535.
+  static bool LeesInvoerAdres(const std::string& Tekst, uint16_t& Adres);
+
+  // Mouse actions on the window's controls (the window filters their events).
+  void OntkoppelMuisNeer(Wissels::TOntkoppel* Ontkoppel, platform::TMouseButton Knop, platform::TShiftState Shift);
+  void InBlokMuisNeer(TInBlok* Marker, platform::TShiftState Shift);
+  void TekstDubbelKlik(TTekst* Tekst, platform::TShiftState Shift);
+  // The popups of signals and uncouplers.
+  QMenu* pop_dec63 = nullptr;
+  void ZetDec63Popups();
+  void OnPopDec63Click(Wissels::TSein* Sein, int Item);
+  void pop_vrijsein_defClick(Wissels::TSein* Sein);
+  // The operator switched off the occupied state of a turnout or turntable
+  // (message 0x404 with its element id).
+  void VerwerkVrijgegevenElement(int ElementId);
+
+ protected:
+  // ---- Services the actions call; each has a safe default ----
+  // A warning beep for a refused typed entry.
+  virtual void Piep();
+  // A question to the operator (the answer as platform::Antwoord).
+  virtual int Vraag(const std::string& Tekst, unsigned Knoppen, int HelpContext);
+  // The driving window of a locomotive (Nieuw: a new window).
+  virtual void ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw);
+  // The blockade dialog of a block, shown modally.
+  virtual void ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
+  // Windows the block menu and the texts open: 'D' turntable, 'A' block
+  // supplementary data (Id2 1: its running-on page), 'T' block type, 'G'
+  // block group, 'S' station track, 'B' train type x block type (Id the
+  // block type, Id2 the train type), 'C' counters, 'V' priorities.
+  virtual void ToonVenster(char Soort, int32_t Id, int32_t Id2);
+  // A table window is editing: 'A' block supplementary data, 'T' block types.
+  virtual bool IsVensterInBewerking(char Soort);
+  // The block control record is switched off for the time being.
+  virtual bool IsBlokcontroleUit(const u_varrdn::TBlok* Blok);
+  virtual void ZetBlokcontroleUit(u_varrdn::TBlok* Blok, bool Uit);
+  // The block's stop time runs.
+  virtual bool IsStoptijdActief(u_varrdn::TBlok* Blok);
+  // The main window clears the network error of a locomotive.
+  virtual void OpheffenNetwerkFout(u_lok::TLokRij* Lok);
+  // A text click passed on to its block.
+  virtual void BlokMuisNeer(u_varrdn::TBlok* Blok, platform::TShiftState Shift);
+  // The braking records ('A', 'B', 'Z', 'V' as the main window takes them).
+  virtual void WisRemgegevens(char Modus, int LokId, int BlokId);
+  // The rights of the network: the locomotives and the layout.
+  virtual bool IsNetwerkLokOk();
+  virtual bool IsNetwerkBaanOk();
+
+  void keyPressEvent(QKeyEvent* e) override;
+  void childEvent(QChildEvent* e) override;
+  bool eventFilter(QObject* Object, QEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+
+ private:
+  void MaakBlokMenu();
+  void BlokMenuKlik(QAction* Item);
+  void ZetMenuItems(u_varrdn::TBlok* Blok);
+  void Herteken(u_varrdn::TBlok* Blok);
+  void WisselInvoerKlaar();
+  void LokInvoerKlaar();
+  bool StuurGetypteWissel(Wissels::TWissel* Wissel, bool Tweede);
+  void KiesOntkoppelrail(Wissels::TOntkoppel* Ontkoppel);
+  void StuurGekozenOntkoppelrail();
+  void StartSlepen(QWidget* Bron, int32_t Id);
+  Wissels::TSein* ZoekSeinOpId(int32_t Id) const;
+  std::vector<const void*> blokcontroleUit_;   // control records switched off
+  QPoint ontkoppelDrukPunt_;
+  int32_t ontkoppelGedrukt_ = 0;               // uncoupler pressed, a drag may follow
+  int32_t menuSein_ = 0;                       // the signal of the open signal popup
+  int32_t menuOntkoppel_ = 0;                  // the uncoupler of the open pop_handreg
+
+ public:
+  // ==== end operator actions ====
+
  protected:
   // ---- Hooks of neighbours that do not exist yet ----
   // The special actions that name a switch output are linked to their
