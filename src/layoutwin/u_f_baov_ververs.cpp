@@ -143,23 +143,29 @@ void Tf_baov::MeldWijziging(u_varrdn::TBlok* /*Blok*/) {
 
 void Tf_baov::TekenGewijzigd() {
   if (TeTekenen && TekenenAan) {
-    std::vector<TTekst*> achteraf;
+    // Every control to repaint adds its place to one area, and the window
+    // repaints that area in one pass: Qt paints the controls in it from the
+    // back to the front, so texts with a background come over the elements.
+    // Thousands of separate small updates would cost far more.
+    QRect gebied;
     const QObjectList& kinderen = children();
     for (auto it = kinderen.rbegin(); it != kinderen.rend(); ++it) {
       QObject* o = *it;
+      QWidget* teTekenen = nullptr;
       if (auto* m = dynamic_cast<TInBlok*>(o)) {
-        if (m->isVisibleTo(this)) m->update();
+        if (m->isVisibleTo(this)) teTekenen = m;
       } else if (auto* p = dynamic_cast<Wissels::TPerron*>(o)) {
         // A platform only when it asks for it: it lies under the rest.
-        if (p->AltijdOpnieuwTekenen && p->IsZichtbaar()) p->update();
+        if (p->AltijdOpnieuwTekenen && p->IsZichtbaar()) teTekenen = p;
       } else if (auto* e = dynamic_cast<Wissels::TWisselPre*>(o)) {
         // An arrow answers IsZichtbaar with its own show rules.
-        if (e->IsZichtbaar()) e->update();
+        if (e->IsZichtbaar()) teTekenen = e;
       } else if (auto* t = dynamic_cast<TTekst*>(o)) {
-        if (t->isVisibleTo(this) && (t->Back || t->OpnTekenen)) achteraf.push_back(t);
+        if (t->isVisibleTo(this) && (t->Back || t->OpnTekenen)) teTekenen = t;
       }
+      if (teTekenen) gebied |= teTekenen->geometry();
     }
-    for (TTekst* t : achteraf) t->TekenOpnieuw();
+    if (!gebied.isEmpty()) update(gebied);
   }
   TeTekenen = false;
   const int64_t nu = u_tick::GeefTickCount();

@@ -238,8 +238,8 @@ TEST_F(Ververs, OnlyArrowsThatShowAndPlatformsThatAskForItArePainted) {
     TFileWiss pijl = Wiss(1, "P", 0, "0,10,10,");
     pijl.AltijdInit = true;   // shown only while occupied
     SchrijfWiss(pijl);
-    SchrijfWiss(Wiss(2, "#", 0, "0,40,40,"));
-    TFileWiss perron = Wiss(3, "#", 0, "0,80,80,");
+    SchrijfWiss(Wiss(2, "#", 0, "0,300,300,"));   // away from the others
+    TFileWiss perron = Wiss(3, "#", 0, "0,40,40,");
     perron.Veld28 = true;     // always repainted
     SchrijfWiss(perron);
   });
