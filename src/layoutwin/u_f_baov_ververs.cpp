@@ -109,6 +109,8 @@ void Tf_baov::MaakVerversing() {
     if (TekenenAan && Index >= 0) WisselNaarPagina(Index);
   });
   tab_pagina->setAcceptDrops(true);
+  // Moving the mouse over the window restarts the return time.
+  setMouseTracking(true);
   tab_pagina->installEventFilter(new TTabSleepFilter(tab_pagina, this));
 
   pop_baov = new QMenu(this);

@@ -2,6 +2,7 @@
 // the computed texts, the markers of a locomotive, the display settings and
 // the window messages of the element controls.
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <map>
 
@@ -346,6 +347,17 @@ TEST_F(Ververs, ChoosingAPageRestartsTheReturnTime) {
   mdi->DefTabMoment = u_tick::kNietGewapend;
   b.KiesPagina(1);
   EXPECT_EQ(mdi->DefTabMoment, u_tick::GeefTickCount() + 5000);
+  // Moving the mouse over the window while another tab than the start page
+  // is shown restarts it too; on the start page it does not.
+  StilleKlok::Verder(700);
+  QMouseEvent beweeg(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&b, &beweeg);
+  EXPECT_EQ(mdi->DefTabMoment, u_tick::GeefTickCount() + 5000);
+  b.KiesPagina(0);
+  const int64_t gezet = mdi->DefTabMoment;
+  StilleKlok::Verder(700);
+  QCoreApplication::sendEvent(&b, &beweeg);
+  EXPECT_EQ(mdi->DefTabMoment, gezet);
   u_varia::DefTijd = bewaard;
 }
 
