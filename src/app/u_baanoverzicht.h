@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "u_varia.h"   // the display settings the main window hands on
+
 class QWidget;
 namespace Wissels {
 class TWisselPre;
@@ -27,6 +29,8 @@ namespace u_varfilbaan { struct TFileWstr; }
 class TWisselOpdrachtRij;
 
 namespace u_f_baov { class TInBlok; }
+namespace u_varrdn { class TBlok; }
+namespace u_lok { class TLokRij; }
 
 namespace u_baanoverzicht {
 
@@ -74,6 +78,25 @@ class TBaanoverzicht {
   // first block that got a second traffic light (0: none).
   virtual int DubbelSeinAdres() const = 0;
   virtual int DubbelVerkeerslichtBlok() const = 0;
+
+  // ==== Refresh (u_f_baov_ververs.cpp) ====
+  // A block repainted its state; the diagram repaints what changed now
+  // (communication off) or at the next cycle.
+  virtual void MeldWijziging(u_varrdn::TBlok*) {}
+  // Once per control cycle: repaints the changed elements and refreshes the
+  // computed texts.
+  virtual void TekenGewijzigd() {}
+  // Shows a page on every element; -1 the page of the current tab.
+  virtual void WisselNaarPagina(int) {}
+  // The display settings (element numbers, information texts, tab numbers).
+  virtual void ZetWeergave(bool /*AToonNummers*/) {}
+  // The occupancy-point markers of a locomotive (comma list of marker numbers).
+  virtual void ToonLokMarkeringen(u_lok::TLokRij*, const std::string&) {}
+  // Comma list of the marker numbers of a detector number ("" for 0).
+  virtual std::string GeefInBlokNummers(int) const { return {}; }
+  // Line groups free, arrows not occupied, hand points released.
+  virtual void ResetWeergave() {}
+  // ==== end refresh ====
 };
 
 // Makes the diagram window; Ouder is the main window.

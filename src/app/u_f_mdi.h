@@ -953,7 +953,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MaakExterneTableaus() {}                       // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
   virtual void ZetHandPuntBlok(u_bnvar::THandPunt*, u_varrdn::TBlok*) {}  // a hand point's block
-  virtual void ZetWeergaveBaanoverzicht() {}                  // "toonnrs", "toononzicht"
+  virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool) {}                    // block-connection name lists
   virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
   virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
@@ -1173,9 +1173,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars() {}                // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
-  virtual void TekenGewijzigd() {}                         // layout overview repaints what changed
+  virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
   virtual void NetwerkServerWacht() {}                     // watch of the network server
-  virtual void ToonStartPagina() {}                        // layout overview: its start page
+  virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
   virtual void StartKruisingVerbinding() {}                // the crossing link
   virtual void SluitKruisingVerbinding() {}
   virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
@@ -1694,6 +1694,19 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ==== end start-up and closing ====
 
  public:
+  // ==== Refresh of the layout overview (u_f_baov_ververs.cpp) ====
+  // The occupancy-point markers of a locomotive go to the layout overview.
+  void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) override {
+    if (Baanoverzicht) Baanoverzicht->ToonLokMarkeringen(Lok, Tekst);
+  }
+  std::string GeefBaanoverzichtLijst(int Nummer) override {
+    return Baanoverzicht ? Baanoverzicht->GeefInBlokNummers(Nummer) : std::string();
+  }
+  // The layout overview's element messages reach these services.
+  void BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) { VerwerkLogischeActie(Actie, Waarde); }
+  void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
+  void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
+  // ==== end refresh of the layout overview ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;

@@ -140,6 +140,7 @@ Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QWidget* Ouder)
   tab_pagina = new QTabBar(this);
   tab_pagina->hide();
   TekenenAan = true;
+  MaakVerversing();
 }
 
 Tf_baov::~Tf_baov() {
@@ -264,21 +265,7 @@ void Tf_baov::LeesPaginas() {
   tab_pagina->setCurrentIndex(0);
 }
 
-void Tf_baov::ToonStartPagina() {
-  const int pagina = (StartPagina >= 0 && StartPagina < tab_pagina->count()) ? StartPagina : 0;
-  tab_pagina->setCurrentIndex(pagina);
-  for (Wissels::TWisselPre* e : elementen_) e->ToonOpPagina(static_cast<int16_t>(pagina));
-  for (TInBlok* m : BezetMarkeringen) m->SetPagTab(pagina);
-  for (THandPuntExtra* h : HandPunten) h->ToonOpPagina(pagina);
-  for (TTekst* t : Teksten) t->setVisible(t->Pagina == pagina);
-  update();
-}
-
-void Tf_baov::KoppelTeksten() {
-  GekoppeldeTeksten.clear();
-  for (TTekst* t : Teksten)
-    if (t->BlokID || t->ToonTekstVan != 0 || t->SpecInfo) GekoppeldeTeksten.push_back(t);
-}
+// ToonStartPagina and KoppelTeksten: u_f_baov_ververs.cpp.
 
 // ---------------------------------------------------------------------------
 // Building

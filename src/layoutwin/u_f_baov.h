@@ -23,6 +23,12 @@
 #include "u_varfilbaan.h"
 
 class QTabBar;
+class QMenu;
+class QMimeData;
+class QAction;
+class QContextMenuEvent;
+class QMouseEvent;
+namespace platform { class TBericht; }
 namespace u_varrdn {
 class TMdiModel;
 class TBlok;
@@ -51,6 +57,8 @@ extern uint16_t EcosOntkoppel;  // ECoS: the uncoupling time
 extern uint16_t Wis2Stap;       // the energize time of the other elements
 extern std::string EcosProtocol;  // ECoS: the accessory protocol
 extern bool OptieZet2x;         // command-line option "/zet2x"
+// "Selecteer automatisch default pagina": the start page comes back.
+extern bool BaovDefPag;
 
 // Opens the layout file for a read pass from its first line.
 void OpenBaanVanAf();
@@ -374,6 +382,97 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
 
  public:
   // ==== end operator actions ====
+  // ==== Refresh (u_f_baov_ververs.cpp) ====
+  // A block repainted its state (the model's "block changed"): marks the
+  // diagram for repainting; with communication off and no maintenance
+  // window open it repaints at once, else the next cycle does.
+  void MeldWijziging(u_varrdn::TBlok* Blok) override;
+  // Repaints every element shown on the page when something changed (texts
+  // with a background last) and refreshes the computed texts at most every
+  // 50 ms of cycle time.
+  void TekenGewijzigd() override;
+  // Shows page Pagina on every element; -1 the page of the current tab.
+  void WisselNaarPagina(int Pagina) override;
+  // Selects a tab; the tab change shows its page.
+  void KiesPagina(int Index);
+  // A drag of a block, a hand point, a driving window's label or an overview
+  // row held over the tab set at Waar (tab-set coordinates) selects the tab
+  // under it; false for anything else.
+  bool SleepOverTabs(const QMimeData* Data, QPoint Waar);
+  // Gives the computed texts their values.
+  void VerversTeksten();
+  // The markers of a locomotive: the old ones off, the named ones on.
+  void ToonLokMarkeringen(u_lok::TLokRij* Lok, const std::string& Markeringen) override;
+  // The marker list stored for a locomotive ("" when none).
+  std::string GeefLokMarkeringen(const u_lok::TLokRij* Lok) const;
+  void ZetWeergave(bool AToonNummers) override;
+  void ResetWeergave() override;
+
+  // The window's own popup menu and its items.
+  QMenu* pop_baov = nullptr;
+  struct TPopBaovItems {
+    QAction* ToonNummers = nullptr;       // "Toon sein- en wisselnummers"
+    QAction* ToonTabNummers = nullptr;    // "Toon nummer  bij tabbladen"
+    QAction* ToonLokNummer = nullptr;     // "Toon locomotiefnummer in bezet blok"
+    QAction* ToonVolgorde = nullptr;      // "Toon volgorde in tekstabel altijd"
+    QAction* DefaultPagina = nullptr;     // "Selecteer automatisch default pagina"
+    QAction* Scheiding = nullptr;
+    QAction* Logboek = nullptr;           // "Logboek (algemeen)"
+    QAction* ToonInfo = nullptr;          // "Toon informatie tekst"
+    QAction* ToonOnzichtbaar = nullptr;   // "Toon onzichtbare items"
+  } PopBaov;
+  // Sets the items' states and visibility as the menu opens.
+  void pop_baovPopup();
+  // The handler of every item of pop_baov.
+  void pop_baovKlik(QAction* Item);
+
+ protected:
+  // The window messages of the element controls and the blink tick.
+  bool event(QEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+  // ---- Block groups: the groups of the model have no run-time objects
+  // yet; a text linked to one stays empty until they do.
+  virtual u_varrdn::TOpstelSpoor* ZoekBlokgroep(int32_t Id);
+  // Remaining waiting time in seconds; 2147483647 when none runs.
+  virtual int32_t BlokgroepWachttijd(u_varrdn::TOpstelSpoor* Groep);
+  // The group's departure-delay kind (0 general, 1 least distance, 2 least time).
+  virtual int BlokgroepVertraagSoort(u_varrdn::TOpstelSpoor* Groep);
+  // The group's first (Welke 1) or second (2) locomotive text.
+  virtual std::string BlokgroepLokTekst(u_varrdn::TOpstelSpoor* Groep, int Welke);
+  // The group's order text for a locomotive; its show-order option.
+  virtual std::string BlokgroepVolgorde(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok);
+  virtual bool BlokgroepToontVolgorde(u_varrdn::TOpstelSpoor* Groep);
+  // The block's dynamic-length / occupancy text (the block display's).
+  virtual std::string BlokVrijeLengteTekst(u_varrdn::TBlok* Blok);
+  // A turnout or turntable whose occupied state the operator switched off:
+  // the reserved route that holds it is released (operator actions).
+  virtual void ElementVrijgegeven(int32_t Id);
+  // The locomotive counts as running; its last reserved block.
+  virtual bool IsLokRijdend(u_lok::TLokRij* Lok);
+  virtual u_varrdn::TBlok* LaatsteGereserveerdBlok(u_lok::TLokRij* Lok);
+  // Every block shown on a page; -1 hides every block panel. The blocks
+  // show themselves through their panels; without them nothing happens.
+  virtual void ToonBlokkenOpPagina(int Pagina);
+  // The hand points back to their free look (reset of the run state).
+  virtual void GeefHandPuntenVrij();
+  // The blocks re-apply the locomotive-number setting and repaint.
+  virtual void HerstelBlokWeergave();
+
+ private:
+  // Creates pop_baov and connects the tab change (called once by the constructor).
+  void MaakVerversing();
+  // The value of one computed text.
+  void VerversTekst(TTekst* t);
+  void VerversBlokTekst(TTekst* t);
+  void VerversGroepTekst(TTekst* t);
+  void SchrijfInstelling(const char* Sleutel, bool Waarde);
+  bool BehandelBericht(platform::TBericht* b);
+  bool wisselBezig_ = false;
+
+ public:
+  // ==== end refresh ====
 
  protected:
   // ---- Hooks of neighbours that do not exist yet ----

@@ -339,8 +339,10 @@ TEST_F(Bouwen, TextsAreMadePerPageAndLinkedToTheirBlock) {
   EXPECT_TRUE(b.HeeftInfoTekst);
   EXPECT_TRUE(b.Teksten[0]->isVisibleTo(&b));
   EXPECT_FALSE(b.Teksten[1]->isVisibleTo(&b));
+  // Neither is a computed text: a block's own values and information texts
+  // are not linked.
   b.KoppelTeksten();
-  EXPECT_EQ(b.GekoppeldeTeksten.size(), 2u);
+  EXPECT_TRUE(b.GekoppeldeTeksten.empty());
 }
 
 TEST_F(Bouwen, TheProgramsFactoryMakesTheDiagramWindow) {

@@ -1,0 +1,123 @@
+// Speed of the live track diagram on a generated layout of 2,000 elements
+// (turnouts, signals, arrows and buffer stops on one page, with a line set
+// and a text per twenty elements): a full paint of the window into an image,
+// and the repaint after one block change (TekenGewijzigd), which walks every
+// control and paints those shown.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "benchmain.h"
+#include "berichten.h"
+#include "u_f_baov.h"
+#include "u_f_mdi.h"
+#include "u_varfilbaan.h"
+#include "u_varia.h"
+
+namespace {
+
+constexpr int kElementen = 2000;
+constexpr int kPerRij = 50;
+
+// Writes Baan.dba with the generated layout into the database folder.
+void SchrijfGroteBaan(const std::string& map) {
+  u_varfilbaan::OpenBaan(1, "", map);
+  u_varfilbaan::TFileBaan pagina;
+  pagina.Soort = "T";
+  pagina.Tekst = "Alles";
+  u_varfilbaan::SchrijfBaan(pagina);
+  static const char* const soorten[] = {"13", "S**R", "P", "BH"};
+  for (int i = 0; i < kElementen; ++i) {
+    const int x = 10 + (i % kPerRij) * 24, y = 10 + (i / kPerRij) * 24;
+    u_varfilbaan::TFileWiss r;
+    r.WisselID = i + 1;
+    r.TypeString = soorten[i % 4];
+    r.Nummer = static_cast<uint16_t>(i + 1);
+    r.Plaatsing = "0," + std::to_string(x) + "," + std::to_string(y) + "," + r.TypeString;
+    u_varfilbaan::SchrijfWiss(r);
+    if (i % 20 == 0) {
+      for (int p = 0; p < 2; ++p) {
+        u_varfilbaan::TFileLijn l;
+        l.LijnNr = static_cast<uint16_t>(i / 20 + 1);
+        l.Index = static_cast<uint16_t>(p);
+        l.X = x + p * 200;
+        l.Y = y + 6;
+        u_varfilbaan::SchrijfLijn(l);
+      }
+      u_varfilbaan::TFileBaan t;
+      t.Soort = "L";
+      t.Tekst = "Spoor " + std::to_string(i / 20 + 1);
+      t.Left = x;
+      t.Top = y + 12;
+      t.Back = (i % 40) == 0;
+      u_varfilbaan::SchrijfBaan(t);
+    }
+  }
+  u_varfilbaan::BevestigBaan();
+}
+
+struct GroteBaan {
+  QTemporaryDir tijdelijk;
+  platform::BerichtVanger vanger;
+  std::unique_ptr<u_f_mdi::Tf_mdi> mdi;
+  u_f_baov::Tf_baov* baov = nullptr;
+
+  GroteBaan() {
+    u_varia::BasisDir = tijdelijk.path().toStdString() + "/databases";
+    u_varia::DatabaseNaam = "groot";
+    u_varia::IniFile.reset();
+    const std::string map = u_varia::BasisDir + "/groot/";
+    QDir().mkpath(QString::fromStdString(map));
+    SchrijfGroteBaan(map);
+    mdi = std::make_unique<u_f_mdi::Tf_mdi>();
+    mdi->BaanGeladen = true;
+    auto b = std::make_unique<u_f_baov::Tf_baov>(mdi.get());
+    baov = b.get();
+    mdi->Baanoverzicht = std::move(b);
+    baov->LeesPaginas();
+    baov->BouwBaanoverzicht();
+    baov->ToonStartPagina();
+  }
+  ~GroteBaan() {
+    mdi.reset();
+    u_varfilbaan::SluitBaan();
+  }
+};
+
+void BM_BaanoverzichtVolledigTekenen(benchmark::State& state) {
+  GroteBaan g;
+  QImage beeld(g.baov->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    beeld.fill(Qt::white);
+    g.baov->render(&beeld);
+    benchmark::DoNotOptimize(beeld.constBits());
+  }
+  state.counters["elementen"] = static_cast<double>(g.baov->Elementen().size());
+  state.counters["breedte"] = g.baov->width();
+  state.counters["hoogte"] = g.baov->height();
+}
+BENCHMARK(BM_BaanoverzichtVolledigTekenen)->Unit(benchmark::kMillisecond);
+
+void BM_TekenGewijzigdNaBlokWijziging(benchmark::State& state) {
+  GroteBaan g;
+  g.baov->show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    g.baov->TeTekenen = true;   // as a block change marks it
+    g.baov->TekenGewijzigd();
+    // The updates it asked for are painted.
+    QCoreApplication::processEvents();
+  }
+  state.counters["elementen"] = static_cast<double>(g.baov->Elementen().size());
+}
+BENCHMARK(BM_TekenGewijzigdNaBlokWijziging)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, true); }
