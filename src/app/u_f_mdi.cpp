@@ -32,6 +32,19 @@ void Tf_mdi::ZetBaanoverzichtFabriek(u_baanoverzicht::TBaanoverzichtFabriek F) {
 
 const u_baanoverzicht::TBaanoverzichtFabriek& Tf_mdi::BaanoverzichtFabriek() { return Fabriek(); }
 
+// ==== Driving window factory (u_f_lory) ====
+namespace {
+Tf_mdi::TRijwindowFabriek& RijFabriek() {
+  static Tf_mdi::TRijwindowFabriek fabriek;
+  return fabriek;
+}
+}  // namespace
+
+void Tf_mdi::ZetRijwindowFabriek(TRijwindowFabriek F) { RijFabriek() = std::move(F); }
+
+const Tf_mdi::TRijwindowFabriek& Tf_mdi::RijwindowFabriek() { return RijFabriek(); }
+// ==== end driving window factory ====
+
 Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   f_mdi = this;
   u_varrdn::f_mdi = this;

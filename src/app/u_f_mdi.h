@@ -103,6 +103,10 @@ class TRijwindow : public QWidget {
   // the locomotive's cab car is detached. This base detaches it directly.
   virtual void KiesGeenStuurstand();
   bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
+  // ==== Driving window (u_f_lory) ====
+  // Refreshes what the window shows of its locomotive (the 250 ms timer).
+  virtual void VerversGegevens() {}
+  // ==== end driving window ====
 };
 
 class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturing::TBesturingDoel {
@@ -668,7 +672,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MeldingNaarVenster(const std::string& Tekst);
   virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
   virtual void LokOverzichtVerversen() {}                     // the loco overview's lines
-  virtual void RijwindowVerversen(TRijwindow*) {}             // Tf_lory.VerversGegevens
+  virtual void RijwindowVerversen(TRijwindow* w) { if (w) w->VerversGegevens(); }  // Tf_lory.VerversGegevens
   virtual bool NetwerkActief() { return false; }              // mn_actief checked
   virtual void NetwerkHerstel() {}                            // the link to the server again
   virtual std::vector<QObject*> BaanEditors() { return {}; }  // the Tf_baan forms
@@ -790,6 +794,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The program's factory of the diagram window (tests may set their own).
   static void ZetBaanoverzichtFabriek(u_baanoverzicht::TBaanoverzichtFabriek Fabriek);
   static const u_baanoverzicht::TBaanoverzichtFabriek& BaanoverzichtFabriek();
+  // ==== Driving window factory (u_f_lory) ====
+  // Makes the program's driving window; without one MaakRijwindow makes the
+  // plain base.
+  using TRijwindowFabriek = std::function<TRijwindow*(Tf_mdi* Ouder)>;
+  static void ZetRijwindowFabriek(TRijwindowFabriek Fabriek);
+  static const TRijwindowFabriek& RijwindowFabriek();
+  // ==== end driving window factory ====
 
   // The decoders' view of the component of a port (the model build hands it
   // to TWisselDec::InitData); TMdiModel::CentraleKoppeling is the one of
@@ -1230,7 +1241,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
   }
   // Drive windows.
-  virtual TRijwindow* MaakRijwindow() { return new TRijwindow(this); }
+  virtual TRijwindow* MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
   virtual void VulTreinroutes(TRijwindow*) {}
   virtual void ArrangeerIconen() {}
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)

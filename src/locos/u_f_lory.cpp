@@ -1,0 +1,562 @@
+// The driving window: its controls, binding a locomotive, closing, the
+// compact view and the window positions.
+#include "u_f_lory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDrag>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ansi.h"
+#include "inifile.h"
+#include "u_lok.h"
+#include "u_systemen.h"
+#include "u_varia.h"
+#include "u_varrdn.h"
+#include "u_varrdn_blok.h"
+
+namespace u_f_lory {
+
+namespace {
+
+const char kStandaardSleutel[] = "loc_default";
+const char kStandaardPositie[] = "120,26";
+
+QToolButton* Knop(QWidget* Ouder, const char* Naam, const char* Tekst, const QString& Hint) {
+  auto* k = new QToolButton(Ouder);
+  k->setObjectName(Naam);
+  k->setText(Tekst);
+  k->setToolTip(Hint);
+  return k;
+}
+
+// "top,left" of a stored position; false when it does not read.
+bool LeesPositie(const std::string& Tekst, int& Boven, int& Links) {
+  const size_t komma = Tekst.find(',');
+  if (komma == std::string::npos) return false;
+  bool ok1 = false, ok2 = false;
+  const size_t tweede = Tekst.find(',', komma + 1);
+  Boven = QString::fromStdString(Tekst.substr(0, komma)).trimmed().toInt(&ok1);
+  Links = QString::fromStdString(Tekst.substr(komma + 1, tweede == std::string::npos ? std::string::npos
+                                                                                       : tweede - komma - 1))
+              .trimmed()
+              .toInt(&ok2);
+  return ok1 && ok2;
+}
+
+}  // namespace
+
+TBlokgegevensVraag& Tf_lory::BlokgegevensVraag() {
+  static TBlokgegevensVraag vraag;
+  return vraag;
+}
+
+void Tf_lory::ZetBlokgegevensVraag(TBlokgegevensVraag V) { BlokgegevensVraag() = std::move(V); }
+
+QPixmap Tf_lory::Plaatje(const std::string& Naam) {
+  if (Naam == "tehuur") {
+    QPixmap p(96, 32);
+    p.fill(Qt::white);
+    QPainter c(&p);
+    c.setPen(QPen(Qt::darkRed, 2));
+    c.drawRect(1, 1, 93, 29);
+    c.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("TE HUUR"));
+    return p;
+  }
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter c(&p);
+  c.setRenderHint(QPainter::Antialiasing);
+  const bool aan = Naam == "lichtaan";
+  c.setPen(QPen(Qt::black, 1));
+  c.setBrush(aan ? QColor(255, 230, 0) : QColor(128, 128, 128));
+  c.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+  return p;
+}
+
+Tf_lory::Tf_lory(u_f_mdi::Tf_mdi* Mdi) : TRijwindow(Mdi), mdi_(Mdi) {
+  setWindowFlags(Qt::Window);
+  setObjectName("f_lory");
+  setWindowTitle(QStringLiteral("Locomotief rijden"));
+  MaakBesturing();
+  // The state of a new window: free, first show still to come.
+  Lok = nullptr;
+  EersteKeer = true;
+  Getoond = true;
+  ima_lichtTag = 0;
+  ima_licht->setPixmap(Plaatje("lichtuit"));
+  mb_compact->setChecked(false);
+  setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+Tf_lory::~Tf_lory() {
+  if (Lok && Lok->RijVenster == this) Lok->RijVenster = nullptr;
+}
+
+void Tf_lory::MaakBesturing() {
+  auto* hoofd = new QVBoxLayout(this);
+  hoofd->setContentsMargins(4, 4, 4, 4);
+  hoofd->setSpacing(4);
+
+  MainMenu = new QMenuBar(this);
+  hoofd->setMenuBar(MainMenu);
+  mm_edit = MainMenu->addMenu(QStringLiteral("&Bewerken"));
+  mb_wijzig = mm_edit->addAction(QStringLiteral("Wijzigen"));
+  mb_compact = mm_edit->addAction(QStringLiteral("Compacte weergave"));
+  mb_compact->setCheckable(true);
+  mb_positie = mm_edit->addAction(QStringLiteral("Toon baanpositie"));
+  mm_edit->addSeparator();
+  // Windows puts this in the system menu; here it sits with the other
+  // window commands once the window was first shown.
+  mb_allenaarpositie = mm_edit->addAction(QStringLiteral("Alle rijwindows naar deze positie"));
+  mb_allenaarpositie->setVisible(false);
+  QObject::connect(mb_wijzig, &QAction::triggered, this, [this] { mb_wijzigClick(); });
+  QObject::connect(mb_compact, &QAction::triggered, this, [this] { ZetWeergave(); });
+  QObject::connect(mb_positie, &QAction::triggered, this, [this] {
+    if (Lok && u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(64, "u_lok.ToonLokInBaanoverzicht: aanvullen!");
+  });
+  QObject::connect(mb_allenaarpositie, &QAction::triggered, this, [this] { SysteemMenuCommando(102); });
+
+  // ---- Top row ----
+  auto* boven = new QHBoxLayout;
+  but_opheffen = Knop(this, "but_opheffen", "Opheffen", QStringLiteral("Opheffen blokkade"));
+  but_vrijewissel = Knop(this, "but_vrijewissel", "Vrijgeven", QStringLiteral("Vrijgeven wisselstraat"));
+  but_startautom = Knop(this, "but_startautom", "Start", QStringLiteral("Start automatisch rijden"));
+  but_verwijderblokken = Knop(this, "but_verwijderblokken", "Wis", QStringLiteral("Wis blokgegevens"));
+  but_lengtesave = Knop(this, "but_lengtesave", "L+", QStringLiteral("Opslaan treinlengte in blok"));
+  but_lengteload = Knop(this, "but_lengteload", "L-", QStringLiteral("Ophalen treinlengte uit blok"));
+  but_extravoor = Knop(this, "but_extravoor", "V", QStringLiteral("Geef locomotief hoogste voorrang"));
+  but_info = Knop(this, "but_info", "i",
+                  QStringLiteral("Toon informatie locomotief, treintype \nen/of variabele treinroute"));
+  for (QToolButton* k : {but_opheffen, but_vrijewissel, but_startautom, but_verwijderblokken, but_lengtesave,
+                         but_lengteload, but_extravoor, but_info})
+    boven->addWidget(k);
+  boven->addStretch();
+  hoofd->addLayout(boven);
+
+  auto* naamRij = new QHBoxLayout;
+  ima_plaat = new QLabel(this);
+  ima_plaat->setObjectName("ima_plaat");
+  pan_naam = new QLabel(this);
+  pan_naam->setObjectName("pan_naam");
+  pan_naam->setFrameShape(QFrame::Panel);
+  pan_naam->installEventFilter(this);
+  but_stoplok = new QPushButton(QStringLiteral("Noodstop"), this);
+  but_stoplok->setObjectName("but_stoplok");
+  but_stoplok->setToolTip(QStringLiteral("Zet locomotief meteen stil"));
+  naamRij->addWidget(ima_plaat);
+  naamRij->addWidget(pan_naam, 1);
+  naamRij->addWidget(but_stoplok);
+  hoofd->addLayout(naamRij);
+
+  // ---- Pages ----
+  pag_divers = new QTabWidget(this);
+  pag_divers->setObjectName("pag_divers");
+  tab_algemeen = new QWidget(pag_divers);
+  pag_divers->addTab(tab_algemeen, QStringLiteral("Algemeen"));
+  for (const char* pagina : {"Rijgedrag", "Functies", "Stuurstand", "Tractie"})
+    pag_divers->addTab(new QWidget(pag_divers), QString::fromLatin1(pagina));
+  auto* alg = new QGridLayout(tab_algemeen);
+
+  gbx_licht = new QGroupBox(QStringLiteral("Licht"), tab_algemeen);
+  auto* lichtL = new QGridLayout(gbx_licht);
+  chk_licht = new QCheckBox(QStringLiteral("&Licht aan"), gbx_licht);
+  but_telex = new QPushButton(QStringLiteral("Ontkoppel"), gbx_licht);
+  but_telex->setVisible(false);
+  rbt_lichtaltijd = new QRadioButton(QStringLiteral("Altijd "), gbx_licht);
+  rbt_lichtvooruit = new QRadioButton(QStringLiteral("Vooruit"), gbx_licht);
+  rbt_lichtachteruit = new QRadioButton(QStringLiteral("Achteruit"), gbx_licht);
+  rbt_lichtnooit = new QRadioButton(QStringLiteral("Nooit"), gbx_licht);
+  lbl_licht = new QLabel(QStringLiteral("Licht ="), gbx_licht);
+  ima_licht = new QLabel(gbx_licht);
+  // "Ontkoppel" sits where the check box is; only one of them shows.
+  lichtL->addWidget(chk_licht, 0, 0);
+  lichtL->addWidget(but_telex, 0, 0);
+  lichtL->addWidget(lbl_licht, 0, 1);
+  lichtL->addWidget(ima_licht, 0, 2);
+  lichtL->addWidget(rbt_lichtaltijd, 1, 0);
+  lichtL->addWidget(rbt_lichtvooruit, 1, 1);
+  lichtL->addWidget(rbt_lichtachteruit, 2, 0);
+  lichtL->addWidget(rbt_lichtnooit, 2, 1);
+  alg->addWidget(gbx_licht, 0, 0);
+
+  auto* gbxBlok = new QGroupBox(QStringLiteral("Blokken"), tab_algemeen);
+  auto* blokL = new QGridLayout(gbxBlok);
+  blokL->addWidget(new QLabel(QStringLiteral("Huidig blok"), gbxBlok), 0, 0);
+  blokL->addWidget(new QLabel(QStringLiteral("Volgend blok"), gbxBlok), 0, 1);
+  blokL->addWidget(new QLabel(QStringLiteral("Onderweg naar blok"), gbxBlok), 0, 2);
+  lbl_inblok = new QLabel(QStringLiteral("-"), gbxBlok);
+  lbl_volgendblok = new QLabel(QStringLiteral("-"), gbxBlok);
+  lbl_naarblok = new QLabel(gbxBlok);
+  for (QLabel* l : {lbl_inblok, lbl_volgendblok, lbl_naarblok}) {
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+  }
+  lbl_inblok->setObjectName("lbl_inblok");
+  lbl_volgendblok->setObjectName("lbl_volgendblok");
+  lbl_naarblok->setObjectName("lbl_naarblok");
+  blokL->addWidget(lbl_inblok, 1, 0);
+  blokL->addWidget(lbl_volgendblok, 1, 1);
+  blokL->addWidget(lbl_naarblok, 1, 2);
+  chk_handstop = new QCheckBox(QStringLiteral("Stop loc"), gbxBlok);
+  chk_wachtinblok = new QCheckBox(QStringLiteral("Wacht in blok:"), gbxBlok);
+  chk_wachtinblok->setEnabled(false);
+  blokL->addWidget(chk_handstop, 2, 0);
+  blokL->addWidget(chk_wachtinblok, 2, 1, 1, 2);
+  alg->addWidget(gbxBlok, 0, 1);
+
+  auto* gbxSnel = new QGroupBox(QStringLiteral("Snelheden"), tab_algemeen);
+  auto* snelL = new QGridLayout(gbxSnel);
+  lbl_ingesteld = new QLabel(gbxSnel);
+  lbl_werkelijk = new QLabel(gbxSnel);
+  lbl_kmpu1 = new QLabel(QStringLiteral("km/u"), gbxSnel);
+  lbl_kmpu2 = new QLabel(QStringLiteral("km/u"), gbxSnel);
+  snelL->addWidget(new QLabel(QStringLiteral("Ingesteld"), gbxSnel), 0, 0);
+  snelL->addWidget(lbl_ingesteld, 0, 1);
+  snelL->addWidget(lbl_kmpu1, 0, 2);
+  snelL->addWidget(new QLabel(QStringLiteral("Werkelijk"), gbxSnel), 1, 0);
+  snelL->addWidget(lbl_werkelijk, 1, 1);
+  snelL->addWidget(lbl_kmpu2, 1, 2);
+  cmb_hand = new QComboBox(gbxSnel);
+  cmb_hand->setObjectName("cmb_hand");
+  snelL->addWidget(cmb_hand, 2, 0, 1, 3);
+  alg->addWidget(gbxSnel, 1, 0);
+
+  auto* gbxRang = new QGroupBox(QStringLiteral("Rangeren"), tab_algemeen);
+  auto* rangL = new QGridLayout(gbxRang);
+  rangL->addWidget(new QLabel(QStringLiteral("Handmatige snelheid"), gbxRang), 0, 0, 1, 2);
+  trb_handsnel = new QSlider(Qt::Horizontal, gbxRang);
+  trb_handsnel->setObjectName("trb_handsnel");
+  trb_handsnel->setTickPosition(QSlider::TicksBelow);
+  trb_handsnel->installEventFilter(this);
+  lbl_gewenst = new QLabel(QStringLiteral("0"), gbxRang);
+  rangL->addWidget(trb_handsnel, 1, 0, 1, 3);
+  rangL->addWidget(lbl_gewenst, 1, 3);
+  auto* richtingBox = new QWidget(gbxRang);
+  auto* richtingL = new QHBoxLayout(richtingBox);
+  richtingL->setContentsMargins(0, 0, 0, 0);
+  rbt_vooruit = new QRadioButton(QStringLiteral("&Vooruit"), richtingBox);
+  rbt_achteruit = new QRadioButton(QStringLiteral("&Achteruit"), richtingBox);
+  richtingL->addWidget(rbt_vooruit);
+  richtingL->addWidget(rbt_achteruit);
+  rangL->addWidget(richtingBox, 2, 0, 1, 2);
+  chk_rangeren = new QCheckBox(QStringLiteral("&Rangeer"), gbxRang);
+  but_default = new QPushButton(QStringLiteral("Default"), gbxRang);
+  but_telexvoor = Knop(gbxRang, "but_telexvoor", "<", QString());
+  but_telexachter = Knop(gbxRang, "but_telexachter", ">", QString());
+  rangL->addWidget(chk_rangeren, 3, 0);
+  rangL->addWidget(but_default, 3, 1);
+  rangL->addWidget(but_telexvoor, 3, 2);
+  rangL->addWidget(but_telexachter, 3, 3);
+  alg->addWidget(gbxRang, 1, 1);
+  hoofd->addWidget(pag_divers);
+
+  // ---- Compact view ----
+  gbx_klein = new QGroupBox(QStringLiteral("Compact"), this);
+  gbx_klein->setObjectName("gbx_klein");
+  auto* kleinL = new QGridLayout(gbx_klein);
+  lbl_ingesteld_com = new QLabel(gbx_klein);
+  lbl_werkelijk_com = new QLabel(gbx_klein);
+  lbl_kmpu3 = new QLabel(QStringLiteral("km/u"), gbx_klein);
+  lbl_kmpu4 = new QLabel(QStringLiteral("km/u"), gbx_klein);
+  lbl_inblok_com = new QLabel(QStringLiteral("-"), gbx_klein);
+  lbl_volgendblok_com = new QLabel(QStringLiteral("-"), gbx_klein);
+  lbl_inblok_com->setObjectName("lbl_inblok_com");
+  lbl_volgendblok_com->setObjectName("lbl_volgendblok_com");
+  spn_min_test = Knop(gbx_klein, "spn_min_test", "Test", QString());
+  spn_min_keer = Knop(gbx_klein, "spn_min_keer", "Keer", QString());
+  chk_handstop2 = new QCheckBox(QStringLiteral("Stop loc"), gbx_klein);
+  kleinL->addWidget(lbl_ingesteld_com, 0, 0);
+  kleinL->addWidget(lbl_kmpu3, 0, 1);
+  kleinL->addWidget(lbl_werkelijk_com, 0, 2);
+  kleinL->addWidget(lbl_kmpu4, 0, 3);
+  kleinL->addWidget(lbl_inblok_com, 1, 0);
+  kleinL->addWidget(lbl_volgendblok_com, 1, 2);
+  kleinL->addWidget(spn_min_test, 2, 0);
+  kleinL->addWidget(spn_min_keer, 2, 1);
+  kleinL->addWidget(chk_handstop2, 2, 2);
+  gbx_klein->setVisible(false);
+  hoofd->addWidget(gbx_klein);
+
+  StatusBar1 = new QStatusBar(this);
+  for (int i = 0; i < 3; ++i) {
+    StatusPaneel[i] = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusPaneel[i], i == 2 ? 1 : 0);
+  }
+  hoofd->addWidget(StatusBar1);
+
+  // Block labels start drags.
+  for (QLabel* l : {lbl_inblok, lbl_volgendblok, lbl_inblok_com, lbl_volgendblok_com}) l->installEventFilter(this);
+
+  // ---- Handlers ----
+  QObject::connect(trb_handsnel, &QSlider::valueChanged, this, [this](int p) { trb_handsnelChange(p); });
+  QObject::connect(chk_licht, &QCheckBox::toggled, this, [this] { chk_lichtClick(chk_licht); });
+  for (QRadioButton* r :
+       {rbt_lichtaltijd, rbt_lichtvooruit, rbt_lichtachteruit, rbt_lichtnooit, rbt_vooruit, rbt_achteruit}) {
+    QObject::connect(r, &QRadioButton::toggled, this, [this, r](bool aan) {
+      if (aan) chk_lichtClick(r);
+    });
+  }
+  QObject::connect(but_default, &QPushButton::clicked, this, [this] { but_defaultClick(); });
+  QObject::connect(but_stoplok, &QPushButton::clicked, this, [this] { but_stoplokClick(); });
+  QObject::connect(chk_handstop, &QCheckBox::clicked, this, [this] { chk_handstopClick(chk_handstop); });
+  QObject::connect(chk_handstop2, &QCheckBox::clicked, this, [this] { chk_handstopClick(chk_handstop2); });
+  QObject::connect(but_opheffen, &QToolButton::clicked, this, [this] { but_opheffenClick(); });
+  QObject::connect(but_vrijewissel, &QToolButton::clicked, this, [this] { but_vrijewisselClick(); });
+  QObject::connect(but_startautom, &QToolButton::clicked, this, [this] { but_startautomClick(); });
+  QObject::connect(but_verwijderblokken, &QToolButton::clicked, this, [this] { but_verwijderblokkenClick(); });
+  QObject::connect(spn_min_test, &QToolButton::pressed, this, [this] { spn_min_testDown(); });
+  QObject::connect(spn_min_test, &QToolButton::released, this, [this] { spn_min_testUp(); });
+  QObject::connect(spn_min_keer, &QToolButton::clicked, this, [this] { spn_min_keerClick(); });
+
+  // The client width follows the page control.
+  setMinimumWidth(pag_divers->sizeHint().width() + 2 * pag_divers->x());
+}
+
+bool Tf_lory::IsNogGebonden(const u_lok::TLokRij* Rij) const {
+  if (!Rij || Lok != Rij) return false;
+  if (!u_varrdn::f_mdi) return true;
+  const auto& lijst = u_varrdn::f_mdi->LokRijen;
+  return std::find(lijst.begin(), lijst.end(), Rij) != lijst.end();
+}
+
+// ---- Binding ----
+
+void Tf_lory::ZetLok(u_lok::TLokRij* Rij) {
+  if (Rij != Lok || !Rij) {
+    if (u_lok::TLokRij* oud = Lok) {
+      if (OpslaanBijAfsluiten) BewaarPositie();
+      if (u_varia::DigitaalSysteem == u_systemen::kMassoth && oud->MassothStatus == 1 && !u_lok::IsAutomatisch(oud))
+        u_lok::LokDiensten().MassothLocOpdracht(*oud, false);
+      if (oud->RijVenster == this) oud->RijVenster = nullptr;
+    }
+    Lok = Rij;
+    if (Rij) {
+      Rij->Wijzig = true;
+      Rij->Wijzig2 = true;
+      VerversGegevens();
+      if (!Getoond) {
+        if (Rij->KnipperTijd == u_tick::kNietGewapend)
+          setWindowState(windowState() & ~Qt::WindowMinimized);
+        else
+          setWindowState(windowState() | Qt::WindowMinimized);
+      }
+      Getoond = true;
+      show();
+      PositieSleutel = u_lok::GeefRijwindowNaam(Rij);
+      if (u_varia::IniFile) {
+        mb_compact->setChecked(u_varia::IniFile->ReadBool("Instellingen", "loryklein", false));
+        OpslaanBijAfsluiten = u_varia::IniFile->ReadInteger(GeefIniSectie(), PositieSleutel + "_sav", 0) != 0;
+        HerstelPositie();
+      } else {
+        OpslaanBijAfsluiten = false;
+      }
+      ZetWeergave();
+      pag_divers->setCurrentIndex(0);
+    } else {
+      hide();
+      Getoond = false;
+      PositieSleutel.clear();
+    }
+  }
+  if (Lok) {
+    if (IsGeminimaliseerd() && Lok->KnipperTijd == u_tick::kNietGewapend)
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+    else if (!IsGeminimaliseerd())
+      raise();
+    Lok->RijVenster = this;
+  }
+}
+
+void Tf_lory::closeEvent(QCloseEvent* e) {
+  // Closing only frees the window for the next locomotive.
+  e->ignore();
+  if (Lok) Lok->KnipperTijd = u_tick::kNietGewapend;
+  if (mdi_ && mdi_->ActiefRijwindow == this) {
+    mdi_->ActiefRijwindow = nullptr;
+    mdi_->ActiveerVolgendWindow();
+  }
+  ZetLok(nullptr);
+}
+
+void Tf_lory::changeEvent(QEvent* e) {
+  TRijwindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FocusSchuif();
+    StopKnipperen();
+  }
+}
+
+void Tf_lory::StopKnipperen() {
+  if (Lok && Lok->KnipperTijd != u_tick::kNietGewapend) Lok->KnipperTijd = u_tick::kNietGewapend;
+}
+
+void Tf_lory::Knipper() {
+  if (Lok) QApplication::alert(this, 500);
+}
+
+void Tf_lory::showEvent(QShowEvent* e) {
+  TRijwindow::showEvent(e);
+  if (EersteKeer) {
+    EersteKeer = false;
+    mb_allenaarpositie->setVisible(true);
+  }
+}
+
+void Tf_lory::resizeEvent(QResizeEvent* e) {
+  TRijwindow::resizeEvent(e);
+  if (IsGeminimaliseerd() || inWeergave_) return;
+  if (y() < 0 || x() < 0) move(std::max(0, x()), std::max(0, y()));
+}
+
+void Tf_lory::FocusSchuif() {
+  if (trb_handsnel->isEnabled() && pag_divers->isVisible() && pag_divers->currentIndex() == 0)
+    trb_handsnel->setFocus();
+}
+
+// ---- Compact view and positions ----
+
+void Tf_lory::mb_compactClick() {
+  mb_compact->setChecked(!mb_compact->isChecked());
+  ZetWeergave();
+}
+
+void Tf_lory::ZetWeergave() {
+  inWeergave_ = true;
+  const bool klein = mb_compact->isChecked();
+  pag_divers->setVisible(!klein);
+  gbx_klein->setVisible(klein);
+  adjustSize();
+  inWeergave_ = false;
+  if (!PositieSleutel.empty() && u_varia::IniFile) {
+    HerstelPositie();
+    activateWindow();
+  }
+}
+
+std::string Tf_lory::GeefIniSectie() const { return mb_compact->isChecked() ? "FormsLocMini" : "FormsLoc"; }
+
+void Tf_lory::HerstelPositie() {
+  if (!u_varia::IniFile) return;
+  const platform::TIniFile& ini = *u_varia::IniFile;
+  const std::string sectie = GeefIniSectie();
+  std::string tekst;
+  if (!PositieSleutel.empty()) tekst = ini.ReadString(sectie, PositieSleutel, "");
+  if (tekst.empty()) tekst = ini.ReadString(sectie, kStandaardSleutel, "");
+  int boven = 0, links = 0;
+  if (!LeesPositie(tekst, boven, links)) LeesPositie(kStandaardPositie, boven, links);
+  move(std::max(0, links), std::max(0, boven));
+}
+
+void Tf_lory::BewaarPositie() {
+  if (!u_varia::IniFile || PositieSleutel.empty()) return;
+  u_varia::IniFile->WriteString(GeefIniSectie(), PositieSleutel, std::to_string(y()) + "," + std::to_string(x()));
+}
+
+void Tf_lory::SysteemMenuCommando(int Commando) {
+  if (Commando != 102 || !u_varia::IniFile || IsGeminimaliseerd()) return;
+  const std::string sectie = GeefIniSectie();
+  u_varia::IniFile->EraseSection(sectie);
+  u_varia::IniFile->WriteString(sectie, kStandaardSleutel, std::to_string(y()) + "," + std::to_string(x()));
+  if (!mdi_) return;
+  for (u_f_mdi::TRijwindow* w : mdi_->Rijwindows) {
+    auto* ander = dynamic_cast<Tf_lory*>(w);
+    if (ander && ander != this && ander->Getoond && ander->Lok) ander->move(x(), y());
+  }
+}
+
+void Tf_lory::mb_wijzigClick() {
+  if (Lok && mdi_) mdi_->ToonLokRecord(Lok->LokId);
+}
+
+// ---- Hooks ----
+
+void Tf_lory::StartSleep(QWidget* Bron, u_sleep::TSleep Sleep) {
+  auto* drag = new QDrag(Bron);
+  drag->setMimeData(u_sleep::MaakMime(Sleep).release());
+  drag->exec(Qt::MoveAction);
+}
+
+void Tf_lory::BedienGekozenOntkoppelaar() {
+  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(64, "Tf_mdi.BedienGekozenOntkoppelaar: aanvullen!");
+}
+
+void Tf_lory::ToonBaanoverzichtVoor() {
+  if (!mdi_ || !mdi_->Baanoverzicht) return;
+  if (QWidget* w = mdi_->Baanoverzicht->Venster()) {
+    w->showNormal();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+bool Tf_lory::eventFilter(QObject* o, QEvent* e) {
+  if (o == trb_handsnel && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int toets = VirtueleToets(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);
+    if (toets != 0 && trb_handsnelKeyDown(toets)) return true;
+    const QString tekst = k->text();
+    if (tekst.size() == 1 && tekst[0].unicode() < 128) {
+      const char c = static_cast<char>(tekst[0].unicode());
+      if (c >= '0' && c <= '9') {
+        trb_handsnelKeyPress(c);
+        return true;
+      }
+      if (FormKeyPress(c)) return true;
+    }
+    // Remapped keys were handled above; the rest are the slider's own.
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    if (o == lbl_inblok || o == lbl_inblok_com) {
+      lbl_inblokMouseDown();
+      return true;
+    }
+    if (o == lbl_volgendblok || o == lbl_volgendblok_com) {
+      lbl_volgendblokMouseDown();
+      return true;
+    }
+  }
+  if (o == pan_naam && e->type() == QEvent::MouseButtonDblClick) {
+    mb_compactClick();
+    return true;
+  }
+  return TRijwindow::eventFilter(o, e);
+}
+
+void Tf_lory::keyPressEvent(QKeyEvent* e) {
+  const QString tekst = e->text();
+  if (tekst.size() == 1 && tekst[0].unicode() < 128 && FormKeyPress(static_cast<char>(tekst[0].unicode()))) return;
+  TRijwindow::keyPressEvent(e);
+}
+
+bool Tf_lory::FormKeyPress(char Teken) {
+  if (Teken != 'q' && Teken != 'Q' && Teken != '-') return false;
+  close();
+  return true;
+}
+
+void RegistreerRijwindow() {
+  u_f_mdi::Tf_mdi::ZetRijwindowFabriek([](u_f_mdi::Tf_mdi* Ouder) { return new Tf_lory(Ouder); });
+}
+
+}  // namespace u_f_lory
