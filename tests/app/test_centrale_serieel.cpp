@@ -47,7 +47,7 @@ std::string Bytes(std::initializer_list<int> b) {
 struct SerieelInstellingen {
   int baud = u_varia::BaudRate;
   bool masStatus = u_varia::MasStatusMessages;
-  bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, hccm = u_varia::HccmWisProt;
+  bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, hccm = u_varia::HccmWisProt, tc = u_varia::IbTc;
   SerieelInstellingen(uint8_t Poort, uint8_t Systeem, int Baud) {
     u_varia::CommPort = Poort;
     u_varia::IngesteldDigitaalSysteem = Systeem;
@@ -60,6 +60,7 @@ struct SerieelInstellingen {
     u_varia::IbP50xOnly = p50xAlleen;
     u_varia::IbReed = reed;
     u_varia::HccmWisProt = hccm;
+    u_varia::IbTc = tc;
   }
   SerieelInstellingen(const SerieelInstellingen&) = delete;
   SerieelInstellingen& operator=(const SerieelInstellingen&) = delete;
@@ -72,6 +73,8 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
   int LocoNetModules = 0;
   // The cycle's keep-alive step of the second HCCM port.
   void HouBezig() { HCCMHouBezig(); }
+  // The cycle's turn of the Massoth loco requests.
+  void VerwerkLocOpdrachten() { MassothVerwerkLocOpdrachten(); }
 
  protected:
   std::string DinamoConfigBestand() override { return DinamoConfig; }
@@ -223,12 +226,27 @@ NepRun Dinamo(uint8_t Versie) {
   // Input 5 occupied, as the unit reports it.
   const std::string melding = v30 ? Bytes({0x50, 0x04}) : Bytes({0x06, 0x04});
   n.meld = [e, melding] { e->Meld(melding); };
-  n.werk = [e](SerieleRun& t) {
+  n.werk = [e, v30](SerieleRun& t) {
     // A block-card command of the model reaches the unit through the cycle.
     u_varrdn::TMdiModel& model = *t.mdi;
     const std::size_t voor = e->Berichten().size();
     model.DinStuurBlok(3, 0, "DA", 10, true, true, "", 0);
     ASSERT_TRUE(PompTot([&] { return e->Berichten().size() > voor; })) << t.vanger.Teksten();
+    // The run records' commands: a train's chain of block cards (the
+    // flag: same polarity or opposite) and, on 3.0, the loco command with
+    // its model-car value 0..7 or none (-1).
+    u_lok::TCentraleDiensten& diensten = u_lok::CentraleDiensten();
+    diensten.DinKoppelBlokkaart(3, 4, true);
+    diensten.DinKoppelBlokkaart(5, 6, false);
+    std::vector<std::string> verwacht = {Bytes({0xAA, 0x83, 0x82}), Bytes({0xAB, 0x85, 0x84})};
+    if (v30) {
+      diensten.DinLocomotief(5, 3, "", 2, true, true);
+      diensten.DinLocomotief(6, 3, "", -1, true, true);
+      verwacht = {Bytes({0xBA, 0x83, 0x82, 0x82}), Bytes({0xBA, 0x85, 0x86, 0x84}),
+                  Bytes({0x86, 0x80, 0x85, 0x93, 0x82}), Bytes({0x86, 0x80, 0x86, 0x93})};
+    }
+    for (const std::string& b : verwacht)
+      EXPECT_TRUE(PompTot([&] { return Heeft(e->Berichten(), b); })) << ::testing::PrintToString(b);
   };
   n.naStop = [](SerieleRun& t) {
     EXPECT_FALSE(t.mdi->ma_centrale->isChecked());
@@ -302,13 +320,28 @@ NepRun Massoth() {
   // though it runs against no time limit.
   auto* e = new stationtest::TNepMassoth;
   NepRun n = Nep(e);
+  // An automatic loco is reserved for the program at the start: the
+  // start-up is complete once the station answered.
+  n.voorStart = [](SerieleRun& t) {
+    t.lokken = std::make_unique<Lokken>(std::initializer_list<const char*>{"Eerste"});
+    (*t.lokken)[0]->DecoderAdres = 3;
+    (*t.lokken)[0]->Automatisch = true;
+    for (u_lok::TLokRij* r : t.lokken->rijen) t.mdi->LokRijen.push_back(r);
+  };
   n.naStart = [e](SerieleRun& t) {
+    EXPECT_EQ(e->Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x90}))), 1);
+    EXPECT_TRUE(t.mdi->MassothLocOpdrachten.empty());
+    EXPECT_EQ(t.mdi->MassothLaatsteOpdracht, 0);
     ASSERT_TRUE(PompTot([&] { return e->Aantal(stationtest::MassothFrame(16, "")) > 0; }));
     // The cycle's pump takes the station's reports in: its version came.
     ASSERT_TRUE(PompTot([&] { return t.mdi->com_digitaal->MassothVersie == "2.3"; })) << t.vanger.Teksten();
     EXPECT_TRUE(t.mdi->com_digitaal->MassothModus);
   };
+  // The program holds the loco: the stop releases it before the port closes.
+  n.werk = [](SerieleRun& t) { (*t.lokken)[0]->MassothStatus = 1; };
   n.naStop = [e](SerieleRun& t) {
+    EXPECT_EQ(e->Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x00}))), 1);
+    EXPECT_TRUE(t.mdi->MassothLocOpdrachten.empty());
     EXPECT_TRUE(PompTot([&] { return e->Aantal(stationtest::MassothFrame(17, "")) > 0; }));
     EXPECT_FALSE(t.mdi->com_digitaal->IsVerbonden());
   };
@@ -318,8 +351,12 @@ NepRun Massoth() {
 NepRun P50X() {
   auto* e = new stationtest::TNepP50X;
   NepRun n = Nep(e);
+  // A point still occupied from before, never reported by the interface.
+  n.voorStart = [](SerieleRun& t) { t.mdi->BezetVanNummer(105)->Bezet = true; };
   n.naStart = [e](SerieleRun& t) {
     EXPECT_TRUE(PompTot([&] { return e->Stroom(); }));
+    // The interface reads the layout's one s88 module (its variant mode).
+    EXPECT_TRUE(Heeft(e->Opdrachten(), "xse 2\r"));
     // The start read what the interface kept; from then on its reports count.
     EXPECT_TRUE(t.mdi->IBStartGelezen);
   };
@@ -379,6 +416,7 @@ const std::vector<Familie>& Families() {
        [] {
          u_varia::IbP50xOnly = false;
          u_varia::IbReed = false;
+         u_varia::IbTc = true;
        },
        "BM", 1, 1, 1, true, P50X, {101}, false},
       // The reports of the unit's queue go to the modules of the layout.
@@ -488,4 +526,55 @@ TEST_F(SerieleRun, TheCycleKeepsTheSecondPortsRackBusyOnlyWhenItDrivesTheAccesso
     PompTot([&] { return rek.Ontvangen().size() > voor; }, g.probe.empty() ? 100 : 2000);
     EXPECT_EQ(rek.Ontvangen().substr(voor), g.probe);
   }
+}
+
+// ---- Massoth loco requests ----
+
+TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForTheirAddress) {
+  // Requests are kept only for a Massoth on a serial port in use.
+  struct Geval {
+    const char* naam;
+    uint8_t poort, systeem;
+    bool geenPoort;
+    bool bewaard;
+  };
+  const Geval gevallen[] = {
+      {"Massoth on a port", 16, u_systemen::kMassoth, false, true},
+      {"no port set", 0, u_systemen::kMassoth, false, false},
+      {"the port not used", 16, u_systemen::kMassoth, true, false},
+      {"another station", 16, u_systemen::kLenz, false, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    SerieelInstellingen inst(g.poort, g.systeem, 19200);
+    u_varia::NoCommPrt = g.geenPoort;
+    mdi = std::make_unique<SerieelMdi>();
+    mdi->MassothLocOpdracht(3, true);
+    EXPECT_EQ(mdi->MassothLocOpdrachten.size(), g.bewaard ? 1u : 0u);
+    mdi.reset();
+  }
+  u_varia::NoCommPrt = false;
+
+  SerieelInstellingen inst(16, u_systemen::kMassoth, 19200);
+  mdi = std::make_unique<SerieelMdi>();
+  // A reservation and a release of one address are two requests; the same
+  // one twice is kept once.
+  mdi->MassothLocOpdracht(3, true);
+  mdi->MassothLocOpdracht(3, true);
+  mdi->MassothLocOpdracht(3, false);
+  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
+  // The first goes out and waits at the end for its answer.
+  mdi->VerwerkLocOpdrachten();
+  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 3);
+  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"-3", "3"}));
+  // Nothing more before its repeat time.
+  mdi->VerwerkLocOpdrachten();
+  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 3);
+  // An answer for another loco leaves it; its own closes it.
+  mdi->MassothLocBeantwoord(4, false);
+  EXPECT_EQ(mdi->MassothLocOpdrachten.size(), 2u);
+  mdi->MassothLocBeantwoord(3, false);
+  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"-3"}));
+  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 0);
+  EXPECT_LE(mdi->MassothVolgendeOpdracht, u_tick::GeefTickCount() + 50);
 }
