@@ -578,3 +578,25 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
   EXPECT_EQ(mdi->MassothLaatsteOpdracht, 0);
   EXPECT_LE(mdi->MassothVolgendeOpdracht, u_tick::GeefTickCount() + 50);
 }
+
+TEST_F(SerieleRun, AMassothThatNoLongerAnswersTheReleasesDoesNotHoldTheStop) {
+  stationtest::TNepMassoth centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(16, u_systemen::kMassoth, 19200);
+  Maak("ZORV_COM16", centrale.Pad());
+  lokken = std::make_unique<Lokken>(std::initializer_list<const char*>{"Eerste"});
+  (*lokken)[0]->DecoderAdres = 3;
+  (*lokken)[0]->Automatisch = true;
+  mdi->LokRijen.push_back((*lokken)[0]);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  (*lokken)[0]->MassothStatus = 1;
+
+  // The station falls silent: its release is sent, and sent again, but the
+  // stop ends within its bound of five seconds.
+  centrale.ZetStil(true);
+  mdi->ma_centraleClick(mdi->ma_centrale);
+  EXPECT_TRUE(PompTot([&] { return !mdi->BesturingBezig(); }, 15000));
+  EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x00}))), 1);
+  EXPECT_FALSE(mdi->ma_centrale->isChecked());
+  EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+}
