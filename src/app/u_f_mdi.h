@@ -1150,6 +1150,25 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
   virtual void CentraleAfsluitPerSoort();                  // DINAMO acknowledgements, Massoth mode off
+ public:
+  // ==== Massoth loco requests and the feedback count (u_f_mdi_centrale.cpp) ====
+  // Pending Massoth loco requests as decimal text: the address for a
+  // reservation, minus the address for a release; each value once.
+  std::vector<std::string> MassothLocOpdrachten;
+  int64_t MassothVolgendeOpdracht = 0;  // no request before this tick
+  int MassothLaatsteOpdracht = 0;       // the request sent last, 0: none outstanding
+  int64_t massothAfsluitTot_ = 0;       // the stop passes the releases on until then
+  void MassothLocOpdracht(uint16_t Adres, bool Reserveer) override;
+  // The station answered (or refused) a request for this loco.
+  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd);
+  // Makes the station's state of a loco known; false when it never came.
+  bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
+  // Tells the command station how many S88 modules to read (0: the layout's own).
+  void ZetS88Aantal(uint8_t Aantal);
+  // The highest feedback-module number of the layout.
+  virtual uint8_t S88Aantal();
+  // ==== end Massoth loco requests and the feedback count ====
+ protected:
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
@@ -1163,7 +1182,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Engine and model steps of the cycle.
   virtual void CyclusTijdStappen();                        // per second, rate tuning
   virtual void CycliLog();                                 // the 30-second log
-  virtual void MassothVerwerkLocOpdrachten() {}            // Massoth loco requests
+  virtual void MassothVerwerkLocOpdrachten();              // Massoth loco requests
   virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
   virtual void CyclusActies() {}                           // logical actions

@@ -7,8 +7,12 @@
 // SRCP hand-shake) do what the component offers of them and leave the rest
 // inert.
 #include <QAction>
+#include <QCoreApplication>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "systeembronnen.h"
 #include "u_f_mdi.h"
@@ -30,6 +34,11 @@ int64_t Nu() { return u_tick::GeefTickCount(); }
 
 // How long the start reads the events an Intellibox kept.
 constexpr int64_t kIbStartLeesMs = 5000;
+// A Massoth loco request that gets no answer is sent again after this time,
+// in turn with the other pending ones.
+constexpr int64_t kMassothHerhaalMs = 500;
+// The stop gives the releases of the Massoth locos this long at most.
+constexpr int64_t kMassothAfsluitMs = 5000;
 
 // What the run records ask of the command station, answered by the
 // component of the command-station port.
@@ -45,6 +54,20 @@ class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
     com_.Locomotief(Protocol, Adres, Stap, Licht, Vooruit, Functies, Extra, antwoord);
     return antwoord;
   }
+  // DINAMO: the model-car value goes along only from 0 to 7; any other
+  // (-1: none) leaves it out of the message.
+  void DinLocomotief(uint16_t Adres, uint8_t Stap, const std::string& Functies, int Waarde, bool Vooruit,
+                     bool Licht) override {
+    const uint8_t extra = Waarde >= 0 && Waarde < 8 ? static_cast<uint8_t>(Waarde) : 255;
+    com_.DinLocomotief(Adres, Stap, Licht, Vooruit, extra, Functies);
+  }
+  // The train's chain: the card it leaves is coupled to the next, the flag
+  // handed on as the engine gives it.
+  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gewijzigd) override {
+    com_.DinKoppelBlokkaart(Van, Naar, Gewijzigd);
+  }
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { com_.DinOntkoppelBlokkaart(Kaart, Soort); }
+  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override { com_.DinZetBlokUit(Kaart, Waarde); }
 
  private:
   ToviComm::TToviCom& com_;
@@ -62,6 +85,13 @@ void Tf_mdi::KoppelCentrale() {
   CentraleKoppeling = koppelingen_[Index(TPoort::Digitaal)].get();
   centraleDiensten_ = std::make_unique<TToviCentraleDiensten>(*com_digitaal);
   u_lok::ZetCentraleDiensten(centraleDiensten_.get());
+  // The Massoth's answers to the loco requests close them; a handler of
+  // the other reports is set in its place when there is one.
+  if (!com_digitaal->OnMassothDoeIets)
+    com_digitaal->OnMassothDoeIets = [this](ToviComm::TMassothActie a, uint16_t d1, uint16_t, uint16_t) {
+      if (a == ToviComm::msLocEigenaar || a == ToviComm::msLocGeweigerd)
+        MassothLocBeantwoord(d1, a == ToviComm::msLocGeweigerd);
+    };
 }
 
 void Tf_mdi::OntkoppelCentrale() {
@@ -161,9 +191,19 @@ void Tf_mdi::CentraleStartPerSoort() {
       com.LNWisStatus();
       com.LNVraagSlot0();
       break;
+    case kMassoth:
+      // A fresh list; every automatic loco (and its coupled loco) is
+      // reserved for the program.
+      MassothLocOpdrachten.clear();
+      MassothVolgendeOpdracht = 0;
+      MassothLaatsteOpdracht = 0;
+      for (u_lok::TLokRij* rij : LokRijen) {
+        if (!rij || !u_lok::IsAutomatisch(rij)) continue;
+        if (rij->DecoderAdres != 0) MassothLocOpdracht(rij->DecoderAdres, true);
+        if (rij->DecoderAdres2 != 0) MassothLocOpdracht(rij->DecoderAdres2, true);
+      }
+      break;
     default:
-      // Massoth: the reservations of the automatic locos wait for the
-      // Massoth loco requests.
       break;
   }
 }
@@ -210,6 +250,7 @@ void Tf_mdi::IntelliboxStart() {
   for (u_varrdn::TBezetmelder* m : Bezetmelders)
     if (m) m->ForceerVolgende();
   com.IBControleerFout();
+  ZetS88Aantal(0);
   // The events the interface kept are read first; the report handlers know
   // that this is that first reading.
   IBStartGelezen = false;
@@ -217,6 +258,10 @@ void Tf_mdi::IntelliboxStart() {
   while (IBLeesEvents() && Nu() < tot) {
   }
   IBStartGelezen = true;
+  // A point the interface did not report occupied is free from the start.
+  for (u_varrdn::TBezet* punt : Bezetmeldpunten)
+    if (punt) punt->ZetBeginStand();
+  if (SI() == kIntellibox && u_varia::IbLoconet) com.ZetLoconetModus(true);
 }
 
 bool Tf_mdi::LocoNetViaIntellibox() { return com_digitaal->DigitaalSysteem() == 5 && com_digitaal->LNModus; }
@@ -230,9 +275,12 @@ void Tf_mdi::CentraleAfsluitPerSoort() {
       com_digitaal->DinWachtOpBevestiging();
       break;
     case kMassoth:
-      // The status messages off; the release of the reserved locos waits
-      // for the Massoth loco requests.
+      // The status messages off; every loco the program holds is released,
+      // and the releases go out before the port closes.
       MassothZetModus(*com_digitaal, false);
+      for (u_lok::TLokRij* rij : LokRijen)
+        if (rij && rij->MassothStatus == 1) MassothLocOpdracht(rij->DecoderAdres, false);
+      massothAfsluitTot_ = Nu() + kMassothAfsluitMs;
       break;
     default:
       break;
@@ -250,8 +298,8 @@ bool Tf_mdi::CentraleGereed() {
     case kDinamo:
       return com.DinVersieVlag() != 255;
     case kMassoth:
-      // Ready once the Massoth loco requests are sent; none is kept yet.
-      return true;
+      // Ready once the station answered every loco request.
+      return MassothLocOpdrachten.empty();
     default:
       // SRCP reports ready through a routine the component does not have
       // yet: its start-up runs out at its limit.
@@ -393,6 +441,13 @@ bool Tf_mdi::CentraleAfsluitStap() {
       com.DinVerwerkZendrij();
       return !com.DinZendrij.empty();
     case kMassoth:
+      // The releases are answered, or their time is up: a station that
+      // never answers does not hold the stop.
+      if (!MassothLocOpdrachten.empty() && Nu() < massothAfsluitTot_) {
+        MassothVerwerkLocOpdrachten();
+        com.MassothVerwerkZendrij();
+        return true;
+      }
       if (com.MassothVerwerkZendrij()) return true;
       platform::Slaap(50);
       return false;
@@ -465,6 +520,83 @@ void Tf_mdi::DecodersParallel63() {
 }
 
 bool Tf_mdi::DecoderKlaar(u_varrdn::TWisselDec* Decoder) { return !Decoder || Decoder->OM32Einde(); }
+
+// ---- Massoth loco requests ----
+
+void Tf_mdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {
+  if (u_varia::CommPort == 0 || u_varia::NoCommPrt || DS() != kMassoth) return;
+  const std::string waarde = std::to_string(Reserveer ? static_cast<int>(Adres) : -static_cast<int>(Adres));
+  if (std::find(MassothLocOpdrachten.begin(), MassothLocOpdrachten.end(), waarde) == MassothLocOpdrachten.end())
+    MassothLocOpdrachten.push_back(waarde);
+}
+
+void Tf_mdi::MassothVerwerkLocOpdrachten() {
+  if (DS() != kMassoth || MassothLocOpdrachten.empty() || Nu() <= MassothVolgendeOpdracht) return;
+  const std::string eerste = MassothLocOpdrachten.front();
+  const int waarde = std::stoi(eerste);
+  MassothLaatsteOpdracht = waarde;
+  com_digitaal->MassothLocReservering(static_cast<uint16_t>(std::abs(waarde)), waarde >= 0);
+  MassothVolgendeOpdracht = Nu() + kMassothHerhaalMs;
+  // It stays, at the end, until the station answers for its address.
+  MassothLocOpdrachten.erase(MassothLocOpdrachten.begin());
+  MassothLocOpdrachten.push_back(eerste);
+}
+
+void Tf_mdi::MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) {
+  if (MassothLaatsteOpdracht == 0 || std::abs(MassothLaatsteOpdracht) != Adres) return;
+  std::erase(MassothLocOpdrachten, std::to_string(MassothLaatsteOpdracht));
+  MassothLaatsteOpdracht = 0;
+  if (!Geweigerd || !MassothLocOpdrachten.empty()) MassothVolgendeOpdracht = Nu() + 50;
+}
+
+bool Tf_mdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
+  ToviComm::TToviCom& com = *com_digitaal;
+  const auto bekend = [&] { return (com.GeefMassothLocStatus(Adres) & 0xFF) != 0; };
+  // Waits up to Ms for the state, letting the window messages (and with
+  // them the station's reports) run.
+  const auto wacht = [&](int64_t Ms, bool Zenden) {
+    const int64_t tot = Nu() + Ms;
+    while (!bekend() && Nu() < tot) {
+      if (Zenden) com.MassothVerwerkZendrij();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      platform::Slaap(5);
+    }
+  };
+  MassothLocOpdracht(Adres, true);
+  wacht(500, false);
+  if (!bekend()) {
+    com.MassothZetLocStappen(Formaat, Adres);
+    com.MassothVerwerkZendrij();
+    MassothLocOpdracht(Adres, true);
+    wacht(750, true);
+  }
+  if (!bekend()) return false;
+  MassothLocOpdracht(Adres, false);
+  return true;
+}
+
+// ---- The number of feedback modules ----
+
+uint8_t Tf_mdi::S88Aantal() {
+  int hoogste = 0;
+  for (u_varrdn::TBezetmelder* m : Bezetmelders) {
+    if (!m || m->IsHSI()) continue;
+    // An s88 chain (number 0) counts its modules; a numbered module
+    // record covers its number and the modules after it.
+    hoogste = std::max(hoogste, m->Nummer == 0 ? static_cast<int>(m->Aantal) : m->Nummer + std::max(1, static_cast<int>(m->Aantal)) - 1);
+  }
+  return static_cast<uint8_t>(std::min(hoogste, 255));
+}
+
+void Tf_mdi::ZetS88Aantal(uint8_t Aantal) {
+  switch (DS()) {
+    case kIntellibox:
+      if (u_varia::IbTc) com_digitaal->IBZetS88Aantal(Aantal == 0 ? S88Aantal() : Aantal);
+      break;
+    default:
+      break;
+  }
+}
 
 // ---- A link that breaks mid-run ----
 

@@ -9,47 +9,20 @@
 // its automatic mode; then a single address byte asks for that address and
 // the answer is the pair (address, value), and every value set by the
 // script is reported as such a pair by itself.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "neppty.h"
 
 namespace stationtest {
 
-class TNepCentrale {
+class TNepCentrale : public TNepPty {
  public:
-  TNepCentrale() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    draad_ = std::thread([this] { Draai(); });
-  }
-  ~TNepCentrale() { Verdwijn(); }
-  TNepCentrale(const TNepCentrale&) = delete;
-  TNepCentrale& operator=(const TNepCentrale&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
+  TNepCentrale() { Begin(); }
+  ~TNepCentrale() override { Verdwijn(); }
 
   // The layout changes a value (a feedback module, a hand controller).
   void ZetWaarde(uint8_t adres, uint8_t waarde) {
@@ -72,30 +45,7 @@ class TNepCentrale {
   }
 
  private:
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      const int n = poll(&p, 1, 10);
-      if (n <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        // No terminal side open (yet, or any more).
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      std::lock_guard<std::mutex> slot(mutex_);
-      Verwerk(buffer);
-    }
-  }
-
-  void Verwerk(std::string& buffer) {
+  void Verwerk(std::string& buffer) override {
     while (!buffer.empty()) {
       const uint8_t eerste = static_cast<uint8_t>(buffer[0]);
       if (eerste & 0x80) {
@@ -119,15 +69,6 @@ class TNepCentrale {
     }
   }
 
-  void Schrijf(const std::string& bytes) {
-    if (master_ >= 0) (void)!write(master_, bytes.data(), bytes.size());
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
   std::array<uint8_t, 128> geheugen_{};
   bool automatisch_ = false;
   std::vector<std::string> frames_;

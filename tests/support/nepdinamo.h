@@ -13,25 +13,19 @@
 //
 // The next answers can be scripted to misbehave (TGedrag). With Ruw set the
 // unit only records the bytes it receives (an OM32 module answers nothing).
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "neppty.h"
 
 namespace stationtest {
 
-class TNepDinamo {
+class TNepDinamo : public TNepPty {
  public:
   enum class TGedrag : uint8_t {
     Normaal,
@@ -42,29 +36,8 @@ class TNepDinamo {
     Dubbel,     // the answer twice
   };
 
-  explicit TNepDinamo(bool v30, bool ruw = false) : v30_(v30), ruw_(ruw) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    draad_ = std::thread([this] { Draai(); });
-  }
-  ~TNepDinamo() { Verdwijn(); }
-  TNepDinamo(const TNepDinamo&) = delete;
-  TNepDinamo& operator=(const TNepDinamo&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
+  explicit TNepDinamo(bool v30, bool ruw = false) : v30_(v30), ruw_(ruw) { Begin(); }
+  ~TNepDinamo() override { Verdwijn(); }
 
   void ZetHold(bool aan) { Zet([&] { hold_ = aan; }); }
   void ZetFout(bool aan) { Zet([&] { fout_ = aan; }); }
@@ -107,29 +80,15 @@ class TNepDinamo {
     return v;
   }
 
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      char blok[256];
-      const ssize_t gelezen = (p.revents & POLLIN) ? read(master_, blok, sizeof blok) : -1;
-      if (gelezen <= 0) {
-        // No terminal side open (yet, or any more).
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      std::lock_guard<std::mutex> slot(mutex_);
-      if (ruw_) {
-        ruwe_.append(blok, static_cast<std::size_t>(gelezen));
-        continue;
-      }
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      Verwerk(buffer);
+  void Ontvang(const char* Data, std::size_t Aantal) override {
+    if (ruw_) {
+      ruwe_.append(Data, Aantal);
+      return;
     }
+    TNepPty::Ontvang(Data, Aantal);
   }
 
-  void Verwerk(std::string& buffer) {
+  void Verwerk(std::string& buffer) override {
     while (!buffer.empty()) {
       const uint8_t kop = static_cast<uint8_t>(buffer[0]);
       if (kop & 0x80) {
@@ -205,17 +164,8 @@ class TNepDinamo {
     return m;
   }
 
-  void Schrijf(const std::string& bytes) {
-    if (master_ >= 0 && !bytes.empty()) (void)!write(master_, bytes.data(), bytes.size());
-  }
-
   const bool v30_;
   const bool ruw_;
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
   bool hold_ = false;
   bool fout_ = true;
   std::array<uint8_t, 2> versie_{0x11, 0x00};

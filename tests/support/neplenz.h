@@ -13,48 +13,21 @@
 // Script: a feedback module changes (reported by itself as a 0x44 frame),
 // raw bytes (garbage, a frame cut off), silence (commands are read and never
 // answered) and the device vanishing (a hang-up).
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "neppty.h"
 
 namespace stationtest {
 
-class TNepLenz {
+class TNepLenz : public TNepPty {
  public:
-  TNepLenz() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    draad_ = std::thread([this] { Draai(); });
-  }
-  ~TNepLenz() { Verdwijn(); }
-  TNepLenz(const TNepLenz&) = delete;
-  TNepLenz& operator=(const TNepLenz&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
+  TNepLenz() { Begin(); }
+  ~TNepLenz() override { Verdwijn(); }
 
   // Commands are still read, none is answered any more.
   void ZetStil(bool stil) {
@@ -96,29 +69,7 @@ class TNepLenz {
   }
 
  private:
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      const int n = poll(&p, 1, 10);
-      if (n <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      std::lock_guard<std::mutex> slot(mutex_);
-      Verwerk(buffer);
-    }
-  }
-
-  void Verwerk(std::string& buffer) {
+  void Verwerk(std::string& buffer) override {
     while (!buffer.empty()) {
       const std::size_t lengte = (static_cast<uint8_t>(buffer[0]) & 0x0Fu) + 2u;
       if (buffer.size() < lengte) return;
@@ -174,15 +125,6 @@ class TNepLenz {
     Schrijf(f);
   }
 
-  void Schrijf(const std::string& bytes) {
-    if (master_ >= 0) (void)!write(master_, bytes.data(), bytes.size());
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
   bool stil_ = false;
   bool stroom_ = false;
   uint8_t versie_ = 0x36;

@@ -12,49 +12,24 @@
 // Scripted misbehaviour: the echo switched off, raw bytes sent as they
 // stand (half a message, garbage, an over-long message) and the device
 // vanishing.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "neppty.h"
 
 namespace stationtest {
 
-class TNepLocoNet {
+class TNepLocoNet : public TNepPty {
  public:
   // A station with this many loco slots (1..119) and this identity.
   explicit TNepLocoNet(int slots = 119, std::string identiteit = "IB")
       : aantalSlots_(slots), identiteit_(std::move(identiteit)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    draad_ = std::thread([this] { Draai(); });
+    Begin();
   }
-  ~TNepLocoNet() { Verdwijn(); }
-  TNepLocoNet(const TNepLocoNet&) = delete;
-  TNepLocoNet& operator=(const TNepLocoNet&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
+  ~TNepLocoNet() override { Verdwijn(); }
 
   // The message with its check byte appended.
   static std::string MetControle(const std::string& bericht) {
@@ -108,29 +83,7 @@ class TNepLocoNet {
     return static_cast<uint8_t>(b[1]);
   }
 
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      const int n = poll(&p, 1, 10);
-      if (n <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      std::lock_guard<std::mutex> slot(mutex_);
-      Verwerk(buffer);
-    }
-  }
-
-  void Verwerk(std::string& buffer) {
+  void Verwerk(std::string& buffer) override {
     while (!buffer.empty()) {
       const std::size_t lengte = Lengte(buffer);
       if (lengte < 2) {
@@ -191,15 +144,6 @@ class TNepLocoNet {
     }
   }
 
-  void Schrijf(const std::string& bytes) {
-    if (master_ >= 0) (void)!write(master_, bytes.data(), bytes.size());
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
   int aantalSlots_;
   std::string identiteit_;
   bool echo_ = true;

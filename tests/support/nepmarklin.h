@@ -18,13 +18,7 @@
 // 0x21/0x22 address (2), ")" or "(" with three more (4; the answers are the
 // status, the controller's speed, its address and its status byte), 0xBE (1),
 // 0xBF + n (1), anything else a loco command of three bytes.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -34,35 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "neppty.h"
+
 namespace stationtest {
 
-// A pseudo-terminal whose far end a thread plays: Verwerk gets every byte
-// as it arrives, under the lock.
-class TNepMarklinPty {
+// The far end of both: Verwerk gets every byte as it arrives, under the
+// lock.
+class TNepMarklinPty : public TNepPty {
  public:
-  TNepMarklinPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  virtual ~TNepMarklinPty() = default;
-  TNepMarklinPty(const TNepMarklinPty&) = delete;
-  TNepMarklinPty& operator=(const TNepMarklinPty&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-
   // Every command received so far, each as its bytes.
   std::vector<std::string> Frames() {
     std::lock_guard<std::mutex> slot(mutex_);
@@ -75,44 +48,13 @@ class TNepMarklinPty {
   }
 
  protected:
-  // The derived class starts the thread at the end of its constructor and
-  // ends it in its destructor (Verdwijn), so Verwerk never runs on a half
-  // built or half destroyed object.
-  void Start() { draad_ = std::thread([this] { Draai(); }); }
   virtual void Verwerk(uint8_t byte) = 0;
-
-  void Schrijf(const std::string& bytes) {
-    if (master_ >= 0) (void)!write(master_, bytes.data(), bytes.size());
+  void Verwerk(std::string& buffer) override {
+    for (char c : buffer) Verwerk(static_cast<uint8_t>(c));
+    buffer.clear();
   }
 
-  std::mutex mutex_;
   std::vector<std::string> frames_;
-
- private:
-  void Draai() {
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        // No terminal side open (yet, or any more).
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      std::lock_guard<std::mutex> slot(mutex_);
-      for (ssize_t i = 0; i < gelezen; ++i) Verwerk(static_cast<uint8_t>(blok[i]));
-    }
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
 };
 
 inline std::string Bytes2(int a, int b) { return std::string{static_cast<char>(a), static_cast<char>(b)}; }
@@ -127,7 +69,7 @@ class TNepMarklin : public TNepMarklinPty {
     Stukjes,    // byte by byte, 30 ms apart
   };
 
-  TNepMarklin() { Start(); }
+  TNepMarklin() { Begin(); }
   ~TNepMarklin() override { Verdwijn(); }
 
   // The layout changes the two bytes of module 1..31.
@@ -145,6 +87,7 @@ class TNepMarklin : public TNepMarklinPty {
   }
 
  protected:
+  using TNepMarklinPty::Verwerk;
   void Verwerk(uint8_t b) override {
     deel_ += static_cast<char>(b);
     const uint8_t eerste = static_cast<uint8_t>(deel_[0]);
@@ -197,7 +140,7 @@ class TNepEditsPro : public TNepMarklinPty {
     Babbel,      // 0xBE always has another event
   };
 
-  TNepEditsPro() { Start(); }
+  TNepEditsPro() { Begin(); }
   ~TNepEditsPro() override { Verdwijn(); }
 
   // An event of module n (1..63) with its byte waits in the queue.
@@ -224,6 +167,7 @@ class TNepEditsPro : public TNepMarklinPty {
   }
 
  protected:
+  using TNepMarklinPty::Verwerk;
   void Verwerk(uint8_t b) override {
     deel_ += static_cast<char>(b);
     const uint8_t eerste = static_cast<uint8_t>(deel_[0]);

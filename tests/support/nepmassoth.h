@@ -21,51 +21,22 @@
 // card 0x40/0x50 + group (+ 0x20 above 63) answers the group's inputs; to a
 // latch selection card the block byte, the data byte and 0x80 + card again
 // each answer their own byte.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "neppty.h"
 
 namespace stationtest {
 
-// A pseudo-terminal whose master side a thread reads; the derived fake
-// handles what arrives (under the lock) and writes its answers.
-class TNepPty {
+// The far end of both: what arrives is also kept whole, and the script can
+// send bytes and silence the answers.
+class TNepMassothPty : public TNepPty {
  public:
-  TNepPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  virtual ~TNepPty() { Verdwijn(); }
-  TNepPty(const TNepPty&) = delete;
-  TNepPty& operator=(const TNepPty&) = delete;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-
   // Bytes from the station, as the script wants them.
   void Stuur(const std::string& bytes) {
     std::lock_guard<std::mutex> slot(mutex_);
@@ -83,46 +54,16 @@ class TNepPty {
   }
 
  protected:
-  // Starts the thread; called by the derived constructor once it is built.
-  void Begin() {
-    if (Gereed()) draad_ = std::thread([this] { Draai(); });
+  void Ontvang(const char* Data, std::size_t Aantal) override {
+    ontvangen_.append(Data, Aantal);
+    TNepPty::Ontvang(Data, Aantal);
   }
-  virtual void Verwerk(std::string& buffer) = 0;
   void Schrijf(const std::string& bytes) {
-    if (master_ >= 0 && !stil_) (void)!write(master_, bytes.data(), bytes.size());
+    if (!stil_) TNepPty::Schrijf(bytes);
   }
-  std::mutex mutex_;
   bool stil_ = false;
 
  private:
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      const int n = poll(&p, 1, 10);
-      if (n <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        // No terminal side open (yet, or any more).
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      std::lock_guard<std::mutex> slot(mutex_);
-      ontvangen_.append(blok, static_cast<std::size_t>(gelezen));
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      Verwerk(buffer);
-    }
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
   std::string ontvangen_;
 };
 
@@ -142,7 +83,7 @@ inline std::string MassothUitgebreid(int sub, const std::string& data) {
   return m + data;
 }
 
-class TNepMassoth : public TNepPty {
+class TNepMassoth : public TNepMassothPty {
  public:
   TNepMassoth() { Begin(); }
   ~TNepMassoth() override { Verdwijn(); }
@@ -220,7 +161,7 @@ class TNepMassoth : public TNepPty {
   bool versieGemeld_ = false;
 };
 
-class TNepHccm : public TNepPty {
+class TNepHccm : public TNepMassothPty {
  public:
   // Input cards and latch selection cards by address; the rest are IO cards.
   TNepHccm(std::set<int> ingangen, std::set<int> lkk) : ingangen_(std::move(ingangen)), lkk_(std::move(lkk)) {

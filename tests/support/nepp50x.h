@@ -22,43 +22,21 @@
 // answered "s" + total + CR, "m" CR with the state of all modules, and a
 // changed module is reported as "i" by itself once registered. Raw bytes
 // can be sent as they stand (garbage, split messages, bad counts).
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "neppty.h"
+
 namespace stationtest {
 
-// A pseudo-terminal with a reading thread; the derived fake handles the
-// bytes under the lock.
-class TNepP50XPty {
+// The far end of both. Every answer reaches the program whole: a long list
+// waits for room on the line rather than losing its end.
+class TNepP50XPty : public TNepPty {
  public:
-  TNepP50XPty(const TNepP50XPty&) = delete;
-  TNepP50XPty& operator=(const TNepP50XPty&) = delete;
-  virtual ~TNepP50XPty() = default;
-
-  bool Gereed() const { return !pad_.empty(); }
-  const std::string& Pad() const { return pad_; }
-
-  // The device disappears: the thread ends and the pseudo-terminal closes.
-  void Verdwijn() {
-    stop_ = true;
-    if (draad_.joinable()) draad_.join();
-    std::lock_guard<std::mutex> slot(mutex_);
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-
   // Bytes sent as they stand.
   void SchrijfRuw(const std::string& bytes) {
     std::lock_guard<std::mutex> slot(mutex_);
@@ -66,62 +44,7 @@ class TNepP50XPty {
   }
 
  protected:
-  TNepP50XPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* naam = ptsname(master_);
-    if (naam) pad_ = naam;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  // Called by the derived constructor once it is complete, and the derived
-  // destructor calls Verdwijn before its members go.
-  void Start() {
-    if (!pad_.empty()) draad_ = std::thread([this] { Draai(); });
-  }
-  virtual void Verwerk(std::string& buffer) = 0;
-
-  void Schrijf(const std::string& bytes) {
-    std::size_t klaar = 0;
-    const auto tot = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (master_ >= 0 && klaar < bytes.size() && std::chrono::steady_clock::now() < tot) {
-      const ssize_t n = write(master_, bytes.data() + klaar, bytes.size() - klaar);
-      if (n > 0) {
-        klaar += static_cast<std::size_t>(n);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-  }
-
-  std::mutex mutex_;
-
- private:
-  void Draai() {
-    std::string buffer;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      const int n = poll(&p, 1, 10);
-      if (n <= 0) continue;
-      if (!(p.revents & POLLIN)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      char blok[256];
-      const ssize_t gelezen = read(master_, blok, sizeof blok);
-      if (gelezen <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      buffer.append(blok, static_cast<std::size_t>(gelezen));
-      std::lock_guard<std::mutex> slot(mutex_);
-      Verwerk(buffer);
-    }
-  }
-
-  int master_ = -1;
-  std::string pad_;
-  std::thread draad_;
-  std::atomic<bool> stop_{false};
+  TNepP50XPty() { HeelSchrijven = true; }
 };
 
 inline std::string Byte(int b) { return std::string(1, static_cast<char>(b & 0xFF)); }
@@ -138,7 +61,7 @@ class TNepP50X : public TNepP50XPty {
     bool operator==(const TWissel& w) const { return Adres == w.Adres && Stand == w.Stand && Aan == w.Aan; }
   };
 
-  TNepP50X() { Start(); }
+  TNepP50X() { Begin(); }
   ~TNepP50X() override { Verdwijn(); }
 
   // ---- What arrived ----
@@ -414,7 +337,7 @@ class TNepP50X : public TNepP50XPty {
 
 class TNepHsi88 : public TNepP50XPty {
  public:
-  TNepHsi88() { Start(); }
+  TNepHsi88() { Begin(); }
   ~TNepHsi88() override { Verdwijn(); }
 
   // The count the interface reports after a registration; -1: the sum asked.
