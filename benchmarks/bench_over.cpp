@@ -3,6 +3,7 @@
 // compared, none written), Arg 1 every loco's speed and block text changed.
 #include <benchmark/benchmark.h>
 
+#include <QMdiArea>
 #include <string>
 
 #include "benchmain.h"
