@@ -339,3 +339,45 @@ TEST_F(OverzichtTest, NoodstopOverTheHeaderStopsMovingLocos) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's factory: the main window makes both windows and its hooks
+// reach the overview.
+class FabriekMdi : public TestMdi {
+ public:
+  using Tf_mdi::LokOverzichtRegel;
+  using Tf_mdi::LokOverzichtVullen;
+};
+
+TEST(OverzichtFabriek, MainWindowMakesBothWindowsAndFillsTheRows) {
+  StandaardInstellingen standaard;
+  platform::BerichtVanger vanger;
+  u_varia::IniFile.reset();
+  u_f_over::RegistreerOverzicht();
+  {
+    FabriekMdi mdi;
+    mdi.MaakLokVensters();
+    ASSERT_NE(mdi.f_over, nullptr);
+    ASSERT_NE(mdi.LokInfoWindow, nullptr);
+    auto* over = dynamic_cast<u_f_over::Tf_over*>(mdi.f_over);
+    ASSERT_NE(over, nullptr);
+    for (int i = 1; i <= 3; ++i) {
+      u_lok::TLokRij* r = u_lok::MaakLokRij();
+      r->LokId = i;
+      r->DecoderAdres = static_cast<uint16_t>(10 - i);
+      mdi.LokRijen.push_back(r);
+    }
+    mdi.LokOverzichtVullen();
+    EXPECT_EQ(over->Regels().size(), 3u);
+    mdi.LokOverzichtVullen();  // built again, not doubled
+    EXPECT_EQ(over->Regels().size(), 3u);
+    mdi.LokNonActief(mdi.LokRijen.front());
+    EXPECT_EQ(over->Regels().size(), 2u);
+    for (u_lok::TLokRij* r : mdi.LokRijen) u_lok::VernietigLokRij(r);
+    mdi.LokRijen.clear();
+  }
+  u_f_mdi::Tf_mdi::ZetLokVenstersFabriek({});
+}
+
+}  // namespace
