@@ -4,6 +4,7 @@
 
 #include "u_f_baov.h"
 #include "u_f_lory.h"
+#include "u_f_over.h"
 #include "u_programma.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   // makes the live track diagram through this factory.
   u_f_baov::RegistreerBaanoverzicht();
   u_f_lory::RegistreerRijwindow();
+  u_f_over::RegistreerOverzicht();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -259,6 +259,7 @@ void Tf_mdi::VrijgevenModel() {
   VerhoogdeVoorrang.clear();
   StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
+  if (f_over) f_over->WisRegels();
   u_lok::VrijgevenLokRijen(*this);
   VrijgevenModelLijsten();
   // Last the diagram, which owns the track elements the model pointed at.

@@ -187,7 +187,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Neighbours of the status bar (inert until their units exist) ----
   // The loco overview's status panel (1 running locos, 2 kilometres).
-  virtual void LokOverzichtStatus(int /*Paneel*/, const std::string& /*Tekst*/) {}
+  virtual void LokOverzichtStatus(int Paneel, const std::string& Tekst);
   // A database is being loaded (BezigMetLaden).
   virtual bool IsBezigMetLaden() { return false; }
 
@@ -600,11 +600,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual double GeefDagAfstand(u_lok::TLokRij* Rij);
   // The loco's driving time (s) of the day.
   virtual double GeefRijtijd(u_lok::TLokRij*) { return 0; }
-  virtual bool IsHandmatigeStop(u_lok::TLokRij*) { return false; }  // "Stop loc"
+  virtual bool IsHandmatigeStop(u_lok::TLokRij* Rij);        // "Stop loc"
   virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij*) { return false; }
   virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij*) {}  // u_lok.VerwerkNetwerkOverdracht
   virtual void MaakVoorrangMelding() {}                       // the priority window
-  virtual void LokOverzichtZichtbaar() {}                     // the loco overview's list
+  virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor*) { return false; }
   virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor*) { return {}; }
   virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor*) {}  // TOpstelSpoor.KiesVolgendeTrein
@@ -671,7 +671,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The message window; without one the text is shown at once.
   virtual void MeldingNaarVenster(const std::string& Tekst);
   virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
-  virtual void LokOverzichtVerversen() {}                     // the loco overview's lines
+  virtual void LokOverzichtVerversen();                       // the loco overview's lines
   virtual void RijwindowVerversen(TRijwindow* w) { if (w) w->VerversGegevens(); }  // Tf_lory.VerversGegevens
   virtual bool NetwerkActief() { return false; }              // mn_actief checked
   virtual void NetwerkHerstel() {}                            // the link to the server again
@@ -970,9 +970,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
   virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
   virtual void VernieuwInfo() {}                              // the information window
-  virtual void LokOverzichtVullen() {}                        // the loco overview gets LokRijen
+  virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij*) {}      // a run record's function file
-  virtual void ZetOverzichtBijwerken(bool) {}                 // loco overview updating
+  virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating
   // The start-up window of a rebuild (its step count is not stored), shown.
   virtual void MaakStartWindow();
   virtual void VrijStartWindow();
@@ -1448,7 +1448,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VerwijderActieveLok(u_lok::TLokRij* Rij);
   // The loco overview's row of a new run record, and its variable-route
   // choices; drive-window refills (inert until those windows exist).
-  virtual void LokOverzichtRegel(u_lok::TLokRij*) {}
+  virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
   virtual void VulTreinroutesLok(u_lok::TLokRij*, bool) {}
   virtual void VulStuurstands(TRijwindow*) {}
   // ==== end upkeep of the active-loco list ====
@@ -1627,7 +1627,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // A message to the network server (code, text).
   virtual void StuurNaarServerTekst(uint8_t Code, const std::string& Tekst);
   // The loco overview gets message 1126 too.
-  virtual void PostLokOverzicht(int Bericht) { (void)Bericht; }
+  virtual void PostLokOverzicht(int Bericht);
   // Opens a table window on one record: made when needed (after the
   // resource check) with its record list; NetwerkTekst not empty: the
   // network rule applies.
@@ -1642,6 +1642,84 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The child windows report activation and restore the cursor.
   friend class u_f_child::Tf_child;
   // ==== end child windows ====
+
+  // ==== Loco overview and loco information window (u_f_mdi_lokvensters.cpp) ====
+  // The loco overview (f_over) and the loco information window live in the
+  // locomotive windows' folder above this one; the main window knows them by
+  // these two classes. The program registers a factory that makes both at
+  // start-up (MaakVasteVensters); without one (tests of the main window
+  // alone) none is made and every hook below does nothing.
+  class TLokOverzicht {
+   public:
+    virtual ~TLokOverzicht() = default;
+    virtual QWidget* Venster() = 0;
+    // A row for a new active loco (an existing one is shown again).
+    virtual void ZetRegel(u_lok::TLokRij* Lok, bool Schikken) = 0;
+    virtual void VerwijderRegel(u_lok::TLokRij* Lok) = 0;
+    // Every row goes (the run records are about to be freed).
+    virtual void WisRegels() = 0;
+    // The fixed texts of the loco's row (nil: of every row).
+    virtual void VerversLokken(u_lok::TLokRij* Lok) = 0;
+    virtual void ZetRegelVerborgen(u_lok::TLokRij* Lok, bool Verbergen) = 0;
+    // The changing cells (Forceer: hidden rows too, even while minimised).
+    virtual void VerversRegels(bool Forceer) = 0;
+    virtual void ZetZichtbaar(bool Tonen) = 0;
+    // Arranges the rows and shows the row area.
+    virtual void ToonRegels() = 0;
+    virtual bool IsRegelGebiedVerborgen() const = 0;
+    // Re-keys and re-sorts every row.
+    virtual void HersorteerRegels() = 0;
+    virtual void ZetStatusTekst(int Paneel, const std::string& Tekst) = 0;
+    virtual bool IsSnelheidZichtbaar() const = 0;
+    virtual void ExporteerHtml() = 0;
+    virtual void HefAlleStopsOp() = 0;
+  };
+  class TLokInfoVenster {
+   public:
+    virtual ~TLokInfoVenster() = default;
+    virtual void ToonInfo(u_lok::TLokRij* Lok) = 0;
+    virtual void ToonVenster(bool Tonen) = 0;
+    virtual void SluitDefinitief() = 0;
+  };
+  struct TLokVensters {
+    TLokOverzicht* Overzicht = nullptr;
+    TLokInfoVenster* Info = nullptr;
+  };
+  // Makes both windows (owned by Qt: their parent is the MDI area).
+  using TLokVenstersFabriek = std::function<TLokVensters(Tf_mdi& Mdi)>;
+  static void ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek);
+  static const TLokVenstersFabriek& LokVenstersFabriek();
+  // Each window clears its pointer when it goes.
+  TLokOverzicht* f_over = nullptr;
+  TLokInfoVenster* LokInfoWindow = nullptr;
+  // Overview updating is on: hidden row areas are shown after each cycle.
+  bool OverzichtBijwerken = true;
+  void MaakLokVensters();
+  void ToonLokInfo(u_lok::TLokRij* Lok);
+  // "Stop loc" and "Eind loop" (stop after the last item of a repeating
+  // fixed route) of an active loco, by loco id; a loco leaving the run
+  // loses both.
+  void ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan);
+  bool IsStopNaLaatste(u_lok::TLokRij* Rij) const;
+  void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan);
+  void VergeetLokMarkeringen(u_lok::TLokRij* Rij);
+  // The loco's driving window reloads its data (inert until it exists).
+  virtual void MeldHerladen(u_lok::TLokRij*) {}
+  void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
+  void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
+  void LokOverzichtVerwijder(u_lok::TLokRij* Rij);
+  // The loco windows' way to services the main window keeps protected.
+  void LokNoodstop(u_lok::TLokRij* Rij) { StopLok(Rij, 7); }
+  void LokOpheffen(u_lok::TLokRij* Rij) { OpheffenStop(Rij); }
+  void LokNonActief(u_lok::TLokRij* Rij) { VerwijderActieveLok(Rij); }
+  double LokDagAfstand(u_lok::TLokRij* Rij) { return GeefDagAfstand(Rij); }
+  bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
+
+ private:
+  std::unordered_map<int32_t, uint8_t> lokMarkeringen_;  // bit 0 "Stop loc", bit 1 "Eind loop"
+
+ public:
+  // ==== end loco overview and loco information window ====
   // ==== Start-up and closing (u_f_mdi_opstart.cpp, u_f_mdi_sluiten.cpp) ====
   // The program body creates the window, then runs FormCreate; the first
   // showing runs FormShow; the close event runs FormCloseQuery and FormClose;

@@ -199,6 +199,7 @@ void Tf_mdi::VerwijderActieveLok(u_lok::TLokRij* Rij) {
       w->ZetLok(nullptr);
       break;
     }
+  LokOverzichtVerwijder(Rij);
   u_varrdn::LokDiensten->HaalLokVanBaan(Rij);
   Rij->HuidigeStap() = 0;
   std::erase(LokRijen, Rij);

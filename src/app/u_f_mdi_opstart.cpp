@@ -54,7 +54,7 @@ void Tf_mdi::NetwerkHersynchroniseren() { Aanvullen("NetwerkHersynchroniseren");
 void Tf_mdi::MaakVasteVensters() {
   // The loco overview and the loco information window come with the
   // locomotive windows; the emergency-stop notice is made when first needed.
-  Aanvullen("MaakVasteVensters (f_over, f_loin)");
+  MaakLokVensters();
   if (!MeldWindow) {
     MaakMdiArea();
     MeldWindow = new u_f_meld::Tf_meld(MdiArea);

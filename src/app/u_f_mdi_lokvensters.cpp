@@ -1,0 +1,124 @@
+// The main window's side of the loco overview and the loco information
+// window: the factory that makes them, and the hooks through which the run
+// and the model reach them. Every hook does nothing while a window is absent.
+#include <QMdiArea>
+#include <algorithm>
+
+#include "u_f_mdi.h"
+#include "u_lok.h"
+#include "wm.h"
+
+namespace u_f_mdi {
+
+namespace {
+Tf_mdi::TLokVenstersFabriek& LokFabriek() {
+  static Tf_mdi::TLokVenstersFabriek fabriek;
+  return fabriek;
+}
+constexpr uint8_t kStopLoc = 1;
+constexpr uint8_t kEindLoop = 2;
+}  // namespace
+
+void Tf_mdi::ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek) { LokFabriek() = std::move(Fabriek); }
+
+const Tf_mdi::TLokVenstersFabriek& Tf_mdi::LokVenstersFabriek() { return LokFabriek(); }
+
+void Tf_mdi::MaakLokVensters() {
+  if (!LokVenstersFabriek()) {
+    Aanvullen("MaakVasteVensters (f_over, f_loin)");
+    return;
+  }
+  if (f_over || LokInfoWindow) return;
+  MaakMdiArea();
+  const TLokVensters v = LokVenstersFabriek()(*this);
+  f_over = v.Overzicht;
+  LokInfoWindow = v.Info;
+}
+
+void Tf_mdi::ToonLokInfo(u_lok::TLokRij* Lok) {
+  if (LokInfoWindow && Lok) LokInfoWindow->ToonInfo(Lok);
+}
+
+void Tf_mdi::LokOverzichtStatus(int Paneel, const std::string& Tekst) {
+  if (f_over) f_over->ZetStatusTekst(Paneel, Tekst);
+}
+
+// After each cycle: a row area hidden while rows changed comes back.
+void Tf_mdi::LokOverzichtZichtbaar() {
+  if (f_over && OverzichtBijwerken && f_over->IsRegelGebiedVerborgen()) f_over->ToonRegels();
+}
+
+void Tf_mdi::LokOverzichtVerversen() {
+  if (f_over) f_over->VerversRegels(false);
+}
+
+// The rows of every active loco, built again, then sorted once.
+void Tf_mdi::LokOverzichtVullen() {
+  if (!f_over) return;
+  f_over->WisRegels();
+  for (u_lok::TLokRij* r : LokRijen) f_over->ZetRegel(r, false);
+  f_over->HersorteerRegels();
+}
+
+void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
+  OverzichtBijwerken = Aan;
+  if (Aan && f_over) f_over->ToonRegels();
+}
+
+void Tf_mdi::LokOverzichtRegel(u_lok::TLokRij* Rij) {
+  if (f_over && Rij) f_over->ZetRegel(Rij, true);
+}
+
+void Tf_mdi::LokOverzichtVerwijder(u_lok::TLokRij* Rij) {
+  VergeetLokMarkeringen(Rij);
+  if (f_over && Rij) f_over->VerwijderRegel(Rij);
+}
+
+void Tf_mdi::PostLokOverzicht(int Bericht) {
+  if (f_over)
+    if (QWidget* w = f_over->Venster()) platform::PostMessage(w, Bericht);
+}
+
+void Tf_mdi::VerversLokOverzicht(u_lok::TLokRij* Rij) {
+  if (f_over) f_over->VerversLokken(Rij);
+}
+
+void Tf_mdi::ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {
+  if (!Rij) return;
+  if (f_over)
+    f_over->ZetRegelVerborgen(Rij, Verborgen);
+  else
+    Rij->Verborgen() = Verborgen;
+}
+
+// ---- "Stop loc" and "Eind loop" ----
+
+bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) {
+  if (!Rij) return false;
+  const auto it = lokMarkeringen_.find(Rij->LokId);
+  return it != lokMarkeringen_.end() && (it->second & kStopLoc);
+}
+
+void Tf_mdi::ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan) {
+  if (!Rij) return;
+  uint8_t& m = lokMarkeringen_[Rij->LokId];
+  m = Aan ? (m | kStopLoc) : (m & ~kStopLoc);
+}
+
+bool Tf_mdi::IsStopNaLaatste(u_lok::TLokRij* Rij) const {
+  if (!Rij) return false;
+  const auto it = lokMarkeringen_.find(Rij->LokId);
+  return it != lokMarkeringen_.end() && (it->second & kEindLoop);
+}
+
+void Tf_mdi::ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan) {
+  if (!Rij) return;
+  uint8_t& m = lokMarkeringen_[Rij->LokId];
+  m = Aan ? (m | kEindLoop) : (m & ~kEindLoop);
+}
+
+void Tf_mdi::VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
+  if (Rij) lokMarkeringen_.erase(Rij->LokId);
+}
+
+}  // namespace u_f_mdi
