@@ -346,6 +346,12 @@ void Tf_baov::ZetHandStraat(bool Zet, THandWisselStr* Straat, u_lok::TLokRij*& L
                             bool Seinen, TKaartKeten* Keten, std::vector<u_varrdn::TBlok*>* EindBlokken,
                             std::vector<Wissels::TWissel*>* Vrijgegeven, TUitgesteld* Uitgesteld) {
   if (!Straat) return;
+  // A run record that left the active ones is freed or about to be: the
+  // route forgets it before anything would use it.
+  if (Straat->Lok && !IsActieveLok(Straat->Lok)) {
+    Straat->Lok = nullptr;
+    Straat->LokBlok = nullptr;
+  }
   auto uitLijst = [&](auto pred) {
     if (!Uitgesteld) return;
     auto& w = Uitgesteld->Wissels;

@@ -404,6 +404,21 @@ TEST_F(HandTest, ARecordForAMissingEndPointLeavesOtherRoutesAlone) {
   EXPECT_TRUE(b->BestaatHandStraat(2, 1));
 }
 
+TEST_F(HandTest, ALocomotiveThatLeftTheRunRecordsIsNotPutBack) {
+  auto lok = std::unique_ptr<u_lok::TLokRij>(u_lok::MaakLokRij());
+  mdi->LokRijen.push_back(lok.get());
+  ASSERT_TRUE(b->KiesHandStraat(p1, p2, true));
+  s12->Lok = lok.get();
+  s12->LokBlok = b2;
+  mdi->LokRijen.clear();
+  b->VrijgevenHandStraat(p1, nullptr, true);
+  EXPECT_EQ(p1->HandStraat, nullptr);
+  EXPECT_EQ(s12->Lok, nullptr);
+  EXPECT_EQ(lok->HuidigBlok, nullptr);
+  EXPECT_EQ(b2->Lok, nullptr);
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
 TEST_F(HandTest, TeardownReleasesTheRoutesAndForgetsWaitingPairs) {
   ASSERT_TRUE(b->KiesHandStraat(p1, p2, true));
   b->KiesHandStraat(p3, p1, true);   // turnout 10 is held by route 1-2: waits
