@@ -25,7 +25,9 @@ namespace u_bnvar {
 class TLijnen;
 class THandPunt;
 }  // namespace u_bnvar
-namespace u_varfilbaan { struct TFileWstr; }
+namespace u_varfilbaan { struct TFileWstr; struct TFileBsav; }
+namespace Wissels { class TWissel; }
+namespace u_varrdn { class TBlok; class TBezet; }
 class TWisselOpdrachtRij;
 
 namespace u_f_baov { class TInBlok; }
@@ -69,6 +71,26 @@ class TBaanoverzicht {
   virtual Wissels::TPijl* ZoekPijl(int Nummer) = 0;
   // A marker of an occupancy point gets its detector number and point.
   virtual void KoppelInBlok(u_f_baov::TInBlok* Marker, int Bezetmeldpunt) = 0;
+
+  // ==== Hand routes ====
+  // The block a hand point lies in (LIBL), and the occupancy point that
+  // works it as a push button (BZWL).
+  virtual void ZetHandPuntBlok(u_bnvar::THandPunt*, u_varrdn::TBlok*) {}
+  virtual void KoppelHandPunt(u_bnvar::THandPunt*, u_varrdn::TBezet*) {}
+  // Every control cycle: waiting routes that came free are set.
+  virtual void VerwerkWachtendeHandStraten() {}
+  virtual bool HeeftWachtendeHandStraten() const { return false; }
+  virtual void WisWachtendeHandStraten() {}
+  // Start of a run: the block cards of the set routes are set again.
+  virtual void HerhaalHandStraten() {}
+  // The run-state file: every set route as a BSAV line with block id 0
+  // (Vrijgeven: also released, the released turnouts collected), and a
+  // route set again from such a line.
+  virtual void BewaarHandStraten(std::vector<Wissels::TWissel*>*, bool) {}
+  virtual void HerstelHandStraat(const u_varfilbaan::TFileBsav&) {}
+  // The model is closed or torn down: every set route is released.
+  virtual void VrijgevenAlleHandStraten() {}
+  // ==== end hand routes ====
 
   // Every track element, in the order it was made.
   virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;

@@ -244,6 +244,9 @@ void Tf_mdi::SluitAf() {
 void Tf_mdi::VrijgevenModel() {
   if (modelVrijgegeven_) return;
   modelVrijgegeven_ = true;
+  // The hand routes are released while the blocks and run records they name
+  // still exist (the state writer leaves them set: it also serves back-ups).
+  if (Baanoverzicht) Baanoverzicht->VrijgevenAlleHandStraten();
   Wissels.clear();
   Ontkoppelrails.clear();
   for (TRijwindow* w : Rijwindows) delete w;

@@ -963,7 +963,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus() {}                       // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
-  virtual void ZetHandPuntBlok(u_bnvar::THandPunt*, u_varrdn::TBlok*) {}  // a hand point's block
+  virtual void ZetHandPuntBlok(u_bnvar::THandPunt* p, u_varrdn::TBlok* b) {  // a hand point's block
+    if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
+  }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool) {}                    // block-connection name lists
   virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
@@ -1183,7 +1185,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void CyclusTijdStappen();                        // per second, rate tuning
   virtual void CycliLog();                                 // the 30-second log
   virtual void MassothVerwerkLocOpdrachten();              // Massoth loco requests
-  virtual void BaanoverzichtPerCyclus() {}                 // the layout overview's per-cycle turn
+  virtual void BaanoverzichtPerCyclus() {                  // the layout overview's per-cycle turn
+    if (Baanoverzicht) Baanoverzicht->VerwerkWachtendeHandStraten();
+  }
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
   virtual void CyclusActies() {}                           // logical actions
   virtual void MeldingvensterBeurt();                  // the message window's turn

@@ -791,7 +791,10 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
     if (lijn) p->VoegItemToe(lijn, false);
     // The diagram links the marker and the point both ways.
     if (inBlok) Baanoverzicht->KoppelInBlok(inBlok, r.BezetNr);
-    if (hand) p->ZetGeenSpookControle();
+    if (hand) {
+      p->ZetGeenSpookControle();
+      Baanoverzicht->KoppelHandPunt(hand, p);
+    }
   });
 
   ActieveDecoder = nullptr;

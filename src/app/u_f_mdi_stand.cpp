@@ -75,6 +75,12 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
     d.CyclusTijd = NaarInt32(mdi_.TijdAutomatisch);
     return d;
   }
+  // The set hand routes as BSAV lines with block id 0. They stay set: the
+  // model releases them when it is torn down, and a back-up of a running
+  // layout writes the same state.
+  void SchrijfHandroutes() override {
+    if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->BewaarHandStraten(nullptr, false);
+  }
   void SchrijfRemgegevens() override {
     if (mdi_.DatabaseHersteld || mdi_.RemgegevensOnvolledig) return;
     if (!mdi_.SchrijfRemgegevens(map_)) throw std::runtime_error("Snel.dba kon niet worden geschreven");
@@ -111,6 +117,10 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
     std::string sleutel;
     u_lok::HerstelAllePosities(rij, &rec, NieuweDag, sleutel);
     if (!sleutel.empty()) Voorrang.emplace_back(sleutel, rij);
+  }
+  // A BSAV line with block id 0 is a hand route of the diagram.
+  void HerstelBsav(const u_varfilbaan::TFileBsav& rec) override {
+    if (rec.BlokId == 0 && mdi_.Baanoverzicht) mdi_.Baanoverzicht->HerstelHandStraat(rec);
   }
   void BeginTsav() override {
     if (!u_varfil::LijstType) return;

@@ -166,6 +166,8 @@ void Tf_mdi::BInitProgramma() {
     VernieuwLatchKaarten = true;
     AanvullenBttt();
     if (u_varia::BlokSysteem) BlokkenInitBlokkaart();
+    // The hand routes still set give their block cards the locomotive again.
+    if (Baanoverzicht) Baanoverzicht->HerhaalHandStraten();
     if (ds == 3 || u_varia::HccmWisProt)
       for (int i = 0; i < 4; ++i) VernieuwWisseldecoders(true);
     if (u_varia::BlokSysteem) BijwerkenBlokgroepen();

@@ -21,6 +21,7 @@
 #include "u_baanoverzicht.h"
 #include "u_bnvar.h"
 #include "u_varfilbaan.h"
+#include "u_varrdn_bezet.h"
 
 class QTabBar;
 class QMenu;
@@ -134,14 +135,38 @@ class TTekst : public ALabel::TALabel {
 class THandWisselStr;
 
 // ---- A hand point of the diagram.
-class THandPuntExtra : public u_bnvar::THandPunt {
+class THandPuntExtra : public u_bnvar::THandPunt, public u_varrdn::TBezetVolger {
  public:
-  explicit THandPuntExtra(QWidget* Ouder) : u_bnvar::THandPunt(Ouder) {}
+  explicit THandPuntExtra(QWidget* Ouder) : u_bnvar::THandPunt(Ouder) { setAcceptDrops(true); }
   THandPuntExtra* Partner = nullptr;
   u_varrdn::TBlok* Blok = nullptr;
   THandWisselStr* HandStraat = nullptr;
   bool PuntBezet = false;
   int64_t BezetTot = 0;
+
+  // ==== Hand routes (u_f_baov_hand.cpp) ====
+  // The pair waits until its route is free.
+  bool Wachtend = false;
+  // The pending request of a hand controller's route: its name, whether the
+  // route at the start point is released first, and the sounds played when
+  // the route is selected and when it is not free.
+  std::string AanvraagNaam;
+  bool AanvraagVrijgeven = false;
+  std::string AanvraagGeluidGekozen;
+  std::string AanvraagGeluidBezet;
+  void WisAanvraag();
+  // The occupancy point of the hand point reports (push button or detector).
+  void ZetBezet(bool Bezet);
+  TSoort GeefBezetSoort() const override { return TSoort::HandPunt; }
+  void BezetWijziging(u_varrdn::TBezet*, bool Bezet) override { ZetBezet(Bezet); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  // ==== end hand routes ====
 };
 
 // ---- One element of a hand route with its position.
@@ -179,6 +204,27 @@ class THandWisselStr {
   uint8_t LokRichtingAB = 0, LokRichtingBA = 0;
   uint8_t Richting = 0;
   uint8_t LaatsteRichting = 0;
+
+  // ==== Hand routes (u_f_baov_hand.cpp) ====
+  // The block the locomotive stood in before the route took it off the
+  // layout; it goes back there when the route is released.
+  u_varrdn::TBlok* LokBlok = nullptr;
+  // The direction the route was set in (1, 2), kept while it is set: the
+  // block cards and the saved line need it after Richting went back to 0.
+  uint8_t GezetteRichting = 0;
+  // The route is set (its end points name it).
+  bool IsGezet() const;
+  // Every element is free for the locomotive (nil: none), ignoring what the
+  // previous route (the one set at the start point) holds. A free route
+  // with a locomotive takes it as its Lok.
+  bool AllesVrij(u_lok::TLokRij* Loc, u_varrdn::TBlok* StartBlok, const THandWisselStr* VorigeStraat,
+                 u_varrdn::TBlok* EindBlok);
+  // Closes the open signals of LaatsteRichting: all (-1) or those whose
+  // entry names that occupancy point. True when a signal was closed.
+  bool ReleaseSein(int Bezetmeldpunt);
+  // The signal list of a direction (1 A to B, 2 B to A); nil when none.
+  std::vector<TSeinRegel>* SeinenVoor(uint8_t R) const { return R == 1 ? SeinenAB.get() : R == 2 ? SeinenBA.get() : nullptr; }
+  // ==== end hand routes ====
 };
 
 class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
@@ -473,6 +519,102 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
 
  public:
   // ==== end refresh ====
+  // ==== Hand routes (u_f_baov_hand.cpp) ====
+  // A block card with its group flag, collected for DINAMO chaining.
+  using TKaartKeten = std::vector<std::pair<int, bool>>;
+  // What a deferred release leaves to its caller: the elements still to be
+  // released, the end blocks of the released routes and their locomotive.
+  struct TUitgesteld {
+    std::vector<THandWissel> Wissels;
+    std::vector<u_bnvar::TLijnen*> Lijnen;
+    std::vector<u_varrdn::TBlok*> Blokken;
+    std::vector<u_varrdn::TBezetmelder*> Blokkaarten;
+    std::vector<u_varrdn::TBlok*> EindBlokken;
+    u_lok::TLokRij* Lok = nullptr;
+    u_varrdn::TBlok* LokBlok = nullptr;
+  // The direction the route was set in (1, 2), kept while it is set: the
+  // block cards and the saved line need it after Richting went back to 0.
+  uint8_t GezetteRichting = 0;
+  // The route is set (its end points name it).
+  bool IsGezet() const;
+    bool Vrijgegeven = false;
+  };
+  // Selects the route from Van to Naar; false when it is not set now.
+  bool KiesHandStraat(THandPuntExtra* Van, THandPuntExtra* Naar, bool Automatisch);
+  // The first route (in variant order) from Van to Naar in that direction,
+  // free when TestVrij asks it.
+  THandWisselStr* ZoekVrijeHandStraat(THandPuntExtra* Van, THandPuntExtra* Naar, bool TestVrij);
+  // Sets a route from Van to Naar (the routes set at both points go first).
+  bool ActiveerHandStraat(THandWisselStr* Straat, THandPuntExtra* Van, bool Seinen, THandPuntExtra* Naar);
+  // Sets (Zet) or releases the elements of a route; see the .cpp.
+  void ZetHandStraat(bool Zet, THandWisselStr* Straat, u_lok::TLokRij*& Lok, bool AlleenBlokkaarten, bool Seinen,
+                     TKaartKeten* Keten, std::vector<u_varrdn::TBlok*>* EindBlokken,
+                     std::vector<Wissels::TWissel*>* Vrijgegeven, TUitgesteld* Uitgesteld);
+  // Releases the route at Punt (puts its locomotive back), or cancels the
+  // waiting pair of Punt and Ander.
+  void VrijgevenHandStraat(THandPuntExtra* Punt, THandPuntExtra* Ander, bool Menu);
+  // Releases a route without any dialog.
+  void VrijgevenHandStraatStil(THandWisselStr* Straat);
+  // Once per control cycle: waiting pairs whose route came free are set.
+  void VerwerkWachtendeHandStraten() override;
+  bool HeeftWachtendeHandStraten() const override { return !HandPuntenWachtend.empty(); }
+  void WisWachtendeHandStraten() override;
+  // The occupancy point of a hand point changed (push buttons).
+  void VerwerkHandPuntBezet(THandPuntExtra* Punt, bool Bezet);
+  // Start of a run: the block cards of every set route are set again.
+  void HerhaalHandStraten() override;
+  // DINAMO: chains consecutive block cards of the list.
+  void StuurBlokkaartRichtingen(const TKaartKeten& Lijst);
+  // Closes the signals that a train passing the occupancy point ends (-1:
+  // every open signal of every route). True when one was closed.
+  bool ReleaseSein(int Bezetmeldpunt);
+  // Every set route as one BSAV line. Only Vrijgeven (the model is closed)
+  // also releases them, collecting the released turnouts; a save for a
+  // back-up leaves them set.
+  void BewaarHandStraten(std::vector<Wissels::TWissel*>* Vrijgegeven, bool Vrijgeven) override;
+  // A BSAV line with block id 0: the route is set again without signals.
+  void HerstelHandStraat(const u_varfilbaan::TFileBsav& Record) override;
+  // The model is closed or torn down: every set route is released and no
+  // pair waits any more.
+  void VrijgevenAlleHandStraten() override;
+  // A hand point's block; the occupancy point whose reports work the point.
+  void ZetHandPuntBlok(u_bnvar::THandPunt* Punt, u_varrdn::TBlok* Blok) override;
+  void KoppelHandPunt(u_bnvar::THandPunt* Punt, u_varrdn::TBezet* Bezet) override;
+  THandWisselStr* ZoekHandStraatVanLok(u_lok::TLokRij* Lok) const;
+  void MarkeerHandPunt(int Nummer);
+  bool BestaatHandStraat(int A, int B);
+  // The locomotive is an active run record.
+  bool IsActieveLok(const u_lok::TLokRij* Lok) const;
+  // The popup of a hand point and its items.
+  QMenu* pop_handstraat = nullptr;
+  QAction* mi_hwVrijgeven = nullptr;
+  QAction* mi_hwSein = nullptr;
+  QAction* mi_hwLok = nullptr;
+  QAction* mi_hwLokNieuw = nullptr;
+  THandPuntExtra* PopupHandPunt = nullptr;
+  void MaakHandStraatPopup();
+  void pop_handstraatPopup(THandPuntExtra* Punt);
+  void pop_vrijestraatClick();
+  void pop_handseinClick();
+  void pop_handlocClick(bool NieuwVenster);
+  // Drag and drop between hand points.
+  void BeginHandPuntSlepen(THandPuntExtra* Punt);
+  bool AccepteertHandPunt(THandPuntExtra* Doel, int BronNummer);
+  void HandPuntNeergezet(THandPuntExtra* Doel, int BronNummer);
+
+ protected:
+  // Hooks of neighbours. The blockade dialog's page "HandStraat": the block
+  // the locomotive of a released route goes into (nil: none). Not shown,
+  // the dialog answers its preselection.
+  virtual u_varrdn::TBlok* KiesBlokNaHandStraat(u_lok::TLokRij* Lok, const std::vector<u_varrdn::TBlok*>& Blokken,
+                                                u_varrdn::TBlok* Voorkeur, bool Tonen);
+  // DINAMO: links two block cards on the command station.
+  virtual void KoppelBlokkaarten(int KaartA, int KaartB, bool RichtingWissel);
+  // DINAMO: the locomotive's functions are marked for sending.
+  virtual void MarkeerLocFuncties(u_lok::TLokRij* Lok);
+  // A plain beep, or an information beep.
+  virtual void Piep(bool Informatie);
+  // ==== end hand routes ====
 
  protected:
   // ---- Hooks of neighbours that do not exist yet ----
