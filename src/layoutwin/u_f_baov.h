@@ -249,6 +249,27 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   // The turnout with this element id; nil when none.
   Wissels::TWissel* ZoekWisselOpId(int Id) const;
 
+  // ==== Building: restore, colours, energize (u_f_baov.cpp) ====
+  // A saved run-state line: "D" gives the turntable with the line's element
+  // id its chosen track and target position, "C" switches the switch with
+  // that id on; other kinds are not the diagram's.
+  void HerstelStanden(const u_varfilbaan::TFileWsav& Record);
+  // Applies the colour profile again to the buffer stops, hand points,
+  // markers, turntables and arrows of Form (nil: this window).
+  void ZetKleuren(QWidget* Form = nullptr);
+  // Uncouplers get the default uncoupling time (ECoS only, else 0); every
+  // other driven element the two-step start-up setting.
+  void ZetBekrachtiging();
+  // Every signal remembers (true) or gets back (false) its aspect.
+  void ZetSeinTest(bool Onthouden);
+
+ protected:
+  // Closing only minimises the window; it lives as long as the program.
+  void closeEvent(QCloseEvent* e) override;
+  // After a resize a frame beyond the top or left edge comes back to 0.
+  void resizeEvent(QResizeEvent* e) override;
+  // ==== end building ====
+
  protected:
   // ---- Hooks of neighbours that do not exist yet ----
   // The special actions that name a switch output are linked to their
@@ -276,7 +297,7 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   Wissels::TSein* MaakSein(const u_varfilbaan::TFileWiss& r);
   void MaakTekst(const u_varfilbaan::TFileBaan& r);
   void KoppelSeinen();
-  void Groei(int Rechts, int Onder);
+  void Groei(int64_t Rechts, int64_t Onder);
   template <class T>
   T* ZoekOpId(int Id) const;
   // Links one number of an element; reports it when no decoder holds it.
