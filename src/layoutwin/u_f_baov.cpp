@@ -1,8 +1,6 @@
 #include "u_f_baov.h"
 
-#include <QCloseEvent>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <algorithm>
@@ -144,7 +142,8 @@ void TInBlok::paintEvent(QPaintEvent*) {
 // Tf_baov: window and finders
 
 Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QWidget* Ouder)
-    : QWidget(Ouder), model_(Model ? Model : u_varrdn::f_mdi) {
+    : u_f_child::Tf_child(nullptr), model_(Model ? Model : u_varrdn::f_mdi) {
+  if (Ouder) setParent(Ouder);
   setObjectName("f_baov");
   setWindowTitle("Baanoverzicht");
   tab_pagina = new QTabBar(this);
@@ -706,17 +705,22 @@ void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
 // ---------------------------------------------------------------------------
 // Window events, restore, colours and energize times
 
-void Tf_baov::closeEvent(QCloseEvent* e) {
-  // The diagram holds the live elements: it is never closed, only minimised.
-  e->ignore();
-  QWidget* kader = isWindow() ? this : parentWidget();
-  if (kader) kader->showMinimized();
+void Tf_baov::FormShow() {
+  StandaardPositie = "8,437";
+  Tf_child::FormShow();
 }
 
-void Tf_baov::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  QWidget* kader = isWindow() ? this : parentWidget();
-  if (!kader || kader->isMinimized()) return;
+void Tf_baov::FormClose(u_f_child::TSluitActie& Actie) {
+  Tf_child::FormClose(Actie);
+  // The diagram holds the live elements: it is never closed, only minimised.
+  Actie = u_f_child::TSluitActie::Geen;
+  Kader()->showMinimized();
+}
+
+void Tf_baov::FormResize() {
+  Tf_child::FormResize();
+  QWidget* kader = Kader();
+  if (IsGeminimaliseerd()) return;
   if (kader->x() < 0 || kader->y() < 0) kader->move(std::max(kader->x(), 0), std::max(kader->y(), 0));
 }
 

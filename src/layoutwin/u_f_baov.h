@@ -19,6 +19,7 @@
 #include "ALabel.h"
 #include "Wissels.h"
 #include "u_baanoverzicht.h"
+#include "u_f_child.h"
 #include "u_bnvar.h"
 #include "u_varfilbaan.h"
 
@@ -173,7 +174,7 @@ class THandWisselStr {
   uint8_t LaatsteRichting = 0;
 };
 
-class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
+class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzicht {
  public:
   // Model: the main window's model lists; nil takes u_varrdn::f_mdi.
   explicit Tf_baov(u_varrdn::TMdiModel* Model = nullptr, QWidget* Ouder = nullptr);
@@ -264,10 +265,12 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   void ZetSeinTest(bool Onthouden);
 
  protected:
+  // The default place "8,437" when none is stored.
+  void FormShow() override;
   // Closing only minimises the window; it lives as long as the program.
-  void closeEvent(QCloseEvent* e) override;
+  void FormClose(u_f_child::TSluitActie& Actie) override;
   // After a resize a frame beyond the top or left edge comes back to 0.
-  void resizeEvent(QResizeEvent* e) override;
+  void FormResize() override;
   // ==== end building ====
 
  protected:

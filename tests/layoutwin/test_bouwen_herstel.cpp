@@ -238,6 +238,17 @@ TEST_F(BouwenHerstel, UncouplersGetTheEcosUncouplingTimeAndOthersTheTwoStepSetti
   EXPECT_FALSE(wissel->OverslaanEersteStand);
 }
 
+TEST_F(BouwenHerstel, AResizeBringsAFrameBeyondTheTopLeftEdgeBack) {
+  SchrijfBaan([] { SchrijfWiss(Wiss(1, "13", 1)); });
+  Tf_baov& b = Bouw();
+  b.show();
+  b.move(-40, -30);
+  b.resize(b.width() + 20, b.height() + 10);
+  QApplication::processEvents();
+  EXPECT_GE(b.x(), 0);
+  EXPECT_GE(b.y(), 0);
+}
+
 TEST_F(BouwenHerstel, ClosingOnlyMinimisesTheDiagram) {
   SchrijfBaan([] { SchrijfWiss(Wiss(1, "13", 1)); });
   Tf_baov& b = Bouw();
