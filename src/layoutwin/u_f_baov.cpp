@@ -10,6 +10,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_prcfil.h"
 #include "u_varfil_overig.h"
 #include "u_varfil_tabel.h"
 #include "u_varia.h"
@@ -158,7 +159,11 @@ Tf_baov::~Tf_baov() {
   elementen_.clear();
   for (TTekst* t : Teksten) delete t;
   Teksten.clear();
-  for (TInBlok* m : BezetMarkeringen) delete m;
+  // A point that outlives the diagram must not report to a freed marker.
+  for (TInBlok* m : BezetMarkeringen) {
+    if (m->Punt && HoudtPunt(m->Punt)) m->Punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(m));
+    delete m;
+  }
   BezetMarkeringen.clear();
   HandStraten.clear();
   for (THandPuntExtra* h : HandPunten) delete h;
@@ -217,6 +222,22 @@ Wissels::TSchakelaar* Tf_baov::ZoekSchakelaarOpDecoder(int SchakelNr, const u_va
 void Tf_baov::KoppelInBlok(TInBlok* Marker, int Bezetmeldpunt) {
   if (!Marker) return;
   Marker->Bezetmeldpunt = Bezetmeldpunt;
+  // Both ways: the marker knows its point, the point reports to the marker.
+  u_varrdn::TBezet* punt = model_ ? model_->BezetVanNummer(Bezetmeldpunt) : nullptr;
+  if (Marker->Punt && Marker->Punt != punt && HoudtPunt(Marker->Punt))
+    Marker->Punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(Marker));
+  Marker->Punt = punt;
+  if (punt) {
+    punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(Marker));
+    punt->VoegItemToe(static_cast<u_varrdn::TBezetVolger*>(Marker), false);
+  }
+  Marker->setToolTip(platform::NaarQString("Bezetmeldpunt: " + u_prcfil::BezetNaarString(Bezetmeldpunt)));
+}
+
+bool Tf_baov::HoudtPunt(const u_varrdn::TBezet* Punt) const {
+  if (!model_ || !Punt) return false;
+  const auto& lijst = model_->Bezetmeldpunten;
+  return std::find(lijst.begin(), lijst.end(), Punt) != lijst.end();
 }
 
 std::string Tf_baov::GeefInBlokNummers(int Detector) const {

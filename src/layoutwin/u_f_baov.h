@@ -22,6 +22,7 @@
 #include "u_f_child.h"
 #include "u_bnvar.h"
 #include "u_varfilbaan.h"
+#include "u_varrdn_bezet.h"
 
 class QTabBar;
 namespace u_varrdn {
@@ -59,10 +60,13 @@ void OpenBaanVanAf();
 // Index of a colour in u_varia::Kleuren by its key ("lv", "sib", ...).
 platform::TColor Kleur(const char* Sleutel);
 
-// ---- An occupancy-point marker: a small circle inside a block.
-class TInBlok : public QFrame {
+// ---- An occupancy-point marker: a small circle inside a block. Linked to
+// its occupancy point, it is one of the point's items and shows its state.
+class TInBlok : public QFrame, public u_varrdn::TBezetVolger {
  public:
   explicit TInBlok(QWidget* Ouder);
+  TSoort GeefBezetSoort() const override { return TSoort::InBlok; }
+  void BezetWijziging(u_varrdn::TBezet*, bool Waarde) override { SetBezet(Waarde); }
 
   int InblID = 0;
   int Pagina = 0;
@@ -263,6 +267,10 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void ZetBekrachtiging();
   // Every signal remembers (true) or gets back (false) its aspect.
   void ZetSeinTest(bool Onthouden);
+
+ private:
+  // The point is still one of the model's occupancy points.
+  bool HoudtPunt(const u_varrdn::TBezet* Punt) const;
 
  protected:
   // The default place "8,437" when none is stored.

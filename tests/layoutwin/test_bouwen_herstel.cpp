@@ -260,3 +260,54 @@ TEST_F(BouwenHerstel, ClosingOnlyMinimisesTheDiagram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A marker linked to its occupancy point shows the point's state; relinked
+// or freed with the diagram, it hears nothing from the point any more.
+TEST_F(BouwenHerstel, AMarkerFollowsTheOccupancyPointItIsLinkedTo) {
+  SchrijfBaan([] {
+    TFileInbl m;
+    m.InblID = 3;
+    m.MidLeft = 30;
+    m.MidTop = 30;
+    SchrijfInbl(m);
+  });
+  for (int i = 0; i < 40; ++i) {
+    auto* p = new u_varrdn::TBezet();
+    p->Nummer = i;
+    mdi->Bezetmeldpunten.push_back(p);
+  }
+  Tf_baov& b = Bouw();
+  u_f_baov::TInBlok* marker = b.ZoekInBlok(3);
+  ASSERT_NE(marker, nullptr);
+  u_varrdn::TBezet* punt = mdi->BezetVanNummer(5);
+  u_varrdn::TBezet* ander = mdi->BezetVanNummer(6);
+  ASSERT_NE(punt, nullptr);
+  ASSERT_NE(ander, punt);
+
+  b.KoppelInBlok(marker, 5);
+  EXPECT_EQ(marker->Punt, punt);
+  EXPECT_EQ(marker->Bezetmeldpunt, 5);
+  EXPECT_TRUE(marker->toolTip().startsWith("Bezetmeldpunt: "));
+  EXPECT_EQ(b.GeefInBlokNummers(5), "3");
+  punt->VerwerkBezetWijziging(true);
+  EXPECT_TRUE(marker->Bezet());
+  punt->VerwerkBezetWijziging(false);
+  EXPECT_FALSE(marker->Bezet());
+
+  b.KoppelInBlok(marker, 6);
+  punt->VerwerkBezetWijziging(true);
+  EXPECT_FALSE(marker->Bezet());
+  ander->VerwerkBezetWijziging(true);
+  EXPECT_TRUE(marker->Bezet());
+  EXPECT_FALSE(punt->HeeftBezetItems());
+  EXPECT_TRUE(ander->HeeftBezetItems());
+
+  // The diagram goes before the points: they must not call the marker.
+  mdi->Baanoverzicht.reset();
+  ander->VerwerkBezetWijziging(false);
+  EXPECT_FALSE(ander->HeeftBezetItems());
+}
+
+}  // namespace
