@@ -311,3 +311,26 @@ TEST_F(BouwenHerstel, AMarkerFollowsTheOccupancyPointItIsLinkedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BouwenHerstel, TheSignalTestReachesEverySignalAndEndsForAll) {
+  SchrijfBaan([] {
+    SchrijfWiss(Wiss(1, "S**R", 11));
+    SchrijfWiss(Wiss(2, "S**L", 12));
+    SchrijfWiss(Wiss(3, "13", 13));
+  });
+  Tf_baov& b = Bouw();
+  auto seinen = Van<Wissels::TSein>(b);
+  ASSERT_EQ(seinen.size(), 2u);
+  seinen[0]->GevraagdStand = 1;
+  seinen[1]->GevraagdStand = 0;
+  b.ZetSeinTest(true);
+  for (Wissels::TSein* s : seinen) EXPECT_TRUE(s->IsInTest());
+  EXPECT_EQ(seinen[0]->Bewaard, 1);
+  EXPECT_EQ(seinen[1]->Bewaard, 0);
+  b.ZetSeinTest(false);
+  for (Wissels::TSein* s : seinen) EXPECT_FALSE(s->IsInTest());
+}
+
+}  // namespace
