@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "u_f_baov.h"
+#include "u_f_blbl.h"
 #include "u_programma.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   // The program assembles its windows here: the main window's model build
   // makes the live track diagram through this factory.
   u_f_baov::RegistreerBaanoverzicht();
+  u_f_blbl::RegistreerBlokDialogen();
   return u_programma::Programma(QCoreApplication::arguments());
 }

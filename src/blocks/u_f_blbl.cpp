@@ -1,5 +1,6 @@
 #include "u_f_blbl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "ansi.h"
 #include "elementdialoog.h"
+#include "u_f_lask.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
 #include "u_varfil_tabel.h"
@@ -295,6 +297,19 @@ void Tf_blbl::but_okeClick() {
   if (chk_wachtrij->isChecked()) b->WisVerwachteLok(nullptr);
   Gewijzigd = true;
   accept();
+}
+
+bool ToonBlokkade(u_varrdn::TBlok* Blok) {
+  Tf_blbl d(nullptr, QApplication::activeWindow());
+  d.ZetBlok(Blok);
+  d.exec();
+  return d.Gewijzigd;
+}
+
+void RegistreerBlokDialogen() {
+  u_varrdn::TMdiModel::BlokkadeDialoog = &ToonBlokkade;
+  u_varrdn::TMdiModel::VerwijderLokDialoog = &u_f_lask::VraagVerwijderLok;
+  u_varrdn::TMdiModel::TerugplaatsDialoog = &u_f_lask::VraagTerugplaatsen;
 }
 
 }  // namespace u_f_blbl

@@ -80,4 +80,10 @@ class Tf_blbl : public QDialog {
   bool inKeten_ = false;
 };
 
+// Shows the blockade dialog of a block modally; true when OK stored.
+bool ToonBlokkade(u_varrdn::TBlok* Blok);
+
+// Hands the model the block dialogs of this unit and of u_f_lask.
+void RegistreerBlokDialogen();
+
 }  // namespace u_f_blbl

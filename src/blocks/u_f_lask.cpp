@@ -116,4 +116,23 @@ u_varrdn::TBlok* Tf_lask::GeefBlok() const {
   return r.Blok->Id == r.Id ? r.Blok : nullptr;
 }
 
+int VraagVerwijderLok(bool StopAutoMag) {
+  Tf_lask d(nullptr, QApplication::activeWindow());
+  d.ntb_pagina->setCurrentIndex(0);
+  d.rbt_stopauto->setEnabled(StopAutoMag);
+  d.exec();
+  if (d.rbt_stopauto->isEnabled() && d.rbt_stopauto->isChecked()) return 2;
+  if (d.rbt_delblok->isChecked()) return 1;
+  return 0;
+}
+
+u_varrdn::TBlok* VraagTerugplaatsen(const std::vector<u_varrdn::TBlok*>& Blokken, u_varrdn::TBlok* Voorkeur) {
+  Tf_lask d(nullptr, QApplication::activeWindow());
+  d.ntb_pagina->setCurrentIndex(1);
+  for (u_varrdn::TBlok* b : Blokken) d.VoegBlokToe(b);
+  d.KiesBlok(Voorkeur);
+  d.exec();
+  return d.GeefBlok();
+}
+
 }  // namespace u_f_lask

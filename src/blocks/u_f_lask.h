@@ -64,4 +64,12 @@ class Tf_lask : public QDialog {
   std::vector<TRegel> regels_;  // parallel to cmb_locinblok
 };
 
+// Page "VerwijderBlok" shown modally: 0 do nothing, 1 take the locomotive
+// out of its block, 2 only stop its automatic driving (offered when
+// StopAutoMag; it wins over 1).
+int VraagVerwijderLok(bool StopAutoMag);
+// Page "HandStraat" shown modally with the blocks, Voorkeur chosen at first:
+// the chosen block while the model still holds it, else nil.
+u_varrdn::TBlok* VraagTerugplaatsen(const std::vector<u_varrdn::TBlok*>& Blokken, u_varrdn::TBlok* Voorkeur);
+
 }  // namespace u_f_lask

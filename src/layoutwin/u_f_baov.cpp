@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTabBar>
 #include <algorithm>
 #include <cstring>
@@ -804,6 +805,15 @@ void Tf_baov::ZetBekrachtiging() {
 void Tf_baov::ZetSeinTest(bool Onthouden) {
   for (Wissels::TWisselPre* e : elementen_)
     if (auto* s = dynamic_cast<Wissels::TSein*>(e)) s->BewaarHerstelStand(Onthouden);
+}
+
+bool Tf_baov::ToonBlokkadeVenster(u_varrdn::TBlok* Blok) {
+  if (!Blok || !u_varrdn::TMdiModel::BlokkadeDialoog) return false;
+  QPointer<Tf_baov> zelf(this);
+  BlokkadeVensterOpen = true;
+  const bool opgeslagen = u_varrdn::TMdiModel::BlokkadeDialoog(Blok);
+  if (zelf) zelf->BlokkadeVensterOpen = false;
+  return opgeslagen;
 }
 
 // ---------------------------------------------------------------------------

@@ -267,6 +267,10 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void ZetBekrachtiging();
   // Every signal remembers (true) or gets back (false) its aspect.
   void ZetSeinTest(bool Onthouden);
+  // The blockade dialog of a block, with BlokkadeVensterOpen set while it
+  // runs; true when OK stored. A reload during the dialog may free this
+  // window: the flag is then not touched again.
+  bool ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
 
  private:
   // The point is still one of the model's occupancy points.

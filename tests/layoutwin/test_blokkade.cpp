@@ -3,6 +3,7 @@
 // time running out, and a block freed or replaced while the dialog is open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
+#include "baovhulp.h"
 #include "berichten.h"
 #include "u_f_blbl.h"
 #include "u_f_lask.h"
@@ -55,10 +58,17 @@ class Blokkade : public ::testing::Test {
     Stuurstand(22, "Bvk B");
   }
   void TearDown() override {
+    GeenDialogen();
     u_varfil::LijstType = std::move(oudType_);
     u_varfil::LijstStuu = std::move(oudStuu_);
     u_varia::TickNu = oudTick_;
     u_varrdn::f_mdi = oudMdi_;
+  }
+
+  static void GeenDialogen() {
+    u_varrdn::TMdiModel::BlokkadeDialoog = nullptr;
+    u_varrdn::TMdiModel::VerwijderLokDialoog = nullptr;
+    u_varrdn::TMdiModel::TerugplaatsDialoog = nullptr;
   }
 
   static void Type(int32_t id, const std::string& naam) {
@@ -315,6 +325,45 @@ TEST_F(Blokkade, ATableReloadedWhileOpenStoresNoStaleCabCar) {
   EXPECT_TRUE(model.Ontkoppeld.empty());
 }
 
+// Runs Werk on the modal dialog of type D as soon as its event loop runs;
+// a dialog still open afterwards is cancelled, so a failing test never hangs.
+template <class D>
+void BijOpenen(std::function<void(D&)> Werk) {
+  QTimer::singleShot(0, [Werk] {
+    D* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* kandidaat = dynamic_cast<D*>(w); kandidaat && kandidaat->isVisible()) d = kandidaat;
+    ASSERT_NE(d, nullptr);
+    Werk(*d);
+    if (d->isVisible()) d->reject();
+  });
+}
+
+TEST_F(Blokkade, TheRegisteredDialogRunsModallyAndStoresOnOk) {
+  u_f_blbl::RegistreerBlokDialogen();
+  TBlok* b = Blok(1, 5);
+  BijOpenen<Tf_blbl>([](Tf_blbl& d) {
+    d.chk_handmatig->setChecked(true);
+    d.but_oke->click();
+  });
+  EXPECT_TRUE(u_varrdn::TMdiModel::BlokkadeDialoog(b));
+  EXPECT_TRUE(b->HandBlok);
+}
+
+// The cycle frees the block while the operator still looks at the dialog.
+TEST_F(Blokkade, ABlockFreedDuringTheModalDialogIsLeftAloneOnOk) {
+  u_f_blbl::RegistreerBlokDialogen();
+  TBlok* b = Blok(1, 5);
+  BijOpenen<Tf_blbl>([this](Tf_blbl& d) {
+    d.chk_handmatig->setChecked(true);
+    d.spn_treinlengte->setValue(80);
+    for (TBlok* blok : model.Blokken) delete blok;
+    model.Blokken.clear();
+    d.but_oke->click();
+  });
+  EXPECT_FALSE(u_varrdn::TMdiModel::BlokkadeDialoog(b));
+}
+
 // ---- The remove/put-back question
 
 class VraagLok : public Blokkade {};
@@ -372,6 +421,95 @@ TEST_F(VraagLok, ABlockFreedWhileTheQuestionIsOpenIsNotHandedBack) {
   model.Blokken.clear();
   delete b;
   EXPECT_EQ(d.GeefBlok(), nullptr);
+}
+
+TEST_F(VraagLok, TheRemoveQuestionAnswersByTheChosenButton) {
+  u_f_blbl::RegistreerBlokDialogen();
+  struct Geval {
+    const char* wat;
+    bool stopAutoMag;
+    int knop;  // 0 cancel, 1 out of the block, 2 stop automatic driving
+    int antwoord;
+  };
+  const Geval gevallen[] = {
+      {"nothing chosen", true, 0, 0},
+      {"out of the block", true, 1, 1},
+      {"stop automatic driving", true, 2, 2},
+      {"stop not offered", false, 2, 0},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    BijOpenen<Tf_lask>([g](Tf_lask& d) {
+      EXPECT_EQ(d.windowTitle(), "Verwijder locomotief");
+      EXPECT_EQ(d.rbt_stopauto->isEnabled(), g.stopAutoMag);
+      if (g.knop == 1) d.rbt_delblok->setChecked(true);
+      if (g.knop == 2 && d.rbt_stopauto->isEnabled()) d.rbt_stopauto->setChecked(true);
+      d.but_verwerk->click();
+    });
+    EXPECT_EQ(u_varrdn::TMdiModel::VerwijderLokDialoog(g.stopAutoMag), g.antwoord);
+  }
+}
+
+TEST_F(VraagLok, PuttingBackHandsTheChosenBlockOrNoneWhenItWentMeanwhile) {
+  u_f_blbl::RegistreerBlokDialogen();
+  TBlok* a = Blok(1, 4);
+  TBlok* b = Blok(2, 8);
+  BijOpenen<Tf_lask>([](Tf_lask& d) {
+    EXPECT_EQ(d.windowTitle(), "Terugplaatsen locomotief");
+    EXPECT_EQ(d.cmb_locinblok->currentText(), "8");
+    d.cmb_locinblok->setCurrentIndex(1);
+    d.but_verwerk->click();
+  });
+  EXPECT_EQ(u_varrdn::TMdiModel::TerugplaatsDialoog({a, b}, b), a);
+
+  BijOpenen<Tf_lask>([this, a](Tf_lask& d) {
+    model.Blokken.erase(model.Blokken.begin());
+    delete a;
+    d.but_verwerk->click();
+  });
+  EXPECT_EQ(u_varrdn::TMdiModel::TerugplaatsDialoog({a, b}, a), nullptr);
+}
+
+// ---- The diagram keeps its flag while the dialog runs
+
+class BlokkadeDiagram : public baovhulp::BaovTest {
+ protected:
+  void SetUp() override {
+    BaovTest::SetUp();
+    u_varrdn::TMdiModel::BlokkadeDialoog = nullptr;
+  }
+  void TearDown() override {
+    u_varrdn::TMdiModel::BlokkadeDialoog = nullptr;
+    BaovTest::TearDown();
+  }
+  static inline bool vlagTijdensDialoog = false;
+};
+
+TEST_F(BlokkadeDiagram, TheFlagIsSetOnlyWhileTheDialogRuns) {
+  SchrijfBaan([] {});
+  u_f_baov::Tf_baov& b = Bouw();
+  u_varrdn::TBlok* blok = Blok(1, 5);
+  EXPECT_FALSE(b.ToonBlokkadeVenster(blok));  // no dialog registered: nothing
+  u_varrdn::TMdiModel::BlokkadeDialoog = [](u_varrdn::TBlok*) {
+    auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(u_f_mdi::f_mdi->Baanoverzicht.get());
+    vlagTijdensDialoog = baov && baov->BlokkadeVensterOpen;
+    return true;
+  };
+  EXPECT_TRUE(b.ToonBlokkadeVenster(blok));
+  EXPECT_TRUE(vlagTijdensDialoog);
+  EXPECT_FALSE(b.BlokkadeVensterOpen);
+}
+
+TEST_F(BlokkadeDiagram, AReloadDuringTheDialogFreesTheDiagramSafely) {
+  SchrijfBaan([] {});
+  u_f_baov::Tf_baov& b = Bouw();
+  u_varrdn::TBlok* blok = Blok(1, 5);
+  u_varrdn::TMdiModel::BlokkadeDialoog = [](u_varrdn::TBlok*) {
+    u_f_mdi::f_mdi->Baanoverzicht.reset();
+    return false;
+  };
+  EXPECT_FALSE(b.ToonBlokkadeVenster(blok));
+  EXPECT_EQ(mdi->Baanoverzicht, nullptr);
 }
 
 }  // namespace
