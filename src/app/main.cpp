@@ -5,6 +5,7 @@
 #include "u_f_baov.h"
 #include "u_f_lory.h"
 #include "u_f_over.h"
+#include "u_f_blbl.h"
 #include "u_programma.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   u_f_baov::RegistreerBaanoverzicht();
   u_f_lory::RegistreerRijwindow();
   u_f_over::RegistreerOverzicht();
+  u_f_blbl::RegistreerBlokDialogen();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTabBar>
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_prcfil.h"
 #include "u_varfil_overig.h"
 #include "u_varfil_tabel.h"
 #include "u_varia.h"
@@ -50,18 +52,26 @@ constexpr int kBlokHoogte = 17;
 
 int DikteTl() { return u_varia::KleurTl; }
 
-// The largest "P"-placement of a block: right and bottom edge.
-void BlokRand(const u_varrdn::TBlok* b, int& rechts, int& onder) {
+// The largest "P"-placement of a block: right and bottom edge. Summed wide:
+// a placement near the end of the int range must not wrap.
+void BlokRand(const u_varrdn::TBlok* b, int64_t& rechts, int64_t& onder) {
   rechts = onder = 0;
   const auto& p = b->Plaatsingen;
   for (size_t i = 0; i + 2 < p.size(); i += 3) {
     try {
-      rechts = std::max(rechts, std::stoi(p[i + 1]) + kBlokBreedte);
-      onder = std::max(onder, std::stoi(p[i + 2]) + kBlokHoogte);
+      rechts = std::max<int64_t>(rechts, int64_t{std::stoi(p[i + 1])} + kBlokBreedte);
+      onder = std::max<int64_t>(onder, int64_t{std::stoi(p[i + 2])} + kBlokHoogte);
     } catch (const std::exception&) {
       // A placement that is no number places nothing.
     }
   }
+}
+
+// A position read from the layout file, kept within what a widget can take:
+// nothing beyond Qt's largest widget size can be shown anyway, and widget
+// geometry sums (left + width) must stay inside int.
+int Begrens(int64_t Waarde) {
+  return static_cast<int>(std::clamp<int64_t>(Waarde, -int64_t{QWIDGETSIZE_MAX}, int64_t{QWIDGETSIZE_MAX}));
 }
 }  // namespace
 
@@ -134,7 +144,8 @@ void TInBlok::paintEvent(QPaintEvent*) {
 // Tf_baov: window and finders
 
 Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QWidget* Ouder)
-    : QWidget(Ouder), model_(Model ? Model : u_varrdn::f_mdi) {
+    : u_f_child::Tf_child(nullptr), model_(Model ? Model : u_varrdn::f_mdi) {
+  if (Ouder) setParent(Ouder);
   setObjectName("f_baov");
   setWindowTitle("Baanoverzicht");
   tab_pagina = new QTabBar(this);
@@ -150,7 +161,11 @@ Tf_baov::~Tf_baov() {
   elementen_.clear();
   for (TTekst* t : Teksten) delete t;
   Teksten.clear();
-  for (TInBlok* m : BezetMarkeringen) delete m;
+  // A point that outlives the diagram must not report to a freed marker.
+  for (TInBlok* m : BezetMarkeringen) {
+    if (m->Punt && HoudtPunt(m->Punt)) m->Punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(m));
+    delete m;
+  }
   BezetMarkeringen.clear();
   HandStraten.clear();
   for (THandPuntExtra* h : HandPunten) delete h;
@@ -209,6 +224,22 @@ Wissels::TSchakelaar* Tf_baov::ZoekSchakelaarOpDecoder(int SchakelNr, const u_va
 void Tf_baov::KoppelInBlok(TInBlok* Marker, int Bezetmeldpunt) {
   if (!Marker) return;
   Marker->Bezetmeldpunt = Bezetmeldpunt;
+  // Both ways: the marker knows its point, the point reports to the marker.
+  u_varrdn::TBezet* punt = model_ ? model_->BezetVanNummer(Bezetmeldpunt) : nullptr;
+  if (Marker->Punt && Marker->Punt != punt && HoudtPunt(Marker->Punt))
+    Marker->Punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(Marker));
+  Marker->Punt = punt;
+  if (punt) {
+    punt->VerwijderItem(static_cast<u_varrdn::TBezetVolger*>(Marker));
+    punt->VoegItemToe(static_cast<u_varrdn::TBezetVolger*>(Marker), false);
+  }
+  Marker->setToolTip(platform::NaarQString("Bezetmeldpunt: " + u_prcfil::BezetNaarString(Bezetmeldpunt)));
+}
+
+bool Tf_baov::HoudtPunt(const u_varrdn::TBezet* Punt) const {
+  if (!model_ || !Punt) return false;
+  const auto& lijst = model_->Bezetmeldpunten;
+  return std::find(lijst.begin(), lijst.end(), Punt) != lijst.end();
 }
 
 std::string Tf_baov::GeefInBlokNummers(int Detector) const {
@@ -270,9 +301,11 @@ void Tf_baov::LeesPaginas() {
 // ---------------------------------------------------------------------------
 // Building
 
-void Tf_baov::Groei(int Rechts, int Onder) {
-  Breedte = std::max(Breedte, Rechts);
-  Hoogte = std::max(Hoogte, Onder);
+void Tf_baov::Groei(int64_t Rechts, int64_t Onder) {
+  // The extent never passes the largest widget size: the window's client
+  // size is the extent plus a margin and must stay a valid widget size.
+  Breedte = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(Breedte, Rechts), 0, QWIDGETSIZE_MAX));
+  Hoogte = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(Hoogte, Onder), 0, QWIDGETSIZE_MAX));
 }
 
 void Tf_baov::BouwBaanoverzicht() {
@@ -282,7 +315,7 @@ void Tf_baov::BouwBaanoverzicht() {
   // 1. The blocks already placed.
   if (model_)
     for (const u_varrdn::TBlok* b : model_->Blokken) {
-      int r = 0, o = 0;
+      int64_t r = 0, o = 0;
       BlokRand(b, r, o);
       Groei(r, o);
     }
@@ -308,8 +341,8 @@ void Tf_baov::BouwBaanoverzicht() {
       l = nieuw.get();
       LijnGroepen.push_back(std::move(nieuw));
     }
-    l->AddPunt(r.X + 2, r.Y + 2);
-    Groei(r.X + 3, r.Y + 3);
+    l->AddPunt(Begrens(int64_t{r.X} + 2), Begrens(int64_t{r.Y} + 2));
+    Groei(int64_t{r.X} + 3, int64_t{r.Y} + 3);
   }
 
   // 5. Occupancy-point markers.
@@ -318,16 +351,16 @@ void Tf_baov::BouwBaanoverzicht() {
     const u_varfilbaan::TFileInbl& r = *u_varfilbaan::RecInbl;
     auto* m = new TInBlok(this);
     m->InblID = r.InblID;
-    m->MidLeft = r.MidLeft;
-    m->MidTop = r.MidTop;
+    m->MidLeft = Begrens(r.MidLeft);
+    m->MidTop = Begrens(r.MidTop);
     m->Pagina = r.Pagina;
-    m->setGeometry(r.MidLeft - m->Zijde() / 2, r.MidTop - m->Zijde() / 2, m->Zijde(), m->Zijde());
+    m->setGeometry(m->MidLeft - m->Zijde() / 2, m->MidTop - m->Zijde() / 2, m->Zijde(), m->Zijde());
     m->SetColorAkt(Kleur("sib"));
     m->SetColorUit(Kleur("ba"));
     m->SetZichtbaar(BztPntZicht == 1 || BztPntZicht == 2);
     m->SetActief(false);
     BezetMarkeringen.push_back(m);
-    Groei(m->geometry().right() + 1, m->geometry().bottom() + 1);
+    Groei(int64_t{m->x()} + m->width(), int64_t{m->y()} + m->height());
   }
 
   // 6. Hand points.
@@ -336,7 +369,7 @@ void Tf_baov::BouwBaanoverzicht() {
     const u_varfilbaan::TFileHBlk& r = *u_varfilbaan::RecHblk;
     auto* h = new THandPuntExtra(this);
     h->ZetNummer(r.HblkNr);
-    h->move(r.Left, r.Top);
+    h->move(Begrens(r.Left), Begrens(r.Top));
     if (!r.Plaatsing.empty())
       h->ZetPlaatsingTekst(r.Plaatsing);
     else
@@ -345,7 +378,7 @@ void Tf_baov::BouwBaanoverzicht() {
     h->ZetGekozen(false);
     if (u_varia::KleurTl != 0) h->ZetGroot(true);
     HandPunten.push_back(h);
-    Groei(h->GeefMaxLinks() + h->width(), h->GeefMaxBoven() + h->height());
+    Groei(int64_t{h->GeefMaxLinks()} + h->width(), int64_t{h->GeefMaxBoven()} + h->height());
   }
 
   // 7. Crossovers.
@@ -371,13 +404,13 @@ void Tf_baov::BouwBaanoverzicht() {
     if (u_varfilbaan::RecBaan->Soort == "L") MaakTekst(*u_varfilbaan::RecBaan);
 
   // 9. The window's size.
-  int w = Breedte, h = Hoogte;
+  int64_t w = Breedte, h = Hoogte;
   if (w != 0 && h != 0) {
-    w = std::max(w, 100);
-    h = std::max(h, 70);
+    w = std::max<int64_t>(w, 100);
+    h = std::max<int64_t>(h, 70);
   }
-  ClientBreedte = w + 5;
-  ClientHoogte = h + 5 + tab_pagina->sizeHint().height();
+  ClientBreedte = static_cast<int>(std::min<int64_t>(w + 5, QWIDGETSIZE_MAX));
+  ClientHoogte = static_cast<int>(std::min<int64_t>(h + 5 + tab_pagina->sizeHint().height(), QWIDGETSIZE_MAX));
   resize(ClientBreedte, ClientHoogte);
 }
 
@@ -410,7 +443,7 @@ void Tf_baov::MaakElement(const u_varfilbaan::TFileWiss& r) {
   }
   if (!e) return;
   elementen_.push_back(e);
-  Groei(e->GeefMaxLinks() + e->width(), e->GeefMaxBoven() + e->height());
+  Groei(int64_t{e->GeefMaxLinks()} + e->width(), int64_t{e->GeefMaxBoven()} + e->height());
 }
 
 namespace {
@@ -610,7 +643,7 @@ Wissels::TPijl* Tf_baov::MaakPijl(const u_varfilbaan::TFileWiss& r) {
 void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
   auto* t = new TTekst(this);
   try {
-    t->move(r.Left, r.Top);
+    t->move(Begrens(r.Left), Begrens(r.Top));
     t->Transparent = true;
     t->Pagina = r.Pagina;
     t->SetCaption(r.Tekst);
@@ -649,7 +682,7 @@ void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
     QPalette pal = t->palette();
     pal.setColor(QPalette::WindowText, platform::NaarQColor(static_cast<platform::TColor>(r.FontKleur)));
     t->setPalette(pal);
-    int rechts = t->x() + t->width(), onder = t->y() + t->height();
+    int64_t rechts = int64_t{t->x()} + t->width(), onder = int64_t{t->y()} + t->height();
     if (r.ToonTekstVan == 12) {
       // A symbol text: the larger of its two symbols.
       const std::string esc(1, '\x1B');
@@ -660,8 +693,8 @@ void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
       b = t->size();
       t->SymboolBreedte = std::max(a.width(), b.width());
       t->SymboolHoogte = std::max(a.height(), b.height());
-      rechts = t->x() + t->SymboolBreedte;
-      onder = t->y() + t->SymboolHoogte;
+      rechts = int64_t{t->x()} + t->SymboolBreedte;
+      onder = int64_t{t->y()} + t->SymboolHoogte;
     }
     if (r.SpecInfo) HeeftInfoTekst = true;
     t->BlokIDWaarde = r.BlokID;
@@ -676,6 +709,98 @@ void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
     delete t;
     platform::LogRegel(std::string("Baanoverzicht: tekst overgeslagen: ") + ex.what());
   }
+}
+
+// ---------------------------------------------------------------------------
+// Window events, restore, colours and energize times
+
+void Tf_baov::FormShow() {
+  StandaardPositie = "8,437";
+  Tf_child::FormShow();
+}
+
+void Tf_baov::FormClose(u_f_child::TSluitActie& Actie) {
+  Tf_child::FormClose(Actie);
+  // The diagram holds the live elements: it is never closed, only minimised.
+  Actie = u_f_child::TSluitActie::Geen;
+  Kader()->showMinimized();
+}
+
+void Tf_baov::FormResize() {
+  Tf_child::FormResize();
+  QWidget* kader = Kader();
+  if (IsGeminimaliseerd()) return;
+  if (kader->x() < 0 || kader->y() < 0) kader->move(std::max(kader->x(), 0), std::max(kader->y(), 0));
+}
+
+void Tf_baov::HerstelStanden(const u_varfilbaan::TFileWsav& Record) {
+  if (Record.Soort == "D") {
+    for (Wissels::TWisselPre* e : elementen_)
+      if (auto* d = dynamic_cast<Wissels::TDraaischijf*>(e); d && d->Id == Record.Nummer) {
+        d->ZetPositie(Record.Stand);
+        d->ZetLaatsteKeuze(static_cast<uint8_t>(std::clamp<int32_t>(Record.Waarde2, 0, 255)));
+        return;
+      }
+  } else if (Record.Soort == "C") {
+    for (Wissels::TWisselPre* e : elementen_)
+      if (auto* s = dynamic_cast<Wissels::TSchakelaar*>(e); s && s->Id == Record.Nummer) {
+        s->SetAan(true);
+        return;
+      }
+  }
+}
+
+void Tf_baov::ZetKleuren(QWidget* Form) {
+  QWidget* form = Form ? Form : this;
+  const bool dik = u_varia::KleurTl != 0;
+  // The element classes carry no meta-object of their own, so they are told
+  // apart by their C++ type, not by Qt's.
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    if (auto* s = dynamic_cast<Wissels::TStootBlok*>(w)) {
+      s->ZetKleur(Kleur("lv"));
+      s->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(DikteTl() + 2));
+    } else if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(w)) {
+      h->ZetGroot(dik);
+      // A blinking point takes its colours from the blink phase.
+      if (h->Gekozen || !h->Knippert) h->ZetGekozen(h->Gekozen);
+    } else if (auto* m = dynamic_cast<TInBlok*>(w)) {
+      m->SetColorAkt(Kleur("sib"));
+      m->SetColorUit(Kleur("ba"));
+      m->SetZichtbaar(BztPntZicht == 1 || BztPntZicht == 2);
+      m->BepaalGrootte();
+    } else if (auto* d = dynamic_cast<Wissels::TDraaischijf*>(w)) {
+      d->SetColor(Kleur("lv"));
+      d->SetBackColor(Kleur("lr"));
+    } else if (auto* p = dynamic_cast<Wissels::TPijl*>(w)) {
+      p->SetPijlkleurBzt(Kleur("lpb"));
+      p->SetPijlkleurVrij(Kleur("lpv"));
+    }
+  }
+  form->update();
+}
+
+void Tf_baov::ZetBekrachtiging() {
+  const int ontkoppel = u_varia::DigitaalSysteem == kEcos ? u_varia::EcosOntkoppel : 0;
+  for (Wissels::TWisselPre* e : elementen_) {
+    if (auto* o = dynamic_cast<Wissels::TOntkoppel*>(e))
+      o->StandaardTijd = ontkoppel;
+    else if (auto* b = dynamic_cast<Wissels::TWisselBasis*>(e))
+      b->OverslaanEersteStand = u_varia::Wis2Stap;
+  }
+}
+
+void Tf_baov::ZetSeinTest(bool Onthouden) {
+  for (Wissels::TWisselPre* e : elementen_)
+    if (auto* s = dynamic_cast<Wissels::TSein*>(e)) s->BewaarHerstelStand(Onthouden);
+}
+
+bool Tf_baov::ToonBlokkadeVenster(u_varrdn::TBlok* Blok) {
+  if (!Blok || !u_varrdn::TMdiModel::BlokkadeDialoog) return false;
+  QPointer<Tf_baov> zelf(this);
+  BlokkadeVensterOpen = true;
+  const bool opgeslagen = u_varrdn::TMdiModel::BlokkadeDialoog(Blok);
+  if (zelf) zelf->BlokkadeVensterOpen = false;
+  return opgeslagen;
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "ALabel.h"
 #include "Wissels.h"
 #include "u_baanoverzicht.h"
+#include "u_f_child.h"
 #include "u_bnvar.h"
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
@@ -67,10 +68,13 @@ void OpenBaanVanAf();
 // Index of a colour in u_varia::Kleuren by its key ("lv", "sib", ...).
 platform::TColor Kleur(const char* Sleutel);
 
-// ---- An occupancy-point marker: a small circle inside a block.
-class TInBlok : public QFrame {
+// ---- An occupancy-point marker: a small circle inside a block. Linked to
+// its occupancy point, it is one of the point's items and shows its state.
+class TInBlok : public QFrame, public u_varrdn::TBezetVolger {
  public:
   explicit TInBlok(QWidget* Ouder);
+  TSoort GeefBezetSoort() const override { return TSoort::InBlok; }
+  void BezetWijziging(u_varrdn::TBezet*, bool Waarde) override { SetBezet(Waarde); }
 
   int InblID = 0;
   int Pagina = 0;
@@ -227,7 +231,7 @@ class THandWisselStr {
   // ==== end hand routes ====
 };
 
-class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
+class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzicht {
  public:
   // Model: the main window's model lists; nil takes u_varrdn::f_mdi.
   explicit Tf_baov(u_varrdn::TMdiModel* Model = nullptr, QWidget* Ouder = nullptr);
@@ -380,7 +384,10 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   // The driving window of a locomotive (Nieuw: a new window).
   virtual void ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw);
   // The blockade dialog of a block, shown modally.
-  virtual void ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
+  // The blockade dialog of a block, with BlokkadeVensterOpen set while it
+  // runs; true when OK stored. A reload during the dialog may free this
+  // window: the flag is then not touched again.
+  virtual bool ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
   // Windows the block menu and the texts open: 'D' turntable, 'A' block
   // supplementary data (Id2 1: its running-on page), 'T' block type, 'G'
   // block group, 'S' station track, 'B' train type x block type (Id the
@@ -615,6 +622,32 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   // A plain beep, or an information beep.
   virtual void Piep(bool Informatie);
   // ==== end hand routes ====
+  // ==== Building: restore, colours, energize (u_f_baov.cpp) ====
+  // A saved run-state line: "D" gives the turntable with the line's element
+  // id its chosen track and target position, "C" switches the switch with
+  // that id on; other kinds are not the diagram's.
+  void HerstelStanden(const u_varfilbaan::TFileWsav& Record);
+  // Applies the colour profile again to the buffer stops, hand points,
+  // markers, turntables and arrows of Form (nil: this window).
+  void ZetKleuren(QWidget* Form = nullptr);
+  // Uncouplers get the default uncoupling time (ECoS only, else 0); every
+  // other driven element the two-step start-up setting.
+  void ZetBekrachtiging();
+  // Every signal remembers (true) or gets back (false) its aspect.
+  void ZetSeinTest(bool Onthouden);
+
+ private:
+  // The point is still one of the model's occupancy points.
+  bool HoudtPunt(const u_varrdn::TBezet* Punt) const;
+
+ protected:
+  // The default place "8,437" when none is stored.
+  void FormShow() override;
+  // Closing only minimises the window; it lives as long as the program.
+  void FormClose(u_f_child::TSluitActie& Actie) override;
+  // After a resize a frame beyond the top or left edge comes back to 0.
+  void FormResize() override;
+  // ==== end building ====
 
  protected:
   // ---- Hooks of neighbours that do not exist yet ----
@@ -643,7 +676,7 @@ class Tf_baov : public QWidget, public u_baanoverzicht::TBaanoverzicht {
   Wissels::TSein* MaakSein(const u_varfilbaan::TFileWiss& r);
   void MaakTekst(const u_varfilbaan::TFileBaan& r);
   void KoppelSeinen();
-  void Groei(int Rechts, int Onder);
+  void Groei(int64_t Rechts, int64_t Onder);
   template <class T>
   T* ZoekOpId(int Id) const;
   // Links one number of an element; reports it when no decoder holds it.

@@ -118,10 +118,6 @@ void Tf_baov::ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw) {
   if (model_ && Lok) model_->ToonRijwindow(Lok, Nieuw ? 1 : 0);
 }
 
-void Tf_baov::ToonBlokkadeVenster(u_varrdn::TBlok*) {
-  if (model_) model_->SchrijfLog(64, "ToonBlokkadeVenster: aanvullen!");
-}
-
 void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
   auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
   if (!mdi) return;
@@ -350,9 +346,7 @@ void Tf_baov::BlokMenuKlik(QAction* Item) {
   } else if (Item == i.Handmatig) {
     blok->ZetHandBlok(Item->isChecked());
   } else if (Item == i.AlleBlokkades) {
-    BlokkadeVensterOpen = true;
     ToonBlokkadeVenster(blok);
-    BlokkadeVensterOpen = false;
   } else if (Item == i.Blokcontrole) {
     ZetBlokcontroleUit(blok, !IsBlokcontroleUit(blok));
   } else if (Item == i.ToonLok || Item == i.ToonLokNieuw) {

@@ -591,6 +591,20 @@ class TMdiModel {
   virtual void VoegVolgDecoderToe(TWisselDec* Decoder) {}
   // ---- end mdi ----
 
+  // ==== Block dialogs (blocks/u_f_blbl.cpp, blocks/u_f_lask.cpp) ====
+  // The modal block dialogs live above the model; the program hands them in
+  // (u_f_blbl::RegistreerBlokDialogen). Unset, nothing is shown and the
+  // answer is "nothing" (false, 0, nil).
+  // The blockade dialog of a block; true when OK stored the choices.
+  inline static bool (*BlokkadeDialoog)(TBlok* Blok) = nullptr;
+  // How a locomotive leaves its block: 0 nothing, 1 out of the block,
+  // 2 only stop driving automatically (offered when StopAutoMag).
+  inline static int (*VerwijderLokDialoog)(bool StopAutoMag) = nullptr;
+  // Which block a locomotive goes back into, Voorkeur chosen at first: a
+  // block the model still holds, or nil.
+  inline static TBlok* (*TerugplaatsDialoog)(const std::vector<TBlok*>& Blokken, TBlok* Voorkeur) = nullptr;
+  // ==== end block dialogs ====
+
  protected:
   // Frees the model objects in the lists above that the model owns.
   void VrijgevenModelLijsten();

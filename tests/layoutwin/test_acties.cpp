@@ -51,10 +51,20 @@ class ActieBaov : public Tf_baov {
   void ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw) override {
     gedaan.push_back("rijwindow " + std::to_string(Lok->DecoderAdres) + (Nieuw ? " nieuw" : ""));
   }
-  void ToonBlokkadeVenster(u_varrdn::TBlok* Blok) override {
-    blokkadeOpen = BlokkadeVensterOpen;
-    gedaan.push_back("blokkade " + std::to_string(Blok->Id));
-    if (tijdensBlokkade) tijdensBlokkade();
+  // The real routine runs, with a recording dialog in place of the blockade dialog.
+  bool ToonBlokkadeVenster(u_varrdn::TBlok* Blok) override {
+    static ActieBaov* actief = nullptr;
+    actief = this;
+    auto* vorige = u_varrdn::TMdiModel::BlokkadeDialoog;
+    u_varrdn::TMdiModel::BlokkadeDialoog = [](u_varrdn::TBlok* B) {
+      actief->blokkadeOpen = actief->BlokkadeVensterOpen;
+      actief->gedaan.push_back("blokkade " + std::to_string(B->Id));
+      if (actief->tijdensBlokkade) actief->tijdensBlokkade();
+      return false;
+    };
+    const bool opgeslagen = Tf_baov::ToonBlokkadeVenster(Blok);
+    u_varrdn::TMdiModel::BlokkadeDialoog = vorige;
+    return opgeslagen;
   }
   void ToonVenster(char Soort, int32_t Id, int32_t Id2) override {
     gedaan.push_back(std::string("venster ") + Soort + " " + std::to_string(Id) + " " + std::to_string(Id2));
