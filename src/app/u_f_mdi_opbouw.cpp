@@ -25,6 +25,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_varrdn_dec.h"
 
 namespace u_f_mdi {
@@ -170,6 +171,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     stap();
     if (Baanoverzicht) {
       Baanoverzicht->BouwBaanoverzicht();
+      u_varrdn::PlaatsBlokPanelen(*this, Baanoverzicht->Venster());
       stap();
     }
     LeesBlokLijnen();

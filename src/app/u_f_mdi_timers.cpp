@@ -14,6 +14,7 @@
 #include "u_varfil_tabel.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 
 namespace u_f_mdi {
 
@@ -136,6 +137,7 @@ void Tf_mdi::tim_diversTimer() {
   } else {
     KnipperFase = KnipperFase == 1 ? 2 : 1;
     for (QWidget* w : QApplication::topLevelWidgets()) platform::SendMessage(w, WM_Knipper, KnipperFase);
+    u_varrdn::KnipperBlokken(*this, KnipperFase);
     for (QObject* baan : BaanEditors()) platform::SendMessage(baan, WM_KnipperZichtbaar, KnipperFase);
     KnipperAftelling = 1;
   }

@@ -51,7 +51,7 @@ void TMdiModel::VerwijderClaims(int32_t LokId) {
 }
 
 void TMdiModel::BlokStopKnipperen(TBlok* Blok) {
-  if (Blok) Blok->Knipperen = false;
+  if (Blok) Blok->StopKnipperen();
 }
 // ---- end toestand
 

@@ -604,6 +604,40 @@ class TMdiModel {
   // block the model still holds, or nil.
   inline static TBlok* (*TerugplaatsDialoog)(const std::vector<TBlok*>& Blokken, TBlok* Voorkeur) = nullptr;
   // ==== end block dialogs ====
+  // ==== Block display (u_varrdn_blokbeeld.cpp) ===========================
+  // What a block's panel asks of the diagram and of the driving windows.
+  // Defaults: no diagram, nothing happens.
+  // A drop on a block is being handled (no mouse action starts meanwhile).
+  bool BlokDropBezig = false;
+  // The diagram marks the block for repainting.
+  virtual void BlokGewijzigd(TBlok* Blok) {}
+  // The diagram's current page; -1 when there is no diagram.
+  virtual int GeefBaanoverzichtPagina() { return -1; }
+  // The diagram switches its page tab to Pagina.
+  virtual void KiesBaanoverzichtPagina(int Pagina) {}
+  // A signal picture of a kind for the block, made on the diagram from a
+  // turnout record with defaults and the first signal system of that kind;
+  // the diagram owns it. Null when there is no diagram.
+  virtual QWidget* MaakBlokSeinBeeld(TBlok* Blok, int Soort) { return nullptr; }
+  // A text label linked to the block shows the block's state (its display
+  // and colour kinds are the diagram's): Index is the style index.
+  virtual void ToonBlokTekst(TBlok* Blok, QWidget* Label, int Index) {}
+  // The driving window of the locomotive refreshes its start button and
+  // labels and comes to the front.
+  virtual void VerversRijwindowVan(u_lok::TLokRij* Lok) {}
+  // Closes the other driving windows ("blok1lok").
+  virtual void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) {}
+  // The run record's questions a drag onto a block asks: a fixed train
+  // route is assigned; the record allows choosing its next block by hand.
+  virtual bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return false; }
+  virtual bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) { return true; }
+  // The destination of a locomotive set by a drop (a route to it may be
+  // searched). Default: the engine's destination without a search.
+  virtual void ZetBestemming(u_lok::TLokRij* Lok, TBlok* Blok);
+  // An automatic locomotive dragged onto a destination runs on to it when
+  // the setting asks for it. Default: nothing.
+  virtual void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) {}
+  // ==== end block display ================================================
 
  protected:
   // Frees the model objects in the lists above that the model owns.

@@ -93,6 +93,7 @@ std::vector<TBlok*>& GeefActieBlokken(const u_varfil::TFileAclo* Actie) { return
 TBlok::TBlok() { StatusTijd = u_tick::GeefTickCount(); }
 
 TBlok::~TBlok() {
+  VerwijderPaneel();
   for (auto& h : Herkomsten)
     for (auto& u : h->Uitgangen) VerwijderUitgang(u.get());
   Herkomsten.clear();

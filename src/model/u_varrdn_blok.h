@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include <QPointer>
+
 #include "u_tick.h"
 
 class QWidget;
@@ -32,7 +34,7 @@ struct TFileType;
 struct TFileBtyp; struct TFileBlav; struct TFileBdyn; struct TFileBlar; struct TFileCont;
 struct TFileAclo; struct TFileKpnt; struct TFileSpst;
 }
-namespace u_varfilbaan { struct TFileBlok; struct TFileBlri; struct TFileWstr; struct TFileBlvn; struct TFileInbv; }
+namespace u_varfilbaan { struct TFileBlok; struct TFileBlri; struct TFileWstr; struct TFileBlvn; struct TFileInbv; struct TFilePblk; }
 namespace Wissels { class TWisselPre; class TWisselBasis; class TSein; class TDraaischijf; class TSchakelaar; class TPijl; }
 namespace u_bnvar { class TLijnen; }
 
@@ -46,6 +48,7 @@ class TOpstelSpoor;
 class TExternTableau;
 class TActiObject;
 class TVrijgevenWisselstraat;
+class TBlokPaneel;
 
 using TLokRij = u_lok::TLokRij;
 
@@ -325,7 +328,7 @@ class TBlok {
   bool MeetKlaar = false;
 
   // ---- Creation and loading ----
-  void ZetToonLokNummer(bool Waarde) { ToonLokNummer = Waarde; }
+  void ZetToonLokNummer(bool Waarde);
   void LeesBlok(const u_varfilbaan::TFileBlok& Record);
   // True when the priority indication changed.
   bool LeesBlokEigenschappen(const u_varfil::TFileBlav& Record);
@@ -597,10 +600,62 @@ class TBlok {
   bool MagKeren() const;
   // ==== end speed limits, run-on values and short/long switching ========
 
-  // ---- Names and the blink request ----
+  // ---- Names ----
   std::string GeefNaam() const;
   std::string GeefOmschrijving() const;
-  void StartKnipperen() { Knipperen = true; }
+
+  // ==== Block display (u_varrdn_blokbeeld.cpp) ==========================
+  // The block's panel on the diagram. Its parent is the diagram widget: a
+  // panel freed with the diagram clears this pointer, a panel still alive
+  // when the block goes is freed by the block.
+  QPointer<TBlokPaneel> Paneel;
+  // The style index and hint of the last repaint (0..9, see ToonStatus).
+  int StatusIndex = 0;
+  std::string Hint;
+  // Panel width in pixels (ZetBreedte), kept for a panel made later.
+  int PaneelBreedte = 45;
+  // The signal picture made by MaakSeinBeeld; the diagram owns it.
+  QPointer<QWidget> SeinBeeldElement;
+  int SeinBeeldSoort = -1;
+
+  // Makes the panel on Ouder (once) and places it on the diagram's page.
+  TBlokPaneel* MaakPaneel(QWidget* Ouder);
+  // Repaints the block: style index, lines, caption, hint, texts; tells the
+  // diagram the block changed.
+  void ToonStatus();
+  // The blink tick (window message 0x800): Fase 2 is the lit phase.
+  void WMKnipper(intptr_t Fase);
+  void StartKnipperen();
+  void StartKnipperenLok();
+  // Stops blinking here and in every linked block (each visited once).
+  void StopKnipperen();
+  void ZetKnipper(bool Aan, int32_t Id);
+  // Placements: "P" page, x, y per page.
+  void ZetPlaatsing(const u_varfilbaan::TFilePblk* Record);
+  void ZetPlaatsingOpPagina(int Pagina, int X, int Y);
+  void ZetPagina(int Pagina);
+  void ToonPagina();
+  void ZetBreedte(int Tekens);
+  int GeefMaxX() const;
+  int GeefMaxY() const;
+  std::string GeefVrijeLengteTekst();
+  std::string GeefRouteTekst() const;
+  std::string GeefBinnenkomstTekst() const;
+  void ZetTableauSchakelaar(bool Waarde);
+  bool HeeftExtraWeergave() const { return Teksten && !Teksten->empty(); }
+  // Toggles the mirroring of the arrows here and in every linked block
+  // (each visited once).
+  void SpiegelPijlen();
+  void ZetModuleRichting();
+  void MaakSeinBeeld(int Soort);
+  // Mouse and drag and drop on the panel. Bron/Id: what the drag carries.
+  // BlokMouseDown answers true when a drag of the block may start.
+  bool BlokMouseDown(bool Links, bool Dubbel, bool Shift);
+  bool BlokDragOver(int Bron, int32_t Id);
+  void BlokDragDrop(int Bron, int32_t Id);
+  // Frees a panel that is still alive (the block goes).
+  void VerwijderPaneel();
+  // ==== end block display ===============================================
 
  private:
   void BijwerkenModule();

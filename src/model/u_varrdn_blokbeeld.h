@@ -1,0 +1,84 @@
+#pragma once
+// How a block shows itself on the live diagram: a small panel whose colours,
+// bevels and caption follow the block's state (TBlok::ToonStatus), whose
+// hint tells state, locomotive, description and free length, and which
+// takes the mouse: a double click opens the locomotive's driving window, a
+// drag carries the block, and locomotives and blocks dragged onto it are
+// judged and dropped by the block (TBlok::BlokDragOver / BlokDragDrop).
+//
+// The panel's parent is the diagram widget; the block holds it through a
+// QPointer, so whichever of the two goes first, the panel is freed once.
+#include <QFrame>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "kleur.h"
+
+class QMimeData;
+
+namespace u_varrdn {
+
+class TBlok;
+class TMdiModel;
+
+// One entry of the block-state style table (u_varia::TekstKleuren).
+struct TBlokStijl {
+  platform::TColor Kleur = 0xC0C0C0;   // panel colour (red in the low byte)
+  platform::TColor FontKleur = 0;
+  int BevelBreedte = 1;
+  int BevelBinnen = 0;                 // 0 none, 1 lowered, 2 raised
+  int BevelBuiten = 0;
+};
+// The style of an index 0..9; an empty or bad entry gives the defaults,
+// an index outside the table the style of 0.
+TBlokStijl GeefBlokStijl(int Index);
+
+class TBlokPaneel : public QFrame {
+ public:
+  TBlokPaneel(TBlok* Blok, QWidget* Ouder);
+  ~TBlokPaneel() override;
+
+  // The block; cleared when the block frees the panel.
+  TBlok* Blok = nullptr;
+  // Set from the start of the destructor: the block paints nothing then.
+  bool WordtVernietigd = false;
+
+  void ZetStijl(int Index);
+  void ZetTekst(const std::string& Tekst, bool Onderstreept);
+  void ZetHint(const std::string& Tekst);
+
+  int Stijl() const { return stijl_; }
+  const TBlokStijl& StijlWaarden() const { return waarden_; }
+  const std::string& Tekst() const { return tekst_; }
+  bool Onderstreept() const { return onderstreept_; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  // True when the drag's data is ours and the block takes it.
+  bool Accepteert(const QMimeData* Data);
+  int stijl_ = -1;
+  TBlokStijl waarden_;
+  std::string tekst_;
+  bool onderstreept_ = false;
+  bool sleepKlaar_ = false;   // a left press that may become a drag
+  QPoint sleepStart_;
+};
+
+// Makes a panel on Ouder for every block of the model that has a placement.
+void PlaatsBlokPanelen(TMdiModel& Model, QWidget* Ouder);
+// The blink tick for every block of the model (window message 0x800).
+void KnipperBlokken(TMdiModel& Model, intptr_t Fase);
+
+}  // namespace u_varrdn
