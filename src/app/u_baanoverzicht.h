@@ -110,6 +110,8 @@ class TBaanoverzicht {
   virtual void TekenGewijzigd() {}
   // Shows a page on every element; -1 the page of the current tab.
   virtual void WisselNaarPagina(int) {}
+  // The page shown (-1: none).
+  virtual int HuidigePagina() const { return -1; }
   // The display settings (element numbers, information texts, tab numbers).
   virtual void ZetWeergave(bool /*AToonNummers*/) {}
   // The occupancy-point markers of a locomotive (comma list of marker numbers).

@@ -12,6 +12,7 @@
 // frees it; before it goes, FormDestroy stores the place when asked. An
 // owner that deletes a child itself calls VoorVrijgeven() first, so that the
 // derived window's FormDestroy runs while the window is still whole.
+#include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include "wm.h"
 
 class QAction;
-class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 

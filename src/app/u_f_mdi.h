@@ -752,6 +752,14 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end main-window services ====
 
+  // ==== What the block panels ask of the windows (u_f_mdi_blokbeeld.cpp) ====
+  void BlokGewijzigd(u_varrdn::TBlok* Blok) override;
+  int GeefBaanoverzichtPagina() override;
+  void KiesBaanoverzichtPagina(int Pagina) override;
+  void VerversRijwindowVan(u_lok::TLokRij* Lok) override;
+  void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) override;
+  // ==== end block panels ====
+
   // ---- Services around the model ----
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen);
   void FormCloseQuery(QObject* Sender, bool& CanClose);
@@ -1056,7 +1064,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The logical-action event "Noodstop vanuit digitale centrale".
   virtual void MeldNoodstopCentrale();
   // TBlok.StopKnipperen: the block stops blinking.
-  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
   virtual void TestVensterMelding(const std::string& /*Bron*/, int, int, int) {}

@@ -68,10 +68,6 @@ u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const {
   return nullptr;
 }
 
-void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) {
-  if (Blok) Blok->Knipperen = false;
-}
-
 void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst); }
 
 // ---------------------------------------------------------------------------

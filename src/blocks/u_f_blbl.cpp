@@ -1,4 +1,5 @@
 #include "u_f_blbl.h"
+#include "u_f_lory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -310,6 +311,9 @@ void RegistreerBlokDialogen() {
   u_varrdn::TMdiModel::BlokkadeDialoog = &ToonBlokkade;
   u_varrdn::TMdiModel::VerwijderLokDialoog = &u_f_lask::VraagVerwijderLok;
   u_varrdn::TMdiModel::TerugplaatsDialoog = &u_f_lask::VraagTerugplaatsen;
+  // The driving window's "Wis blokgegevens" asks the same question.
+  u_f_lory::Tf_lory::ZetBlokgegevensVraag(
+      [](QWidget*, bool Automatisch) { return u_f_lask::VraagVerwijderLok(Automatisch); });
 }
 
 }  // namespace u_f_blbl

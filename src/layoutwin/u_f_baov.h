@@ -384,10 +384,6 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   // The driving window of a locomotive (Nieuw: a new window).
   virtual void ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw);
   // The blockade dialog of a block, shown modally.
-  // The blockade dialog of a block, with BlokkadeVensterOpen set while it
-  // runs; true when OK stored. A reload during the dialog may free this
-  // window: the flag is then not touched again.
-  virtual bool ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
   // Windows the block menu and the texts open: 'D' turntable, 'A' block
   // supplementary data (Id2 1: its running-on page), 'T' block type, 'G'
   // block group, 'S' station track, 'B' train type x block type (Id the
@@ -436,6 +432,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
  public:
   // ==== end operator actions ====
   // ==== Refresh (u_f_baov_ververs.cpp) ====
+  int HuidigePagina() const override;
   // A block repainted its state (the model's "block changed"): marks the
   // diagram for repainting; with communication off and no maintenance
   // window open it repaints at once, else the next cycle does.
@@ -623,6 +620,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   virtual void Piep(bool Informatie);
   // ==== end hand routes ====
   // ==== Building: restore, colours, energize (u_f_baov.cpp) ====
+ public:
   // A saved run-state line: "D" gives the turntable with the line's element
   // id its chosen track and target position, "C" switches the switch with
   // that id on; other kinds are not the diagram's.
@@ -635,6 +633,10 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void ZetBekrachtiging();
   // Every signal remembers (true) or gets back (false) its aspect.
   void ZetSeinTest(bool Onthouden);
+  // The blockade dialog of a block, with BlokkadeVensterOpen set while it
+  // runs; true when OK stored. A reload during the dialog may free this
+  // window: the flag is then not touched again.
+  virtual bool ToonBlokkadeVenster(u_varrdn::TBlok* Blok);
 
  private:
   // The point is still one of the model's occupancy points.

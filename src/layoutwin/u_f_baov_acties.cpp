@@ -9,6 +9,7 @@
 // and checks that the block still holds the same locomotive) and does
 // nothing when they are gone.
 #include "u_f_baov.h"
+#include "u_varrdn_blokbeeld.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -716,6 +717,13 @@ void Tf_baov::childEvent(QChildEvent* e) {
 
 bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
   const QEvent::Type soort = e->type();
+  // The right button on a block panel opens the block menu.
+  if (soort == QEvent::MouseButtonPress)
+    if (auto* p = dynamic_cast<u_varrdn::TBlokPaneel*>(Object))
+      if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton && p->Blok) {
+        ToonBlokMenu(p->Blok, static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+      }
   if (soort != QEvent::MouseButtonPress && soort != QEvent::MouseButtonDblClick && soort != QEvent::MouseMove)
     return QWidget::eventFilter(Object, e);
   auto* muis = static_cast<QMouseEvent*>(e);

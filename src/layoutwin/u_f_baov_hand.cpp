@@ -546,6 +546,7 @@ void Tf_baov::VrijgevenHandStraat(THandPuntExtra* Punt, THandPuntExtra* Ander, b
       // and hold this route, and the locomotive must still run.
       if (!Bevat(HandPunten, Punt) || Punt->HandStraat != s) return;
       if (!IsActieveLok(lok) || s->Lok != lok) gekozen = nullptr;
+      if (gekozen && (!model_ || !Bevat(model_->Blokken, gekozen))) gekozen = nullptr;
     }
     u_lok::TLokRij* terug = nullptr;
     TKaartKeten keten;
@@ -864,7 +865,7 @@ void Tf_baov::pop_handlocClick(bool NieuwVenster) {
 
 u_varrdn::TBlok* Tf_baov::KiesBlokNaHandStraat(u_lok::TLokRij*, const std::vector<u_varrdn::TBlok*>& Blokken,
                                                u_varrdn::TBlok* Voorkeur, bool Tonen) {
-  if (Tonen && model_) model_->SchrijfLog(64, "Tf_baov.KiesBlokNaHandStraat: aanvullen!");
+  if (Tonen && u_varrdn::TMdiModel::TerugplaatsDialoog) return u_varrdn::TMdiModel::TerugplaatsDialoog(Blokken, Voorkeur);
   return Bevat(Blokken, Voorkeur) ? Voorkeur : nullptr;
 }
 

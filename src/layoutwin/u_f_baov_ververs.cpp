@@ -221,9 +221,12 @@ void Tf_baov::ToonStartPagina() {
   KiesPagina((StartPagina >= 0 && StartPagina < tab_pagina->count()) ? StartPagina : 0);
 }
 
-void Tf_baov::ToonBlokkenOpPagina(int /*Pagina*/) {
-  // The blocks show themselves on a page through their panel; until the
-  // panels exist nothing is shown.
+int Tf_baov::HuidigePagina() const { return tab_pagina ? tab_pagina->currentIndex() : -1; }
+
+void Tf_baov::ToonBlokkenOpPagina(int Pagina) {
+  // Each block shows its panel on the page now shown, when it has a placement there.
+  if (!model_) return;
+  for (u_varrdn::TBlok* b : model_->Blokken) b->ZetPagina(Pagina);
 }
 
 void Tf_baov::mouseMoveEvent(QMouseEvent* e) {
@@ -445,19 +448,14 @@ std::string Tf_baov::BlokgroepLokTekst(u_varrdn::TOpstelSpoor*, int) { return {}
 std::string Tf_baov::BlokgroepVolgorde(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*) { return {}; }
 bool Tf_baov::BlokgroepToontVolgorde(u_varrdn::TOpstelSpoor*) { return false; }
 
-std::string Tf_baov::BlokVrijeLengteTekst(u_varrdn::TBlok* /*Blok*/) {
-  if (model_) model_->SchrijfLog(64, "Tf_baov.BlokVrijeLengteTekst: aanvullen!");
-  return {};
-}
+std::string Tf_baov::BlokVrijeLengteTekst(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteTekst() : std::string(); }
 
 bool Tf_baov::IsLokRijdend(u_lok::TLokRij* Lok) { return u_lok::IsRijdend(Lok, 2); }
 u_varrdn::TBlok* Tf_baov::LaatsteGereserveerdBlok(u_lok::TLokRij* Lok) {
   return u_lok::GeefLaatsteGereserveerdBlok(Lok);
 }
 
-void Tf_baov::ElementVrijgegeven(int32_t /*Id*/) {
-  if (model_) model_->SchrijfLog(64, "Tf_baov.ElementVrijgegeven: aanvullen!");
-}
+void Tf_baov::ElementVrijgegeven(int32_t Id) { VerwerkVrijgegevenElement(Id); }
 
 // ---------------------------------------------------------------------------
 // Markers of a locomotive
