@@ -125,9 +125,22 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
     case TInstBuur::StartWdq:
       StartWdq();
       return;
+    case TInstBuur::LokOverzichtZichtbaar:
+      if (f_over) {
+        f_over->ZetZichtbaar(Waarde != 0);
+        return;
+      }
+      break;
+    case TInstBuur::LokOverzichtFocus:
+      if (f_over) {
+        if (f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
+        return;
+      }
+      break;
     default:
-      SchrijfLog(64, std::string(InstBuurNaam(Wat)) + ": aanvullen!");
+      break;
   }
+  SchrijfLog(64, std::string(InstBuurNaam(Wat)) + ": aanvullen!");
 }
 
 // ---- The database check ----

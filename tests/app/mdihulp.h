@@ -98,6 +98,7 @@ class TestMdi : public u_f_mdi::Tf_mdi {
  public:
   TestMdi() { BaanGeladen = true; }
   ~TestMdi() override { LokRijen.clear(); }
+  using Tf_mdi::InstBuur;
 
   // Called in the block step of every cycle (after the start handshake).
   std::function<void()> OpCyclus;

@@ -381,3 +381,17 @@ TEST(OverzichtFabriek, MainWindowMakesBothWindowsAndFillsTheRows) {
 }
 
 }  // namespace
+
+// The settings show and hide the overview through the main window, and give
+// it the focus only while it is shown; without an overview they are logged.
+TEST_F(OverzichtTest, TheSettingsShowAndHideTheOverview) {
+  Lok(1, 3, "V1");
+  mdi->InstBuur(u_f_mdi::Tf_mdi::TInstBuur::LokOverzichtZichtbaar, 1);
+  ASSERT_NE(over->Kader(), nullptr);
+  EXPECT_FALSE(over->Kader()->isHidden());
+  mdi->InstBuur(u_f_mdi::Tf_mdi::TInstBuur::LokOverzichtFocus);
+  mdi->InstBuur(u_f_mdi::Tf_mdi::TInstBuur::LokOverzichtZichtbaar, 0);
+  EXPECT_TRUE(over->Kader()->isHidden());
+  mdi->InstBuur(u_f_mdi::Tf_mdi::TInstBuur::LokOverzichtFocus);  // hidden: nothing
+  EXPECT_TRUE(over->Kader()->isHidden());
+}
