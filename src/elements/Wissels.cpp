@@ -1,5 +1,6 @@
 // The element bases TWisselPre and TWisselBasis and the unit routines.
 #include "Wissels.h"
+#include "geometrie.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -111,7 +112,8 @@ void TWisselPre::ToonOpPagina(int16_t Page) {
     lower();
   } else {
     ZetTypeString(Plaatsingen[i + 3]);
-    setGeometry(AlsGetal(Plaatsingen[i + 1]), AlsGetal(Plaatsingen[i + 2]), width(), height());
+    setGeometry(platform::BegrensPositie(AlsGetal(Plaatsingen[i + 1])), platform::BegrensPositie(AlsGetal(Plaatsingen[i + 2])),
+                width(), height());
     Getoond = true;
     if (GeefSoort() == TElementSoort::Perron || GeefSoort() == TElementSoort::Pijl) raise();
   }

@@ -1,4 +1,5 @@
 #include "u_bnvar.h"
+#include "geometrie.h"
 
 #include <QPainter>
 #include <QTabBar>
@@ -349,7 +350,7 @@ void TBlokBaan::ToonOpPagina(int n) {
     hide();
     return;
   }
-  move(l, t);
+  move(platform::BegrensPositie(l), platform::BegrensPositie(t));
   show();
 }
 
@@ -371,7 +372,7 @@ void TBlokBaan::ZetEnigePlaatsing(int P, int Links, int Boven) {
 void TBlokBaan::Verplaats(int x, int y) {
   if (Pagina == 255 || !isVisibleTo(parentWidget())) return;
   Plaatsingen.Zet(Pagina, x, y);
-  move(x, y);
+  move(platform::BegrensPositie(x), platform::BegrensPositie(y));
 }
 
 void TBlokBaan::HernummerPaginas(int Van, int Naar, int Verschuiving) {
@@ -480,7 +481,7 @@ void THandPunt::ToonOpPagina(int n) {
   if (!Plaatsingen.Geef(n, l, t)) {
     hide();
   } else {
-    move(l, t);
+    move(platform::BegrensPositie(l), platform::BegrensPositie(t));
     show();
     if (Knippert) ZetKleur(K(KnipperFase ? hpv : hpb));
   }
@@ -493,7 +494,7 @@ bool THandPunt::ZetPlaatsing(int P, int Links, bool Verwijder, int Boven) {
     if (P == Pagina) hide();
   } else {
     Plaatsingen.Zet(P, Links, Boven);
-    if (P == Pagina) move(Links, Boven);
+    if (P == Pagina) move(platform::BegrensPositie(Links), platform::BegrensPositie(Boven));
   }
   return !Plaatsingen.Lijst.empty();
 }

@@ -1,4 +1,5 @@
 #include "u_f_baov.h"
+#include "geometrie.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,9 +71,7 @@ void BlokRand(const u_varrdn::TBlok* b, int64_t& rechts, int64_t& onder) {
 // A position read from the layout file, kept within what a widget can take:
 // nothing beyond Qt's largest widget size can be shown anyway, and widget
 // geometry sums (left + width) must stay inside int.
-int Begrens(int64_t Waarde) {
-  return static_cast<int>(std::clamp<int64_t>(Waarde, -int64_t{QWIDGETSIZE_MAX}, int64_t{QWIDGETSIZE_MAX}));
-}
+int Begrens(int64_t Waarde) { return platform::BegrensPositie(Waarde); }
 }  // namespace
 
 // ---------------------------------------------------------------------------

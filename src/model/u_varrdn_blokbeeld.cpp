@@ -1,4 +1,5 @@
 #include "u_varrdn_blokbeeld.h"
+#include "geometrie.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -475,7 +476,7 @@ void TBlok::ZetPagina(int P) {
     Paneel->hide();
     return;
   }
-  Paneel->move(x, y);
+  Paneel->move(platform::BegrensPositie(x), platform::BegrensPositie(y));
   Paneel->show();
 }
 
