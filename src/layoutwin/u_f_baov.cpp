@@ -68,10 +68,6 @@ void BlokRand(const u_varrdn::TBlok* b, int64_t& rechts, int64_t& onder) {
   }
 }
 
-// A position read from the layout file, kept within what a widget can take:
-// nothing beyond Qt's largest widget size can be shown anyway, and widget
-// geometry sums (left + width) must stay inside int.
-int Begrens(int64_t Waarde) { return platform::BegrensPositie(Waarde); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -340,7 +336,7 @@ void Tf_baov::BouwBaanoverzicht() {
       l = nieuw.get();
       LijnGroepen.push_back(std::move(nieuw));
     }
-    l->AddPunt(Begrens(int64_t{r.X} + 2), Begrens(int64_t{r.Y} + 2));
+    l->AddPunt(platform::BegrensPositie(int64_t{r.X} + 2), platform::BegrensPositie(int64_t{r.Y} + 2));
     Groei(int64_t{r.X} + 3, int64_t{r.Y} + 3);
   }
 
@@ -350,8 +346,8 @@ void Tf_baov::BouwBaanoverzicht() {
     const u_varfilbaan::TFileInbl& r = *u_varfilbaan::RecInbl;
     auto* m = new TInBlok(this);
     m->InblID = r.InblID;
-    m->MidLeft = Begrens(r.MidLeft);
-    m->MidTop = Begrens(r.MidTop);
+    m->MidLeft = platform::BegrensPositie(r.MidLeft);
+    m->MidTop = platform::BegrensPositie(r.MidTop);
     m->Pagina = r.Pagina;
     m->setGeometry(m->MidLeft - m->Zijde() / 2, m->MidTop - m->Zijde() / 2, m->Zijde(), m->Zijde());
     m->SetColorAkt(Kleur("sib"));
@@ -368,7 +364,7 @@ void Tf_baov::BouwBaanoverzicht() {
     const u_varfilbaan::TFileHBlk& r = *u_varfilbaan::RecHblk;
     auto* h = new THandPuntExtra(this);
     h->ZetNummer(r.HblkNr);
-    h->move(Begrens(r.Left), Begrens(r.Top));
+    h->move(platform::BegrensPositie(r.Left), platform::BegrensPositie(r.Top));
     if (!r.Plaatsing.empty())
       h->ZetPlaatsingTekst(r.Plaatsing);
     else
@@ -642,7 +638,7 @@ Wissels::TPijl* Tf_baov::MaakPijl(const u_varfilbaan::TFileWiss& r) {
 void Tf_baov::MaakTekst(const u_varfilbaan::TFileBaan& r) {
   auto* t = new TTekst(this);
   try {
-    t->move(Begrens(r.Left), Begrens(r.Top));
+    t->move(platform::BegrensPositie(r.Left), platform::BegrensPositie(r.Top));
     t->Transparent = true;
     t->Pagina = r.Pagina;
     t->SetCaption(r.Tekst);
