@@ -258,7 +258,6 @@ void Tf_mdi::VrijgevenModel() {
   VertraagdeBlokvrijgaven.clear();
   GenummerdeBlokken.clear();
   Controleblokken.clear();
-  Blokgroepen.clear();
   VerhoogdeVoorrang.clear();
   StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.

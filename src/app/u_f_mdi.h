@@ -77,6 +77,7 @@ namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 namespace u_varrdn { class TActiObject; }
+namespace u_varfilbaan { struct TFileASav; struct TFileTels; struct TFileSseq; }
 namespace u_f_child { class Tf_child; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
 class QMdiArea;
@@ -549,8 +550,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   int StopLocTeller = 0;                         // locos held by "Stop loc"
   // Blocks with an order number, by ascending number (not owned).
   std::vector<u_varrdn::TBlok*> GenummerdeBlokken;
-  // The siding groups (not owned: the model's).
-  std::vector<u_varrdn::TOpstelSpoor*> Blokgroepen;
   // Freed blocks waiting for their tail time.
   struct TBlokvrijgave {
     u_varrdn::TBlok* Blok = nullptr;
@@ -950,7 +949,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   virtual void ToonOpstartStap(const std::string& Tekst);     // start-up window: step text, progress
   virtual void ConverteerGegevens() {}                        // conversion of older database data
-  virtual void Aanmaken_Acties() {}                           // special and logical actions
+  // Special and logical actions (u_f_mdi_acties.cpp): links the logic
+  // tables to the model (KoppelLogischeTabellen, u_f_mdi_logica.cpp) and
+  // creates the special actions.
+  virtual void Aanmaken_Acties();
+  void KoppelLogischeTabellen();
   virtual void MaakLengtemetingen() {}                        // length and speed measurements
   virtual void MaakStartLokken() {}                           // external loco starts
   virtual void Aanmaken_Blokgroepen() {}                      // siding groups
@@ -1419,6 +1422,19 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void VerwijderClaims(int32_t LokId) override;
   void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
   bool StandHerstellen() override { return StandHerstellenActief; }
+  // The run state of the special actions (u_f_mdi_acties.cpp): the ASAV
+  // lines, and one restored.
+  void BewaarActieStanden();
+  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec);
+
+  // The run state of the logical actions, counting functions and sequences
+  // (u_f_mdi_logica.cpp): the logical-action table, the TELS and SSEQ lines,
+  // and one restored.
+  void BewaarLogischeActies();
+  void BewaarTelfuncties();
+  void BewaarSequensen();
+  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec);
+  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec);
 
  protected:
   // "beginstop": every locomotive begins the run stopped ("St&oppen").

@@ -78,6 +78,12 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
   // The set hand routes as BSAV lines with block id 0. They stay set: the
   // model releases them when it is torn down, and a back-up of a running
   // layout writes the same state.
+  void SchrijfActies() override {
+    mdi_.BewaarActieStanden();
+    mdi_.BewaarLogischeActies();
+  }
+  void SchrijfTellers() override { mdi_.BewaarTelfuncties(); }
+  void SchrijfSequensen() override { mdi_.BewaarSequensen(); }
   void SchrijfHandroutes() override {
     if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->BewaarHandStraten(nullptr, false);
   }
@@ -122,6 +128,9 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   void HerstelBsav(const u_varfilbaan::TFileBsav& rec) override {
     if (rec.BlokId == 0 && mdi_.Baanoverzicht) mdi_.Baanoverzicht->HerstelHandStraat(rec);
   }
+  void HerstelAsav(const u_varfilbaan::TFileASav& rec) override { mdi_.HerstelActieStand(rec); }
+  void HerstelTels(const u_varfilbaan::TFileTels& rec) override { mdi_.HerstelTelfunctie(rec); }
+  void HerstelSseq(const u_varfilbaan::TFileSseq& rec) override { mdi_.HerstelSequens(rec); }
   void BeginTsav() override {
     if (!u_varfil::LijstType) return;
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i)

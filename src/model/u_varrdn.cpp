@@ -13,6 +13,9 @@
 #include "u_varrdn_groep.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_acti.h"
+#include "u_varrdn_opstel.h"
+#include "u_varrdn_tableau.h"
 // ---- end blocks, feedback modules and occupancy points
 
 namespace u_varrdn {
@@ -35,7 +38,13 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 // Services for the engine's run records: inert until the main window overrides them.
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
-void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) { std::erase(VerhoogdeVoorrang, Lok); }
+void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) {
+  std::erase(VerhoogdeVoorrang, Lok);
+  // Actions and siding groups keep run records of their own.
+  for (TActiObject* a : Acties) a->VergeetLok(Lok);
+  for (TActiObject* a : TijdActies) a->VergeetLok(Lok);
+  for (TOpstelSpoor* g : Blokgroepen) g->VergeetLok(Lok);
+}
 
 // ---- toestand
 void TMdiModel::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
@@ -95,6 +104,13 @@ void TMdiModel::VrijgevenModelLijsten() {
   // they point at blocks and modules).
   U_basis::LeegObjectLijst(Bezetmeldpunten);
   U_basis::LeegObjectLijst(Bezetmelders);
+  // Actions, groups, panels and keypads point at blocks and points.
+  LogischeKoppelingen.clear();
+  U_basis::LeegObjectLijst(Acties);
+  U_basis::LeegObjectLijst(TijdActies);
+  U_basis::LeegObjectLijst(StartLokken);
+  U_basis::LeegObjectLijst(ExterneTableaus);
+  U_basis::LeegObjectLijst(Blokgroepen);
   // The groups point at blocks and signal controls.
   U_basis::LeegObjectLijst(TweeRichtingsGroepen);
   U_basis::LeegObjectLijst(SeinBesturingen);

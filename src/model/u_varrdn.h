@@ -33,7 +33,7 @@ class TSein;
 namespace u_bnvar { class TLijnen; }
 namespace u_varfil { struct TFileDvhe; struct TFileType; }
 namespace u_varfilsnel { struct TFileSnel; }
-namespace u_varfil { struct TFileDvhe; struct TFileType; struct TFileStuu; }
+namespace u_varfil { struct TFileDvhe; struct TFileType; struct TFileStuu; struct TFileAclo; }
 
 namespace u_varrdn {
 
@@ -46,6 +46,7 @@ class TWisselDec;
 class TOpstelSpoor;
 class TExternTableau;
 class TActiObject;
+class TStartLoc;
 // ---- end blocks, feedback modules and occupancy points
 
 // ---- Accessory decoders and the switching queue: declarations ----
@@ -261,6 +262,23 @@ class TMdiModel {
   TCentraleKoppeling* CentraleKoppeling = nullptr;
   // Pending route releases.
   std::vector<TVrijgevenWisselstraat*> VrijgaveWisselstraten;   // owned
+
+  // ---- Special actions, siding groups, external panels and start keypads
+  std::vector<TActiObject*> Acties;            // owned: triggered by points and logical actions
+  std::vector<TActiObject*> TijdActies;        // owned: triggered by clock times
+  std::vector<TOpstelSpoor*> Blokgroepen;      // owned
+  std::vector<TExternTableau*> ExterneTableaus;  // owned
+  std::vector<TStartLoc*> StartLokken;         // owned
+
+  // The run-time links of a logical action (the record is the database's),
+  // made by the model build and kept per record until the model goes.
+  struct TLogischeKoppeling {
+    std::vector<TActiObject*> Acties;          // special actions that list it
+    std::vector<TOpstelSpoor*> Blokgroepen;    // siding groups it lets depart
+    TExternTableau* Tableau = nullptr;         // "Extern tableau (aan/uit)": the panel
+  };
+  std::map<const u_varfil::TFileAclo*, TLogischeKoppeling> LogischeKoppelingen;
+  TLogischeKoppeling& Koppeling(const u_varfil::TFileAclo* Actie) { return LogischeKoppelingen[Actie]; }
 
   // Once per cycle: orders the queue, gives the head command's decoder the
   // turn and lets the decoder with the turn work.
