@@ -116,6 +116,19 @@ class TVrijgevenWisselstraat {
   // restriction that went with it (TMdiModel::VrijgavenVergeetLok).
   void VergeetLok(u_lok::TLokRij* Loc);
 
+  // ---- Saved run state (u_varrdn_blok_stand.cpp)
+  // The WSTS record of the rule; the turnouts it holds, with the other
+  // turnouts of their sets, join Bewaard (when given). The rule stays as it is.
+  u_varfilbaan::TFileWsts GeefStand(std::vector<Wissels::TWisselBasis*>* Bewaard) const;
+  void BewaarStand(std::vector<Wissels::TWisselBasis*>* Bewaard) const;
+  // A rule the model build made for the record's blocks and locomotive takes
+  // over the saved conditions and items.
+  void HerstelStand(const u_varfilbaan::TFileWsts& Record);
+  // The close, after the save: the rule lets go of its conditions and items
+  // without releasing them, so that they stay as saved.
+  void LaatLos();
+  // ---- end saved run state
+
  private:
   // The detector numbers of a condition text; empty when it is no number.
   static std::vector<int> Melders(const std::string& Tekst, bool& Geldig);

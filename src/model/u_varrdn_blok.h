@@ -35,6 +35,9 @@ struct TFileBtyp; struct TFileBlav; struct TFileBdyn; struct TFileBlar; struct T
 struct TFileAclo; struct TFileKpnt; struct TFileSpst;
 }
 namespace u_varfilbaan { struct TFileBlok; struct TFileBlri; struct TFileWstr; struct TFileBlvn; struct TFileInbv; struct TFilePblk; }
+// ---- Saved run state of blocks and release rules: records
+namespace u_varfilbaan { struct TFileBsav; struct TFileWsts; }
+// ---- end saved run state records
 namespace Wissels { class TWisselPre; class TWisselBasis; class TSein; class TDraaischijf; class TSchakelaar; class TPijl; }
 namespace u_bnvar { class TLijnen; }
 
@@ -507,6 +510,16 @@ class TBlok {
   // not yet passed it in this position; the locomotive and block go to Verzamel.
   bool TelBlokkaarten(int Stand, const TGekoppeldItem& Element, std::vector<std::pair<TLokRij*, TBlok*>>* Verzamel);
   // ==== end release of linked items ======================================
+
+  // ==== Saved run state (u_varrdn_blok_stand.cpp) =======================
+  // The BSAV record of the block; false when it has nothing to keep. Reading
+  // the state changes nothing: a save may be followed by more running.
+  bool GeefStand(u_varfilbaan::TFileBsav& Record) const;
+  // Writes the BSAV line when the block has something to keep.
+  void BewaarStand() const;
+  // Restores the block from a BSAV line of its id.
+  void HerstelStand(const u_varfilbaan::TFileBsav& Record);
+  // ==== end saved run state =============================================
 
   // ==== Per-cycle step and event effects =================================
   // Once per control cycle: ends the minimum free time, drops a stale follow
