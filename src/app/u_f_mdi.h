@@ -78,6 +78,10 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 namespace u_varrdn { class TActiObject; }
 namespace u_varfilbaan { struct TFileASav; struct TFileTels; struct TFileSseq; }
+// ---- Run state of blocks, elements, groups and panels: records
+namespace u_varfilbaan { struct TFileBsav; struct TFileDsav; struct TFileWsts; struct TFileTaba; struct TFileWsav; struct TFileOpsv; }
+namespace Wissels { class TWisselBasis; }
+// ---- end run state records
 namespace u_f_child { class Tf_child; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
 class QMdiArea;
@@ -1435,6 +1439,35 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BewaarSequensen();
   void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec);
   void HerstelSequens(const u_varfilbaan::TFileSseq& Rec);
+
+  // ---- Run state of blocks, elements, groups and panels (u_f_mdi_elementstand.cpp)
+  // The save reads the model only; a second save writes the same lines. The
+  // turnouts written in this save, so that each is written once.
+  std::vector<::Wissels::TWisselBasis*> BewaardeWissels;
+  // BSAV of every block that has something to keep.
+  void BewaarBlokStanden();
+  // WSTS of the pending route releases, WSAV "L" and "S" of the items the
+  // blocks hold.
+  void BewaarBlokKoppelingen();
+  // WSAV "W" of the turnouts, DSAV of the decoders, WSAV "D" and "C" of the
+  // diagram's turntables and switches.
+  void BewaarElementStanden();
+  // OPSV of the siding groups, TABA of the external panels.
+  void BewaarGroepStanden();
+  // The restore, one line at a time in the passes of the state reader.
+  void HerstelBlokStand(const u_varfilbaan::TFileBsav& Rec);
+  void HerstelElementStanden(const u_varfilbaan::TFileDsav& Rec);
+  void HerstelElementStanden(const u_varfilbaan::TFileWsts& Rec);
+  void HerstelElementStanden(const u_varfilbaan::TFileTaba& Rec);
+  void HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec);
+  // After the WSAV pass: the restored turnouts shown.
+  void EindeElementStanden();
+  void HerstelGroepStanden(const u_varfilbaan::TFileOpsv& Rec);
+  // The close, after the save: the routes waiting for the network are
+  // withdrawn, the blocks release what they hold, the release rules let go
+  // of theirs, and the turnouts drop their detector and network marks.
+  void VrijgevenNaBewaren();
+  // ---- end run state of blocks, elements, groups and panels
 
  protected:
   // "beginstop": every locomotive begins the run stopped ("St&oppen").

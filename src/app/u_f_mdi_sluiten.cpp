@@ -64,6 +64,9 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   } catch (const std::exception& e) {
     SchrijfLog(64, std::string("BewaarStand: ") + e.what());
   }
+  // What the blocks, release rules and turnouts hold is let go only now: the
+  // save itself leaves the model as it was.
+  VrijgevenNaBewaren();
   if (com_digitaal && IsVerbonden(TPoort::Digitaal)) {
     SysteemUit(TPoort::Digitaal);
     com_digitaal->SluitVerbinding();

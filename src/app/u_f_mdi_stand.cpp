@@ -75,15 +75,22 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
     d.CyclusTijd = NaarInt32(mdi_.TijdAutomatisch);
     return d;
   }
-  // The set hand routes as BSAV lines with block id 0. They stay set: the
-  // model releases them when it is torn down, and a back-up of a running
-  // layout writes the same state.
+  // The blocks, the releases and what the blocks hold, the elements, the
+  // groups and panels: read only, so that a back-up of a running layout
+  // writes the same state; the close lets go after the save.
+  void SchrijfBlokken() override { mdi_.BewaarBlokStanden(); }
+  void SchrijfVrijgaven() override { mdi_.BewaarBlokKoppelingen(); }
+  void SchrijfWissels() override { mdi_.BewaarElementStanden(); }
+  void SchrijfGroepen() override { mdi_.BewaarGroepStanden(); }
   void SchrijfActies() override {
     mdi_.BewaarActieStanden();
     mdi_.BewaarLogischeActies();
   }
   void SchrijfTellers() override { mdi_.BewaarTelfuncties(); }
   void SchrijfSequensen() override { mdi_.BewaarSequensen(); }
+  // The set hand routes as BSAV lines with block id 0. They stay set: the
+  // model releases them when it is torn down, and a back-up of a running
+  // layout writes the same state.
   void SchrijfHandroutes() override {
     if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->BewaarHandStraten(nullptr, false);
   }
@@ -124,10 +131,19 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
     u_lok::HerstelAllePosities(rij, &rec, NieuweDag, sleutel);
     if (!sleutel.empty()) Voorrang.emplace_back(sleutel, rij);
   }
-  // A BSAV line with block id 0 is a hand route of the diagram.
+  // A BSAV line with block id 0 is a hand route of the diagram, any other
+  // one the state of the block with that id.
   void HerstelBsav(const u_varfilbaan::TFileBsav& rec) override {
-    if (rec.BlokId == 0 && mdi_.Baanoverzicht) mdi_.Baanoverzicht->HerstelHandStraat(rec);
+    if (rec.BlokId != 0)
+      mdi_.HerstelBlokStand(rec);
+    else if (mdi_.Baanoverzicht)
+      mdi_.Baanoverzicht->HerstelHandStraat(rec);
   }
+  void HerstelDsav(const u_varfilbaan::TFileDsav& rec) override { mdi_.HerstelElementStanden(rec); }
+  void HerstelWsts(const u_varfilbaan::TFileWsts& rec) override { mdi_.HerstelElementStanden(rec); }
+  void HerstelTaba(const u_varfilbaan::TFileTaba& rec) override { mdi_.HerstelElementStanden(rec); }
+  void HerstelWsav(const u_varfilbaan::TFileWsav& rec) override { mdi_.HerstelElementStanden(rec); }
+  void HerstelOpsv(const u_varfilbaan::TFileOpsv& rec) override { mdi_.HerstelGroepStanden(rec); }
   void HerstelAsav(const u_varfilbaan::TFileASav& rec) override { mdi_.HerstelActieStand(rec); }
   void HerstelTels(const u_varfilbaan::TFileTels& rec) override { mdi_.HerstelTelfunctie(rec); }
   void HerstelSseq(const u_varfilbaan::TFileSseq& rec) override { mdi_.HerstelSequens(rec); }
@@ -198,7 +214,8 @@ void Tf_mdi::LeesVorigeStand(bool Vragen) {
   TMdiStandHersteller h(*this);
   StandHerstellenActief = true;
   u_lok::NeemHerstelMeldingen();
-  u_varfilbaan::LeesStand(h, u_varia::ZelfdeSave && Vragen, map);
+  const u_varfilbaan::TStandVerslag verslag = u_varfilbaan::LeesStand(h, u_varia::ZelfdeSave && Vragen, map);
+  if (verslag.Gelezen) EindeElementStanden();
   StandDatum = u_varfilbaan::DatumVanDezeRun;
   if (h.GeenSave) {
     if (platform::BestaatBestand(map + "locr.dba")) LeesCrashprotectie();
