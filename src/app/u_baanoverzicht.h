@@ -26,9 +26,6 @@ class TLijnen;
 class THandPunt;
 }  // namespace u_bnvar
 namespace u_varfilbaan { struct TFileWstr; struct TFileBsav; }
-// ---- Run state of turntables and switches: record
-namespace u_varfilbaan { struct TFileWsav; }
-// ---- end run state record
 namespace Wissels { class TWissel; }
 namespace u_varrdn { class TBlok; class TBezet; }
 class TWisselOpdrachtRij;
@@ -94,12 +91,6 @@ class TBaanoverzicht {
   // The model is closed or torn down: every set route is released.
   virtual void VrijgevenAlleHandStraten() {}
   // ==== end hand routes ====
-
-  // ---- Run state of turntables and switches
-  // A WSAV line of kind "D" gives the turntable of that number its position
-  // and last choice; of kind "C" switches that switch on.
-  virtual void HerstelStanden(const u_varfilbaan::TFileWsav&) {}
-  // ---- end run state of turntables and switches
 
   // Every track element, in the order it was made.
   virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;

@@ -1441,17 +1441,18 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void HerstelSequens(const u_varfilbaan::TFileSseq& Rec);
 
   // ---- Run state of blocks, elements, groups and panels (u_f_mdi_elementstand.cpp)
-  // The save reads the model only; a second save writes the same lines. The
-  // turnouts written in this save, so that each is written once.
-  std::vector<::Wissels::TWisselBasis*> BewaardeWissels;
+  // The save reads the model only; a second save writes the same lines.
+  // BewaardeWissels: the turnouts written in this save, so that each is
+  // written once; the state writer keeps it for one save.
+  using TBewaardeWissels = std::vector<::Wissels::TWisselBasis*>;
   // BSAV of every block that has something to keep.
   void BewaarBlokStanden();
   // WSTS of the pending route releases, WSAV "L" and "S" of the items the
-  // blocks hold.
-  void BewaarBlokKoppelingen();
-  // WSAV "W" of the turnouts, DSAV of the decoders, WSAV "D" and "C" of the
-  // diagram's turntables and switches.
-  void BewaarElementStanden();
+  // blocks hold; their turnouts join BewaardeWissels.
+  void BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels);
+  // WSAV "W" of the turnouts not yet written, DSAV of the decoders, WSAV "D"
+  // and "C" of the diagram's turntables and switches.
+  void BewaarElementStanden(const TBewaardeWissels& BewaardeWissels);
   // OPSV of the siding groups, TABA of the external panels.
   void BewaarGroepStanden();
   // The restore, one line at a time in the passes of the state reader.

@@ -48,12 +48,11 @@ void VoegToeEenmaal(std::vector<::Wissels::TWisselBasis*>& Lijst, ::Wissels::TWi
 // ---- Saving
 
 void Tf_mdi::BewaarBlokStanden() {
-  BewaardeWissels.clear();
   for (const u_varrdn::TBlok* b : Blokken)
     if (b) b->BewaarStand();
 }
 
-void Tf_mdi::BewaarBlokKoppelingen() {
+void Tf_mdi::BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels) {
   for (const u_varrdn::TVrijgevenWisselstraat* v : VrijgaveWisselstraten)
     if (v) v->BewaarStand(&BewaardeWissels);
   for (const u_varrdn::TBlok* b : Blokken) {
@@ -88,7 +87,7 @@ void Tf_mdi::BewaarBlokKoppelingen() {
   }
 }
 
-void Tf_mdi::BewaarElementStanden() {
+void Tf_mdi::BewaarElementStanden(const TBewaardeWissels& BewaardeWissels) {
   // The claimed flag is the route occupation alone: a turnout's detector
   // state and network claim are not part of the saved state.
   for (::Wissels::TWissel* w : Wissels) {
@@ -172,8 +171,17 @@ void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileTaba& Rec) {
 
 void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec) {
   const std::string& soort = Rec.Soort;
-  if (soort == "D" || soort == "C") {
-    if (Baanoverzicht) Baanoverzicht->HerstelStanden(Rec);
+  // A turntable gets its position and last choice back, a switch that was
+  // on is switched on; both by their element id.
+  if (soort == "D") {
+    if (::Wissels::TDraaischijf* d = Baanoverzicht ? Baanoverzicht->ZoekDraaischijf(Rec.Nummer) : nullptr) {
+      d->ZetPositie(Rec.Stand);
+      d->ZetLaatsteKeuze(static_cast<uint8_t>(std::clamp(Rec.Waarde2, 0, 255)));
+    }
+    return;
+  }
+  if (soort == "C") {
+    if (::Wissels::TSchakelaar* s = Baanoverzicht ? Baanoverzicht->ZoekSchakelaar(Rec.Nummer) : nullptr) s->SetAan(true);
     return;
   }
   if (soort == "W") {

@@ -79,8 +79,8 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
   // groups and panels: read only, so that a back-up of a running layout
   // writes the same state; the close lets go after the save.
   void SchrijfBlokken() override { mdi_.BewaarBlokStanden(); }
-  void SchrijfVrijgaven() override { mdi_.BewaarBlokKoppelingen(); }
-  void SchrijfWissels() override { mdi_.BewaarElementStanden(); }
+  void SchrijfVrijgaven() override { mdi_.BewaarBlokKoppelingen(bewaardeWissels_); }
+  void SchrijfWissels() override { mdi_.BewaarElementStanden(bewaardeWissels_); }
   void SchrijfGroepen() override { mdi_.BewaarGroepStanden(); }
   void SchrijfActies() override {
     mdi_.BewaarActieStanden();
@@ -106,6 +106,7 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
  private:
   Tf_mdi& mdi_;
   std::string map_;
+  Tf_mdi::TBewaardeWissels bewaardeWissels_;
 };
 
 // What the start restores, tag by tag.

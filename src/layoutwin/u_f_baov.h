@@ -624,7 +624,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   // A saved run-state line: "D" gives the turntable with the line's element
   // id its chosen track and target position, "C" switches the switch with
   // that id on; other kinds are not the diagram's.
-  void HerstelStanden(const u_varfilbaan::TFileWsav& Record) override;
+  void HerstelStanden(const u_varfilbaan::TFileWsav& Record);
   // Applies the colour profile again to the buffer stops, hand points,
   // markers, turntables and arrows of Form (nil: this window).
   void ZetKleuren(QWidget* Form = nullptr);
