@@ -50,6 +50,7 @@ class MdiStanden : public ::testing::Test {
   }
   void TearDown() override {
     u_varia::SaveWis = true;
+    u_varia::CrashProt = true;
     mdi.reset();
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
   }
