@@ -71,6 +71,12 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
  public:
   std::string DinamoConfig;
   int LocoNetModules = 0;
+  // The lines of the communication log.
+  std::vector<std::string> Log;
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
+    Log.push_back(Tekst);
+    Tf_mdi::SchrijfLog(Categorie, Tekst);
+  }
   // The cycle's keep-alive step of the second HCCM port.
   void HouBezig() { HCCMHouBezig(); }
   // The cycle's turn of the Massoth loco requests.
@@ -405,7 +411,7 @@ const std::vector<Familie>& Families() {
   namespace s = u_systemen;
   static const std::vector<Familie> families = {
       {"DINAMO 3.0", 8, s::kDinamo, 19200, [] { u_varia::DinVersie = 30; }, "", 0, 0, 1, false,
-       [] { return Dinamo(30); }, {5}, false},
+       [] { return Dinamo(30); }, {5}, true},
       {"DINAMO 2.1", 8, s::kDinamo, 19200, [] { u_varia::DinVersie = 21; }, "", 0, 0, 1, false,
        [] { return Dinamo(21); }, {5}, true},
       {"LocoNet", 9, s::kLoconet, 19200, [] {}, "", 0, 0, 1, false, LocoNet, {102}, true},
@@ -418,10 +424,27 @@ const std::vector<Familie>& Families() {
          u_varia::IbReed = false;
          u_varia::IbTc = true;
        },
-       "BM", 1, 1, 1, true, P50X, {101}, false},
+       "BM", 1, 1, 1, true, P50X, {101}, true},
+      // Easy Control and MRdirect speak P50X as an Intellibox does.
+      {"Easy Control", 5, s::kTams, 19200,
+       [] {
+         u_varia::DigitaalSysteem = s::kIntellibox;
+         u_varia::IbP50xOnly = false;
+         u_varia::IbReed = false;
+         u_varia::IbTc = true;
+       },
+       "BM", 1, 1, 1, true, P50X, {101}, true},
+      {"MRdirect", 5, s::kMrDirect, 19200,
+       [] {
+         u_varia::DigitaalSysteem = s::kIntellibox;
+         u_varia::IbP50xOnly = false;
+         u_varia::IbReed = false;
+         u_varia::IbTc = true;
+       },
+       "BM", 1, 1, 1, true, P50X, {101}, true},
       // The reports of the unit's queue go to the modules of the layout.
-      {"EDiTS-Pro", 4, s::kEditsPro, 9600, [] {}, "BE", 0, 2, 1, false, EditsPro, {201, 208}, false},
-      {"XpressNet", 3, s::kLenz, 19200, [] {}, "B", 6, 0, 41, true, XpressNet, {61, 66}, false},
+      {"EDiTS-Pro", 4, s::kEditsPro, 9600, [] {}, "BE", 0, 2, 1, false, EditsPro, {201, 208}, true},
+      {"XpressNet", 3, s::kLenz, 19200, [] {}, "B", 6, 0, 41, true, XpressNet, {61, 66}, true},
   };
   return families;
 }
@@ -599,4 +622,195 @@ TEST_F(SerieleRun, AMassothThatNoLongerAnswersTheReleasesDoesNotHoldTheStop) {
   EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x00}))), 1);
   EXPECT_FALSE(mdi->ma_centrale->isChecked());
   EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
+}
+
+// ---- The CTS line of a LocoNet port ----
+
+// A LocoNet interface that gives no answer within the first second of the
+// start may not use CTS at all: the cycle switches the port's handshake off
+// and keeps it off, with a line in the log, once the bus is heard.
+TEST_F(SerieleRun, ALocoNetSilentAtTheStartHasItsHandshakeSwitchedOffAndKeptOffOnceHeard) {
+  TNepLocoNet centrale;
+  ASSERT_TRUE(centrale.Gereed());
+  SerieelInstellingen inst(9, u_systemen::kLoconet, 19200);
+  Maak("ZORV_COM9", centrale.Pad());
+  centrale.ZetStil(true);
+  mdi->ma_centraleClick(mdi->ma_centrale);
+  ASSERT_TRUE(PompTot([&] { return mdi->CtsUit || !mdi->BesturingBezig(); }, 3000)) << vanger.Teksten();
+  ASSERT_TRUE(mdi->CtsUit) << vanger.Teksten();
+  EXPECT_FALSE(mdi->com_digitaal->Poort().Instellingen.HardwareHandshake);
+  EXPECT_TRUE(mdi->CtsControle);  // nothing heard yet
+  EXPECT_FALSE(Heeft(mdi->Log, "Loconet: geen gebruik van flowcontrol!"));
+
+  // The station speaks within the start's limit: the start-up completes.
+  centrale.ZetStil(false);
+  ASSERT_TRUE(PompTot([&] { return mdi->CommGereed || !mdi->BesturingBezig(); })) << vanger.Teksten();
+  EXPECT_TRUE(mdi->CommGereed) << vanger.Teksten();
+  EXPECT_TRUE(Heeft(mdi->Log, "Loconet: geen gebruik van flowcontrol!"));
+  EXPECT_FALSE(mdi->CtsControle);
+  EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+  // From now on a low CTS arms no watch.
+  mdi->com_digitaal->OnCTSChange(false);
+  EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  Stop();
+  // Closing the ports puts the check back for the next run.
+  EXPECT_TRUE(mdi->CtsControle);
+  EXPECT_FALSE(mdi->CtsUit);
+}
+
+// A CTS line that stays low for longer than its wait while the run is on
+// ends the run once, with the link message; one that comes back in time, or
+// a run without the CTS check, goes on. The port reports its line through
+// the component's CTS event (a pseudo-terminal has no modem lines).
+TEST_F(SerieleRun, ALocoNetWhoseCtsStaysLowPastItsWaitStopsTheRunOnce) {
+  struct Geval {
+    const char* naam;
+    int terugNaMs;  // CTS rises again after this long; -1 never
+    bool controle;  // LN "checkcts"
+    bool stopt;
+  };
+  const Geval gevallen[] = {
+      {"CTS stays low", -1, true, true},
+      {"CTS back within the wait", 500, true, false},
+      {"without the CTS check", -1, false, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    TNepLocoNet centrale;
+    ASSERT_TRUE(centrale.Gereed());
+    SerieelInstellingen inst(9, u_systemen::kLoconet, 19200);
+    u_varia::LnCheckCts = g.controle;
+    vanger.berichten.clear();
+    Maak("ZORV_COM9", centrale.Pad());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ToviComm::TToviCom& com = *mdi->com_digitaal;
+    ASSERT_TRUE(com.OnCTSChange);
+    com.OnCTSChange(false);
+    EXPECT_NE(mdi->CtsControleMoment, u_tick::kNietGewapend);
+    if (g.terugNaMs >= 0) {
+      PompTot([] { return false; }, g.terugNaMs);
+      com.OnCTSChange(true);
+      EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+    }
+    const bool gestopt = PompTot([&] { return !mdi->BesturingBezig(); }, 3500);
+    EXPECT_EQ(gestopt, g.stopt) << vanger.Teksten();
+    if (g.stopt) {
+      EXPECT_EQ(vanger.berichten.size(), 1u) << vanger.Teksten();
+      EXPECT_TRUE(vanger.Bevat("De communicatie met de digitale centrale is verbroken!")) << vanger.Teksten();
+      EXPECT_FALSE(mdi->ma_centrale->isChecked());
+      EXPECT_FALSE(com.IsVerbonden());
+      // The next start switches the power back on.
+      EXPECT_TRUE(mdi->LnStroomHerstel);
+    } else {
+      EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+      EXPECT_TRUE(com.IsVerbonden());
+    }
+    u_varia::LnCheckCts = true;
+    Einde();
+  }
+}
+
+// ---- The HSI-88 feedback interface on its side port ----
+
+// The start opens the side port and registers the interface; a module's
+// change that the interface reports by itself reaches its points, as
+// inputs of the HSI-88 numbering (module 1: -101 .. -116).
+TEST_F(SerieleRun, AnHsi88OnItsSidePortReportsToItsPoints) {
+  TNepLocoNet centrale;
+  stationtest::TNepHsi88 hsi;
+  ASSERT_TRUE(centrale.Gereed());
+  ASSERT_TRUE(hsi.Gereed());
+  SerieelInstellingen inst(9, u_systemen::kLoconet, 19200);
+  Maak("ZORV_COM9", centrale.Pad());
+  setenv("ZORV_COM12", hsi.Pad().c_str(), 1);
+  // One module on the left chain, as the model build sets it up.
+  u_varfil::TFileBztm record;
+  record.Soort = "HS";
+  record.Nummer = 12;
+  record.hsil = 1;
+  auto* module = new u_varrdn::TBezetmelder;
+  module->InitData(record, 0);
+  mdi->Bezetmelders.push_back(module);
+  mdi->com_hsi88->SetDigitaalSysteem(9);
+  mdi->com_hsi88->Poort().Instellingen.Poort = "com12";
+  mdi->com_hsi88->HSIZetModules(1, 0, 0);
+  mdi->Hsi88Actief = 1;
+  mdi->HsiBezetBasis = static_cast<int>(mdi->Bezetmeldpunten.size()) - 1;
+  for (int i = 1; i <= 16; ++i) {
+    auto* p = new u_varrdn::TBezet;
+    p->Nummer = mdi->HsiBezetBasis + i;
+    p->HsiIngang = static_cast<uint16_t>(i);
+    p->Module = module;
+    p->ZetGeenSpookControle();
+    mdi->Bezetmeldpunten.push_back(p);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(mdi->com_hsi88->IsVerbonden());
+  ASSERT_FALSE(hsi.Opdrachten().empty());
+  EXPECT_EQ(hsi.Opdrachten()[0], std::string("s") + '\x01' + '\0' + '\0' + '\r');
+  // Inputs 1 and 3 of module 1, then input 3 free again.
+  hsi.ZetModule(1, 0x00, 0x05);
+  ASSERT_TRUE(PompTot([&] { return Bezet(-101) && Bezet(-103); })) << vanger.Teksten();
+  EXPECT_FALSE(Bezet(-102));
+  hsi.ZetModule(1, 0x00, 0x01);
+  EXPECT_TRUE(PompTot([&] { return !Bezet(-103); }));
+  EXPECT_TRUE(Bezet(-101));
+  EXPECT_EQ(mdi->HsiHoogsteModule, 1);
+
+  Stop();
+  EXPECT_FALSE(mdi->com_hsi88->IsVerbonden());
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  unsetenv("ZORV_COM12");
+}
+
+// ---- The OM32 output module on its side port ----
+
+// The start opens the module's port; an output of a card wired through the
+// module reaches it as the module's groups, each written twice.
+TEST_F(SerieleRun, AnOm32OnItsSidePortTakesTheOutputsOfItsCards) {
+  TNepLocoNet centrale;
+  TNepDinamo om32(false, true);
+  ASSERT_TRUE(centrale.Gereed());
+  ASSERT_TRUE(om32.Gereed());
+  SerieelInstellingen inst(9, u_systemen::kLoconet, 19200);
+  const uint8_t somPoort = u_varia::SomCommport1;
+  u_varia::SomCommport1 = 13;
+  Maak("ZORV_COM9", centrale.Pad());
+  setenv("ZORV_COM13", om32.Pad().c_str(), 1);
+  u_varfil::TFileBztm som;
+  som.Soort = "SOM";
+  som.Nummer = 2;
+  auto* module = new u_varrdn::TWisselDec;
+  module->InitData(som, mdi->Koppeling(u_f_mdi::TPoort::Som));
+  u_varfil::TFileBztm kaart;
+  kaart.Soort = "WP";
+  kaart.Nummer = 1;
+  kaart.par63via = "O";
+  auto* d63 = new u_varrdn::TWisselDec;
+  d63->InitData(kaart, mdi->Koppeling(u_f_mdi::TPoort::Digitaal));
+  d63->OM32Decoder = module;
+  // Its outputs are group 3 of module 2.
+  d63->Adres = 2;
+  d63->Serienummer = 3;
+  mdi->WisselDecoders = {module, d63};
+  mdi->Om32Actief = true;
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(mdi->com_som->IsVerbonden());
+  // Value 5 on, bit 6 clear: the module's frames of that output.
+  d63->SchrijfParallel63(0x05, 100, false);
+  std::string verwacht;
+  for (const std::string& b : ToviComm::OM32OpdrachtBerichten(5, 2, 3, 1, 6).Berichten)
+    verwacht += ToviComm::OM32Frames(b);
+  ASSERT_FALSE(verwacht.empty());
+  EXPECT_TRUE(PompTot([&] { return om32.Ruw().size() >= verwacht.size(); })) << vanger.Teksten();
+  EXPECT_EQ(om32.Ruw(), verwacht);
+
+  Stop();
+  EXPECT_FALSE(mdi->com_som->IsVerbonden());
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  unsetenv("ZORV_COM13");
+  u_varia::SomCommport1 = somPoort;
 }

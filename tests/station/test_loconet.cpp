@@ -437,6 +437,33 @@ TEST_F(LocoNet, CtsHeldHoldsTheQueue) {
   EXPECT_EQ(Geschreven(), "83 7C");
 }
 
+// A LocoNet interface that does not use the CTS line at all: while the
+// handshake is on, a low CTS holds every message (after the check's wait);
+// once the main window switched it off, the queue sends whatever CTS says
+// and the line's changes are no longer reported.
+TEST_F(LocoNet, CtsSwitchedOffTheQueueSendsWhileTheLineStaysLow) {
+  std::vector<bool> cts;
+  com.OnCTSChange = [&](bool aan) { cts.push_back(aan); };
+  poort->ZetCts(false);
+  EXPECT_EQ(cts, (std::vector<bool>{false}));
+  com.LNZend(Bytes("83"));
+  EXPECT_TRUE(com.LNVerwerkZendrij());
+  EXPECT_EQ(Geschreven(), "");
+  EXPECT_EQ(com.LNPogingen, 0);
+
+  com.SchakelCTSUit();
+  EXPECT_FALSE(poort->Instellingen.HardwareHandshake);
+  EXPECT_TRUE(com.LNVerwerkZendrij());
+  EXPECT_EQ(Geschreven(), "83 7C");
+  EXPECT_EQ(com.LNPogingen, 1);
+  // The echo takes it off the queue as before.
+  Ontvang(Msg("83"));
+  EXPECT_TRUE(com.LNZendrij.empty());
+  poort->ZetCts(true);
+  poort->ZetCts(false);
+  EXPECT_EQ(cts.size(), 1u);
+}
+
 TEST_F(LocoNet, WithoutAConnectionNothingIsQueued) {
   com.SluitVerbinding();
   com.LNZend(Bytes("83"));

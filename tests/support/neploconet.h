@@ -10,8 +10,8 @@
 //   0x83 / 0x82               -> track power on / off (kept)
 // A message with a wrong check byte is neither echoed nor answered.
 // Scripted misbehaviour: the echo switched off, raw bytes sent as they
-// stand (half a message, garbage, an over-long message) and the device
-// vanishing.
+// stand (half a message, garbage, an over-long message), a station that
+// holds everything it gets until it speaks again, and the device vanishing.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -48,6 +48,16 @@ class TNepLocoNet : public TNepPty {
   void ZetEcho(bool aan) {
     std::lock_guard<std::mutex> slot(mutex_);
     echo_ = aan;
+  }
+  // While silent the station neither echoes nor answers; what it got
+  // meanwhile is echoed and answered, in order, once it speaks again.
+  void ZetStil(bool stil) {
+    std::lock_guard<std::mutex> slot(mutex_);
+    stil_ = stil;
+    if (stil_) return;
+    std::vector<std::string> gehouden;
+    gehouden.swap(gehouden_);
+    for (const std::string& b : gehouden) Beantwoord(b);
   }
 
   // The whole messages received so far, each with its check byte.
@@ -98,9 +108,16 @@ class TNepLocoNet : public TNepPty {
       }
       buffer.erase(0, lengte);
       berichten_.push_back(bericht);
-      if (echo_) Schrijf(bericht);
-      Antwoord(bericht);
+      if (stil_)
+        gehouden_.push_back(bericht);
+      else
+        Beantwoord(bericht);
     }
+  }
+
+  void Beantwoord(const std::string& bericht) {
+    if (echo_) Schrijf(bericht);
+    Antwoord(bericht);
   }
 
   std::string SlotData(int slot) {
@@ -147,6 +164,8 @@ class TNepLocoNet : public TNepPty {
   int aantalSlots_;
   std::string identiteit_;
   bool echo_ = true;
+  bool stil_ = false;
+  std::vector<std::string> gehouden_;
   bool stroom_ = false;
   std::map<int, uint16_t> slots_;
   std::vector<std::string> berichten_;
