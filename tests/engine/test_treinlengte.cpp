@@ -397,7 +397,7 @@ TEST_F(Treinlengte, TakingFromABlockThatExtendsAnotherBindsTheLocomotiveThere) {
   u_varrdn::TBlok* spoor = Blok(11);
   u_varrdn::TBlok* verlengd = Blok(12);
   spoor->BewaarLengte(100);
-  verlengd->ZetVerlengd(spoor);   // the stored part lies in the block it extends
+  verlengd->Verlengd = spoor;   // the stored part lies in the block it extends
   r->HuidigBlok = verlengd;
   u_lok::BewaarTreinInBlok(*r, 2);
   EXPECT_EQ(r->TreinLengte, 120);
