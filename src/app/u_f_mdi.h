@@ -1207,8 +1207,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MeldingvensterBeurt();                  // the message window's turn
   virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
-  virtual void VerwerkVerkeerslichten() {}                 // road-crossing lights
-  virtual void BepaalSeinstanden() {}                      // signal aspects
+  virtual void VerwerkVerkeerslichten();                   // road-crossing lights (u_f_mdi_seinen)
+  virtual void BepaalSeinstanden();                        // signal aspects (u_f_mdi_seinen)
   bool HccmVernieuwen();                                   // HCCM card refresh asked for
   // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
   void DecodersParallel63();                               // end of parallel-card pulses
@@ -1230,7 +1230,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ActiesBezetStand() {}                       // points pass their state to actions
   virtual void StartJoystick() {}                          // game-port hand controller
   virtual void StopJoystick() {}
-  virtual void ResetOverwegen() {}                         // road-crossing lights start afresh
+  virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
   virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
   virtual bool InitParallel() { return true; }             // parallel-port output cards
   virtual void SluitParallel() {}
@@ -1876,6 +1876,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
   void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
   // ==== end refresh of the layout overview ====
+  // ==== signal aspects and road-crossing lights (u_f_mdi_seinen) ====
+  // A route through Sein leads into Blok: kept with the signal's control.
+  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;
+  // ==== end signal aspects and road-crossing lights ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;

@@ -123,8 +123,9 @@ class TLokDiensten {
   virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
   // Lifts the locomotive's stop in its block. Default: u_lok::OpheffenStop.
   virtual void OpheffenStop(TLokRij& Rij);
-  // Stores the train data in the current block by mode 1..8. Default: nothing.
-  virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus) {}
+  // Stores the train data in the current block by mode 1..8. Default:
+  // u_lok::BewaarTreinInBlok.
+  virtual void BewaarTreinInBlok(TLokRij& Rij, int Modus);
   // The locomotive's function condition holds.
   virtual bool ControleerFunctieVoorwaarde(TLokRij& Rij);
   // The actions of a fixed-route step (made when the route is loaded).

@@ -14,6 +14,7 @@
 #include "u_lok_diensten.h"
 #include "u_lok_richting.h"
 #include "u_lok_stop.h"
+#include "u_lok_treinlengte.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn { class TMdiModel; }
@@ -111,6 +112,12 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   bool IsRijdend(TLokRij* Rij, int Soort) override { return u_lok::IsRijdend(Rij, Soort); }
   std::string GeefNaam(TLokRij* Rij) override { return Rij ? Rij->Naam : std::string(); }
   // ---- end toestand ----
+  // ---- train length (u_lok_treinlengte) ----
+  int GeefTreinlengte(TLokRij* Rij) override { return Rij ? LokDiensten().GeefTreinlengte(*Rij) : 0; }
+  void ZetTreinlengte(TLokRij* Rij, int Lengte, bool Tractie) override {
+    u_lok::ZetTreinlengte(Rij, Lengte, Tractie);
+  }
+  // ---- end train length ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

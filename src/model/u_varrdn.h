@@ -72,6 +72,15 @@ class TSeinBesturing {
   int BlokkenTotEinde = 0;         // chain blocks from its block to the end in its direction
   uint8_t GroepRichting = 0;
   int GroepAfstand = -1;
+  // ---- signal aspects in the cycle (u_f_mdi_seinen) ----
+  // The layout's "Default seinstand" (Waarde) is "Veilig".
+  bool StandaardVeilig() const { return Waarde == 1; }
+  // The signal ahead as the last cycle found it; the block a route through
+  // the signal leads into (set with the route, read while its block holds a
+  // train).
+  ::Wissels::TSein* VolgendSein = nullptr;
+  TBlok* VolgendBlok = nullptr;
+  // ---- end signal aspects ----
 };
 
 // A route release rule (Tf_mdi.VrijgaveWisselstraten holds them): the
