@@ -608,9 +608,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij*) {}  // u_lok.VerwerkNetwerkOverdracht
   virtual void MaakVoorrangMelding() {}                       // the priority window
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
-  virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor*) { return false; }
-  virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor*) { return {}; }
-  virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor*) {}  // TOpstelSpoor.KiesVolgendeTrein
+  // Siding groups (u_f_mdi_opstel.cpp).
+  virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor* Groep);
+  virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor* Groep);
+  virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep);  // TOpstelSpoor.KiesVolgendeTrein
   virtual void ExterneTableausPerCyclus() {}                  // the panels' turns
   virtual bool DecodersCheckHandmatig() { return false; }     // TWisselDec.CheckHandmatig
   virtual bool IBResetBewaking() { return false; }            // the component watches for resets
@@ -960,7 +961,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void KoppelLogischeTabellen();
   virtual void MaakLengtemetingen() {}                        // length and speed measurements
   virtual void MaakStartLokken() {}                           // external loco starts
-  virtual void Aanmaken_Blokgroepen() {}                      // siding groups
+  virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
   virtual void LeesBlokParen() {}                             // block pairs
   // ---- Two-direction groups and station tracks (u_f_mdi_groepen.cpp) ----
   // Builds a group for every group number of the blocks (only when there are
@@ -977,7 +978,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ControleerStationsSporen();
   // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus() {}                       // external panels
-  virtual bool IsBlokInBlokgroep(u_varrdn::TBlok*) { return false; }
+  virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
   virtual void ZetHandPuntBlok(u_bnvar::THandPunt* p, u_varrdn::TBlok* b) {  // a hand point's block
     if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
   }
@@ -1043,6 +1044,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BaovToonBtttRecord(int32_t Treintype, int32_t Bloktype) { ToonBtttRecord(Treintype, Bloktype); }
   void BaovToonBloktype(int32_t Id) { ToonBloktype(Id); }
   void BaovToonBlokgroep(int32_t Id) { ToonBlokgroep(Id); }
+  // ---- Siding groups: what they ask of the drive windows (u_f_mdi_opstel.cpp)
+  bool IsOpstelHandStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
+  // ---- end siding groups
   void BaovToonStationsspoor(int32_t Id) { ToonStationsspoor(Id); }
   void BaovToonBlokAanvulling(int32_t Id, bool Doorrijden) { ToonBlokAanvulling(Id, Doorrijden); }
   // A table window holds a record in editing ("btyp", "blav").
@@ -1236,7 +1240,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SluitParallel() {}
   virtual void LaadOm32Configuratie() {}
   virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
-  virtual void BijwerkenBlokgroepen() {}                   // siding groups bring themselves up to date
+  virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
   virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model

@@ -72,9 +72,10 @@ class TBlokDiensten {
   virtual int GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) { return 0; }
   virtual bool HeeftFunctieVoorwaarde(u_varrdn::TBlok* Blok) { return false; }
   // The departure check of the block's siding group (0 may depart) and the
-  // reason text of a code. Defaults: 0, empty.
-  virtual int ControleerVertrek(u_varrdn::TOpstelSpoor* Groep, TLokRij& Rij) { return 0; }
-  virtual std::string GeefRedenTekst(u_varrdn::TOpstelSpoor* Groep, int Code) { return {}; }
+  // reason text of a code. Defaults: the group's own answers (u_lok_opstel.cpp):
+  // a train in the group is leaving it, any other is entering.
+  virtual int ControleerVertrek(u_varrdn::TOpstelSpoor* Groep, TLokRij& Rij);
+  virtual std::string GeefRedenTekst(u_varrdn::TOpstelSpoor* Groep, int Code);
   // ---- toestand: block questions of stopping and giving blocks back ----
   // The block carries the network request mark (a block asked of another PC
   // that is given back together with the one before it). Default: false.

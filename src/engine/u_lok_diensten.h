@@ -92,8 +92,9 @@ class TLokDiensten {
   // Writes the crash-protection line of the locomotive. Default:
   // u_lok::SchrijfCrashprotectie.
   virtual void SchrijfCrashRegel(TLokRij& Rij);
-  // Brings the siding groups that hold Blok up to date. Default: nothing.
-  virtual void WerkOpstelGroepenBij(TLokRij& Rij, u_varrdn::TBlok* Blok) {}
+  // Brings the siding groups that hold Blok up to date. Default: the
+  // block's group registers the trains in its blocks (u_lok_opstel.cpp).
+  virtual void WerkOpstelGroepenBij(TLokRij& Rij, u_varrdn::TBlok* Blok);
   // The "standing" restriction flag. Default: nothing.
   virtual void ZetStilstaandVlag(TLokRij& Rij, bool Waarde);
   // Plans the direction function of a model-car step. Default: nothing.
@@ -233,8 +234,9 @@ class TLokDiensten {
   virtual bool IsDoorgangGeweigerd(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar, std::string& Tekst) {
     return false;
   }
-  // The siding group holds its maximum number of trains. Default: never.
-  virtual bool IsOpstelSpoorVol(u_varrdn::TOpstelSpoor* Groep) { return false; }
+  // The siding group holds its maximum number of trains. Default: the
+  // group's answer (u_lok_opstel.cpp).
+  virtual bool IsOpstelSpoorVol(u_varrdn::TOpstelSpoor* Groep);
   // ---- end block reservation ----
 
   // ---- Speed steps, speed choice and learned braking ----
@@ -322,8 +324,9 @@ class TLokDiensten {
   virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
   // Ends a fixed route that runs once after its last step. Default: nothing.
   virtual void ControleerEindeVasteTreinroute(TLokRij& Rij) {}
-  // The locomotive drives through block groups. Default: false (no group).
-  virtual bool RijdtDoorInBlokgroep(const TLokRij& Rij) const { return false; }
+  // The locomotive drives through block groups: its high priority while
+  // "Naar opstelblokken" is off and it came from a block (u_lok_opstel.cpp).
+  virtual bool RijdtDoorInBlokgroep(const TLokRij& Rij) const;
   // Modus 1: the current block has only reversing exits for the train; 2:
   // only non-reversing ones. Default: false.
   virtual bool KanKerenInBlok(TLokRij& Rij, int Modus) { return false; }

@@ -44,6 +44,18 @@ void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) {
   for (TActiObject* a : Acties) a->VergeetLok(Lok);
   for (TActiObject* a : TijdActies) a->VergeetLok(Lok);
   for (TOpstelSpoor* g : Blokgroepen) g->VergeetLok(Lok);
+  // ---- Siding groups: the blocks keep the record for a group, a preference
+  // and a traction too (saved with the block state).
+  for (TBlok* b : Blokken) {
+    if (!b) continue;
+    if (b->GroepLok == Lok) b->GroepLok = nullptr;
+    if (b->VoorkeurLok == Lok) {
+      b->VoorkeurLok = nullptr;
+      b->VoorkeurRoute = -1;
+    }
+    if (b->Tractie == Lok) b->Tractie = nullptr;
+  }
+  // ---- end siding groups
 }
 
 // ---- toestand
@@ -209,9 +221,6 @@ void TMdiModel::ToonBlokkaartAntwoord(TBezetmelder*, const std::string&) {}
 bool TMdiModel::GeefTestRit(uint8_t&, uint8_t&) { return false; }
 bool TMdiModel::IsNetwerkPcActief() { return false; }
 std::string TMdiModel::GeefInfoBezetmeldpunten(TBlok*, uint8_t) { return {}; }
-bool TMdiModel::IsOpstelVrijerVertrek(TOpstelSpoor*) { return false; }
-bool TMdiModel::IsOpstelGedeeldeMelders(TOpstelSpoor*) { return false; }
-int TMdiModel::GeefOpstelBlokkaart(TOpstelSpoor*) { return -1; }
 Wissels::TWissel* TMdiModel::ZoekWissel(int) { return nullptr; }
 Wissels::TOntkoppel* TMdiModel::ZoekOntkoppel(int) { return nullptr; }
 Wissels::TSchakelaar* TMdiModel::ZoekSchakelaar(int) { return nullptr; }

@@ -345,8 +345,8 @@ class TMdiModel {
   // A delayed accessory command for the delayed-job list (Regel: the due
   // tick). The default has no such list and drops the command.
   virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {}
-  // Stand-in until the siding groups are here: TOpstelSpoor::OpdrachtKlaar.
-  virtual void OpstelSpoorOpdrachtKlaar(TOpstelSpoor* Groep) {}
+  // The siding group's command is done (TOpstelSpoor::OpdrachtKlaar).
+  virtual void OpstelSpoorOpdrachtKlaar(TOpstelSpoor* Groep);
 
   // ---- Services the blocks' occupation and per-cycle step ask of the main
   // window and of the parts around it. Defaults: nothing happens; the menu
@@ -370,14 +370,14 @@ class TMdiModel {
   // The run record of the active locomotive with that id; null when none.
   // Default: LokRijen through the engine's services.
   virtual u_lok::TLokRij* ZoekLok(int32_t LokId);
-  // Stand-ins until the siding groups are here: a locomotive entered a block
-  // of the group; the group's FIFO option, departure-delay kind and
+  // Siding groups (u_varrdn_opstel.cpp): a locomotive entered a block of
+  // the group; the group's FIFO option, departure-delay kind and
   // "vrijer vertrek" option; the group has a block list holding the block.
-  virtual void OpstelSpoorLokBinnen(TOpstelSpoor* Groep, u_lok::TLokRij* Lok) {}
-  virtual bool IsOpstelFifo(TOpstelSpoor* Groep) { return false; }
-  virtual int GeefOpstelVertraagSoort(TOpstelSpoor* Groep) { return 0; }
-  virtual bool IsOpstelVrijerVertrekOptie(TOpstelSpoor* Groep) { return false; }
-  virtual bool IsBlokInOpstelGroep(TOpstelSpoor* Groep, TBlok* Blok) { return false; }
+  virtual void OpstelSpoorLokBinnen(TOpstelSpoor* Groep, u_lok::TLokRij* Lok);
+  virtual bool IsOpstelFifo(TOpstelSpoor* Groep);
+  virtual int GeefOpstelVertraagSoort(TOpstelSpoor* Groep);
+  virtual bool IsOpstelVrijerVertrekOptie(TOpstelSpoor* Groep);
+  virtual bool IsBlokInOpstelGroep(TOpstelSpoor* Groep, TBlok* Blok);
   // Stand-ins until the external panels are here: the panel holds the
   // locomotive in the block (mode as the caller gives); the panel is active
   // and not in its first mode.
@@ -397,12 +397,9 @@ class TMdiModel {
   // A route release rule is pending for the route from Blok to Naar.
   // Default: none.
   virtual bool HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar);
-  // Stand-in until the siding groups are here: the group's departure check
-  // (0 = the locomotive may go).
+  // The siding group's departure check (0 = the locomotive may go).
   virtual uint8_t OpstelSpoorControleerVertrek(TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
-                                               TBlok* Blok) {
-    return 0;
-  }
+                                               TBlok* Blok);
 
   // ---- Services the engine's run records ask of the main window.
   // Defaults: nothing happens.
