@@ -450,7 +450,7 @@ TEST(ActieKlok, NoClockWindowNoTimes) {
 TEST(ActieStand, SeriesStateRoundTripAndSavingChangesNothing) {
   ActieModel m;
   u_varfil::TFileActi r = ActieModel::Record(0, 2, "11,12,13");
-  r.overweg = "11,12,13|12,13||||0|h";
+  r.overweg = "11,12,13|12,13|||0|h";
   TActiObject* a = m.Maak(r);
   m.Zet(11, true);
   m.Zet(12, true);
