@@ -19,6 +19,7 @@
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_acties.h"
 #include "u_f_meld.h"
 #include "u_varia.h"
 
@@ -298,8 +299,7 @@ void Tf_mdi::ModelklokPauze(bool Pauze) {
 }
 
 void Tf_mdi::KlokTijdEvent(const std::string& Sleutel, int ActieId) {
-  // The timed special actions take the pair once they exist.
-  SchrijfLog(kLogFout, "Tf_mdi.KlokTijdEvent: aanvullen! (" + Sleutel + ", " + std::to_string(ActieId) + ")");
+  VerwerkKlokTijdActies(*this, Sleutel, ActieId);
   // While communication is off the cycle does not run: the delayed jobs now.
   if (!IsCommunicatieAan() && HeeftVertraagdeActies()) CyclusActieVertraag();
 }
