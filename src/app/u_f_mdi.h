@@ -419,16 +419,16 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // A logical action takes a new state and passes it on.
   virtual void VerwerkLogischeActie(u_varfil::TFileAclo* /*Actie*/, bool /*Waarde*/) {}
   // The letter routines of a special action.
-  virtual void ActieStopLok(u_varrdn::TActiObject*, bool /*Aan*/) {}   // "A" on, "a" off
-  virtual void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject*) {}     // "B"
-  virtual void ActieHefBlokkadeOp(u_varrdn::TActiObject*) {}          // "C"
-  virtual void ActieActiveerVasteRoute(u_varrdn::TActiObject*) {}     // "D"
-  virtual void ActieNoodstopLok(u_varrdn::TActiObject*) {}            // "E"
-  virtual void ActieToonRijwindow(u_varrdn::TActiObject*) {}          // "P"
-  virtual void ActieSluitRijwindow(u_varrdn::TActiObject*) {}         // "Q"
-  virtual void ActieVerbergRijwindow(u_varrdn::TActiObject*) {}       // "T"
-  virtual void ActieStuurRijwindow(u_varrdn::TActiObject*) {}         // "W"
-  virtual void ActieGaLok(u_varrdn::TActiObject*) {}                  // "Y"
+  virtual void ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan); // "A" on, "a" off
+  virtual void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie);     // "B"
+  virtual void ActieHefBlokkadeOp(u_varrdn::TActiObject* Actie);          // "C"
+  virtual void ActieActiveerVasteRoute(u_varrdn::TActiObject* Actie);     // "D"
+  virtual void ActieNoodstopLok(u_varrdn::TActiObject* Actie);            // "E"
+  virtual void ActieToonRijwindow(u_varrdn::TActiObject* Actie);          // "P"
+  virtual void ActieSluitRijwindow(u_varrdn::TActiObject* Actie);         // "Q"
+  virtual void ActieVerbergRijwindow(u_varrdn::TActiObject* Actie);       // "T"
+  virtual void ActieStuurRijwindow(u_varrdn::TActiObject* Actie);         // "W"
+  virtual void ActieGaLok(u_varrdn::TActiObject* Actie);                  // "Y"
 
  private:
   // Carries out one due job; false when the line is to be kept.
@@ -1231,7 +1231,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void StartKruisingVerbinding() {}                // the crossing link
   virtual void SluitKruisingVerbinding() {}
   virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
-  virtual void ActiesBezetStand() {}                       // points pass their state to actions
+  virtual void ActiesBezetStand();                       // points pass their state to actions
   virtual void StartJoystick() {}                          // game-port hand controller
   virtual void StopJoystick() {}
   virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
@@ -1245,7 +1245,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies() {}                    // logical actions start afresh
-  virtual void SpeelGeluidStop() {}                        // actions stop their sounds
+  virtual void SpeelGeluidStop();                        // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen() { return true; }

@@ -526,4 +526,19 @@ void ActieGaLok(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
   Actie->VoegGeluidToe(true);
 }
 
+
+// ---- The main window's hooks of the delayed jobs and the cycle
+void Tf_mdi::ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan) { u_f_mdi::ActieStopLok(*this, Actie, Aan); }
+void Tf_mdi::ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieZetBlokGeblokkeerd(*this, Actie); }
+void Tf_mdi::ActieHefBlokkadeOp(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieHefBlokkadeOp(*this, Actie); }
+void Tf_mdi::ActieActiveerVasteRoute(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieActiveerVasteRoute(*this, Actie); }
+void Tf_mdi::ActieNoodstopLok(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieNoodstopLok(*this, Actie); }
+void Tf_mdi::ActieToonRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieToonRijwindow(*this, Actie); }
+void Tf_mdi::ActieSluitRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieSluitRijwindow(*this, Actie); }
+void Tf_mdi::ActieVerbergRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieVerbergRijwindow(*this, Actie); }
+void Tf_mdi::ActieStuurRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieStuurRijwindow(*this, Actie); }
+void Tf_mdi::ActieGaLok(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieGaLok(*this, Actie); }
+void Tf_mdi::ActiesBezetStand() { u_f_mdi::ActiesBezetStand(*this); }
+void Tf_mdi::SpeelGeluidStop() { u_f_mdi::SpeelGeluidStop(*this); }
+
 }  // namespace u_f_mdi

@@ -8,6 +8,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_acties.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
@@ -148,6 +149,8 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
         "meerdere blokgroepen voorkomen:\n\n" +
             regels,
         platform::BerichtSoort::Fout, platform::mbOK);
+  // Actions that send trains out of a group find it now.
+  KoppelActieOpstelsporen(*this);
 }
 
 bool Tf_mdi::IsBlokInBlokgroep(u_varrdn::TBlok* Blok) {

@@ -38,6 +38,9 @@ void TMdiModel::SchrijfLog(uint32_t, const std::string& Tekst) { platform::LogRe
 // Services for the engine's run records: inert until the main window overrides them.
 void TMdiModel::SorteerLokken(u_lok::TLokRij*) {}
 void TMdiModel::VerversLokOverzicht(u_lok::TLokRij*) {}
+int TMdiModel::GeefActieNummer(TActiObject* Actie) { return Actie ? Actie->Id : 0; }
+std::string TMdiModel::GeefActieOmschrijving(TActiObject* Actie) { return Actie ? Actie->Naam : std::string(); }
+
 void TMdiModel::VergeetLokRij(u_lok::TLokRij* Lok) {
   std::erase(VerhoogdeVoorrang, Lok);
   // Actions and siding groups keep run records of their own.

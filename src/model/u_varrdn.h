@@ -385,9 +385,9 @@ class TMdiModel {
     return false;
   }
   virtual bool IsTableauActiefBuitenEersteModus(TExternTableau* Tableau) { return false; }
-  // Stand-ins until the special actions are here: an action's number and description.
-  virtual int GeefActieNummer(TActiObject* Actie) { return 0; }
-  virtual std::string GeefActieOmschrijving(TActiObject* Actie) { return {}; }
+  // A special action's number and description.
+  virtual int GeefActieNummer(TActiObject* Actie);
+  virtual std::string GeefActieOmschrijving(TActiObject* Actie);
   // The free length of a block for a locomotive (cm) with the caller's flag.
   // Default: the block's own TBlok::GeefVrijeLengteLok.
   virtual int GeefVrijeLengteLok(TBlok* Blok, u_lok::TLokRij* Lok, int Vlag);
