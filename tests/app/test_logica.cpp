@@ -299,7 +299,8 @@ TEST(LogicaSoorten, CountedBlocksMarkTheirValuesChanged) {
   w.Cyclus();
   EXPECT_TRUE(r->waarde);   // 0 <= 1
   auto& k = w.mdi.Logica(r);
-  EXPECT_FALSE(k.WaardeGewijzigd);
+  EXPECT_TRUE(k.WaardeGewijzigd);   // the counter's value was seen for the first time
+  k.WaardeGewijzigd = false;        // as the result window does
   w.Plaats(2);
   w.Cyclus();
   EXPECT_TRUE(r->waarde);   // 1 <= 1: the state stays, the values changed
