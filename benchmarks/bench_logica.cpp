@@ -28,6 +28,7 @@ constexpr int kSequensen = 20;
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::CyclusActies;
+  using Tf_mdi::KoppelLogischeTabellen;
   using Tf_mdi::VerwerkLogischeActie;
 };
 

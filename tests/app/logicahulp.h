@@ -19,6 +19,7 @@
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::CyclusActies;
+  using Tf_mdi::KoppelLogischeTabellen;
   using Tf_mdi::MeldLogischeGebeurtenis;
   using Tf_mdi::ResetLogischeActies;
   using Tf_mdi::VerwerkLogischeActie;
