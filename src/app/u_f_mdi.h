@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,6 +77,8 @@ namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
+// ---- logical actions: the counting-function, sequence and loco-function records
+namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
 namespace u_varrdn { class TActiObject; }
 namespace u_varfilbaan { struct TFileASav; struct TFileTels; struct TFileSseq; }
 // ---- Run state of blocks, elements, groups and panels: records
@@ -417,7 +420,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // it. Without the window there is nothing to refuse.
   virtual bool VoerExtraFunctieUit(const std::string& Tekst);
   // A logical action takes a new state and passes it on.
-  virtual void VerwerkLogischeActie(u_varfil::TFileAclo* /*Actie*/, bool /*Waarde*/) {}
+  virtual void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde);
   // The letter routines of a special action.
   virtual void ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan); // "A" on, "a" off
   virtual void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie);     // "B"
@@ -615,7 +618,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ExterneTableausPerCyclus() {}                  // the panels' turns
   virtual bool DecodersCheckHandmatig() { return false; }     // TWisselDec.CheckHandmatig
   virtual bool IBResetBewaking() { return false; }            // the component watches for resets
-  virtual void MeldLogischeGebeurtenis(int) {}                // logical-action event
+  virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
   virtual void VerwerkIbMelding(int, int, int) {}             // the first module's report processing
   virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst);  // the reading's log lines
   virtual void ToonHccmMonitor() {}                           // HCCM card monitor
@@ -1207,7 +1210,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     if (Baanoverzicht) Baanoverzicht->VerwerkWachtendeHandStraten();
   }
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
-  virtual void CyclusActies() {}                           // logical actions
+  virtual void CyclusActies();                             // logical actions
   virtual void MeldingvensterBeurt();                  // the message window's turn
   virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
@@ -1244,8 +1247,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
-  virtual void ResetLogischeActies() {}                    // logical actions start afresh
-  virtual void SpeelGeluidStop();                        // actions stop their sounds
+  virtual void ResetLogischeActies();                      // logical actions start afresh
+  virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen() { return true; }
@@ -1473,6 +1476,100 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // of theirs, and the turnouts drop their detector and network marks.
   void VrijgevenNaBewaren();
   // ---- end run state of blocks, elements, groups and panels
+  // ==== logical actions, counting functions and sequences (u_f_mdi_logica.cpp) ====
+  // The evaluation runs in the control cycle (CyclusActies); a change of a
+  // logical action is passed on by VerwerkLogischeActie. The links of a
+  // logical action are the model's (Koppeling); those of the counting
+  // functions and sequences are kept here, made by KoppelLogischeTabellen.
+  // Another pass of the evaluation is needed.
+  bool LogischeActiesGewijzigd = false;
+  // The evaluation's links and state of one logical action.
+  struct TLogicaStand {
+    bool Actief = true;                        // false: refused as part of a gate loop
+    bool EersteEvaluatie = false;              // set at the start of a run
+    bool Puls = false;                         // a pulse runs until PulsTot
+    int64_t PulsTot = 0;
+    std::vector<u_varrdn::TBlok*> Blokken;
+    u_varrdn::TBlok* VanBlok = nullptr;        // both set or both nil
+    u_varrdn::TBlok* NaarBlok = nullptr;
+    std::vector<u_varrdn::TBezet*> Bezetpunten;
+    std::vector<u_varfil::TFileAclo*> Ingangen;           // gate inputs as they are
+    std::vector<u_varfil::TFileAclo*> NegatieveIngangen;  // gate inputs negated ("I")
+    u_varfil::TFileTelf* TelfunctieA = nullptr;
+    u_varfil::TFileTelf* TelfunctieB = nullptr;
+    u_varfil::TFileTelf* TelfunctieC = nullptr;
+    int32_t LaatsteAantal = 0;                 // the count and the counter values last seen
+    int32_t LaatsteA = 0;
+    int32_t LaatsteB = 0;
+    int32_t LaatsteC = 0;
+    bool WaardeGewijzigd = false;              // read and cleared by the result window
+    bool WaardenNuGewijzigd = false;           // the values changed in this evaluation
+    std::vector<u_varfil::TFileTelf*> Telfuncties;   // counting functions that name it
+    std::vector<u_varfil::TFileLseq*> Sequensen;     // sequences that name it
+    ::Wissels::TSchakelaar* Schakelaar = nullptr;           // follows the state
+    ::Wissels::TSchakelaar* IndicatieSchakelaar = nullptr;  // shows the state
+    // Loco-function rules: follow, switch on, switch off, toggle.
+    std::array<std::vector<u_varfil::TFileLofu*>, 4> LokRegels;
+  };
+  std::map<const u_varfil::TFileAclo*, TLogicaStand> LogicaStanden;
+  TLogicaStand& Logica(const u_varfil::TFileAclo* Actie) { return LogicaStanden[Actie]; }
+  // The external panel of kind 58 is on. Stand-in until the panels say it.
+  virtual bool IsTableauAan(u_varrdn::TExternTableau*) { return false; }
+  // The passes of one evaluation at most; past them driving stops.
+  static constexpr int kMaxLogischePassen = 51;
+  struct TTelKoppeling {
+    std::vector<u_varrdn::TBlok*> Blokken;             // the blocks that are counted
+    std::vector<u_varfil::TFileAclo*> Plus;            // add 1 while true ("Plus één")
+    std::vector<u_varfil::TFileAclo*> Min;             // subtract 1 while true ("Min één")
+    std::array<u_varfil::TFileAclo*, 10> Uitgangen{};  // the logical actions of the comparisons
+    std::array<u_varfil::TFileTelf*, 10> Telfuncties{};  // the counters of the formula slots
+    bool FormuleGemeld = false;                        // a faulty formula text was reported
+  };
+  std::map<const u_varfil::TFileTelf*, TTelKoppeling> TelKoppelingen;
+  struct TSequensStap {
+    std::string Tekst;                                 // letter and delay, e.g. "W500"
+    u_varfil::TFileAclo* Actie = nullptr;
+  };
+  struct TSequensStand {
+    std::vector<TSequensStap> Stappen;
+    int32_t Index = -1;                                // -1: not running
+    int64_t Resterend = 0;                             // ms until the current step
+    int64_t LaatsteTick = 0;                           // the last countdown
+    u_varfil::TFileAclo* Start = nullptr;              // starts at its start state
+    u_varfil::TFileAclo* Stop = nullptr;               // also starts, at its own state
+    u_varfil::TFileAclo* Zolang = nullptr;             // the "while" action
+    bool StopMerk = false;                             // stop at the end of the steps
+    bool Herbouwen = false;                            // rebuild the steps first
+  };
+  std::map<const u_varfil::TFileLseq*, TSequensStand> SequensStanden;
+  // The loco-function rule states of each run record, by loco id: rule id
+  // and on (1) or off (0).
+  std::map<int32_t, std::vector<std::pair<int32_t, uint8_t>>> LokRegelStanden;
+
+  // Recomputes a counter (Actie nil) or applies a logical action's change.
+  // Throws std::overflow_error when the value leaves the integer range.
+  void VerwerkTelfunctie(u_varfil::TFileTelf* Teller, u_varfil::TFileAclo* Actie, bool Waarde);
+  // Builds the step list of a sequence from its step text.
+  void MaakSequens(u_varfil::TFileLseq* Sequens);
+  // Links the loco-function rules to their logical actions.
+  void KoppelLokFunctieRegels();
+  // Modus 1 follow (state := Waarde), 2 on, 3 off, 4 toggle.
+  void ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Regel);
+  // The new state of a logical action by its condition kind (before the
+  // invert flag); Gewijzigd: the evaluation changed something of its own.
+  bool BepaalLogischeActie(u_varfil::TFileAclo* Actie, TLogicaStand& K);
+  // The delay of a step text: the number after its letter, 1000 when none.
+  static int64_t GeefStapWachttijd(const std::string& Tekst);
+  // The operator and number of a counter's formula text; false when it is
+  // no formula ("/" with 0, or a number that does not convert).
+  static bool LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal);
+  // The run record has a move asked for that it has not started yet.
+  // Default: a wanted step other than 0.
+  virtual bool HeeftRijOpdracht(u_lok::TLokRij* Rij);
+  // The run records a logical action watches (its locos). Default: those
+  // the engine keeps by the action's id.
+  virtual const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie);
+  // ==== end logical actions ====
 
  protected:
   // "beginstop": every locomotive begins the run stopped ("St&oppen").
