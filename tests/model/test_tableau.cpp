@@ -177,7 +177,9 @@ TEST(Tableau, TwoButtonModeSendsTheLocomotiveToTheSecondBlockHeld) {
     EXPECT_TRUE(t->VerwerkBlok(reeks[i].blok, reeks[i].ingedrukt));
     EXPECT_EQ(PaneelModel::Nummers(t->Geselecteerd), reeks[i].selectie);
     EXPECT_EQ(reeks[i].blok->TableauSchakelaar, reeks[i].schakelaar);
-    if (i == 0) EXPECT_EQ(m.lok.naarBlok, nullptr);
+    if (i == 0) {
+      EXPECT_EQ(m.lok.naarBlok, nullptr);
+    }
   }
   EXPECT_EQ(m.lok.naarBlok, m.b7);
   EXPECT_TRUE(m.lok.doorTableau);
@@ -239,7 +241,9 @@ TEST(Tableau, DoublePressReversesAStandingLocomotive) {
     m.klok.Verder(g.tussentijd);
     t->VerwerkBlok(m.b5, true);
     EXPECT_EQ(m.lok.gekeerd, g.gekeerd);
-    if (g.gekeerd) EXPECT_EQ(t->LaatsteBlok, nullptr);
+    if (g.gekeerd) {
+      EXPECT_EQ(t->LaatsteBlok, nullptr);
+    }
   }
 }
 
