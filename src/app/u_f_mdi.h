@@ -615,7 +615,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor* Groep);
   virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor* Groep);
   virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep);  // TOpstelSpoor.KiesVolgendeTrein
-  virtual void ExterneTableausPerCyclus() {}                  // the panels' turns
+  virtual void ExterneTableausPerCyclus();                    // the panels' turns
   virtual bool DecodersCheckHandmatig() { return false; }     // TWisselDec.CheckHandmatig
   virtual bool IBResetBewaking() { return false; }            // the component watches for resets
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
@@ -877,7 +877,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // empty: a real sleep. Tests put their own in.
   std::function<void(int)> WachtZonderBerichten;
   // The parallel-port output card 1..4 is open.
-  virtual bool IsParallelKaartOpen(int Kaart) { return true; }
+  virtual bool IsParallelKaartOpen(int Kaart);
   // The buttons "Save de wijzigingen" of the block and layout toolbars.
   void tbb_saveblClick(QObject* Sender);
   void tbb_savebaClick(QObject* Sender);
@@ -963,7 +963,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void Aanmaken_Acties();
   void KoppelLogischeTabellen();
   virtual void MaakLengtemetingen() {}                        // length and speed measurements
-  virtual void MaakStartLokken() {}                           // external loco starts
+  virtual void MaakStartLokken();                             // external loco starts
   virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
   virtual void LeesBlokParen() {}                             // block pairs
   // ---- Two-direction groups and station tracks (u_f_mdi_groepen.cpp) ----
@@ -980,7 +980,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Links the blocks of every station track and reports faulty ones.
   virtual void ControleerStationsSporen();
   // ---- end two-direction groups and station tracks ----
-  virtual void MaakExterneTableaus() {}                       // external panels
+  virtual void MaakExterneTableaus();                         // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
   virtual void ZetHandPuntBlok(u_bnvar::THandPunt* p, u_varrdn::TBlok* b) {  // a hand point's block
     if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
@@ -1239,8 +1239,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void StopJoystick() {}
   virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
   virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
-  virtual bool InitParallel() { return true; }             // parallel-port output cards
-  virtual void SluitParallel() {}
+  virtual bool InitParallel();                             // parallel-port output cards
+  virtual void SluitParallel();
   virtual void LaadOm32Configuratie() {}
   virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
@@ -1513,8 +1513,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   };
   std::map<const u_varfil::TFileAclo*, TLogicaStand> LogicaStanden;
   TLogicaStand& Logica(const u_varfil::TFileAclo* Actie) { return LogicaStanden[Actie]; }
-  // The external panel of kind 58 is on. Stand-in until the panels say it.
-  virtual bool IsTableauAan(u_varrdn::TExternTableau*) { return false; }
+  // The external panel of kind 58 is on.
+  virtual bool IsTableauAan(u_varrdn::TExternTableau* Tableau);
   // The passes of one evaluation at most; past them driving stops.
   static constexpr int kMaxLogischePassen = 51;
   struct TTelKoppeling {
@@ -1981,6 +1981,35 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // A route through Sein leads into Blok: kept with the signal's control.
   void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;
   // ==== end signal aspects and road-crossing lights ====
+
+  // ==== External panels, start keypads and parallel-port output cards ====
+  // A block switch: the panels take it (u_varrdn::VerwerkTableauBlok).
+  void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
+  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                         int Modus) override;
+  bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
+  // The parallel-port cards on LPT1 to LPT4.
+  struct TLptPoort {
+    int Nummer = 0;                 // -1 once closed after a run
+    uint8_t Waarde = 0;             // last value written, as it stands on the port (inverted)
+    int Adres = 0;                  // port address; 0 not open
+    bool Geinitialiseerd = false;
+    uint8_t Serie = 0;              // selected series
+  };
+  std::array<TLptPoort, 4> LptPoorten{};
+  bool ParallelInit = false;        // the cards are being initialised
+  // True when every card was initialised (or there is none).
+  bool InitParallelleKaarten();
+  void SluitParallelleKaarten();
+  // Every open port of the four reset and logged "Sluit LPT" (end of a run).
+  void SluitLptPoorten();
+  // False when the write was refused by its check.
+  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
+  bool SchrijfLptPoort(int Poort, uint8_t Waarde);
+  bool OpenLptPoort(int Nummer, int Adres);
+  // The ports in use: the distinct addresses 1..4 of the "P" cards, in list order.
+  std::vector<int> GeefParallellePoorten() const;
+  // ==== end external panels, start keypads and parallel-port output cards ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;
