@@ -1264,7 +1264,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool StuurStartStopStand(u_lok::TLokRij* Rij, bool Start) {
     return Rij && u_lok::ZetRichtingBijStartStop(*Rij, Start);
   }
-  virtual void ControleerAantalStappen(u_lok::TLokRij*) {}
+  // The step-count check of the locomotive's own decoder (u_f_mdi_lokrij.cpp).
+  virtual void ControleerAantalStappen(u_lok::TLokRij* Rij);
   virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
   virtual bool StaatStil(u_lok::TLokRij*) { return true; }
   virtual void VrijgevenObjecten(u_lok::TLokRij* Rij) {

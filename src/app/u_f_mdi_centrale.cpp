@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -68,6 +69,31 @@ class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
   }
   void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { com_.DinOntkoppelBlokkaart(Kaart, Soort); }
   void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override { com_.DinZetBlokUit(Kaart, Waarde); }
+  // ---- The step-count check of a locomotive's decoder ----
+  // The component's answer: valid mark, status byte 1, new and old protocol
+  // flags, step format. The old (toggling) protocol is the direction-toggle
+  // mark; a format of 0 is no answer.
+  bool IBVraagLocStatus(uint16_t Adres, TIbLocStand& Stand) override {
+    std::array<uint8_t, 5> status{};
+    com_.IBVraagLocStatus(Adres, status);
+    if (status[0] == 0 || status[4] == 0) return false;
+    Stand.KeerProtocol = status[3] != 0;
+    Stand.Stappen = status[4];
+    return true;
+  }
+  bool EcosZoekLoc(uint16_t Adres, TEcosLocGegevens& Loc) override {
+    const ToviComm::PEcosLoc loc = com_.EcosZoekLocOpAdres(Adres);
+    if (!loc) return false;
+    Loc.Id = loc->Id;
+    Loc.Protocol = loc->Protocol;
+    Loc.Naam = loc->Naam;
+    return true;
+  }
+  uint32_t GeefMassothLocStatus(uint16_t Adres) override { return com_.GeefMassothLocStatus(Adres); }
+  void MassothZetLocStappen(uint16_t Adres, const std::string& Protocol) override {
+    com_.MassothZetLocStappen(Protocol, Adres);
+  }
+  // ---- end the step-count check ----
 
  private:
   ToviComm::TToviCom& com_;

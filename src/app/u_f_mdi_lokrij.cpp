@@ -206,4 +206,8 @@ void Tf_mdi::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   u_lok::VernietigLokRij(Rij);
 }
 
+void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
+  if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
+}
+
 }  // namespace u_f_mdi

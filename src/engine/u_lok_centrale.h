@@ -42,6 +42,31 @@ class TCentraleDiensten {
   // Default: nothing is sent.
   virtual void EPRijtuigDecoder(uint16_t Adres, bool Vooruit, bool Licht, const std::string& Functies, bool A5) {}
   // ---- end the cab car's decoder ----
+
+  // ---- The step-count check of a locomotive's decoder ----
+  // Intellibox and LocoNet: the station's answer on a locomotive's state.
+  struct TIbLocStand {
+    bool KeerProtocol = false;  // the decoder changes direction by a toggle command
+    int Stappen = 0;            // the step count the station holds (128 for 128 steps)
+  };
+  // Asks the station for the locomotive's state; false when no valid answer
+  // came. Default: no answer.
+  virtual bool IBVraagLocStatus(uint16_t Adres, TIbLocStand& Stand) { return false; }
+  // ECoS: the station's locomotive with that address.
+  struct TEcosLocGegevens {
+    int32_t Id = 0;  // the station's object id; 0 none
+    std::string Protocol;
+    std::string Naam;
+  };
+  // False when the station knows no locomotive with that address. Default: none.
+  virtual bool EcosZoekLoc(uint16_t Adres, TEcosLocGegevens& Loc) { return false; }
+  // Massoth: the station's state of a locomotive, byte 0 the claim state
+  // (0 not claimed), byte 1 its step count. Default: 0.
+  virtual uint32_t GeefMassothLocStatus(uint16_t Adres) { return 0; }
+  // Massoth: sets the step mode of the locomotive to that of Protocol.
+  // Default: nothing is sent.
+  virtual void MassothZetLocStappen(uint16_t Adres, const std::string& Protocol) {}
+  // ---- end the step-count check ----
 };
 
 TCentraleDiensten& CentraleDiensten();

@@ -184,6 +184,12 @@ void TLokDiensten::OpheffenStop(TLokRij& Rij) { u_lok::OpheffenStop(&Rij); }
 
 bool TLokDiensten::IsVerwerkMoment(TLokRij& Rij) { return u_lok::IsVerwerkMoment(&Rij); }
 
+void TLokDiensten::ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {
+  u_lok::ControleerAantalStappen(Rij, FunctieAdres);
+}
+
+bool TLokDiensten::IsStapControleActief() { return u_varrdn::f_mdi && u_varrdn::f_mdi->IsVerbonden(); }
+
 void TLokDiensten::VerwerkFunctieSchakelingen(TLokRij& Rij) { u_lok::VerwerkFunctieSchakelingen(Rij); }
 
 void TLokDiensten::StopLok(TLokRij& Rij, int Soort) { u_lok::StopLok(&Rij, static_cast<uint8_t>(Soort)); }
@@ -231,6 +237,8 @@ void TLokDiensten::StopLokInBlok(TLokRij& Rij) { u_lok::StopLokInBlok(&Rij); }
 void TLokDiensten::ZetPuntBewaking(TLokRij& Rij) { u_lok::ZetPuntBewaking(&Rij); }
 
 void TLokDiensten::OpheffenWisselstraatBeperking(TLokRij& Rij) { u_lok::OpheffenWisselstraatBeperking(&Rij); }
+
+void TLokDiensten::ActiveerSnelheidspunt(TLokRij& Rij) { u_lok::ActiveerSnelheidspunt(&Rij); }
 
 bool TLokDiensten::IsBezetmeldpuntBezet(const std::string& Punt) {
   const int nummer = GeefPuntNummer(Punt);

@@ -145,8 +145,9 @@ class TLokDiensten {
   // elsewhere and answers neutrally here until it is plugged in.
   // This step is a processing moment (cycle correction).
   virtual bool IsVerwerkMoment(TLokRij& Rij);
-  // Checks the decoder's step count against the command station. Default: nothing.
-  virtual void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {}
+  // Checks the decoder's step count against the command station. Default:
+  // u_lok::ControleerAantalStappen.
+  virtual void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres);
   // Works off the due timed function switches.
   virtual void VerwerkFunctieSchakelingen(TLokRij& Rij);
   // Stops the locomotive (Soort: the flags of u_lok::StopLok).
@@ -202,8 +203,9 @@ class TLokDiensten {
   // The run-time state of the bound hand controller; null when no
   // controller state is kept (the rules then do nothing). Default: null.
   virtual THandStand* GeefHandStand(TLokRij& Rij) { return nullptr; }
-  // The command station's step-count check is active. Default: false.
-  virtual bool IsStapControleActief() { return false; }
+  // The command station's step-count check is active. Default: while the
+  // main window's command station is connected.
+  virtual bool IsStapControleActief();
   // Massoth: asks the station to release the locomotive (claim). Default: nothing.
   virtual void MassothLocOpdracht(TLokRij& Rij, bool Claim) {}
   // ECoS: the station controls the locomotives; gives a loco object free.
@@ -260,8 +262,9 @@ class TLokDiensten {
   virtual void ZetStilstand(TLokRij& Rij, bool Aan) {}
   // Arms the watch on the expected points.
   virtual void ZetPuntBewaking(TLokRij& Rij);
-  // Activates the pending route speed points. Default: nothing.
-  virtual void ActiveerSnelheidspunt(TLokRij& Rij) {}
+  // Activates the pending route speed points. Default:
+  // u_lok::ActiveerSnelheidspunt.
+  virtual void ActiveerSnelheidspunt(TLokRij& Rij);
   // Lifts the speed restriction of the route just driven.
   virtual void OpheffenWisselstraatBeperking(TLokRij& Rij);
   // Model-car databases: sends the vehicle to its pick-up point. Default: nothing.

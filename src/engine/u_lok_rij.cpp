@@ -150,10 +150,13 @@ void LaadPlaatje(TLokRij& Rij, u_varfil::TFileLoko& Loko) {
 void ZetNamen(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
   Rij.KorteNaam = platform::Trim(Loko.kortoms);
   Rij.KorteNaamR = TrimRechts(Loko.kortoms);
+  // A record without a short description is shown by its name, so that log
+  // lines and messages do not read "(20) ".
+  const std::string naam = Rij.KorteNaam.empty() ? platform::Trim(Loko.naam) : Rij.KorteNaam;
   if (u_varia::BlokSysteem && Rij.DecoderAdres == 0)
-    Rij.NaamAdres = Rij.KorteNaam;
+    Rij.NaamAdres = naam;
   else
-    Rij.NaamAdres = "(" + std::to_string(Rij.DecoderAdres) + ") " + Rij.KorteNaam;
+    Rij.NaamAdres = "(" + std::to_string(Rij.DecoderAdres) + ")" + (naam.empty() ? "" : " " + naam);
   Rij.Naam = Loko.naam;
 }
 

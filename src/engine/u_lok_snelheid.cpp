@@ -10,7 +10,9 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_remmen.h"
 #include "u_lok_stappen.h"
+#include "u_lok_stop.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varfilsnel.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -79,6 +81,78 @@ void VervangApenstaart(const TLokRij& L, std::string& T) {
   std::string door;
   if (Geijkt(L)) door = "uit " + (L.StopParameters ? L.StopParameters->Bron : std::string());
   T.replace(p, 1, door);
+}
+
+// The station-track rule: a block of a station track with a speed limit
+// holds the train to average, or to the track's own speed. Coming from
+// another track, the rule waits until the tail has cleared and a next
+// block is there; it then stays for this stay.
+void BegrensStationsspoor(TLokRij& L, std::string& T) {
+  u_varrdn::TBlok* C = L.HuidigBlok;
+  const u_varfil::TFileSpst* spoor = C ? C->StationSpoor : nullptr;
+  if (!spoor || spoor->snelheidbep == 0) {
+    L.StationSnelheid = false;
+    return;
+  }
+  if (L.GewensteStap == 0) return;
+  const u_varrdn::TBlok* laatste = GeefLaatsteGereserveerdBlok(&L);
+  if (spoor->snelheidwan != 0 && !(laatste && laatste->StationSpoor == spoor)) return;
+  if (!L.StationSnelheid && L.VorigBlok && L.VorigBlok->StationSpoor != spoor) {
+    const int vrijgave = static_cast<int8_t>(C->VrijgaveNummer);
+    const bool staartVrij = vrijgave >= 0 && static_cast<size_t>(vrijgave) >= L.VerwachtePunten.size();
+    if (!staartVrij || !L.VolgendBlok) return;
+  }
+  L.StationSnelheid = true;
+  if (!Geijkt(L) || spoor->snelheidbep == 1)
+    Begrens(L, T, GeefBlokStap(L, kNiveauGemiddeld), "Gemiddelde (spoor station)");
+  else
+    Begrens(L, T, LokDiensten().BepaalStapBijSnelheid(L, spoor->snelheidkm, true), "Maximum van spoor station");
+}
+
+// The step limit of the active route speed points: the lowest value of the
+// entries that count here; 255 none.
+void BepaalStapLimiet(TLokRij& L) {
+  TLokDiensten& ld = LokDiensten();
+  u_varrdn::TBlok* C = L.HuidigBlok;
+  u_varrdn::TBlok* laatste = GeefLaatsteGereserveerdBlok(&L);
+  constexpr int kGeenLimiet = 9999;
+  int limiet = kGeenLimiet;
+  L.StapLimiet = 255;
+  for (const auto& object : L.VirtueleSnelheidspunten) {
+    const auto* punt = dynamic_cast<const TSnelheidsPunt*>(object.get());
+    if (!punt || punt->Limiet < 1 || punt->Vrijgegeven) continue;
+    const bool telt = punt->Vlag != 0 || (C && punt->Van == C && L.GereserveerdeBlokken.empty()) || (C && punt->Naar == C && !L.VolgendBlok);
+    if (!telt) continue;
+    int waarde;
+    if ((punt->Soort == 1 || punt->Soort == 2) && u_varia::SeinExtra) {
+      // The signal speed of the block ahead.
+      u_varrdn::TBlok* B = L.VolgendBlok ? L.VolgendBlok : C;
+      if (B && B->NegeerExtraReservering) continue;
+      if (!B) {
+        waarde = kGeenLimiet;
+      } else if (!Geijkt(L)) {
+        waarde = punt->Soort == 1 ? L.MinStapRichting(L.Vooruit) : L.GemStapRichting(L.Vooruit);
+      } else {
+        const double stap = ld.BepaalStopParameter(L, laatste ? laatste : B, punt->Soort == 1 ? 5 : 6);
+        waarde = GeefStapSnelheid(&L, static_cast<int>(std::lround(stap)));
+      }
+    } else if (!Geijkt(L)) {
+      switch (punt->StapCode) {
+        case 0: waarde = GeefBlokStap(L, kNiveauGemiddeld); break;
+        case 1: waarde = GeefBlokStap(L, kNiveauMinimum); break;
+        case 2:
+        case 3:
+        case 4: waarde = L.StartStap + punt->StapCode - 2; break;
+        default: waarde = GeefBlokStap(L, kNiveauMaximum); break;
+      }
+    } else {
+      waarde = punt->Limiet;
+    }
+    limiet = std::min(limiet, waarde);
+  }
+  if (limiet == kGeenLimiet) return;
+  const int stap = Geijkt(L) ? ld.BepaalStapBijSnelheid(L, limiet, true) : limiet;
+  L.StapLimiet = static_cast<uint8_t>(std::clamp(stap, 0, 254));
 }
 
 }  // namespace
@@ -346,10 +420,12 @@ void PasSnelheidNiveauToe(TLokRij& L, TSnelheidKeuze K) {
       Begrens(L, T, ld.BepaalStapBijSnelheid(L, kmh, true), "Maximum uit " + C->MaxSnelheidBron);
     }
   }
+  BegrensStationsspoor(L, T);
   // Route speed points.
   if (!L.VirtuelePunten.empty() &&
       (((!C || L.RemPunt > 0) && L.VirtueelStartPunt >= L.PuntenOver) || (C && L.RemPunt == 0 && L.PuntenOver == 0)))
     ld.ActiveerSnelheidspunt(L);
+  BepaalStapLimiet(L);
   if (L.StapLimiet != 255) Begrens(L, T, L.StapLimiet, "Wisselstraat beperking");
   // The route-action limit.
   if (L.ActieSnelheidSoort < 2) {

@@ -7,6 +7,8 @@
 #include "u_lok_diensten.h"
 #include "u_lok_opdracht.h"
 #include "u_systemen.h"
+#include "u_tick.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -195,6 +197,85 @@ void VerwijderStuurstand(TLokRij& Rij) {
   Rij.Stuurstand = nullptr;
   Rij.StuurstandFuncties.clear();
   Rij.FunctiesGewijzigd = true;
+}
+
+namespace {
+
+// An unanswered state request is asked again after this time.
+constexpr int64_t kStapVraagHerhaalMs = 100;
+
+std::string StappenMelding(const TLokRij& Rij, int Aantal, bool Gemeld128) {
+  std::string tekst = "Bij locomotief '" + Rij.NaamAdres + "' komt het aantal " +
+                      "stappen niet overeen tussen jouw digitale centrale " +
+                      "en Zorvalen. Ga naar onderhouden locomotieven en " + "vul ook hier het juiste aantal stappen in (";
+  if (Gemeld128)
+    tekst += "28).\n\nHet aantal stappen staat in het digitale systeem op 128. In Zorvalen moet dan "
+             "voor 28 stappen worden gekozen.";
+  else
+    tekst += std::to_string(Aantal) + ").";
+  return tekst;
+}
+
+void ControleerIbStappen(TLokRij& Rij, TCentraleDiensten& Centrale) {
+  const int64_t nu = u_tick::GeefTickCount();
+  // A check that was never asked counts as due.
+  if (Rij.StapControleTijd != u_tick::kNietGewapend && nu <= Rij.StapControleTijd) return;
+  TCentraleDiensten::TIbLocStand stand;
+  if (!Centrale.IBVraagLocStatus(Rij.DecoderAdres, stand)) {
+    Rij.StapControleTijd = nu + kStapVraagHerhaalMs;
+    return;
+  }
+  Rij.ControleerStap = false;
+  Rij.IbKeerProtocol = stand.KeerProtocol;
+  const bool gemeld128 = stand.Stappen == 128;
+  const int aantal = gemeld128 ? 28 : stand.Stappen;
+  if (gemeld128) Rij.SnelheidGemeld = 1;
+  if (aantal == Centrale.GetStapAant(Rij.Protocol)) return;
+  if (u_varrdn::f_mdi) u_varrdn::f_mdi->VoegMeldingToe(StappenMelding(Rij, aantal, gemeld128));
+  Rij.Protocol = (u_varia::DigitaalSysteem == kLoconet ? "LN" : "") + std::to_string(aantal);
+}
+
+void ControleerEcosObject(TLokRij& Rij, bool FunctieAdres, TCentraleDiensten& Centrale) {
+  if (Rij.Protocol == "MFX") return;
+  int32_t& object = FunctieAdres ? Rij.EcosId2 : Rij.EcosId;
+  if (object != 0) return;
+  TCentraleDiensten::TEcosLocGegevens loc;
+  if (!Centrale.EcosZoekLoc(FunctieAdres ? Rij.DecoderAdres2 : Rij.DecoderAdres, loc) || loc.Id <= 0) return;
+  if (loc.Protocol != Rij.Protocol || (!FunctieAdres && loc.Naam != Rij.KorteNaam)) return;
+  Rij.Zenden = true;
+  object = loc.Id;
+  if (u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Rij.LokId, u_varfil::LijstLoko)) {
+    (FunctieAdres ? loko->EcosIdExtra : loko->ecosid) = loc.Id;
+    u_varfil::SchrijfLoko(loko);
+  }
+}
+
+void ControleerMassothStappen(TLokRij& Rij, TCentraleDiensten& Centrale) {
+  const uint32_t stand = Centrale.GeefMassothLocStatus(Rij.DecoderAdres);
+  if ((stand & 0xFF) == 0) {
+    if (u_varrdn::f_mdi) u_varrdn::f_mdi->MassothLocOpdracht(Rij.DecoderAdres, true);
+    return;
+  }
+  Rij.ControleerStap = false;
+  if (static_cast<int>((stand >> 8) & 0xFF) != Centrale.GetStapAant(Rij.Protocol))
+    Centrale.MassothZetLocStappen(Rij.DecoderAdres, Rij.Protocol);
+}
+
+}  // namespace
+
+void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {
+  const uint8_t systeem = u_varia::DigitaalSysteem;
+  if (systeem != kEcos) Rij.Zenden = true;
+  Rij.IbKeerProtocol = false;
+  Rij.SnelheidGemeld = 0;
+  TCentraleDiensten& centrale = CentraleDiensten();
+  switch (systeem) {
+    case kIntellibox:
+    case kLoconet: ControleerIbStappen(Rij, centrale); break;
+    case kEcos: ControleerEcosObject(Rij, FunctieAdres, centrale); break;
+    case kMassoth: ControleerMassothStappen(Rij, centrale); break;
+    default: break;
+  }
 }
 
 void HerberekenSnelheden(TLokRij& Rij) {

@@ -40,6 +40,12 @@ void StuurStapNaarStuurstand(TLokRij* Rij, u_varfil::TFileStuu* Stuurstand);
 // Detaches the cab car (its decoder gets the rest state first when it has
 // a speed value).
 void VerwijderStuurstand(TLokRij& Rij);
+// Checks the decoder's step count against the command station (Intellibox
+// and LocoNet: asks the state, at most every 100 ms while unanswered, and
+// queues a message on a mismatch; ECoS: binds the station's locomotive
+// object, FunctieAdres for the function decoder; Massoth: claims the
+// locomotive, then sets the station's step mode when it differs).
+void ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres);
 // Recomputes the step intervals (decoder steps) or applies the train type
 // in force again (calibrated speeds).
 void HerberekenSnelheden(TLokRij& Rij);

@@ -23,6 +23,10 @@ namespace {
 constexpr uint32_t kLogGestopt = 524288;
 constexpr uint32_t kLogVirtueel = 16777216;
 constexpr uint32_t kLogRouteSnelheid = 4096;
+// A fixed-route step's wait before reversing that was not read.
+constexpr uint16_t kGeenKeerWacht = 9999;
+// Driving behaviour of a fixed-route step: stop and load wagons.
+constexpr uint8_t kGedragWagenlading = 10;
 
 std::string Formaat(const char* Patroon, double Waarde) {
   char buf[64];
@@ -79,7 +83,13 @@ void StopReeksStap(TLokRij& r) {
   }
   if (r.StopReeksFase == 1 || r.StopReeksFase == 5) {
     diensten.KeerRichting(r);
-    r.VolgendeStapTijd = u_varia::TickNu + (u_varia::DynKeerTijd != 0 ? u_varia::DynKeerTijd : 2);
+    // A coupling step of a fixed route keeps its own wait before reversing
+    // (9999: none read).
+    const u_varfil::TFileDvre* stap = IsOpVasteTreinroute(&r) ? r.VasteRouteStap : nullptr;
+    if (r.StopReeksFase == 1 && r.StopReeksKeer == 1 && stap && stap->RunWoord1 != kGeenKeerWacht)
+      r.VolgendeStapTijd = u_varia::TickNu + int64_t{stap->RunWoord1} * 1000;
+    else
+      r.VolgendeStapTijd = u_varia::TickNu + (u_varia::DynKeerTijd != 0 ? u_varia::DynKeerTijd : 2);
     if (r.StopReeksFase == 5 && r.HuidigBlok) r.HuidigBlok->Knipperen = false;
   }
   if (r.StopReeksFase < 5) {
@@ -118,9 +128,21 @@ void BepaalWachttijd(TLokRij* Lok) {
   TLokDiensten& diensten = LokDiensten();
   u_varrdn::TMdiModel* mdi = u_varrdn::f_mdi;
   u_varrdn::TBlok* blok = r.HuidigBlok;
+  // Another locomotive that waits for this block and has nowhere to go
+  // leaves first.
+  if (TLokRij* ander = blok ? blok->VerwachteLok : nullptr; ander && ander != Lok && !ander->VolgendBlok) {
+    ZetVertrektijd(ander);
+    diensten.OpheffenStop(*ander);
+    if (mdi) mdi->ZetVerhoogdeVoorrang(ander, true);
+  }
   if (r.VerplichteStop && r.AutomatischeStop) {
     int64_t min = 0, max = 0;
     const u_varfil::TFileDvre* stap = IsOpVasteTreinroute(Lok) ? r.VasteRouteStap : nullptr;
+    // Wagon loading starts here; its own states draw the stop times.
+    if (stap && stap->Rijgedrag == kGedragWagenlading && r.WachtToestand == 0) {
+      r.WachtToestand = 1;
+      return;
+    }
     if (stap && StoptDeTrein(stap->Rijgedrag) && stap->Rijgedrag != 7 && !(mdi && mdi->IsNegeerStopTijden())) {
       min = stap->StopTijdMin;
       max = stap->Rijgedrag == 3 ? stap->StopTijdMin : stap->StopTijdMax;
@@ -174,11 +196,15 @@ void VoltooiStop(TLokRij* Lok) {
       r.KerenBijStilstand = r.VasteRoute->keernastop;
       if (u_varia::AuthndBlkKnp) ToonRijwindowBijStop(Lok);
     }
+    if (u_varia::BlokSysteem) VerwerkBlokRichtingswissel(Lok);
     ZetVorigBlok(Lok, nullptr);
     diensten.ZetAutomatisch(r, false, 1, false);
     ToonRijwindowBijStop(Lok);
     if (u_varia::AuthndBlkKnp) blok->StartKnipperen();
-    if (blok->GeenVervolgVerwijderLok) u_varrdn::LokDiensten->HaalLokVanBaan(Lok);
+    if (blok->GeenVervolgVerwijderLok) {
+      u_varrdn::LokDiensten->HaalLokVanBaan(Lok);
+      blok->ZetHandBlok(false);
+    }
   }
 
   const bool automatisch = IsAutomatisch(Lok);
@@ -244,6 +270,20 @@ void NaDeStop(TLokRij* Lok) {
 
   if (u_varia::BlokSysteem && automatisch && blok && !blok->BlokModule && !r.BlokModuleKeten().empty())
     diensten.WisBlokModuleKeten(r);
+
+  // A second hand controller that waited for this stop takes over.
+  if (u_varfil::TFileHand* tweede = r.Handregelaar2) {
+    diensten.OntkoppelHandregelaarOveral(tweede);
+    r.Handregelaar = tweede;
+    if (diensten.KoppelHandregelaar(r, tweede)) {
+      r.FunctiesGewijzigd = true;
+      r.Versturen() = true;
+      r.HandregelaarVerwerken() = true;
+    } else {
+      r.Handregelaar = nullptr;
+    }
+    r.Handregelaar2 = nullptr;
+  }
 }
 
 }  // namespace
@@ -397,6 +437,31 @@ void OpheffenWisselstraatBeperking(TLokRij* Lok) {
   if (!weg.empty())
     Log(kLogRouteSnelheid, "Loc " + std::to_string(r.Adres()) +
                                ": opheffen wisselstraatsnelheidsbeperking naar blok " + BlokNummer(r.HuidigBlok));
+}
+
+void ActiveerSnelheidspunt(TLokRij* Lok) {
+  if (!Lok || Lok->VirtuelePunten.empty()) return;
+  TLokRij& r = *Lok;
+  auto* punt = dynamic_cast<TSnelheidsPunt*>(r.VirtuelePunten.front().get());
+  if (!punt || !r.HuidigBlok || punt->Van != r.HuidigBlok || punt->Naar != r.VolgendBlok) return;
+  r.VirtueleSnelheidspunten.push_back(std::move(r.VirtuelePunten.front()));
+  r.VirtuelePunten.erase(r.VirtuelePunten.begin());
+  r.SnelheidHerberekenen = true;
+}
+
+void VerwerkBlokRichtingswissel(TLokRij* Lok) {
+  if (!Lok || !Lok->HuidigBlok) return;
+  TLokRij& r = *Lok;
+  // The card asks for it while it drives this locomotive the other way round.
+  u_varrdn::TBezetmelder* kaart = r.HuidigBlok->BlokModule;
+  if (!kaart || !kaart->IsDBA() || kaart->Lok != Lok || !kaart->RichtingOmgekeerd) return;
+  if (u_varia::DinVersie >= 30 && r.Protocol == "DD") {
+    if (u_varrdn::f_mdi) u_varrdn::f_mdi->DinBlokPolling(static_cast<uint16_t>(kaart->Nummer), true);
+  } else {
+    r.Vooruit = !r.Vooruit;
+  }
+  kaart->RichtingOmgekeerd = false;
+  r.FunctiesGewijzigd = true;
 }
 
 bool HeeftBlokModule(const TLokRij* Lok) { return Lok && u_varia::BlokSysteem && Lok->BlokModule != nullptr; }

@@ -56,6 +56,16 @@ void BeeindigSnelheidsbeperking(TSnelheidsPunt* Punt);
 // Frees every active limit into the current block.
 void OpheffenWisselstraatBeperking(TLokRij* Lok);
 
+// Moves the head of VirtuelePunten to the active limits when it runs from
+// the current block into the next block.
+void ActiveerSnelheidspunt(TLokRij* Lok);
+
+// Applies a direction change that the current block's DINAMO block card
+// asks for (it drives the bound locomotive the other way round): the
+// locomotive's direction flips, or from DINAMO 3.0 with protocol "DD" the
+// card's block polling is set instead; the request is cleared.
+void VerwerkBlokRichtingswissel(TLokRij* Lok);
+
 // Another PC takes the locomotive over: the old PC is told, the locomotive
 // is stopped and taken out of its block.
 void VerwerkNetwerkOverdracht(TLokRij* Lok);
