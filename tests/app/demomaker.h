@@ -306,8 +306,12 @@ inline void MaakDemo(const std::string& Map) {
     TFileActi* a = LeesActi("ACTI1");
     ASSERT_NE(a, nullptr);
     a->omschrijving = "Overwegbel Noordboog";
+    // Trigger: the logical action is true; action: play the bell.
+    a->actiesoort = 0;
+    a->bezetmelders = "L1";
+    a->aansturing = 2;  // "Afspelen van een geluid of video"
+    a->sound = "overwegbel.wav";
     a->blokid = Id(5);
-    a->acloid = 1;
     a->actief = true;
     ASSERT_TRUE(SchrijfActi(a));
   }

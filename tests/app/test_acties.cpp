@@ -215,9 +215,10 @@ TEST_F(Acties, ClockEventReachesTheTimedActions) {
   mdi.KlokTijdEvent("m0450", 3);
   // Communication is on: the sound waits for the cycle.
   EXPECT_EQ(Regels().size(), 1u);
-  mdi.ma_centrale->setChecked(false);
+  // The time of another action adds nothing.
   mdi.KlokTijdEvent("m0450", 2);
   EXPECT_EQ(Regels().size(), 1u);
+  mdi.ma_centrale->setChecked(false);
   mdi.KlokTijdEvent("m0450", 3);
   // Communication is off: the jobs are worked off at once.
   EXPECT_TRUE(Regels().empty());

@@ -12,6 +12,7 @@
 namespace {
 
 struct ParMdi : TestMdi {
+  using Tf_mdi::SluitParallel;
   std::vector<std::pair<uint32_t, std::string>> log;
   std::vector<std::string> getoond;
   std::vector<std::string> meldingen;

@@ -4,6 +4,8 @@
 // and a keypad starting a real run record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_varfil_overig.h"
@@ -14,6 +16,8 @@
 namespace {
 
 struct TableauMdi : TestMdi {
+  using Tf_mdi::MaakExterneTableaus;
+  using Tf_mdi::MaakStartLokken;
   std::vector<std::string> meldingen;
   std::vector<std::string> log;
   void VoegMeldingToe(const std::string& t) override { meldingen.push_back(t); }
@@ -142,7 +146,10 @@ TEST(TableauOpbouw, KeypadLooksUpTheActiveLocomotiveByAddress) {
   for (int d : {21, 16, 12}) o.Toets(d);   // 4, 1, accept: no such address
   EXPECT_EQ(o.mdi.log.at(2), "Akkoord: locomotief niet gestart; geen locomotief met adres 41 (K1)");
   for (int d : {21, 17, 12}) o.Toets(d);   // 4, 2, accept
-  EXPECT_EQ(o.mdi.log.at(5), "Akkoord: locomotief gestart (K1)");
+  // After the refusal the input starts afresh; this time the locomotive goes.
+  EXPECT_EQ(o.mdi.log.at(3), "Akkoord: reset input (K1)");
+  EXPECT_NE(std::find(o.mdi.log.begin() + 4, o.mdi.log.end(), "Akkoord: locomotief gestart (K1)"), o.mdi.log.end())
+      << ::testing::PrintToString(o.mdi.log);
   EXPECT_EQ(u_lok::GeefHuidigBlok(lokken[0]), o.b5);
   EXPECT_EQ(u_lok::GeefBestemming(lokken[0]), o.b7);
 }

@@ -9,6 +9,7 @@
 #include "U_basis.h"
 #include "opstelhulp.h"
 #include "u_varfilbaan.h"
+#include "u_varrdn_dec.h"
 
 using u_lok::TLokRij;
 using u_varrdn::TOpstelSpoor;
