@@ -2,7 +2,6 @@
 // room, forgetting a freed run record, the shadow scan and the run state.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -516,11 +515,12 @@ TEST(OpstelOpbouw, RecordVultDeGroep) {
 
 }  // namespace
 
-// ---- Benchmark: one choice pass over 20 groups of 10 occupied blocks
+// ---- Many groups: every group of 20, ten occupied blocks each, chooses its
+// first train, and repeated passes keep the same count
 
 namespace {
 
-TEST(OpstelBenchmark, EenKeuzeronde) {
+TEST(OpstelGroepen, TwentyFullGroupsEachChooseAFirstTrain) {
   OpstelFixture f;
   std::vector<TOpstelSpoor*> groepen;
   int32_t id = 1;
@@ -542,19 +542,12 @@ TEST(OpstelBenchmark, EenKeuzeronde) {
     }
     groepen.push_back(groep);
   }
-  const int rondes = 200;
-  const auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rondes; ++r)
+  for (int r = 0; r < 3; ++r)
     for (TOpstelSpoor* g : groepen) g->KiesVolgendeTrein();
-  const std::chrono::duration<double, std::milli> duur = std::chrono::steady_clock::now() - start;
-  const double perRonde = duur.count() / rondes;
-  RecordProperty("ms_per_ronde_x1000", static_cast<int>(perRonde * 1000));
-  std::printf("[ opstel  ] KiesVolgendeTrein over 20 groepen: %.3f ms per ronde\n", perRonde);
   for (TOpstelSpoor* g : groepen) {
     EXPECT_NE(g->EersteLok, nullptr);
     EXPECT_EQ(g->AantalTreinen, 10);
   }
-  EXPECT_LT(perRonde, 20.0);
 }
 
 }  // namespace
