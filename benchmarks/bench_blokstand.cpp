@@ -11,7 +11,7 @@
 
 #include "benchmain.h"
 #include "berichten.h"
-#include "grotebaan.h"
+#include "grotedatabase.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
@@ -42,21 +42,8 @@ void WisBlokken(u_f_mdi::Tf_mdi& mdi) {
 
 void BM_BewaarEnHerstelBlokken(benchmark::State& state) {
   QTemporaryDir tijdelijk;
-  u_varia::BasisDir = tijdelijk.path().toStdString() + "/databases";
-  u_varia::DatabaseNaam = "groot";
-  u_varia::DemoDatabase = false;
-  u_varia::DatabaseGeldig = true;
-  u_varia::IniFile.reset();
-  u_varia::DigitaalSysteem = 0;
-  u_varia::Uitgebreid = false;
-  u_varia::BlokSysteem = false;
-  u_varia::AdresControle = false;
-  u_varia::CrashProt = false;
-  const std::string map = u_varia::BasisDir + "/groot/";
-  QDir().mkpath(QString::fromStdString(map));
-  grotebaan::MaakDatabase(map);
   platform::BerichtVanger vanger;  // messages are caught, never shown
-  u_varfil::LeesAlleFiles();
+  grotebaan::OpenDatabase(tijdelijk.path().toStdString(), false);
   u_f_baov::RegistreerBaanoverzicht();
   {
     u_f_mdi::Tf_mdi mdi;

@@ -13,7 +13,7 @@
 
 #include "benchmain.h"
 #include "berichten.h"
-#include "grotebaan.h"
+#include "grotedatabase.h"
 #include "inifile.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
@@ -26,22 +26,8 @@ namespace {
 
 void BM_BewaarEnHerstelStand(benchmark::State& state) {
   QTemporaryDir tijdelijk;
-  u_varia::BasisDir = tijdelijk.path().toStdString() + "/databases";
-  u_varia::DatabaseNaam = "groot";
-  u_varia::DemoDatabase = false;
-  u_varia::DatabaseGeldig = true;
-  u_varia::IniFile.reset();
-  u_varia::DigitaalSysteem = 0;
-  u_varia::Uitgebreid = false;
-  u_varia::BlokSysteem = false;
-  u_varia::AdresControle = false;
-  u_varia::CrashProt = true;
-  u_varia::CrashProtIo = false;
-  const std::string map = u_varia::BasisDir + "/groot/";
-  QDir().mkpath(QString::fromStdString(map));
-  grotebaan::MaakDatabase(map);
   platform::BerichtVanger vanger;  // messages are caught, never shown
-  u_varfil::LeesAlleFiles();
+  grotebaan::OpenDatabase(tijdelijk.path().toStdString(), true);
   u_f_baov::RegistreerBaanoverzicht();
   {
     u_f_mdi::Tf_mdi mdi;
