@@ -1,6 +1,10 @@
 // The wait countdown and the departure step of a standing train.
 #include <gtest/gtest.h>
 
+#include "u_varfil_overig.h"
+
+#include "u_varrdn_opstel.h"
+
 #include "passagehulp.h"
 #include "u_lok_vertrek.h"
 
@@ -132,8 +136,9 @@ TEST_F(LokVertrek, TheWaitTexts) {
 TEST_F(LokVertrek, ARefusingSidingGroupRaisesThePriorityInTime) {
   auto* b = Wachtend(0);
   b->VoorrangNa = 3000;
-  alignas(8) static char groep[8];
-  b->OpstelSpoor = reinterpret_cast<u_varrdn::TOpstelSpoor*>(groep);
+  u_varfil::TFileOpst record;
+  u_varrdn::TOpstelSpoor groep(&record);
+  b->OpstelSpoor = &groep;
   mdi_.opstelCode = 3;
   u_lok::VerwerkVertrek(&rij_);
   EXPECT_TRUE(rij_.BlokgroepWacht());

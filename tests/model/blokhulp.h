@@ -1,4 +1,6 @@
 #pragma once
+#include "u_varfil_overig.h"
+#include "u_varrdn_opstel.h"
 // Fixtures for the blocks' occupation and per-cycle step: a main window that
 // records the block services it is asked, run records with the fields the
 // blocks read, and a catcher of the frames sent to the network server.
@@ -118,8 +120,10 @@ class ServerVanger {
   std::vector<Bericht> berichten;
 };
 
-// A fake siding group: the blocks only pass its address to the main window.
+// A siding group with the record's defaults: the blocks pass it to the main
+// window, whose test stand-ins answer for it.
 inline u_varrdn::TOpstelSpoor* NepGroep() {
-  static char groep;
-  return reinterpret_cast<u_varrdn::TOpstelSpoor*>(&groep);
+  static u_varfil::TFileOpst record;
+  static u_varrdn::TOpstelSpoor groep(&record);
+  return &groep;
 }

@@ -4,6 +4,8 @@
 // the switch-off actions and the network messages.
 #include <gtest/gtest.h>
 
+#include "u_varrdn_acti.h"
+
 #include <functional>
 
 #include "u_varfil.h"
@@ -511,7 +513,9 @@ TEST_F(BlokBezet, SidingBlocksAndWaitSwitchOffByTheGroup) {
 }
 
 TEST_F(BlokBezet, ActionHoldersAndHolding) {
-  auto* actie = reinterpret_cast<u_varrdn::TActiObject*>(&lok2);
+  u_varfil::TFileActi record;  // id 0
+  u_varrdn::TActiObject echte(&record, nullptr);
+  auto* actie = &echte;
   ander->Omschrijving = "Perron";
   blok->ZetActieHouder(true, ander, actie);
   blok->ZetActieHouder(true, ander, actie);   // the key once
