@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QTimer>
 #include <exception>
 
 #include "U_basis.h"

@@ -2,6 +2,7 @@
 // direction and light, and the buttons of the page "Algemeen".
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

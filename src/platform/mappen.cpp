@@ -1,6 +1,7 @@
 #include "mappen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <dirent.h>
 #include <sys/stat.h>
