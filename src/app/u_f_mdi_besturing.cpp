@@ -11,14 +11,15 @@
 #include "systeembronnen.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
 
-int64_t Nu() { return u_tick::GeefTickCount(); }
-uint8_t DS() { return u_varia::DigitaalSysteem; }
-uint8_t SI() { return u_varia::IngesteldDigitaalSysteem; }
+using hulp::Nu;
+using hulp::DS;
+using hulp::SI;
 
 // How long the stop click waits for the end of the control thread.
 constexpr int kStopWachtTijd = 10000;

@@ -22,6 +22,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
@@ -29,9 +30,9 @@ namespace {
 
 using namespace u_systemen;
 
-uint8_t DS() { return u_varia::DigitaalSysteem; }
-uint8_t SI() { return u_varia::IngesteldDigitaalSysteem; }
-int64_t Nu() { return u_tick::GeefTickCount(); }
+using hulp::DS;
+using hulp::SI;
+using hulp::Nu;
 
 // How long the start reads the events an Intellibox kept.
 constexpr int64_t kIbStartLeesMs = 5000;

@@ -22,7 +22,7 @@ namespace v = u_varia;
 
 namespace {
 
-constexpr const char* I = "Instellingen";
+constexpr const char* kInst = "Instellingen";
 
 std::string ZonderSlash(std::string map) {
   while (map.size() > 1 && map.back() == '/') map.pop_back();
@@ -334,14 +334,14 @@ void Tf_mdi::LeesInifile() {
 
   // Older keys move to their present names before the keys are read.
   for (const auto& [oud, nieuw] : {std::pair{"masopsijk", "masoptijk"}, std::pair{"masopsstap", "masoptstap"}}) {
-    const int w = ini.ReadInteger(I, oud, -2);
+    const int w = ini.ReadInteger(kInst, oud, -2);
     if (w != -2) {
-      ini.WriteInteger(I, nieuw, w);
-      ini.DeleteKey(I, oud);
+      ini.WriteInteger(kInst, nieuw, w);
+      ini.DeleteKey(kInst, oud);
     }
   }
-  if (ini.ReadString(I, "S88IsEdits", "leeg") == "leeg") {
-    ini.WriteBool(I, "S88IsEdits", ini.ReadBool("Marklin", "edits", false));
+  if (ini.ReadString(kInst, "S88IsEdits", "leeg") == "leeg") {
+    ini.WriteBool(kInst, "S88IsEdits", ini.ReadBool("Marklin", "edits", false));
     ini.DeleteKey("Marklin", "edits");
   }
   if (!ini.ReadString("Forms", "f_drac", "").empty()) {
@@ -351,16 +351,16 @@ void Tf_mdi::LeesInifile() {
     ini.DeleteKey("Forms", "f_drac_sav");
   }
   for (const auto& [oud, nieuw] : {std::pair{"stattoon", "f_stat_toon"}, std::pair{"dstatoon", "f_dsta_toon"}}) {
-    if (ini.ReadBool(I, oud, false)) {
+    if (ini.ReadBool(kInst, oud, false)) {
       ini.WriteBool("forms", nieuw, true);
-      ini.DeleteKey(I, oud);
+      ini.DeleteKey(kInst, oud);
     }
   }
 
   for (const TInstSleutel& s : InstellingSleutels()) LeesSleutel(ini, s);
 
   const uint8_t ds = v::DigitaalSysteem;
-  LoryKlein = ini.ReadBool(I, "loryklein", false);
+  LoryKlein = ini.ReadBool(kInst, "loryklein", false);
   InstBuur(TInstBuur::ZetLoryKlein, LoryKlein ? 1 : 0);
   InstBuur(TInstBuur::MenuSpook, v::SpookTrein);
   StatusPaneel[2] = U_basis::GeefItem(v::IngesteldDigitaalSysteem + 1, v::DigitaalSystemen);
@@ -370,7 +370,7 @@ void Tf_mdi::LeesInifile() {
   // "monly" of a model-car database became "spooknood".
   if (v::IsWdqDatabase && ini.ReadString("Vexly", "monly", "leeg") != "leeg") {
     v::SpookNood = !ini.ReadBool("Vexly", "monly", false);
-    ini.WriteBool(I, "spooknood", v::SpookNood);
+    ini.WriteBool(kInst, "spooknood", v::SpookNood);
     ini.DeleteKey("Vexly", "monly");
   }
   if (!v::SaveWis) v::InitSw = 0;
@@ -399,13 +399,13 @@ void Tf_mdi::LeesInifile() {
   // Older baud-rate marks of the Intellibox and the Märklin interface.
   if (ini.ReadInteger("IB", "baudrate", 0) != 0) {
     v::BaudRate = 19200;
-    ini.WriteInteger(I, "baudrate", v::BaudRate);
+    ini.WriteInteger(kInst, "baudrate", v::BaudRate);
   }
   ini.DeleteKey("IB", "baudrate");
   if (ini.ReadInteger("Marklin", "ib", 99) != 99) {
     if (ds == 2 && ini.ReadBool("Marklin", "ib", false)) {
       v::BaudRate = 19200;
-      ini.WriteInteger(I, "baudrate", v::BaudRate);
+      ini.WriteInteger(kInst, "baudrate", v::BaudRate);
     }
     ini.DeleteKey("Marklin", "ib");
   }
@@ -429,8 +429,8 @@ void Tf_mdi::NaLeesInifile() {
     v::WisInterval = interval;
     v::WisWachtTijd = wacht;
     if (ini) {
-      ini->WriteInteger(I, "wisinterval", v::WisInterval);
-      if (wachtSchrijven) ini->WriteInteger(I, "wiswachttyd", v::WisWachtTijd);
+      ini->WriteInteger(kInst, "wisinterval", v::WisInterval);
+      if (wachtSchrijven) ini->WriteInteger(kInst, "wiswachttyd", v::WisWachtTijd);
     }
   };
   auto lees = [&](const char* sectie, const char* sleutel, int standaard) {
@@ -452,8 +452,8 @@ void Tf_mdi::NaLeesInifile() {
       v::ActueelVertraag = v::Vertraag;
       v::ActueelCheckHand = v::CheckHand;
       v::TelExTime = 0;
-      timing(lees(I, "interval", 200), lees(I, "interwacht", 50), true);
-      defFunc(lees(I, "deffunctype", 1));
+      timing(lees(kInst, "interval", 200), lees(kInst, "interwacht", 50), true);
+      defFunc(lees(kInst, "deffunctype", 1));
       v::RautenhausAuto = v::SelRhaus && v::SelRhausAuto;
       if (v::RautenhausAuto) {
         bezetInterval(0);
@@ -467,7 +467,7 @@ void Tf_mdi::NaLeesInifile() {
       defFunc(lees("Marklin", "deffunctype", 2));
       if (v::WisInterval < v::MarklinMintWis) {
         v::WisInterval = v::MarklinMintWis;
-        if (ini) ini->WriteInteger(I, "wisinterval", v::WisInterval);
+        if (ini) ini->WriteInteger(kInst, "wisinterval", v::WisInterval);
       }
       if (v::SeinInterval < v::MarklinMintWis) v::SeinInterval = v::MarklinMintWis;
       break;
@@ -480,7 +480,7 @@ void Tf_mdi::NaLeesInifile() {
       v::WisWachtTijd = 0;
       if (ini && ini->ReadInteger("HCCM", "uitg", 255) != 255) {
         v::WisHeenWeer = ini->ReadBool("HCCM", "uitg", false);
-        ini->WriteBool(I, "wisheenweer", v::WisHeenWeer);
+        ini->WriteBool(kInst, "wisheenweer", v::WisHeenWeer);
         ini->DeleteKey("HCCM", "uitg");
       }
       break;
@@ -518,7 +518,7 @@ void Tf_mdi::NaLeesInifile() {
       timing(200, v::WisWachtTijd, false);
       if (v::WisWachtTijd == 0) {
         v::WisWachtTijd = 5;
-        if (ini) ini->WriteInteger(I, "wiswachttyd", v::WisWachtTijd);
+        if (ini) ini->WriteInteger(kInst, "wiswachttyd", v::WisWachtTijd);
       }
       break;
     case 10:
@@ -545,8 +545,8 @@ void Tf_mdi::NaLeesInifile() {
     v::WisInterval = 200;
     v::WisWachtTijd = 0;
     if (ini) {
-      ini->WriteInteger(I, "wisinterval", v::WisInterval);
-      ini->WriteInteger(I, "wiswachttyd", v::WisWachtTijd);
+      ini->WriteInteger(kInst, "wisinterval", v::WisInterval);
+      ini->WriteInteger(kInst, "wiswachttyd", v::WisWachtTijd);
     }
   }
   InstBuur(TInstBuur::OntwerpKnoppen, v::DigitaalSysteem == 5 ? 0 : 1);

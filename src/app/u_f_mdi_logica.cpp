@@ -16,12 +16,13 @@
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
 
-constexpr uint32_t kLogOverig = 64;
+using hulp::kLogOverig;
 constexpr char kEsc = '\x1b';
 
 // A whole decimal number that fills the text (spaces around it allowed).

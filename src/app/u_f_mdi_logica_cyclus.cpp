@@ -19,12 +19,13 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_lok.h"
 #include "u_varrdn_opstel.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
 
-constexpr uint32_t kLogOverig = 0x40;
+using hulp::kLogOverig;
 using u_lok::TLokRij;
 using u_varrdn::TBlok;
 using u_varfil::TFileAclo;

@@ -14,6 +14,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 #include "Wissels.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
@@ -28,7 +29,7 @@ constexpr int kSoortDinamo = 7;     // "RM51: Dinamo magneet artikelen"
 constexpr int kSoortLoconet = 14;   // "Loconet wisseldecoder"
 
 // Log category of other messages, and of switch inputs.
-constexpr uint32_t kLogOverig = 64;
+using hulp::kLogOverig;
 constexpr uint32_t kLogSchakelaar = 1024;
 
 bool Bit(unsigned Waarde, unsigned Nummer) { return ((Waarde >> Nummer) & 1u) != 0; }

@@ -13,11 +13,12 @@
 #include "u_prcfil.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
-int64_t Nu() { return u_tick::GeefTickCount(); }
+using hulp::Nu;
 }  // namespace
 
 // ---- Drive windows ----

@@ -24,13 +24,14 @@
 #include "u_varnet.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
 
-int64_t Nu() { return u_tick::GeefTickCount(); }
-uint8_t DS() { return u_varia::DigitaalSysteem; }
+using hulp::Nu;
+using hulp::DS;
 
 constexpr uint32_t kLogNoodstop = 0x40000;
 

@@ -28,6 +28,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "veilig.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
@@ -42,7 +43,7 @@ std::string DatabaseMap() {
   return platform::BestaatMap(map) ? platform::MetSlash(map) : std::string();
 }
 
-int32_t NaarInt32(int64_t w) { return static_cast<int32_t>(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX)); }
+using hulp::NaarInt32;
 
 // What the close writes, step by step.
 class TMdiStandBron : public u_varfilbaan::TStandBron {

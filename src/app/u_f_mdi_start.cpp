@@ -7,12 +7,13 @@
 #include "U_basis.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
 
-int64_t Nu() { return u_tick::GeefTickCount(); }
+using hulp::Nu;
 
 // The text of a check that refuses the start.
 struct TStartFout : std::runtime_error {

@@ -12,6 +12,7 @@
 #include "systeembronnen.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
@@ -23,7 +24,7 @@ constexpr int64_t kMaxCycli = 2146483647;
 constexpr double kMaxDagAfstand = 214748364.7;
 constexpr double kAfstandOnbekend = 2147483647.0;
 
-uint8_t DS() { return u_varia::DigitaalSysteem; }
+using hulp::DS;
 
 void TelOp(int64_t& Totaal, int64_t Erbij) {
   if (Totaal >= kMaxCycli)
@@ -38,9 +39,7 @@ void TelBij(int32_t& Teller, int64_t Erbij) {
   Teller = som > INT32_MAX || som < 0 ? 0 : static_cast<int32_t>(som);
 }
 
-int32_t NaarInt32(int64_t Waarde) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Waarde, INT32_MIN, INT32_MAX));
-}
+using hulp::NaarInt32;
 
 }  // namespace
 

@@ -15,11 +15,12 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
+#include "u_f_mdi_hulp.h"
 
 namespace u_f_mdi {
 
 namespace {
-uint8_t DS() { return u_varia::DigitaalSysteem; }
+using hulp::DS;
 constexpr int kHelpStilstaandeLok = 96020;
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "u_varfil.h"
 #include "u_varfil_los.h"
 #include "u_varia.h"
+#include "u_systemen.h"
 
 namespace u_varfil {
 
@@ -15,16 +16,8 @@ std::unique_ptr<TLijst<TFileDrgl>> LijstDrgl;
 
 namespace {
 
-constexpr uint8_t kLocoNet = 13;
+using namespace u_systemen;
 
-// A field that is not kept: whatever it holds is passed over, and it is
-// written as the fixed text.
-template <class R>
-TVeld<R> Genegeerd(int positie, std::string vast) {
-  return Eigen<R>(
-      positie, [](R&, std::optional<std::string_view>) { return true; },
-      [vast](const R&, std::string& uit) { uit += vast; });
-}
 
 // --- HAND
 
@@ -39,7 +32,7 @@ bool NaLaatsteVeldHand(TFileHand& r) {
   // Older lines knew four inputs; the fifth (the action button) stays empty.
   if (!r.ingangen.empty() && std::count(r.ingangen.begin(), r.ingangen.end(), ',') == 3) r.ingangen += ',';
   if (r.stapid.empty() && r.stapmode != -1) r.stapid = std::to_string(r.stapmode);
-  if (u_varia::DigitaalSysteem == kLocoNet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
+  if (u_varia::DigitaalSysteem == kLoconet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
   StartHandAfNul(r);
   return true;
 }

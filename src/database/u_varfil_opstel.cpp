@@ -18,12 +18,6 @@ std::function<bool(int32_t, std::string&)> GeefLogboekObject;
 
 namespace {
 
-template <class R>
-TVeld<R> Genegeerd(int positie, std::string vast) {
-  return Eigen<R>(
-      positie, [](R&, std::optional<std::string_view>) { return true; },
-      [vast](const R&, std::string& uit) { uit += vast; });
-}
 
 int AantalItems(const std::string& lijst) {
   if (lijst.empty()) return 0;

@@ -2,6 +2,7 @@
 #include "u_varfil.h"
 #include "u_varfil_los.h"
 #include "u_varia.h"
+#include "u_systemen.h"
 
 namespace u_varfil {
 
@@ -12,7 +13,7 @@ std::unique_ptr<TLijst<TFileActi>> LijstActi;
 namespace {
 
 // Effective command-station kinds the action reader looks at.
-constexpr uint8_t kMarklin = 2, kIntellibox = 6, kLocoNet = 13;
+using namespace u_systemen;
 
 // --- SEBE
 
@@ -193,7 +194,7 @@ void ConverteerActieSoort(TFileActi& r) {
 
 void PasFuncTypeAan(TFileActi& r) {
   uint8_t ds = u_varia::DigitaalSysteem;
-  if (ds == kLocoNet && r.functype == 2)
+  if (ds == kLoconet && r.functype == 2)
     r.functype = 14;  // WM -> WLC
   else if ((ds == kMarklin || ds == kIntellibox) && r.functype == 14)
     r.functype = 2;  // WLC -> WM

@@ -294,6 +294,15 @@ TVeld<R> Eigen(int positie, std::function<bool(R&, std::optional<std::string_vie
   return {positie, std::move(lees), std::move(schrijf)};
 }
 
+// A field that is not kept: whatever it holds is passed over, and it is
+// written as the fixed text.
+template <class R>
+TVeld<R> Genegeerd(int positie, std::string vast) {
+  return Eigen<R>(
+      positie, [](R&, std::optional<std::string_view>) { return true; },
+      [vast](const R&, std::string& uit) { uit += vast; });
+}
+
 template <class R>
 struct TTabelBeschrijving {
   std::string tag;     // "LOKO"

@@ -7,12 +7,13 @@
 
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_systemen.h"
 
 namespace u_varfil {
 namespace {
 
 // Effective command-station kinds the readers look at.
-constexpr uint8_t kMarklin = 2, kHccm = 3, kLenz = 4, kIntellibox = 6, kDinamo = 7, kEditsPro = 8, kLocoNet = 13;
+using namespace u_systemen;
 
 // A real number stored as whole tenths. With bereik, a number outside 0 to
 // 2,147,483,647 or a text that is no number reads as 0; without it, a text
@@ -122,9 +123,9 @@ bool NaLaatsteVeldLoko(TFileLoko& r) {
   }
   if (r.stapid.empty() && r.StapMode != 255) r.stapid = std::to_string(static_cast<int8_t>(r.StapMode));
   if (ds == kDinamo && !DeelVan(r.stapid, "DA,DD")) r.stapid = r.DinamoDD == 1 ? "DD" : "DA";
-  if (ds == kLocoNet && !r.stapid.empty() && !BeginMetLn(r.stapid) && DeelVan(r.stapid, "14,27,28"))
+  if (ds == kLoconet && !r.stapid.empty() && !BeginMetLn(r.stapid) && DeelVan(r.stapid, "14,27,28"))
     r.stapid = "LN" + r.stapid;
-  if (ds == kLocoNet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
+  if (ds == kLoconet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
   if ((ds == kLenz || ds == kIntellibox) && BeginMetLn(r.stapid)) r.stapid.erase(0, 2);
   return true;
 }
@@ -264,7 +265,7 @@ TTabel<TFileStuu>& TabelStuu() {
                       [](R& r) {
                         if (r.stapid.empty() && r.StapMode != 255)
                           r.stapid = std::to_string(static_cast<int8_t>(r.StapMode));
-                        if (u_varia::DigitaalSysteem == kLocoNet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
+                        if (u_varia::DigitaalSysteem == kLoconet && u_varia::LnOnlyDcc28) r.stapid = "LN28";
                         r.stand = 0;
                         r.waarde = 0;
                         return true;

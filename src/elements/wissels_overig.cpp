@@ -11,7 +11,6 @@
 namespace Wissels {
 
 namespace {
-std::string Str(long long n) { return std::to_string(n); }
 
 // The visibility step shared by the painted elements: Enabled follows the
 // visibility; a hidden element shows no hint and goes to the back once.
@@ -118,12 +117,12 @@ void TOntkoppel::ZetTerugOpdracht(TGetimedeOpdrachten* Lijst) {
     r->Stand = RechtOfAfbuigend == 0 ? 1 : 0;   // the opposite of the operating value
     r->EcosStand = 255;                          // none
   }
-  Lijst->emplace_back(Str(u_tick::GeefTickCount() + tijd), std::move(r));
+  Lijst->emplace_back(std::to_string(u_tick::GeefTickCount() + tijd), std::move(r));
 }
 
 void TOntkoppel::BepaalHint() {
   const std::string richting = RechtOfAfbuigend != 0 ? " (afbuigend)" : " (rechtdoor)";
-  std::string H = "Nummer " + Str(OntkoppelNummer) + richting;
+  std::string H = "Nummer " + std::to_string(OntkoppelNummer) + richting;
   std::string L = "Ontkoppelaar: " + TekenUitgangNummer(OntkoppelNummer) + richting;
   MakeHintFunctieSoort(H, "\r");
   MakeHintFunctieSoort(L, "\n");
@@ -344,7 +343,7 @@ void TSchakelaar::BepaalHint() {
   std::string T;
   const bool nummer = SchakelNr != 0 || LogActie == 0;
   if (nummer) {
-    T = "Nummer " + Str(SchakelNr);
+    T = "Nummer " + std::to_string(SchakelNr);
     LogTekst = "Schakelaar: " + TekenUitgangNummer(SchakelNr);
   } else {
     T = "Logische actie";
@@ -406,7 +405,7 @@ std::string TPerron::GetPunten() const {
   std::string s;
   for (int i = 0; i < AantalPunten; ++i) {
     if (i) s += ",";
-    s += Str(Punten[i].x()) + "," + Str(Punten[i].y());
+    s += std::to_string(Punten[i].x()) + "," + std::to_string(Punten[i].y());
   }
   return s;
 }

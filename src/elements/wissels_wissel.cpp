@@ -12,7 +12,6 @@
 namespace Wissels {
 
 namespace {
-std::string Str(long long n) { return std::to_string(n); }
 
 // Drive letters of a double-slip position: false = R (0), true = A (1).
 std::pair<bool, bool> Patroon(uint8_t stand, char letter) {
@@ -365,12 +364,12 @@ bool TWissel::IsBeschikbaarVoor(uint8_t s, int Route, int Claim) {
       ok = false;
     } else if (Defect || nu < RustTot) {
       ok = s == Stand ||
-           (Route > 0 && DefectTekst.find("I" + Str(Route) + "B") != std::string::npos);
+           (Route > 0 && DefectTekst.find("I" + std::to_string(Route) + "B") != std::string::npos);
     }
     if (ok && nu < NietVoor) ok = false;
   }
   auto heeftClaim = [](const TWissel* w, int c) {
-    return std::find(w->Claims->begin(), w->Claims->end(), Str(c)) != w->Claims->end();
+    return std::find(w->Claims->begin(), w->Claims->end(), std::to_string(c)) != w->Claims->end();
   };
   if (ok && Claim >= 0 && HeeftClaims() && !heeftClaim(this, Claim)) ok = false;
   if (ok && SetLeden) {
@@ -390,7 +389,7 @@ bool TWissel::IsBeschikbaarVoor(uint8_t s, int Route, int Claim) {
 void TWissel::VoegClaimToe(int n) {
   if (n < 0 || n == ClaimBezetter) return;
   if (!Claims) Claims = std::make_unique<std::vector<std::string>>();
-  const std::string s = Str(n);
+  const std::string s = std::to_string(n);
   auto it = std::lower_bound(Claims->begin(), Claims->end(), s);
   if (it != Claims->end() && *it == s) return;
   Claims->insert(it, s);
@@ -403,7 +402,7 @@ void TWissel::VerwijderClaim(int n) {
     return;
   }
   if (Claims) {
-    auto it = std::find(Claims->begin(), Claims->end(), Str(n));
+    auto it = std::find(Claims->begin(), Claims->end(), std::to_string(n));
     if (it != Claims->end()) Claims->erase(it);
   }
   update();
@@ -505,23 +504,23 @@ void TWissel::BepaalHint() {
   if (IsRunTime() && NetwerkId != 0 && NetwerkRol == 1) setCursor(Qt::ForbiddenCursor);
   if (!TypeString.empty()) {
     if (NetwerkRol == 1) {
-      L = "Netwerk wissel volgt " + Str(NetwerkId);
+      L = "Netwerk wissel volgt " + std::to_string(NetwerkId);
     } else if (IsVasteKruising()) {
-      H = "Vaste kruiswissel! \rComputernummer: " + Str(Id);
+      H = "Vaste kruiswissel! \rComputernummer: " + std::to_string(Id);
       L = "Vaste kruiswissel (computer: " + TekenUitgangNummer(Id) + ")";
     } else {
-      H = "Nummer " + Str(WisselNummer);
+      H = "Nummer " + std::to_string(WisselNummer);
       L = "Wissel: " + TekenUitgangNummer(WisselNummer);
       if (!IsRunTime() && FoutAangesloten) H += "(fout)";
       if (HeeftMeerDanTweeStanden()) {
-        H += "/" + Str(NummerDrieweg);
+        H += "/" + std::to_string(NummerDrieweg);
         if (!IsRunTime() && FoutAangesloten2) H += "(fout)";
         L += "/" + TekenUitgangNummer(NummerDrieweg);
       }
       MakeHintFunctieSoort(H, "\r");
       MakeHintFunctieSoort(L, "\n");
     }
-    if (NetwerkId != 0 && (NetwerkRol == 0 || NetwerkRol == 2)) H += "\rNetwerk identificatie: " + Str(NetwerkId);
+    if (NetwerkId != 0 && (NetwerkRol == 0 || NetwerkRol == 2)) H += "\rNetwerk identificatie: " + std::to_string(NetwerkId);
   }
   std::string hint = (!IsRunTime() || ToonHint) ? H : "";
   if (IsRunTime() && NetwerkRol != 1) {
@@ -533,9 +532,9 @@ void TWissel::BepaalHint() {
 }
 
 std::string TWissel::GeefOmschrijving() const {
-  if (IsVasteKruising()) return "Vaste kruiswissel! -> Computernummer: " + Str(Id);
-  std::string s = "Nummer " + Str(WisselNummer);
-  if (HeeftMeerDanTweeStanden()) s += "/" + Str(NummerDrieweg);
+  if (IsVasteKruising()) return "Vaste kruiswissel! -> Computernummer: " + std::to_string(Id);
+  std::string s = "Nummer " + std::to_string(WisselNummer);
+  if (HeeftMeerDanTweeStanden()) s += "/" + std::to_string(NummerDrieweg);
   return s + " -> " + FunctieSoortNaam(FunctieDecoderSoort);
 }
 

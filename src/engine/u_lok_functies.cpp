@@ -19,6 +19,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 #include "veldlezer.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -35,9 +36,7 @@ bool IsGeenRookMenu() { return u_varrdn::f_mdi && u_varrdn::f_mdi->IsGeenRook();
 
 TLokFunc* ZoekLetter(TLokRij& Rij, char Letter) { return ZoekFunctie(&Rij, std::string(1, Letter)); }
 
-void Plan(TLokRij& Rij, char Letter, char Stand, int64_t Ms, bool Houden) {
-  PlanFunctieSchakeling(Rij, std::string{Letter, Stand} + MaakTijdCode(Ms), Houden);
-}
+using hulp::Plan;
 
 // The timed switch a change of F's wanted state brings (F has behaviour 1
 // or 6 and a duration).

@@ -16,6 +16,7 @@
 #include "u_varrdn_blok.h"
 #include "u_willekeur.h"
 #include "wisselopdracht.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -64,9 +65,7 @@ const TUitFunctie* ZoekRegels(const TLokRij& Rij, const std::string& Sleutel) {
   return nullptr;
 }
 
-void Plan(TLokRij& Rij, char Letter, char Stand, int64_t Ms, bool Houden) {
-  PlanFunctieSchakeling(Rij, std::string{Letter, Stand} + MaakTijdCode(Ms), Houden);
-}
+using hulp::Plan;
 
 void SchrijfTestLog(const std::string& Tekst) {
   if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfTestLog(Tekst);

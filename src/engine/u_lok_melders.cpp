@@ -17,6 +17,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr uint32_t kLogGemist = 16777216;
 
-bool IsVirtueel(const std::string& Punt) { return Punt.rfind("Rijden", 0) == 0; }
+using hulp::IsVirtueel;
 
 // The detector number of a point text ("B12", "V12", "12"); 0 for a virtual
 // point or a text that is no number.
@@ -45,7 +46,7 @@ std::string UserNummer(const std::string& Punt) {
   return punt ? punt->GetUserNummer() : U_basis::VerwijderBezetPrefix(Punt);
 }
 
-std::string BlokNummer(const u_varrdn::TBlok* Blok) { return Blok ? std::to_string(Blok->Nummer) : std::string("?"); }
+using hulp::BlokNummer;
 
 bool IsVerbonden() { return u_varia::CommPort > 0 && !u_varia::NoCommPrt; }
 

@@ -14,6 +14,7 @@
 #include "u_varnet.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -29,11 +30,7 @@ constexpr int kHelpSnelheden = 10601;
 
 uint8_t DS() { return u_varia::DigitaalSysteem; }
 
-std::string Hoofdletters(std::string Tekst) {
-  for (char& c : Tekst)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return Tekst;
-}
+using hulp::Hoofdletters;
 
 // Systems that must not be flooded: the command waits until NietVoor has passed.
 bool MoetWachten(const TLokRij& Rij) {

@@ -13,6 +13,7 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -20,9 +21,7 @@ namespace {
 
 constexpr uint32_t kLogRemmen = 128;
 
-void Log(uint32_t Categorie, const std::string& Tekst) {
-  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(Categorie, Tekst);
-}
+using hulp::Log;
 
 int Richting(const TLokRij& Rij) { return Rij.Vooruit ? 1 : 0; }
 

@@ -16,6 +16,7 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -41,11 +42,7 @@ void Wacht(int Ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
 }
 
-std::string Hoofdletters(std::string Tekst) {
-  for (char& c : Tekst)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return Tekst;
-}
+using hulp::Hoofdletters;
 
 bool IsEpo(const TLokRij& Rij) { return Hoofdletters(Rij.Protocol) == "EPO"; }
 

@@ -16,12 +16,13 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "Draaischijf.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
 namespace {
 
-bool IsVirtueel(const std::string& Punt) { return Punt.rfind("Rijden", 0) == 0; }
+using hulp::IsVirtueel;
 
 // Takes the first item of a comma list off and returns it.
 std::string NeemEerste(std::string& Lijst) {

@@ -18,12 +18,13 @@
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "u_willekeur.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
 namespace {
 
-constexpr int64_t kGeen = u_tick::kNietGewapend;
+using hulp::kGeen;
 constexpr uint32_t kLogFouten = 64;
 constexpr uint32_t kLogStopmelder = 512;
 constexpr uint32_t kLogDoorrijden = 4096;
@@ -32,16 +33,14 @@ constexpr uint32_t kLogRijden = 524288;
 constexpr uint8_t kHandHccmIo = 1;
 constexpr uint8_t kHandBezetmelders = 3;
 
-void Log(uint32_t Categorie, const std::string& Tekst) {
-  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(Categorie, Tekst);
-}
+using hulp::Log;
 
 bool IsNoodstop() { return u_varrdn::f_mdi && u_varrdn::f_mdi->IsNoodstop(); }
 bool Geijkt(const TLokRij& L) { return L.SnelheidsModus == 1; }
 bool IsWdqSnelheid() { return u_varia::IsWdqDatabase && u_varia::VexlySnelh; }
 bool InWachtToestand(const TLokRij& L) { return L.WachtToestand == 1 || L.WachtToestand == 3 || L.WachtToestand == 4; }
 std::string Adres(const TLokRij& L) { return std::to_string(L.DecoderAdres); }
-int BlokNummer(const u_varrdn::TBlok* B) { return B ? B->Nummer : 0; }
+int BlokNrVan(const u_varrdn::TBlok* B) { return B ? B->Nummer : 0; }
 int StopParameter(TLokRij& L, int Soort) {
   return static_cast<int>(std::lround(LokDiensten().BepaalStopParameter(L, L.HuidigBlok, Soort)));
 }
@@ -317,7 +316,7 @@ TSnelheidKeuze KiesSnelheidNiveau(TLokRij& L) {
         if (L.Stap == 0) {
           L.Stap = 1;
           L.VolgendeStapTijd = 0;
-          Log(kLogFouten, "Loc " + L.KortOmsRechts() + " / blok " + std::to_string(BlokNummer(C)) +
+          Log(kLogFouten, "Loc " + L.KortOmsRechts() + " / blok " + std::to_string(BlokNrVan(C)) +
                               " (=2e dynamisch blok): bezetmelder vrijgekomen zonder te achteruit te rijden!");
         }
         if (fase < 3 && L.StopReeksKeer == 1) {

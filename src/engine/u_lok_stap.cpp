@@ -18,12 +18,13 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_lok.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
 namespace {
 
-constexpr int64_t kGeen = u_tick::kNietGewapend;
+using hulp::kGeen;
 
 // A polling deadline is due once the cycle time has passed it; one that was
 // never armed is due at once (else the first poll would never come).

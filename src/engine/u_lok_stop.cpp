@@ -15,6 +15,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
 #include "u_willekeur.h"
+#include "u_lok_hulp.h"
 
 namespace u_lok {
 
@@ -41,13 +42,11 @@ long GetalVan(const std::string& Tekst, long Standaard) {
   return eind == Tekst.c_str() ? Standaard : waarde;
 }
 
-bool IsVirtueel(const std::string& Punt) { return Punt.rfind("Rijden", 0) == 0; }
+using hulp::IsVirtueel;
 
-std::string BlokNummer(const u_varrdn::TBlok* Blok) { return Blok ? std::to_string(Blok->Nummer) : std::string("?"); }
+using hulp::BlokNummer;
 
-void Log(uint32_t Categorie, const std::string& Tekst) {
-  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(Categorie, Tekst);
-}
+using hulp::Log;
 
 // The fixed-route step the locomotive stands at, when it belongs to Blok.
 const u_varfil::TFileDvre* StapBijBlok(TLokRij* Lok, u_varrdn::TBlok* Blok) {

@@ -18,6 +18,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
@@ -43,7 +44,7 @@ std::optional<int> Getal(const std::string& Tekst) {
 
 TBlok* Zoek(int32_t Id) { return f_mdi ? f_mdi->ZoekBlok(Id) : nullptr; }
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 int32_t Maal1000(int32_t Seconden) {
   const int64_t ms = static_cast<int64_t>(Seconden) * 1000;

@@ -18,6 +18,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
@@ -26,13 +27,9 @@ namespace {
 // A logical action that is set and whose value is true.
 bool IsWaar(const u_varfil::TFileAclo* Actie) { return Actie && Actie->waarde; }
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
-bool IsActieveLok(TLokRij* Loc) {
-  if (!Loc || !f_mdi) return false;
-  const auto& rijen = f_mdi->LokRijen;
-  return std::find(rijen.begin(), rijen.end(), Loc) != rijen.end();
-}
+using hulp::IsActieveLok;
 
 // The claim text of a run record; empty for none.
 std::string ClaimSleutel(TLokRij* Loc) {

@@ -10,17 +10,14 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_hulp.h"
 #include "u_varrdn_lok.h"
 
 namespace u_varrdn {
 
 namespace {
 
-bool IsActieveLok(TLokRij* Loc) {
-  if (!Loc || !f_mdi) return false;
-  const auto& rijen = f_mdi->LokRijen;
-  return std::find(rijen.begin(), rijen.end(), Loc) != rijen.end();
-}
+using hulp::IsActieveLok;
 
 // A locomotive that stands elsewhere and whose function condition does not
 // hold gives up its reservations back to Blok when the block is not simply

@@ -12,12 +12,13 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
 namespace {
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 bool IsWaar(const u_varfil::TFileAclo* Actie) { return Actie && Actie->waarde; }
 

@@ -16,12 +16,13 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
 namespace {
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 int32_t LokIdVan(TLokRij* Loc) { return Loc ? LokDiensten->GeefLokId(Loc) : -1; }
 
@@ -35,7 +36,7 @@ bool LeesGetal(const std::string& t, int& Waarde) {
   }
 }
 
-TLokRij* ZoekLok(int32_t Id) { return f_mdi && Id >= 0 ? f_mdi->ZoekLok(Id) : nullptr; }
+using hulp::ZoekLok;
 TBlok* ZoekBlok(int32_t Id) { return f_mdi ? f_mdi->ZoekBlok(Id) : nullptr; }
 
 void VoegToeEenmaal(std::vector<Wissels::TWisselBasis*>& Lijst, Wissels::TWisselBasis* W) {

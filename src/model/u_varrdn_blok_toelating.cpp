@@ -16,12 +16,13 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
 #include "u_varrdn_wisselstraat.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
 namespace {
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 // A whole number, or nothing for a missing or bad one.
 std::optional<int64_t> Getal(const std::string& Waarde) {

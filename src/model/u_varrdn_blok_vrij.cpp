@@ -19,12 +19,13 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
 #include "u_varrdn_wisselstraat.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
 namespace {
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 // A release number as stored; text that is no number counts as 0.
 int NummerVan(const std::string& t) {

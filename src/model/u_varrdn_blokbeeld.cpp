@@ -28,6 +28,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
 #include "wm.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
@@ -38,7 +39,7 @@ constexpr int kWmKnipper = platform::WM_USER + 0x400;
 // The panel's height; its width follows the setting "blokbreed".
 constexpr int kPaneelHoogte = 17;
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 // A whole number, or nothing usable (false).
 bool LeesGetal(const std::string& Tekst, int64_t& Waarde) {
@@ -86,7 +87,7 @@ u_sleep::TSleepBron AlsBron(int Bron) {
                                                                                : u_sleep::TSleepBron::Geen;
 }
 
-TLokRij* ZoekLok(int32_t Id) { return f_mdi ? f_mdi->ZoekLok(Id) : nullptr; }
+using hulp::ZoekLok;
 
 bool HeeftDoel(TLokRij* Loc) { return Loc && LokDiensten->GeefBestemming(Loc) != nullptr; }
 

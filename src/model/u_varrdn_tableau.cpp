@@ -17,7 +17,7 @@ namespace u_varrdn {
 
 namespace {
 
-TTableauDiensten& Standaard() {
+TTableauDiensten& StandaardTableauDiensten() {
   static TTableauDiensten d;
   return d;
 }
@@ -60,8 +60,8 @@ int64_t Nu() { return u_tick::GeefTickCount(); }
 
 }  // namespace
 
-TTableauDiensten* TableauDiensten = &Standaard();
-void ZetTableauDiensten(TTableauDiensten* Diensten) { TableauDiensten = Diensten ? Diensten : &Standaard(); }
+TTableauDiensten* TableauDiensten = &StandaardTableauDiensten();
+void ZetTableauDiensten(TTableauDiensten* Diensten) { TableauDiensten = Diensten ? Diensten : &StandaardTableauDiensten(); }
 
 TBlok* TTableauDiensten::GeefHuidigBlok(TLokRij* Lok) { return LokDiensten->GeefHuidigBlok(Lok); }
 TBlok* TTableauDiensten::GeefLaatsteGereserveerdBlok(TLokRij* Lok) {

@@ -16,12 +16,13 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_hulp.h"
 
 namespace u_varrdn {
 
 namespace {
 
-std::string Tekst(int64_t n) { return std::to_string(n); }
+using hulp::Tekst;
 
 bool IsDinamo() { return u_varia::DigitaalSysteem == 7; }
 bool IsHccm() { return u_varia::DigitaalSysteem == 3; }

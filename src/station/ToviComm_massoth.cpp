@@ -20,11 +20,11 @@ constexpr int kMassothStopNegerenMs = 500;
 // Longer messages do not exist: a header that announces one is noise.
 constexpr std::size_t kMassothMaxLengte = 16;
 
-uint8_t Byte(const std::string& s, std::size_t i) { return static_cast<uint8_t>(s[i]); }
+uint8_t ByteOp(const std::string& s, std::size_t i) { return static_cast<uint8_t>(s[i]); }
 
 // The 14-bit address of bytes i and i + 1.
 uint16_t Adres(const std::string& s, std::size_t i) {
-  return static_cast<uint16_t>((Byte(s, i) & 0x3F) * 256 + Byte(s, i + 1));
+  return static_cast<uint16_t>((ByteOp(s, i) & 0x3F) * 256 + ByteOp(s, i + 1));
 }
 
 // The step count of a format text such as "28"; 128 when it is no number.
@@ -172,12 +172,12 @@ void TToviCom::MassothOntvang() {
   std::size_t p = 0;
   while (p < data.size()) {
     const std::size_t rest = data.size() - p;
-    const uint8_t kop = Byte(data, p);
+    const uint8_t kop = ByteOp(data, p);
     std::size_t lengte;
     if ((kop & 0x1F) != 0) {
       lengte = (kop >> 5) + 2u;
     } else {
-      lengte = rest < 3 ? 3u : Byte(data, p + 2) + 3u;
+      lengte = rest < 3 ? 3u : ByteOp(data, p + 2) + 3u;
     }
     if (lengte >= kMassothMaxLengte) {
       ++p;
@@ -185,10 +185,10 @@ void TToviCom::MassothOntvang() {
     }
     if (rest < lengte) break;
     const std::string bericht = data.substr(p, lengte);
-    if (Byte(bericht, 1) != MassothXor(bericht.substr(0, 1) + bericht.substr(2))) {
+    if (ByteOp(bericht, 1) != MassothXor(bericht.substr(0, 1) + bericht.substr(2))) {
       AlgTekst(aaFout, "Massoth: onjuist XOR byte in bericht");
       if (OnCommLogging)
-        CommLogging(clFout, "XOR - ERROR (ontvangst) " + std::to_string(kop) + "/" + std::to_string(Byte(bericht, 1)) +
+        CommLogging(clFout, "XOR - ERROR (ontvangst) " + std::to_string(kop) + "/" + std::to_string(ByteOp(bericht, 1)) +
                                 " l: " + std::to_string(lengte));
       ++p;  // parsing resumes one byte further
       continue;
@@ -201,7 +201,7 @@ void TToviCom::MassothOntvang() {
 
 void TToviCom::MassothVerwerkBericht(const std::string& m) {
   const std::size_t lengte = m.size();
-  const uint8_t soort = Byte(m, 0) & 0x1F;
+  const uint8_t soort = ByteOp(m, 0) & 0x1F;
   // The data a command reads: a shorter message would be read past its end.
   static constexpr std::size_t kMinLengte[32] = {3, 5, 5, 0, 5, 0, 0, 0, 0, 0, 4, 4};
   if (soort < 12 && lengte < kMinLengte[soort]) {
@@ -215,42 +215,42 @@ void TToviCom::MassothVerwerkBericht(const std::string& m) {
       MassothVerwerkUitgebreid(m);
       break;
     case 1:
-      VuurMassothDoeIets(msLocRijden, Adres(m, 2), Byte(m, 4) & 0x7F, Byte(m, 4) >> 7);
+      VuurMassothDoeIets(msLocRijden, Adres(m, 2), ByteOp(m, 4) & 0x7F, ByteOp(m, 4) >> 7);
       break;
     case 2: {
-      const uint8_t f = Byte(m, 4) & 0x1F;
-      const uint8_t stand = f == 0 ? Byte(m, 4) >> 7 : (Byte(m, 4) >> 5) & 1;
+      const uint8_t f = ByteOp(m, 4) & 0x1F;
+      const uint8_t stand = f == 0 ? ByteOp(m, 4) >> 7 : (ByteOp(m, 4) >> 5) & 1;
       VuurMassothDoeIets(msLocFuncties, Adres(m, 2), f, stand);
       break;
     }
     case 4:
-      VuurMassothDoeIets(msLocEigenaar, Adres(m, 2), (Byte(m, 4) >> 4) & 1, 255);
+      VuurMassothDoeIets(msLocEigenaar, Adres(m, 2), (ByteOp(m, 4) >> 4) & 1, 255);
       break;
     case 5: {
       if (lengte != 6) break;
       TMassothLocStatus& r = MassothGeefLocRecord(Adres(m, 2));
-      const uint8_t code = Byte(m, 4) & 3;
+      const uint8_t code = ByteOp(m, 4) & 3;
       const uint8_t stappen = code == 1 ? 28 : code == 2 ? 128 : 14;
       const bool anders = stappen != r.Stappen;
       r.Stappen = stappen;
-      r.Extra = Byte(m, 5);
+      r.Extra = ByteOp(m, 5);
       r.Bekend = 1;
       if (anders) VuurMassothDoeIets(msLocStappen, Adres(m, 2), stappen, 0);
       break;
     }
     case 10:
-      VuurMassothDoeIets(msWissel, static_cast<uint16_t>((Byte(m, 2) & 0x3F) * 64 + (Byte(m, 3) >> 2)),
-                         Byte(m, 3) & 1, 0);
+      VuurMassothDoeIets(msWissel, static_cast<uint16_t>((ByteOp(m, 2) & 0x3F) * 64 + (ByteOp(m, 3) >> 2)),
+                         ByteOp(m, 3) & 1, 0);
       break;
     case 11: {
-      const int c = (Byte(m, 2) & 0x3F) * 64 + (Byte(m, 3) >> 2);
+      const int c = (ByteOp(m, 2) & 0x3F) * 64 + (ByteOp(m, 3) >> 2);
       if (c == 0) {
         // Contacts count from 1: contact 0 would land on another point.
         if (OnCommLogging) CommLogging(clFout, "Massoth: terugmelding van contact 0 genegeerd");
         break;
       }
       VuurMassothDoeIets(msBezetmelding, static_cast<uint16_t>((c - 1) / 8 + 1), static_cast<uint16_t>((c - 1) % 8 + 1),
-                         (Byte(m, 3) & 1) ? 0 : 1);
+                         (ByteOp(m, 3) & 1) ? 0 : 1);
       break;
     }
     case 16:
@@ -270,13 +270,13 @@ void TToviCom::MassothVerwerkBericht(const std::string& m) {
 }
 
 void TToviCom::MassothVerwerkUitgebreid(const std::string& m) {
-  const uint8_t sub = Byte(m, 0) >> 5;
-  const std::size_t n = Byte(m, 2);
+  const uint8_t sub = ByteOp(m, 0) >> 5;
+  const std::size_t n = ByteOp(m, 2);
   const int64_t nu = u_tick::GeefTickCount();
   switch (sub) {
     case 0:
       if (n == 1) {
-        const uint8_t s = Byte(m, 3);
+        const uint8_t s = ByteOp(m, 3);
         switch (s & 3) {
           case 0:
             AlgTekst(aaFout, "Massoth: No emergency condition");
@@ -304,10 +304,10 @@ void TToviCom::MassothVerwerkUitgebreid(const std::string& m) {
           VuurMassothDoeIets(msReset, 0, 0, 0);
         }
         if (s & 0x10) AlgTekst(aaFout, "Massoth: Data transmission error on the bus system");
-      } else if (n == 5 && (Byte(m, 3) & 0xC0) == 0xC0) {
-        VuurMassothDoeIets(msStatus, Byte(m, 3) & 0x0F, Byte(m, 4), Byte(m, 7) & 0x3F);
+      } else if (n == 5 && (ByteOp(m, 3) & 0xC0) == 0xC0) {
+        VuurMassothDoeIets(msStatus, ByteOp(m, 3) & 0x0F, ByteOp(m, 4), ByteOp(m, 7) & 0x3F);
         if (MassothVersie.empty()) {
-          MassothVersie = std::to_string(Byte(m, 6) >> 4) + "." + std::to_string(Byte(m, 6) & 0x0F);
+          MassothVersie = std::to_string(ByteOp(m, 6) >> 4) + "." + std::to_string(ByteOp(m, 6) & 0x0F);
           MassothStuurModus();
           AlgTekst(aaFout, "Massoth: softwareversie: " + MassothVersie);
         }
@@ -316,18 +316,18 @@ void TToviCom::MassothVerwerkUitgebreid(const std::string& m) {
     case 1:
       if (n == 4) {
         MassothAntwoordTot = 0;
-        VuurMassothDoeIets(msLocGeweigerd, Adres(m, 4), Byte(m, 3) & 7, 0);
+        VuurMassothDoeIets(msLocGeweigerd, Adres(m, 4), ByteOp(m, 3) & 7, 0);
       } else if (n == 8) {
         const uint16_t adres = Adres(m, 3);
         TMassothLocStatus& r = MassothGeefLocRecord(adres);
-        switch (Byte(m, 5) & 3) {
+        switch (ByteOp(m, 5) & 3) {
           case 0: r.Stappen = 14; break;
           case 1: r.Stappen = 28; break;
           case 2: r.Stappen = 128; break;
           default: break;
         }
-        r.Modus = static_cast<uint8_t>((r.Modus & 0x80) + (Byte(m, 5) & 0x0F));
-        r.Extra = Byte(m, 6);
+        r.Modus = static_cast<uint8_t>((r.Modus & 0x80) + (ByteOp(m, 5) & 0x0F));
+        r.Extra = ByteOp(m, 6);
         r.Bekend = 1;
         MassothAntwoordTot = 0;
         VuurMassothDoeIets(msLocEigenaar, adres, 255, 1);
@@ -343,9 +343,9 @@ void TToviCom::MassothVerwerkUitgebreid(const std::string& m) {
       break;
     case 3:
       if (n == 2) {
-        VuurMassothDoeIets(msProgResultaat, (Byte(m, 3) >> 2) & 7, 0, 0);
+        VuurMassothDoeIets(msProgResultaat, (ByteOp(m, 3) >> 2) & 7, 0, 0);
       } else if (n == 4) {
-        VuurMassothDoeIets(msCVWaarde, static_cast<uint16_t>((Byte(m, 3) & 3) * 256 + Byte(m, 4) + 1), Byte(m, 5), 0);
+        VuurMassothDoeIets(msCVWaarde, static_cast<uint16_t>((ByteOp(m, 3) & 3) * 256 + ByteOp(m, 4) + 1), ByteOp(m, 5), 0);
       }
       break;
     default:

@@ -26,7 +26,7 @@
 
 namespace {
 
-class DemoMdi : public u_f_mdi::Tf_mdi {
+class DemoRijdenMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::InitCommPoorten;
 };
@@ -42,7 +42,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
   LopendeKlok klok;
   platform::BerichtVanger vanger;
   demo::OpenDemo database;
-  std::unique_ptr<DemoMdi> mdi;
+  std::unique_ptr<DemoRijdenMdi> mdi;
 
   void SetUp() override { u_willekeur::ZetZaad(GetParam()); }
   void TearDown() override {
@@ -73,7 +73,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
   void LaadEnPlaats() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
     u_f_baov::RegistreerBaanoverzicht();
-    mdi = std::make_unique<DemoMdi>();
+    mdi = std::make_unique<DemoRijdenMdi>();
     ASSERT_TRUE(mdi->InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();

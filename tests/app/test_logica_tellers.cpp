@@ -65,16 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Computed kinds ----
 
-struct SoortGeval {
+struct TellerSoortGeval {
   uint8_t soort;
   std::function<void(LogicaWereld&, TFileTelf*)> zet;
   int32_t verwacht;
 };
 
-class Berekend : public ::testing::TestWithParam<SoortGeval> {};
+class Berekend : public ::testing::TestWithParam<TellerSoortGeval> {};
 
 TEST_P(Berekend, TheValueIsComputedEveryCycle) {
-  const SoortGeval& g = GetParam();
+  const TellerSoortGeval& g = GetParam();
   LogicaWereld w;
   TFileTelf* t = w.Telf(1, 0);
   t->waardebep = g.soort;
@@ -94,12 +94,12 @@ TEST_P(Berekend, TheValueIsComputedEveryCycle) {
 INSTANTIATE_TEST_SUITE_P(
     Logica, Berekend,
     ::testing::Values(
-        SoortGeval{1, {}, 2},                                                      // one active loco + 1
-        SoortGeval{2, [](LogicaWereld& w, TFileTelf*) { w.lok->Automatisch = true; }, 2},
-        SoortGeval{3, {}, 2},
-        SoortGeval{4, {}, 2},                                                      // it may not reverse
-        SoortGeval{5, {}, 1},
-        SoortGeval{6,
+        TellerSoortGeval{1, {}, 2},                                                      // one active loco + 1
+        TellerSoortGeval{2, [](LogicaWereld& w, TFileTelf*) { w.lok->Automatisch = true; }, 2},
+        TellerSoortGeval{3, {}, 2},
+        TellerSoortGeval{4, {}, 2},                                                      // it may not reverse
+        TellerSoortGeval{5, {}, 1},
+        TellerSoortGeval{6,
                    [](LogicaWereld& w, TFileTelf* t) {
                      w.Aclo(1, 0)->waarde = true;
                      w.Aclo(2, 0)->waarde = true;
@@ -108,29 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
                      t->acloidtogmin = "3";
                    },
                    3},
-        SoortGeval{7, {}, 2},
-        SoortGeval{7, [](LogicaWereld&, TFileTelf* t) { t->tellengte = 1; t->tellengtecm = 500; }, 1},
-        SoortGeval{8, {}, 1},
-        SoortGeval{8, [](LogicaWereld& w, TFileTelf*) { w.lok->Stap = 2; }, 2},
-        SoortGeval{9, {}, 2},
-        SoortGeval{10, {}, 1},
-        SoortGeval{12, [](LogicaWereld& w, TFileTelf*) { w.lok->Automatisch = true; }, 2},
-        SoortGeval{17, {}, 2},
-        SoortGeval{18, {}, 3},
+        TellerSoortGeval{7, {}, 2},
+        TellerSoortGeval{7, [](LogicaWereld&, TFileTelf* t) { t->tellengte = 1; t->tellengtecm = 500; }, 1},
+        TellerSoortGeval{8, {}, 1},
+        TellerSoortGeval{8, [](LogicaWereld& w, TFileTelf*) { w.lok->Stap = 2; }, 2},
+        TellerSoortGeval{9, {}, 2},
+        TellerSoortGeval{10, {}, 1},
+        TellerSoortGeval{12, [](LogicaWereld& w, TFileTelf*) { w.lok->Automatisch = true; }, 2},
+        TellerSoortGeval{17, {}, 2},
+        TellerSoortGeval{18, {}, 3},
         // Outside its range: the limit, or the other end with wrap.
-        SoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->maxwaarde = 2; }, 2},
-        SoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->maxwaarde = 2; t->maxcycl = true; }, -100},
-        SoortGeval{1, [](LogicaWereld&, TFileTelf* t) { t->waardebepcor = -9; t->minwaarde = 0; t->mincycl = true; }, 100},
+        TellerSoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->maxwaarde = 2; }, 2},
+        TellerSoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->maxwaarde = 2; t->maxcycl = true; }, -100},
+        TellerSoortGeval{1, [](LogicaWereld&, TFileTelf* t) { t->waardebepcor = -9; t->minwaarde = 0; t->mincycl = true; }, 100},
         // Blocks chosen by the program: all, the sidings, the others.
-        SoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->blokken = ""; t->bloksel = 1; t->bijwerken = true; }, 3},
-        SoortGeval{18,
+        TellerSoortGeval{18, [](LogicaWereld&, TFileTelf* t) { t->blokken = ""; t->bloksel = 1; t->bijwerken = true; }, 3},
+        TellerSoortGeval{18,
                    [](LogicaWereld& w, TFileTelf* t) {
                      t->bloksel = 2;
                      t->bijwerken = true;
                      w.blok[3]->Opstelblok = true;
                    },
                    2},
-        SoortGeval{18,
+        TellerSoortGeval{18,
                    [](LogicaWereld& w, TFileTelf* t) {
                      t->bloksel = 3;
                      t->bijwerken = true;

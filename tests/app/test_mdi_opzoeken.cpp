@@ -47,12 +47,12 @@ class Volger : public TBezetVolger {
 };
 
 // Engine services a test scripts: missed points and readiness to depart.
-class Diensten : public u_lok::TLokDiensten {
+class OpzoekDiensten : public u_lok::TLokDiensten {
  public:
-  Diensten() { u_lok::ZetLokDiensten(this); }
-  ~Diensten() override { u_lok::ZetLokDiensten(nullptr); }
-  Diensten(const Diensten&) = delete;
-  Diensten& operator=(const Diensten&) = delete;
+  OpzoekDiensten() { u_lok::ZetLokDiensten(this); }
+  ~OpzoekDiensten() override { u_lok::ZetLokDiensten(nullptr); }
+  OpzoekDiensten(const OpzoekDiensten&) = delete;
+  OpzoekDiensten& operator=(const OpzoekDiensten&) = delete;
   bool ControleerGemistePunten(TLokRij& r, TBezet*) override {
     gevraagd.push_back(r.Naam);
     return r.Naam == gemistDoor;
@@ -305,7 +305,7 @@ TEST_F(MdiOpzoeken, ShortestTrainLengthIsComputedOncePerCycleTick) {
 
 TEST_F(MdiOpzoeken, MissedPointIsAskedOfTheLocosInOrderUntilOneClaimsIt) {
   ZoekMdi mdi;
-  Diensten diensten;
+  OpzoekDiensten diensten;
   Lokken l{"A", "B", "C"};
   mdi.LokRijen = {l[0], l[1], l[2]};
   TBezet punt;
@@ -456,7 +456,7 @@ TEST_F(SimulatieMeldingen, ReadinessOfTheLocoDecidesWhetherAReportIsApplied) {
        },
        false},
   };
-  Diensten diensten;
+  OpzoekDiensten diensten;
   diensten.startKlaar = "klaar";
   for (const Geval& g : gevallen) {
     TLokRij* r = u_lok::MaakLokRij();

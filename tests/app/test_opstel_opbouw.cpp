@@ -19,7 +19,7 @@ namespace {
 using u_varrdn::TBlok;
 using u_varrdn::TOpstelSpoor;
 
-class OpbouwMdi : public u_f_mdi::Tf_mdi {
+class OpstelOpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::Aanmaken_Blokgroepen;
   using Tf_mdi::BlokgroepLokken;
@@ -62,7 +62,7 @@ class OpstelOpbouw : public ::testing::Test {
   StandaardInstellingen instellingen;
   LopendeKlok klok;
   platform::BerichtVanger vanger;
-  OpbouwMdi mdi;
+  OpstelOpbouwMdi mdi;
 };
 
 TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {

@@ -16,8 +16,8 @@ namespace {
 std::vector<std::string> Velden(std::string regel, int n) {
   std::vector<std::string> uit;
   for (int i = 0; i < n; ++i) {
-    TVeld veld;
-    VolgendVeld(regel, veld);
+    u_varfilbaan::TVeld veld;
+    u_varfilbaan::VolgendVeld(regel, veld);
     uit.push_back(veld ? *veld : "<afwezig>");
   }
   return uit;

@@ -4,7 +4,10 @@
 // that moves on with every reading, and byte texts written as hex.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +17,18 @@
 #include "ToviComm.h"
 #include "berichten.h"
 #include "u_tick.h"
+
+// Runs the event loop until the condition holds or maxMs of real time pass:
+// the pseudo-terminal and socket fakes answer from outside the test's clock.
+inline bool WachtOp(const std::function<bool()>& voorwaarde, int maxMs = 3000) {
+  using Klok = std::chrono::steady_clock;
+  const auto tot = Klok::now() + std::chrono::milliseconds(maxMs);
+  while (!voorwaarde()) {
+    if (Klok::now() >= tot) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
 #include "verbinding.h"
 
 namespace stationtest {

@@ -16,7 +16,7 @@ namespace {
 using Klok = std::chrono::steady_clock;
 using Regels = std::vector<std::string>;
 
-std::string Msg(const std::string& hex) { return TNepLocoNet::MetControle(Bytes(hex)); }
+std::string PtyMsg(const std::string& hex) { return TNepLocoNet::MetControle(Bytes(hex)); }
 
 struct LocoNetPoort : ::testing::Test {
   TNepLocoNet station;
@@ -102,7 +102,7 @@ TEST_F(LocoNetPoort, StartPowerLocoAccessoryAndFeedback) {
   EXPECT_TRUE(com.LNWissel(200, false, true));
   ASSERT_TRUE(Pomp([&] { return HeeftEvent("15 200 0 1 1"); }));
   EXPECT_TRUE(com.GeefWisselVrij());
-  ASSERT_TRUE(Pomp([&] { return station.Ontvangen(Msg("B0 47 01")) && com.LNZendrij.empty(); }));
+  ASSERT_TRUE(Pomp([&] { return station.Ontvangen(PtyMsg("B0 47 01")) && com.LNZendrij.empty(); }));
   EXPECT_EQ(com.WisselVrijAdres, 0);
 
   // Feedback from the layout: module 1 contact 2 occupied.
@@ -136,7 +136,7 @@ TEST_F(LocoNetPoort, WithoutEchoTheQueueGivesUpOnAMessageAndSaysSo) {
   EXPECT_EQ(teksten, (Regels{"<FOUT> geen echo na 3 pogingen; bericht vervallen: 83 7C"}));
   auto keer = [&] {
     int n = 0;
-    for (const std::string& b : station.Berichten()) n += b == Msg("83");
+    for (const std::string& b : station.Berichten()) n += b == PtyMsg("83");
     return n;
   };
   EXPECT_TRUE(Pomp([&] { return keer() == 3; }));
@@ -145,10 +145,10 @@ TEST_F(LocoNetPoort, WithoutEchoTheQueueGivesUpOnAMessageAndSaysSo) {
 
 TEST_F(LocoNetPoort, GarbageAndHalfMessagesOnTheLineApplyNothingTwice) {
   Start();
-  station.StuurRauw(Bytes("05 80 E7 04 01 1D") + Msg("B2 00 10").substr(0, 2));
+  station.StuurRauw(Bytes("05 80 E7 04 01 1D") + PtyMsg("B2 00 10").substr(0, 2));
   ASSERT_TRUE(Pomp([&] { return !com.LNRestant.empty(); }));
   EXPECT_TRUE(events.empty());
-  station.StuurRauw(Msg("B2 00 10").substr(2) + Bytes("B2 00 10 00") + Msg("B2 00 20"));
+  station.StuurRauw(PtyMsg("B2 00 10").substr(2) + Bytes("B2 00 10 00") + PtyMsg("B2 00 20"));
   ASSERT_TRUE(Pomp([&] { return events.size() >= 2; }));
   QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(events, (Regels{"1 101 1 0 0", "1 102 0 0 0"}));

@@ -17,14 +17,6 @@ using namespace stationtest;
 namespace {
 using Klok = std::chrono::steady_clock;
 
-bool WachtOp(const std::function<bool()>& voorwaarde, int maxMs = 3000) {
-  const auto tot = Klok::now() + std::chrono::milliseconds(maxMs);
-  while (!voorwaarde()) {
-    if (Klok::now() >= tot) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 int64_t MsSinds(Klok::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Klok::now() - t).count();

@@ -22,14 +22,6 @@ std::string Beschrijf(const std::vector<THSIBericht>& berichten) {
   return s;
 }
 
-bool WachtOp(const std::function<bool()>& voorwaarde, int maxMs = 3000) {
-  const auto tot = Klok::now() + std::chrono::milliseconds(maxMs);
-  while (!voorwaarde()) {
-    if (Klok::now() >= tot) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 }  // namespace
 
 TEST(HSIBerichten, CutWholeByteByByteAndInOddSplits) {

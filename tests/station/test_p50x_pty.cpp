@@ -16,14 +16,6 @@ namespace {
 using Klok = std::chrono::steady_clock;
 using Regels = std::vector<std::string>;
 
-bool WachtOp(const std::function<bool()>& voorwaarde, int maxMs = 3000) {
-  const auto tot = Klok::now() + std::chrono::milliseconds(maxMs);
-  while (!voorwaarde()) {
-    if (Klok::now() >= tot) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 bool Bevat(const Regels& regels, const std::string& deel) {
   for (const std::string& r : regels)

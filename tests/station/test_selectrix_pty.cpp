@@ -16,14 +16,6 @@ using Klok = std::chrono::steady_clock;
 
 // Lets the main thread handle its events until the condition holds or the
 // time is up.
-bool WachtOp(const std::function<bool()>& voorwaarde, int maxMs = 3000) {
-  const auto tot = Klok::now() + std::chrono::milliseconds(maxMs);
-  while (!voorwaarde()) {
-    if (Klok::now() >= tot) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 bool HeeftFrame(TNepCentrale& c, const std::string& frame) {
   for (const std::string& f : c.Frames())
