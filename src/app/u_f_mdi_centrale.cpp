@@ -3,9 +3,6 @@
 // feedback modules, occupancy points and accessory decoders; the decoders'
 // and the run records' view of the components; a link that breaks mid-run.
 //
-// Steps of protocols whose routines the component does not have yet (the
-// SRCP hand-shake) do what the component offers of them and leave the rest
-// inert.
 #include <QAction>
 #include <QCoreApplication>
 #include <algorithm>
@@ -327,9 +324,9 @@ bool Tf_mdi::CentraleGereed() {
     case kMassoth:
       // Ready once the station answered every loco request.
       return MassothLocOpdrachten.empty();
+    case kSrcp:
+      return com.SRCPOptiesAan();
     default:
-      // SRCP reports ready through a routine the component does not have
-      // yet: its start-up runs out at its limit.
       return false;
   }
 }
@@ -355,6 +352,9 @@ void Tf_mdi::CentraleGereedStappen() {
       break;
     case kMassoth:
       MassothZetModus(com, u_varia::MasStatusMessages);
+      break;
+    case kSrcp:
+      ZetS88Aantal(0);
       break;
     default:
       break;
@@ -399,6 +399,9 @@ void Tf_mdi::CentraleHandshakeStap() {
     case kEcos:
       com.EcosVerwerkZendrij("");
       break;
+    case kSrcp:
+      com.SRCPIsBezig();
+      break;
     case kMassoth:
       com.MassothVerwerkZendrij();
       break;
@@ -435,6 +438,9 @@ void Tf_mdi::CentraleZendrijStap() {
     case kEcos:
       com_digitaal->EcosVerwerkZendrij("");
       break;
+    case kSrcp:
+      com_digitaal->SRCPIsBezig();
+      break;
     default:
       break;
   }
@@ -467,6 +473,17 @@ bool Tf_mdi::CentraleAfsluitStap() {
       if (com.DinZendrij.empty()) return false;
       com.DinVerwerkZendrij();
       return !com.DinZendrij.empty();
+    case kSrcp:
+      // Feedback off and the queues empty, then the session is ended (once:
+      // the closing-step flag is reset by CentraleAfsluitPerSoort) and its
+      // last command answered. A server that does not answer does not hold
+      // the stop: each open command has a reply deadline.
+      if (com.SRCPS88Aantal != 0) com.SRCPZetS88Aantal(0);
+      if (com.SRCPIsBezig()) return true;
+      if (lnModusAfgesloten_) return false;
+      lnModusAfgesloten_ = true;
+      com.SRCPBeeindigSessie();
+      return com.SRCPIsBezig();
     case kMassoth:
       // The releases are answered, or their time is up: a station that
       // never answers does not hold the stop.
@@ -619,6 +636,9 @@ void Tf_mdi::ZetS88Aantal(uint8_t Aantal) {
   switch (DS()) {
     case kIntellibox:
       if (u_varia::IbTc) com_digitaal->IBZetS88Aantal(Aantal == 0 ? S88Aantal() : Aantal);
+      break;
+    case kSrcp:
+      com_digitaal->SRCPZetS88Aantal(std::max(Aantal, MaxModuleAantal));
       break;
     default:
       break;

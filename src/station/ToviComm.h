@@ -60,7 +60,11 @@ enum TDinAktie : uint8_t {
 // EDiTS-Pro.
 enum TEPAktie : uint8_t { eaEvent = 0, eaStroom = 1 };
 enum TEcosActie : uint8_t {};
-enum TDDWActie : uint8_t {};
+// SRCP.
+enum TDDWActie : uint8_t {
+  dwBezetmelding = 0, dwS88Fout = 1, dwGeenMotorola = 2, dwGeenDCC = 3, dwWisselDCC = 4, dwWisselMotorola = 5,
+  dwStroomAan = 6, dwStroomUit = 7
+};
 // Massoth.
 enum TMassothActie : uint8_t {
   msBezetmelding = 0, msNormaal = 1, msNoodstop = 2, msReset = 3, msLocEigenaar = 4, msLocGeweigerd = 5,
@@ -833,20 +837,87 @@ class TToviCom {
   bool EcosOvernemen = false;
 
   // ---- SRCP ----
+  // Two connections (commands, and on a 0.8 server the information session)
+  // and four send queues; one command is outstanding for both together, and
+  // nothing more goes out until an answer, or its reply deadline, finishes
+  // it. Session 0 of SRCPZend puts a preparation command in front of the
+  // open one (the receive side's recovery of an error answer).
   virtual void SRCPZend(uint8_t sessie, const std::string& opdracht, const std::string& init);
+  // The start of a run: the start-up letters begin again.
   virtual bool SRCPStart();
+  // The data handlers of the command and the information connection.
   virtual void SRCPOntvang();
+  void SRCPInfoOntvang();
   virtual void SRCPClientFout(const std::string& fout);
+  // Opening and closing the link: the session state starts afresh.
   virtual void SRCPWisSessie();
   TDDWLoc& SRCPGeefLoc(uint16_t adres);
   void SRCPSlaStroomOver() { SRCPStroomDoorlaten = false; }
   void SRCPZetHost(const std::string& host);
   void SRCPZetPoort(int poort);
   void SRCPVrijgeven();
+  // The start-up is complete (no start answer is awaited any more).
+  bool SRCPOptiesAan() const { return SRCPStartLetters.find('N') == std::string::npos; }
+  // Sends the next queued command when none is open; true while one is. A
+  // link that broke raises platform::EVerbindingsFout.
+  bool SRCPIsBezig();
+  void SRCPWissel(uint16_t adres, bool recht, bool dcc, uint16_t duur);
+  void SRCPZetS88Aantal(uint8_t aantal);
+  void SRCPVraagTerugmeldingen(uint16_t& teller, uint16_t tot);
+  void SRCPBeeindigSessie();
+  // One complete received line (time value still in front).
+  void SRCPVerwerkRegel(const std::string& regel);
   std::unique_ptr<platform::TVerbinding> SRCPClient;
   std::unique_ptr<platform::TVerbinding> SRCPInfoClient;
   std::map<std::string, std::unique_ptr<TDDWLoc>> SRCPLocs;
   bool SRCPStroomDoorlaten = true;
+  // A queued command with the initialisation line that goes with it; a
+  // command that is sent again after an error answer is marked, and gets
+  // no second recovery.
+  struct TSRCPOpdracht {
+    std::string Opdracht;
+    std::string Init;
+    bool Herhaling = false;
+  };
+  std::array<std::deque<TSRCPOpdracht>, 4> SRCPZendrij;  // sessions 1..4
+  std::string SRCPOpenOpdracht;
+  std::string SRCPOpenInit;
+  bool SRCPOpenHerhaling = false;
+  int64_t SRCPAntwoordTot = INT64_MAX;  // reply deadline of the open command
+  int SRCPAntwoordMs = 5000;
+  std::string SRCPVersie;
+  std::string SRCPStartLetters;         // one per start answer: "N" awaited, "J" received
+  bool SRCPGegroet = false;
+  std::string SRCPOntvangst;            // partial line of the command connection
+  std::string SRCPInfoOntvangst;        // partial line of the information connection
+  bool SRCPMotorolaBus = true;
+  bool SRCPDccBus = true;
+  uint8_t SRCPS88Aantal = 0;
+  bool SRCPStroomMeldingOverslaan = true;
+  // A partial line longer than this is dropped up to its line feed.
+  static constexpr std::size_t kSRCPMaxRegel = 4096;
+  // Contacts above this number do not fit the module word of the report.
+  static constexpr int kSRCPMaxContact = 124 * 16;
+
+ private:
+  void SRCPOntvangVan(platform::TVerbinding& client, std::string& ontvangst, bool& overslaan);
+  void SRCPStartRegel(const std::string& regel);
+  void SRCPNormaleRegel(const std::string& regel);
+  void SRCPRondAf(const std::string& opdracht = {});
+  void SRCPGeefOp(const std::string& reden);
+  void SRCPVerbindInfo();
+  void SRCPVuur(TDDWActie a, uint16_t d1, uint16_t d2);
+  bool srcpInOntvangst_ = false;
+  bool srcpMeerData_ = false;
+  bool srcpOverslaan_ = false;
+  bool srcpInfoOverslaan_ = false;
+  struct TSRCPGebeurtenis {
+    TDDWActie Actie;
+    uint16_t Data1, Data2;
+  };
+  std::vector<TSRCPGebeurtenis> srcpGebeurtenissen_;
+
+ public:
 
   // ---- LocoNet ----
   // Outgoing messages wait in LNZendrij (with their check byte) until the

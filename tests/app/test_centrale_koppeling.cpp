@@ -68,6 +68,10 @@ TEST(CentraleKoppeling, RoutinesTheComponentHasAreHandedOn) {
   EXPECT_TRUE(k.LNWissel(13, false, true));
   EXPECT_TRUE(k.MassothWissel(14, true, true));
   EXPECT_EQ(com.opnames, (std::vector<std::string>{"IBWissel 12 10", "LNWissel 13 01", "MassothWissel 14 11"}));
+  // SRCP queues its accessory command on session 4, link or not.
+  k.SRCPWissel(7, true, true, 250);
+  ASSERT_EQ(com.SRCPZendrij[3].size(), 1u);
+  EXPECT_EQ(com.SRCPZendrij[3].front().Opdracht, "SET 6 GA 7 1 1 250");
   // Nothing pending: the release counts as done.
   EXPECT_TRUE(k.GeefWisselVrij());
   EXPECT_EQ(&k.Com(), &com);
@@ -115,7 +119,6 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
   };
   const std::vector<Geval> gevallen = {
       {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
-      {"SRCPWissel", [&] { k.SRCPWissel(7, true, true, 250); return -1; }, -1},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
