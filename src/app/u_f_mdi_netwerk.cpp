@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -495,6 +496,21 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
       StuurNaarServer(103, u_varnet::CodeerReal(DagKilometers) + tien(AantalLocOpdrachten) +
                                tien(AantalWisselOpdrachten) + tien(AantalBezetmeldingen) +
                                u_varnet::CodeerWoord(AantalRijdend) + u_varnet::CodeerWoord(actief));
+      return;
+    }
+    case 110: {
+      // Running trains per type, counted where this PC drives them.
+      if (!u_varfil::LijstType) return;
+      std::map<const u_varfil::TFileType*, int> aantal;
+      for (u_lok::TLokRij* r : LokRijen)
+        if (r && r->Treintype && IsAutomatisch(r) && r->HuidigBlok && !r->HuidigBlok->Netwerk) ++aantal[r->Treintype];
+      for (int i = 0; i < u_varfil::LijstType->Count(); ++i) {
+        const u_varfil::TFileType* t = u_varfil::LijstType->Records(i);
+        if (t->TypeVlag) continue;
+        StuurNaarServer(111, u_varnet::CodeerWoord(t->netwerkid) + static_cast<char>(t->netmin) +
+                                 static_cast<char>(t->netmax) + u_varnet::CodeerWoord(aantal[t]) +
+                                 u_varnet::CodeerReal(t->totaalAfstand) + t->omschrijving);
+      }
       return;
     }
     case 231:
