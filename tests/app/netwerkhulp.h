@@ -61,6 +61,7 @@ class NetwerkTest : public ::testing::Test {
   TNepNetwerk server;
   std::unique_ptr<NetMdi> mdi = std::make_unique<NetMdi>();
   const std::string oudeNaam_ = u_varia::DatabaseNaam;
+  const bool oudeMeldWin_ = u_varia::MeldWin;
 
   void SetUp() override {
     u_varia::NetwerkModus = true;
@@ -77,6 +78,7 @@ class NetwerkTest : public ::testing::Test {
     u_varia::NetwerkPoort = 5000;
     u_varia::NetwerkServerControle = 0;
     u_varia::DatabaseNaam = oudeNaam_;
+    u_varia::MeldWin = oudeMeldWin_;
   }
   // Connects and waits for the server's code 0 and the resynchronisation.
   void Verbind() {

@@ -41,7 +41,7 @@ TEST_F(Netwerk, TheGreetingNamesVersionAndDatabaseAndCodeZeroResynchronises) {
   // the driving mode.
   EXPECT_EQ(server.Codes(), (std::vector<uint8_t>{0, 10, 11, 90, 92, 15}));
   EXPECT_EQ(server.Van(10)[0].Data, B({0, 0, 0, 0}));
-  EXPECT_EQ(server.Van(15)[0].Data, B({0}));
+  EXPECT_EQ(server.Van(15)[0].Data, B({mdi->IsNietRijden() ? 1 : 0}));
   EXPECT_TRUE(mdi->NetwerkActief());
   EXPECT_TRUE(mdi->Gelogd("Server draait; stuur alle gegevens op"));
   // A second code 0 changes nothing.

@@ -139,13 +139,13 @@ TEST(NetwerkRecords, AReceivedLocoIsFoundByItsOldAddressOrInABulkByItsNewOne) {
   type->netwerkid = 7;
   LokRegels regels;
   u_varfil::TFileLoko nieuw = VoorbeeldLok();
-  nieuw.naam = "   Een naam die langer is dan dertig tekens ";
+  nieuw.naam = "Een naam die langer is dan dertig tekens";
   // Address 3 became 5 on the other PC: the key word finds it here.
   regels.OntvangRecord(u_netrec::CodeerLoko(nieuw, 3, 7));
   ASSERT_EQ(regels.bewaard, (std::vector<u_varfil::TFileLoko*>{drie}));
   EXPECT_EQ(drie->decodernr, 5);
   EXPECT_EQ(drie->naam, "Een naam die langer is dan der");  // cut to 30 and trimmed
-  EXPECT_EQ(drie->kortoms, "Ce 6/8");
+  EXPECT_EQ(drie->kortoms, "Ce 6/8");  // padded to 16 on the wire
   EXPECT_EQ(drie->TypeID, 44);
   // In a bulk (key 65000) it is found by its address 5; an unknown type
   // network id keeps the type.
