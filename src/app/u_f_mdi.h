@@ -72,6 +72,7 @@ class QSoundEffect;
 class QMediaPlayer;
 class QAudioOutput;
 class QToolBar;
+class QTcpSocket;
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -680,8 +681,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
   virtual void LokOverzichtVerversen();                       // the loco overview's lines
   virtual void RijwindowVerversen(TRijwindow* w) { if (w) w->VerversGegevens(); }  // Tf_lory.VerversGegevens
-  virtual bool NetwerkActief() { return false; }              // mn_actief checked
-  virtual void NetwerkHerstel() {}                            // the link to the server again
+  virtual bool NetwerkActief();                               // mn_actief checked
+  virtual void NetwerkHerstel();                              // the link is gone: reset, reconnect wanted
   virtual std::vector<QObject*> BaanEditors() { return {}; }  // the Tf_baan forms
   virtual void ToonKaartMonitor(u_varrdn::TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
   virtual bool BlokOnderhoudActief() { return false; }        // Tf_blok is the active child
@@ -1229,7 +1230,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void EcosKoppelHandregelaars() {}                // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
   virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
-  virtual void NetwerkServerWacht() {}                     // watch of the network server
+  virtual void NetwerkServerWacht();                       // watch of the network server
   virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
   virtual void StartKruisingVerbinding() {}                // the crossing link
   virtual void SluitKruisingVerbinding() {}
@@ -2032,6 +2033,100 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::string herhaaldeFout_;
   int64_t herhaaldeFoutAantal_ = 0;
   int64_t herhaaldeFoutLaatst_ = 0;
+
+ public:
+  // ==== Multi-PC network client (u_f_mdi_netwerk*.cpp) ====
+  // The reconnect wish and its countdown are NetwerkAfgebroken and
+  // NetwerkHerstelAftelling of the timers; ServerActief, AllePcsOk, the
+  // rights and PcAfsluiten are kept with the lookups.
+  QTcpSocket* TCPClient1 = nullptr;  // made by the first VerbindNetwerk
+  QAction* mn_actief = nullptr;      // "&Actief"
+  QAction* mn_instel = nullptr;      // "&Instellingen"
+  std::string NetwerkBuffer;         // received bytes not yet framed
+  int64_t NetwerkControleTijd = u_tick::kNietGewapend;
+  int64_t NetwerkFrameSinds = u_tick::kNietGewapend;     // an incomplete frame waits since
+  int64_t NetwerkVerbindenSinds = u_tick::kNietGewapend;  // a connect started at
+  int32_t TeTonenRecord = -1;
+  // Wider than a real peer ever sends: beyond it the link is closed.
+  static constexpr std::size_t kNetwerkBufferMax = 1u << 20;
+  static constexpr int kNetwerkWachtMs = 10000;  // connect and incomplete-frame limits
+  void MaakNetwerkMenu();            // the items of "&Netwerk"
+  void mn_actiefClick();
+  void mn_instelClick();
+  virtual void VerbindNetwerk();
+  void TCPClient1Connect();
+  void TCPClient1Data();
+  void TCPClient1Close();
+  void TCPClient1Error(int Code, const std::string& Tekst);
+  // Closes the link without a close event (the caller does what follows).
+  void SluitNetwerk();
+  bool IsNetwerkVerbonden() const;
+  // Frames to the server once it announced itself; else dropped.
+  void StuurNaarServer(int Code, const std::string& Data);
+  // One received frame: code and payload.
+  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data);
+  // Boxes, the 2000 ms wait and the bulk steps run here, outside the
+  // receive handler (a timer calls it; tests may call it directly).
+  void NetwerkTakenStap();
+  bool HeeftNetwerkTaken() const { return !netTaken_.empty() || !netBoxen_.empty(); }
+  // A table window as the network reaches it: 'L' locomotives, 'T' train
+  // types, 'S' cab-control cars. The editors plug in through NetwerkTabel.
+  class TNetwerkTabel {
+   public:
+    virtual ~TNetwerkTabel() = default;
+    virtual bool Getoond() const = 0;
+    // The payloads of the records to send in a bulk, in list order (each
+    // record frame followed by its information text, if any).
+    virtual std::vector<std::pair<int, std::string>> BulkBerichten() = 0;
+    virtual void OntvangRecord(const std::string& Data) = 0;       // 41/46/56
+    virtual void OntvangInfo(const std::string& Data) = 0;         // 65
+    // 42/47/57: false when the window refuses; Gevonden false: unknown.
+    virtual bool Verwijder(int Sleutel, bool& Gevonden) = 0;
+    virtual void MarkeerBulk() = 0;                                // 60/61/62
+    // Code 231: sends its information texts; false when it sent nothing.
+    virtual bool StuurInfoTeksten() { return false; }
+  };
+  virtual TNetwerkTabel* NetwerkTabel(char /*Soort*/) { return nullptr; }
+  // Code 232: the log book (2) and the block properties (3); false when that
+  // window is shown or missing.
+  virtual bool StuurInfoTekstenVan(int /*Soort*/) { return false; }
+  // Hand-over hooks of the traction (checked without forming when
+  // Toepassen is false) and of the network state of code 24.
+  virtual bool NetwerkTractie(u_lok::TLokRij* /*Rij*/, const std::string& /*Tekst*/, bool /*Toepassen*/) {
+    return true;
+  }
+  virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
+  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* /*Rij*/) {}
+  // A box shown after the receive handler returned.
+  virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+
+ private:
+  void VerwerkOvergave(uint8_t Code, const std::string& Data);
+  void OntvangOvergave20(const std::string& Data);
+  void VerwerkRecordBericht(uint8_t Code, const std::string& Data);
+  void NetwerkFout(const std::string& Tekst);  // log, close, reconnect
+  void PostNetwerkBox(const std::string& Tekst);
+  struct TNetTaak {
+    int64_t Vanaf = 0;       // tick from which it may run
+    int Code = 0;            // frame to send
+    std::string Data;
+    std::string Log;         // line logged when it is sent
+  };
+  std::vector<TNetTaak> netTaken_;
+  std::vector<std::string> netBoxen_;
+  QTimer* netTimer_ = nullptr;
+  // Owns TCPClient1: closed with its signals blocked, so that the window's
+  // end raises no close event.
+  struct TNetSocketWisser {
+    void operator()(QTcpSocket* s) const;
+  };
+  std::unique_ptr<QTcpSocket, TNetSocketWisser> netSocket_;
+  bool inNetwerkData_ = false;
+  bool zenderGezet_ = false;
+
+ public:
+  // ==== end multi-PC network client ====
+
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

@@ -50,7 +50,6 @@ void Tf_mdi::MenuSpookClick(QAction*) { Aanvullen("MenuSpookClick"); }
 void Tf_mdi::ZetSpookBediening() { Aanvullen("ZetSpookBediening"); }
 void Tf_mdi::ToonKlok() { Aanvullen("ToonKlok"); }
 void Tf_mdi::ZoekWdqDatabases() { Aanvullen("ZoekWdqDatabases"); }
-void Tf_mdi::NetwerkHersynchroniseren() { Aanvullen("NetwerkHersynchroniseren"); }
 void Tf_mdi::MaakVasteVensters() {
   // The loco overview and the loco information window come with the
   // locomotive windows; the emergency-stop notice is made when first needed.
@@ -120,6 +119,7 @@ void Tf_mdi::MaakHoofdmenu() {
   m_vensters = menu("&Vensters");
   m_netwerkMenu = menu("&Netwerk");
   m_netwerkMenu->menuAction()->setVisible(u_varia::NetwerkModus);
+  MaakNetwerkMenu();
 
   // The buttons mirror the menu items: a button shows the state of its item.
   tbb_mute = maak("Geluid aan-/uitzetten", true);

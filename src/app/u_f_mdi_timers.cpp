@@ -150,7 +150,7 @@ void Tf_mdi::tim_diversTimer() {
     if (NetwerkHerstelAftelling != 0) {
       --NetwerkHerstelAftelling;
     } else {
-      NetwerkHerstel();
+      VerbindNetwerk();
       NetwerkHerstelAftelling = 8;
     }
   }

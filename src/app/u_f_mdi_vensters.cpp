@@ -216,10 +216,6 @@ u_f_childini::Tf_childini* Tf_mdi::MaakTabelWindow(const std::string& Code) {
   return nullptr;
 }
 
-void Tf_mdi::StuurNaarServerTekst(uint8_t /*Code*/, const std::string& /*Tekst*/) {
-  SchrijfLog(64, "StuurNaarServer: aanvullen!");
-}
-
 // ---- Checks and warnings ----
 
 int Tf_mdi::VrijeBronnen() { return U_basis::GeefVrijeResources(); }

@@ -26,7 +26,7 @@ struct TimerMdi : TestMdi {
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
   void SpeelGeluid(const std::string& b, uint8_t, const std::string&) override { geluiden.push_back(b); }
   void HerlaadGegevens(bool h) override { herladen.push_back(h); }
-  void NetwerkHerstel() override { ++herstel; }
+  void VerbindNetwerk() override { ++herstel; }
   std::vector<QObject*> BaanEditors() override { return editors; }
 };
 
