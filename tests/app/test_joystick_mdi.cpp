@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include "ToviJoy.h"
+#include "mappen.h"
 #include "mdihulp.h"
 #include "nepjoystick.h"
 #include "tijdelijkemap.h"
