@@ -225,7 +225,7 @@ void Tf_ecos::VerwerkRegel(ToviComm::TComLog Soort, const std::string& Tekst) {
       }
       if (!OpenBestand()) return;
     }
-    const QByteArray b = QByteArray::fromStdString(regel + "\r\n");
+    const QByteArray b = QByteArray::fromStdString(regel + "\n");
     if (bestand_->write(b) != b.size() || !bestand_->flush()) BestandsFout(EcosA(bestand_->errorString()));
   }
 }

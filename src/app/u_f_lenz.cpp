@@ -222,7 +222,7 @@ void Tf_lenz::VerwerkTekst(const std::string& Tekst) {
 }
 
 void Tf_lenz::SchrijfLogRegel(const std::string& Regel) {
-  const QByteArray b = QByteArray::fromStdString(Regel + "\r\n");
+  const QByteArray b = QByteArray::fromStdString(Regel + "\n");
   if (log_->write(b) != b.size() || !log_->flush()) LogFout(LenzA(log_->errorString()));
 }
 

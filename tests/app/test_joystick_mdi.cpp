@@ -17,15 +17,16 @@ namespace {
 
 // A table HAND with one controller of each kind given.
 struct HandTabel {
-  explicit HandTabel(std::initializer_list<uint8_t> soorten) {
+  explicit HandTabel(const std::vector<uint8_t>& soorten) {
     u_varfil::LijstHand = std::make_unique<u_varfil::TLijst<u_varfil::TFileHand>>();
     int id = 0;
     for (uint8_t s : soorten) {
       auto h = std::make_unique<u_varfil::TFileHand>();
       h->id = ++id;
       h->handtype = s;
-      h->omschrijving = "hand " + std::to_string(id);
-      u_varfil::LijstHand->Append(h->omschrijving, std::move(h));
+      const std::string naam = "hand " + std::to_string(id);
+      h->omschrijving = naam;
+      u_varfil::LijstHand->Append(naam, std::move(h));
     }
   }
   ~HandTabel() { u_varfil::LijstHand.reset(); }
@@ -77,7 +78,7 @@ TEST_F(JoystickMdi, TheWindowsJoystickHasThirtyOneStepsAndItsReportsAreKept) {
 TEST_F(JoystickMdi, TheThirdAxisTogglesTheStopButCannotLiftItWithinFiveSeconds) {
   struct Geval {
     const char* naam;
-    std::initializer_list<uint8_t> handen;
+    std::vector<uint8_t> handen;
     bool loopt;
     int wachtMs;          // after switching on, before the next press
     bool aanNaEerste, aanNaTweede;
@@ -91,9 +92,9 @@ TEST_F(JoystickMdi, TheThirdAxisTogglesTheStopButCannotLiftItWithinFiveSeconds) 
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     HandTabel tabel(g.handen);
-    u_varia::BesturingLoopt = g.loopt;
     JoyMdi mdi;
     mdi.CommGereed = true;
+    u_varia::BesturingLoopt = g.loopt;
     auto drukZ = [&] {
       mdi.ToviJoy1->VerwerkAs(3, 0);      // 1: switch closed
       mdi.ToviJoy1->VerwerkAs(3, 65535);  // 0: open again

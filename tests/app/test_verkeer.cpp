@@ -17,6 +17,7 @@
 
 #include "ToviComm.h"
 #include "ToviKlok.h"
+#include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
 #include "tijdelijkemap.h"
@@ -120,9 +121,9 @@ TEST_F(Verkeer, EcosLinesCarryKindTimeNumberAndTheDataAsChosen) {
       {u_f_ecos::etGeen, false, u_f_ecos::evAscii, ToviComm::clOntvangen, "abc", "O: abc"},
       {u_f_ecos::etKlok, false, u_f_ecos::evAscii, ToviComm::clZenden, "abc", "Z: 13:14:15\tabc"},
       {u_f_ecos::etVerstreken, false, u_f_ecos::evAscii, ToviComm::clOntvangen, "abc", "O: 250\tabc"},
-      {u_f_ecos::etMilliseconde, false, u_f_ecos::evAscii, ToviComm::clOntvangen, "abc", "O: 5250\tabc"},
+      {u_f_ecos::etMilliseconde, false, u_f_ecos::evAscii, ToviComm::clOntvangen, "abc", "O: {t}\tabc"},
       {u_f_ecos::etGeen, true, u_f_ecos::evAscii, ToviComm::clOntvangen, "abc", "O: 1\tabc"},
-      {u_f_ecos::etMilliseconde, true, u_f_ecos::evAscii, ToviComm::clFout, "abc", "F: 1\t5250\tabc"},
+      {u_f_ecos::etMilliseconde, true, u_f_ecos::evAscii, ToviComm::clFout, "abc", "F: 1\t{t}\tabc"},
       {u_f_ecos::etGeen, false, u_f_ecos::evDecimaal, ToviComm::clOntvangen, "A\x01\xff", "O: 65 1 255"},
       {u_f_ecos::etGeen, false, u_f_ecos::evHex, ToviComm::clZenden, "A\x01\xff", "Z: 41 01 FF"},
       {u_f_ecos::etGeen, false, u_f_ecos::evHex, ToviComm::clMelding, "tekst", "M: tekst"},
@@ -139,7 +140,10 @@ TEST_F(Verkeer, EcosLinesCarryKindTimeNumberAndTheDataAsChosen) {
     w.VerwerkRegel(g.soort, g.tekst);
     const auto regels = EcosRegels(w);
     ASSERT_EQ(regels.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(regels[0]), platform::NaarQString(g.verwacht));
+    std::string verwacht = g.verwacht;
+    if (const size_t p = verwacht.find("{t}"); p != std::string::npos)
+      verwacht.replace(p, 3, std::to_string(u_tick::GeefTickCount()));
+    EXPECT_EQ(QString::fromStdString(regels[0]), platform::NaarQString(verwacht));
   }
 }
 
@@ -221,8 +225,8 @@ TEST_F(Verkeer, EcosLogFilesGetANumberWhenTheNameIsTakenWithinTheSameSecond) {
   }
   const std::string basis = map.Pad() + "Proef_spec_20260301_131415";
   EXPECT_EQ(namen, (std::vector<std::string>{basis + ".txt", basis + "_2.txt", basis + "_3.txt"}));
-  EXPECT_EQ(Lees(namen[0]), "O: regel 0\r\n");
-  EXPECT_EQ(Lees(namen[2]), "O: regel 2\r\n");
+  EXPECT_EQ(Lees(namen[0]), "O: regel 0\n");
+  EXPECT_EQ(Lees(namen[2]), "O: regel 2\n");
 }
 
 TEST_F(Verkeer, EcosMissingLogFolderSwitchesTheFileOff) {
@@ -244,8 +248,9 @@ TEST_F(Verkeer, EcosLogErrorIsQueuedAsASystemError) {
   Tf_ecos w(nullptr, nullptr);
   w.MeldLogFout("Geen ruimte");
   w.MeldLogFout("");
-  EXPECT_TRUE(vanger.Bevat("Systeemfout: \"Geen ruimte\" bij aanmaken logbestand"));
-  EXPECT_TRUE(vanger.Bevat("Onbekende fout bij aanmaken logbestand"));
+  // Without a main window the message goes to the program's log.
+  EXPECT_EQ(vanger.logregels, (std::vector<std::string>{"Systeemfout: \"Geen ruimte\" bij aanmaken logbestand",
+                                                        "Onbekende fout bij aanmaken logbestand"}));
 }
 
 TEST_F(Verkeer, EcosSettingsAreReadWhenShownAndWrittenWhenDestroyed) {
@@ -330,7 +335,7 @@ TEST_F(Verkeer, LenzMemoKeepsThreeHundredLinesAndCanShowTheTick) {
   w.but_clearClick();
   w.chk_tijd->setChecked(true);
   w.VerwerkTekst("- Alles aan");
-  EXPECT_EQ(Memo(w), (std::vector<std::string>{"(5000) - Alles aan"}));
+  EXPECT_EQ(Memo(w), (std::vector<std::string>{"(" + std::to_string(u_tick::GeefTickCount()) + ") - Alles aan"}));
   w.chk_tooncom->setChecked(false);
   w.VerwerkTekst("niet getoond");
   EXPECT_EQ(Memo(w).size(), 1u);
@@ -338,6 +343,7 @@ TEST_F(Verkeer, LenzMemoKeepsThreeHundredLinesAndCanShowTheTick) {
 
 TEST_F(Verkeer, LenzLogFileStartsWithItsHeaderAndAMissingFolderSwitchesItOff) {
   const std::string pad = map.Pad() + "lenz.log";
+  const int64_t begin = u_tick::GeefTickCount();
   {
     Tf_lenz w(nullptr, &com);
     w.edt_logfile->setText(QString::fromStdString(pad));
@@ -352,7 +358,8 @@ TEST_F(Verkeer, LenzLogFileStartsWithItsHeaderAndAMissingFolderSwitchesItOff) {
     EXPECT_FALSE(w.LogOpen());
     EXPECT_TRUE(w.edt_logfile->isEnabled());
   }
-  EXPECT_EQ(Lees(pad), "5000: start met aanmaken logfile\r\n5000: - Alles aan\r\n5005: - Emergency off\r\n");
+  const std::string t0 = std::to_string(begin), t1 = std::to_string(begin + 5);
+  EXPECT_EQ(Lees(pad), t0 + ": start met aanmaken logfile\n" + t0 + ": - Alles aan\n" + t1 + ": - Emergency off\n");
 
   Tf_lenz w(nullptr, &com);
   w.edt_logfile->setText(QString::fromStdString(map.Pad() + "weg/lenz.log"));
@@ -404,10 +411,11 @@ TEST_F(Verkeer, LenzReplayGivesTheReceivedBytesOfALogOneLinePerClick) {
     const size_t voor = Memo(w).size();
     w.but_leesinputClick();
     const std::string label = w.lbl_logfile->text().toStdString();
-    if (*s.label)
+    if (*s.label) {
       EXPECT_EQ(label, s.label);
-    else
+    } else {
       EXPECT_NE(label.find("overgeslagen"), std::string::npos) << label;
+    }
     const auto memo = Memo(w);
     if (*s.memo) {
       ASSERT_EQ(memo.size(), voor + 1);
