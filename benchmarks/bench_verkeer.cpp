@@ -3,7 +3,10 @@
 // lines and written to the log file.
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
