@@ -87,6 +87,7 @@ namespace u_varfilbaan { struct TFileBsav; struct TFileDsav; struct TFileWsts; s
 namespace Wissels { class TWisselBasis; }
 // ---- end run state records
 namespace u_f_child { class Tf_child; }
+namespace ToviJoy { class TToviJoy; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
 class QMdiArea;
 namespace u_f_log { class Tf_log; }
@@ -1139,8 +1140,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Closes the ports (Forceer: also those that count as closed).
   virtual void SluitCommPoorten(bool Forceer);
   // The station traffic window: open, and a line of the given kind for it.
-  virtual bool CentraleVensterOpen() { return false; }
-  virtual void CentraleVensterRegel(uint8_t, const std::string&) {}
+  virtual bool CentraleVensterOpen();
+  virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
   virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
   virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
   bool KanZenden();                                        // Maerklin: not in its own stop state
@@ -1236,8 +1237,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SluitKruisingVerbinding() {}
   virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
   virtual void ActiesBezetStand();                       // points pass their state to actions
-  virtual void StartJoystick() {}                          // game-port hand controller
-  virtual void StopJoystick() {}
+  virtual void StartJoystick();                            // game-port hand controller
+  virtual void StopJoystick();
   virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
   virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
   virtual bool InitParallel();                             // parallel-port output cards
@@ -2012,6 +2013,26 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The ports in use: the distinct addresses 1..4 of the "P" cards, in list order.
   std::vector<int> GeefParallellePoorten() const;
   // ==== end external panels, start keypads and parallel-port output cards ====
+
+  // ==== game-port joystick ====
+  struct TToviJoyWeg {
+    void operator()(ToviJoy::TToviJoy* Joy) const;
+  };
+  using TToviJoyPtr = std::unique_ptr<ToviJoy::TToviJoy, TToviJoyWeg>;
+  // Game port 1, a position every 50 ms, the third axis a switch and 31
+  // steps on each axis; made with the window.
+  TToviJoyPtr ToviJoy1 = MaakToviJoy();
+  TToviJoyPtr MaakToviJoy();
+  // The last value per axis (1..3) and state per button (1..4) it reported.
+  std::array<uint16_t, 4> HandAssen{};
+  std::array<bool, 5> HandKnoppen{};
+  void ToviJoy1AsChange(uint8_t AAsNr, int AWaarde);
+  void ToviJoy1ButtonChange(uint8_t ButNr, bool pressed);
+  uint16_t GeefHandAs(uint8_t As) const;
+  bool GeefHandKnop(uint8_t Knop) const;
+  // A hand controller of the game-port kind (2) is configured.
+  bool HeeftJoystickHandregelaar() const;
+  // ==== end game-port joystick ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;

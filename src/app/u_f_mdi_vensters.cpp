@@ -12,6 +12,8 @@
 #include "inifile.h"
 #include "u_f_child.h"
 #include "u_f_childini.h"
+#include "u_f_ecos.h"
+#include "u_f_lenz.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -75,6 +77,9 @@ void Tf_mdi::OpenWindowOpNaam(const std::string& Naam) {
 }
 
 u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
+  // The station traffic windows take the command station's component.
+  if (Deel == "ecos") return new u_f_ecos::Tf_ecos(MdiArea, com_digitaal.get());
+  if (Deel == "lenz") return new u_f_lenz::Tf_lenz(MdiArea, com_digitaal.get());
   SchrijfLog(64, "MaakWindowOpNaam(f_" + Deel + "): aanvullen!");
   return nullptr;
 }
