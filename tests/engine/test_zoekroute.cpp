@@ -284,6 +284,21 @@ TEST_F(ZoekRouteTest, AlternativeBlocksFollowSingleExits) {
   EXPECT_EQ(u_lok::ZoekAlternatieveBlokken(h, n, d->Id, 99, false), "");
 }
 
+TEST_F(ZoekRouteTest, GivenDestinationStartsTheSearchWhenAutoIsOn) {
+  for (const uint8_t automatisch : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(automatisch));
+    Opnieuw();
+    u_varia::AutoZoekAuto = automatisch;
+    TBlok* a = B(2);
+    TBlok* doel = B(3);
+    Keten({vorig_, start_, a, doel});
+    u_lok::ZetNaarBlok(lok_, doel, true);
+    EXPECT_EQ(Stappen(), automatisch == 1 ? Id(a) + "," + Id(doel) : "");
+    EXPECT_EQ(lok_->NaarBlok, automatisch == 1 ? nullptr : doel);
+  }
+  u_varia::AutoZoekAuto = 0;
+}
+
 TEST_F(ZoekRouteTest, FoundRouteWaitsWhenDropSettingAsksIt) {
   u_varia::DragDropWacht = true;
   TBlok* doel = B(2);
