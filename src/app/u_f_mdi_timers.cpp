@@ -11,6 +11,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
+#include "u_lok_zoekroute.h"
 #include "u_varfil_tabel.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -91,7 +92,13 @@ void Tf_mdi::tim_meldingTimer() {
     MeldingTimerNodig = false;
     ma_centraleClick(ma_centrale);
   }
-  if (!Meldingen.empty()) {
+  // A reload waits while a route search holds the model: it comes again
+  // at the next tick of this timer.
+  const bool herladenWacht =
+      !Meldingen.empty() && Meldingen.front().rfind("$$", 0) == 0 && u_lok::IsRouteZoekenBezig();
+  if (herladenWacht) {
+    tim_melding->start();
+  } else if (!Meldingen.empty()) {
     const std::string melding = Meldingen.front();
     Meldingen.erase(Meldingen.begin());
     if (melding.rfind("$$", 0) == 0) {

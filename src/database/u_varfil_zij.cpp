@@ -155,7 +155,8 @@ TFileDvre LeesStap(const std::string& regel) {
   s.Rijgedrag = LeesByte(v(), 0);
   s.StopTijdMin = LeesWord(v(), 0);
   s.StopTijdMax = LeesWord(v(), 0);
-  s.InrijBezet = LeesInt(v(), 0) != 0;
+  // A number (the entering rule) or a Boolean, as the route search writes it.
+  s.InrijBezet = LeesBool(v(), false);
   s.MagKeren = LeesBool(v(), false);
   s.VerderAls = LeesTekst(v());
   s.VertraagMin = LeesWord(v(), 0);

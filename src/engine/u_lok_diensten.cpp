@@ -24,6 +24,7 @@
 #include "u_lok_treintype.h"
 #include "u_lok_vasteroute.h"
 #include "u_lok_stoppen.h"
+#include "u_lok_tractie.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 
@@ -79,7 +80,7 @@ uint8_t TLokDiensten::GeefHuidigeStap(const TLokRij& Rij) const { return u_lok::
 
 uint8_t TLokDiensten::GeefGewensteStap(const TLokRij& Rij) const { return u_lok::GeefGewensteStap(Rij); }
 
-int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return Rij.TreinLengte; }
+int TLokDiensten::GeefTreinlengte(const TLokRij& Rij) const { return u_lok::GeefTreinlengte(Rij); }
 
 bool TLokDiensten::MagKeren(TLokRij& Rij, u_varrdn::TBlok* Blok) { return u_lok::MagKeren(Rij, Blok, nullptr); }
 
@@ -95,7 +96,7 @@ void TLokDiensten::VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int M
 
 void TLokDiensten::ZetStilstaandVlag(TLokRij& Rij, bool Waarde) { u_lok::ZetStilstaandVlag(Rij, Waarde); }
 
-bool TLokDiensten::HeeftBovenleidingNodig(const TLokRij& Rij) const { return Rij.Elektrisch; }
+bool TLokDiensten::HeeftBovenleidingNodig(const TLokRij& Rij) const { return u_lok::HeeftBovenleidingNodig(Rij); }
 double TLokDiensten::BepaalStopParameter(TLokRij& Rij, u_varrdn::TBlok* Blok, int Soort) {
   return BepaalStopParameters(Rij, Blok, Soort);
 }

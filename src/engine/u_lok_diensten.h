@@ -85,8 +85,9 @@ class TLokDiensten {
   // gives; Uitgang the exit when known). Default: allowed.
   virtual bool ControleerBlokVerbod(TLokRij& Rij, u_varrdn::TBlok* Naar, u_varrdn::TBlok* Van, int Modus,
                                     const void* Uitgang);
-  // Searches a route to the destination. Default: none is searched.
-  virtual void ZoekRoute(TLokRij& Rij, u_varrdn::TBlok* Naar, int MaxBlokken, const std::string* Lijst) {}
+  // Searches a route to the destination (MaxBlokken non-zero: a panel's
+  // search with its block list). Default: u_lok::ZoekRoute.
+  virtual void ZoekRoute(TLokRij& Rij, u_varrdn::TBlok* Naar, int MaxBlokken, const std::string* Lijst);
   // Works off the pending actions with that key ("B", "s", "E"). Default: nothing.
   virtual void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag);
   // Writes the crash-protection line of the locomotive. Default:
@@ -336,8 +337,9 @@ class TLokDiensten {
   // Model-car databases: plans the side indicator for the next move.
   // Default: nothing.
   virtual void PlanWdqKantFunctie(TLokRij& Rij) {}
-  // Splits a multiple traction. Default: nothing.
-  virtual void WisBlokgegevens(TLokRij& Rij) {}
+  // Splits a multiple traction. Default: u_lok::WisBlokgegevens without a
+  // partner, role 0 and no flags, for a locomotive in multiple traction.
+  virtual void WisBlokgegevens(TLokRij& Rij);
   // The block carries the stop time of its pair over to the other block.
   // Default: false.
   virtual bool NeemtStoptijdOver(u_varrdn::TBlok* Blok) { return false; }
@@ -381,6 +383,12 @@ class TLokDiensten {
   // its way ahead.
   virtual bool ControleerGemistePunten(TLokRij& Rij, u_varrdn::TBezet* Punt);
   // ---- end mdi ----
+
+  // ---- route search ----
+  // Lets the window system process pending messages once (the route search
+  // does so while it runs). Default: the model's message seam.
+  virtual void VerwerkBerichten();
+  // ---- end route search ----
 };
 
 TLokDiensten& LokDiensten();

@@ -17,6 +17,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_lok_functies.h"
+#include "u_lok_zoekroute.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -526,6 +527,8 @@ void VernietigLokRij(TLokRij* Rij) {
   LokDiensten().OntkoppelHandregelaar(*Rij);
   BlokDiensten().BezetmeldersVergeetLok(*Rij);
   BlokDiensten().BlokkenVergeetLok(*Rij);
+  // A route search for it still on the stack frees it when it returns.
+  if (HoudLokRijVastVoorZoeken(Rij)) weg.release();
 }
 
 const std::vector<TLokRij*>& GeefBewaakteLokken(int32_t AcloId) {
@@ -588,6 +591,8 @@ int MaakLokRijen(u_varrdn::TMdiModel& Mdi) {
 }
 
 void VrijgevenLokRijen(u_varrdn::TMdiModel& Mdi) {
+  // The model goes after the records: a running route search stops touching it.
+  BreekRouteZoekenAf();
   std::vector<TLokRij*> lijst;
   lijst.swap(Mdi.LokRijen);
   for (TLokRij* rij : lijst) VernietigLokRij(rij);

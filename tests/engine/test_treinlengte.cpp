@@ -127,7 +127,9 @@ TEST_F(Treinlengte, SettingTheLength) {
     SCOPED_TRACE(g.naam);
     u_varia::LengteIncLoc = g.metLoc;
     u_lok::TLokRij* r = Lok(500);
-    u_lok::TLokRij* gekoppeld = Lok(40);
+    // Without a length of its own: its train length is 40 (its own length
+    // would count as well).
+    u_lok::TLokRij* gekoppeld = Lok(40, 0);
     if (g.tractie) {
       r->TractieRol = 1;
       r->Tractie = {gekoppeld};
