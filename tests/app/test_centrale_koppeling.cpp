@@ -114,7 +114,6 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
     int antwoord;   // -1: the operation gives none
   };
   const std::vector<Geval> gevallen = {
-      {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
       {"SRCPWissel", [&] { k.SRCPWissel(7, true, true, 250); return -1; }, -1},
   };
   for (const Geval& g : gevallen) {
@@ -125,6 +124,21 @@ TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
   }
   EXPECT_EQ(com.Nep().Geschreven, "");
   EXPECT_TRUE(com.opnames.empty());
+}
+
+TEST(CentraleKoppeling, EcosAccessoriesGoToTheStationAsSwitchCommands) {
+  std::vector<platform::TNepVerbinding*> tcp;
+  ToviComm::TToviCom com([&tcp](platform::TVerbindingSoort soort) {
+    auto v = std::make_unique<platform::TNepVerbinding>();
+    if (soort == platform::TVerbindingSoort::Tcp) tcp.push_back(v.get());
+    return std::unique_ptr<platform::TVerbinding>(std::move(v));
+  });
+  com.SetDigitaalSysteem(11);
+  com.OpenVerbinding();
+  ASSERT_EQ(tcp.size(), 1u);
+  TToviKoppeling k(com);
+  k.EcosWissel(7, true, 255, 2, "");
+  EXPECT_EQ(tcp[0]->Geschreven, "set(11,switch[DCC7g])");
 }
 
 TEST(CentraleKoppeling, LocoNetModeIsReadyOnlyWhileTheLineIsFree) {
