@@ -89,7 +89,14 @@ std::vector<std::pair<std::string, std::string>> EcosLeesParen(const std::string
       if (!sleutel.empty()) paren.emplace_back(sleutel, std::string());
       break;
     }
+    // The key is the last word before "["; words before it are groups
+    // without a value.
     std::string sleutel = EcosTrim(tekst.substr(pos, haak - pos));
+    for (std::size_t sp = sleutel.find_first_of(" \t"); sp != std::string::npos;
+         sp = sleutel.find_first_of(" \t")) {
+      paren.emplace_back(sleutel.substr(0, sp), std::string());
+      sleutel = EcosTrim(sleutel.substr(sp));
+    }
     std::string waarde;
     std::size_t v = haak + 1;
     if (v < n && tekst[v] == '"') {
@@ -148,8 +155,16 @@ void TToviCom::EcosVerwerkZendrij(const std::string& regel) {
   const uint8_t s = digitaalSysteem_;
   if (s != 11 && s != 12 && s != 17) return;
   if (!regel.empty()) EcosZendrij.push_back(regel);
-  // The link broke while no command went: the run learns it here, once,
-  // and closes the link.
+  // A peer that went away is only seen by an operation on the link: look
+  // at it every time. The run learns of a broken link here, once, and
+  // closes it.
+  if (EcosVerbroken.empty() && EcosClient && EcosClient->IsOpen()) {
+    try {
+      EcosClient->Wachtend();
+    } catch (const platform::EVerbindingsFout& e) {
+      EcosClientFout(e.what());
+    }
+  }
   if (!EcosVerbroken.empty() && EcosClient && EcosClient->IsOpen()) throw platform::EVerbindingsFout(EcosVerbroken);
   const int64_t nu = u_tick::GeefTickCount();
   if (nu < EcosVolgendeZend || EcosZendrij.empty()) return;

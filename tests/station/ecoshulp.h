@@ -125,14 +125,20 @@ struct EcosTcpProef : ::testing::Test {
     vangst.Koppel(*com);
   }
   // Runs the event loop and the send queue (as the control cycle does)
-  // until the condition holds; false when the deadline passed first.
+  // until the condition holds; false when the deadline passed first. A
+  // broken link raised by the send step is counted in Verbroken.
+  int Verbroken = 0;
   bool Pomp(const std::function<bool()>& klaar, int maxMs = 5000) {
     const auto tot = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     for (;;) {
       if (klaar()) return true;
       if (std::chrono::steady_clock::now() >= tot) return false;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (com) com->EcosVerwerkZendrij("");
+      try {
+        if (com) com->EcosVerwerkZendrij("");
+      } catch (const platform::EVerbindingsFout&) {
+        ++Verbroken;
+      }
     }
   }
   // Opens and runs the start-up until the four start answers came.

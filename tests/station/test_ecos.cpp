@@ -28,6 +28,7 @@ TEST(EcosParser, KeyValueGroups) {
       {"name[\"open einde", {{"name", "open einde"}}},                        // missing quote
       {"deleted", {{"deleted", ""}}},                                         // no "["
       {"state[0x1] deleted", {{"state", "0x1"}, {"deleted", ""}}},
+      {"deleted speedstep[9]", {{"deleted", ""}, {"speedstep", "9"}}},     // a word without value
       {"[5]", {{"", "5"}}},                                                   // empty key kept, not applied
       {"", {}},
   };
@@ -230,8 +231,8 @@ TEST_F(EcosNepProef, RefusedCommands) {
   Ontvang(Antwoord("request(1006,control, force)", {}, 25));
   EXPECT_TRUE(Alles().empty());
   EXPECT_TRUE(vangst.HeeftTekst("Geen controle over id: 1006"));
-  // An accessory or station id is not taken over.
-  Ontvang(Antwoord("set(20000,state[1])", {}, 25));
+  // An id below 1000 (the station, a manager) is not taken over.
+  Ontvang(Antwoord("set(1,go)", {}, 25));
   EXPECT_TRUE(Alles().empty());
   // Any other code is reported as it came.
   Ontvang(Antwoord("get(1,info)", {}, 11));

@@ -125,7 +125,7 @@ TEST_F(EcosTcpProef, ALocoHeldOnTheStationIsTakenOverOnceThenLeft) {
   ASSERT_TRUE(Start());
   com->EcosOpdracht(2, 1000, "speedstep[4]");
   ASSERT_TRUE(Pomp([&] { return vangst.HeeftTekst("Geen controle over id: 1000"); }));
-  ASSERT_TRUE(Stil());
+  ASSERT_TRUE(Pomp([&] { return !com->EcosIsBezig(); }));
   EXPECT_EQ(station.Aantal("set(1000"), 2);           // the command and its one repeat
   EXPECT_EQ(station.Aantal("request(1000,control"), 1);
   EXPECT_EQ(station.Locs[1000].Stap, 0);
@@ -157,10 +157,9 @@ TEST_F(EcosTcpProef, ADropMidBlockStopsOnceAndARestartDoesNotApplyItTwice) {
   com->EcosVraagLocLijst();
   ASSERT_TRUE(Pomp([&] { return !com->EcosOntvangst.empty() || !com->EcosRegels.empty(); }));
   station.Verbreek();
-  ASSERT_TRUE(Pomp([&] { return !com->EcosVerbroken.empty(); }));
+  // The run learns it from the cycle's send step; closing then works without waiting.
+  ASSERT_TRUE(Pomp([&] { return Verbroken > 0; }));
   EXPECT_TRUE(vangst.HeeftTekst("Fout: "));
-  // The run learns it once, from the next send; closing then works without waiting.
-  EXPECT_THROW(com->EcosVerwerkZendrij(""), platform::EVerbindingsFout);
   com->SluitVerbinding();
   EXPECT_FALSE(com->IsVerbonden());
   EXPECT_NO_THROW(com->EcosVerwerkZendrij(""));
@@ -175,6 +174,7 @@ TEST_F(EcosTcpProef, ADropMidBlockStopsOnceAndARestartDoesNotApplyItTwice) {
   EXPECT_TRUE(com->EcosZoekLocOpId(1000, false));
   EXPECT_TRUE(com->EcosZoekLocOpId(1001, false));
   EXPECT_FALSE(vangst.HeeftTekst("verwijderd uit database"));
+  EXPECT_EQ(Verbroken, 1);  // reported once, no new error after the restart
 }
 
 TEST_F(EcosTcpProef, ADropDuringAProtocolChangeEndsTheWaitAndKeepsNothingDangling) {
