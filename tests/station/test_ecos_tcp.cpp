@@ -8,7 +8,7 @@ using Regels = std::vector<std::string>;
 
 namespace {
 
-void VulStation(stationtest::TNepEcos& s) {
+void EcosVulStation(stationtest::TNepEcos& s) {
   s.VoegMelderToe(100, 0);
   s.VoegMelderToe(101, 0x0004);
   s.VoegMelderToe(107, 0);
@@ -18,7 +18,7 @@ void VulStation(stationtest::TNepEcos& s) {
   s.VoegWisselToe(20001, 0, "9r");
 }
 
-bool HeeftMelding(const TEcosVangst& v, const std::string& m) {
+bool EcosHeeftMelding(const TEcosVangst& v, const std::string& m) {
   return std::find(v.Meldingen.begin(), v.Meldingen.end(), m) != v.Meldingen.end();
 }
 
@@ -28,7 +28,7 @@ TEST_F(EcosTcpProef, StartUpReachesTheOptionsOnEverySystemOfTheProtocol) {
   for (uint8_t systeem : {11, 12, 17}) {
     SCOPED_TRACE(int(systeem));
     stationtest::TNepEcos s;
-    VulStation(s);
+    EcosVulStation(s);
     com = std::make_unique<ToviComm::TToviCom>();
     com->SetDigitaalSysteem(systeem);
     com->EcosZetHost("127.0.0.1");
@@ -47,11 +47,11 @@ TEST_F(EcosTcpProef, StartUpReachesTheOptionsOnEverySystemOfTheProtocol) {
     EXPECT_EQ(com->EcosZoekLocOpAdres(3)->Id, 1000);
     EXPECT_TRUE(com->EcosZoekWissel("A9r"));
     // The module states asked at the start arrive: 101 has contact 3.
-    ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, systeem == 12 ? "0 2 4 0" : "0 2 4 0"); }));
+    ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, systeem == 12 ? "0 2 4 0" : "0 2 4 0"); }));
     EXPECT_TRUE(s.Gevolgd.count(107));
     // The third module of the list: 3 on an ECoS, its id - 99 on a CS.
     s.ZetMelder(107, 0x8000);
-    ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, systeem == 12 ? "0 8 0 128" : "0 3 0 128"); }));
+    ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, systeem == 12 ? "0 8 0 128" : "0 3 0 128"); }));
     com->SluitVerbinding();
     EXPECT_FALSE(com->IsVerbonden());
     // Closing ended the views.
@@ -62,15 +62,15 @@ TEST_F(EcosTcpProef, StartUpReachesTheOptionsOnEverySystemOfTheProtocol) {
 }
 
 TEST_F(EcosTcpProef, PowerLocoAndAccessoryCommandsReachTheStation) {
-  VulStation(station);
+  EcosVulStation(station);
   Maak();
   ASSERT_TRUE(Start());
 
   EXPECT_TRUE(com->SysteemAan());
-  ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, "2 0 0 0"); }));  // the station reports GO
+  ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, "2 0 0 0"); }));  // the station reports GO
   EXPECT_TRUE(station.Go);
   com->SysteemUit();
-  ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, "1 0 0 0"); }));
+  ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, "1 0 0 0"); }));
   EXPECT_FALSE(station.Go);
 
   // A loco command: control is taken, then speed, direction and functions.
@@ -94,19 +94,19 @@ TEST_F(EcosTcpProef, PowerLocoAndAccessoryCommandsReachTheStation) {
 }
 
 TEST_F(EcosTcpProef, ReportsOfTheLayoutReachTheirReceivers) {
-  VulStation(station);
+  EcosVulStation(station);
   Maak();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Stil());
   vangst.Meldingen.clear();
   station.ZetMelder(100, 0x0101);
-  ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, "0 1 1 1"); }));
+  ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, "0 1 1 1"); }));
 
   // A loco driven by hand on the station: reported with its record.
   com->EcosVolgObject("1001");
   ASSERT_TRUE(Stil());
   station.RijdLoc(1001, 9, 1);
-  ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, "3 0 0 0 loc 1001"); }));
+  ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, "3 0 0 0 loc 1001"); }));
   const ToviComm::PEcosLoc loc = com->EcosZoekLocOpId(1001, false);
   EXPECT_EQ(loc->Stap, 9);
   EXPECT_FALSE(loc->Vooruit);
@@ -119,7 +119,7 @@ TEST_F(EcosTcpProef, ReportsOfTheLayoutReachTheirReceivers) {
 }
 
 TEST_F(EcosTcpProef, ALocoHeldOnTheStationIsTakenOverOnceThenLeft) {
-  VulStation(station);
+  EcosVulStation(station);
   station.Locs[1000].Vergrendeld = true;
   Maak();
   ASSERT_TRUE(Start());
@@ -132,7 +132,7 @@ TEST_F(EcosTcpProef, ALocoHeldOnTheStationIsTakenOverOnceThenLeft) {
 }
 
 TEST_F(EcosTcpProef, GarbledAndOverLongLinesAreDroppedAndTheLinkGoesOn) {
-  VulStation(station);
+  EcosVulStation(station);
   Maak();
   ASSERT_TRUE(Start());
   com->EcosMaxOntvangst = 4096;
@@ -141,14 +141,14 @@ TEST_F(EcosTcpProef, GarbledAndOverLongLinesAreDroppedAndTheLinkGoesOn) {
   station.Stuur(std::string(10000, 'z'));
   station.Stuur("\r\n");
   station.ZetMelder(101, 0x0002);
-  ASSERT_TRUE(Pomp([&] { return HeeftMelding(vangst, "0 2 2 0"); }));
-  EXPECT_FALSE(HeeftMelding(vangst, "0 1 1 0"));
+  ASSERT_TRUE(Pomp([&] { return EcosHeeftMelding(vangst, "0 2 2 0"); }));
+  EXPECT_FALSE(EcosHeeftMelding(vangst, "0 1 1 0"));
   EXPECT_FALSE(vangst.Fouten.empty());
   EXPECT_TRUE(com->IsVerbonden());
 }
 
 TEST_F(EcosTcpProef, ADropMidBlockStopsOnceAndARestartDoesNotApplyItTwice) {
-  VulStation(station);
+  EcosVulStation(station);
   Maak();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Stil());
@@ -178,7 +178,7 @@ TEST_F(EcosTcpProef, ADropMidBlockStopsOnceAndARestartDoesNotApplyItTwice) {
 }
 
 TEST_F(EcosTcpProef, ADropDuringAProtocolChangeEndsTheWaitAndKeepsNothingDangling) {
-  VulStation(station);
+  EcosVulStation(station);
   station.Locs[1000].Protocol = "DCC128";
   Maak();
   ASSERT_TRUE(Start());
