@@ -1281,8 +1281,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ZetAantalRijdend(int Aantal);
   // Blocks and decoders.
   virtual bool BlokKnippert(u_varrdn::TBlok*) { return false; }   // TBlok.Knipperen
-  virtual bool EcosMarkeerWissel(uint16_t, uint8_t) { return false; }  // the ECoS knows the address
-  virtual void EcosOpruimenWissels() {}
+  virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
+  virtual void EcosOpruimenWissels();
   // The layout view: its track elements in component order; nil while there is none.
   virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;

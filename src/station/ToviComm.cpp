@@ -18,8 +18,6 @@ const char* const kEcosStandaardHost = "192.168.1.1";
 const char* const kEcosStandaardPoort = "15471";
 const char* const kSrcpStandaardHost = "127.0.0.1";
 const char* const kSrcpStandaardPoort = "4303";
-// How long closing an ECoS link works off the send list at most.
-constexpr int kEcosSluitMs = 3000;
 }  // namespace
 
 // ---- Routines of the unit ----
@@ -241,8 +239,14 @@ void TToviCom::SetDigitaalSysteem(uint8_t systeem) {
     case 12:
     case 17:
       EcosClient = MaakTcpClient(kEcosStandaardHost, kEcosStandaardPoort);
-      EcosClient->OnOntvangen = [this] { EcosOntvang(); };
-      EcosClient->OnFout = [this](const std::string& fout) { EcosClientFout(fout); };
+      // A client that is no longer the current one is not listened to.
+      EcosClient->OnOntvangen = [this, c = EcosClient.get()] {
+        if (EcosClient.get() == c) EcosOntvang();
+      };
+      EcosClient->OnFout = [this, c = EcosClient.get()](const std::string& fout) {
+        if (EcosClient.get() == c) EcosClientFout(fout);
+      };
+      if (systeem != 12) EcosTerugmelders = std::make_unique<std::vector<std::string>>();
       break;
     case 13:
       SRCPClient = MaakTcpClient(kSrcpStandaardHost, kSrcpStandaardPoort);
@@ -304,9 +308,7 @@ void TToviCom::OpenVerbinding() {
     case 11:
     case 12:
     case 17:
-      if (!EcosClient) return;
-      EcosClient->Open();
-      U_basis::Wacht(20, false);
+      EcosOpenen();
       return;
     case 13:
       if (!SRCPClient || SRCPClient->IsOpen()) return;
@@ -377,15 +379,7 @@ void TToviCom::SluitVerbinding() {
     case 11:
     case 12:
     case 17:
-      if (EcosClient) {
-        if (EcosOptiesAan()) EcosStopAlleVolgen();
-        const int64_t tot = u_tick::GeefTickCount() + kEcosSluitMs;
-        while (EcosIsBezig() && u_tick::GeefTickCount() < tot) {
-          EcosVerwerkZendrij("");
-          QCoreApplication::processEvents();
-        }
-        EcosClient->Sluit();
-      }
+      EcosSluiten();
       break;
     case 13:
       SRCPWisSessie();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "verbinding.h"
@@ -59,7 +60,10 @@ enum TDinAktie : uint8_t {
 };
 // EDiTS-Pro.
 enum TEPAktie : uint8_t { eaEvent = 0, eaStroom = 1 };
-enum TEcosActie : uint8_t {};
+// ECoS / Marklin CS (6 is not raised).
+enum TEcosActie : uint8_t {
+  ecBezetmelding = 0, ecStop = 1, ecGo = 2, ecLoc = 3, ecWissel = 4, ecLocVerwijderd = 5, ecLocGewist = 7
+};
 // SRCP.
 enum TDDWActie : uint8_t {
   dwBezetmelding = 0, dwS88Fout = 1, dwGeenMotorola = 2, dwGeenDCC = 3, dwWisselDCC = 4, dwWisselMotorola = 5,
@@ -113,6 +117,22 @@ struct TEcosLoc {
   bool Gezien = true;
 };
 using PEcosLoc = TEcosLoc*;
+
+// One accessory of an ECoS-protocol station.
+struct TEcosWis {
+  uint16_t Id = 0;
+  int Adres = 0;          // 0 when unknown
+  std::string AdresExt;   // the addrext value
+  bool InGebruik = false; // the layout uses it
+};
+using PEcosWis = TEcosWis*;
+
+// The key[value] groups of one ECoS line after its object id, in order. A
+// value without a leading quote runs to the next "]"; a quoted one to the
+// next quote directly followed by "]", a doubled quote inside standing for
+// one. A value whose end is missing runs to the end of the text; a group
+// without "[" has an empty value.
+std::vector<std::pair<std::string, std::string>> EcosLeesParen(const std::string& tekst);
 
 // The initialisation lines last sent for one SRCP loco address.
 struct TDDWLoc {
@@ -815,6 +835,13 @@ class TToviCom {
  public:
 
   // ---- ECoS protocol ----
+  // One TCP connection; command lines wait in EcosZendrij and go one at a
+  // time (the next 500 ms after the previous, or as soon as its reply came).
+  // Replies and events arrive as blocks "<REPLY cmd>" / "<EVENT id>", body
+  // lines, "<END code (text)>"; EcosOntvang cuts them and EcosVerwerkBlok
+  // applies them to the loco, accessory and feedback records and raises
+  // OnEcosDoeIets. A link that broke raises platform::EVerbindingsFout from
+  // the next EcosVerwerkZendrij, so the run stops once with its message.
   virtual std::string EcosOpdracht(uint8_t soort, uint16_t id, const std::string& args);
   virtual void EcosVerwerkZendrij(const std::string& regel);
   virtual void EcosZendAttributen(uint8_t soort, PEcosLoc loc, const std::string& attributen,
@@ -826,15 +853,68 @@ class TToviCom {
   bool EcosOptiesAan() const { return EcosAntwoorden == "JJJJ"; }
   PEcosLoc EcosZoekLocOpId(uint16_t id, bool maak);
   PEcosLoc EcosZoekLocOpAdres(uint16_t adres) const;
+  PEcosLoc EcosZoekLoc(uint16_t id, uint16_t adres) const;
+  void EcosVergeetLoc(PEcosLoc loc);
+  void EcosMaakLoc(uint16_t id, uint16_t adres, const std::string& naam, const std::string& protocol,
+                   bool ookOpAdres);
+  void EcosVerwijderLoc(uint16_t id);
+  void EcosGeefLocs(std::vector<PEcosLoc>* lijst) const;
+  void EcosVraagLocLijst();
+  void EcosStelLocLijstUit();
+  void EcosGeefLocVrij(uint16_t id);
+  void EcosZetLocProtocol(uint16_t id, uint16_t adres, const std::string& protocol);
+  void EcosVolgObject(const std::string& id);
+  void EcosStopVolgen(const std::string& id);
+  void EcosWissel(uint16_t adres, bool groen, uint8_t stand, uint8_t soort, const std::string& achtervoegsel);
+  bool EcosMarkeerWissel(int adres, uint8_t kant);
+  void EcosOpruimenWissels();
+  PEcosWis EcosZoekWissel(const std::string& sleutel) const;
+  void EcosVerwerkBlok(const std::vector<std::string>& regels);
+  void EcosVerwerkRegel(uint8_t soort, const std::string& regel);
   void EcosZetHost(const std::string& host);
   void EcosZetPoort(int poort);
   void EcosVrijgeven();
+  // Opening and closing of the link (OpenVerbinding, SluitVerbinding).
+  void EcosOpenen();
+  void EcosSluiten();
   std::unique_ptr<platform::TVerbinding> EcosClient;
-  std::map<std::string, PEcosLoc> EcosLocs;  // keys "I" + id and "A" + address
+  std::string EcosOntvangst;
+  bool EcosBezigMetOntvangst = false;
+  std::vector<std::string> EcosRegels;
   std::vector<std::string> EcosZendrij;
+  std::vector<std::string> EcosGevolgd;
+  std::map<std::string, PEcosLoc> EcosLocs;      // keys "I" + id and "A" + address
+  std::map<std::string, PEcosWis> EcosWissels;   // keys "I" + id, "A" + address, "A" + addrext
+  std::unique_ptr<std::vector<std::string>> EcosTerugmelders;  // systems 11 and 17
   int64_t EcosVolgendeZend = 0;
+  std::string EcosOpenOpdracht;
+  std::string EcosInfo;
+  bool EcosMfxZonderAdres = false;
+  int EcosVersie = 0;
   std::string EcosAntwoorden = "NNNN";
+  int64_t EcosLocLijstNietVoor = 0;
   bool EcosOvernemen = false;
+  // The error the client reported while open; raised by the next send.
+  std::string EcosVerbroken;
+  // Commands that were already repeated once after a forced take-over.
+  std::set<std::string> EcosOvergenomen;
+  // Received text is dropped until the next block header.
+  bool EcosHersynchroniseer = false;
+  // Limits of what waits for a line end and for the end of a block.
+  std::size_t EcosMaxOntvangst = 65536;
+  std::size_t EcosMaxRegels = 50000;
+ private:
+  void EcosVerwerkLocWaarde(uint16_t id, const std::string& sleutel, const std::string& waarde, PEcosLoc& loc,
+                            bool& gewist);
+  void EcosVerwerkWisselWaarde(uint16_t id, const std::string& sleutel, const std::string& waarde);
+  void EcosVerwerkMelderWaarde(uint16_t id, const std::string& sleutel, const std::string& waarde);
+  void EcosVrijLoc(PEcosLoc loc);
+  void EcosVrijWissel(PEcosWis wis);
+  void EcosWisOntvangst();
+  void EcosKnipRegels();
+  void EcosNeemRegel(std::string regel);
+  uint32_t ecosSessie_ = 0;  // counts closes and restarts of the receive side
+ public:
 
   // ---- SRCP ----
   // Two connections (commands, and on a 0.8 server the information session)
@@ -1074,7 +1154,8 @@ class TToviCom {
   std::vector<std::unique_ptr<TStapLoc>> stappenLijst_;
   std::map<std::string, std::unique_ptr<TLocFuncStr>> locFuncties_;
   std::map<std::string, TIBLocRecord> ibLocs_;
-  std::vector<std::unique_ptr<TEcosLoc>> ecosLocRecords_;
+  std::map<const TEcosLoc*, std::unique_ptr<TEcosLoc>> ecosLocRecords_;
+  std::map<const TEcosWis*, std::unique_ptr<TEcosWis>> ecosWisRecords_;
 };
 
 }  // namespace ToviComm

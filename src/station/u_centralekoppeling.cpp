@@ -72,7 +72,10 @@ void TToviKoppeling::OM32Opdracht(uint8_t Waarde, uint16_t Module, uint8_t Groep
 
 // ---- ECoS and SRCP ----
 
-void TToviKoppeling::EcosWissel(uint16_t, bool, uint8_t, uint8_t, const std::string&) { NogNiet("EcosWissel"); }
+void TToviKoppeling::EcosWissel(uint16_t Adres, bool Groen, uint8_t Stand, uint8_t Soort,
+                                const std::string& Achtervoegsel) {
+  com_.EcosWissel(Adres, Groen, Stand, Soort, Achtervoegsel);
+}
 void TToviKoppeling::SRCPWissel(uint16_t Adres, bool Recht, bool Dcc, uint16_t Duur) {
   com_.SRCPWissel(Adres, Recht, Dcc, Duur);
 }

@@ -107,27 +107,19 @@ TEST(CentraleKoppeling, HccmCardsReachTheRack) {
   for (const std::string& regel : com.log) EXPECT_EQ(regel.find("aanvullen"), std::string::npos) << regel;
 }
 
-TEST(CentraleKoppeling, RoutinesTheComponentLacksSendNothingAndSaySo) {
-  OpnameCom com;
-  com.SetDigitaalSysteem(1);
+TEST(CentraleKoppeling, EcosAccessoriesGoToTheStationAsSwitchCommands) {
+  std::vector<platform::TNepVerbinding*> tcp;
+  ToviComm::TToviCom com([&tcp](platform::TVerbindingSoort soort) {
+    auto v = std::make_unique<platform::TNepVerbinding>();
+    if (soort == platform::TVerbindingSoort::Tcp) tcp.push_back(v.get());
+    return std::unique_ptr<platform::TVerbinding>(std::move(v));
+  });
+  com.SetDigitaalSysteem(11);
   com.OpenVerbinding();
+  ASSERT_EQ(tcp.size(), 1u);
   TToviKoppeling k(com);
-  struct Geval {
-    const char* naam;
-    std::function<int()> roep;
-    int antwoord;   // -1: the operation gives none
-  };
-  const std::vector<Geval> gevallen = {
-      {"EcosWissel", [&] { k.EcosWissel(7, true, 255, 0, ""); return -1; }, -1},
-  };
-  for (const Geval& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    com.log.clear();
-    EXPECT_EQ(g.roep(), g.antwoord);
-    EXPECT_EQ(com.log, std::vector<std::string>{std::string("TToviCom.") + g.naam + ": aanvullen!"});
-  }
-  EXPECT_EQ(com.Nep().Geschreven, "");
-  EXPECT_TRUE(com.opnames.empty());
+  k.EcosWissel(7, true, 255, 2, "");
+  EXPECT_EQ(tcp[0]->Geschreven, "set(11,switch[DCC7g])");
 }
 
 TEST(CentraleKoppeling, LocoNetModeIsReadyOnlyWhileTheLineIsFree) {

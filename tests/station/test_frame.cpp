@@ -387,6 +387,7 @@ TEST_F(Frame, EventsAreRaisedOnlyWhenAssigned) {
   });
   std::vector<std::string> log;
   kaal.OnCommLogging = [&](TComLog s, const std::string& t) { log.push_back(std::to_string(s) + ":" + t); };
+  // The ECoS routines are built: they leave no such note.
   kaal.EcosStopAlleVolgen();
-  EXPECT_EQ(log, (std::vector<std::string>{"2:TToviCom.EcosStopAlleVolgen: aanvullen!"}));
+  EXPECT_TRUE(log.empty());
 }
