@@ -222,8 +222,15 @@ void TExternTableau::Bedien(const std::vector<TBlok*>* Extra) {
         break;
       }
     }
-    if (!doel && MaxBlokken > 0 && !d.IsOpVasteTreinroute(lok) && i + 1 < Geselecteerd.size())
+    if (!doel && MaxBlokken > 0 && !d.IsOpVasteTreinroute(lok) && i + 1 < Geselecteerd.size()) {
       d.ZoekRoute(lok, Geselecteerd[i + 1], MaxBlokken, BlokkenTekst);
+      // The search lets messages through: the locomotive may have gone
+      // meanwhile, and its record with it.
+      if (b->Lok != lok) {
+        ++i;
+        continue;
+      }
+    }
     if (!doel && d.StaatStil(lok) && !d.IsAutomatisch(lok) && d.GeefHuidigBlok(lok)) {
       for (TBlok* x : kandidaten)
         if (x != d.GeefHuidigBlok(lok) && x->KiesWisselstraat(b, 0, nullptr)) {
