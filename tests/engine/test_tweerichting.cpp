@@ -107,10 +107,9 @@ TEST_F(TweeRichtingTest, ADeadEndRefusesUnlessItIsSharedWithAnotherPc) {
   Uitgang(s3_, s2_, eind);
   s3_->Herkomsten.front()->Uitgangen.erase(s3_->Herkomsten.front()->Uitgangen.begin());
   EXPECT_FALSE(Mag());
+  // A block shared with another PC has its exits there: no dead end here.
   eind->Netwerk = true;
-  // A shared block is not free to this PC's walk unless the network says so;
-  // the walk stops in it as a dead end the other PC answers for.
-  EXPECT_EQ(u_lok::ControleerTweeRichtingsGroep(*lok_, s3_, eind), true);
+  EXPECT_TRUE(u_lok::ControleerTweeRichtingsGroep(*lok_, s3_, eind));
 }
 
 TEST_F(TweeRichtingTest, ABlockTooShortForTheTrainRefusesWithItsNumber) {

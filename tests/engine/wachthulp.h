@@ -96,10 +96,12 @@ class WachtTest : public LokRijTest {
     u_lok::ZetLokDiensten(&wacht_);
     u_varia::DigitaalSysteem = 7;
     u_varia::TickNu = 1000;
+    u_lok::VergeetVasteRoutes();
   }
   void TearDown() override {
     for (u_lok::TLokRij* rij : rijen_) u_lok::VernietigLokRij(rij);
     rijen_.clear();
+    u_lok::VergeetVasteRoutes();
     u_varia::TickNu = 0;
     LokRijTest::TearDown();
   }
