@@ -206,7 +206,9 @@ void SchrijfDienstregelingen(TLokRij& Lok, u_varfil::TFileLoko* Record) {
     Record->Dienstregeling = lijst;
     return;
   }
-  if (u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Lok.LokId, u_varfil::LijstLoko)) {
+  // The record is written only when its list changes.
+  if (u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Lok.LokId, u_varfil::LijstLoko);
+      loko && loko->Dienstregeling != lijst) {
     loko->Dienstregeling = lijst;
     u_varfil::SchrijfLoko(loko);
   }
@@ -219,7 +221,8 @@ void SchrijfVasteTreinroutes(TLokRij& Lok, u_varfil::TFileLoko* Record) {
     Record->TreinRouteVst = lijst;
     return;
   }
-  if (u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Lok.LokId, u_varfil::LijstLoko)) {
+  if (u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Lok.LokId, u_varfil::LijstLoko);
+      loko && loko->TreinRouteVst != lijst) {
     loko->TreinRouteVst = lijst;
     u_varfil::SchrijfLoko(loko);
   }
