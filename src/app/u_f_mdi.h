@@ -2034,6 +2034,27 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool HeeftJoystickHandregelaar() const;
   // ==== end game-port joystick ====
 
+  // ==== fixed train routes: admission, block claims and network steps
+  // (u_f_mdi_vasteroute.cpp) ====
+  // The route's conditions hold and each of its start steps has a block
+  // free for the locomotive (the entry of VasteRouteBlokken).
+  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override;
+  // Claims, per start step, the first block free for the locomotive.
+  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override;
+  void VerwijderVasteRouteBlokken(int32_t RouteId) override;
+  // Network code 93: the routes of other PCs with that network id (Lijst 0)
+  // or the follow-up routes (1).
+  void VraagNetwerkVervolg(uint16_t NetwerkId, uint8_t Lijst);
+  // Network code 97: the route was ticked (Vlag non-zero) or unticked for
+  // the locomotive with that address.
+  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override;
+  // Code 97 received: the route joins or leaves the locomotive's list.
+  void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan);
+  // The logical action is true for Ms milliseconds (a pulse).
+  void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) override;
+  ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override { return ZoekSchakelObject(Nummer); }
+  // ==== end fixed train routes ====
+
  private:
   QActionGroup* rijdenGroep_ = nullptr;
   // What the model asks of the run records, answered by the engine.

@@ -108,8 +108,9 @@ class TLokDiensten {
   // The model-car service value of a kind (1 route id, 2 interval on
   // Teller2, 3 interval on Kilometers); below 1 none. Default: 0.
   virtual double GeefWdqOnderhoud(TLokRij& Rij, int Soort) { return 0; }
-  // Writes Dienstregelingen back into the locomotive record. Default: nothing.
-  virtual void SchrijfDienstregelingen(TLokRij& Rij) {}
+  // Writes Dienstregelingen back into the locomotive record. Default:
+  // u_lok::SchrijfDienstregelingen.
+  virtual void SchrijfDienstregelingen(TLokRij& Rij);
   // The current fixed-route step carries its stop mark (it ends in a stop
   // at its block), respectively a stop kind. Default: false.
   virtual bool HeeftStapStopMerk(const TLokRij& Rij) const { return false; }
@@ -118,11 +119,12 @@ class TLokDiensten {
   // ---- Operations of the control step that the fixed routes, the
   // restriction tables and the train types call ----
   // Loads the next fixed route of the locomotive (Modus as the caller gives;
-  // Herladen: the whole list again). Default: nothing is loaded.
-  virtual void LeesVasteTreinroute(TLokRij& Rij, int Modus, bool Herladen) {}
+  // Herladen: its claims are removed). Default: u_lok::LeesVasteTreinroute
+  // with Modus as the report flag.
+  virtual void LeesVasteTreinroute(TLokRij& Rij, int Modus, bool Herladen);
   // Loads Route as the locomotive's fixed route with its destination.
-  // Default: nothing is loaded, so no destination appears.
-  virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
+  // Default: the route is loaded (u_lok::LeesVasteTreinroute).
+  virtual void KiesVasteRouteBestemming(TLokRij& Rij, u_varfil::TFileDvhe* Route);
   // Lifts the locomotive's stop in its block. Default: u_lok::OpheffenStop.
   virtual void OpheffenStop(TLokRij& Rij);
   // Stores the train data in the current block by mode 1..8. Default:
@@ -131,11 +133,9 @@ class TLokDiensten {
   // The locomotive's function condition holds.
   virtual bool ControleerFunctieVoorwaarde(TLokRij& Rij);
   // The actions of a fixed-route step (made when the route is loaded).
-  // Default: none.
+  // Default: those LeesVasteTreinroute parsed; none for another step.
   virtual const std::vector<std::unique_ptr<TDvreActie>>* GeefStapActies(TLokRij& Rij,
-                                                                        const u_varfil::TFileDvre& Stap) {
-    return nullptr;
-  }
+                                                                        const u_varfil::TFileDvre& Stap);
   // The variable train route has an information text. Default: false.
   virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route) { return false; }
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
@@ -153,9 +153,10 @@ class TLokDiensten {
   virtual void VerwerkFunctieSchakelingen(TLokRij& Rij);
   // Stops the locomotive (Soort: the flags of u_lok::StopLok).
   virtual void StopLok(TLokRij& Rij, int Soort);
-  // The wait text of the waiting conditions of a fixed-route step. Default:
-  // none (no condition).
-  virtual std::string ControleerWachtVoorwaarden(TLokRij& Rij, int Modus) { return {}; }
+  // The wait text of the waiting conditions of a fixed-route step (Modus
+  // non-zero: also off the route's current index). Default:
+  // u_lok::ControleerWachtVoorwaarden.
+  virtual std::string ControleerWachtVoorwaarden(TLokRij& Rij, int Modus);
   // The wait countdown and the departure.
   virtual void VerwerkWachttijd(TLokRij& Rij);
   virtual void VerwerkVertrek(TLokRij& Rij);
@@ -182,8 +183,9 @@ class TLokDiensten {
                                             u_varrdn::TBlok* Doel, int32_t StapIndex, bool RouteGestart,
                                             uint8_t NogDoorrijden, const std::string& Keten,
                                             const std::string& Gepasseerd, u_varrdn::TBlok* Blok);
-  // The start actions of a newly loaded fixed route. Default: nothing.
-  virtual void VoerStartActiesUit(TLokRij& Rij) {}
+  // The start actions of a newly loaded fixed route. Default:
+  // u_lok::VoerStartActiesUit.
+  virtual void VoerStartActiesUit(TLokRij& Rij);
   // Moves the locomotive on to its next block.
   virtual void NaarVolgendBlok(TLokRij& Rij);
   // The follow-up of a restored position. Default: nothing.
@@ -226,10 +228,8 @@ class TLokDiensten {
   // Reverses the locomotive.
   virtual void KeerRichting(TLokRij& Rij);
   // The two-direction group between Blok and Naar lets the train in.
-  // Default: it does.
-  virtual bool ControleerTweeRichtingsGroep(TLokRij& Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar) {
-    return true;
-  }
+  // Default: u_lok::ControleerTweeRichtingsGroep.
+  virtual bool ControleerTweeRichtingsGroep(TLokRij& Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar);
   // The shortest train length of the active locomotives (cm). Default: 0.
   virtual int GeefKleinsteTreinlengte() { return 0; }
   // Blok's refusal list holds Naar; Tekst receives its refusal text.
@@ -326,8 +326,9 @@ class TLokDiensten {
   virtual int GeefBlokStap(TLokRij& Rij, int Soort);
   // On a fixed route whose step waits for coupling. Default: false.
   virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
-  // Ends a fixed route that runs once after its last step. Default: nothing.
-  virtual void ControleerEindeVasteTreinroute(TLokRij& Rij) {}
+  // Ends a fixed route that runs once after its last step. Default:
+  // u_lok::ControleerEindeVasteRoute.
+  virtual void ControleerEindeVasteTreinroute(TLokRij& Rij);
   // The locomotive drives through block groups: its high priority while
   // "Naar opstelblokken" is off and it came from a block (u_lok_opstel.cpp).
   virtual bool RijdtDoorInBlokgroep(const TLokRij& Rij) const;
@@ -361,10 +362,11 @@ class TLokDiensten {
   // Default: nothing to forget.
   virtual void VrijgevenVirtueelPunt(TLokRij& Rij, TLokObject* Punt) {}
   // Writes the locomotive's fixed-route list into its database record.
-  // Default: nothing is written.
-  virtual void SchrijfVasteTreinroutes(TLokRij& Rij) {}
-  // Starts a fixed route of the locomotive's list. Default: nothing starts.
-  virtual void StartVasteTreinroute(TLokRij& Rij, u_varfil::TFileDvhe* Route) {}
+  // Default: u_lok::SchrijfVasteTreinroutes.
+  virtual void SchrijfVasteTreinroutes(TLokRij& Rij);
+  // Starts a fixed route of the locomotive's list. Default:
+  // u_lok::StartVasteTreinroute.
+  virtual void StartVasteTreinroute(TLokRij& Rij, u_varfil::TFileDvhe* Route);
   // A state report of the command station for a hand-driven locomotive
   // (Soort 0 drive state, 1 the light). Default: nothing.
   virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {}

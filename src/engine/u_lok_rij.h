@@ -747,6 +747,11 @@ class TLokRij {
   bool GeheleDetectie = false;
   uint8_t StopBijHerhaling = 0;
   bool WachtInBlok = false;
+  // ---- fixed-route steps: what loading a route makes per step, parallel to
+  // VasteRouteStappen (u_lok_vasteroute2.cpp) ----
+  std::vector<std::vector<std::unique_ptr<TDvreActie>>> StapActies;   // parsed action text and the "S"/"B" entries
+  std::vector<std::vector<u_varrdn::TBlok*>> StapAlternatieven;       // the step's alternative blocks, known ones
+  // ---- end fixed-route steps
 
   // ==== Names the network and display code use for fields above ==========
   // One table: each line gives that code's name for a field that already

@@ -231,11 +231,13 @@ bool BereidVasteTreinrouteVoor(u_varfil::TFileDvhe* Route) {
     if (!Route->blokken.empty()) {
       std::vector<std::pair<std::string, TBlok*>> lijst;
       for (const std::string& groep : veldlezer::SplitsItems(Route->blokken, ',')) {
-        const std::vector<std::string> blokken = platform::Splits(groep, '|');
-        const std::string aantal = std::to_string(blokken.size());
-        for (const std::string& id : blokken)
+        // Each known alternative carries how many of its step remain from it
+        // on (k, k - 1, ..., 1): the admission walk skips by it to the next step.
+        std::vector<TBlok*> bekend;
+        for (const std::string& id : platform::Splits(groep, '|'))
           if (auto n = veldlezer::AlsGetal(platform::Trim(id)))
-            if (TBlok* b = ZoekBlok(*n)) lijst.emplace_back(aantal, b);
+            if (TBlok* b = ZoekBlok(*n)) bekend.push_back(b);
+        for (size_t i = 0; i < bekend.size(); ++i) lijst.emplace_back(std::to_string(bekend.size() - i), bekend[i]);
       }
       // One entry per route: a second preparation replaces the first.
       mdi->VasteRouteBlokken[Route->id] = std::move(lijst);
@@ -319,16 +321,21 @@ void KopieerStapActies(TLokRij& Rij, const std::vector<std::unique_ptr<TDvreActi
 }
 
 void NeemStapOp(TLokRij& Rij, TBlok* Blok) {
-  u_varfil::TFileDvre* stap = GeefHuidigeStap(&Rij);
+  // The step just taken up (the index has already moved past it).
+  u_varfil::TFileDvre* stap = Rij.VasteRouteStap ? Rij.VasteRouteStap : GeefHuidigeStap(&Rij);
   if (!stap) return;
   KopieerStapActies(Rij, LokDiensten().GeefStapActies(Rij, *stap), Blok);
   const uint8_t soort = stap->Rijgedrag;
   Rij.VasteRouteGeldig =
       (soort == 4 || soort == 5 || soort == 8 || soort == 10 || soort == 11) && !stap->VerderAls.empty();
   Rij.StapTekst.clear();
+  // The waiting conditions are checked while WachtVoorwaardenActief is set.
+  Rij.WachtVoorwaardenActief = Rij.VasteRouteGeldig;
+  Rij.WachtBezetmelders.clear();
   if (Rij.VasteRouteGeldig && soort == 4) {
     if (stap->VerderAls[0] != '*') stap->VerderAls = "*1," + stap->VerderAls;
     Rij.StapTekst = "NEW";
+    Rij.WachtBezetmelders = "NEW";
   }
 }
 

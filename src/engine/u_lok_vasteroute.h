@@ -69,4 +69,33 @@ bool MagVertrekken(TLokRij& Rij);
 void ZetStapLichtModus(TLokRij& Rij, int Soort);
 void HerstelLichtModus(TLokRij& Rij);
 
+// ---- Loading, starting and removing routes (u_lok_vasteroute2.cpp) ----
+
+// Loads VasteRoute into the run record. Handtekening empty: load;
+// "bijeinde": reload at the end of a repeating route; any other text: the
+// signature of an edited route, reloaded only when it equals the loaded one
+// (else a route with the same start and first step is marked for a reload at
+// its end). Melden: the route's blocks may be claimed at once; ClaimsWissen:
+// every claim of the locomotive is removed. True when a route was loaded.
+bool LeesVasteTreinroute(TLokRij& Lok, bool Melden, bool ClaimsWissen, const std::string& Handtekening);
+// Frees the loaded steps and their run data; without Handtekening the
+// position on the route is reset too.
+void WisVasteRouteItems(TLokRij& Lok, bool Handtekening, bool ClaimsWissen);
+// Gives the locomotive the route's first step block as destination when the
+// route can start from where the locomotive is.
+void StartVasteTreinroute(TLokRij& Lok, u_varfil::TFileDvhe* Route);
+// Removes the route from the locomotive's list (written into its record) and
+// ends it when it is the running one.
+void VerwijderVasteTreinroute(TLokRij& Lok, u_varfil::TFileDvhe* Route);
+// On a fixed route of kind 2 (repeating).
+bool IsHerhalendeVasteTreinroute(const TLokRij& Lok);
+// Writes the timetable list (ids of existing timetables of kind "R", "L" or
+// "C") into Record, or without one into the locomotive's own LOKO record.
+void SchrijfDienstregelingen(TLokRij& Lok, u_varfil::TFileLoko* Record);
+// Writes the fixed-route list into Record, or into the locomotive's record.
+void SchrijfVasteTreinroutes(TLokRij& Lok, u_varfil::TFileLoko* Record);
+// The turnouts excluded for the locomotive (those for fixed routes while it
+// is on one); empty without a locomotive.
+void GeefUitgeslotenWissels(const TLokRij* Lok, std::string& Tekst);
+
 }  // namespace u_lok

@@ -455,6 +455,18 @@ class TMdiModel {
   virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {}
   // Network message of a fixed-route step (number, locomotive address, flag).
   virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
+  // ---- fixed routes: block claims, and what waiting steps ask (vast) ----
+  // Claims the blocks of the route's VasteRouteBlokken entry that are free
+  // for the locomotive. Default: nothing is claimed.
+  virtual void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) {}
+  // Drops the route's entry of VasteRouteBlokken.
+  virtual void VerwijderVasteRouteBlokken(int32_t RouteId) { VasteRouteBlokken.erase(RouteId); }
+  // Makes the logical action true for Ms milliseconds. Default: nothing.
+  virtual void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {}
+  // A switch, else an uncoupler, else a turnout with that number; null when
+  // none. Default: none.
+  virtual ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) { return nullptr; }
+  // ---- end fixed routes
   // Puts the locomotive into the raised-priority list: at the front with
   // Vooraan, else at the end; one already in it moves to the front only with
   // Vooraan. Default: the list alone (the main window also logs it).

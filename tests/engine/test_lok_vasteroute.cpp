@@ -126,7 +126,7 @@ TEST_F(VasteRouteTest, PreparingNeedsTheStartAndEndBlockAndReplacesTheAlternativ
   for (int keer = 0; keer < 2; ++keer) {
     EXPECT_TRUE(u_lok::BereidVasteTreinrouteVoor(route));
     ASSERT_EQ(model_.VasteRouteBlokken.size(), 1u);
-    const auto verwacht = std::vector<std::pair<std::string, u_varrdn::TBlok*>>{{"2", b2}, {"2", b3}, {"1", b4}};
+    const auto verwacht = std::vector<std::pair<std::string, u_varrdn::TBlok*>>{{"2", b2}, {"1", b3}, {"1", b4}};
     EXPECT_EQ(model_.VasteRouteBlokken[route->id], verwacht);
   }
   EXPECT_EQ(model_.geregistreerd.size(), 2u);
