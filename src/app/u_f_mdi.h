@@ -1063,10 +1063,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Hand controllers: the record of a number, and applying one report to it
   // (Stap 255 keeps the stored step).
   virtual u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
-  virtual void HandRegelaarChanged(u_varfil::TFileHand*, uint8_t /*Stap*/, bool /*Licht*/, bool /*Knop*/,
-                                   bool /*Vooruit*/) {}
+  virtual void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop,
+                                   bool Vooruit);
   // The flags the controller holds now (left as given when it holds none).
-  virtual void HandRegelaarStand(u_varfil::TFileHand*, bool& /*Licht*/, bool& /*Knop*/, bool& /*Vooruit*/) {}
+  virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
   // Reports of the command station applied to a locomotive's run record.
   virtual void SelLokMelding(u_lok::TLokRij*, uint8_t) {}
   virtual void LenzLokMelding(u_lok::TLokRij*, uint16_t, uint8_t, uint8_t /*Soort*/) {}
@@ -1076,7 +1076,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Sets Aantal functions from Eerste on from the bits of Bits, bit 0 first.
   virtual void ZetFunctieReeks(u_lok::TLokRij*, uint16_t /*Bits*/, int /*Eerste*/, int /*Aantal*/) {}
   // Makes the locomotive inactive.
-  virtual void ZetLokNietActief(u_lok::TLokRij*) {}
+  virtual void ZetLokNietActief(u_lok::TLokRij* Lok);
   // The logical-action event "Noodstop vanuit digitale centrale".
   virtual void MeldNoodstopCentrale();
   // TBlok.StopKnipperen: the block stops blinking.
@@ -1187,12 +1187,78 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The station answered (or refused) a request for this loco.
   void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd);
   // Makes the station's state of a loco known; false when it never came.
-  bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
+  virtual bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
   // Tells the command station how many S88 modules to read (0: the layout's own).
   void ZetS88Aantal(uint8_t Aantal);
   // The highest feedback-module number of the layout.
   virtual uint8_t S88Aantal();
   // ==== end Massoth loco requests and the feedback count ====
+
+  // ==== Reports of ECoS, SRCP and Massoth, and the hand controllers
+  // (u_f_mdi_meldingen_tcp.cpp, u_f_mdi_hand.cpp) ====
+  void com_digitaalEcosDoeIets(ToviComm::TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+                               ToviComm::PEcosLoc AEcosLoc);
+  void com_digitaalDDWDoeIets(ToviComm::TDDWActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3);
+  void com_digitaalMassothDoeIets(ToviComm::TMassothActie AAktie, uint16_t AData1, uint16_t AData2,
+                                  uint16_t AData3);
+  // 4 when the digital parts hold a "WO" decoder record without its option
+  // flag: subtracted from SRCP Motorola accessory addresses.
+  uint8_t SrcpAdresCorrectie = 0;
+  std::array<uint8_t, 3> MassothStatus{};  // the Massoth's last status report
+  // The CV exchange of the Massoth programming.
+  uint16_t CVWaarde = 0;
+  uint16_t CVNummer = 0;
+  uint8_t CVSchrijfWaarde = 0;
+  bool CVSchrijfOk = false;
+  bool CVAntwoord = false;
+  // Couples a hand controller to a locomotive (null: none); false when the
+  // command station refuses it.
+  bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) override;
+  // Reads one controller once per feedback reading (StationStop: the station
+  // reported its own stop in that reading).
+  void LeesHandregelaar(u_varfil::TFileHand* Regelaar, bool StationStop);
+  // Gives the uncoupler to the controller (only with the uncoupler action).
+  void ZetHandOntkoppelaar(u_varfil::TFileHand* Regelaar, ::Wissels::TOntkoppel* Ontkoppelaar);
+
+ protected:
+  // Engine and window services the handlers and the controllers call;
+  // virtual so that tests can watch them.
+  virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
+  virtual void EcosLocLijstOntvangen() {}                  // match the station's MFX locos
+  // ECoS: runs the throttle's address with the locomotive's protocol.
+  virtual void EcosZetHandProtocol(uint16_t /*Adres*/, const std::string& /*Protocol*/) {}
+  virtual void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit);
+  virtual void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan);
+  virtual void StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand);
+  virtual void StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik);
+  virtual void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres);
+  // Stops the communication from a report handler (after it returned).
+  virtual void StopCommunicatieUitMelding();
+  // The hardware test window is open (until it exists: never).
+  virtual bool IsTestVensterOpen() { return false; }
+  // The values of the log window's hand-controller test panel (0 speed,
+  // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop).
+  virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }
+  // The game-port axis of a group and a button (until the joystick exists:
+  // step 0, released).
+  virtual uint8_t GeefHandAs(uint8_t /*Groep*/) { return 0; }
+  virtual bool GeefHandKnop(uint8_t /*Knop*/) { return false; }
+  // Operations of the locomotive the controller's buttons start.
+  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij*) { SchrijfLog(64, "u_lok.VerwerkHandmatigeRoute: aanvullen!"); }
+  virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
+  virtual void StartLokHandregelaar(u_varfil::TFileHand*, u_varrdn::TBlok*, u_varrdn::TBlok*) {
+    SchrijfLog(64, "Tf_mdi.StartLokHandregelaar: aanvullen!");
+  }
+  virtual void EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok);
+  virtual void StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar);
+  virtual bool IsLokAutomatisch(u_lok::TLokRij* Lok);
+  virtual int GeefAantalLokStappen(u_lok::TLokRij* Lok);
+
+ private:
+  bool ddwStopGevraagd_ = false;  // an SRCP refusal's stop is queued
+
+ public:
+  // ==== end reports of ECoS, SRCP and Massoth, and the hand controllers ====
  protected:
   virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
@@ -1200,7 +1266,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
   virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
   void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
-  virtual void HandregelaarsPerCyclus() {}                 // hand controllers take their turn
+  virtual void HandregelaarsPerCyclus();                   // hand controllers take their turn
   bool BezetIsBezet(u_varrdn::TBezet* Punt);
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer

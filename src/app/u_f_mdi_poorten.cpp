@@ -75,6 +75,15 @@ void Tf_mdi::MaakPoorten() {
   com_digitaal->OnEPDoeIets = [this](ToviComm::TEPAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
     com_digitaalEPDoeIets(a, d1, d2, d3, d4);
   };
+  // ECoS, SRCP and Massoth reports go to u_f_mdi_meldingen_tcp.cpp.
+  com_digitaal->OnEcosDoeIets = [this](ToviComm::TEcosActie a, uint16_t d1, uint16_t d2, uint16_t d3,
+                                       ToviComm::PEcosLoc l) { com_digitaalEcosDoeIets(a, d1, d2, d3, l); };
+  com_digitaal->OnDDWDoeIets = [this](ToviComm::TDDWActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
+    com_digitaalDDWDoeIets(a, d1, d2, d3);
+  };
+  com_digitaal->OnMassothDoeIets = [this](ToviComm::TMassothActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
+    com_digitaalMassothDoeIets(a, d1, d2, d3);
+  };
   com_digitaal->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_digitaalAlgTekst(s, t); };
   com_digitaal->OnIBAddTekst = [this](const std::string& t) { com_digitaalIBAddTekst(t); };
   com_hccm->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hccmAlgTekst(s, t); };

@@ -26,6 +26,16 @@ void StartHandAfNul(TFileHand& r) {
   r.opzetten = false;
   r.opzettenRichting = false;
   r.loop = {};
+  // A copy drives nothing and has no report of its own yet.
+  r.Stap = 0;
+  r.Lok = nullptr;
+  r.RichtingKnop = r.Knop = r.Licht = r.StopGevraagd = false;
+  r.Vooruit = true;
+  r.Ontkoppelaar = nullptr;
+  r.IngangGezocht = false;
+  r.VolgendeLeesTijd = 0;
+  r.Shift = r.Rijden = r.Remmen = r.Stoppen = r.Actieknop = false;
+  r.StapStand.reset();
 }
 
 bool NaLaatsteVeldHand(TFileHand& r) {

@@ -18,6 +18,7 @@
 
 namespace u_varrdn { class TBlok; }
 namespace u_lok { class TLokRij; }
+namespace Wissels { class TOntkoppel; }
 
 namespace u_varfil {
 
@@ -267,6 +268,23 @@ struct TFileHand {
   // drives (not owned); cleared with the controller's binding.
   uint8_t Stap = 0;
   u_lok::TLokRij* Lok = nullptr;
+  // ---- Hand controllers: the last report and the button states. The
+  // input card is ingangDecoder; opzetten asks to look it up again and
+  // opzettenRichting makes the control step take the controller again.
+  bool RichtingKnop = false;      // not Vooruit of the last report
+  bool Knop = false;              // the function button of the last report
+  bool Licht = false;
+  bool Vooruit = true;            // true: the locomotive's normal direction
+  bool StopGevraagd = false;      // the locomotive is held at 0 until the controller reports 0
+  Wissels::TOntkoppel* Ontkoppelaar = nullptr;  // operated by the uncoupler action (not owned)
+  bool IngangGezocht = false;     // the input card was looked up once
+  int64_t VolgendeLeesTijd = 0;   // the controller is not read again before this tick
+  bool Shift = false, Rijden = false, Remmen = false, Stoppen = false;  // button inputs
+  bool Actieknop = false;         // the action button of detector inputs
+  // The control step's own marks (edges of the buttons), kept with the
+  // record while it lives; type known to the engine only.
+  std::shared_ptr<void> StapStand;
+  // ---- end hand controllers
   // ---- end run time of a hand controller
 };
 

@@ -204,8 +204,9 @@ class TLokDiensten {
   // The drive window flashes its caption once. Default: nothing.
   virtual void KnipperRijVenster(TLokRij& Rij) {}
   // The run-time state of the bound hand controller; null when no
-  // controller state is kept (the rules then do nothing). Default: null.
-  virtual THandStand* GeefHandStand(TLokRij& Rij) { return nullptr; }
+  // controller state is kept (the rules then do nothing). Default: the
+  // controller record's last report (u_lok_hand.cpp).
+  virtual THandStand* GeefHandStand(TLokRij& Rij);
   // The command station's step-count check is active. Default: while the
   // main window's command station is connected.
   virtual bool IsStapControleActief();
@@ -276,8 +277,8 @@ class TLokDiensten {
   // Detaches Regelaar from every locomotive it drives. Default: nothing.
   virtual void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {}
   // The model accepts the coupling of Regelaar to Rij (asking the operator
-  // where a check fails). Default: accepted.
-  virtual bool KoppelHandregelaar(TLokRij& Rij, u_varfil::TFileHand* Regelaar) { return true; }
+  // where a check fails). Default: the main window's coupling with its check.
+  virtual bool KoppelHandregelaar(TLokRij& Rij, u_varfil::TFileHand* Regelaar);
   // ---- end speed steps, speed choice and learned braking ----
 
   // ---- direction, light and functions ----

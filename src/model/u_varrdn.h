@@ -34,6 +34,7 @@ namespace u_bnvar { class TLijnen; }
 namespace u_varfil { struct TFileDvhe; struct TFileType; }
 namespace u_varfilsnel { struct TFileSnel; }
 namespace u_varfil { struct TFileDvhe; struct TFileType; struct TFileStuu; struct TFileAclo; }
+namespace u_varfil { struct TFileHand; }  // hand controllers
 
 namespace u_varrdn {
 
@@ -687,6 +688,15 @@ class TMdiModel {
   // the setting asks for it. Default: nothing.
   virtual void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) {}
   // ==== end block display ================================================
+
+  // ==== Hand controllers ==================================================
+  // Couples the controller to the locomotive (null: to none); false when
+  // the command station's check refuses it, and then nothing is changed.
+  // Default: accepted.
+  virtual bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
+    return true;
+  }
+  // ==== end hand controllers ==============================================
 
  protected:
   // Frees the model objects in the lists above that the model owns.

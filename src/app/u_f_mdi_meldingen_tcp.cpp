@@ -1,0 +1,422 @@
+// The main window's handlers of the reports of the ECoS-protocol stations,
+// of an SRCP server and of a Massoth station, and the routine that takes a
+// locomotive out of running when the station cannot drive it.
+//
+// A loco record of the station caches the run record or hand controller it
+// was last matched with; the cache is only used after it was found again in
+// the live lists (a run record may have been freed since).
+#include <QMetaObject>
+#include <algorithm>
+#include <string>
+
+#include "Wissels.h"
+#include "u_f_mdi.h"
+#include "u_lok_klein.h"
+#include "u_lok_rij.h"
+#include "u_varfil.h"
+#include "u_varia.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_dec.h"
+
+namespace u_f_mdi {
+
+using namespace ToviComm;
+
+namespace {
+
+// ECoS report codes.
+constexpr int kEcosBezetmelding = 0, kEcosStop = 1, kEcosGo = 2, kEcosLoc = 3, kEcosWissel = 4,
+              kEcosLocVerwijderd = 5, kEcosLocLijst = 6, kEcosLocGewist = 7;
+// SRCP report codes.
+constexpr int kDdwBezetmelding = 0, kDdwS88Fout = 1, kDdwGeenMotorola = 2, kDdwGeenDcc = 3, kDdwDccWissel = 4,
+              kDdwMotorolaWissel = 5, kDdwStroomAan = 6, kDdwStroomUit = 7;
+// Decoder kinds of the element searches.
+constexpr int kTcpSoortEcos = 11;         // "Wisseldecoder aan Ecos"
+constexpr int kTcpSoortSrcpMotorola = 12; // "Motorola wisseldecoder via SRCP"
+constexpr int kTcpSoortSrcpDcc = 13;      // "Dcc wisseldecoder via SRCP"
+constexpr int kTcpSoortMassoth = 15;      // "Massoth wisseldecoder"
+// What a station loco record was matched with.
+constexpr uint8_t kEigenaarGeen = 0, kEigenaarLok = 1, kEigenaarHand = 2, kEigenaarObject = 3;
+constexpr uint32_t kTcpLogOverig = 64;
+
+template <class T>
+bool TcpBevat(const std::vector<T*>& Lijst, const void* Item) {
+  return Item && std::find(Lijst.begin(), Lijst.end(), static_cast<const T*>(Item)) != Lijst.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ECoS and Maerklin CS
+
+void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+                                     PEcosLoc AEcosLoc) {
+  switch (static_cast<int>(AAktie)) {
+    case kEcosBezetmelding:
+      if (!ZoekBezetmelder(0, 0)) return;
+      u_varrdn::VerwerkEcosModule(AData1, static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3));
+      TestVensterMelding("Ecos", AData1, AData2, AData3);
+      break;
+    case kEcosStop:
+      if (CommGereed && ma_centrale->isChecked() && !IsNoodstop()) {
+        WisselNoodstop();
+        MeldNoodstopCentrale();
+      }
+      break;
+    case kEcosGo:
+      if (IsNoodstop()) WisselNoodstop();
+      break;
+    case kEcosLoc: {
+      if (!CommGereed || !AEcosLoc) return;
+      TEcosLoc& loc = *AEcosLoc;
+      u_lok::TLokRij* lok = nullptr;
+      u_varfil::TFileHand* hand = nullptr;
+      // 1. The cached match, when its owner still lives and still fits.
+      bool houden = false;
+      if (loc.EigenaarSoort == kEigenaarLok && TcpBevat(LokRijen, loc.Eigenaar)) {
+        lok = static_cast<u_lok::TLokRij*>(loc.Eigenaar);
+        houden = lok->DecoderAdres == loc.Adres;
+      } else if (loc.EigenaarSoort == kEigenaarHand || loc.EigenaarSoort == kEigenaarObject) {
+        // Found again by its number: the record still lives and still fits.
+        u_varfil::TFileHand* h = ZoekHandregelaar(loc.Adres);
+        houden = loc.Eigenaar && (h == loc.Eigenaar ||
+                                  (loc.EigenaarSoort == kEigenaarObject && loc.Adres >= 0 && loc.Adres <= 0xFFFF &&
+                                   ZoekStuurstand(static_cast<uint16_t>(loc.Adres)) == loc.Eigenaar));
+        if (houden && loc.EigenaarSoort == kEigenaarHand) hand = h;
+      }
+      if (!houden) {
+        lok = loc.Adres >= 0 && loc.Adres <= 0xFFFF ? ZoekLokOpAdres(static_cast<uint16_t>(loc.Adres)) : nullptr;
+        loc.EigenaarSoort = lok ? kEigenaarLok : kEigenaarGeen;
+        loc.Eigenaar = lok;
+      }
+      // 2.
+      if (loc.EigenaarSoort == kEigenaarLok) {
+        EcosLokMelding(static_cast<u_lok::TLokRij*>(loc.Eigenaar), AEcosLoc);
+        return;
+      }
+      // 3.
+      if (loc.EigenaarSoort == kEigenaarGeen) {
+        hand = ZoekHandregelaar(loc.Adres);
+        loc.EigenaarSoort = hand ? kEigenaarHand : kEigenaarGeen;
+        loc.Eigenaar = hand;
+      }
+      // 4.
+      if (loc.EigenaarSoort == kEigenaarHand && hand)
+        HandRegelaarChanged(hand, loc.Stap, loc.Licht, !loc.Functies.empty() && loc.Functies[0] == '1',
+                            loc.Vooruit);
+      break;
+    }
+    case kEcosWissel: {
+      ::Wissels::TWisselBasis* e = ZoekWisselOpAdres(AData1, nullptr, kTcpSoortEcos);
+      if (!e) e = ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortEcos);
+      if (!e) e = ZoekElementVanDecoder(AData1, nullptr, kTcpSoortEcos);
+      if (e) e->VerwerkTerugmelding(static_cast<uint8_t>(AData2), AData1);
+      break;
+    }
+    case kEcosLocVerwijderd: {
+      if (AData1 == 0) return;
+      if (u_varfil::LijstLoko)
+        for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
+          if (u_varfil::TFileLoko* r = u_varfil::LijstLoko->Records(i); r->ecosid == AData1) {
+            r->ecosid = 0;
+            u_varfil::SchrijfLoko(r);
+            for (u_lok::TLokRij* rij : LokRijen)
+              if (rij && rij->LokId == r->id) rij->EcosId = 0;
+          }
+      if (u_varfil::LijstHand)
+        for (int i = 0; i < u_varfil::LijstHand->Count(); ++i)
+          if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h->ecosid == AData1) {
+            h->ecosid = 0;
+            u_varfil::SchrijfHand(h);
+          }
+      if (u_varfil::LijstStuu)
+        for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i)
+          if (u_varfil::TFileStuu* s = u_varfil::LijstStuu->Records(i); s->ecosid == AData1) {
+            s->ecosid = 0;
+            u_varfil::SchrijfStuu(s);
+          }
+      EcosKoppelen = true;
+      break;
+    }
+    case kEcosLocLijst:
+      EcosLocLijstOntvangen();
+      break;
+    case kEcosLocGewist: {
+      if (AData1 == 0 || !u_varfil::LijstLoko) return;
+      std::vector<u_varfil::TFileLoko*> records;
+      for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
+        if (u_varfil::TFileLoko* r = u_varfil::LijstLoko->Records(i); r->ecosid == AData1) records.push_back(r);
+      for (u_varfil::TFileLoko* r : records) {
+        r->ecosid = 0;
+        if (r->actief) {
+          r->actief = false;
+          BijwerkenLokRij(r);
+        }
+        u_varfil::SchrijfLoko(r);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
+  if (!Lok || !Loc) return;
+  u_lok::TEcosLokStatus status;
+  status.Protocol = Loc->Protocol;
+  status.Snelheid = Loc->Stap;
+  status.Vooruit = Loc->Vooruit;
+  status.Licht = Loc->Licht;
+  status.Functies = Loc->Functies;
+  status.GemeldVooruit = Loc->GezondenVooruit;
+  status.GemeldLicht = Loc->GezondenLicht;
+  u_lok::VerwerkEcosLocStatus(Lok, status);
+}
+
+// ---------------------------------------------------------------------------
+// SRCP server
+
+void Tf_mdi::StopCommunicatieUitMelding() {
+  if (ma_centrale->isChecked()) ma_centraleClick(ma_centrale);
+}
+
+void Tf_mdi::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t) {
+  // A refusal of the server stops communication once this report has been
+  // handled: the stop waits for the run to end and lets messages (and with
+  // them this handler) run meanwhile.
+  auto stopNaMelding = [this](const std::string& Tekst) {
+    VoegMeldingToe(Tekst);
+    if (ddwStopGevraagd_) return;
+    ddwStopGevraagd_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ddwStopGevraagd_ = false;
+          StopCommunicatieUitMelding();
+        },
+        Qt::QueuedConnection);
+  };
+  auto wisReservering = [this](uint16_t Adres, int Soort) {
+    ::Wissels::TWisselBasis* w = ZoekWisselOpAdres(Adres, nullptr, Soort);
+    if (!w) w = ZoekWisselOpAdres2(Adres, nullptr, Soort);
+    if (w) w->WisReservering();
+  };
+
+  switch (static_cast<int>(AAktie)) {
+    case kDdwBezetmelding:
+      ZetBezetmeldpunt(AData1, AData2 != 0);
+      TestVensterMelding("SRCP", AData1, AData2, 0);
+      break;
+    case kDdwS88Fout:
+      stopNaMelding(
+          "De S88 kon niet worden geinitieerd door de DDW server. Controleer of het aantal juist staat ingesteld.");
+      break;
+    case kDdwGeenMotorola:
+      stopNaMelding("De DDW-server is niet ingericht op verwerking van Motorola wissel/seindecoders.");
+      break;
+    case kDdwGeenDcc:
+      stopNaMelding("De DDW-server is niet ingericht op verwerking van DCC wissel/seindecoders.");
+      break;
+    case kDdwDccWissel:
+      if (!IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
+      break;
+    case kDdwMotorolaWissel:
+      if (!IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
+        wisReservering(static_cast<uint16_t>(AData1 - SrcpAdresCorrectie), kTcpSoortSrcpMotorola);
+      break;
+    case kDdwStroomAan:
+      if (IsNoodstop()) {
+        SRCPSlaStroomOver();
+        WisselNoodstop();
+      }
+      break;
+    case kDdwStroomUit:
+      if (!IsNoodstop()) {
+        SRCPSlaStroomOver();
+        WisselNoodstop();
+        MeldNoodstopCentrale();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Massoth
+
+void Tf_mdi::MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) {
+  u_lok::VerwerkMassothRijstand(Lok, Stap, Vooruit);
+}
+
+void Tf_mdi::MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) {
+  u_lok::VerwerkMassothFunctie(Lok, Nummer, Aan);
+}
+
+void Tf_mdi::StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand) {
+  // A cab car in use by the program keeps that state.
+  if (Stuurstand && Stuurstand->stand != 1) Stuurstand->stand = OpHand ? 2 : 0;
+}
+
+void Tf_mdi::StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik) {
+  // A cab car on a hand controller keeps that state.
+  if (Stuurstand && Stuurstand->stand != 2) Stuurstand->stand = InGebruik ? 1 : 0;
+}
+
+void Tf_mdi::MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) {
+  if (com_digitaal) com_digitaal->MassothZetLocStappen(Formaat, Adres);
+}
+
+void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3) {
+  std::string tekst;
+  switch (AAktie) {
+    case msBezetmelding: {
+      u_varrdn::TBezetmelder* m = ZoekBezetmelder(AData1, 0);
+      if (!m) m = ZoekBezetmelder(0, 0);
+      if (!m) break;
+      u_varrdn::VerwerkMassothMelding(AData1, AData2, AData3);
+      TestVensterMelding("Massoth", AData1, AData2, AData3);
+      break;
+    }
+    case msNormaal:
+      if (IsNoodstop()) WisselNoodstop();
+      break;
+    case msNoodstop:
+      if (!IsNoodstop()) {
+        WisselNoodstop();
+        MeldNoodstopCentrale();
+      }
+      break;
+    case msReset:
+      break;
+    case msLocEigenaar:
+    case msLocGeweigerd: {
+      MassothLocBeantwoord(AData1, AAktie == msLocGeweigerd);
+      u_lok::TLokRij* lok = ZoekLokOpAdres(AData1);
+      u_varfil::TFileStuu* stuur = lok ? nullptr : ZoekStuurstand(AData1);
+      auto opHand = [&](bool Aan) {
+        if (lok)
+          u_lok::ZetMassothHandregelaar(lok, Aan);
+        else if (stuur)
+          StuurstandOpHandregelaar(stuur, Aan);
+      };
+      if (AAktie == msLocEigenaar) {
+        if (AData2 < 255) {
+          const bool aan = (AData2 & 1) != 0;
+          opHand(aan);
+          tekst = aan ? "op handregelaar" : "niet meer op handregelaar";
+        } else if (AData3 < 255) {
+          const bool aan = (AData3 & 1) != 0;
+          if (lok)
+            u_lok::ZetMassothVrij(lok, aan);
+          else if (stuur)
+            StuurstandInGebruik(stuur, aan);
+          tekst = aan ? "door Zorvalen in gebruik" : "niet meer in gebruik";
+        }
+        if (!tekst.empty()) tekst = "lok " + std::to_string(AData1) + ": " + tekst;
+        break;
+      }
+      switch (AData2) {
+        case 0:
+          tekst = "maximale aantal locs bereikt!";
+          if (lok)
+            ZetLokNietActief(lok);
+          else if (stuur)
+            OntkoppelStuurstand(stuur);
+          break;
+        case 1:
+          tekst = "adres " + std::to_string(AData1) + " is onbekend";
+          if (lok)
+            MassothZetLocStappen(lok->Protocol, lok->DecoderAdres);
+          else if (stuur)
+            MassothZetLocStappen(stuur->stapid, stuur->adres);
+          break;
+        case 2:
+          opHand(true);
+          break;
+        case 3:
+          tekst = "maximale opslag ruimte bereikt!";
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    case msLocRijden:
+      if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1))
+        MassothLokRijden(lok, static_cast<uint8_t>(AData2), AData3 == 1);
+      else if (u_varfil::TFileHand* hand = ZoekHandregelaar(AData1))
+        HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), hand->Licht, hand->Knop, AData3 == 1);
+      break;
+    case msLocFuncties:
+      if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
+        MassothLokFunctie(lok, static_cast<uint8_t>(AData2), (AData3 & 1) != 0);
+      } else if (AData2 <= 1) {
+        if (u_varfil::TFileHand* hand = ZoekHandregelaar(AData1)) {
+          const bool aan = AData3 == 1;
+          HandRegelaarChanged(hand, 255, AData2 == 0 ? aan : hand->Licht, AData2 == 1 ? aan : hand->Knop,
+                              hand->Vooruit);
+        }
+      }
+      break;
+    case msLocStappen:
+      if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) lok->ControleerStap = true;
+      break;
+    case msWissel: {
+      ::Wissels::TWisselBasis* w = ZoekWisselOpAdres(AData1, nullptr, kTcpSoortMassoth);
+      if (!w) w = ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortMassoth);
+      if (w) {
+        u_varrdn::TWisselDec* d = w->Decoders[0];
+        if (d && d->Soort == kTcpSoortMassoth) d->MassothHandWissel(w, AData1, static_cast<uint8_t>(AData2));
+      } else if (::Wissels::TWisselBasis* e = ZoekElementVanDecoder(AData1, nullptr, kTcpSoortMassoth)) {
+        u_varrdn::TWisselDec* d = e->Decoders[0];
+        if (d && d->Soort == kTcpSoortMassoth) d->MassothHandSchakelaar(e, AData1, static_cast<uint8_t>(AData2));
+      }
+      break;
+    }
+    case msStatus:
+      MassothStatus = {static_cast<uint8_t>(AData1), static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3)};
+      break;
+    case msCVWaarde:
+      if (AData1 == CVNummer) {
+        CVWaarde = AData2;
+        tekst = "CV nummer: " + std::to_string(AData1) + " heeft waarde " + std::to_string(AData2);
+      }
+      break;
+    case msProgResultaat: {
+      CVAntwoord = true;
+      std::string uitleg;
+      switch (AData1) {
+        case 0: uitleg = "geen of foutieve informatie"; break;
+        case 1: uitleg = "programmeerrail overbelast"; break;
+        case 2: uitleg = "extern voltage op programmeerrail"; break;
+        case 4:
+          CVSchrijfOk = true;
+          uitleg = " heeft nu waarde: " + std::to_string(CVSchrijfWaarde);
+          break;
+        default: uitleg = "onbekende fout"; break;
+      }
+      tekst = "CV nummer: " + std::to_string(CVNummer) + " " + uitleg;
+      break;
+    }
+    default:
+      break;
+  }
+  if (!tekst.empty()) SchrijfLog(kTcpLogOverig, "Massoth: " + tekst);
+}
+
+// ---------------------------------------------------------------------------
+// A locomotive the station cannot drive
+
+void Tf_mdi::ZetLokNietActief(u_lok::TLokRij* Lok) {
+  if (!Lok || !TcpBevat(LokRijen, Lok)) return;
+  if (u_varfil::LijstLoko)
+    if (u_varfil::TFileLoko* r = u_varfil::ZoekRecord(Lok->LokId, u_varfil::LijstLoko)) {
+      r->actief = false;
+      u_varfil::SchrijfLoko(r);
+    }
+  VerwijderActieveLok(Lok);
+}
+
+}  // namespace u_f_mdi
