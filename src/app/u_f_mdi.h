@@ -1239,10 +1239,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The values of the log window's hand-controller test panel (0 speed,
   // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop).
   virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }
-  // The game-port axis of a group and a button (until the joystick exists:
-  // step 0, released).
-  virtual uint8_t GeefHandAs(uint8_t /*Groep*/) { return 0; }
-  virtual bool GeefHandKnop(uint8_t /*Knop*/) { return false; }
+  // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
   // Operations of the locomotive the controller's buttons start.
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij*) { SchrijfLog(64, "u_lok.VerwerkHandmatigeRoute: aanvullen!"); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
