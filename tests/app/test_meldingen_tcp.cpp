@@ -209,7 +209,7 @@ TEST_F(TcpMeldingen, SrcpFeedbackAndPowerReports) {
 
 // ---- Massoth ----
 
-class Massoth : public TcpMeldingen {
+class MassothMeldingen : public TcpMeldingen {
  protected:
   uint8_t ds = u_varia::DigitaalSysteem;
   void SetUp() override {
@@ -222,7 +222,7 @@ class Massoth : public TcpMeldingen {
   }
 };
 
-TEST_F(Massoth, AnAnswerClosesOnlyTheOutstandingRequest) {
+TEST_F(MassothMeldingen, AnAnswerClosesOnlyTheOutstandingRequest) {
   mdi.MassothLocOpdracht(5, true);
   mdi.MassothLocOpdracht(5, false);
   mdi.MassothLocOpdracht(5, true);  // once
@@ -240,7 +240,7 @@ TEST_F(Massoth, AnAnswerClosesOnlyTheOutstandingRequest) {
                                                        "64:Massoth: lok 5: door Zorvalen in gebruik"}));
 }
 
-TEST_F(Massoth, TheHoldStateKeepsTheOtherOwner) {
+TEST_F(MassothMeldingen, TheHoldStateKeepsTheOtherOwner) {
   u_lok::TLokRij* rij = mdi.Lok(4);
   struct Geval {
     uint8_t voor;
@@ -257,7 +257,7 @@ TEST_F(Massoth, TheHoldStateKeepsTheOtherOwner) {
   }
 }
 
-TEST_F(Massoth, ARefusedRequestActsByItsReason) {
+TEST_F(MassothMeldingen, ARefusedRequestActsByItsReason) {
   mdi.Lok(6)->Protocol = "DCC28";
   mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 0, 0);
   mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 1, 0);
@@ -271,7 +271,7 @@ TEST_F(Massoth, ARefusedRequestActsByItsReason) {
                                                        "64:Massoth: maximale opslag ruimte bereikt!"}));
 }
 
-TEST_F(Massoth, DrivingAndFunctionReportsReachLocoOrController) {
+TEST_F(MassothMeldingen, DrivingAndFunctionReportsReachLocoOrController) {
   mdi.Lok(2);
   mdi.Hand(9)->Licht = true;
   mdi.com_digitaalMassothDoeIets(msLocRijden, 2, 14, 1);
@@ -287,7 +287,7 @@ TEST_F(Massoth, DrivingAndFunctionReportsReachLocoOrController) {
   EXPECT_TRUE(mdi.ZoekLokOpAdres(2)->ControleerStap);
 }
 
-TEST_F(Massoth, StatusAndProgrammingReports) {
+TEST_F(MassothMeldingen, StatusAndProgrammingReports) {
   mdi.com_digitaalMassothDoeIets(msStatus, 1, 2, 3);
   EXPECT_EQ(mdi.MassothStatus, (std::array<uint8_t, 3>{1, 2, 3}));
   mdi.CVNummer = 29;
@@ -309,7 +309,7 @@ TEST_F(Massoth, StatusAndProgrammingReports) {
                            }));
 }
 
-TEST_F(Massoth, StopAndFeedbackReports) {
+TEST_F(MassothMeldingen, StopAndFeedbackReports) {
   mdi.com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
   mdi.com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
   EXPECT_EQ(mdi.noodstopWissels, 1);
