@@ -1,4 +1,5 @@
 #include "u_f_ecos.h"
+#include "u_f_log.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -275,14 +276,7 @@ void Tf_ecos::BestandsFout(const std::string& Tekst) {
   MeldLogFout(Tekst);
 }
 
-void Tf_ecos::MeldLogFout(const std::string& Tekst) {
-  const std::string melding = Tekst.empty() ? std::string("Onbekende fout bij aanmaken logbestand")
-                                            : "Systeemfout: \"" + Tekst + "\" bij aanmaken logbestand";
-  if (u_f_mdi::f_mdi)
-    u_f_mdi::f_mdi->VoegMeldingToe(melding);
-  else
-    platform::LogRegel(melding);
-}
+void Tf_ecos::MeldLogFout(const std::string& Tekst) { u_f_log::MeldLogbestandFout(Tekst); }
 
 void Tf_ecos::chk_LogClick() {
   if (chk_log->isChecked()) {

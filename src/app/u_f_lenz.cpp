@@ -1,4 +1,5 @@
 #include "u_f_lenz.h"
+#include "u_f_log.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -233,12 +234,7 @@ void Tf_lenz::LogFout(const std::string& Tekst) {
   }
   chk_Log->setChecked(false);
   edt_logfile->setEnabled(true);
-  const std::string melding = Tekst.empty() ? std::string("Onbekende fout bij aanmaken logbestand")
-                                            : "Systeemfout: \"" + Tekst + "\" bij aanmaken logbestand";
-  if (u_f_mdi::f_mdi)
-    u_f_mdi::f_mdi->VoegMeldingToe(melding);
-  else
-    platform::LogRegel(melding);
+  u_f_log::MeldLogbestandFout(Tekst);
 }
 
 void Tf_lenz::SluitLog() {

@@ -389,8 +389,13 @@ void Tf_log::BestandsFout(const std::string& Systeemtekst, const std::string& Me
   chk_log->setChecked(false);
   det_indir->setEnabled(true);
   const std::string tekst = !Systeemtekst.empty() ? Systeemtekst : Melding;
-  const std::string melding = tekst.empty() ? std::string("Onbekende fout bij aanmaken logbestand")
-                                            : "Systeemfout: \"" + tekst + "\" bij aanmaken logbestand";
+  MeldLogbestandFout(tekst);
+}
+
+void MeldLogbestandFout(const std::string& Systeemtekst) {
+  const std::string melding = Systeemtekst.empty()
+                                  ? std::string("Onbekende fout bij aanmaken logbestand")
+                                  : "Systeemfout: \"" + Systeemtekst + "\" bij aanmaken logbestand";
   if (u_f_mdi::f_mdi)
     u_f_mdi::f_mdi->VoegMeldingToe(melding);
   else

@@ -38,6 +38,11 @@ std::string CategorieLetter(uint32_t Categorie);
 // ".txt"; the folder gets a separator when it has none.
 std::string LogBestandsNaam(const std::string& Map, const std::string& Database, const QDateTime& Moment);
 
+// Tells the operator that a log file could not be made: the system's error
+// text, or an unknown error (a queued message; without a main window a line
+// on the program log).
+void MeldLogbestandFout(const std::string& Systeemtekst);
+
 class Tf_log : public u_f_child::Tf_child {
  public:
   explicit Tf_log(QMdiArea* Area = nullptr);
