@@ -11,10 +11,10 @@ export QT_QPA_PLATFORM=offscreen
 
 # Tests need line tables for their reports, not full debug information:
 # -g1 keeps the build within the time CI allows, and so does compiling the
-# sources in batches of eight (a unity build: the headers are read and the
+# sources in batches of sixteen (a unity build: the headers are read and the
 # shared inline code made once per batch instead of once per file).
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=ON
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1

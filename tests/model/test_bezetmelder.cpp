@@ -11,7 +11,7 @@ using u_varrdn::TBezetmelder;
 
 namespace {
 
-u_varfil::TFileBztm Record(const std::string& soort, uint16_t nummer, uint16_t aantal = 0) {
+u_varfil::TFileBztm MelderRecord(const std::string& soort, uint16_t nummer, uint16_t aantal = 0) {
   u_varfil::TFileBztm r;
   r.Soort = soort;
   r.Nummer = nummer;
@@ -64,7 +64,7 @@ TEST(Bezetmelder, NumberRangesPerKindAndCommandStation) {
     u_varia::DigitaalSysteem = g.ds;
     u_varia::DinVersie = g.dinVersie;
     TBezetmelder m;
-    m.InitData(Record(g.soort, g.nummer, g.aantal), g.sub);
+    m.InitData(MelderRecord(g.soort, g.nummer, g.aantal), g.sub);
     EXPECT_EQ(m.Nummer, g.moduleNr) << g.soort << " " << g.nummer;
     EXPECT_EQ(m.EersteNummer(), g.eerste) << g.soort << " " << g.nummer;
     EXPECT_EQ(m.LaatsteNummer(), g.laatste) << g.soort << " " << g.nummer;
@@ -75,7 +75,7 @@ TEST(Bezetmelder, NumberRangesPerKindAndCommandStation) {
 TEST(Bezetmelder, HsiInterfaceCountsItsChainsDownward) {
   Instellingen inst;
   u_varia::DigitaalSysteem = 6;
-  auto r = Record("HS", 3);
+  auto r = MelderRecord("HS", 3);
   r.hsil = 1;
   r.hsim = 0;
   r.hsir = 1;
@@ -93,7 +93,7 @@ TEST(Bezetmelder, UnsupportedCommandStationIsReported) {
   platform::BerichtVanger vanger;
   u_varia::DigitaalSysteem = 9;
   TBezetmelder m;
-  m.InitData(Record("B", 1), 0);
+  m.InitData(MelderRecord("B", 1), 0);
   EXPECT_TRUE(vanger.Bevat("TBezetMelder.InitData: aanvullen!"));
   EXPECT_EQ(m.EersteNr, 0);
 }
@@ -122,7 +122,7 @@ TEST(Bezetmelder, ReplyBitOrders) {
     TestMdi mdi;
     mdi.puntenDoorgeven = false;
     TBezetmelder m;
-    m.InitData(Record(g.soort, g.nummer, g.aantal), 0);
+    m.InitData(MelderRecord(g.soort, g.nummer, g.aantal), 0);
     m.ZetWaarde(g.antwoord);
     EXPECT_EQ(Bezette(mdi), g.bezet) << g.soort << " " << Punten(mdi);
     if (g.ds == 0) {
@@ -192,7 +192,7 @@ TEST(Bezetmelder, RepeatedReadingFilterAppliesAtTheThirdEqualReading) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("B", 1), 0);
+  m.InitData(MelderRecord("B", 1), 0);
   m.ZetWaarde("\x01");
   m.ZetWaarde("\x01");
   EXPECT_TRUE(mdi.punten.empty());
@@ -209,7 +209,7 @@ TEST(Bezetmelder, UnchangedRepliesAreAppliedOnlyWhenForced) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("B", 1), 0);
+  m.InitData(MelderRecord("B", 1), 0);
   // The first reading equal to the initial value is not applied.
   m.ZetWaarde(std::string(1, '\0'));
   EXPECT_TRUE(mdi.punten.empty());
@@ -228,12 +228,12 @@ TEST(Bezetmelder, ByteFFCountsOnlyWhereTheModuleAcceptsIt) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("B", 1), 0);
+  m.InitData(MelderRecord("B", 1), 0);
   m.ZetWaarde("\xFF");
   EXPECT_TRUE(mdi.punten.empty());
   EXPECT_FALSE(m.Geldig);
   EXPECT_EQ(m.LaatsteWaarde, "\xFF");
-  auto r = Record("B", 1);
+  auto r = MelderRecord("B", 1);
   r.KanAllesBezet = true;
   TBezetmelder n;
   n.InitData(r, 0);
@@ -248,7 +248,7 @@ TEST(Bezetmelder, LenzNibblesKeepTheOtherHalf) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("BL", 2), 0);
+  m.InitData(MelderRecord("BL", 2), 0);
   m.ZetHalveWaarde(2, 0x3);   // inputs 5 and 6
   EXPECT_EQ(Bezette(mdi), (std::vector<int>{25, 26}));
   mdi.punten.clear();
@@ -261,14 +261,14 @@ TEST(Bezetmelder, PollingAsksTheModuleAndAppliesItsFirstByte) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("B", 3), 0);
+  m.InitData(MelderRecord("B", 3), 0);
   mdi.bezetmelderAntwoord = "\x02\x7F";
   EXPECT_TRUE(m.LeesStand());
   EXPECT_EQ(mdi.gevraagdeModules, std::vector<int>{3});
   EXPECT_EQ(Bezette(mdi), std::vector<int>{32});
   // Kinds that report by events read nothing.
   TBezetmelder e;
-  e.InitData(Record("BE", 1, 1), 0);
+  e.InitData(MelderRecord("BE", 1, 1), 0);
   mdi.gevraagdeModules.clear();
   EXPECT_TRUE(e.LeesStand());
   EXPECT_TRUE(mdi.gevraagdeModules.empty());
@@ -282,7 +282,7 @@ TEST(Bezetmelder, HccmShortCircuitStopsOnceAfterItsDelay) {
   TestMdi mdi;
   mdi.puntenDoorgeven = false;
   TBezetmelder m;
-  m.InitData(Record("2BK", 2), 0);
+  m.InitData(MelderRecord("2BK", 2), 0);
   m.BlokNummer = 14;
   mdi.bezetmelderAntwoord = "\x10";
   for (int i = 0; i < 5; ++i) {
@@ -310,7 +310,7 @@ TEST(Bezetmelder, HccmCardWithoutPortTakesItsStateFromThePoints) {
   u_varia::VertraagBzt = 0;
   TestMdi mdi;
   auto* m = new TBezetmelder;
-  m->InitData(Record("2BK", 1), 0);
+  m->InitData(MelderRecord("2BK", 1), 0);
   mdi.Bezetmelders.push_back(m);
   mdi.MaakPunten(5, 8, m);   // internal 5 .. 8: user 11 .. 14
   FakeLok lok;
@@ -332,7 +332,7 @@ TEST(Bezetmelder, BlockCardBindingAndRelease) {
   TestMdi mdi;
   FakeLok lok, ander;
   TBezetmelder m;
-  m.InitData(Record("2BK", 1), 0);
+  m.InitData(MelderRecord("2BK", 1), 0);
   // Only block-controlled systems bind locomotives to cards.
   m.ZetLok(lok.Rij(), true, true, true);
   EXPECT_EQ(m.Lok, nullptr);
@@ -384,7 +384,7 @@ TEST(Bezetmelder, DinamoCardSetUpPerVersion) {
     }
   } mdi;
   TBezetmelder m;
-  m.InitData(Record("DBA", 2), 1);   // module 10
+  m.InitData(MelderRecord("DBA", 2), 1);   // module 10
   m.LaatsteStap = 9;
   m.InitBlokkaart();
   u_varia::DinVersie = 30;
