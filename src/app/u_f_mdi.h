@@ -2197,9 +2197,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool StuurInfoTekstenVan(int /*Soort*/) { return false; }
   // Hand-over hooks of the traction (checked without forming when
   // Toepassen is false) and of the network state of code 24.
-  virtual bool NetwerkTractie(u_lok::TLokRij* /*Rij*/, const std::string& /*Tekst*/, bool /*Toepassen*/) {
-    return true;
-  }
+  virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
   virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
   virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* /*Rij*/) {}
   // A box shown after the receive handler returned.

@@ -15,6 +15,7 @@
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn_blok.h"
+#include "u_lok_tractie.h"
 
 namespace u_f_mdi {
 
@@ -264,6 +265,12 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
     default:
       return;
   }
+}
+
+// The traction the other PC handed over with the locomotive: checked, and
+// with Toepassen formed behind it.
+bool Tf_mdi::NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) {
+  return Rij && u_lok::ZetTractieUitTekst(Rij, Tekst, Toepassen);
 }
 
 }  // namespace u_f_mdi
