@@ -24,12 +24,9 @@ using namespace ToviComm;
 
 namespace {
 
-// ECoS report codes.
-constexpr int kEcosBezetmelding = 0, kEcosStop = 1, kEcosGo = 2, kEcosLoc = 3, kEcosWissel = 4,
-              kEcosLocVerwijderd = 5, kEcosLocLijst = 6, kEcosLocGewist = 7;
-// SRCP report codes.
-constexpr int kDdwBezetmelding = 0, kDdwS88Fout = 1, kDdwGeenMotorola = 2, kDdwGeenDcc = 3, kDdwDccWissel = 4,
-              kDdwMotorolaWissel = 5, kDdwStroomAan = 6, kDdwStroomUit = 7;
+// The ECoS report of a received loco list (the component's TEcosActie has no
+// name for it: the client does not raise it).
+constexpr int kEcosLocLijst = 6;
 // Decoder kinds of the element searches.
 constexpr int kTcpSoortEcos = 11;         // "Wisseldecoder aan Ecos"
 constexpr int kTcpSoortSrcpMotorola = 12; // "Motorola wisseldecoder via SRCP"
@@ -52,21 +49,21 @@ bool TcpBevat(const std::vector<T*>& Lijst, const void* Item) {
 void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                                      PEcosLoc AEcosLoc) {
   switch (static_cast<int>(AAktie)) {
-    case kEcosBezetmelding:
+    case ecBezetmelding:
       if (!ZoekBezetmelder(0, 0)) return;
       u_varrdn::VerwerkEcosModule(AData1, static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3));
       TestVensterMelding("Ecos", AData1, AData2, AData3);
       break;
-    case kEcosStop:
+    case ecStop:
       if (CommGereed && ma_centrale->isChecked() && !IsNoodstop()) {
         WisselNoodstop();
         MeldNoodstopCentrale();
       }
       break;
-    case kEcosGo:
+    case ecGo:
       if (IsNoodstop()) WisselNoodstop();
       break;
-    case kEcosLoc: {
+    case ecLoc: {
       if (!CommGereed || !AEcosLoc) return;
       TEcosLoc& loc = *AEcosLoc;
       u_lok::TLokRij* lok = nullptr;
@@ -106,14 +103,14 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
                             loc.Vooruit);
       break;
     }
-    case kEcosWissel: {
+    case ecWissel: {
       ::Wissels::TWisselBasis* e = ZoekWisselOpAdres(AData1, nullptr, kTcpSoortEcos);
       if (!e) e = ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortEcos);
       if (!e) e = ZoekElementVanDecoder(AData1, nullptr, kTcpSoortEcos);
       if (e) e->VerwerkTerugmelding(static_cast<uint8_t>(AData2), AData1);
       break;
     }
-    case kEcosLocVerwijderd: {
+    case ecLocVerwijderd: {
       if (AData1 == 0) return;
       if (u_varfil::LijstLoko)
         for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
@@ -141,7 +138,7 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
     case kEcosLocLijst:
       EcosLocLijstOntvangen();
       break;
-    case kEcosLocGewist: {
+    case ecLocGewist: {
       if (AData1 == 0 || !u_varfil::LijstLoko) return;
       std::vector<u_varfil::TFileLoko*> records;
       for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
@@ -204,34 +201,34 @@ void Tf_mdi::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t 
   };
 
   switch (static_cast<int>(AAktie)) {
-    case kDdwBezetmelding:
+    case dwBezetmelding:
       ZetBezetmeldpunt(AData1, AData2 != 0);
       TestVensterMelding("SRCP", AData1, AData2, 0);
       break;
-    case kDdwS88Fout:
+    case dwS88Fout:
       stopNaMelding(
           "De S88 kon niet worden geinitieerd door de DDW server. Controleer of het aantal juist staat ingesteld.");
       break;
-    case kDdwGeenMotorola:
+    case dwGeenMotorola:
       stopNaMelding("De DDW-server is niet ingericht op verwerking van Motorola wissel/seindecoders.");
       break;
-    case kDdwGeenDcc:
+    case dwGeenDCC:
       stopNaMelding("De DDW-server is niet ingericht op verwerking van DCC wissel/seindecoders.");
       break;
-    case kDdwDccWissel:
+    case dwWisselDCC:
       if (!IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
       break;
-    case kDdwMotorolaWissel:
+    case dwWisselMotorola:
       if (!IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
         wisReservering(static_cast<uint16_t>(AData1 - SrcpAdresCorrectie), kTcpSoortSrcpMotorola);
       break;
-    case kDdwStroomAan:
+    case dwStroomAan:
       if (IsNoodstop()) {
         SRCPSlaStroomOver();
         WisselNoodstop();
       }
       break;
-    case kDdwStroomUit:
+    case dwStroomUit:
       if (!IsNoodstop()) {
         SRCPSlaStroomOver();
         WisselNoodstop();

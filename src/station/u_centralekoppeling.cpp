@@ -2,10 +2,6 @@
 
 namespace u_centralekoppeling {
 
-void TToviKoppeling::NogNiet(const char* Routine) {
-  if (com_.OnCommLogging) com_.CommLogging(ToviComm::clFout, std::string("TToviCom.") + Routine + ": aanvullen!");
-}
-
 // ---- Selectrix ----
 
 void TToviKoppeling::SelectrixFunctieDecoder(uint16_t Adres, uint8_t Waarde) {

@@ -50,9 +50,6 @@ class TToviKoppeling : public u_varrdn::TCentraleKoppeling {
   bool IsLoconetModusGereed() override;
 
  private:
-  // An operation the component has no routine for yet.
-  void NogNiet(const char* Routine);
-
   ToviComm::TToviCom& com_;
 };
 
