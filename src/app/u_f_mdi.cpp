@@ -257,6 +257,10 @@ void Tf_mdi::VrijgevenModel() {
   // The main window's own lists name blocks, groups and run records.
   VertraagdeBlokvrijgaven.clear();
   GenummerdeBlokken.clear();
+  BlokParen.clear();
+  BlokParenV.clear();
+  GedeeldeWissels.clear();
+  BouwNamenLijsten(false);
   Controleblokken.clear();
   VerhoogdeVoorrang.clear();
   StilstaandeLok = nullptr;

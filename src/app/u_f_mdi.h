@@ -51,6 +51,7 @@
 #include "u_tick.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
+#include "u_prcfil.h"
 #include "berichten.h"
 #include "wm.h"
 
@@ -261,7 +262,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool StandenGewijzigd = false;
   bool StandHersteld = false;
   int64_t AutomatischStopMoment = u_tick::kNietGewapend;
-  int64_t WisselTimingMoment = 0;
+  int64_t WisselTijdControle = 0;   // when the turnout timers are next served
   double AfstandStart = 2147483647.0;
   int64_t AfstandMoment = 0;
   // Build-time state read by the run.
@@ -592,6 +593,51 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
   // Keeps a block in GenummerdeBlokken by its priority indication.
   virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok);
+  // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
+  // A pair of the block file's BLOM records: from block, to block, flag.
+  struct TBlokPaar {
+    int32_t Van = 0;
+    int32_t Naar = 0;
+    bool Vlag = false;
+  };
+  std::vector<TBlokPaar> BlokParen;    // every kind but "V"
+  std::vector<TBlokPaar> BlokParenV;   // kind "V" (train databases)
+  // Turnouts shared with another PC or the WDQ companion, by the decimal
+  // text of their network id.
+  std::multimap<std::string, ::Wissels::TWissel*> GedeeldeWissels;
+  // The block-connection name lists offered by the route editors.
+  u_prcfil::TVanViaNaarLijst VanViaNaarLijst;
+  u_prcfil::TVanNaarLijst VanNaarLijst, VanNaarLijst2;
+  bool NamenLijstenOud = false;
+  bool DraaischijfSoort2 = false;      // the layout has a turntable of kind 2
+  const u_varfil::TFileTelf* TeTonenTelfunctie = nullptr;
+  static constexpr int WM_NamenLijstenBijgewerkt = platform::WM_USER + 0x64;  // 1124
+
+  bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+  int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+  // Hands "zetwis", "wissellater", "rusttijd", "wisrusthand" and "terugdef"
+  // to every turnout and collects the shared ones.
+  virtual void ZetWisselInstellingen();
+  // Control cycle: the turnouts' rest and return timers, every 500 ms.
+  void VerwerkWisselTijden();
+  // Every signal of a signal control takes "seinvertrekbij0".
+  void ZetSeinVertrekInstelling();
+  // Every active loco works out its step speeds again.
+  void HerberekenSnelheden();
+  // The first siding group built from Record reads it again.
+  void BijwerkenBlokgroep(u_varfil::TFileOpst* Record);
+  // WDQ database: every block sets its two service marks.
+  void BijwerkenWdqBlokken();
+  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
+  bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
+  void BouwNamenLijsten(bool Opnieuw);
+  void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
+  const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
+    const u_varfil::TFileTelf* t = TeTonenTelfunctie;
+    TeTonenTelfunctie = nullptr;
+    return t;
+  }
+  // ==== end model wiring ====
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
   // The cycle in which the loco last took its step (-1: none yet).
   virtual int64_t GeefLaatsteCyclus(u_lok::TLokRij* Rij);
@@ -967,7 +1013,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MaakLengtemetingen() {}                        // length and speed measurements
   virtual void MaakStartLokken();                             // external loco starts
   virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
-  virtual void LeesBlokParen() {}                             // block pairs
+  virtual void AanmakenBlokParen();                           // block pairs (u_f_mdi_koppelen.cpp)
   // ---- Two-direction groups and station tracks (u_f_mdi_groepen.cpp) ----
   // Builds a group for every group number of the blocks (only when there are
   // signal controls to follow it).
@@ -988,7 +1034,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  virtual void ZetNamenLijstenOud(bool) {}                    // block-connection name lists
+  virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists
   virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
   virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
   virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
@@ -2016,7 +2062,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SluitKlokEnNoodstopVenster();           // at the close
   virtual void SluitInfoDienst();                      // the loco position info service
   virtual void MaakAutomatischeBackup();
-  virtual void VerwijderBtttRecords();                 // records of vanished types
+  // Block type x train type records: with neither type given, those of
+  // vanished types (only with a valid database and its tables loaded).
+  virtual void VerwijderBtttRecords(int32_t TypeId = 0, int32_t BlokTypeId = 0);
   virtual void StartWdq();                             // the WDQ companion
   // A routine of a later part that is not there yet.
   void Aanvullen(const char* Routine);

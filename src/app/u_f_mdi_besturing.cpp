@@ -355,6 +355,7 @@ void Tf_mdi::HoofdWerk() {
     if (u_varia::ActueelCheckHand > 0 && VolgendeHandCheck < u_varia::TickNu) ControleerHandmatigeWissels();
     VerwerkVertraagdeBlokvrijgaven();
     VerwerkControleblokken();
+    VerwerkWisselTijden();
     if (!(DS() == 3 && HccmPoortBezig())) {
       if (!ma_noodstop->isChecked() && NoodstopBezig == 0) VerwerkWisselOpdrachten();
       if (DS() != 5) {

@@ -414,6 +414,7 @@ void Tf_mdi::LeesInifile() {
   if (v::BlokSysteem && (ds != 7 || v::DinVersie < 30)) v::LeerRemRicht = false;
   NaLeesInifile();
   ZetWeergaveBaanoverzicht();
+  ZetWisselInstellingen();
   if (!v::WdqDatabaseNaam.empty()) InstBuur(TInstBuur::StartWdq, 0, v::WdqDatabaseNaam);
   InstBuur(TInstBuur::KlokLeesPositie);
   InstBuur(TInstBuur::LokOverzichtZichtbaar, ds == 5 ? 0 : 1);

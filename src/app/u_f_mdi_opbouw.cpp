@@ -204,7 +204,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
       Baanoverzicht->LeesHandStraatBlokken();
       stap();
     }
-    LeesBlokParen();
+    AanmakenBlokParen();
     stap();
     MaakTweeRichtingsGroepen();
     stap();
@@ -249,6 +249,8 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
 
     if (Baanoverzicht) Baanoverzicht->ToonStartPagina();
     ZetWeergaveBaanoverzicht();
+    // The settings were read before the turnouts existed.
+    ZetWisselInstellingen();
     ToonOpstartStap("Variabele treinroute(s)");
     ZetNamenLijstenOud(true);
     if (Baanoverzicht) Baanoverzicht->KoppelTeksten();

@@ -67,7 +67,6 @@ void Tf_mdi::MaakVasteVensters() {
 void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
 void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
 void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }
-void Tf_mdi::VerwijderBtttRecords() { Aanvullen("VerwijderBtttRecords"); }
 void Tf_mdi::StartWdq() { Aanvullen("StartWdq"); }
 
 void Tf_mdi::MaakAutomatischeBackup() {

@@ -49,7 +49,7 @@ void Tf_mdi::BInitProgramma() {
   IbMeldingBezig = false;
   try {
     AutomatischStopMoment = u_tick::kNietGewapend;
-    WisselTimingMoment = 0;
+    WisselTijdControle = 0;
     WachtOpWissels = false;
     NoodstopVerzoek = TNoodstopVerzoek::Geen;
     SlotVoortgang = 0;

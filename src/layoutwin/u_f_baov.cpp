@@ -22,10 +22,7 @@
 namespace u_f_baov {
 
 int IbgGrootte = 0;
-uint8_t BztPntZicht = 0;
-int WisselsRustTijd = 0;
 bool SeinMar = false;
-bool SeinVertrekBij0 = false;
 uint16_t EcosOntkoppel = 0;
 uint16_t Wis2Stap = 0;
 std::string EcosProtocol;
@@ -87,7 +84,7 @@ void TInBlok::BepaalGrootte() {
 }
 
 void TInBlok::Bereken() {
-  brush_ = (actief_ || (bezet_ && (BztPntZicht == 2 || BztPntZicht == 3))) ? colorAkt_ : colorUit_;
+  brush_ = (actief_ || (bezet_ && (u_varia::BztPntZicht == 2 || u_varia::BztPntZicht == 3))) ? colorAkt_ : colorUit_;
   setVisible((actief_ || bezet_ || zichtbaar_) && Pagina == pagTab_);
   update();
 }
@@ -352,7 +349,7 @@ void Tf_baov::BouwBaanoverzicht() {
     m->setGeometry(m->MidLeft - m->Zijde() / 2, m->MidTop - m->Zijde() / 2, m->Zijde(), m->Zijde());
     m->SetColorAkt(Kleur("sib"));
     m->SetColorUit(Kleur("ba"));
-    m->SetZichtbaar(BztPntZicht == 1 || BztPntZicht == 2);
+    m->SetZichtbaar(u_varia::BztPntZicht == 1 || u_varia::BztPntZicht == 2);
     m->SetActief(false);
     BezetMarkeringen.push_back(m);
     Groei(int64_t{m->x()} + m->width(), int64_t{m->y()} + m->height());
@@ -507,7 +504,7 @@ Wissels::TWissel* Tf_baov::MaakWissel(const u_varfilbaan::TFileWiss& r) {
       }
   if (model_) {
     model_->Wissels.push_back(w);
-    if (static_cast<uint8_t>(r.DefaultStand) != 255 && WisselsRustTijd == 0) model_->WisselsEigenRusttijd.push_back(w);
+    if (static_cast<uint8_t>(r.DefaultStand) != 255 && u_varia::WisselsRustTijd == 0) model_->WisselsEigenRusttijd.push_back(w);
   }
   return m.Geef();
 }
@@ -761,7 +758,7 @@ void Tf_baov::ZetKleuren(QWidget* Form) {
     } else if (auto* m = dynamic_cast<TInBlok*>(w)) {
       m->SetColorAkt(Kleur("sib"));
       m->SetColorUit(Kleur("ba"));
-      m->SetZichtbaar(BztPntZicht == 1 || BztPntZicht == 2);
+      m->SetZichtbaar(u_varia::BztPntZicht == 1 || u_varia::BztPntZicht == 2);
       m->BepaalGrootte();
     } else if (auto* d = dynamic_cast<Wissels::TDraaischijf*>(w)) {
       d->SetColor(Kleur("lv"));

@@ -51,10 +51,7 @@ namespace u_f_baov {
 // reader of the main window fills them; until it does they hold the
 // defaults of a database without the keys.
 extern int IbgGrootte;          // colour profile "i-ibg": added to the marker size
-extern uint8_t BztPntZicht;     // occupancy markers: 1, 2 always shown; 2, 3 shown occupied
-extern int WisselsRustTijd;     // one rest time for all turnouts (0: each its own)
 extern bool SeinMar;            // the inverted-output flag of signals is inverted
-extern bool SeinVertrekBij0;    // signals: departure at aspect 0
 extern uint16_t EcosOntkoppel;  // ECoS: the uncoupling time
 extern uint16_t Wis2Stap;       // the energize time of the other elements
 extern std::string EcosProtocol;  // ECoS: the accessory protocol

@@ -45,7 +45,7 @@ Wissels::TSein* Tf_baov::MaakSein(const u_varfilbaan::TFileWiss& r) {
     s->NetwerkRol = r.Netwerk ? 1 : 0;
     s->ZetKoppelStandVoor(r.KoppelStandVoor);
     s->ZetKnipperend(r.Tegenspoor);
-    s->VertrekBij0 = SeinVertrekBij0;
+    s->VertrekBij0 = u_varia::SeinVertrekBij0;
     s->ZetBlok(nullptr);
     s->ToonOpPagina(0);
     s->ZetAltijdZenden(false);

@@ -469,7 +469,7 @@ void Tf_baov::ToonLokMarkeringen(u_lok::TLokRij* Lok, const std::string& Markeri
     LokMarkeringen.erase(oud);
   }
   if (!Lok) return;
-  if (!Markeringen.empty() && BztPntZicht < 2) {
+  if (!Markeringen.empty() && u_varia::BztPntZicht < 2) {
     for (int n : Nummers(Markeringen))
       if (TInBlok* m = ZoekInBlok(n)) m->SetActief(true);
     LokMarkeringen.emplace_back(Markeringen, Lok);

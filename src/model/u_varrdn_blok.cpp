@@ -684,6 +684,12 @@ std::string TBlok::GeefOmschrijving() const {
   return Omschrijving.empty() ? "Bloknummer: " + Tekst(Nummer) : Omschrijving;
 }
 
+void TBlok::VoegVBlokToe(const TBlok* Blok, bool Rechts) {
+  if (!Blok) return;
+  if (!VBuren.empty()) VBuren += ",";
+  VBuren += Tekst(Blok->Id) + (Rechts ? ",R" : ",L");
+}
+
 void ZetWdqMarkeringen(TBlok* Blok) {
   if (!Blok) return;
   if (u_varia::IsWdqDatabase) {

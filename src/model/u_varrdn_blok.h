@@ -308,6 +308,9 @@ class TBlok {
   int32_t WdqWaarde = -1;
   int64_t WdqTijd2 = 0;        // tick
   bool WdqVrij = true;
+  // WDQ database: the blocks this one departs towards by default, "id,R" or
+  // "id,L" per block, comma separated (the BLOM records of kind "V").
+  std::string VBuren;
   TBezetmelder* BlokModule = nullptr;
   int16_t BlokkaartNummer = 0;
   bool DinamoBlokkaart = false;
@@ -533,6 +536,8 @@ class TBlok {
   // Model-car databases: arbitration of requests for the free state; the
   // highest value asked within the window wins.
   bool IsWdqVrij(int Waarde);
+  // Adds a default departure towards Blok to VBuren ("R" when Rechts).
+  void VoegVBlokToe(const TBlok* Blok, bool Rechts);
   // ==== end per-cycle step and event effects ============================
 
   // ==== Admission, free length and exits ================================

@@ -76,8 +76,8 @@ class BaovTest : public ::testing::Test {
     u_varia::KleurTl = 0;
     u_varia::Dec63Stop = 0;
     u_varia::DefFuncType = 0;
-    u_f_baov::WisselsRustTijd = 0;
-    u_f_baov::BztPntZicht = 0;
+    u_varia::WisselsRustTijd = 0;
+    u_varia::BztPntZicht = 0;
     QDir().mkpath(QString::fromStdString(Map()));
     mdi = std::make_unique<u_f_mdi::Tf_mdi>();
   }

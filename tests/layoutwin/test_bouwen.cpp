@@ -133,7 +133,7 @@ TEST_F(Bouwen, TurnoutsFillTheMainWindowsListsAndTwinsBecomeSetMembers) {
 }
 
 TEST_F(Bouwen, OneRestTimeForAllKeepsTheOwnRestTimeListEmpty) {
-  u_f_baov::WisselsRustTijd = 3;
+  u_varia::WisselsRustTijd = 3;
   SchrijfBaan([] {
     TFileWiss w = Wiss(1, "13", 7);
     w.DefaultStand = 0;

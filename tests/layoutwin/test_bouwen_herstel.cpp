@@ -189,7 +189,7 @@ TEST_F(BouwenHerstel, ANewColourProfileReachesEveryColouredElement) {
   ZetKleur("hpv", 0x000077);
   ZetKleur("hpb", 0x000088);
   u_varia::KleurTl = 1;
-  u_f_baov::BztPntZicht = 1;
+  u_varia::BztPntZicht = 1;
   b.ZetKleuren();
 
   auto* stoot = Van<Wissels::TStootBlok>(b).at(0);

@@ -290,7 +290,7 @@ TEST_F(Ververs, APageSwitchShowsOnlyThatPagesElementsMarkersAndTexts) {
     info.SpecInfo = true;
     u_varfilbaan::SchrijfBaan(info);
   });
-  u_f_baov::BztPntZicht = 1;   // markers always shown on their page
+  u_varia::BztPntZicht = 1;   // markers always shown on their page
   Tf_baov& b = Bouw();
   Wissels::TWissel* op0 = b.ZoekWisselOpId(1);
   Wissels::TWissel* op1 = b.ZoekWisselOpId(2);
@@ -314,7 +314,7 @@ TEST_F(Ververs, APageSwitchShowsOnlyThatPagesElementsMarkersAndTexts) {
   EXPECT_TRUE(b.Teksten[0]->isVisibleTo(&b));
   b.KiesPagina(1);
   EXPECT_TRUE(b.Teksten[2]->isVisibleTo(&b));
-  u_f_baov::BztPntZicht = 0;
+  u_varia::BztPntZicht = 0;
 }
 
 TEST_F(Ververs, TheStartPageComesBackOnlyWhenTheMenuItemIsSet) {
@@ -658,11 +658,11 @@ TEST_F(Ververs, TheMarkersOfALocomotiveFollowItsList) {
   mdi->ToonInBaanoverzicht(lok, "3");
   EXPECT_EQ(actief(), "39");
 
-  u_f_baov::BztPntZicht = 2;
+  u_varia::BztPntZicht = 2;
   b.ToonLokMarkeringen(ander, "4");
   EXPECT_EQ(actief(), "3") << "the old ones go, no new ones come";
   EXPECT_EQ(b.GeefLokMarkeringen(ander), "");
-  u_f_baov::BztPntZicht = 0;
+  u_varia::BztPntZicht = 0;
 }
 
 TEST_F(Ververs, TheCurrentBlockStopsBlinkingUnlessItsDrivingWindowFollowsTheTrain) {
