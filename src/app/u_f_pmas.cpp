@@ -223,6 +223,7 @@ void Tf_pmas::rbt_bezetmelderClick() { but_volgende->setEnabled(true); }
 
 void Tf_pmas::ToonStatus(const std::string& Tekst) {
   lbl_status->setText(platform::NaarQString(Tekst));
+  // The window may be closed or freed by these messages: the caller checks.
   QCoreApplication::processEvents();
 }
 
@@ -306,6 +307,7 @@ void Tf_pmas::ButNavClick(QObject* Sender) {
           break;
         }
         ToonStatus("Gegevens schrijven naar de bezetmelder...");
+        if (!zelf || gesloten_) return;
         const bool gelukt = SchrijfBezetmelder();
         if (!zelf) return;
         if (afgebroken_) {
@@ -318,12 +320,14 @@ void Tf_pmas::ButNavClick(QObject* Sender) {
       }
       case kPmasWisselDec:
         ToonStatus("Gegevens schrijven naar de wisseldecoder...");
+        if (!zelf) return;
         nbk_pagina->setCurrentIndex(kPmasKlaar);
         break;
       default:
         break;
     }
     ToonStatus("");
+    if (!zelf) return;
   } else if (Sender == but_terug) {
     if (pagina == kPmasAlg1 || pagina == kPmasBezetmelder)
       nbk_pagina->setCurrentIndex(pagina - 1);

@@ -206,6 +206,7 @@ TEST_F(EditsWizard, ACancelOrAFreeInTheMessagesBeforeAStepTakesNoStep) {
   const std::size_t voor = centrale.Frames().size();
   auto w = Wizard();
   w->rbt_software->click();
+  w->setResult(QDialog::Accepted);
   QTimer::singleShot(0, [&] { w->but_annuleer->click(); });
   w->ButNavClick(w->but_volgende);
   EXPECT_EQ(w->result(), QDialog::Rejected);

@@ -307,7 +307,8 @@ TEST_F(MassothCV, AnUnconfirmedWriteFailsTheWizardAndStopsTheWriting) {
     uint16_t stil;
     std::size_t geprobeerd;
   };
-  for (const Geval g : {Geval{1, 1}, Geval{53, 5}, Geval{85, 22}}) {
+  // The silent CVs add up: each case fails earlier than the one before.
+  for (const Geval g : {Geval{85, 22}, Geval{53, 5}, Geval{1, 1}}) {
     SCOPED_TRACE(g.stil);
     TNepMassothCV* c = &centrale;
     c->ZwijgOver(g.stil);
@@ -422,6 +423,7 @@ TEST_F(MassothCV, ACancelDuringAReadEndsItAndClosesTheWizard) {
   auto w = WizardOpModule(false);
   w->ButNavClick(w->but_terug);
   w->chk_uitlezen->setChecked(true);
+  w->setResult(QDialog::Accepted);
   Zodra([&] { return !centrale.Leesacties().empty(); }, [&] { w->reject(); });
   w->ButNavClick(w->but_volgende);
   EXPECT_EQ(w->result(), QDialog::Rejected);
@@ -436,6 +438,7 @@ TEST_F(MassothCV, ACancelDuringAReadEndsItAndClosesTheWizard) {
   v->ButNavClick(v->but_terug);
   v->chk_uitlezen->setChecked(true);
   const std::size_t voor = centrale.Leesacties().size();
+  v->setResult(QDialog::Accepted);
   QTimer::singleShot(0, [&] { v->reject(); });
   v->ButNavClick(v->but_volgende);
   EXPECT_EQ(centrale.Leesacties().size(), voor);
