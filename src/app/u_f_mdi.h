@@ -2278,6 +2278,31 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end multi-PC network client ====
 
+  // ==== Massoth CV programming and the programming wizards of the main
+  // menu (u_f_mdi_cv.cpp, u_f_pmas.cpp, u_f_edits.cpp) ====
+  // Reads one CV on the Massoth's programming track: its value, or 255 when
+  // no answer came in time, without a real port, on another command station,
+  // or while another read or write still waits.
+  uint8_t LeesCV(uint16_t CV);
+  // Writes one CV: true when the station confirmed it; false in the cases
+  // above.
+  bool SchrijfCV(uint16_t CV, uint8_t Waarde);
+  // "Programmering Massoth onderdelen" and "Programmering EDiTS-Pro
+  // handregelaars": the wizards, shown modally.
+  void ma_massothClick();
+  void ma_editsClick();
+  // True while a modal window of the main menu shows: the same flag as
+  // DialoogActief.
+  bool& ModaalOpen = DialoogActief;
+  // Shows a modal window of the main menu and answers its result (a QDialog
+  // result code). A test drives the window here instead of an event loop.
+  virtual int ToonModaalVenster(QWidget& Venster);
+
+ private:
+  bool cvBezig_ = false;  // a read or write waits for the station
+
+ public:
+  // ==== end Massoth CV programming and the programming wizards ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).
