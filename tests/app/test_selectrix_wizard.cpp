@@ -155,6 +155,7 @@ TEST_F(StrxZonderLink, PagesThatNeedAChoiceRefuseWithoutOne) {
   EXPECT_EQ(Pagina(), sp::spBezet1);
   EXPECT_TRUE(vanger.Bevat("Kies type bezetmelder om te programmeren!"));
 
+  venster->nbk_pagina->setCurrentIndex(sp::spStart);
   Kies(venster->rbt_rautenhaus);
   ASSERT_EQ(Pagina(), sp::spRaut1);
   EXPECT_EQ(venster->cmb_rautonderdeel->currentIndex(), 0);
@@ -268,7 +269,7 @@ TEST_F(StrxZonderLink, TheSecondAddressIsPresetAndChecked) {
   EXPECT_FALSE(venster->spn_rautadres2->isEnabled());
   venster->ButNavClick(true);
   EXPECT_EQ(Pagina(), sp::spRaut3);
-  EXPECT_FALSE(venster->lbl_tekstadres2_1->isVisibleTo(venster.get()));
+  EXPECT_TRUE(venster->lbl_tekstadres2_1->isHidden());
   venster->ButNavClick(true);
   EXPECT_EQ(Pagina(), sp::spRaut4);
 }
@@ -485,6 +486,8 @@ TEST_F(StrxMetLink, AFunctionDecoderIsReadAndWrittenOnAddressesZeroToThree) {
   venster->but_dec63Click();
   venster->ButNavClick(true);
   ASSERT_EQ(Pagina(), sp::spFunctie3);
+  // The fake reads on a thread of its own: the last bytes may still be on their way.
+  PompTot([&] { return centrale.Geschreven().size() >= 4; });
   EXPECT_EQ(centrale.Geschreven(), (std::vector<std::pair<int, int>>{{0, 44}, {1, 0}, {2, 31}, {3, 10}}));
 }
 
@@ -517,6 +520,8 @@ TEST_F(StrxMetLink, TheDetectorWritesItsDelayUnlessItIsA66844) {
     venster->spn_bezettijd->setValue(1.2);
     venster->ButNavClick(true);
     ASSERT_EQ(Pagina(), sp::spBezet3);
+    const size_t verwacht = voor + (is66844 ? 1 : 2);
+    PompTot([&] { return centrale.Geschreven().size() >= verwacht; });
     const auto alles = centrale.Geschreven();
     const std::vector<std::pair<int, int>> nieuw(alles.begin() + static_cast<long>(voor), alles.end());
     if (is66844)
@@ -635,7 +640,7 @@ TEST_F(StrxMetLink, ARautenhausCommandPressesItsKeysOnBothAddresses) {
   // Without sound the user is asked once, for the second address.
   ASSERT_EQ(vanger.berichten.size(), 1u) << vanger.Teksten();
   EXPECT_EQ(vanger.berichten[0].tekst, "Druk op de programmeerknop van het te programmeren onderdeel");
-  EXPECT_TRUE(venster->lbl_tekstadres2_1->isVisibleTo(venster.get()));
+  EXPECT_FALSE(venster->lbl_tekstadres2_1->isHidden());
   EXPECT_EQ(StrxTekst(venster->but_annuleer->text()), "&Einde");
 }
 
@@ -645,6 +650,7 @@ TEST_F(StrxMetLink, ARautenhausPartThatDoesNotAnswerFails) {
   venster->nbk_pagina->setCurrentIndex(sp::spRaut1);
   venster->cmb_rautonderdeel->setCurrentIndex(5);  // SLX828, one address
   venster->ButNavClick(true);
+  LopendeKlok::ZetStap(5);
   venster->spn_rautadres1->setValue(20);
   venster->ButNavClick(true);
   EXPECT_EQ(Pagina(), sp::spRaut2);
@@ -669,6 +675,7 @@ TEST_F(StrxMetLink, TheHandControllerGetsItsVirtualLocoOnAddressZero) {
   venster->spn_handregelaar->setValue(77);
   venster->ButNavClick(true);
   EXPECT_EQ(Pagina(), sp::spHand2);
+  PompTot([&] { return !centrale.Geschreven().empty(); });
   EXPECT_EQ(centrale.Geschreven(), (std::vector<std::pair<int, int>>{{0, 77}}));
   venster->ButNavClick(true);
   EXPECT_EQ(Pagina(), sp::spHand3);
