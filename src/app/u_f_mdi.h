@@ -2303,6 +2303,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end Massoth CV programming and the programming wizards ====
+  // ==== Selectrix programming wizard (u_f_mdi_strx.cpp) ====
+  // "Programmering SelecTrix": the wizard Tf_strx, shown modally. With a real
+  // port the link is reopened without the SLX852 option and its automatic
+  // mode for the wizard, and with both options from the settings after it.
+  void ma_selectrixClick();
+  // ==== end Selectrix programming wizard ====
+
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).
