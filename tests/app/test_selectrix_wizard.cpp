@@ -644,6 +644,27 @@ TEST_F(StrxMetLink, ARautenhausCommandPressesItsKeysOnBothAddresses) {
   EXPECT_EQ(StrxTekst(venster->but_annuleer->text()), "&Einde");
 }
 
+TEST_F(StrxMetLink, WithSoundTheWizardWaitsInsteadOfAsking) {
+  centrale.ZetToetsOnderdeel(40);
+  centrale.ZetToetsOnderdeel(41);
+  venster->nbk_pagina->setCurrentIndex(sp::spRaut1);
+  venster->cmb_rautonderdeel->setCurrentIndex(4);  // SLX816: "AP3RAP1R", second address 41
+  venster->spn_rautadres1->setValue(40);
+  venster->spn_rautadres2->setValue(0);
+  venster->ButNavClick(true);
+  ASSERT_EQ(venster->spn_rautadres2->value(), 41);
+  venster->chk_rautgeluid->setChecked(true);
+  venster->ButNavClick(true);
+  ASSERT_EQ(Pagina(), sp::spRaut3) << vanger.Teksten();
+  const int64_t begin = u_tick::GeefTickCount();
+  venster->ButNavClick(true);
+  ASSERT_EQ(Pagina(), sp::spRaut4) << vanger.Teksten();
+  EXPECT_EQ(centrale.Toetsen(), (std::vector<std::pair<int, int>>{{40, 3}, {41, 1}}));
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  // 10 s for the first key, 2 s before and 4 s for the second (test time).
+  EXPECT_GE(u_tick::GeefTickCount() - begin, 16000);
+}
+
 TEST_F(StrxMetLink, ARautenhausPartThatDoesNotAnswerFails) {
   // Address 20 never takes the 0 of the preparation.
   centrale.ZetVast(20, 5);
