@@ -650,9 +650,10 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
 
  protected:
   // ---- Hooks of neighbours that do not exist yet ----
-  // The special actions that name a switch output are linked to their
-  // switch. The special actions have no run-time objects yet: nothing.
-  virtual void KoppelActieSchakelaars() {}
+  // Every special action that names a switch output (decoder kind 0 or
+  // more) is linked to the switch with that number and decoder kind: its
+  // commands then go to the switch directly.
+  virtual void KoppelActieSchakelaars();
   // The decoder kind of a block's block-card output. The block keeps no kind
   // of its own; the database's default kind stands for it.
   virtual uint8_t BlokDecoderSoort(const u_varrdn::TBlok* Blok) const;

@@ -12,6 +12,7 @@
 #include "u_prcfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_acti.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
@@ -244,6 +245,21 @@ void Tf_baov::BijwerkenObjectFunctieDec() {
                       "netwerkid's die dubbel voorkomen:\n" + lijst,
                       platform::BerichtSoort::Fout, platform::mbOK, kHelpNetwerk);
   }
+}
+
+void Tf_baov::KoppelActieSchakelaars() {
+  if (!model_) return;
+  for (const std::vector<u_varrdn::TActiObject*>* lijst : {&model_->Acties, &model_->TijdActies})
+    for (u_varrdn::TActiObject* actie : *lijst) {
+      if (!actie || actie->DecoderSoort < 0) continue;
+      for (Wissels::TWisselPre* e : elementen_) {
+        auto* s = dynamic_cast<Wissels::TSchakelaar*>(e);
+        if (s && s->SchakelNr == actie->AdresNummer && s->FunctieDecoderSoort == actie->DecoderSoort) {
+          actie->Schakelaar = s;
+          break;
+        }
+      }
+    }
 }
 
 // ---------------------------------------------------------------------------

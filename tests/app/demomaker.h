@@ -301,6 +301,7 @@ inline void MaakDemo(const std::string& Map) {
     TFileAclo* r = LeesAclo("ACLO1");
     ASSERT_NE(r, nullptr);
     r->omschrijving = "Overweg Noordboog bezet";
+    r->actie = 15;  // "Blok is bezet door trein (alle locomotieven)"
     r->blok = std::to_string(Id(5));
     ASSERT_TRUE(SchrijfAclo(r));
     TFileActi* a = LeesActi("ACTI1");
@@ -316,12 +317,14 @@ inline void MaakDemo(const std::string& Map) {
     ASSERT_TRUE(SchrijfActi(a));
   }
 
-  // The station tracks as one siding group, and one external panel.
+  // The station tracks as one siding group whose trains leave in the order
+  // they came in, and one external panel.
   {
     TFileOpst* r = LeesOpst("OPST1");
     ASSERT_NE(r, nullptr);
     r->omschrijving = "Station";
     r->blokken = std::to_string(Id(1)) + "," + std::to_string(Id(2)) + "," + std::to_string(Id(3));
+    r->fifo = true;
     ASSERT_TRUE(SchrijfOpst(r));
     TFileTabl* t = LeesTabl("TABL1");
     ASSERT_NE(t, nullptr);
@@ -410,7 +413,8 @@ inline void MaakDemo(const std::string& Map) {
                     std::to_string(wissels[w - 1].top) + ",13";
       SchrijfWiss(r);
     }
-    // Signals 11..16 at the exits of blocks 1..6, showing stop.
+    // Signals 11..16 at the exits of blocks 1..6, at stop unless a train
+    // leaves.
     for (int s = 1; s <= 6; ++s) {
       const Blok& b = Blokken()[static_cast<size_t>(s - 1)];
       TFileWiss r;
@@ -419,6 +423,9 @@ inline void MaakDemo(const std::string& Map) {
       r.TypeString = "S**";
       r.SeinID = 1;
       r.Waarde10 = Id(s);
+      // It clears for a train into any block a way leads to from its block.
+      for (const Weg& w : Wegen())
+        if (w.van == s) r.Tekst9 += (r.Tekst9.empty() ? "" : ";") + std::to_string(Id(w.naar));
       r.Plaatsing = std::to_string(b.pagina) + "," + std::to_string(b.left + 100) + "," + std::to_string(b.top - 16);
       SchrijfWiss(r);
     }
