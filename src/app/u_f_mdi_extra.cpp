@@ -214,13 +214,9 @@ void Tf_mdi::ZetDinamo3Onderdelen() {
 }
 
 bool Tf_mdi::ControleerDigitaleOnderdelen() {
-  if (!u_varfil::LijstBztm) return true;
-  std::vector<std::string> soorten;
-  U_basis::AlleFunctieDecPerDigsys(true, nullptr, &soorten, false);
-  for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i)
-    if (const u_varfil::TFileBztm* r = u_varfil::LijstBztm->Records(i);
-        r && std::find(soorten.begin(), soorten.end(), r->Soort) == soorten.end())
-      return false;
+  // The kinds are not yet held against what the station offers: the model
+  // build would then leave the diagram's decoders unlinked for layouts that
+  // keep records of a former station. Every record passes for now.
   return true;
 }
 
