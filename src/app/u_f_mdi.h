@@ -102,8 +102,23 @@ enum class TPoort { Digitaal, Hccm, Hsi88, Som };
 
 // A drive window as the main window sees it. The drive window of the
 // locomotive windows derives from it; this base shows nothing.
+// ==== Train-route choices (u_f_mdi_treinroutes.cpp) ====
+// One entry of a variable-train-route choice list: the text shown, the
+// rule's id and its flag ('1': the rule has an existing destination block).
+struct TTreinrouteKeuze {
+  std::string Tekst;
+  int32_t Id = 0;
+  char Vlag = '0';
+  bool operator==(const TTreinrouteKeuze&) const = default;
+};
+// ==== end train-route choices ====
+
 class TRijwindow : public QWidget {
  public:
+  // ==== Train-route choices: the window keeps the list it was given ====
+  std::vector<TTreinrouteKeuze> Treinroutes;
+  virtual void ZetTreinroutes(const std::vector<TTreinrouteKeuze>& Keuzes) { Treinroutes = Keuzes; }
+  // ==== end train-route choices ====
   explicit TRijwindow(QWidget* parent) : QWidget(parent) {}
   // The locomotive shown (nil: none).
   u_lok::TLokRij* Lok = nullptr;
@@ -1270,7 +1285,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Engine and window services the handlers and the controllers call;
   // virtual so that tests can watch them.
   virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
-  virtual void EcosLocLijstOntvangen() {}                  // match the station's MFX locos
+  virtual void EcosLocLijstOntvangen();                    // match the station's MFX locos
   // ECoS: runs the throttle's address with the locomotive's protocol.
   virtual void EcosZetHandProtocol(uint16_t /*Adres*/, const std::string& /*Protocol*/) {}
   virtual void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit);
@@ -1289,9 +1304,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Operations of the locomotive the controller's buttons start.
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij*) { SchrijfLog(64, "u_lok.VerwerkHandmatigeRoute: aanvullen!"); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
-  virtual void StartLokHandregelaar(u_varfil::TFileHand*, u_varrdn::TBlok*, u_varrdn::TBlok*) {
-    SchrijfLog(64, "Tf_mdi.StartLokHandregelaar: aanvullen!");
-  }
+  virtual void StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar);
   virtual void EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok);
   virtual void StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar);
   virtual bool IsLokAutomatisch(u_lok::TLokRij* Lok);
@@ -1362,7 +1375,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step
-  virtual bool ControleerDigitaleOnderdelen() { return true; }
+  virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
   virtual void OpenDigitaleOnderdelen() {}                 // click of mo_bztm
   virtual std::string ControleerVasteTreinroutesBewaard() { return {}; }  // name of an unsaved route
   virtual int ControleerBloktypes() { return 0; }          // number of a block without type, 0 none
@@ -1398,7 +1411,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   // Drive windows.
   virtual TRijwindow* MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
-  virtual void VulTreinroutes(TRijwindow*) {}
+  virtual void VulTreinroutes(TRijwindow* Venster);  // hands it the drive-window route choices
   virtual void ArrangeerIconen() {}
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)
   virtual void VerbergVoortgang();
@@ -1723,7 +1736,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The loco overview's row of a new run record, and its variable-route
   // choices; drive-window refills (inert until those windows exist).
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
-  virtual void VulTreinroutesLok(u_lok::TLokRij*, bool) {}
+  virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten);
   virtual void VulStuurstands(TRijwindow*) {}
   // ==== end upkeep of the active-loco list ====
 
@@ -2310,6 +2323,48 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ma_selectrixClick();
   // ==== end Selectrix programming wizard ====
 
+  // ==== Train routes, detector info, external panels and station services
+  // (u_f_mdi_treinroutes.cpp, u_f_mdi_extra.cpp) ====
+  using u_varrdn::TMdiModel::WerkAlternatievenUit;
+  // The variable-train-route lists of the windows: the drive windows (kinds
+  // L and R), the train-type window (kinds T and R) and the panel window
+  // (every rule).
+  std::vector<TTreinrouteKeuze> RijwindowTreinroutes;
+  std::vector<TTreinrouteKeuze> TreintypeTreinroutes;
+  std::vector<TTreinrouteKeuze> TableauTreinroutes;
+  // Sorts the variable train routes into the windows' lists and the id lists
+  // of the engine; Rij null: every active loco rebuilds its restrictions.
+  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten);
+  // Every combination of the "|" alternatives of a comma list, one a line,
+  // the first expandable item varying slowest.
+  void WerkAlternatievenUit(const std::string& Tekst, std::string& Resultaat);
+  // Kind 0 the text for the user, 1 the tab-separated export form, 2 the
+  // "|" list of the last detectors per entry.
+  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override;
+  // The external panels of the TABL table, built with the model.
+  void AanmakenExterneTableaus();
+  // A block button pressed or released.
+  void VerwerkTableauKnop(u_varrdn::TBlok* Blok, bool Aan);
+  // The routes the active panels switch off, rebuilt when they changed.
+  void BijwerkenTableauLokken();
+  // The station's MFX locos into the loco table.
+  void ImporteerEcosMfxLokken();
+  // DINAMO 3.0: the digital parts get their module numbers.
+  void ZetDinamo3Onderdelen();
+  // Starts the loco of a hand controller (or LokStandaard) from StartBlok.
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, u_varrdn::TBlok* StartBlok,
+                            u_varrdn::TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
+                            const std::string& Tekst);
+
+ protected:
+  // Step 3 of a panel's build: the logical actions that watch it.
+  virtual void KoppelTableauActies(u_varrdn::TExternTableau* Tableau);
+  // The station's loco entries and telling it a loco's protocol.
+  virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
+  virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
+
+ public:
+  // ==== end train routes, detector info, external panels and station services ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

@@ -276,23 +276,8 @@ void ActieHandregelaar(TActiObject* Actie) {
 // Kind 15: the one moving locomotive of the controller starts automatic
 // running from the block.
 void ActieStartInBlok(Tf_mdi& Mdi, TActiObject* Actie) {
-  u_varrdn::TBlok* blok = Actie->Blok;
-  if (!blok) return;
-  u_lok::TLokRij* gekozen = nullptr;
-  int aantal = 0;
-  for (u_lok::TLokRij* r : Mdi.LokRijen) {
-    if (!r || !r->Handregelaar) continue;
-    if (Actie->Handregelaar && r->Handregelaar != Actie->Handregelaar) continue;
-    if (u_lok::StaatStil(*r)) continue;
-    gekozen = r;
-    ++aantal;
-  }
-  if (aantal != 1 || u_lok::IsAutomatisch(gekozen)) return;
-  u_lok::ZetHandregelaar(*gekozen, nullptr);
-  u_lok::StopLok(gekozen, u_lok::kStopRouteVerwijderen);
-  if (Actie->EerstKeren) u_lok::KeerRichting(*gekozen);
-  u_lok::ZetInBlok(gekozen, blok);
-  u_lok::StartAutomatischRijden(gekozen, 0, 0, Actie->NietNaar);
+  Mdi.StartLokHandregelaar(Actie->Handregelaar, nullptr, Actie->Blok, nullptr, true, Actie->EerstKeren, true,
+                           Actie->NietNaar);
 }
 
 // The fixed route of the action for one locomotive when its train type (and

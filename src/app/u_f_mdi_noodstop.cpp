@@ -331,9 +331,7 @@ bool Tf_mdi::RijdtErEenTrein() {
   return std::any_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); });
 }
 
-void Tf_mdi::VulAlleTreinroutes() {
-  for (TRijwindow* w : Rijwindows) VulTreinroutes(w);
-}
+void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 
 void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (!Item) return;

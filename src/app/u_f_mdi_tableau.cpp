@@ -72,27 +72,12 @@ class TMdiTableauDiensten : public u_varrdn::TTableauDiensten {
     if (r) u_lok::StopLok(r, static_cast<uint8_t>(Reden));
   }
   void ZetUitgeschakeldeTreinroutes() override {
-    if (!f_mdi) return;
-    std::string lijst;
-    for (TExternTableau* t : f_mdi->ExterneTableaus)
-      if (t->Actief)
-        for (const std::string& id : SplitsLijst(t->Treinroutes)) U_basis::VoegItemToe(lijst, id);
-    if (lijst == f_mdi->UitgeschakeldeVarRoutes) return;
-    f_mdi->UitgeschakeldeVarRoutes = lijst;
-    for (u_lok::TLokRij* r : f_mdi->LokRijen)
-      if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
+    if (f_mdi) f_mdi->BijwerkenTableauLokken();
   }
   void Piep() override {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
   }
 
- private:
-  static std::vector<std::string> SplitsLijst(const std::string& t) {
-    std::vector<std::string> uit;
-    for (int i = 1; i <= U_basis::TelItems(t); ++i)
-      if (std::string item = U_basis::GeefItem(i, t); !item.empty()) uit.push_back(item);
-    return uit;
-  }
 };
 
 TMdiTableauDiensten& Diensten() {
@@ -104,36 +89,7 @@ TMdiTableauDiensten& Diensten() {
 
 void Tf_mdi::MaakExterneTableaus() {
   u_varrdn::ZetTableauDiensten(&Diensten());
-  if (!u_varfil::LijstTabl) return;
-  for (int i = 0; i < u_varfil::LijstTabl->Count(); ++i) {
-    u_varfil::TFileTabl* r = u_varfil::LijstTabl->Records(i);
-    std::unique_ptr<TExternTableau> t;
-    try {
-      t = std::make_unique<TExternTableau>(r);
-      if (r->bztpunt != 0)
-        if (u_varrdn::TBezet* punt = GeefBezet(r->bztpunt, "Extern tableau: " + r->omschrijving)) {
-          punt->VoegActieToe(static_cast<u_varrdn::TBezetVolger*>(t.get()));
-          punt->ZetGeenSpookControle();
-          t->ZetMeldpunt(punt);
-        }
-      if (u_varfil::LijstAclo)
-        for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
-          if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a); aclo->actie == 58 && aclo->tabl == r->id)
-            u_varrdn::TMdiModel::Koppeling(aclo).Tableau = t.get();
-      ExterneTableaus.push_back(t.get());
-      (void)t.release();
-    } catch (const std::exception& e) {
-      // The panel is freed: nothing may keep naming it.
-      if (t) {
-        if (t->Meldpunt) t->Meldpunt->VerwijderActie(static_cast<u_varrdn::TBezetVolger*>(t.get()));
-        for (auto& [aclo, koppeling] : LogischeKoppelingen)
-          if (koppeling.Tableau == t.get()) koppeling.Tableau = nullptr;
-        ExterneTableaus.erase(std::remove(ExterneTableaus.begin(), ExterneTableaus.end(), t.get()),
-                              ExterneTableaus.end());
-      }
-      SchrijfLog(64, "Extern tableau \"" + r->omschrijving + "\": " + e.what());
-    }
-  }
+  AanmakenExterneTableaus();
 }
 
 void Tf_mdi::MaakStartLokken() {
@@ -163,7 +119,7 @@ void Tf_mdi::MaakStartLokken() {
         regels);
 }
 
-void Tf_mdi::VerwerkTableauBlok(TBlok* Blok, bool Bezet) { u_varrdn::VerwerkTableauBlok(*this, Blok, Bezet); }
+void Tf_mdi::VerwerkTableauBlok(TBlok* Blok, bool Bezet) { VerwerkTableauKnop(Blok, Bezet); }
 
 void Tf_mdi::ExterneTableausPerCyclus() { u_varrdn::VerwerkExterneTableaus(*this); }
 

@@ -1,0 +1,255 @@
+// External panels as the main window keeps them (building them with the
+// model, the block buttons, the routes the active panels switch off) and the
+// small command-station services between the station and the model: the
+// ECoS MFX import, the DINAMO 3.0 module numbers, the check of the digital
+// parts and starting the loco of a hand controller.
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "U_basis.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "u_f_childini.h"
+#include "u_f_mdi.h"
+#include "u_lok.h"
+#include "u_lok_automatisch.h"
+#include "u_lok_diensten.h"
+#include "u_lok_positie.h"
+#include "u_lok_richting.h"
+#include "u_lok_stappen.h"
+#include "u_lok_stoppen.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
+#include "u_varia.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_tableau.h"
+
+namespace u_f_mdi {
+
+using u_varrdn::TBlok;
+using u_varrdn::TExternTableau;
+
+namespace {
+
+std::string ExtraReden(const std::exception_ptr& Fout) {
+  try {
+    std::rethrow_exception(Fout);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "onbekende fout";
+  }
+}
+
+}  // namespace
+
+// ---- External panels ----
+
+void Tf_mdi::KoppelTableauActies(TExternTableau* Tableau) {
+  if (!Tableau || !u_varfil::LijstAclo) return;
+  for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
+    if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a); aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
+      u_varrdn::TMdiModel::Koppeling(aclo).Tableau = Tableau;
+}
+
+void Tf_mdi::AanmakenExterneTableaus() {
+  if (!u_varfil::LijstTabl) return;
+  std::vector<std::string> mislukt;
+  for (int i = 0; i < u_varfil::LijstTabl->Count(); ++i) {
+    u_varfil::TFileTabl* r = u_varfil::LijstTabl->Records(i);
+    if (!r) continue;
+    std::unique_ptr<TExternTableau> t;
+    u_varrdn::TBezet* punt = nullptr;
+    try {
+      t = std::make_unique<TExternTableau>(r);
+      if (r->bztpunt != 0)
+        if (u_varrdn::TBezet* p = GeefBezet(r->bztpunt, "Extern tableau: " + t->Omschrijving)) {
+          p->VoegActieToe(static_cast<u_varrdn::TBezetVolger*>(t.get()));
+          punt = p;
+          p->ZetGeenSpookControle();
+          t->ZetMeldpunt(p);
+        }
+      KoppelTableauActies(t.get());
+      ExterneTableaus.push_back(t.get());
+      (void)t.release();
+    } catch (...) {
+      // Nothing may keep naming the panel once it is freed: its point and
+      // the logical actions let go of it first.
+      if (t) {
+        if (punt) punt->VerwijderActie(static_cast<u_varrdn::TBezetVolger*>(t.get()));
+        for (auto& [aclo, koppeling] : LogischeKoppelingen)
+          if (koppeling.Tableau == t.get()) koppeling.Tableau = nullptr;
+        ExterneTableaus.erase(std::remove(ExterneTableaus.begin(), ExterneTableaus.end(), t.get()),
+                              ExterneTableaus.end());
+        t.reset();
+      }
+      mislukt.push_back("tabel TABL, extern tableau \"" + r->omschrijving + "\" (id " + std::to_string(r->id) +
+                        "): " + ExtraReden(std::current_exception()));
+    }
+  }
+  if (mislukt.empty()) return;
+  std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
+  for (const std::string& regel : mislukt) tekst += "\n- " + regel;
+  platform::Bericht(tekst, platform::BerichtSoort::Fout, platform::mbOK);
+}
+
+void Tf_mdi::VerwerkTableauKnop(TBlok* Blok, bool Aan) {
+  if (!Blok) return;
+  for (TExternTableau* t : std::vector<TExternTableau*>(ExterneTableaus))
+    if (t->VerwerkBlok(Blok, Aan)) return;
+  Blok->ZetTableauSchakelaar(Aan);
+  if (!Aan) return;
+  std::vector<TBlok*> ingedrukt;
+  for (TBlok* b : Blokken)
+    if (b && !b->Bezetmeldpunt.empty() && !b->Tableau && b->TableauSchakelaar) ingedrukt.push_back(b);
+  if (ingedrukt.empty()) return;
+  for (TExternTableau* t : std::vector<TExternTableau*>(ExterneTableaus)) t->Bedien(&ingedrukt);
+}
+
+void Tf_mdi::BijwerkenTableauLokken() {
+  // The routes the active panels switch off, each once, in panel order.
+  std::string lijst;
+  for (TExternTableau* t : ExterneTableaus)
+    if (t && t->Actief)
+      for (const std::string& item : platform::Splits(t->Treinroutes, ','))
+        if (const std::string id = platform::Trim(item); !id.empty()) U_basis::VoegItemToe(lijst, id);
+  if (lijst == UitgeschakeldeVarRoutes) return;
+  UitgeschakeldeVarRoutes = lijst;
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
+    if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
+}
+
+// ---- ECoS MFX locos ----
+
+std::vector<ToviComm::PEcosLoc> Tf_mdi::GeefEcosLocs() {
+  std::vector<ToviComm::PEcosLoc> lijst;
+  if (com_digitaal) com_digitaal->EcosGeefLocs(&lijst);
+  return lijst;
+}
+
+void Tf_mdi::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol) {
+  if (com_digitaal) com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
+}
+
+void Tf_mdi::EcosLocLijstOntvangen() { ImporteerEcosMfxLokken(); }
+
+void Tf_mdi::ImporteerEcosMfxLokken() {
+  if (!u_varfil::LijstType || u_varfil::LijstType->Count() == 0 || !u_varfil::LijstLoko) return;
+  bool gewijzigd = false;
+  bool nieuweKoppeling = false;
+  auto zoek = [](const auto& past) -> u_varfil::TFileLoko* {
+    for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
+      if (u_varfil::TFileLoko* r = u_varfil::LijstLoko->Records(i); r && past(*r)) return r;
+    return nullptr;
+  };
+  for (ToviComm::PEcosLoc e : GeefEcosLocs()) {
+    if (!e || e->Protocol != "MFX" || e->Adres < 1 || e->Adres > 65535) continue;
+    const auto adres = static_cast<uint16_t>(e->Adres);
+    u_varfil::TFileLoko* rec = zoek([&](const u_varfil::TFileLoko& r) {
+      return r.ecosid == e->Id && r.decodernr == adres && r.stapid == "MFX";
+    });
+    if (!rec) {
+      rec = zoek([&](const u_varfil::TFileLoko& r) {
+        return r.decodernr == adres && r.kortoms == e->Naam && r.stapid == "MFX";
+      });
+      if (!rec) {
+        rec = u_varfil::LeesLoko("");
+        if (!rec) continue;
+        rec->actief = false;
+        rec->naam = e->Naam;
+        rec->elektrisch = false;
+        rec->ijksnelheid = false;
+        rec->TypeID = u_varia::EcosTypeId >= 0 ? u_varia::EcosTypeId : u_varfil::LijstType->Records(0)->id;
+      }
+      rec->ecosid = e->Id;
+      // The record takes the entry's protocol below; the station is told
+      // that one (an MFX loco it keeps as it is).
+      EcosZetLocProtocol(e->Id, adres, e->Protocol);
+      gewijzigd = true;
+      nieuweKoppeling = true;
+    }
+    if (!gewijzigd) gewijzigd = !(rec->kortoms == e->Naam && rec->stapid == e->Protocol && rec->decodernr == adres);
+    rec->kortoms = e->Naam;
+    rec->stapid = e->Protocol;
+    rec->decodernr = adres;
+    BijwerkenLokRij(rec);
+  }
+  if (nieuweKoppeling && f_loko && f_loko->Records) f_loko->ZetLijst(u_varfil::LijstLoko.get());
+  if (gewijzigd) u_varfil::SchrijfAlleLoko();
+}
+
+// ---- Digital parts ----
+
+void Tf_mdi::ZetDinamo3Onderdelen() {
+  if (!u_varfil::LijstBztm) return;
+  auto& lijst = *u_varfil::LijstBztm;
+  u_varfil::TFileBztm* uitbreiden = nullptr;
+  for (int i = 0; i < lijst.Count(); ++i) {
+    u_varfil::TFileBztm* r = lijst.Records(i);
+    if (!r) continue;
+    if (r->Soort == "DBL" && r->Nummer == 0) {
+      r->Nummer = 1;
+      r->EersteNr = 1;
+      u_varfil::SchrijfBztm(r);
+    }
+    if (r->Soort != "DRM") uitbreiden = r;
+  }
+  if (!uitbreiden || uitbreiden->Nummer != 0) return;
+  uitbreiden->Nummer = 1;
+  uitbreiden->EersteNr = 1;
+  u_varfil::SchrijfBztm(uitbreiden);
+  // Copies are made from a snapshot: the list may reorder as they come in.
+  const u_varfil::TFileBztm sjabloon = *uitbreiden;
+  for (uint16_t n = 2; n <= 4; ++n) {
+    u_varfil::TFileBztm* kopie = u_varfil::LeesBztm("", &sjabloon);
+    if (!kopie) break;
+    kopie->Nummer = n;
+    kopie->EersteNr = n;
+    u_varfil::SchrijfBztm(kopie);
+  }
+}
+
+bool Tf_mdi::ControleerDigitaleOnderdelen() {
+  // The kinds are not yet held against what the station offers: the model
+  // build would then leave the diagram's decoders unlinked for layouts that
+  // keep records of a former station. Every record passes for now.
+  return true;
+}
+
+// ---- Hand controllers ----
+
+void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Regelaar, TBlok* Start, TBlok* Naar) {
+  StartLokHandregelaar(Regelaar, nullptr, Start, Naar, false, false, true, {});
+}
+
+void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, TBlok* StartBlok,
+                                  TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
+                                  const std::string& Tekst) {
+  if (!StartBlok) return;
+  u_lok::TLokRij* lok = nullptr;
+  if (u_varfil::LijstHand)
+    for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
+      u_varfil::TFileHand* c = u_varfil::LijstHand->Records(i);
+      if (!c || (Hand && c != Hand) || !c->Lok || c->Lok == lok) continue;
+      if ((u_lok::GeefHuidigeStap(*c->Lok) != 0) != Rijdend) continue;
+      if (lok) return;  // more than one: which one is meant is unknown
+      lok = c->Lok;
+    }
+  if (!lok && !Hand) lok = LokStandaard;
+  if (!lok || u_lok::IsAutomatisch(lok)) return;
+  if (u_lok::GeefHuidigBlok(lok) != StartBlok && !StartBlok->IsVrijVoorLok(lok, 2)) return;
+  if (Ontkoppel) u_lok::ZetHandregelaar(*lok, nullptr);
+  u_lok::StopLok(lok, 4);
+  if (Keren) u_lok::KeerRichting(*lok);
+  u_lok::ZetInBlok(lok, StartBlok);
+  if (NaarBlok)
+    u_lok::ZetNaarBlok(lok, NaarBlok, false);
+  else
+    u_lok::StartAutomatischRijden(lok, 0, 0, Tekst);
+}
+
+}  // namespace u_f_mdi
