@@ -59,6 +59,7 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QMdiArea;
+class QDialog;
 class QMenu;
 class QShowEvent;
 class QTimer;
@@ -2006,6 +2007,19 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::unordered_map<int32_t, uint8_t> lokMarkeringen_;  // bit 0 "Stop loc", bit 1 "Eind loop"
 
  public:
+  // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====
+  // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
+  // set, then lets the open windows refresh their lists.
+  void ma_ecsyClick();
+  // A modal window of the main menu shows.
+  bool ModaalOpen = false;
+  // Shows a modal window of the main menu and returns its result; empty: the
+  // window's own exec (a test puts a function here that drives the window).
+  std::function<int(QDialog&)> ModaalTonen;
+  // The hand-controller choices of every driving window are filled again
+  // (the driving windows keep no such choice yet).
+  virtual void VulHandregelaarsRijwindows() {}
+  // ==== end ECoS synchronisation window ====
   // ==== end loco overview and loco information window ====
   // ==== Start-up and closing (u_f_mdi_opstart.cpp, u_f_mdi_sluiten.cpp) ====
   // The program body creates the window, then runs FormCreate; the first

@@ -903,6 +903,11 @@ class TToviCom {
   // Limits of what waits for a line end and for the end of a block.
   std::size_t EcosMaxOntvangst = 65536;
   std::size_t EcosMaxRegels = 50000;
+  // ---- ECoS synchronisation window: what a wait sees arrive ----
+  // Replies of any code, and loco lists applied, since the link was made.
+  uint32_t EcosAantalAntwoorden = 0;
+  uint32_t EcosAantalLocLijsten = 0;
+  // ---- end ECoS synchronisation window ----
  private:
   void EcosVerwerkLocWaarde(uint16_t id, const std::string& sleutel, const std::string& waarde, PEcosLoc& loc,
                             bool& gewist);

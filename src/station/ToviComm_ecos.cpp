@@ -494,6 +494,7 @@ void TToviCom::EcosVerwerkBlok(const std::vector<std::string>& regels) {
     code = EcosGetalOf(rest, 255);
   }
   const std::vector<std::string> romp(regels.begin() + 1, regels.end() - 1);
+  if (soort == "REPLY") ++EcosAantalAntwoorden;
 
   if (code == 0) {
     if (soort == "REPLY") {
@@ -531,6 +532,7 @@ void TToviCom::EcosVerwerkBlok(const std::vector<std::string>& regels) {
           EcosVrijLoc(loc);
         }
         EcosAntwoorden[1] = 'J';
+        ++EcosAantalLocLijsten;
       } else if (EcosBegintMet(opdracht, "get(1,info)")) {
         for (const std::string& r : romp) EcosVerwerkRegel(1, r);
         EcosAntwoorden[2] = 'J';

@@ -220,8 +220,19 @@ void TNepEcos::Antwoord(const std::string& opdracht, const std::vector<std::stri
   Stuur(tekst);
 }
 
+void TNepEcos::StuurUitgesteld() {
+  LijstUitstellen = false;
+  std::vector<std::string> lijst;
+  lijst.swap(uitgesteld_);
+  for (const std::string& o : lijst) Verwerk(o);
+}
+
 void TNepEcos::Verwerk(const std::string& opdracht) {
   if (Stil) return;
+  if (LijstUitstellen && opdracht.compare(0, 16, "queryObjects(10,") == 0) {
+    uitgesteld_.push_back(opdracht);
+    return;
+  }
   for (auto it = Codes.begin(); it != Codes.end(); ++it) {
     if (opdracht.compare(0, it->Begin.size(), it->Begin) != 0) continue;
     const int code = it->Code;

@@ -87,6 +87,10 @@ class TNepEcos {
   void ZetMelder(uint16_t id, uint16_t stand);
   void RijdLoc(uint16_t id, int stap, int richting);
   void Verbreek();  // the connection drops
+  // The loco list (queryObjects(10, ...)) is held back while set, and
+  // answered, from the locos as they are then, by StuurUitgesteld.
+  bool LijstUitstellen = false;
+  void StuurUitgesteld();
 
  private:
   void NieuweVerbinding();
@@ -100,6 +104,7 @@ class TNepEcos {
   uint16_t poort_ = 0;
   int verbindingen_ = 0;
   std::string buffer_;
+  std::vector<std::string> uitgesteld_;
 };
 
 }  // namespace stationtest
