@@ -2011,8 +2011,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
   // set, then lets the open windows refresh their lists.
   void ma_ecsyClick();
-  // A modal window of the main menu shows.
-  bool ModaalOpen = false;
   // Shows a modal window of the main menu and returns its result; empty: the
   // window's own exec (a test puts a function here that drives the window).
   std::function<int(QDialog&)> ModaalTonen;
