@@ -1,7 +1,8 @@
 // Siding groups making room by length: "Lengte" takes the shortest block
 // that is still long enough for the waiting train; "Lengte optimaal
 // (dynamisch)" first takes a dynamic pair whose length, less the train in the
-// partner block and the pair's margin, still takes the waiting train.
+// partner block and the pair's margin, still takes the waiting train. And the
+// stop detectors a stopping train backs off again.
 #include <gtest/gtest.h>
 
 #include "opstelhulp.h"
@@ -55,6 +56,36 @@ TEST(OpstelLengteKeuze, DynamicPairFirstThenTheShortestBlock) {
     EXPECT_EQ(f.Blok(g.verwacht)->GroepLok, wacht);
     f.Blok(2)->ZetPartner(nullptr, nullptr);
     partner->ZetPartner(nullptr, nullptr);
+  }
+}
+
+// Only single movements over a combined stop detector back off the detector:
+// a detector the group's blocks share, or any when no list is kept.
+TEST(OpstelVrijmaakPunt, SharedCombinedStopDetectors) {
+  struct Geval {
+    const char* naam;
+    bool enkel, gecombineerd;
+    std::vector<std::string> gedeeld;
+    const char* punt;
+    bool vrijmaken;
+  };
+  const Geval gevallen[] = {
+      {"zonder enkele beweging", false, true, {}, "12", false},
+      {"zonder gecombineerde melder", true, false, {}, "12", false},
+      {"geen lijst: elk punt", true, true, {}, "12", true},
+      {"gedeeld punt", true, true, {"12", "15"}, "12", true},
+      {"gedeeld punt met voorvoegsel", true, true, {"12", "15"}, "V15", true},
+      {"eigen punt", true, true, {"12", "15"}, "13", false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    OpstelFixture f;
+    u_varfil::TFileOpst rec;
+    rec.enkeletrein = g.enkel;
+    TOpstelSpoor* groep = f.Groep(rec, 2);
+    groep->GecombineerdeStopmelder = g.gecombineerd;
+    groep->GedeeldeMelders = g.gedeeld;
+    EXPECT_EQ(groep->IsVrijmaakPunt(g.punt), g.vrijmaken);
   }
 }
 
