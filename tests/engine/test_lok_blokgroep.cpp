@@ -11,6 +11,7 @@
 #include "passagehulp.h"
 #include "staphulp.h"
 #include "u_lok_klok.h"
+#include "u_lok_routedata.h"
 #include "u_lok_stop.h"
 #include "u_lok_volgend.h"
 #include "u_varfil.h"
@@ -106,6 +107,43 @@ TEST_F(GroepStopBeslissing, FitChanceAndDriveThrough) {
     u_lok::BepaalStopInBlok(rij_, blok_, van_);
     EXPECT_EQ(rij_.AutomatischeStop, g.stopt);
     EXPECT_EQ(diensten_.bereiken.size(), g.trekkingen);
+  }
+}
+
+// ---- Route data into a group block ----
+
+// A train that will stop on a stop detector the group's blocks share (single
+// movements, combined stop detector) backs off it again: the last expected
+// point becomes its stop sequence; a "B" point, or another group, does not.
+TEST_F(GroepStopBeslissing, ASharedStopDetectorIsBackedOff) {
+  struct Geval {
+    const char* naam;
+    bool groep, enkel;
+    const char* punten;
+    std::string reeks;
+  } gevallen[] = {
+      {"gedeelde stopmelder", true, true, "11,12", "12"},
+      {"B-punt", true, true, "11,B12", ""},
+      {"groep zonder enkele beweging", true, false, "11,12", ""},
+      {"geen groep", false, true, "11,12", ""},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    blok_->ZetOpstelSpoor(nullptr);
+    kort_->ZetOpstelSpoor(nullptr);
+    groep_.reset();
+    if (g.groep) {
+      MaakGroep(0);
+      groep_->EnkeleTrein = g.enkel;
+      groep_->GecombineerdeStopmelder = true;
+    }
+    blok_->Binnenkomsten.clear();
+    RouteData(van_, blok_, g.punten, "0,0");
+    rij_.HuidigBlok = van_;
+    rij_.VolgendBlok = blok_;
+    rij_.StopReeks = "x";
+    u_lok::BouwRouteGegevens(rij_);
+    EXPECT_EQ(rij_.StopReeks, g.reeks);
   }
 }
 
