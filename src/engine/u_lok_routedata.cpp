@@ -15,6 +15,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_opstel.h"
 #include "Draaischijf.h"
 #include "u_lok_hulp.h"
 
@@ -226,8 +227,11 @@ void BouwRouteGegevens(TLokRij& Lok) {
   Lok.StopReeksKeer = 0;
   Lok.StopReeksFase = 0;
   if (Lok.GereserveerdeBlokken.empty() && !Lok.VerwachtePunten.empty()) {
-    // Siding groups that clear at a point are not kept yet: no group.
-    if (diensten.IsKoppelStap(Lok) && stap) {
+    const std::string& laatste = Lok.VerwachtePunten.back();
+    if (N->OpstelSpoor && !laatste.empty() && laatste[0] != 'B' && N->OpstelSpoor->IsVrijmaakPunt(laatste)) {
+      // The group's blocks share this stop detector: the train backs off it.
+      Lok.StopReeks = laatste;
+    } else if (diensten.IsKoppelStap(Lok) && stap) {
       const std::vector<std::string> verder = platform::Splits(stap->VerderAls, '|');
       if (verder.size() >= 7 && verder[6] == "1") {
         Lok.StopReeks = Lok.VerwachtePunten.back();

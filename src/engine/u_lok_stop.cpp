@@ -6,6 +6,7 @@
 
 #include "U_basis.h"
 #include "u_lok_diensten.h"
+#include "u_lok_klok.h"
 #include "u_lok_positie.h"
 #include "u_varia.h"
 #include "u_varfil_overig.h"
@@ -28,6 +29,9 @@ constexpr uint32_t kLogRouteSnelheid = 4096;
 constexpr uint16_t kGeenKeerWacht = 9999;
 // Driving behaviour of a fixed-route step: stop and load wagons.
 constexpr uint8_t kGedragWagenlading = 10;
+// Driving behaviour of a fixed-route step: stop and depart at a minute of
+// the model clock.
+constexpr uint8_t kGedragVertrekMinuut = 3;
 
 std::string Formaat(const char* Patroon, double Waarde) {
   char buf[64];
@@ -145,6 +149,15 @@ void BepaalWachttijd(TLokRij* Lok) {
     if (stap && StoptDeTrein(stap->Rijgedrag) && stap->Rijgedrag != 7 && !(mdi && mdi->IsNegeerStopTijden())) {
       min = stap->StopTijdMin;
       max = stap->Rijgedrag == 3 ? stap->StopTijdMin : stap->StopTijdMax;
+      // Behaviour 3 departs at the next minute of its list on the model
+      // clock; a list without a minute of the hour (0..59) sets none.
+      if (stap->Rijgedrag == kGedragVertrekMinuut) {
+        const int minuut = KlokVolgendeWaarde(stap->VerderAls);
+        if (minuut >= 0 && minuut <= 59)
+          r.VertrekTijd = std::string(1, static_cast<char>(minuut));
+        else
+          r.VertrekTijd.clear();
+      }
     } else if (blok) {
       min = static_cast<int64_t>(diensten.BepaalStopParameter(r, blok, 1));
       max = static_cast<int64_t>(diensten.BepaalStopParameter(r, blok, 2));
@@ -169,6 +182,16 @@ void BepaalWachttijd(TLokRij* Lok) {
   } else if (!diensten.IsGestopt(r) && blok && blok->GeefVoorrangNa() > 0) {
     r.VoorrangTijd = u_varia::TickNu + blok->GeefVoorrangNa();
   }
+}
+
+// The block ahead of a train that drives through block groups: the only
+// exit of its current block's entry from the previous block; else, on a
+// fixed route, the route's fallback target; else none.
+u_varrdn::TBlok* BlokVoorDoorrijder(TLokRij& r) {
+  if (r.HuidigBlok && r.VorigBlok)
+    if (u_varrdn::TBlokHerkomst* h = r.HuidigBlok->ZoekHerkomst(r.VorigBlok->Id); h && h->Uitgangen.size() == 1)
+      if (u_varrdn::TBlok* naar = h->Uitgangen.front()->Naar) return naar;
+  return IsOpVasteTreinroute(&r) ? r.RouteDoelBlok() : nullptr;
 }
 
 void VoltooiStop(TLokRij* Lok) {
@@ -209,6 +232,12 @@ void VoltooiStop(TLokRij* Lok) {
   const bool automatisch = IsAutomatisch(Lok);
   if (automatisch) {
     diensten.VoerTreinGebeurtenisUit(r, r.VerplichteStop ? 135 : 136, blok, r.VorigBlok);
+    // A train that drives through block groups marks the block ahead whose
+    // standing train the control step then sends on.
+    if (diensten.RijdtDoorInBlokgroep(r)) r.BlokkerendBlok = BlokVoorDoorrijder(r);
+    // The first block of a dynamic pair lets its partner's train go once the
+    // pair's free length is short.
+    if (blok && blok->GeefDynRol() == 1) blok->ControleerPartner();
     StopLengteMetingen(Lok);
   }
 

@@ -16,6 +16,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_varrdn_opstel.h"
 #include "Wissels.h"
 
 namespace u_lok {
@@ -99,9 +100,17 @@ void BepaalStopInBlok(TLokRij& Lok, u_varrdn::TBlok* Blok, u_varrdn::TBlok* VanB
   if (stapBlok && stap->Rijgedrag == 6) return;
   // 4. Forced stops.
   bool verplicht = Blok->Draaischijf != nullptr || (stapBlok && IsStopGedrag(stap->Rijgedrag));
-  // 5. Siding groups are not kept yet: no group, nothing to add.
+  // 5. A siding group stops every train that does not drive through block
+  // groups, once it fits into the block (free length and the group's
+  // minimum train length); a train that does not fit gets no stop here.
+  bool groepStop = false;
+  if (!verplicht && Blok->OpstelSpoor && !diensten.RijdtDoorInBlokgroep(Lok)) {
+    const int vrij = mdi ? mdi->GeefVrijeLengteLok(Blok, &Lok, 0) : Blok->GeefVrijeLengteLok(&Lok, 0);
+    if (!Blok->OpstelSpoor->PastTrein(vrij, diensten.GeefTreinlengte(Lok))) return;
+    groepStop = true;
+  }
   // 6. The stop chance.
-  if (!verplicht) {
+  if (!verplicht && !groepStop) {
     if (diensten.BepaalStopParameter(Lok, Blok, 0) != 0) return;
     bool magStoppen = true;
     if (stapBlok) {

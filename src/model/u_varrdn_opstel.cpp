@@ -8,6 +8,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_tick.h"
+#include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
@@ -196,6 +197,18 @@ bool TOpstelSpoor::LengteVoldoende(int BlokLengte, int TreinLengte) const {
 
 bool TOpstelSpoor::IsGedeeldeMelder(const std::string& Sleutel) const {
   return EnkeleTrein && GecombineerdeStopmelder && std::binary_search(GedeeldeMelders.begin(), GedeeldeMelders.end(), Sleutel);
+}
+
+bool TOpstelSpoor::PastTrein(int VrijeLengte, int TreinLengte) const {
+  return TreinLengte <= VrijeLengte && LengteVoldoende(VrijeLengte, TreinLengte);
+}
+
+bool TOpstelSpoor::IsVrijmaakPunt(const std::string& Punt) const {
+  if (!EnkeleTrein || !GecombineerdeStopmelder) return false;
+  if (GedeeldeMelders.empty()) return true;
+  size_t begin = 0;
+  while (begin < Punt.size() && !(Punt[begin] >= '0' && Punt[begin] <= '9')) ++begin;
+  return std::binary_search(GedeeldeMelders.begin(), GedeeldeMelders.end(), Punt.substr(begin));
 }
 
 int TOpstelSpoor::ZoekIndex(const TBlok* Blok) const {
@@ -501,7 +514,7 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::KiesVertrek(TLokRij* Wacht, int Ruimte) {
   const bool opLengte = Wacht && (KeuzeVertrek == 2 || KeuzeVertrek == 3 || KeuzeVertrek == 4);
   const bool paar = KeuzeVertrek == 1 || KeuzeVertrek == 3;
   TLokRij* beste = nullptr;
-  std::tuple<int64_t, int> besteSleutel{};
+  std::tuple<int, int64_t, int> besteSleutel{};
   for (const TOpstelBlok& ob : Blokken) {
     TBlok* b = ob.Blok;
     TLokRij* l = b->Lok;
@@ -511,8 +524,24 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::KiesVertrek(TLokRij* Wacht, int Ruimte) {
       if (b->GeefTotaleLengte() < Ruimte) continue;
       if (!LokDiensten->ControleerBlokVerbod(Wacht, b, LokDiensten->GeefHuidigBlok(Wacht), 0)) continue;
     }
-    const int64_t eerste = opLengte ? b->GeefTotaleLengte() : std::max<int32_t>(om.GeefWachttijd(l), 0);
-    const std::tuple<int64_t, int> sleutel{eerste, paar ? b->GeefPaarBezetting() : 0};
+    int64_t eerste = opLengte ? b->GeefTotaleLengte() : std::max<int32_t>(om.GeefWachttijd(l), 0);
+    // "Lengte optimaal": a dynamic pair whose length, less the train in the
+    // partner block and the pair's margin, still takes the waiting train
+    // goes first, the smallest such rest first; then the plain length rule.
+    int voorkeur = 0;
+    if (Wacht && KeuzeVertrek == 4) {
+      voorkeur = 1;
+      if (b->DynBlok && b->PartnerBlok) {
+        int64_t rest = b->GeefTotaleLengte();
+        if (TLokRij* ander = b->PartnerBlok->Lok; ander && ander != l)
+          rest -= LokDiensten->GeefTreinlengte(ander) + b->DynBlok->margecm;
+        if (rest >= Ruimte) {
+          voorkeur = 0;
+          eerste = rest;
+        }
+      }
+    }
+    const std::tuple<int, int64_t, int> sleutel{voorkeur, eerste, paar ? b->GeefPaarBezetting() : 0};
     if (!beste || sleutel < besteSleutel) {
       beste = l;
       besteSleutel = sleutel;

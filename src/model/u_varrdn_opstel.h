@@ -167,6 +167,13 @@ class TOpstelSpoor {
   bool IsVol() const { return MaxBezetting != 0 && AantalTreinen >= MaxBezetting; }
   bool LengteVoldoende(int BlokLengte, int TreinLengte) const;
   bool IsGedeeldeMelder(const std::string& Sleutel) const;
+  // A train of TreinLengte cm stops in a block of the group with VrijeLengte
+  // cm free: it fits, and is long enough for "Treinlengte minimaal".
+  bool PastTrein(int VrijeLengte, int TreinLengte) const;
+  // The stopping train backs off its stop detector (Punt, prefix allowed):
+  // single movements over a combined stop detector that other blocks of the
+  // group share (any detector when the group has no shared list).
+  bool IsVrijmaakPunt(const std::string& Punt) const;
   bool BevatBlok(const TBlok* Blok) const;
   // Order and display.
   std::vector<TLokRij*> GeefVolgorde();

@@ -1,0 +1,23 @@
+#include "u_lok_klok.h"
+
+#include <utility>
+
+namespace u_lok {
+
+namespace {
+
+TKlokVolgendeWaarde& KlokBron() {
+  static TKlokVolgendeWaarde bron;
+  return bron;
+}
+
+}  // namespace
+
+void ZetKlokVolgendeWaarde(TKlokVolgendeWaarde Bron) { KlokBron() = std::move(Bron); }
+
+int KlokVolgendeWaarde(const std::string& Lijst) {
+  const TKlokVolgendeWaarde& bron = KlokBron();
+  return bron ? bron(Lijst) : 9999;
+}
+
+}  // namespace u_lok
