@@ -13,6 +13,7 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_f_mdi.h"
+#include "u_lok_klok.h"
 #include "u_varia.h"
 
 namespace u_f_klok {
@@ -94,10 +95,15 @@ Tf_klok::Tf_klok(QWidget* parent)
   MagVerbergen = true;
   pop_soort_Click(1);
   f_klok = this;
+  // The run records read the departure minute of a route step from here.
+  u_lok::ZetKlokVolgendeWaarde([](const std::string& Lijst) { return f_klok ? f_klok->GeefVolgendeWaarde(Lijst) : 9999; });
 }
 
 Tf_klok::~Tf_klok() {
-  if (f_klok == this) f_klok = nullptr;
+  if (f_klok == this) {
+    f_klok = nullptr;
+    u_lok::ZetKlokVolgendeWaarde({});
+  }
   ToviKlok1->OnEventTik = nullptr;
   ToviKlok1->OnEventTijd = nullptr;
 }

@@ -638,6 +638,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void VerwerkWisselTijden();
   // Every signal of a signal control takes "seinvertrekbij0".
   void ZetSeinVertrekInstelling();
+  // The model clock of the clock window for the departure minutes (without
+  // the window: no time to wait, nothing cleared).
+  int KlokMinutenTot(int Minuut) override;
+  bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
   // Every active loco works out its step speeds again.
   void HerberekenSnelheden();
   // The first siding group built from Record reads it again.

@@ -3,6 +3,7 @@
 #include "Sein.h"
 #include "Wissels.h"
 #include "u_f_child.h"
+#include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_stappen.h"
@@ -180,6 +181,20 @@ void Tf_mdi::BouwNamenLijsten(bool Opnieuw) {
     if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr")
       platform::PostMessage(kind, WM_NamenLijstenBijgewerkt);
   }
+}
+
+// ---- The model clock ---------------------------------------------------------
+
+int Tf_mdi::KlokMinutenTot(int Minuut) {
+  if (!u_f_klok::f_klok || Minuut < 0 || Minuut > 255) return 0;
+  return u_f_klok::f_klok->MinutenTot(std::string(1, static_cast<char>(Minuut)));
+}
+
+bool Tf_mdi::KlokWisAlsZelfdeMinuut(std::string& Minuut) {
+  if (!u_f_klok::f_klok || Minuut.empty()) return false;
+  if (!u_f_klok::f_klok->WisAlsZelfdeMinuut(Minuut).empty()) return false;
+  Minuut.clear();
+  return true;
 }
 
 }  // namespace u_f_mdi
