@@ -470,7 +470,7 @@ void Tf_over::ToonRegelMenu(TRegel* Regel, const QPoint& Pos) {
   if (gekozen == toon || gekozen == nieuw) {
     if (l) OpenRijwindow(l, gekozen == nieuw);
   } else if (gekozen == positie) {
-    if (l && u_f_mdi::f_mdi) u_f_mdi::f_mdi->SchrijfLog(64, "ToonLokInBaanoverzicht: aanvullen!");
+    u_lok::ToonLokInBaanoverzicht(l);
   } else if (gekozen == service) {
     ServiceGegeven(Regel);
   } else if (gekozen == fout) {
