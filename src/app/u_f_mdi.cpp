@@ -50,7 +50,6 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varrdn::f_mdi = this;
   u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_lok::ZetBlokDiensten(&blokDiensten_);
-  KoppelHandroutes();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
@@ -82,7 +81,6 @@ Tf_mdi::~Tf_mdi() {
   OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
-  OntkoppelHandroutes();
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }

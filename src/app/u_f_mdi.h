@@ -47,7 +47,6 @@
 #include "u_centralekoppeling.h"
 #include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
-#include "u_lok_handrijden.h"
 #include "u_lok_model.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
@@ -1069,14 +1068,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The flags the controller holds now (left as given when it holds none).
   virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
   // Reports of the command station applied to a locomotive's run record.
-  // (u_f_mdi_handrijden.cpp: the hand-driven locomotive's operations.)
-  virtual void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde);
-  virtual void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort);
-  virtual void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies);
-  virtual void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid);
-  virtual void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde);
+  virtual void SelLokMelding(u_lok::TLokRij*, uint8_t) {}
+  virtual void LenzLokMelding(u_lok::TLokRij*, uint16_t, uint8_t, uint8_t /*Soort*/) {}
+  virtual void IBLokMelding(u_lok::TLokRij*, uint16_t, uint16_t, uint16_t) {}
+  virtual void IBLokSnelheid(u_lok::TLokRij*, uint16_t) {}
+  virtual void IBLokRichtingLicht(u_lok::TLokRij*, uint16_t) {}
   // Sets Aantal functions from Eerste on from the bits of Bits, bit 0 first.
-  virtual void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal);
+  virtual void ZetFunctieReeks(u_lok::TLokRij*, uint16_t /*Bits*/, int /*Eerste*/, int /*Aantal*/) {}
   // Makes the locomotive inactive.
   virtual void ZetLokNietActief(u_lok::TLokRij* Lok);
   // The logical-action event "Noodstop vanuit digitale centrale".
@@ -1243,7 +1241,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }
   // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
   // Operations of the locomotive the controller's buttons start.
-  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok);
+  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij*) { SchrijfLog(64, "u_lok.VerwerkHandmatigeRoute: aanvullen!"); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
   virtual void StartLokHandregelaar(u_varfil::TFileHand*, u_varrdn::TBlok*, u_varrdn::TBlok*) {
     SchrijfLog(64, "Tf_mdi.StartLokHandregelaar: aanvullen!");
@@ -2124,20 +2122,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   QActionGroup* rijdenGroep_ = nullptr;
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;
-  // ---- hand-driven locomotives and hand routes (u_f_mdi_handrijden.cpp) ----
- public:
-  // A block started blinking: "Stop knipperen" is enabled and the layout
-  // overview comes to the front.
-  void ToonKnipperendBlokVenster();
-  // The last point of a hand route: the locomotive starts from Start to Doel.
-  void StartLokVanHandroute(u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel) { StartLokHandregelaar(nullptr, Start, Doel); }
-
- private:
-  // What the hand routes ask of the main window; installed while it lives.
-  std::unique_ptr<u_lok::THandrouteDiensten> handrouteDiensten_;
-  void KoppelHandroutes();
-  void OntkoppelHandroutes();
-  // ---- end hand-driven locomotives ----
   // What the run records ask of the model, answered over this window's lists.
   u_lok::TModelBlokDiensten blokDiensten_{this};
   // Per port (in TPoort order) the decoders' view of its component, and
@@ -2215,7 +2199,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Toepassen is false) and of the network state of code 24.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
   virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
-  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij);
+  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* /*Rij*/) {}
   // A box shown after the receive handler returned.
   virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 

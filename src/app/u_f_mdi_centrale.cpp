@@ -71,7 +71,6 @@ class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
   // The component's answer: valid mark, status byte 1, new and old protocol
   // flags, step format. The old (toggling) protocol is the direction-toggle
   // mark; a format of 0 is no answer.
-  uint8_t SnelheidNaarStap(uint8_t Waarde) const override { return com_.SnelheidNaarStap(Waarde); }
   bool IBVraagLocStatus(uint16_t Adres, TIbLocStand& Stand) override {
     std::array<uint8_t, 5> status{};
     com_.IBVraagLocStatus(Adres, status);

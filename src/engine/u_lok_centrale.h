@@ -67,11 +67,6 @@ class TCentraleDiensten {
   // Default: nothing is sent.
   virtual void MassothZetLocStappen(uint16_t Adres, const std::string& Protocol) {}
   // ---- end the step-count check ----
-  // ---- Hand-driven locomotives ----
-  // Intellibox: the step of a reported speed (locomotives that report
-  // speeds instead of steps). Default: the value as it is.
-  virtual uint8_t SnelheidNaarStap(uint8_t Waarde) const { return Waarde; }
-  // ---- end hand-driven locomotives ----
 };
 
 TCentraleDiensten& CentraleDiensten();

@@ -1,7 +1,6 @@
 #include "u_lok_diensten.h"
 
 #include "u_lok_functies.h"
-#include "u_lok_handrijden.h"
 #include "u_lok_gebeurtenis.h"
 #include "u_lok_richting.h"
 
@@ -165,10 +164,6 @@ void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct) {
 }
 
 void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { Rij.BlokModuleKeten().clear(); }
-
-void TLokDiensten::VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {
-  u_lok::VerwerkDigitaleWaarde(Rij, Melding, static_cast<uint8_t>(Soort));
-}
 
 void TLokDiensten::ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan) {
   if (Nummer >= 0 && Nummer <= 255) u_lok::ZetFunctieGewenst(Rij, static_cast<uint8_t>(Nummer), Aan);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "ToviComm.h"
 #include "U_basis.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_centrale.h"
@@ -38,6 +39,14 @@ void HandrMeldOngedecodeerd(const std::string& Routine, uint8_t Soort) {
   if (u_varrdn::TMdiModel* mdi = u_varrdn::f_mdi)
     mdi->SchrijfLog(kLogHandMelding, Routine + ": aanvullen! (systeem " + std::to_string(u_varia::DigitaalSysteem) +
                                          ", soort " + std::to_string(Soort) + ")");
+}
+
+// Intellibox: the 28-step step of a reported speed (the LocoNet thresholds).
+uint8_t HandrSnelheidNaarStap(uint8_t Waarde) {
+  if (Waarde == 0) return 0;
+  for (uint8_t stap = 1; stap <= 28; ++stap)
+    if (ToviComm::LNStapDrempels(28, stap) >= Waarde) return stap;
+  return 28;
 }
 
 bool HandrBit(unsigned Waarde, unsigned Nummer) { return ((Waarde >> Nummer) & 1u) != 0; }
@@ -191,7 +200,7 @@ void VerwerkDigitaleWaarde(TLokRij& Lok, const std::string& Waarde, uint8_t Soor
     case kLoconet:
       stap = v;
       if (u_varia::DigitaalSysteem == kIntellibox && Lok.SnelheidGemeld)
-        stap = CentraleDiensten().SnelheidNaarStap(v);
+        stap = HandrSnelheidNaarStap(v);
       if (heeftTwee) {
         licht = HandrBit(b2, 0);
         Lok.Vooruit = HandrBit(b2, 1);
@@ -237,7 +246,7 @@ void VerwerkDigitaleWaarde(TLokRij& Lok, const std::string& Waarde, uint8_t Soor
 
 void VerwerkSelectrixStand(TLokRij* Lok, uint8_t Waarde) {
   if (!HandrNeemtMeldingAan(Lok, false) || !HandrIsSysteem({kSelectrix, kSelectrix2000})) return;
-  LokDiensten().VerwerkDigitaleWaarde(*Lok, std::string(1, static_cast<char>(Waarde)), 0);
+  VerwerkDigitaleWaarde(*Lok, std::string(1, static_cast<char>(Waarde)), 0);
 }
 
 void VerwerkFunctieGroep(TLokRij* Lok, uint8_t Bits, uint8_t Eerste, uint8_t Aantal) {
@@ -253,7 +262,7 @@ void VerwerkIbLocStand(TLokRij* Lok, uint8_t Snelheid, uint8_t RichtingLicht, ui
   // only the first four through this message.
   const bool tweedeDecoder = Lok->FunctieAdres() != 0 && Lok->FunctieTekstLengte2 > Lok->FunctieTekstLengte;
   HandrZetFuncties(*Lok, Functies, 1, tweedeDecoder ? 4 : 8);
-  LokDiensten().VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Snelheid, RichtingLicht), 0);
+  VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Snelheid, RichtingLicht), 0);
 }
 
 void VerwerkRichtingFuncties(TLokRij* Lok, uint8_t Waarde) {
@@ -261,21 +270,21 @@ void VerwerkRichtingFuncties(TLokRij* Lok, uint8_t Waarde) {
   HandrZetFuncties(*Lok, Waarde, 1, 4);
   const uint8_t richtingLicht =
       static_cast<uint8_t>((HandrBit(Waarde, 4) ? 1 : 0) | (HandrBit(Waarde, 5) ? 0 : 2));
-  LokDiensten().VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Lok->HuidigeStap(), richtingLicht), 0);
+  VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Lok->HuidigeStap(), richtingLicht), 0);
 }
 
 void VerwerkSnelheidMelding(TLokRij* Lok, uint8_t Snelheid) {
   if (!HandrNeemtMeldingAan(Lok, false) || !HandrIsSysteem({kIntellibox, kLoconet})) return;
   const uint8_t richtingLicht = static_cast<uint8_t>((Lok->LichtUitgang() ? 1 : 0) | (Lok->Vooruit ? 2 : 0));
-  LokDiensten().VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Snelheid, richtingLicht), 0);
+  VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Snelheid, richtingLicht), 0);
 }
 
 void VerwerkLenzStand(TLokRij* Lok, uint8_t Waarde, uint8_t Vlaggen, uint8_t Soort) {
   if (!HandrNeemtMeldingAan(Lok, true) || !HandrIsSysteem({kLenz})) return;
   if (Soort == 2)
-    LokDiensten().VerwerkDigitaleWaarde(*Lok, std::string(1, static_cast<char>(Waarde)), 2);
+    VerwerkDigitaleWaarde(*Lok, std::string(1, static_cast<char>(Waarde)), 2);
   else if (Soort == 3)
-    LokDiensten().VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Waarde, Vlaggen), 3);
+    VerwerkDigitaleWaarde(*Lok, HandrTweeBytes(Waarde, Vlaggen), 3);
   else
     return;
   HandrZetFuncties(*Lok, Vlaggen, 1, 4);

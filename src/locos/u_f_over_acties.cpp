@@ -25,6 +25,7 @@
 #include "u_f_hide.h"
 #include "u_f_over.h"
 #include "u_lok_automatisch.h"
+#include "u_lok_handrijden.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 #include "u_lok_stoppen.h"

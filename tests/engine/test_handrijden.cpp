@@ -19,6 +19,7 @@
 #include "u_lok_rij.h"
 #include "u_systemen.h"
 #include "u_tick.h"
+#include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varnet.h"
@@ -44,8 +45,6 @@ class HandrCentrale : public u_lok::TCentraleDiensten {
  public:
   int stappen = 28;
   int GetStapAant(const std::string&) const override { return stappen; }
-  // Reported speeds in quarters: 100 is step 25.
-  uint8_t SnelheidNaarStap(uint8_t Waarde) const override { return static_cast<uint8_t>(Waarde / 4); }
 };
 
 // The light goes straight to LichtAan; reversals, function states, function
@@ -144,7 +143,8 @@ TEST_F(HandrijdenTest, ReportBytesGiveStepDirectionLightAndProtocolPerSystem) {
       {"Lenz kind 3: mode 0 is 14 steps, backwards", kLenz, 3, Bytes({0x06, 0x00}), 28, false, 6, false, false, "14"},
       {"Lenz kind 3: mode 3 keeps the step", kLenz, 3, Bytes({0x8A, 0x70}), 28, false, 7, true, true, ""},
       {"Intellibox: light bit 0, forward bit 1", kIntellibox, 0, Bytes({12, 0x03}), 28, false, 12, true, true, ""},
-      {"Intellibox speeds turned into steps", kIntellibox, 0, Bytes({100, 0x02}), 28, true, 25, true, false, ""},
+      {"Intellibox speed 100 is step 23 of 28", kIntellibox, 0, Bytes({100, 0x02}), 28, true, 23, true, false, ""},
+      {"Intellibox speed 2 is step 1", kIntellibox, 0, Bytes({2, 0x02}), 28, true, 1, true, false, ""},
       {"LocoNet backwards", kLoconet, 0, Bytes({3, 0x00}), 28, false, 3, false, false, ""},
       {"ECoS one byte keeps the direction", kEcos, 0, Bytes({4}), 28, false, 4, true, false, ""},
       {"Massoth kind 0 with direction", kMassoth, 0, Bytes({6, 0x00}), 28, false, 6, false, false, ""},
@@ -154,6 +154,7 @@ TEST_F(HandrijdenTest, ReportBytesGiveStepDirectionLightAndProtocolPerSystem) {
     TLokRij r;
     r.Vooruit = true;
     r.HuidigeStap() = 7;
+    r.GewensteStap = 7;
     r.Protocol = "27";
     r.SnelheidGemeld = g.snelheidGemeld;
     u_varia::DigitaalSysteem = g.systeem;
