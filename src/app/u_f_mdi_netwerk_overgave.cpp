@@ -9,6 +9,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_klein.h"
+#include "u_lok_handrijden.h"
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
 #include "u_lok_stoppen.h"
@@ -54,18 +55,12 @@ bool IsBloksysteem() { return u_varia::DigitaalSysteem == 3 || u_varia::Digitaal
 
 void Tf_mdi::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {
   if (!Rij) return;
-  // Never beyond the loco's own top step.
-  const uint8_t stap = Rij->MaxStap > 0 && Stap > Rij->MaxStap ? Rij->MaxStap : Stap;
-  Rij->HuidigeStap() = stap;
-  Rij->GewensteStap = stap;
-  if (stap > 0) Rij->PuntControle = false;
-  if (!IsBloksysteem()) {
-    Rij->LichtAan = Vlaggen & 1;
-    Rij->Vooruit = Vlaggen & 2;
-  }
-  Rij->TreinLengte = static_cast<uint16_t>(Lengte);
-  Rij->FunctiesGewijzigd = true;
-  Rij->Versturen() = true;
+  // The message as the engine reads it: address, step, state bits, length.
+  std::string bericht = u_varnet::CodeerWoord(Rij->DecoderAdres);
+  bericht += static_cast<char>(Stap);
+  bericht += static_cast<char>(Vlaggen);
+  bericht += u_varnet::CodeerWoord(Lengte);
+  u_lok::ZetNetwerkStand(Rij, bericht);
 }
 
 void Tf_mdi::OntvangOvergave20(const std::string& Data) {

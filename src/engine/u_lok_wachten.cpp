@@ -15,6 +15,7 @@
 #include "u_lok_lsav.h"
 #include "u_lok_positie.h"
 #include "u_lok_stoppen.h"
+#include "u_lok_tractie.h"
 #include "u_lok_vasteroute.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
@@ -511,31 +512,16 @@ TTractieHaak& TractieHaak() { return *tractieHaak; }
 void ZetTractieHaak(TTractieHaak* Haak) { tractieHaak = Haak ? Haak : &standaardHaak; }
 
 void TTractieHaak::Koppel(TLokRij& Lok, TLokRij& Ander) {
-  // The standing locomotive leads; the one that came is hauled.
-  Ander.TractieRol = 1;
-  Ander.Leider = &Ander;
-  if (std::find(Ander.Tractie.begin(), Ander.Tractie.end(), &Lok) == Ander.Tractie.end())
-    Ander.Tractie.push_back(&Lok);
-  Lok.TractieRol = 2;
-  Lok.Leider = &Ander;
-  Lok.Tractie.clear();
+  // One train; the faster locomotive (km/h per step) leads.
+  u_lok::WisBlokgegevens(&Lok, &Ander, 1, kTractieOpSnelheid);
 }
 
 void TTractieHaak::Splits(TLokRij& Lok) {
-  for (TLokRij* t : Lok.Tractie) {
-    if (!t) continue;
-    t->TractieRol = 0;
-    t->Leider = nullptr;
-  }
-  Lok.Tractie.clear();
-  Lok.TractieRol = 0;
-  Lok.Leider = nullptr;
+  // Without a message; the leader keeps its place and automatic running.
+  u_lok::WisBlokgegevens(&Lok, nullptr, 0, kTractieGeenMelding);
 }
 
-void TTractieHaak::WisBlokgegevens(TLokRij& Lok) {
-  Splits(Lok);
-  HaalLokVanBaan(&Lok);
-}
+void TTractieHaak::WisBlokgegevens(TLokRij& Lok) { u_lok::WisBlokgegevens(&Lok, nullptr, 0, kTractieStil); }
 
 void TTractieHaak::NeemPositieOver(TLokRij& Lok, TLokRij& Partner) {
   TFileLsav bewaard;

@@ -28,6 +28,7 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_lok.h"
+#include "u_lok_handrijden.h"
 #include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -131,7 +132,7 @@ void Tf_lory::MaakBesturing() {
   QObject::connect(mb_wijzig, &QAction::triggered, this, [this] { mb_wijzigClick(); });
   QObject::connect(mb_compact, &QAction::triggered, this, [this] { ZetWeergave(); });
   QObject::connect(mb_positie, &QAction::triggered, this, [this] {
-    if (Lok && u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(64, "u_lok.ToonLokInBaanoverzicht: aanvullen!");
+    u_lok::ToonLokInBaanoverzicht(Lok);
   });
   QObject::connect(mb_allenaarpositie, &QAction::triggered, this, [this] { SysteemMenuCommando(102); });
 

@@ -25,6 +25,7 @@
 #include "u_f_hide.h"
 #include "u_f_over.h"
 #include "u_lok_automatisch.h"
+#include "u_lok_handrijden.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 #include "u_lok_stoppen.h"
@@ -470,7 +471,7 @@ void Tf_over::ToonRegelMenu(TRegel* Regel, const QPoint& Pos) {
   if (gekozen == toon || gekozen == nieuw) {
     if (l) OpenRijwindow(l, gekozen == nieuw);
   } else if (gekozen == positie) {
-    if (l && u_f_mdi::f_mdi) u_f_mdi::f_mdi->SchrijfLog(64, "ToonLokInBaanoverzicht: aanvullen!");
+    u_lok::ToonLokInBaanoverzicht(l);
   } else if (gekozen == service) {
     ServiceGegeven(Regel);
   } else if (gekozen == fout) {

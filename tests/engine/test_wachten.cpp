@@ -201,7 +201,9 @@ TEST_F(WachtTest, UncouplingFailsWhenBothOrNeitherLocomotiveCarriesTheFrontMark)
     mdi2_.rijwindows.clear();
     u_lok::TLokRij* rij = OpStap(11, "L|0|0|0|0");
     u_lok::TLokRij* partner = OpStap(0, "", nullptr, 2);
-    u_lok::TractieHaak().Koppel(*partner, *rij);   // rij leads
+    rij->KmPerStap() = 4.0;                         // the faster one leads
+    partner->KmPerStap() = 3.0;
+    u_lok::TractieHaak().Koppel(*partner, *rij);
     ASSERT_EQ(rij->TractieRol, 1);
     rij->VoorsteLoc() = static_cast<uint8_t>(merk);
     partner->VoorsteLoc() = static_cast<uint8_t>(merk);
@@ -222,6 +224,9 @@ TEST_F(WachtTest, TwoLocomotivesCoupleAtACouplingStepAndUncoupleAtAnotherStep) {
   u_lok::TLokRij* ander = OpStap(0, "", koppel, 2);
   koppel->Lok = ander;
   u_lok::TLokRij* rij = OpStap(11, "A|" + std::to_string(koppel->Id) + "|1|-1|1", hier);
+  // Equally fast: the lower address leads the train.
+  ander->DecoderAdres = 3;
+  rij->DecoderAdres = 5;
   wacht_.rijdend.insert(rij);
   EXPECT_EQ(Wacht(*rij), "Stop eerst en zet dan in tractie");
   EXPECT_FALSE(rij->IsInDubbeltractie());
