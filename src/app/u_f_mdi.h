@@ -52,6 +52,7 @@
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
+#include "u_lok_handrijden.h"
 #include "berichten.h"
 #include "wm.h"
 
@@ -1134,13 +1135,14 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The flags the controller holds now (left as given when it holds none).
   virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
   // Reports of the command station applied to a locomotive's run record.
-  virtual void SelLokMelding(u_lok::TLokRij*, uint8_t) {}
-  virtual void LenzLokMelding(u_lok::TLokRij*, uint16_t, uint8_t, uint8_t /*Soort*/) {}
-  virtual void IBLokMelding(u_lok::TLokRij*, uint16_t, uint16_t, uint16_t) {}
-  virtual void IBLokSnelheid(u_lok::TLokRij*, uint16_t) {}
-  virtual void IBLokRichtingLicht(u_lok::TLokRij*, uint16_t) {}
+  // (u_f_mdi_meldingen.cpp: the engine's hand-driving report operations.)
+  virtual void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde);
+  virtual void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort);
+  virtual void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies);
+  virtual void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid);
+  virtual void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde);
   // Sets Aantal functions from Eerste on from the bits of Bits, bit 0 first.
-  virtual void ZetFunctieReeks(u_lok::TLokRij*, uint16_t /*Bits*/, int /*Eerste*/, int /*Aantal*/) {}
+  virtual void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal);
   // Makes the locomotive inactive.
   virtual void ZetLokNietActief(u_lok::TLokRij* Lok);
   // The logical-action event "Noodstop vanuit digitale centrale".
@@ -1307,7 +1309,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }
   // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
   // Operations of the locomotive the controller's buttons start.
-  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij*) { SchrijfLog(64, "u_lok.VerwerkHandmatigeRoute: aanvullen!"); }
+  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
   virtual void StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar);
   virtual void EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok);
@@ -2276,7 +2278,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Toepassen is false) and of the network state of code 24.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
   virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
-  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* /*Rij*/) {}
+  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
   // A box shown after the receive handler returned.
   virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 

@@ -448,4 +448,30 @@ void Tf_mdi::com_digitaalIBAddTekst(const std::string& ATekst) {
     SchrijfLog(kLogOverig, ATekst);
 }
 
+// ---- Reports of a locomotive driven by hand ---------------------------------
+
+void Tf_mdi::SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) { u_lok::VerwerkSelectrixStand(Lok, Waarde); }
+
+void Tf_mdi::LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) {
+  u_lok::VerwerkLenzStand(Lok, static_cast<uint8_t>(Waarde), Vlaggen, Soort);
+}
+
+void Tf_mdi::IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies) {
+  u_lok::VerwerkIbLocStand(Lok, static_cast<uint8_t>(Snelheid), static_cast<uint8_t>(RichtingLicht),
+                           static_cast<uint8_t>(Functies));
+}
+
+void Tf_mdi::IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid) {
+  u_lok::VerwerkSnelheidMelding(Lok, static_cast<uint8_t>(Snelheid));
+}
+
+void Tf_mdi::IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde) {
+  u_lok::VerwerkRichtingFuncties(Lok, static_cast<uint8_t>(Waarde));
+}
+
+void Tf_mdi::ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal) {
+  if (Eerste < 0 || Eerste > 255 || Aantal < 0 || Aantal > 255) return;
+  u_lok::VerwerkFunctieGroep(Lok, static_cast<uint8_t>(Bits), static_cast<uint8_t>(Eerste), static_cast<uint8_t>(Aantal));
+}
+
 }  // namespace u_f_mdi
