@@ -171,6 +171,13 @@ void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
   u_lok::VerwerkEcosLocStatus(Lok, status);
 }
 
+void Tf_mdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
+  // Only while the station is switched on by this program: the throttle's
+  // address then runs with the locomotive's decoder protocol.
+  if (!com_digitaal || !com_digitaal->StroomAan) return;
+  com_digitaal->EcosZetLocProtocol(0, Adres, Protocol);
+}
+
 // ---------------------------------------------------------------------------
 // SRCP server
 
