@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,7 +17,6 @@
 #include "nepmassoth.h"
 #include "nepp50x.h"
 #include "tabelhulp.h"
-#include "u_lok_opdracht.h"
 #include "u_lok_rij.h"
 #include "u_lok_stap.h"
 #include "u_systemen.h"
@@ -113,18 +111,6 @@ struct ZijpoortRun : ::testing::Test {
     lok->MaxStapAc = static_cast<uint8_t>(Stappen);
     mdi->LokRijen.push_back(lok);
     return {hand, lok};
-  }
-  u_varrdn::TBezetmelder* Module(const char* Soort, int Nummer, int Aantal, int EersteNr) {
-    u_varfil::TFileBztm record;
-    record.Soort = Soort;
-    record.Nummer = Nummer;
-    record.Aantal = Aantal;
-    record.EersteNr = EersteNr;
-    auto* module = new u_varrdn::TBezetmelder;
-    module->InitData(record, 0);
-    mdi->Bezetmelders.push_back(module);
-    mdi->HeeftBezetmelders = true;
-    return module;
   }
 };
 
