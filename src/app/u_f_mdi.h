@@ -1294,7 +1294,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
   virtual void EcosLocLijstOntvangen();                    // match the station's MFX locos
   // ECoS: runs the throttle's address with the locomotive's protocol.
-  virtual void EcosZetHandProtocol(uint16_t /*Adres*/, const std::string& /*Protocol*/) {}
+  virtual void EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol);
   virtual void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit);
   virtual void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan);
   virtual void StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand);

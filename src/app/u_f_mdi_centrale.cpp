@@ -444,6 +444,10 @@ void Tf_mdi::CentraleZendrijStap() {
     default:
       break;
   }
+  // The HSI-88 interface reports by itself and no other step of the cycle
+  // touches its port: what waits is taken in here, so that a port that hung
+  // up raises in the cycle and ends the run as a broken main link does.
+  if (Hsi88Actief != 0 && com_hsi88->IsVerbonden()) com_hsi88->HSIOntvang();
 }
 
 bool Tf_mdi::CentraleAfsluitStap() {

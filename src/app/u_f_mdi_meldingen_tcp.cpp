@@ -7,7 +7,9 @@
 // the live lists (a run record may have been freed since).
 #include <QMetaObject>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Wissels.h"
 #include "u_f_mdi.h"
@@ -39,6 +41,16 @@ constexpr uint32_t kTcpLogOverig = 64;
 template <class T>
 bool TcpBevat(const std::vector<T*>& Lijst, const void* Item) {
   return Item && std::find(Lijst.begin(), Lijst.end(), static_cast<const T*>(Item)) != Lijst.end();
+}
+
+// The records of a table that are linked to an ECoS object.
+template <class R>
+std::vector<R*> TcpMetEcosId(const std::unique_ptr<u_varfil::TLijst<R>>& Lijst, uint16_t Id) {
+  std::vector<R*> records;
+  if (Lijst)
+    for (int i = 0; i < Lijst->Count(); ++i)
+      if (R* r = Lijst->Records(i); r && r->ecosid == Id) records.push_back(r);
+  return records;
 }
 
 }  // namespace
@@ -112,26 +124,22 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
     }
     case ecLocVerwijderd: {
       if (AData1 == 0) return;
-      if (u_varfil::LijstLoko)
-        for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i)
-          if (u_varfil::TFileLoko* r = u_varfil::LijstLoko->Records(i); r->ecosid == AData1) {
-            r->ecosid = 0;
-            u_varfil::SchrijfLoko(r);
-            for (u_lok::TLokRij* rij : LokRijen)
-              if (rij && rij->LokId == r->id) rij->EcosId = 0;
-          }
-      if (u_varfil::LijstHand)
-        for (int i = 0; i < u_varfil::LijstHand->Count(); ++i)
-          if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h->ecosid == AData1) {
-            h->ecosid = 0;
-            u_varfil::SchrijfHand(h);
-          }
-      if (u_varfil::LijstStuu)
-        for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i)
-          if (u_varfil::TFileStuu* s = u_varfil::LijstStuu->Records(i); s->ecosid == AData1) {
-            s->ecosid = 0;
-            u_varfil::SchrijfStuu(s);
-          }
+      // The records are gathered first: saving one sorts its list again,
+      // and a walk by place would pass over records.
+      for (u_varfil::TFileLoko* r : TcpMetEcosId(u_varfil::LijstLoko, AData1)) {
+        r->ecosid = 0;
+        u_varfil::SchrijfLoko(r);
+        for (u_lok::TLokRij* rij : LokRijen)
+          if (rij && rij->LokId == r->id) rij->EcosId = 0;
+      }
+      for (u_varfil::TFileHand* h : TcpMetEcosId(u_varfil::LijstHand, AData1)) {
+        h->ecosid = 0;
+        u_varfil::SchrijfHand(h);
+      }
+      for (u_varfil::TFileStuu* s : TcpMetEcosId(u_varfil::LijstStuu, AData1)) {
+        s->ecosid = 0;
+        u_varfil::SchrijfStuu(s);
+      }
       EcosKoppelen = true;
       break;
     }
@@ -169,6 +177,13 @@ void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
   status.GemeldVooruit = Loc->GezondenVooruit;
   status.GemeldLicht = Loc->GezondenLicht;
   u_lok::VerwerkEcosLocStatus(Lok, status);
+}
+
+void Tf_mdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
+  // Only while the station is switched on by this program: the throttle's
+  // address then runs with the locomotive's decoder protocol.
+  if (!com_digitaal || !com_digitaal->StroomAan) return;
+  com_digitaal->EcosZetLocProtocol(0, Adres, Protocol);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,9 @@
 // value sets four outputs and answers 0x40 + the card's status; to an input
 // card 0x40/0x50 + group (+ 0x20 above 63) answers the group's inputs; to a
 // latch selection card the block byte, the data byte and 0x80 + card again
-// each answer their own byte.
+// each answer their own byte. A block card takes its drive byte (0x40 + the
+// speed, + 0x20 above card 63) and answers with its four inputs and, in
+// bit 4, a short circuit.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -205,6 +207,24 @@ class TNepHccm : public TNepMassothPty {
     std::lock_guard<std::mutex> slot(mutex_);
     status_ = status;
   }
+  // A block card at this address with its inputs (bits 0..3; bit 4 a short
+  // circuit); every later read answers them.
+  void ZetBlokkaart(int kaart, uint8_t ingangen) {
+    std::lock_guard<std::mutex> slot(mutex_);
+    blokkaarten_[kaart] = ingangen;
+  }
+  // The drive byte a block card got last; -1 none yet.
+  int BlokkaartAansturing(int kaart) {
+    std::lock_guard<std::mutex> slot(mutex_);
+    auto i = aansturing_.find(kaart);
+    return i == aansturing_.end() ? -1 : i->second;
+  }
+  // How often the block card was read.
+  int BlokkaartGelezen(int kaart) {
+    std::lock_guard<std::mutex> slot(mutex_);
+    auto i = gelezen_.find(kaart);
+    return i == gelezen_.end() ? 0 : i->second;
+  }
 
  private:
   void Verwerk(std::string& buffer) override {
@@ -249,6 +269,12 @@ class TNepHccm : public TNepMassothPty {
       Schrijf(b(foutEcho_ ? c ^ 0x01 : c));
       return;
     }
+    if (const int kaart = kaart_ + ((c & 0x20) ? 64 : 0); blokkaarten_.count(kaart)) {
+      aansturing_[kaart] = c & ~0x20;
+      ++gelezen_[kaart];
+      Schrijf(b(blokkaarten_[kaart]));
+      return;
+    }
     if (ingangen_.count(kaart_ + ((c & 0x20) ? 64 : 0))) {
       const int kaart = kaart_ + ((c & 0x20) ? 64 : 0);
       Schrijf(b(invoer_[kaart * 16 + (c & 0x0F)]));
@@ -259,6 +285,8 @@ class TNepHccm : public TNepMassothPty {
   }
 
   std::set<int> ingangen_, lkk_;
+  std::map<int, uint8_t> blokkaarten_;
+  std::map<int, int> aansturing_, gelezen_;
   std::map<int, uint8_t> invoer_;
   std::map<int, int> io_;
   std::map<int, int> lkkData_;
