@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "veilig.h"
 
 namespace {
 
@@ -161,23 +163,17 @@ TEST_F(ModelKoppeling, TurnoutsTakeTheSettingsAndTheSharedOnesAreListed) {
 
 TEST_F(ModelKoppeling, TurnoutTimersAreServedEveryHalfSecondFromTheRightList) {
   LopendeKlok klok(0);
-  // Two turnouts each waiting to go back to their default position.
+  // Two turnouts whose rest time has ended: serving their timers clears it.
   Wissels::TWissel a, b;
-  for (Wissels::TWissel* w : {&a, &b}) {
-    w->StandaardStand = Wissels::wsRechtdoor;
-    w->Stand = Wissels::wsAfbuigend;
-  }
   mdi.Wissels = {&a, &b};
   mdi.WisselsEigenRusttijd = {&b};
   auto wapen = [&] {
-    for (Wissels::TWissel* w : {&a, &b}) {
-      w->Stand = Wissels::wsAfbuigend;
-      w->TerugOp = 1;
-    }
+    for (Wissels::TWissel* w : {&a, &b}) w->RustTot = 1;
   };
+  auto bediend = [](const Wissels::TWissel& w) { return w.RustTot == 0; };
   struct Geval {
     int rusttijd;
-    bool aTerug, bTerug;
+    bool aBediend, bBediend;
   };
   for (const Geval& g : {Geval{0, false, true}, Geval{2000, true, true}}) {
     SCOPED_TRACE("rusttijd " + std::to_string(g.rusttijd));
@@ -186,16 +182,16 @@ TEST_F(ModelKoppeling, TurnoutTimersAreServedEveryHalfSecondFromTheRightList) {
     u_varia::TickNu = 10000;
     wapen();
     mdi.VerwerkWisselTijden();
-    EXPECT_EQ(a.Stand == Wissels::wsRechtdoor, g.aTerug);
-    EXPECT_EQ(b.Stand == Wissels::wsRechtdoor, g.bTerug);
+    EXPECT_EQ(bediend(a), g.aBediend);
+    EXPECT_EQ(bediend(b), g.bBediend);
     // Within the next 500 ms the timers are left alone.
     wapen();
     u_varia::TickNu = 10499;
     mdi.VerwerkWisselTijden();
-    EXPECT_EQ(b.Stand, Wissels::wsAfbuigend);
+    EXPECT_FALSE(bediend(b));
     u_varia::TickNu = 10500;
     mdi.VerwerkWisselTijden();
-    EXPECT_EQ(b.Stand, Wissels::wsRechtdoor);
+    EXPECT_TRUE(bediend(b));
   }
   u_varia::TickNu = 0;
 }
@@ -241,62 +237,72 @@ TEST_F(ModelKoppeling, SignalsTakeTheDepartureSetting) {
 }
 
 TEST_F(ModelKoppeling, BlockTypeByTrainTypeRecordsGoWithTheirTypes) {
-  auto lijst = [](auto& l) { l = std::make_unique<std::remove_reference_t<decltype(*l)>>(); };
-  lijst(u_varfil::LijstType);
-  lijst(u_varfil::LijstBtyp);
-  lijst(u_varfil::LijstBttt);
-  for (int id : {1, 2}) {
-    auto t = std::make_unique<u_varfil::TFileType>();
-    t->id = id;
-    u_varfil::LijstType->Append("", std::move(t));
-    auto b = std::make_unique<u_varfil::TFileBtyp>();
-    b->id = id * 10;
-    u_varfil::LijstBtyp->Append("", std::move(b));
+  // An empty database with train types and block types 1 and 2 of each.
+  ASSERT_TRUE(platform::SchrijfBestandVeilig(u_varia::BasisDir + "/koppel/zord.dba", ""));
+  u_varfil::LeesAlleFiles();
+  std::vector<int32_t> types, blokTypes;
+  for (int i = 0; i < 2; ++i) {
+    u_varfil::TFileType* t = u_varfil::LeesType("");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(u_varfil::SchrijfType(t));
+    types.push_back(t->id);
+    u_varfil::TFileBtyp* b = u_varfil::LeesBtyp("");
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(u_varfil::SchrijfBtyp(b));
+    blokTypes.push_back(b->id);
   }
-  // Train type x block type: (1,10) (2,20) (1,20) (3,10) (2,30): type 3 and
-  // block type 30 do not exist.
-  const std::vector<std::pair<int, int>> alle = {{1, 10}, {2, 20}, {1, 20}, {3, 10}, {2, 30}};
+  const int32_t weg = 999;  // a type that does not exist
+  // Pairs (train type, block type) by index into the lists; -1: the missing one.
+  auto id = [&](const std::vector<int32_t>& lijst, int i) { return i < 0 ? weg : lijst[static_cast<size_t>(i)]; };
+  using Paar = std::pair<int, int>;
+  const std::vector<Paar> alle = {{0, 0}, {1, 1}, {0, 1}, {-1, 0}, {1, -1}};
   auto vul = [&] {
-    while (u_varfil::LijstBttt->Count() > 0) u_varfil::VerwijderBttt(u_varfil::LijstBttt->Records(0));
-    for (auto [type, blok] : alle) {
-      auto r = std::make_unique<u_varfil::TFileBttt>();
-      r->TypeID = type;
-      r->btypid = blok;
-      r->sleutel = std::to_string(type) + "|" + std::to_string(blok);
-      u_varfil::LijstBttt->Append(r->sleutel, std::move(r));
+    while (u_varfil::LijstBttt->Count() > 0) ASSERT_TRUE(u_varfil::VerwijderBttt(u_varfil::LijstBttt->Records(0)));
+    for (auto [t, b] : alle) {
+      u_varfil::TFileBttt* r = u_varfil::LeesBttt(std::to_string(id(blokTypes, b)) + "|" + std::to_string(id(types, t)));
+      ASSERT_NE(r, nullptr);
+      ASSERT_TRUE(u_varfil::SchrijfBttt(r));
     }
   };
-  auto over = [] {
-    std::vector<std::pair<int, int>> uit;
-    for (int i = 0; i < u_varfil::LijstBttt->Count(); ++i)
-      uit.emplace_back(u_varfil::LijstBttt->Records(i)->TypeID, u_varfil::LijstBttt->Records(i)->btypid);
+  auto over = [&] {
+    std::vector<Paar> uit;
+    for (int i = 0; i < u_varfil::LijstBttt->Count(); ++i) {
+      const u_varfil::TFileBttt* r = u_varfil::LijstBttt->Records(i);
+      auto index = [](const std::vector<int32_t>& lijst, int32_t x) {
+        for (size_t j = 0; j < lijst.size(); ++j)
+          if (lijst[j] == x) return static_cast<int>(j);
+        return -1;
+      };
+      uit.emplace_back(index(types, r->TypeID), index(blokTypes, r->btypid));
+    }
+    std::sort(uit.begin(), uit.end());
     return uit;
   };
   struct Geval {
     const char* naam;
-    int type, blokType;
+    int type, blokType;  // index, or -2: not given
     bool geldig;
-    std::vector<std::pair<int, int>> verwacht;
+    std::vector<Paar> verwacht;
   };
+  std::vector<Paar> ongewijzigd = alle;
+  std::sort(ongewijzigd.begin(), ongewijzigd.end());
   const Geval gevallen[] = {
-      {"train type 1", 1, 0, true, {{2, 20}, {3, 10}, {2, 30}}},
-      {"block type 20", 0, 20, true, {{1, 10}, {3, 10}, {2, 30}}},
-      {"both", 2, 10, true, {{1, 20}}},
-      {"vanished types", 0, 0, true, {{1, 10}, {2, 20}, {1, 20}}},
-      {"vanished types, database not valid", 0, 0, false, alle},
+      {"train type 0", 0, -2, true, {{-1, 0}, {0, 1}, {1, -1}, {1, 1}}},
+      {"block type 1", -2, 1, true, {{-1, 0}, {0, 0}, {1, -1}}},
+      {"both", 1, 0, true, {{0, 1}}},
+      {"vanished types", -2, -2, true, {{0, 0}, {0, 1}, {1, 1}}},
+      {"vanished types, database not valid", -2, -2, false, ongewijzigd},
   };
   const bool geldig = u_varia::DatabaseGeldig;
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    vul();
+    ASSERT_NO_FATAL_FAILURE(vul());
+    ASSERT_EQ(over(), ongewijzigd);
     u_varia::DatabaseGeldig = g.geldig;
-    mdi.VerwijderBtttRecords(g.type, g.blokType);
+    mdi.VerwijderBtttRecords(g.type == -2 ? 0 : id(types, g.type), g.blokType == -2 ? 0 : id(blokTypes, g.blokType));
     EXPECT_EQ(over(), g.verwacht);
   }
   u_varia::DatabaseGeldig = geldig;
-  u_varfil::LijstBttt.reset();
-  u_varfil::LijstBtyp.reset();
-  u_varfil::LijstType.reset();
 }
 
 TEST_F(ModelKoppeling, NameListsAreBuiltWhenMarkedOldAndEmptiedAtTeardown) {
