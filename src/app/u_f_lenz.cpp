@@ -179,6 +179,7 @@ void Tf_lenz::MaakBesturing() {
   lInst->addWidget(grpLog);
   lInst->addStretch();
   pag_tabs->addTab(tabInst, "Instellingen");
+  connect(pag_tabs, &QTabWidget::currentChanged, this, [this](int i) { pag_tabsChange(i); });
 }
 
 void Tf_lenz::WatTeChecken() {
@@ -365,6 +366,12 @@ void Tf_lenz::FormDestroy() {
   }
   SluitInvoer();
   Tf_child::FormDestroy();
+}
+
+void Tf_lenz::pag_tabsChange(int Index) {
+  const int context = BasisHelpContext + 100 * Index;
+  setProperty("helpContext", context);
+  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->VoegHelpContextToe(context);
 }
 
 }  // namespace u_f_lenz

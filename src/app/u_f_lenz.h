@@ -52,6 +52,9 @@ class Tf_lenz : public u_f_child::Tf_child {
   void rbt_loginlezenClick();
   void but_leesinputClick();
   bool FormCloseQuery() { return true; }
+  // The help context follows the page (base + 100 x the page index).
+  void pag_tabsChange(int Index);
+  int BasisHelpContext = 0;
 
   // ---- Controls ----
   QTabWidget* pag_tabs = nullptr;

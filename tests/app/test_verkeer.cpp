@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextBlock>
 
 #include "ToviComm.h"
@@ -291,6 +292,21 @@ TEST_F(Verkeer, EcosWindowHooksIntoTheComponentWhileItLives) {
   EXPECT_EQ(EcosRegels(*w), (std::vector<std::string>{"Z: xyz"}));
   delete w;
   EXPECT_FALSE(com.OnCommLogging);
+}
+
+TEST_F(Verkeer, TheHelpContextFollowsThePage) {
+  auto* ecos = new Tf_ecos(nullptr, &com);
+  auto* lenz = new Tf_lenz(nullptr, &com);
+  for (QTabWidget* tabs : {ecos->pag_tabs, lenz->pag_tabs}) {
+    QWidget* venster = tabs->parentWidget();
+    while (venster->parentWidget()) venster = venster->parentWidget();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(venster->property("helpContext").toInt(), 100);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(venster->property("helpContext").toInt(), 0);
+  }
+  delete lenz;
+  delete ecos;
 }
 
 // ---- The Lenz window ----
