@@ -385,6 +385,24 @@ TEST_F(Verkeer, LenzLogFileStartsWithItsHeaderAndAMissingFolderSwitchesItOff) {
   EXPECT_EQ(Memo(w).back(), "- directory Lenz output file komt niet voor!");
 }
 
+TEST_F(Verkeer, LenzLogWriteErrorSwitchesTheFileOffAndIsQueued) {
+  // A device that takes no byte: opening works, the first write fails.
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Tf_lenz w(nullptr, &com);
+  w.edt_logfile->setText("/dev/full");
+  w.chk_Log->setChecked(true);
+  w.VerwerkTekst("- Alles aan");
+  EXPECT_FALSE(w.LogOpen());
+  EXPECT_FALSE(w.chk_Log->isChecked());
+  EXPECT_TRUE(w.edt_logfile->isEnabled());
+  ASSERT_EQ(vanger.logregels.size(), 1u);
+  EXPECT_EQ(vanger.logregels[0].rfind("Systeemfout: \"", 0), 0u) << vanger.logregels[0];
+  EXPECT_NE(vanger.logregels[0].find("bij aanmaken logbestand"), std::string::npos);
+  // Nothing more is tried until the operator switches it on again.
+  w.VerwerkTekst("- Emergency off");
+  EXPECT_EQ(vanger.logregels.size(), 1u);
+}
+
 TEST_F(Verkeer, LenzReplayGivesTheReceivedBytesOfALogOneLinePerClick) {
   u_varia::TestModus = true;
   com.SetDigitaalSysteem(u_systemen::kLenz);
