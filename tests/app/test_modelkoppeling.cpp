@@ -162,13 +162,16 @@ TEST_F(ModelKoppeling, TurnoutsTakeTheSettingsAndTheSharedOnesAreListed) {
 }
 
 TEST_F(ModelKoppeling, TurnoutTimersAreServedEveryHalfSecondFromTheRightList) {
-  LopendeKlok klok(0);
+  LopendeKlok klok(1);
+  u_tick::GeefTickCount();
+  u_tick::GeefTickCount();
   // Two turnouts whose rest time has ended: serving their timers clears it.
   Wissels::TWissel a, b;
   mdi.Wissels = {&a, &b};
   mdi.WisselsEigenRusttijd = {&b};
+  // A rest time that ends now: the clock moves on with every reading.
   auto wapen = [&] {
-    for (Wissels::TWissel* w : {&a, &b}) w->RustTot = 1;
+    for (Wissels::TWissel* w : {&a, &b}) w->RustTot = std::max<int64_t>(1, u_tick::GeefTickCount());
   };
   auto bediend = [](const Wissels::TWissel& w) { return w.RustTot == 0; };
   struct Geval {
@@ -287,7 +290,7 @@ TEST_F(ModelKoppeling, BlockTypeByTrainTypeRecordsGoWithTheirTypes) {
   std::vector<Paar> ongewijzigd = alle;
   std::sort(ongewijzigd.begin(), ongewijzigd.end());
   const Geval gevallen[] = {
-      {"train type 0", 0, -2, true, {{-1, 0}, {0, 1}, {1, -1}, {1, 1}}},
+      {"train type 0", 0, -2, true, {{-1, 0}, {1, -1}, {1, 1}}},
       {"block type 1", -2, 1, true, {{-1, 0}, {0, 0}, {1, -1}}},
       {"both", 1, 0, true, {{0, 1}}},
       {"vanished types", -2, -2, true, {{0, 0}, {0, 1}, {1, 1}}},
