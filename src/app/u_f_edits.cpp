@@ -18,6 +18,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_varia.h"
+#include "u_wizard.h"
 
 namespace u_f_edits {
 
@@ -109,16 +110,10 @@ Tf_edits::Tf_edits(ToviComm::TToviCom& Com, QWidget* Ouder) : QDialog(Ouder), co
   klaarLay->setRowStretch(5, 1);
   nbk_pagina->addWidget(klaar);
 
-  auto* knoppen = new QHBoxLayout();
-  but_terug = new QPushButton(platform::NaarQString("< Terug"), this);
-  but_volgende = new QPushButton(platform::NaarQString("Volgende >"), this);
-  but_annuleer = new QPushButton(platform::NaarQString("&Annuleer"), this);
-  knoppen->addStretch();
-  for (QPushButton* k : {but_terug, but_volgende, but_annuleer}) {
-    k->setAutoDefault(false);
-    knoppen->addWidget(k);
-  }
-  hoofd->addLayout(knoppen);
+  const u_wizard::TWizardKnoppen knoppen = u_wizard::MaakWizardKnoppen(this, hoofd);
+  but_terug = knoppen.Terug;
+  but_volgende = knoppen.Volgende;
+  but_annuleer = knoppen.Annuleer;
 
   connect(but_terug, &QPushButton::clicked, this, [this] { ButNavClick(but_terug); });
   connect(but_volgende, &QPushButton::clicked, this, [this] { ButNavClick(but_volgende); });

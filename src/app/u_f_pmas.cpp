@@ -23,6 +23,7 @@
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
 #include "u_varia.h"
+#include "u_wizard.h"
 
 namespace u_f_pmas {
 
@@ -160,22 +161,11 @@ Tf_pmas::Tf_pmas(u_f_mdi::Tf_mdi* Mdi, QWidget* Ouder) : QDialog(Ouder), mdi_(Md
   klaarLay->addStretch();
   nbk_pagina->addWidget(klaar);
 
-  auto* knoppen = new QHBoxLayout();
-  but_terug = new QPushButton(platform::NaarQString("< Terug"), this);
-  but_volgende = new QPushButton(platform::NaarQString("Volgende >"), this);
-  but_annuleer = new QPushButton(platform::NaarQString("&Annuleer"), this);
-  knoppen->addStretch();
-  for (QPushButton* k : {but_terug, but_volgende, but_annuleer}) {
-    k->setAutoDefault(false);
-    knoppen->addWidget(k);
-  }
-  hoofd->addLayout(knoppen);
-  stb_status = new QStatusBar(this);
-  stb_status->setSizeGripEnabled(false);
-  lbl_status = new QLabel(stb_status);
-  stb_status->addWidget(new QLabel(stb_status));
-  stb_status->addWidget(lbl_status, 1);
-  hoofd->addWidget(stb_status);
+  const u_wizard::TWizardKnoppen knoppen = u_wizard::MaakWizardKnoppen(this, hoofd);
+  but_terug = knoppen.Terug;
+  but_volgende = knoppen.Volgende;
+  but_annuleer = knoppen.Annuleer;
+  lbl_status = u_wizard::MaakWizardStatus(this, hoofd, stb_status);
 
   connect(but_terug, &QPushButton::clicked, this, [this] { ButNavClick(but_terug); });
   connect(but_volgende, &QPushButton::clicked, this, [this] { ButNavClick(but_volgende); });

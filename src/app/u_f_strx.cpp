@@ -26,6 +26,7 @@
 #include "berichten.h"
 #include "u_tick.h"
 #include "u_varia.h"
+#include "u_wizard.h"
 
 namespace u_f_strx {
 
@@ -340,22 +341,11 @@ Tf_strx::Tf_strx(QWidget* Ouder, ToviComm::TToviCom* Com) : QDialog(Ouder), com_
   for (QVBoxLayout* l : lay) l->addStretch();
 
   // Buttons and status bar.
-  auto* knoppen = new QHBoxLayout();
-  but_terug = new QPushButton(StrxQ("< Terug"), this);
-  but_volgende = new QPushButton(StrxQ("Volgende >"), this);
-  but_annuleer = new QPushButton(StrxQ("&Annuleer"), this);
-  knoppen->addStretch();
-  for (QPushButton* k : {but_terug, but_volgende, but_annuleer}) {
-    k->setAutoDefault(false);
-    knoppen->addWidget(k);
-  }
-  hoofd->addLayout(knoppen);
-  stb_status = new QStatusBar(this);
-  stb_status->setSizeGripEnabled(false);
-  lbl_status = new QLabel(stb_status);
-  stb_status->addWidget(new QLabel(stb_status));
-  stb_status->addWidget(lbl_status, 1);
-  hoofd->addWidget(stb_status);
+  const u_wizard::TWizardKnoppen knoppen = u_wizard::MaakWizardKnoppen(this, hoofd);
+  but_terug = knoppen.Terug;
+  but_volgende = knoppen.Volgende;
+  but_annuleer = knoppen.Annuleer;
+  lbl_status = u_wizard::MaakWizardStatus(this, hoofd, stb_status);
   connect(but_terug, &QPushButton::clicked, this, [this] { ButNavClick(false); });
   connect(but_volgende, &QPushButton::clicked, this, [this] { ButNavClick(true); });
   connect(but_annuleer, &QPushButton::clicked, this, [this] { but_annuleerClick(); });
