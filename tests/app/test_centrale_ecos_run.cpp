@@ -1,6 +1,7 @@
 // A whole run of the main window against the ECoS station played on a
 // loopback TCP server, reached through the settings "ip" and "poort": the
-// start with the station's start-up, the power, a loco command, a hand
+// start with the station's start-up, the power, a loco command, a feedback
+// report reaching its occupancy points, a hand
 // controller that runs its address with the locomotive's protocol, and
 // the stop. The model is made by hand. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -68,8 +69,9 @@ struct EcosRun : ::testing::Test {
     module->Nummer = 0;
     module->EersteNr = 101;
     mdi->Bezetmelders.push_back(module);
-    mdi->EersteBezetNr = 101;
-    for (int n = 101; n <= 116; ++n) {
+    // Internal numbers from 1: point 101 is the first of module 1.
+    mdi->EersteBezetNr = 1;
+    for (int n = 1; n <= 16; ++n) {
       auto* p = new u_varrdn::TBezet;
       p->Nummer = n;
       p->ZetGeenSpookControle();
@@ -122,6 +124,13 @@ TEST_F(EcosRun, TheRunStartsSwitchesDrivesReportsAndStops) {
   ASSERT_TRUE(PompTot([&] { return station.Locs[1000].Stap == 12; })) << vanger.Teksten();
   EXPECT_TRUE(station.Locs[1000].Controle);
   EXPECT_EQ(station.Locs[1000].Richting, 0);
+
+  // The first feedback module of the station reports contacts 1 and 3.
+  station.ZetMelder(100, 5);
+  EXPECT_TRUE(PompTot([&] { return Bezet(101) && Bezet(103); })) << vanger.Teksten();
+  EXPECT_FALSE(Bezet(102));
+  station.ZetMelder(100, 0);
+  EXPECT_TRUE(PompTot([&] { return !Bezet(101) && !Bezet(103); })) << vanger.Teksten();
 
   Stop();
   EXPECT_FALSE(mdi->BesturingBezig());
