@@ -2017,9 +2017,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
   // set, then lets the open windows refresh their lists.
   void ma_ecsyClick();
-  // Shows a modal window of the main menu and returns its result; empty: the
-  // window's own exec (a test puts a function here that drives the window).
-  std::function<int(QDialog&)> ModaalTonen;
   // The hand-controller choices of every driving window are filled again
   // (the driving windows keep no such choice yet).
   virtual void VulHandregelaarsRijwindows() {}
@@ -2328,6 +2325,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Shows a modal window of the main menu and answers its result (a QDialog
   // result code). A test drives the window here instead of an event loop.
   virtual int ToonModaalVenster(QWidget& Venster);
+  // Shows it with ModaalOpen set for as long as it shows (also when the
+  // window raises); every menu opener goes through here.
+  int ToonModaal(QWidget& Venster);
 
  private:
   bool cvBezig_ = false;  // a read or write waits for the station

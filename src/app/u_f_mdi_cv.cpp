@@ -94,19 +94,22 @@ int Tf_mdi::ToonModaalVenster(QWidget& Venster) {
   return dialoog ? dialoog->exec() : QDialog::Rejected;
 }
 
-void Tf_mdi::ma_massothClick() {
+int Tf_mdi::ToonModaal(QWidget& Venster) {
   TCVVlag modaal(ModaalOpen);
+  return ToonModaalVenster(Venster);
+}
+
+void Tf_mdi::ma_massothClick() {
   u_f_pmas::Tf_pmas venster(this, this);
-  ToonModaalVenster(venster);
+  ToonModaal(venster);
 }
 
 void Tf_mdi::ma_editsClick() {
-  TCVVlag modaal(ModaalOpen);
   // The wizard speaks to the central unit directly: a link that is set but
   // closed is opened first.
   if (CVEchtePoort() && !com_digitaal->IsVerbonden()) InitCommPoorten(true);
   u_f_edits::Tf_edits venster(*com_digitaal, this);
-  ToonModaalVenster(venster);
+  ToonModaal(venster);
 }
 
 }  // namespace u_f_mdi

@@ -40,16 +40,10 @@ void Tf_mdi::ma_selectrixClick() {
   // Without the automatic mode every read is answered at once, and no
   // report handler takes the replies away.
   if (echt) StrxHeropen(com, false, false, false);
-  struct ModaalVlag {
-    bool& vlag;
-    explicit ModaalVlag(bool& v) : vlag(v) { vlag = true; }
-    ~ModaalVlag() { vlag = false; }
-  };
   {
-    ModaalVlag modaal(ModaalOpen);
     u_f_strx::Tf_strx venster(this, &com);
     venster.FormShow();
-    u_f_strx::Tf_strx::ToonModaal(venster);
+    ToonModaal(venster);
   }
   if (echt) StrxHeropen(com, u_varia::SelRhaus, u_varia::SelRhausAuto, ontvangst);
 }

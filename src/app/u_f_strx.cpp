@@ -353,11 +353,6 @@ Tf_strx::Tf_strx(QWidget* Ouder, ToviComm::TToviCom* Com) : QDialog(Ouder), com_
 
 Tf_strx::~Tf_strx() = default;
 
-int Tf_strx::ToonModaal(Tf_strx& Venster) {
-  if (ToonHaak) return ToonHaak(Venster);
-  return Venster.exec();
-}
-
 void Tf_strx::done(int Resultaat) {
   if (Resultaat != QDialog::Accepted) afgebroken_ = true;
   QDialog::done(Resultaat);

@@ -173,10 +173,6 @@ class Tf_strx : public QDialog {
   // The cancel button (or closing) ended the window; waits stop at once.
   bool Afgebroken() const { return afgebroken_; }
 
-  // Shows the window modally and returns its result. Tests put a function
-  // in place that drives the window instead.
-  static int ToonModaal(Tf_strx& Venster);
-  static inline std::function<int(Tf_strx&)> ToonHaak;
 
  protected:
   void done(int Resultaat) override;

@@ -202,3 +202,17 @@ struct Lokken {
   Lokken& operator=(const Lokken&) = delete;
   u_lok::TLokRij* operator[](size_t i) const { return rijen[i]; }
 };
+
+// A main window whose modal windows the test drives: Modaal runs in place of
+// the window's own event loop, and ModaalBijTonen tells whether ModaalOpen was
+// set while it showed.
+template <class Basis = u_f_mdi::Tf_mdi>
+class ModaalMdi : public Basis {
+ public:
+  std::function<int(QWidget&)> Modaal;
+  bool ModaalBijTonen = false;
+  int ToonModaalVenster(QWidget& Venster) override {
+    ModaalBijTonen = this->ModaalOpen;
+    return Modaal ? Modaal(Venster) : 0;
+  }
+};

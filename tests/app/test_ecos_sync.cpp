@@ -587,11 +587,12 @@ namespace {
 TEST(EcosSyncMenu, TheWindowShowsModallyWithModaalOpenSetAndTheFlagGoesAfterwards) {
   StandaardInstellingen instellingen;
   platform::BerichtVanger vanger;
-  TestMdi mdi;
+  ModaalMdi<TestMdi> mdi;
   bool open = false;
   bool vergeleken = false;
-  mdi.ModaalTonen = [&](QDialog& d) {
+  mdi.Modaal = [&](QWidget& w) {
     open = mdi.ModaalOpen;
+    auto& d = dynamic_cast<QDialog&>(w);
     auto* venster = dynamic_cast<Tf_ecsy*>(&d);
     EXPECT_NE(venster, nullptr);
     if (venster) {
@@ -608,7 +609,7 @@ TEST(EcosSyncMenu, TheWindowShowsModallyWithModaalOpenSetAndTheFlagGoesAfterward
   EXPECT_FALSE(mdi.ModaalOpen);
 
   // A window that raises still clears the flag.
-  mdi.ModaalTonen = [](QDialog&) -> int { throw std::runtime_error("weg"); };
+  mdi.Modaal = [](QWidget&) -> int { throw std::runtime_error("weg"); };
   EXPECT_THROW(mdi.ma_ecsyClick(), std::runtime_error);
   EXPECT_FALSE(mdi.ModaalOpen);
 }

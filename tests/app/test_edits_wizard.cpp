@@ -25,15 +25,7 @@ using u_f_edits::Tf_edits;
 
 namespace {
 
-class EditsMdi : public u_f_mdi::Tf_mdi {
- public:
-  std::function<int(QWidget&)> Modaal;
-  bool ModaalBijTonen = false;
-  int ToonModaalVenster(QWidget& Venster) override {
-    ModaalBijTonen = ModaalOpen;
-    return Modaal ? Modaal(Venster) : 0;
-  }
-};
+using EditsMdi = ModaalMdi<>;
 
 // The tick clock is the real one: the unit answers in real time and the
 // link's reads have real deadlines.

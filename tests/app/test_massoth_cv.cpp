@@ -34,16 +34,7 @@ namespace {
 
 using CVReeks = std::vector<std::pair<uint16_t, uint8_t>>;
 
-// A main window whose modal windows the test drives.
-class CVMdi : public u_f_mdi::Tf_mdi {
- public:
-  std::function<int(QWidget&)> Modaal;
-  bool ModaalBijTonen = false;
-  int ToonModaalVenster(QWidget& Venster) override {
-    ModaalBijTonen = ModaalOpen;
-    return Modaal ? Modaal(Venster) : 0;
-  }
-};
+using CVMdi = ModaalMdi<>;
 
 struct MassothCV : ::testing::Test {
   StandaardInstellingen standaard;

@@ -380,7 +380,7 @@ struct StrxAnnuleerBijStart {
   }
 };
 
-class StrxMdi : public u_f_mdi::Tf_mdi {
+class StrxMdi : public ModaalMdi<> {
  public:
   StrxMdi() { BaanGeladen = true; }
   using Tf_mdi::InitCommPoorten;
@@ -724,7 +724,8 @@ TEST_F(StrxMetLink, TheMenuCommandShowsTheWizardOnAPlainLink) {
   u_varia::SelRhaus = true;
   u_varia::SelRhausAuto = true;
   bool modaal = false, rhaus = true, automatisch = true, verbonden = false;
-  Tf_strx::ToonHaak = [&](Tf_strx& v) {
+  mdi->Modaal = [&](QWidget& w) {
+    auto& v = dynamic_cast<Tf_strx&>(w);
     modaal = mdi->ModaalOpen;
     rhaus = mdi->com_digitaal->SelRhaus;
     automatisch = mdi->com_digitaal->SelRhausAuto;
@@ -741,7 +742,6 @@ TEST_F(StrxMetLink, TheMenuCommandShowsTheWizardOnAPlainLink) {
     return v.result();
   };
   mdi->ma_selectrixClick();
-  Tf_strx::ToonHaak = nullptr;
   EXPECT_TRUE(modaal);
   EXPECT_FALSE(rhaus);
   EXPECT_FALSE(automatisch);
@@ -757,7 +757,8 @@ TEST_F(StrxMetLink, TheMenuCommandShowsTheWizardOnAPlainLink) {
 TEST_F(StrxZonderLink, TheMenuCommandWithoutAPortOpensNothing) {
   StrxMdi mdi;
   bool modaal = false;
-  Tf_strx::ToonHaak = [&](Tf_strx& v) {
+  mdi.Modaal = [&](QWidget& w) {
+    auto& v = dynamic_cast<Tf_strx&>(w);
     modaal = mdi.ModaalOpen;
     // Shown from the start page, the limits of the system in place.
     EXPECT_EQ(v.nbk_pagina->currentIndex(), sp::spStart);
@@ -766,7 +767,6 @@ TEST_F(StrxZonderLink, TheMenuCommandWithoutAPortOpensNothing) {
     return v.result();
   };
   mdi.ma_selectrixClick();
-  Tf_strx::ToonHaak = nullptr;
   EXPECT_TRUE(modaal);
   EXPECT_FALSE(mdi.ModaalOpen);
   EXPECT_FALSE(mdi.com_digitaal->IsVerbonden());
