@@ -23,8 +23,9 @@ class Programma : public ::testing::Test {
  protected:
   testhulp::TijdelijkeMap thuis;
 
+  std::string DataMap() const { return thuis.Pad() + ".local/share/morvakin/zorvalen/"; }
   // The lock of a normal copy in the program's data folder.
-  std::string Slot() const { return thuis.Pad() + ".local/share/morvakin/zorvalen/ToviZorv"; }
+  std::string Slot() const { return DataMap() + "ToviZorv"; }
 
   void Start(QProcess& p, const QStringList& argumenten) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,6 +68,19 @@ class Programma : public ::testing::Test {
     EXPECT_TRUE(tweede.readAllStandardError().contains(kWeigering));
   }
 
+  // Reads the process's stderr until it holds the text, at most Ms.
+  static bool WachtOpMelding(QProcess& p, const char* tekst, QByteArray& gelezen, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      p.waitForReadyRead(100);
+      gelezen += p.readAllStandardError();
+      if (gelezen.contains(tekst)) return true;
+      if (p.state() != QProcess::Running) return false;
+    }
+    return false;
+  }
+
   static void Stop(QProcess& p) {
     p.kill();
     p.waitForFinished(10000);
@@ -103,6 +117,40 @@ TEST_F(Programma, ASecondCopyIsRefusedWhateverTheAgeOfTheLockUntilTheFirstIsGone
   EXPECT_TRUE(WachtOpSlot(daarna)) << daarna.readAllStandardError().toStdString();
   EXPECT_FALSE(daarna.readAllStandardError().contains(kWeigering));
   VerwachtWeigering("the copy started after the kill runs");
+  Stop(daarna);
+}
+
+// Killed while trains stood on the layout, the program is started again: it
+// is not refused, and since the state of a normal close is missing it offers
+// the crash-protection file.
+TEST_F(Programma, AfterAKillTheNextStartOffersTheCrashRestore) {
+  const std::string demo = DataMap() + "DemoDB/";
+  QProcess eerste;
+  ASSERT_NO_FATAL_FAILURE(Start(eerste, {}));
+  ASSERT_TRUE(WachtOpSlot(eerste)) << eerste.readAllStandardError().toStdString();
+  // The first start restores the demo's shipped state and then removes it.
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 20000 && (!QFile::exists(QString::fromStdString(demo + "zord.dba")) ||
+                                 QFile::exists(QString::fromStdString(demo + "save.txt"))))
+    QThread::msleep(20);
+  ASSERT_FALSE(QFile::exists(QString::fromStdString(demo + "save.txt")))
+      << eerste.readAllStandardError().toStdString();
+  // What the running program keeps in its crash-protection file for a train.
+  {
+    QFile locr(QString::fromStdString(demo + "locr.dba"));
+    ASSERT_TRUE(locr.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    locr.write("<1>\t1\t1\t1\t0\t0\t0\t-1\t\t0\t0\t\t\t-1\t0\t\r\n");
+  }
+  eerste.kill();
+  ASSERT_TRUE(eerste.waitForFinished(10000));
+
+  QProcess daarna;
+  ASSERT_NO_FATAL_FAILURE(Start(daarna, {}));
+  QByteArray gelezen;
+  EXPECT_TRUE(WachtOpMelding(daarna, "De vorige keer is Zorvalen niet juist afgesloten", gelezen))
+      << gelezen.toStdString();
+  EXPECT_FALSE(gelezen.contains(kWeigering));
   Stop(daarna);
 }
 
