@@ -32,13 +32,24 @@ namespace u_f_mdi {
 
 TStatusPaneel& TStatusPaneel::operator=(const std::string& Tekst) {
   tekst_ = Tekst;
-  if (label_) label_->setText(platform::NaarQString(tekst_));
+  Toon();
   return *this;
 }
 
 void TStatusPaneel::ZetLabel(QLabel* Label) {
   label_ = Label;
-  if (label_) label_->setText(platform::NaarQString(tekst_));
+  Toon();
+}
+
+// A panel of fixed width grows when its text needs more room in the font of
+// this desktop (the widths were chosen for a narrower one); it never shrinks
+// below its own width, so the panels do not jump about.
+void TStatusPaneel::Toon() {
+  if (!label_) return;
+  label_->setText(platform::NaarQString(tekst_));
+  if (label_->minimumWidth() != label_->maximumWidth()) return;
+  const int nodig = label_->sizeHint().width();
+  if (nodig > label_->minimumWidth()) label_->setFixedWidth(nodig);
 }
 
 namespace {

@@ -43,6 +43,7 @@ class TStatusPaneel {
   QLabel* Label() const { return label_; }
 
  private:
+  void Toon();
   std::string tekst_;
   QLabel* label_ = nullptr;
 };

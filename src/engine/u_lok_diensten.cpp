@@ -191,6 +191,10 @@ void TLokDiensten::ControleerAantalStappen(TLokRij& Rij, bool FunctieAdres) {
 
 bool TLokDiensten::IsStapControleActief() { return u_varrdn::f_mdi && u_varrdn::f_mdi->IsVerbonden(); }
 
+void TLokDiensten::MassothLocOpdracht(TLokRij& Rij, bool Claim) {
+  if (u_varrdn::f_mdi && Rij.DecoderAdres != 0) u_varrdn::f_mdi->MassothLocOpdracht(Rij.DecoderAdres, Claim);
+}
+
 void TLokDiensten::VerwerkFunctieSchakelingen(TLokRij& Rij) { u_lok::VerwerkFunctieSchakelingen(Rij); }
 
 void TLokDiensten::StopLok(TLokRij& Rij, int Soort) { u_lok::StopLok(&Rij, static_cast<uint8_t>(Soort)); }

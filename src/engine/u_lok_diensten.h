@@ -210,8 +210,9 @@ class TLokDiensten {
   // The command station's step-count check is active. Default: while the
   // main window's command station is connected.
   virtual bool IsStapControleActief();
-  // Massoth: asks the station to release the locomotive (claim). Default: nothing.
-  virtual void MassothLocOpdracht(TLokRij& Rij, bool Claim) {}
+  // Massoth: asks the station to release the locomotive (claim) through the
+  // main window, which queues it only when a Massoth station is connected.
+  virtual void MassothLocOpdracht(TLokRij& Rij, bool Claim);
   // ECoS: the station controls the locomotives; gives a loco object free.
   // Defaults: not controlled, nothing.
   virtual bool IsEcosLocBesturing() { return false; }

@@ -70,6 +70,27 @@ TEST_F(Status, SevenPanelsShowTheirTextsAndTheNetworkPanelIsDrawnNotWritten) {
   EXPECT_EQ(LabelTekst(6), "");
 }
 
+// The widths were chosen for a narrow font: a text that needs more room
+// widens its panel instead of being cut off, and a short one later does not
+// make it jump back.
+TEST_F(Status, APanelGrowsToItsWholeTextAndKeepsItsWidth) {
+  QLabel* label = mdi.StatusPaneel[1].Label();
+  ASSERT_NE(label, nullptr);
+  const int eigen = label->minimumWidth();
+  mdi.StatusPaneel[1] = "Database: Een database met een heel lange naam";
+  const int nodig = label->sizeHint().width();
+  ASSERT_GT(nodig, eigen);
+  EXPECT_EQ(label->minimumWidth(), nodig);
+  EXPECT_EQ(label->maximumWidth(), nodig);
+  mdi.StatusPaneel[1] = "Database: A";
+  EXPECT_EQ(label->minimumWidth(), nodig);
+  // The last panel stretches and is left as it is.
+  QLabel* laatste = mdi.StatusPaneel[6].Label();
+  const int max6 = laatste->maximumWidth();
+  mdi.StatusPaneel[6] = std::string(300, 'x');
+  EXPECT_EQ(laatste->maximumWidth(), max6);
+}
+
 TEST_F(Status, TheQueuedAccessoryCommandsShowInPanelFourAndANumberRestartsWhenNoneRemain) {
   struct Geval {
     uint16_t aantal;

@@ -225,4 +225,19 @@ TEST_F(StappenControle, MassothClaimsThenSetsTheStepMode) {
   }
 }
 
+// The engine step's own claim (a loco that is automatic or has a drive
+// window, repeated while the station has not released it) reaches the main
+// window's request queue through the default services; a loco without an
+// address asks nothing.
+TEST_F(StappenControle, TheServicesClaimAndReleaseThroughTheMainWindow) {
+  u_lok::TLokDiensten diensten;
+  rij.DecoderAdres = 42;
+  diensten.MassothLocOpdracht(rij, true);
+  diensten.MassothLocOpdracht(rij, false);
+  rij.DecoderAdres = 0;
+  diensten.MassothLocOpdracht(rij, true);
+  const std::vector<std::pair<uint16_t, bool>> verwacht{{42, true}, {42, false}};
+  EXPECT_EQ(meld_.massoth, verwacht);
+}
+
 }  // namespace
