@@ -216,13 +216,14 @@ void Tf_mdi::CentraleStartPerSoort() {
       com.LNVraagSlot0();
       break;
     case kMassoth:
-      // A fresh list; every automatic loco (and its coupled loco) is
-      // reserved for the program.
+      // A fresh list; every automatic loco, and every loco a hand
+      // controller drives (with its coupled loco), is reserved for the
+      // program.
       MassothLocOpdrachten.clear();
       MassothVolgendeOpdracht = 0;
       MassothLaatsteOpdracht = 0;
       for (u_lok::TLokRij* rij : LokRijen) {
-        if (!rij || !u_lok::IsAutomatisch(rij)) continue;
+        if (!rij || !(u_lok::IsAutomatisch(rij) || rij->Handregelaar)) continue;
         if (rij->DecoderAdres != 0) MassothLocOpdracht(rij->DecoderAdres, true);
         if (rij->DecoderAdres2 != 0) MassothLocOpdracht(rij->DecoderAdres2, true);
       }

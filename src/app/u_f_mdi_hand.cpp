@@ -136,6 +136,11 @@ bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, boo
         EcosZetHandProtocol(c->adres, r->stapid);
     if ((c->handtype == u_lok::kHandHccm || c->handtype == u_lok::kHandMeldingangen) && IsLokAutomatisch(lok))
       c->Stap = lok->Stap;
+    // A Massoth station drives a locomotive for the program only once it
+    // released it: the controller's locomotive is claimed as an automatic
+    // one is (the start of a run claims it again).
+    if (ds == u_systemen::kMassoth && lok->MassothStatus == 0 && lok->DecoderAdres != 0)
+      MassothLocOpdracht(lok->DecoderAdres, true);
   }
   c->StopGevraagd = c->Stap != 0;
   // The control step starts afresh with this controller.
@@ -247,7 +252,10 @@ void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool lich
 
 void Tf_mdi::HandregelaarsPerCyclus() {
   if (!u_varfil::LijstHand) return;
-  const bool stationStop = GetSysteemNoodstop();
+  // The station's own stop as the feedback reading asks it: only the
+  // stations that can report one are asked.
+  const uint8_t ds = u_varia::DigitaalSysteem;
+  const bool stationStop = (ds <= 2 || ds == 8) && GetSysteemNoodstop();
   // A report may change the list's order; the records stay.
   std::vector<u_varfil::TFileHand*> regelaars;
   for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) regelaars.push_back(u_varfil::LijstHand->Records(i));

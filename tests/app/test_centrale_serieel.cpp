@@ -48,6 +48,7 @@ struct SerieelInstellingen {
   int baud = u_varia::BaudRate;
   bool masStatus = u_varia::MasStatusMessages;
   bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, hccm = u_varia::HccmWisProt, tc = u_varia::IbTc;
+  bool blokSysteem = u_varia::BlokSysteem;
   SerieelInstellingen(uint8_t Poort, uint8_t Systeem, int Baud) {
     u_varia::CommPort = Poort;
     u_varia::IngesteldDigitaalSysteem = Systeem;
@@ -61,6 +62,7 @@ struct SerieelInstellingen {
     u_varia::IbReed = reed;
     u_varia::HccmWisProt = hccm;
     u_varia::IbTc = tc;
+    u_varia::BlokSysteem = blokSysteem;
   }
   SerieelInstellingen(const SerieelInstellingen&) = delete;
   SerieelInstellingen& operator=(const SerieelInstellingen&) = delete;
@@ -354,6 +356,42 @@ NepRun Massoth() {
   return n;
 }
 
+// The HCCM rack as the command station: a two-rail block card at address 3
+// drives its block and reports the block's four inputs (points 31 .. 34).
+NepRun Hccm() {
+  auto* e = new stationtest::TNepHccm{{}, {}};
+  e->ZetBlokkaart(3, 0x00);
+  NepRun n = Nep(e);
+  n.naStart = [e](SerieleRun& t) {
+    // The rack took its configuration byte: time-out, stop and short-circuit
+    // options on, the port at its own 9600 baud.
+    EXPECT_EQ(e->Configuratie(), 0x07);
+    EXPECT_TRUE(t.mdi->com_digitaal->HCCMRekGevonden);
+    // The cycle reads the card, with speed 0 while no loco is bound.
+    ASSERT_TRUE(PompTot([&] { return e->BlokkaartGelezen(3) > 0; })) << t.vanger.Teksten();
+    EXPECT_EQ(e->BlokkaartAansturing(3), 0x40);
+  };
+  // Inputs 1 and 3 of the card.
+  n.meld = [e] { e->ZetBlokkaart(3, 0x05); };
+  n.werk = [e](SerieleRun& t) {
+    // A loco bound to the card: its speed goes out with every reading.
+    u_varrdn::TBezetmelder* kaart = t.mdi->Bezetmelders.front();
+    t.lokken = std::make_unique<Lokken>(std::initializer_list<const char*>{"Eerste"});
+    u_lok::TLokRij* lok = (*t.lokken)[0];
+    lok->Stap = 12;
+    lok->GewensteStap = 12;
+    kaart->ZetLok(lok, false, false, false);
+    ASSERT_EQ(kaart->Lok, lok);
+    EXPECT_TRUE(PompTot([&] { return e->BlokkaartAansturing(3) == 0x40 + 12; })) << t.vanger.Teksten();
+    // The emergency stop holds the card at speed 0.
+    t.mdi->ZetNoodstop(true);
+    EXPECT_TRUE(PompTot([&] { return e->BlokkaartAansturing(3) == 0x40; })) << t.vanger.Teksten();
+    kaart->WisLok(lok);
+  };
+  n.naStop = [](SerieleRun& t) { EXPECT_FALSE(t.mdi->com_digitaal->IsVerbonden()); };
+  return n;
+}
+
 NepRun P50X() {
   auto* e = new stationtest::TNepP50X;
   NepRun n = Nep(e);
@@ -415,6 +453,10 @@ const std::vector<Familie>& Families() {
       {"DINAMO 2.1", 8, s::kDinamo, 19200, [] { u_varia::DinVersie = 21; }, "", 0, 0, 1, false,
        [] { return Dinamo(21); }, {5}, true},
       {"LocoNet", 9, s::kLoconet, 19200, [] {}, "", 0, 0, 1, false, LocoNet, {102}, true},
+      // Block cards are polled by the cycle; the settings make the system
+      // block-controlled, as reading them for an HCCM rack does.
+      {"HCCM", 4, s::kHccm, 9600, [] { u_varia::BlokSysteem = true; }, "2BK", 3, 0, 31, true, Hccm, {31, 33},
+       true},
       {"Maerklin 6050", 6, s::kMarklin, 2400, [] {}, "BM", 1, 1, 1, true, Marklin, {101}, true},
       {"Massoth", 16, s::kMassoth, 19200, [] { u_varia::MasStatusMessages = true; }, "", 0, 0, 1, false, Massoth,
        {}, true},

@@ -191,3 +191,62 @@ TEST_F(ZijpoortRun, ASelectrixThrottleDrivesItsLocomotiveOnTheBus) {
   Stop();
   EXPECT_FALSE(vanger.Bevat("verbroken")) << vanger.Teksten();
 }
+
+// A throttle of a Massoth station (a hand controller of kind 0) reports by
+// itself: its drive report reaches the controller, and the coupled
+// locomotive's command reaches the station. The station drives the
+// locomotive for the program only once it released it: a controller coupled
+// during the run claims it, one coupled before the start has it claimed by
+// the start. Coupling during the run makes the throttle's address known to
+// the station first.
+TEST_F(ZijpoortRun, AMassothThrottleDrivesItsLocomotiveOnTheStation) {
+  for (const bool voorStart : {false, true}) {
+    SCOPED_TRACE(voorStart ? "coupled before the start" : "coupled during the run");
+    stationtest::TNepMassoth centrale;
+    ASSERT_TRUE(centrale.Gereed());
+    ZijpoortInstellingen inst(16, u_systemen::kMassoth, 19200);
+    u_varia::MasStatusMessages = true;
+    vanger.berichten.clear();
+    Maak(16, centrale.Pad());
+    auto [hand, lok] = Regelaar(20, "DCC28", 28);
+    if (voorStart) {
+      hand->Lok = lok;
+      lok->Handregelaar = hand;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    if (!voorStart) {
+      ASSERT_TRUE(mdi->KoppelHandregelaar(hand, lok, true)) << vanger.Teksten();
+      lok->Handregelaar = hand;
+      // The throttle's address was reserved for its state and released again.
+      EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x14', '\x90'})), 1);
+      EXPECT_TRUE(PompTot(
+          [&] { return centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x14', '\0'})) > 0; }));
+    }
+    // The program claimed the locomotive from the station.
+    ASSERT_TRUE(PompTot([&] { return lok->MassothStatus == 1; })) << vanger.Teksten();
+    EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x03', '\x90'})), 1);
+
+    // Step 10 forwards on the throttle.
+    centrale.Stuur(stationtest::MassothFrame(1, std::string{'\0', '\x14', static_cast<char>(0x80 | 10)}));
+    ASSERT_TRUE(PompTot([&] { return hand->Stap == 10; })) << vanger.Teksten();
+    EXPECT_TRUE(hand->Vooruit);
+    EXPECT_EQ(lok->GewensteStap, 10);
+    // The locomotive's drive command at address 3, forwards and moving.
+    auto rijdt = [&] {
+      for (const std::string& b : centrale.Berichten())
+        if (b.size() == 5 && (b[0] & 0x1F) == 1 && b[2] == 0 && b[3] == 3 && (b[4] & 0x7F) > 0 && (b[4] & 0x80))
+          return true;
+      return false;
+    };
+    EXPECT_TRUE(PompTot(rijdt, 5000)) << vanger.Teksten();
+    Stop();
+    // The stop gave the locomotive back.
+    EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x03', '\0'})), 1);
+    EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+    TearDown();
+    handen.reset();
+    lokken.reset();
+    omgeving.clear();
+  }
+}
