@@ -72,6 +72,11 @@ class TMdiOpstelOmgeving : public u_varrdn::TOpstelOmgeving {
     return it == v.end() ? -1 : static_cast<int>(it - v.begin());
   }
   void VerwerkBerichten() override { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+  void HerstartBlokmoduleKeten(TLokRij* Rij) override {
+    if (!Rij) return;
+    u_lok::LokDiensten().WisBlokModuleKeten(*Rij);
+    u_lok::LokDiensten().StartBlokModuleKeten(*Rij);
+  }
 
  private:
   // A multiple traction counts the values of its automatic members.

@@ -484,11 +484,16 @@ void TOpstelSpoor::MaakPlaatsKandidaat(TLokRij*& Wacht, int& Ruimte) {
   TLokRij* kandidaat = nullptr;
   for (TBlok* b : InrijBlokken) {
     TLokRij* l = b->Lok;
-    if (l && LokDiensten->IsAutomatisch(l) && StaatInBlok(l, b) && !IsVastgehouden(l) &&
-        !OpstelOmgeving().IsOpVasteRoute(l)) {
-      kandidaat = l;
-      break;
-    }
+    if (!l || !LokDiensten->IsAutomatisch(l) || !StaatInBlok(l, b) || IsVastgehouden(l) ||
+        OpstelOmgeving().IsOpVasteRoute(l) || GeefPlaatsmaakDoel(l))
+      continue;
+    // A train whose destination is free and open to it needs no room: the
+    // destination is kept for it and the next entry block is looked at.
+    if (TBlok* doel = LokDiensten->GeefBestemming(l); doel && doel != b && !doel->Lok && doel->IsVrij() &&
+                                                    ClaimPlaatsmaakDoel(l, doel))
+      continue;
+    kandidaat = l;
+    break;
   }
   if (!kandidaat || kandidaat != PlaatsmakenLok) {
     PlaatsmakenLok = kandidaat;
@@ -557,6 +562,8 @@ void TOpstelSpoor::KiesVolgendeTrein() {
   EersteLok = TweedeLok = nullptr;
   AantalStaand = AantalTreinen = 0;
   Binnenkomend = nullptr;
+  BijwerkenPlaatsmaakDoelen();
+  BijwerkenDynBlokkade();
 
   // Make room for a train that waits to enter.
   TLokRij* wacht = nullptr;
@@ -672,7 +679,11 @@ void TOpstelSpoor::KiesVolgendeTrein() {
     }
   }
 
-  if (gekozen && !Binnenkomend && VrijgaveTot < T && (bezetting || wacht)) {
+  bool sturen = gekozen && !Binnenkomend && VrijgaveTot < T && (bezetting || wacht);
+  // Room is made only when the waiting train may have the block the chosen
+  // train leaves: it is claimed for the waiting train first.
+  if (sturen && wacht) sturen = ClaimPlaatsmaakDoel(wacht, LokDiensten->GeefHuidigBlok(gekozen), gekozen);
+  if (sturen) {
     ZetVolgendeLok(gekozen, wacht != nullptr);
     if (wacht && f_mdi && (f_mdi->IsGeheelAutomatisch() || f_mdi->IsNaarOpstelblokken())) {
       if (TBlok* b = LokDiensten->GeefHuidigBlok(gekozen)) b->GroepLok = wacht;
@@ -757,6 +768,17 @@ void TOpstelSpoor::SchakelSchaduw(int I, bool Aan) {
   TOpstelBlok& ob = Blokken[static_cast<size_t>(I)];
   if (Aan) SchaduwIndex = I;
   if (!ob.Decoder || ob.Nummer < 1 || !f_mdi) return;
+  // DINAMO: the train of the entry block passes onto the shadow track's
+  // block card when the output goes on; when it goes off its chain starts
+  // again from its current block.
+  if (u_varia::DigitaalSysteem == 7) {
+    if (TLokRij* lok = ob.Blok->Lok ? ob.Blok->Lok : ob.Lok) {
+      if (!Aan)
+        OpstelOmgeving().HerstartBlokmoduleKeten(lok);
+      else if (ob.Blok->BlokModule)
+        LokDiensten->BijwerkenBlokmoduleKeten(lok, ob.Blok->BlokModule);
+    }
+  }
   f_mdi->SchrijfLog(64, std::string("Schaduw/blokgroep: schakelt ") + (Aan ? "aan" : "uit") + " op nummer " +
                             std::to_string(ob.Nummer));
   auto c = std::make_unique<TWisselOpdracht>();
@@ -821,6 +843,87 @@ void TOpstelSpoor::VergeetLok(TLokRij* Lok) {
   if (!PlaatsmakenLok) PlaatsmakenTeller = 0;
   for (TOpstelBlok& ob : Blokken)
     if (ob.Lok == Lok) ob.Lok = nullptr;
+  std::erase_if(PlaatsmaakDoelen, [Lok](const auto& d) { return d.first == Lok; });
+}
+
+// ---- Making room: the blocks claimed for waiting trains
+
+bool TOpstelSpoor::ClaimPlaatsmaakDoel(TLokRij* Lok, TBlok* Blok, TLokRij* Vertrekkend) {
+  if (!Lok || !Blok) return false;
+  if (!Blok->ControleerToelating(Lok).empty()) return false;
+  // Another train's claim holds the block; the claim of the train that
+  // leaves it to make room does not.
+  if (Blok->IsGeclaimdDoorAnder(Lok)) {
+    const size_t eigen = Blok->IsGeclaimdVoorLok(Lok) ? 1 : 0;
+    if (!Vertrekkend || !Blok->IsGeclaimdVoorLok(Vertrekkend) || Blok->Claims.size() > eigen + 1) return false;
+  }
+  Blok->ClaimVoorLok(Lok);
+  auto it = std::find_if(PlaatsmaakDoelen.begin(), PlaatsmaakDoelen.end(), [Lok](const auto& d) { return d.first == Lok; });
+  if (it == PlaatsmaakDoelen.end())
+    PlaatsmaakDoelen.push_back({Lok, Blok});
+  else
+    it->second = Blok;
+  return true;
+}
+
+TBlok* TOpstelSpoor::GeefPlaatsmaakDoel(TLokRij* Lok) {
+  for (const auto& d : PlaatsmaakDoelen)
+    if (d.first == Lok) return d.second;
+  return nullptr;
+}
+
+void TOpstelSpoor::BijwerkenPlaatsmaakDoelen() {
+  std::erase_if(PlaatsmaakDoelen, [](const std::pair<TLokRij*, TBlok*>& d) {
+    if (!d.second->IsGeclaimdVoorLok(d.first)) return true;   // the claim was taken away
+    if (LokDiensten->GeefHuidigBlok(d.first) != d.second) return false;
+    // Arrived: the block no longer needs keeping.
+    d.second->VerwijderClaim(LokDiensten->GeefLokId(d.first));
+    return true;
+  });
+}
+
+// ---- Dynamic pairs closed for entering
+
+namespace {
+// A train in Van may drive on into Naar: an exit of Van leads there.
+bool OpstelDynLeidtNaar(const TBlok* Van, const TBlok* Naar) {
+  for (const auto& h : Van->Herkomsten)
+    if (h)
+      for (const auto& u : h->Uitgangen)
+        if (u && u->Naar == Naar) return true;
+  return false;
+}
+}  // namespace
+
+void TOpstelSpoor::BijwerkenDynBlokkade() {
+  if (!BlokkeerInrijdenDyn && !DynBlokkade) return;
+  // A train in one block of an active pair keeps the other, free block from
+  // being entered, unless that block is the train's own way on.
+  std::vector<std::pair<TBlok*, bool>> paarBlokken;
+  bool dicht = false;
+  for (const TOpstelBlok& ob : Blokken) {
+    TBlok* b = ob.Blok;
+    TBlok* p = b->PartnerBlok;
+    if (!b->DynBlok || !p) continue;
+    for (TBlok* x : {b, p}) {
+      const TBlok* ander = x == b ? p : b;
+      const bool sluit = BlokkeerInrijdenDyn && b->IsDynamischActief() && !x->Lok && ander->Lok &&
+                         !OpstelDynLeidtNaar(ander, x);
+      paarBlokken.push_back({x, sluit});
+    }
+  }
+  // A block may come twice (both of a pair in the group): closing wins.
+  for (auto& [blok, sluit] : paarBlokken)
+    for (const auto& [ander, sluitAnder] : paarBlokken)
+      if (ander == blok && sluitAnder) sluit = true;
+  for (const auto& [blok, sluit] : paarBlokken) {
+    if (blok->GroepDicht != sluit) {
+      blok->GroepDicht = sluit;
+      blok->Herteken();
+    }
+    dicht = dicht || sluit;
+  }
+  DynBlokkade = dicht;
 }
 
 // ---- Run state

@@ -62,6 +62,9 @@ class TOpstelOmgeving {
   virtual void WerkWisselOpdrachten();
   // Lets the window system process its messages during a wait.
   virtual void VerwerkBerichten() {}
+  // DINAMO: the locomotive's block-module chain is emptied and the module of
+  // its current block bound again.
+  virtual void HerstartBlokmoduleKeten(TLokRij*) {}
 };
 
 // The installed answers; never null.
@@ -135,6 +138,9 @@ class TOpstelSpoor {
   int64_t PlaatsmakenNietVoor = 0;
   TLokRij* PlaatsmakenLok = nullptr;
   uint8_t PlaatsmakenTeller = 0;
+  // Trains waiting to enter with the block claimed for them (their make-room
+  // target); an entry goes when the train has arrived or the claim is gone.
+  std::vector<std::pair<TLokRij*, TBlok*>> PlaatsmaakDoelen;
   std::vector<std::string> EnkeleMelders, GedeeldeMelders;   // sorted
   TBezetmelder* Blokkaart = nullptr;
   int BlokkaartNummer = -1;
@@ -202,6 +208,16 @@ class TOpstelSpoor {
   void BewaarStand();
   void HerstelStand(const u_varfilbaan::TFileOpsv& Record);
   void VulFifo();
+  // The block claimed for the locomotive as its make-room target; null none.
+  TBlok* GeefPlaatsmaakDoel(TLokRij* Lok);
+  // Checks that the locomotive may enter Blok and claims it as its
+  // make-room target; false when it may not (nothing is claimed then).
+  // Vertrekkend: the train that leaves Blok to make room (its claim on
+  // Blok does not count).
+  bool ClaimPlaatsmaakDoel(TLokRij* Lok, TBlok* Blok, TLokRij* Vertrekkend = nullptr);
+  // The closing of dynamic pairs for entering ("Blokkeer inrijden dynamisch
+  // blok(ken)"), written to the blocks when it changes.
+  void BijwerkenDynBlokkade();
 
   // The train is held (drive window, hold flags) and counts for no choice.
   static bool IsVastgehouden(TLokRij* Lok);
@@ -213,6 +229,7 @@ class TOpstelSpoor {
   bool IsInGroep(TLokRij* Lok) const;
   void MaakPlaatsKandidaat(TLokRij*& Wacht, int& Ruimte);
   TLokRij* KiesVertrek(TLokRij* Wacht, int Ruimte);
+  void BijwerkenPlaatsmaakDoelen();
 };
 
 }  // namespace u_varrdn

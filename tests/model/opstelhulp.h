@@ -25,6 +25,9 @@ struct OpstelLok : FakeLok {
   double afstand = -1, tijd = -1;
   int vertrektijden = 0;
   int opgeheven = 0;
+  u_varrdn::TBlok* bestemming = nullptr;
+  std::vector<u_varrdn::TBezetmelder*> gepasseerd;   // block-card modules marked passed
+  int ketenHerstart = 0;                             // DINAMO chain started again
 };
 
 class OpstelLokDiensten : public FakeLokDiensten {
@@ -36,6 +39,8 @@ class OpstelLokDiensten : public FakeLokDiensten {
   int32_t GeefLokId(TLokRij* r) override { return r ? O(r).id : -1; }
   std::string GeefNaam(TLokRij* r) override { return O(r).naam; }
   void ZetVertrektijd(TLokRij* r) override { ++O(r).vertrektijden; }
+  u_varrdn::TBlok* GeefBestemming(TLokRij* r) override { return O(r).bestemming; }
+  void BijwerkenBlokmoduleKeten(TLokRij* r, u_varrdn::TBezetmelder* m) override { O(r).gepasseerd.push_back(m); }
 };
 
 class OpstelOmgevingFake : public u_varrdn::TOpstelOmgeving {
@@ -51,6 +56,7 @@ class OpstelOmgevingFake : public u_varrdn::TOpstelOmgeving {
   double GeefGeredenAfstand(TLokRij* r) override { return O(r).afstand; }
   double GeefGeredenTijd(TLokRij* r) override { return O(r).tijd; }
   void OpheffenStop(TLokRij* r) override { ++O(r).opgeheven; }
+  void HerstartBlokmoduleKeten(TLokRij* r) override { ++O(r).ketenHerstart; }
   // The queue: a closed port never completes a command.
   bool wachtrijWerkt = true;
   int wachtrijRondes = 0;
