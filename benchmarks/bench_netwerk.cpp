@@ -66,7 +66,7 @@ class BenchNetMdi : public u_f_mdi::Tf_mdi {
   void SchrijfLog(uint32_t, const std::string& Tekst) override {
     if (Tekst.rfind("Blok ", 0) == 0)
       ++standen;
-    else
+    else if (Tekst != "Server draait; stuur alle gegevens op")
       ++fouten;
   }
   void ToonNetwerkBox(const std::string&) override { ++fouten; }
