@@ -2306,6 +2306,42 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end multi-PC network client ====
 
+  // ==== network client: shared layout state and fixed-route lists
+  // (u_f_mdi_netwerk_baan.cpp) ====
+  // The fixed-route editor as the network reaches it while it is open: the
+  // lists of other PCs' routes (0) and of follow-up routes (1).
+  class TNetwerkRouteLijsten {
+   public:
+    virtual ~TNetwerkRouteLijsten() = default;
+    virtual void LeegNetwerkLijst(uint8_t Lijst) = 0;
+    virtual void VoegNetwerkRegelToe(uint8_t Lijst, const std::string& Regel) = 0;
+    virtual void LeesNetwerkIdsOpnieuw() = 0;
+    // The network id stored in the record being edited (0 none) and the one
+    // its network-id field asks the other PCs for.
+    virtual int OpgeslagenNetwerkId() const = 0;
+    virtual int GevraagdNetwerkId() const = 0;
+  };
+  virtual TNetwerkRouteLijsten* NetwerkRouteEditor() { return nullptr; }
+  // Resynchronisation step 3: code 80 for every network signal in a block.
+  void MeldNetwerkSeinen();
+  // Code 12: the network blocks (while the server is active) and, in
+  // network mode, the turnouts report their state again.
+  void StuurNetwerkStanden();
+  // Code 21: the routes that waited for the other PC are set.
+  void ZetNetwerkWachtendeStraten(u_lok::TLokRij* Rij);
+  // Code 34: the DINAMO block modules of the locomotive take the direction
+  // the other PC gave (Vlag: its module's direction flag was clear).
+  void ZetNetwerkModuleRichting(u_lok::TLokRij* Rij, bool Vlag);
+  // The loco runs automatically: by the IsAutomatisch hook or the engine.
+  bool OvergaveAutomatisch(u_lok::TLokRij* Rij);
+
+ private:
+  // Codes 12, 34, 80 to 82, 94 to 97 and 100; false for other codes.
+  bool VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& Data);
+
+ public:
+  // ==== end network client: shared layout state ====
+
   // ==== Massoth CV programming and the programming wizards of the main
   // menu (u_f_mdi_cv.cpp, u_f_pmas.cpp, u_f_edits.cpp) ====
   // Reads one CV on the Massoth's programming track: its value, or 255 when

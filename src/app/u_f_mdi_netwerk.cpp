@@ -250,6 +250,7 @@ void Tf_mdi::NetwerkHersynchroniseren() {
   StuurNaarServer(10, u_varnet::CodeerWoord(0) + u_varnet::CodeerWoord(0));
   for (u_varrdn::TBlok* b : Blokken)
     if (b && b->Netwerk) StuurNaarServer(10, u_varnet::CodeerWoord(b->Id) + u_varnet::CodeerWoord(b->Nummer));
+  MeldNetwerkSeinen();
   StuurNaarServer(11, "");
   StuurNaarServer(90, "");
   if (u_varfil::LijstDvhe)
@@ -344,6 +345,7 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
     VerwerkOvergave(Code, Data);
     return;
   }
+  if (VerwerkNetwerkBaanBericht(Code, Data)) return;
   switch (Code) {
     case 0:
       if (ServerActief) return;
@@ -397,12 +399,6 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
       RechtTreingegevens = NetwVlag(Data);
       log("Onderhouden treingegevens " + NetwToegestaan(RechtTreingegevens));
       onderhoudZichtbaar();
-      return;
-    case 12:
-      log("Blokken/wissels: zend status naar server!");
-      if (!ServerActief) return;
-      for (u_varrdn::TBlok* b : Blokken)
-        if (b && b->Netwerk) b->StuurBlokStand(true);
       return;
     case 13: {
       const int id = NetwWoord(Data, 0);
@@ -503,7 +499,7 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
       if (!u_varfil::LijstType) return;
       std::map<const u_varfil::TFileType*, int> aantal;
       for (u_lok::TLokRij* r : LokRijen)
-        if (r && r->Treintype && IsAutomatisch(r) && r->HuidigBlok && !r->HuidigBlok->Netwerk) ++aantal[r->Treintype];
+        if (r && r->Treintype && OvergaveAutomatisch(r) && r->HuidigBlok && !r->HuidigBlok->Netwerk) ++aantal[r->Treintype];
       for (int i = 0; i < u_varfil::LijstType->Count(); ++i) {
         const u_varfil::TFileType* t = u_varfil::LijstType->Records(i);
         if (t->TypeVlag) continue;

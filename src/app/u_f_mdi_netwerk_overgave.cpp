@@ -53,6 +53,9 @@ bool IsBloksysteem() { return u_varia::DigitaalSysteem == 3 || u_varia::Digitaal
 
 }  // namespace
 
+// The window's own view of the run (its hook) or the engine's.
+bool Tf_mdi::OvergaveAutomatisch(u_lok::TLokRij* Rij) { return IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij); }
+
 void Tf_mdi::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {
   if (!Rij) return;
   // The message as the engine reads it: address, step, state bits, length.
@@ -87,7 +90,7 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
     reden = "niet gevonden";
   else if (!blok)
     reden = "blok met id " + std::to_string(blokId) + " komt niet voor";
-  else if (IsAutomatisch(rij))
+  else if (OvergaveAutomatisch(rij))
     reden = "rijdt al automatisch";
   else if (u_lok::GeefHuidigBlok(rij))
     reden = "staat al in een blok";
@@ -113,7 +116,7 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
     u_lok::ZetInBlok(rij, blok);
     u_lok::StartAutomatischRijden(rij, static_cast<uint16_t>(route2), static_cast<uint16_t>(route1), "");
     VerwerkLok(rij);
-    if (IsAutomatisch(rij) && u_lok::GeefVolgendBlok(rij)) {
+    if (OvergaveAutomatisch(rij) && u_lok::GeefVolgendBlok(rij)) {
       NetwerkTractie(rij, tractie, true);
       rij->InOpzending() = rij->Elektrisch && rij->TractieRol != 0 && (vlaggenA & 8) ? 1 : 0;
       if (vlaggenB & 1) {
@@ -166,10 +169,23 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
   const std::string adresWoord = u_varnet::CodeerWoord(adres);
   switch (Code) {
     case 21: {
-      rij->NetwerkVolgendePc = OvergavePcNummer(Data, 2);
+      const int pc = OvergavePcNummer(Data, 2);
+      ZetNetwerkWachtendeStraten(rij);
+      rij->NetwerkVolgendePc = pc;
       rij->Versturen() = true;
       ZetNieuwRijcommando(rij);
+      if (u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(rij)) {
+        u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
+        u_varrdn::TBlok* vorig = u_lok::GeefVorigBlok(rij);
+        // The next block waited for this answer: set it again now.
+        if (volgend && (volgend->Netwerk || rij->NetwerkWacht) && (!vorig || !vorig->Netwerk))
+          u_lok::ZetVolgendBlok(rij, volgend);
+        huidig->ZetWachtendeWisselstraten();
+      }
       log(": reservering is oke");
+      u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
+      if (!IsVerbonden() && !HeeftSimulatieMelding(rij) && volgend && volgend->Netwerk)
+        StuurNaarServer(30, adresWoord + std::to_string(rij->NetwerkVolgendePc));
       return;
     }
     case 22:
@@ -246,6 +262,11 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       PostNetwerkBox("De locomotief " + rij->KortOms() + " is actief op database: " + database + "!");
       return;
     }
+    case 34:
+      // The flag travels as the byte 1 or as the digit "1".
+      if (Data.size() < 3) return;
+      ZetNetwerkModuleRichting(rij, Data[2] == '\x01' || Data[2] == '1');
+      return;
     case 35: {
       if (Data.size() < 2 + 4 * u_varnet::kRealBreedte) return;
       const double km = OvergaveReal(Data, 2), tijd = OvergaveReal(Data, 32), kmDag = OvergaveReal(Data, 62),
