@@ -76,6 +76,13 @@ class QMediaPlayer;
 class QAudioOutput;
 class QToolBar;
 class QTcpSocket;
+class QTcpServer;
+
+namespace u_varia {
+// The WDQ companion's choice list: "N.v.t." and, for each WDQ database, ","
+// and its name (kept with the companion's start, u_f_mdi_wdq.cpp).
+extern std::string WdqDatabases;
+}  // namespace u_varia
 
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
@@ -1362,8 +1369,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
   virtual void NetwerkServerWacht();                       // watch of the network server
   virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
-  virtual void StartKruisingVerbinding() {}                // the crossing link
-  virtual void SluitKruisingVerbinding() {}
+  virtual void StartKruisingVerbinding();                  // the crossing link (u_f_mdi_kruising.cpp)
+  virtual void SluitKruisingVerbinding();
   virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
   virtual void ActiesBezetStand();                       // points pass their state to actions
   virtual void StartJoystick();                            // game-port hand controller
@@ -2419,6 +2426,107 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end train routes, detector info, external panels and station services ====
+
+  // ==== Crossing link to the companion, the WDQ companion's start and the
+  // loco position info service (u_f_mdi_kruising.cpp, u_f_mdi_wdq.cpp,
+  // u_f_mdi_info.cpp) ====
+  // One connection of the crossing link or of the info service. It is known
+  // by a number that is never given out twice in a run (socket handles are
+  // reused); claims on shared elements hold these numbers.
+  struct TTcpVerbinding {
+    int Nummer = 0;
+    QTcpSocket* Socket = nullptr;
+    std::string Adres;
+    std::string Buffer;                                // received bytes not yet framed
+    int64_t FrameSinds = u_tick::kNietGewapend;       // an incomplete frame waits since
+  };
+  // KruisingStartMoment (above) is the cycle time at which the client
+  // connects next.
+  QTcpSocket* tcp_client_kruizing = nullptr;
+  // The listening sockets: 127.0.0.1 and ::1 for "Op 1 Pc", every address else.
+  std::vector<QTcpServer*> tcp_server_kruizing;
+  bool KruisingVerbonden = false;                      // the client is connected
+  static constexpr std::size_t kKruisingBufferMax = 1u << 20;
+  static constexpr int kKruisingWachtMs = 10000;       // connect and incomplete-frame limits
+  // This copy is the client of the link (a WDQ copy, or "Via server").
+  static bool IsKruisingClient();
+  bool IsKruisingWissel(::Wissels::TWissel* Wissel) override;
+  bool IsKruisingVerbonden() override;
+  // Nummer: the network id of the element, sent as a word.
+  void StuurNaarKruising(int Code, int Nummer) override;
+  void StuurNaarKruisingData(int Code, const std::string& Data);
+  // Takes and handles the complete frames of one connection's buffer.
+  void VerwerkKruising(int Verbinding);
+  void KruisingClientConnect();
+  void KruisingClientData();
+  void KruisingClientClose();                          // the other side closed
+  void KruisingClientError(int Code, const std::string& Tekst);
+  void KruisingServerAccept(QTcpServer* Server);
+  void KruisingServerData(int Verbinding);
+  void KruisingServerClientClose(int Verbinding);
+  // The time limits of the link (a timer calls it; tests may call it).
+  void KruisingWachtStap();
+  // The number of the client's present connection (0: none), the server
+  // connections' numbers, and the port the server listens on (0: none).
+  int KruisingClientNummer() const { return kruisingClient_.Nummer; }
+  std::vector<int> KruisingServerNummers() const;
+  int KruisingServerPoort() const;
+  // A box shown after the receive handler returned.
+  virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+
+  // The WDQ companion.
+  virtual bool IsWdqActief();
+  // A live holder keeps the lock file Naam in Map; only read, never taken.
+  static bool IsSlotBezet(const std::string& Map, const std::string& Naam);
+  // The companion's parameters: "/wdq=" + name, then every parameter of
+  // this copy but "/database...", "/schijf..." and "/netwerk...".
+  static std::vector<std::string> WdqParameters(const std::string& Naam, const std::vector<std::string>& Eigen);
+  // This copy's parameters (without the program) and the start of a process.
+  virtual std::vector<std::string> EigenParameters();
+  virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
+
+  // The info service.
+  QTcpServer* TCPServerInfo = nullptr;
+  static constexpr int kInfoMaxClients = 16;
+  static constexpr qint64 kInfoMaxUitvoer = 1 << 20;
+  // Listens on u_varia::TcpPoortInfo, or closes when it is 0.
+  void ZetInfoDienst();
+  bool HeeftInfoPoort() override;
+  // Client -1: every client. Rij null sends nothing; Blok null reports "0".
+  void StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) override;
+  void StuurAlleLokStanden(int Client);
+  // The record of a loco, cut so that it stays within 255 bytes.
+  static std::string MaakLokStand(int Adres, int BlokNummer, const std::string& ModelTijd, const std::string& PcTijd,
+                                  const std::string& Route);
+  void TCPServerInfoAccept();
+  void TCPServerInfoData(int Client);
+  void TCPServerInfoClose(int Client);
+  std::vector<int> InfoClientNummers() const;
+
+ private:
+  void KruisingSchrijf(int Verbinding, int Code, const std::string& Data);
+  void VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::string& Data);
+  void KruisingFout(int Verbinding, const std::string& Tekst);  // log, close, the close handling
+  void SluitKruisingClient();                                    // without a close event
+  void PostKruisingBox(const std::string& Tekst);
+  bool IsKruisingNummerOpen(int Nummer) const;
+  bool IsVerlatenClaim(int Nummer) const;
+  bool IsKruisingPeerToegestaan(const std::string& Adres) const;
+  ::Wissels::TWissel* ZoekKruisingWissel(int NetwerkId);
+  std::vector<::Wissels::TWissel*> KruisingWissels();
+  TTcpVerbinding* KruisingVerbinding(int Nummer);
+  void SchrijfInfo(TTcpVerbinding& Client, const std::string& Record);
+  TTcpVerbinding kruisingClient_;
+  std::map<int, TTcpVerbinding> kruisingVerbindingen_;
+  std::vector<std::string> kruisingToegestaan_;     // resolved addresses of "ip"
+  int kruisingZoekRonde_ = 0;                        // a name lookup of an older start is ignored
+  int64_t kruisingVerbindenSinds_ = u_tick::kNietGewapend;
+  QTimer* kruisingTimer_ = nullptr;
+  std::map<int, TTcpVerbinding> infoClients_;
+  int volgendVerbindingNummer_ = 1;
+
+ public:
+  // ==== end crossing link, WDQ companion and info service ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

@@ -125,6 +125,9 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
     case TInstBuur::StartWdq:
       StartWdq();
       return;
+    case TInstBuur::InfoDienst:
+      ZetInfoDienst();
+      return;
     case TInstBuur::LokOverzichtZichtbaar:
       if (f_over) {
         f_over->ZetZichtbaar(Waarde != 0);

@@ -49,7 +49,6 @@ void Tf_mdi::Aanvullen(const char* Routine) { SchrijfLog(64, std::string(Routine
 void Tf_mdi::MenuSpookClick(QAction*) { Aanvullen("MenuSpookClick"); }
 void Tf_mdi::ZetSpookBediening() { Aanvullen("ZetSpookBediening"); }
 void Tf_mdi::ToonKlok() { Aanvullen("ToonKlok"); }
-void Tf_mdi::ZoekWdqDatabases() { Aanvullen("ZoekWdqDatabases"); }
 void Tf_mdi::MaakVasteVensters() {
   // The loco overview and the loco information window come with the
   // locomotive windows; the emergency-stop notice is made when first needed.
@@ -67,7 +66,6 @@ void Tf_mdi::MaakVasteVensters() {
 void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
 void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
 void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }
-void Tf_mdi::StartWdq() { Aanvullen("StartWdq"); }
 
 void Tf_mdi::MaakAutomatischeBackup() {
   if (u_varia::AutoBck.empty()) return;

@@ -77,9 +77,8 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   MaakAutomatischeBackup();
 }
 
-// Nothing to close until the clock, emergency-stop and info windows exist.
+// Nothing to close until the clock and emergency-stop windows exist.
 void Tf_mdi::SluitKlokEnNoodstopVenster() {}
-void Tf_mdi::SluitInfoDienst() {}
 
 bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // A call of the control thread under way returns into the model: it can
