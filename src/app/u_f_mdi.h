@@ -1404,8 +1404,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   // The step-count check of the locomotive's own decoder (u_f_mdi_lokrij.cpp).
   virtual void ControleerAantalStappen(u_lok::TLokRij* Rij);
-  virtual bool IsAutomatisch(u_lok::TLokRij*) { return false; }
-  virtual bool StaatStil(u_lok::TLokRij*) { return true; }
+  // The loco runs automatically (not as a trailing unit); it stands still.
+  virtual bool IsAutomatisch(u_lok::TLokRij* Rij);
+  virtual bool StaatStil(u_lok::TLokRij* Rij);
   virtual void VrijgevenObjecten(u_lok::TLokRij* Rij) {
     if (Rij) u_lok::VrijgevenObjecten(*Rij);
   }

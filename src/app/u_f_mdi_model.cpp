@@ -14,6 +14,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
+#include "u_lok_stappen.h"
 
 namespace u_f_mdi {
 
@@ -309,6 +310,10 @@ void Tf_mdi::StartKnipperenIndienNodig() {
       return;
     }
 }
+
+bool Tf_mdi::IsAutomatisch(u_lok::TLokRij* Rij) { return u_lok::IsAutomatisch(Rij); }
+
+bool Tf_mdi::StaatStil(u_lok::TLokRij* Rij) { return !Rij || u_lok::StaatStil(*Rij); }
 
 void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
   for (u_lok::TLokRij* rij : LokRijen) {

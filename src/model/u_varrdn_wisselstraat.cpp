@@ -54,7 +54,7 @@ struct TZetting {
 void WachtOpElement(TZetting& Z, Wissels::TWisselBasis* Element) {
   if (Z.Lok) LokDiensten->VoegWachtObjectToe(Z.Lok, Element, Z.Naar);
   auto* wissel = dynamic_cast<Wissels::TWissel*>(Element);
-  if (wissel && f_mdi && f_mdi->IsKruisingWissel(wissel)) f_mdi->StuurNaarKruising(200, wissel->WisselNummer);
+  if (wissel && f_mdi && f_mdi->IsKruisingWissel(wissel)) f_mdi->StuurNaarKruising(200, wissel->NetwerkId);
 }
 
 // Links an element of the route to the next block, directly or through the

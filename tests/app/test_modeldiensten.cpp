@@ -215,6 +215,25 @@ TEST_F(Diensten, StoppingAllLocomotives) {
   }
 }
 
+// Without a test's stand-in the main window asks the run record itself: a
+// trailing unit of a traction never counts as automatic, and a loco that
+// still has a step, or one it wants, does not stand still.
+TEST_F(Diensten, TheMainWindowAsksTheRunRecordWhetherALocoRunsAutomaticallyOrStands) {
+  TestMdi mdi;
+  u_lok::TLokRij automatisch, achteraan, rijdend, stil;
+  automatisch.Automatisch = true;
+  achteraan.Automatisch = true;
+  achteraan.TractieRol = 2;
+  rijdend.Stap = 5;
+  EXPECT_TRUE(mdi.Tf_mdi::IsAutomatisch(&automatisch));
+  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(&achteraan));
+  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(&stil));
+  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(nullptr));
+  EXPECT_FALSE(mdi.Tf_mdi::StaatStil(&rijdend));
+  EXPECT_TRUE(mdi.Tf_mdi::StaatStil(&stil));
+  EXPECT_TRUE(mdi.Tf_mdi::StaatStil(nullptr));
+}
+
 TEST_F(Diensten, TheLenzReadingAtOnceOnlyOnLenz) {
   for (uint8_t ds : {0, 4}) {
     SCOPED_TRACE(static_cast<int>(ds));

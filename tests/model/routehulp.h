@@ -90,6 +90,12 @@ class RouteMdi : public BlokMdi {
     draaien.push_back({"draai", Spoor, Richting, Eind});
   }
   void SchrijfTestLog(const std::string& t) override { testLog.push_back(t); }
+  // The crossing link: one shared element and what is sent for it.
+  Wissels::TWissel* kruisingWissel = nullptr;
+  std::vector<std::pair<int, int>> kruising;
+  bool IsKruisingWissel(Wissels::TWissel* w) override { return w && w == kruisingWissel; }
+  bool IsKruisingVerbonden() override { return kruisingWissel != nullptr; }
+  void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   int GeefVrijeLengteZonderLok(u_varrdn::TBlok* Blok) override {
     return vrijeLengteZonderLok ? vrijeLengteZonderLok : TMdiModel::GeefVrijeLengteZonderLok(Blok);
   }

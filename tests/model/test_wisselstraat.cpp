@@ -168,6 +168,18 @@ TEST_F(Route, ModeZeroSetsLinksAndOccupies) {
   EXPECT_TRUE(mdi.VrijgaveWisselstraten.empty());
 }
 
+// A shared crossing element in the route is asked of the other program by
+// its network id, the number both programs know it by.
+TEST_F(Route, ASharedCrossingElementIsClaimedByItsNetworkId) {
+  TweeRoutes();
+  w12.NetwerkId = 901;
+  mdi.kruisingWissel = &w12;
+  uitgang->Gekozen = 0;
+  u_varrdn::ZetWisselstraat(uitgang, lok.Rij(), blok, false, 0);
+  const std::vector<std::pair<int, int>> verwacht{{200, 901}};
+  EXPECT_EQ(mdi.kruising, verwacht);
+}
+
 TEST_F(Route, TheFourModes) {
   TweeRoutes();
   struct Geval {
