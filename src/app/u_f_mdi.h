@@ -995,6 +995,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // stop, and since the model was built.
   uint8_t HsiHoogsteModule = 0;
   uint8_t HsiHoogsteModuleOoit = 0;
+  // ---- extended running: HSI-88 state after an emergency-stop switch ----
+  // False while HSI-88 modules are in use and not every module reported
+  // before the last emergency-stop switch has reported again since.
+  bool IsHsi88Bijgewerkt() const;
+  // ---- end extended running ----
   // The HSI-88 interface's module, while one exists.
   u_varrdn::TBezetmelder* HsiModule = nullptr;
 

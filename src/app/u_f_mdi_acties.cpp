@@ -194,6 +194,8 @@ void TMdiActiDiensten::VoegLogischeJobToe(const std::string& Regel, u_varfil::TF
 
 bool TMdiActiDiensten::NoodstopToegestaan() { return mdi_.NoodstopVerzoek == Tf_mdi::TNoodstopVerzoek::Geen; }
 
+bool TMdiActiDiensten::IsHsi88Bijgewerkt() { return mdi_.IsHsi88Bijgewerkt(); }
+
 void TMdiActiDiensten::ZetGeenGeluid(bool Aan) {
   if (mdi_.ma_mute && mdi_.ma_mute->isChecked() != Aan) mdi_.ma_mute->trigger();
 }

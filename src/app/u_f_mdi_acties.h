@@ -23,6 +23,7 @@ class TMdiActiDiensten : public u_varrdn::TActiDiensten {
   void VoerActieEffectUit(u_varrdn::TActiObject* Actie, bool Waar) override;
   void VoerActieLetterUit(u_varrdn::TActiObject* Actie, char Letter) override;
   bool NoodstopToegestaan() override;
+  bool IsHsi88Bijgewerkt() override;
   void ZetGeenGeluid(bool Aan) override;
   bool WisselGeenGeluid() override;
   void ZetGeenRook(bool Aan) override;

@@ -214,11 +214,18 @@ void Tf_mdi::ZetDinamo3Onderdelen() {
 }
 
 bool Tf_mdi::ControleerDigitaleOnderdelen() {
-  // The kinds are not yet held against what the station offers: the model
-  // build would then leave the diagram's decoders unlinked for layouts that
-  // keep records of a former station. Every record passes for now.
+  if (!u_varfil::LijstBztm) return true;
+  std::vector<std::string> aangeboden;
+  U_basis::AlleFunctieDecPerDigsys(true, nullptr, &aangeboden, false);
+  const auto& lijst = *u_varfil::LijstBztm;
+  for (int i = 0; i < lijst.Count(); ++i) {
+    const u_varfil::TFileBztm* r = lijst.Records(i);
+    if (r && std::find(aangeboden.begin(), aangeboden.end(), r->Soort) == aangeboden.end()) return false;
+  }
   return true;
 }
+
+bool Tf_mdi::IsHsi88Bijgewerkt() const { return Hsi88Actief == 0 || HsiHoogsteModule == HsiHoogsteModuleOoit; }
 
 // ---- Hand controllers ----
 

@@ -78,6 +78,8 @@ void Tf_mdi::WisselNoodstop() {
       return;
     }
   }
+  // Every HSI-88 module has to report again before its inputs count.
+  HsiHoogsteModule = 0;
   NoodstopPerLok(aan, fouten);
   if (!fouten.empty())
     VoegMeldingToe(std::string(aan ? "Fout bij inschakelen noodstop:\n" : "Fout bij opheffen noodstop:\n") +

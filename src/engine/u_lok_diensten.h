@@ -370,8 +370,8 @@ class TLokDiensten {
   // u_lok::StartVasteTreinroute.
   virtual void StartVasteTreinroute(TLokRij& Rij, u_varfil::TFileDvhe* Route);
   // A state report of the command station for a hand-driven locomotive
-  // (Soort 0 drive state, 1 the light). Default: nothing.
-  virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {}
+  // (Soort 0 drive state, 1 the light). Default: u_lok::VerwerkDigitaleWaarde.
+  virtual void VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort);
   // Sets the wanted state of a function by number (Nummer) or letter.
   virtual void ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan);
   virtual void ZetFunctieLetterGewenst(TLokRij& Rij, const std::string& Letter, bool Aan);

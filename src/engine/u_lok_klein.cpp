@@ -12,6 +12,7 @@
 #include "ansi.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_diensten.h"
+#include "u_lok_handrijden.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_lok_stoppen.h"
@@ -70,6 +71,11 @@ std::vector<std::string> RoutePunten(const TBlok* Van, const TBlok* Naar) {
 }
 
 }  // namespace
+
+// The ECoS and Massoth reports below reach the common decoding through here.
+void TLokDiensten::VerwerkDigitaleWaarde(TLokRij& Rij, const std::string& Melding, int Soort) {
+  u_lok::VerwerkDigitaleWaarde(Rij, Melding, static_cast<uint8_t>(std::clamp(Soort, 0, 255)));
+}
 
 void ZetMeetrit(TLokRij* Rij, bool Aan) {
   if (!Rij) return;

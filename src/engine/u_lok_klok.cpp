@@ -20,4 +20,6 @@ int KlokVolgendeWaarde(const std::string& Lijst) {
   return bron ? bron(Lijst) : 9999;
 }
 
+bool IsKlokIngesteld() { return static_cast<bool>(KlokBron()); }
+
 }  // namespace u_lok

@@ -14,5 +14,7 @@ using TKlokVolgendeWaarde = std::function<int(const std::string& Lijst)>;
 // Installs the clock's answer; an empty function restores "no clock" (9999).
 void ZetKlokVolgendeWaarde(TKlokVolgendeWaarde Bron);
 int KlokVolgendeWaarde(const std::string& Lijst);
+// A clock has installed its answer (the clock window exists).
+bool IsKlokIngesteld();
 
 }  // namespace u_lok

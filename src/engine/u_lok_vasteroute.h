@@ -87,6 +87,11 @@ void StartVasteTreinroute(TLokRij& Lok, u_varfil::TFileDvhe* Route);
 // Removes the route from the locomotive's list (written into its record) and
 // ends it when it is the running one.
 void VerwijderVasteTreinroute(TLokRij& Lok, u_varfil::TFileDvhe* Route);
+// A locomotive on a fixed route that waits for a departure minute takes the
+// first minute of its current step's list after the present model minute
+// (only while the model clock runs); a list without a minute of the hour
+// leaves it no departure minute, as at the stop itself.
+void HerberekenVertrektijd(TLokRij& Lok);
 // On a fixed route of kind 2 (repeating).
 bool IsHerhalendeVasteTreinroute(const TLokRij& Lok);
 // Writes the timetable list (ids of existing timetables of kind "R", "L" or

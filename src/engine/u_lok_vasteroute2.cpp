@@ -7,6 +7,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "u_lok_diensten.h"
+#include "u_lok_klok.h"
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
 #include "u_lok_vasteroute.h"
@@ -188,6 +189,15 @@ void VerwijderVasteTreinroute(TLokRij& Lok, u_varfil::TFileDvhe* Route) {
     Lok.FunctiesGewijzigd = true;
   }
   if (Lok.VasteRoute == Route) BeeindigVasteTreinroute(Lok, kRouteVerwijderen);
+}
+
+void HerberekenVertrektijd(TLokRij& Lok) {
+  if (Lok.VertrekTijd.empty() || !IsKlokIngesteld() || !IsOpVasteTreinroute(&Lok) || !Lok.VasteRouteStap) return;
+  const int minuut = KlokVolgendeWaarde(Lok.VasteRouteStap->VerderAls);
+  if (minuut >= 0 && minuut <= 59)
+    Lok.VertrekTijd = std::string(1, static_cast<char>(minuut));
+  else
+    Lok.VertrekTijd.clear();
 }
 
 bool IsHerhalendeVasteTreinroute(const TLokRij& Lok) {

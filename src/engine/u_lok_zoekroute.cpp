@@ -21,6 +21,7 @@
 #include "u_lok_diensten.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
+#include "u_lok_vasteroute.h"
 #include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -117,41 +118,27 @@ struct TZrTijdelijkBestand {
   }
 };
 
-// Loads the steps of the route just written as the locomotive's fixed route.
-// False when a step names a block the model does not hold or no step was read.
+// Loads the route just written as the locomotive's fixed route through the
+// common loader (no signature, claims kept, not announced); a route with a
+// negative id takes its steps from ZoekRouteBestand. False when nothing was
+// loaded (a step names a block the model does not hold, or no step was read).
 bool ZrLaadRoute(TLokRij& Rij, std::unique_ptr<u_varfil::TFileDvhe> Kop, TBlok* Doel) {
-  u_varrdn::TMdiModel* mdi = u_varrdn::f_mdi;
-  auto stappen = std::make_unique<u_varfil::TDvreLijst>();
-  u_varfil::LeesDvre(Kop->id, stappen.get(), Rij.ZoekRouteBestand);
-  if (stappen->empty()) return false;
-  for (const u_varfil::TFileDvre& s : *stappen)
-    if (!mdi || !mdi->ZoekBlok(s.BlokID)) return false;
-
-  std::string handtekening = std::to_string(Kop->blokidstart);
-  for (const u_varfil::TFileDvre& s : *stappen) handtekening += "," + std::to_string(s.BlokID);
-
-  Kop->omschrijving = "!! Rijden naar blok " + std::to_string(Doel->Nummer) + " via " +
-                      std::to_string(stappen->size()) + " blokken";
-  Kop->eindactie = u_varia::DragDropWacht ? 1 : 0;
-
   // The header replaces the one of an earlier search, after the record no
   // longer points at that one.
-  Rij.VasteRoute = Kop.get();
+  u_varfil::TFileDvhe* kop = Kop.get();
+  Rij.VasteRoute = kop;
   ZrKoppen()[&Rij] = std::move(Kop);
-  Rij.VasteRouteStappen = std::move(stappen);
-  Rij.Status() = "Treinrouteblok";
-  Rij.WachtInBlok = false;
-  Rij.AltBestemming = nullptr;
-  Rij.WachtVoorwaardenActief = false;
-  Rij.TreintypeVoorwaarde = 0;
-  Rij.TreintypeAantal = 0;
-  Rij.VasteRouteBlokken = {nullptr, mdi->ZoekBlok(Rij.VasteRouteStappen->front().BlokID)};
-  Rij.VasteRouteHandtekening = handtekening;
+  if (!LeesVasteTreinroute(Rij, false, false, std::string()) || !Rij.VasteRouteStappen ||
+      Rij.VasteRouteStappen->empty())
+    return false;
+
   Rij.VasteRouteIndex = 0;
   Rij.RouteHerhaald = false;
   Rij.VasteRouteStap = &Rij.VasteRouteStappen->front();
   Rij.FunctiesGewijzigd = true;
-  if (Rij.HuidigBlok) Rij.HuidigBlok->Herteken();
+  kop->omschrijving = "!! Rijden naar blok " + std::to_string(Doel->Nummer) + " via " +
+                      std::to_string(Rij.VasteRouteStappen->size()) + " blokken";
+  kop->eindactie = u_varia::DragDropWacht ? 1 : 0;
   return true;
 }
 

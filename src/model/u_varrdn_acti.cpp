@@ -571,7 +571,9 @@ void TActiObject::VoerUit(bool W) {
       if (W) ActiDiensten->VoerActieEffectUit(this, true);
       break;
     case 8:
-      if (W && !f_mdi->IsNoodstop() && ActiDiensten->NoodstopToegestaan()) {
+      // An HSI-88 that has not reported all its modules again since the
+      // last switch may still show the press that caused it.
+      if (W && !f_mdi->IsNoodstop() && ActiDiensten->NoodstopToegestaan() && ActiDiensten->IsHsi88Bijgewerkt()) {
         f_mdi->WisselNoodstop();
         VoegGeluidToe(false);
       }

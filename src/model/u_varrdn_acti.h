@@ -51,6 +51,9 @@ class TActiDiensten {
   virtual void VoerActieLetterUit(TActiObject* Actie, char Letter) {}
   // The emergency stop may be switched now (no pending state to settle).
   virtual bool NoodstopToegestaan() { return true; }
+  // Every HSI-88 module has reported again since the last emergency-stop
+  // switch (an external button on it is trusted only then).
+  virtual bool IsHsi88Bijgewerkt() { return true; }
   // "Geen gel&uid of video's" and "Geen rokende schoorstenen" set; toggling
   // returns the new state.
   virtual void ZetGeenGeluid(bool Aan) {}

@@ -3,6 +3,8 @@
 // made, and the main window finds them by number and by decoder output, also
 // after a rebuild.
 #include <QDir>
+#include <algorithm>
+#include <string>
 
 #include "baovhulp.h"
 #include "inifile.h"
@@ -28,6 +30,7 @@ class ModelOpbouw : public BaovTest {
     for (const char* naam : {"zord.dba", "Blok.dba", "Snel.dba"}) {
       auto inhoud = platform::LeesBestand(bron + naam);
       ASSERT_TRUE(inhoud) << naam;
+      if (std::string(naam) == "zord.dba") *inhoud = ZonderVreemdeOnderdelen(*inhoud);
       ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + naam, *inhoud));
     }
     // A turnout 10 and a signal 12 on the Selectrix decoder with numbers 1..63.
@@ -43,6 +46,23 @@ class ModelOpbouw : public BaovTest {
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
     u_varfil::SluitAlleFiles();
     BaovTest::TearDown();
+  }
+
+  // The build links the diagram to its decoders only when every digital part
+  // is of a kind the station offers: the fixture's parts of other kinds (kept
+  // there for the build's own tests) are left out.
+  static std::string ZonderVreemdeOnderdelen(const std::string& Inhoud) {
+    std::string uit;
+    size_t begin = 0;
+    while (begin < Inhoud.size()) {
+      const size_t eind = std::min(Inhoud.find('\n', begin), Inhoud.size() - 1) + 1;
+      const std::string regel = Inhoud.substr(begin, eind - begin);
+      begin = eind;
+      const bool vreemd = regel.rfind("BZTM", 0) == 0 &&
+                          (regel.find("\tWM\t") != std::string::npos || regel.find("\tXYZ\t") != std::string::npos);
+      if (!vreemd) uit += regel;
+    }
+    return uit;
   }
 
   // The Selectrix turnout decoder the build made.
