@@ -219,19 +219,22 @@ TEST_F(Diensten, StoppingAllLocomotives) {
 // trailing unit of a traction never counts as automatic, and a loco that
 // still has a step, or one it wants, does not stand still.
 TEST_F(Diensten, TheMainWindowAsksTheRunRecordWhetherALocoRunsAutomaticallyOrStands) {
-  TestMdi mdi;
+  struct EigenVragen : TestMdi {
+    bool Automatisch_(u_lok::TLokRij* r) { return Tf_mdi::IsAutomatisch(r); }
+    bool Stil(u_lok::TLokRij* r) { return Tf_mdi::StaatStil(r); }
+  } mdi;
   u_lok::TLokRij automatisch, achteraan, rijdend, stil;
   automatisch.Automatisch = true;
   achteraan.Automatisch = true;
   achteraan.TractieRol = 2;
   rijdend.Stap = 5;
-  EXPECT_TRUE(mdi.Tf_mdi::IsAutomatisch(&automatisch));
-  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(&achteraan));
-  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(&stil));
-  EXPECT_FALSE(mdi.Tf_mdi::IsAutomatisch(nullptr));
-  EXPECT_FALSE(mdi.Tf_mdi::StaatStil(&rijdend));
-  EXPECT_TRUE(mdi.Tf_mdi::StaatStil(&stil));
-  EXPECT_TRUE(mdi.Tf_mdi::StaatStil(nullptr));
+  EXPECT_TRUE(mdi.Automatisch_(&automatisch));
+  EXPECT_FALSE(mdi.Automatisch_(&achteraan));
+  EXPECT_FALSE(mdi.Automatisch_(&stil));
+  EXPECT_FALSE(mdi.Automatisch_(nullptr));
+  EXPECT_FALSE(mdi.Stil(&rijdend));
+  EXPECT_TRUE(mdi.Stil(&stil));
+  EXPECT_TRUE(mdi.Stil(nullptr));
 }
 
 TEST_F(Diensten, TheLenzReadingAtOnceOnlyOnLenz) {
