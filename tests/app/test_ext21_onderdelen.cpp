@@ -8,7 +8,9 @@
 
 #include "mdihulp.h"
 #include "ToviComm.h"
+#include "U_basis.h"
 #include "tabelhulp.h"
+#include "tijdelijkemap.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
@@ -25,9 +27,18 @@ struct OnderdelenMdi : TestMdi {
 
 class DigitaleOnderdelen : public ::testing::Test {
  protected:
+  // The build reads the layout files of the open database: a folder of the
+  // test's own, whatever an earlier test left in the settings.
+  void SetUp() override {
+    u_varia::BasisDir = map.Pad() + "databases";
+    u_varia::DatabaseNaam = "onderdelen";
+    ASSERT_TRUE(U_basis::MaakMap(u_varia::BasisDir + "/onderdelen/"));
+  }
   void TearDown() override {
     u_varia::HccmWisProt = false;
     u_varia::IsWdqDatabase = false;
+    u_varia::BasisDir = basisDir_;
+    u_varia::DatabaseNaam = databaseNaam_;
   }
   u_varfil::TFileBztm* Deel(int32_t id, const std::string& soort, uint16_t nummer = 1) {
     u_varfil::TFileBztm* r = bztm.Voeg(id);
@@ -40,6 +51,9 @@ class DigitaleOnderdelen : public ::testing::Test {
   StandaardInstellingen standaard;
   platform::BerichtVanger vanger;
   TabelVervanger<u_varfil::TFileBztm> bztm{u_varfil::LijstBztm};
+  testhulp::TijdelijkeMap map;
+  const std::string basisDir_ = u_varia::BasisDir;
+  const std::string databaseNaam_ = u_varia::DatabaseNaam;
 };
 
 TEST_F(DigitaleOnderdelen, EachSystemAcceptsOnlyTheKindsItOffers) {
