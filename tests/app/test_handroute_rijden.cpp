@@ -17,6 +17,7 @@
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
+#include "u_lok_diensten.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -161,6 +162,47 @@ TEST_F(DemoRit, AGivenDestinationIsSearchedAndRunToItsEnd) {
     EXPECT_EQ(r->Stap, 0) << naam;
   }
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// Open fault, kept off until the engine is mended: standing at the waiting
+// step in block 5, the train still books block 6 ahead; taking up the last
+// step there (BepaalVolgendBlok -> VolgVasteTreinroute -> NeemStapOp) clears
+// the waiting conditions and ends the route (eindactie 0), so the train
+// leaves without detector 141.
+TEST_F(DemoRit, DISABLED_AStepOfAFixedRouteWaitsForItsDetectorThenLetsTheTrainGo) {
+  Laad();
+  if (HasFatalFailure()) return;
+  u_lok::TLokRij* arend = Lok("Arend");
+  ASSERT_NE(arend, nullptr);
+  gevolgd = arend;
+  const int start = arend->HuidigBlok->Nummer;
+  // The fixed route "Noordboog": 4, then 5 where it waits for detector 141
+  // (of the inner track, on which nothing runs), then 6.
+  u_varfil::TFileDvhe* route = u_varfil::LeesDvhe("");
+  ASSERT_NE(route, nullptr);
+  route->omschrijving = "Noordboog";
+  route->blokidstart = demo::Id(start);
+  u_varfil::TDvreLijst stappen(3);
+  stappen[0].BlokID = demo::Id(4);
+  stappen[1].BlokID = demo::Id(5);
+  stappen[1].Rijgedrag = 4;
+  stappen[1].VerderAls = "141";
+  stappen[2].BlokID = demo::Id(6);
+  u_varfil::SchrijfDvre(route->id, stappen);
+  mdi->SoortRijdenClick(mdi->mr_bestemming);
+  u_lok::LokDiensten().KiesVasteRouteBestemming(*arend, route);
+  ASSERT_EQ(Stappen(arend), "104,105,106") << Toestand(arend);
+  u_lok::ZetAutomatisch(arend, true, false, false);
+
+  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 5); })) << Toestand(arend);
+  // It keeps waiting, and says what for.
+  for (int i = 0; i < 1000; ++i) Cyclus();
+  EXPECT_TRUE(StaatIn(arend, 5)) << Toestand(arend);
+  EXPECT_EQ(arend->WachtReden.rfind("Wacht op bezetmelding", 0), 0u) << Toestand(arend);
+  // The detector reports: the train runs the rest of its route.
+  mdi->GeefBezet(141)->ZetBezet(true);
+  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 6); })) << Toestand(arend);
+  EXPECT_EQ(blokken, (std::vector<int>{start, 4, 5, 6}));
 }
 
 TEST_F(DemoRit, AHandDrivenLocomotiveFollowsTheThrottleReportsOfTheStation) {
