@@ -164,12 +164,10 @@ TEST_F(DemoRit, AGivenDestinationIsSearchedAndRunToItsEnd) {
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }
 
-// Open fault, kept off until the engine is mended: standing at the waiting
-// step in block 5, the train still books block 6 ahead; taking up the last
-// step there (BepaalVolgendBlok -> VolgVasteTreinroute -> NeemStapOp) clears
-// the waiting conditions and ends the route (eindactie 0), so the train
-// leaves without detector 141.
-TEST_F(DemoRit, DISABLED_AStepOfAFixedRouteWaitsForItsDetectorThenLetsTheTrainGo) {
+// A step without stop time lifts the train's stop at once; the step's
+// condition must still hold it: the reservation asks it before booking
+// block 6 (taking up the last step there would clear the condition).
+TEST_F(DemoRit, AStepOfAFixedRouteWaitsForItsDetectorThenLetsTheTrainGo) {
   Laad();
   if (HasFatalFailure()) return;
   u_lok::TLokRij* arend = Lok("Arend");
