@@ -33,6 +33,8 @@ class TWisselOpdrachtRij;
 namespace u_f_baov { class TInBlok; }
 namespace u_varrdn { class TBlok; }
 namespace u_lok { class TLokRij; }
+namespace u_f_baov { class THandPuntExtra; }
+namespace u_varfil { struct TFileHatr; }
 
 namespace u_baanoverzicht {
 
@@ -91,6 +93,23 @@ class TBaanoverzicht {
   // The model is closed or torn down: every set route is released.
   virtual void VrijgevenAlleHandStraten() {}
   // ==== end hand routes ====
+
+  // ==== Hand routes a hand-driven locomotive walks (u_f_baov_handroute.cpp) ====
+  // The hand point of the diagram behind a point the finder gave; nil none.
+  virtual u_f_baov::THandPuntExtra* AlsHandPuntExtra(u_bnvar::THandPunt*) { return nullptr; }
+  // The point still waits for its route to be set.
+  virtual bool IsHandPuntBezet(u_f_baov::THandPuntExtra*) { return false; }
+  // The hand route that runs to the point: its name and sounds ride along
+  // with the request of the route to it.
+  virtual void ZetHandPuntRoute(u_f_baov::THandPuntExtra*, u_varfil::TFileHatr*) {}
+  // Selects the route from Van to Naar (Automatisch: without asking); without
+  // Naar the route set at Van ends there.
+  virtual void KiesHandmatigeRoute(u_f_baov::THandPuntExtra* /*Van*/, u_f_baov::THandPuntExtra* /*Naar*/,
+                                   bool /*Automatisch*/) {}
+  // Releases, without dialogs, the route the locomotive holds; false when it
+  // holds none.
+  virtual bool GeefHandStraatVanLokVrij(u_lok::TLokRij*) { return false; }
+  // ==== end hand routes a hand-driven locomotive walks ====
 
   // Every track element, in the order it was made.
   virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;

@@ -50,6 +50,7 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varrdn::f_mdi = this;
   u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_lok::ZetBlokDiensten(&blokDiensten_);
+  KoppelHandrouteDiensten();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   MaakMenus();
@@ -81,6 +82,7 @@ Tf_mdi::~Tf_mdi() {
   OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
+  OntkoppelHandrouteDiensten();
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }

@@ -2533,6 +2533,23 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end crossing link, WDQ companion and info service ====
+
+  // ==== Hand routes of hand-driven locomotives (u_f_mdi_handroute.cpp) ====
+  // The engine's hand-route services (u_lok::THandrouteDiensten), answered
+  // by this window and its layout overview; made with the window.
+  void KoppelHandrouteDiensten();
+  void OntkoppelHandrouteDiensten();
+  // The information beep of a hand route whose next point is still taken.
+  virtual void HandroutePiep();
+  // A locomotive's block started blinking: "Stop knipperen" is enabled and
+  // the layout overview comes to the front.
+  virtual void ToonKnipperendBlok();
+
+ private:
+  friend class TMdiHandrouteDiensten;
+
+ public:
+  // ==== end hand routes of hand-driven locomotives ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

@@ -249,6 +249,8 @@ void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok
   if (!lok && !Hand) lok = LokStandaard;
   if (!lok || u_lok::IsAutomatisch(lok)) return;
   if (u_lok::GeefHuidigBlok(lok) != StartBlok && !StartBlok->IsVrijVoorLok(lok, 2)) return;
+  // The manual route the loco holds on the layout overview is released.
+  if (Baanoverzicht) Baanoverzicht->GeefHandStraatVanLokVrij(lok);
   if (Ontkoppel) u_lok::ZetHandregelaar(*lok, nullptr);
   u_lok::StopLok(lok, 4);
   if (Keren) u_lok::KeerRichting(*lok);

@@ -163,7 +163,9 @@ void TLokDiensten::ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct) {
   if (Direct) Rij.Stap = Rij.GewensteStap;
 }
 
-void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { Rij.BlokModuleKeten().clear(); }
+void TLokDiensten::WisBlokModuleKeten(TLokRij& Rij) { u_lok::WisBlokModuleKeten(Rij); }
+
+void TLokDiensten::StartBlokModuleKeten(TLokRij& Rij) { u_lok::StartBlokModuleKeten(Rij); }
 
 void TLokDiensten::ZetFunctieGewenst(TLokRij& Rij, int Nummer, bool Aan) {
   if (Nummer >= 0 && Nummer <= 255) u_lok::ZetFunctieGewenst(Rij, static_cast<uint8_t>(Nummer), Aan);

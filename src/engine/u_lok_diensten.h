@@ -356,10 +356,11 @@ class TLokDiensten {
   virtual void ZetGewensteStap(TLokRij& Rij, uint8_t Stap, bool Direct);
   // Block systems: the block-module polarity towards Blok. Default: nothing.
   virtual void BepaalBlokPolariteit(TLokRij& Rij, u_varrdn::TBlok* Blok, bool PolariteitOok) {}
-  // DINAMO: empties the block-module chain, respectively binds the module of
-  // the current block again. Default: the chain emptied / nothing bound.
+  // DINAMO: empties the block-module chain and releases the block module,
+  // respectively binds the module of the current block again. Default:
+  // u_lok::WisBlokModuleKeten / u_lok::StartBlokModuleKeten.
   virtual void WisBlokModuleKeten(TLokRij& Rij);
-  virtual void StartBlokModuleKeten(TLokRij& Rij) {}
+  virtual void StartBlokModuleKeten(TLokRij& Rij);
   // A pending virtual detector point forgets its owner before it is freed.
   // Default: nothing to forget.
   virtual void VrijgevenVirtueelPunt(TLokRij& Rij, TLokObject* Punt) {}

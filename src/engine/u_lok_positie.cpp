@@ -332,6 +332,31 @@ void OntkoppelDinamoModules(TLokRij* Rij) {
   r.EersteModule = r.LaatsteModule = nullptr;
 }
 
+void WisBlokModuleKeten(TLokRij& Rij) {
+  const std::vector<u_varrdn::TBezetmelder*> keten = Rij.DinamoModules;
+  // On DINAMO the station uncouples the cards and the first is set up anew
+  // (it may still tell the locomotive to send its command again).
+  OntkoppelDinamoModules(&Rij);
+  Rij.DinamoModules.clear();
+  for (u_varrdn::TBezetmelder* m : keten) {
+    if (!m) continue;
+    m->Gepasseerd = false;
+    m->WisLok(&Rij);
+  }
+  if (Rij.BlokModule) {
+    Rij.BlokModule->WisLok(&Rij);
+    Rij.BlokModule = nullptr;
+  }
+}
+
+void StartBlokModuleKeten(TLokRij& Rij) {
+  if (!IsDinamo() || !Rij.HuidigBlok) return;
+  KoppelDinamoModule(&Rij);
+  if (Rij.DinamoModules.empty()) return;
+  Rij.BlokModule = Rij.DinamoModules.front();
+  Rij.Zenden = Rij.Zenden2 = true;
+}
+
 void BepaalRichtingUitBlokpaar(TLokRij* Rij, u_varrdn::TBlok* Blok, bool Forceer) {
   if (!Rij || !u_varia::BlokSysteem || !(Forceer || !Rij->VorigBlok)) return;
   TLokRij& r = *Rij;

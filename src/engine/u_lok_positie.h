@@ -34,6 +34,13 @@ void WisVarRoute(TLokRij* Rij);
 void KoppelDinamoModule(TLokRij* Rij);
 // The end of the chain: every module is uncoupled.
 void OntkoppelDinamoModules(TLokRij* Rij);
+// Empties the chain (every module uncoupled and no longer bound to the
+// locomotive) and releases the block module the locomotive was driven
+// through.
+void WisBlokModuleKeten(TLokRij& Rij);
+// Starts the chain again from the current block: its module (or that of its
+// siding group) is bound to the locomotive and drives it.
+void StartBlokModuleKeten(TLokRij& Rij);
 // Derives Vooruit from the block pair {current block, Blok} on block-card
 // systems (only with Forceer or without a previous block).
 void BepaalRichtingUitBlokpaar(TLokRij* Rij, u_varrdn::TBlok* Blok, bool Forceer);

@@ -414,6 +414,16 @@ TBlokUitgang* ReserveerUitgang(TReserveerAanroep& A) {
   }
   if (lok.PuntControle && !probe) return afsluiten();
   const bool opRoute = OpRoute(A);
+  // A train standing at a fixed-route step that waits for something takes
+  // no further block until the step lets it go: its stop may already be
+  // over (a step without stop time departs at once), the condition is not.
+  if (!probe && lok.VasteRouteStap && lok.WachtVoorwaardenActief && (opRoute || A.RouteGestart)) {
+    std::string wacht = d.ControleerWachtVoorwaarden(lok, A.RouteGestart ? 1 : 0);
+    if (!wacht.empty()) {
+      lok.WachtReden = std::move(wacht);
+      return afsluiten();
+    }
+  }
   // The current step of the fixed route, when the train follows it.
   const u_varfil::TFileDvre* stap = nullptr;
   if ((opRoute || A.RouteGestart) && lok.VasteRouteStappen && A.StapIndex >= 0 &&

@@ -338,6 +338,13 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         if (plek == 0 || (u_varia::IsWdqDatabase && u_varia::VexlySnelh == 1)) Lok.SnelheidHerberekenen = true;
         B->PlaatsLok(&Lok, false);
       } else {
+        // Running onto its own tail (DINAMO): the train standing in the tail
+        // block gets its block cards released and set up again first, so
+        // that the new chain starts from its own block.
+        if (!Lok.StaartBlokken.empty() && Lok.StaartBlok && Lok.StaartBlok->Lok) {
+          diensten.WisBlokModuleKeten(*Lok.StaartBlok->Lok);
+          diensten.StartBlokModuleKeten(*Lok.StaartBlok->Lok);
+        }
         ZetVolgendBlok(&Lok, B);
       }
       u_varrdn::TBlok* bestemming = GeefBestemming(&Lok);

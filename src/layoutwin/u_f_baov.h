@@ -582,6 +582,13 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void ZetHandPuntBlok(u_bnvar::THandPunt* Punt, u_varrdn::TBlok* Blok) override;
   void KoppelHandPunt(u_bnvar::THandPunt* Punt, u_varrdn::TBezet* Bezet) override;
   THandWisselStr* ZoekHandStraatVanLok(u_lok::TLokRij* Lok) const;
+  // ==== Hand routes a hand-driven locomotive walks (u_f_baov_handroute.cpp) ====
+  THandPuntExtra* AlsHandPuntExtra(u_bnvar::THandPunt* Punt) override;
+  bool IsHandPuntBezet(THandPuntExtra* Punt) override;
+  void ZetHandPuntRoute(THandPuntExtra* Punt, u_varfil::TFileHatr* Route) override;
+  void KiesHandmatigeRoute(THandPuntExtra* Van, THandPuntExtra* Naar, bool Automatisch) override;
+  bool GeefHandStraatVanLokVrij(u_lok::TLokRij* Lok) override;
+  // ==== end hand routes a hand-driven locomotive walks ====
   void MarkeerHandPunt(int Nummer);
   bool BestaatHandStraat(int A, int B);
   // The locomotive is an active run record.
