@@ -18,6 +18,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "u_f_mdi.h"
+#include "verbinding.h"
 #include "u_lok_stoppen.h"
 #include "u_tick.h"
 #include "u_varia.h"
@@ -28,20 +29,6 @@ namespace u_f_mdi {
 namespace {
 
 constexpr uint32_t kKruisLog = 256;
-
-// The Qt socket errors as the codes the client reacts to.
-int KruisFoutCode(QAbstractSocket::SocketError Fout) {
-  switch (Fout) {
-    case QAbstractSocket::ConnectionRefusedError: return 10061;
-    case QAbstractSocket::SocketTimeoutError: return 10060;
-    case QAbstractSocket::HostNotFoundError: return 11001;
-    case QAbstractSocket::NetworkError: return 10050;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    default: return 10000 + static_cast<int>(Fout);
-  }
-}
 
 // An address as text; an IPv4 address mapped into IPv6 in its IPv4 form.
 std::string KruisAdres(const QHostAddress& Adres) {
@@ -162,7 +149,7 @@ void Tf_mdi::StartKruisingVerbinding() {
       connect(tcp_client_kruizing, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError Fout) {
         // A server's close comes as the close event.
         if (Fout == QAbstractSocket::RemoteHostClosedError) return;
-        KruisingClientError(KruisFoutCode(Fout), platform::NaarAnsi(tcp_client_kruizing->errorString()));
+        KruisingClientError(platform::SocketFoutCode(Fout), platform::NaarAnsi(tcp_client_kruizing->errorString()));
       });
     }
     kruisingVerbindenSinds_ = u_tick::GeefTickCount();

@@ -20,6 +20,7 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_f_mdi.h"
+#include "verbinding.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
 #include "u_tick.h"
@@ -41,20 +42,6 @@ bool NetwVlag(const std::string& Data) { return !Data.empty() && static_cast<uin
 
 int NetwWoord(const std::string& Data, std::size_t Pos) {
   return Data.size() >= Pos + 2 ? u_varnet::DecodeerWoord(Data.substr(Pos, 2)) : -1;
-}
-
-// The Qt socket errors as the codes the client reacts to.
-int NetwFoutCode(QAbstractSocket::SocketError Fout) {
-  switch (Fout) {
-    case QAbstractSocket::ConnectionRefusedError: return 10061;
-    case QAbstractSocket::SocketTimeoutError: return 10060;
-    case QAbstractSocket::HostNotFoundError: return 11001;
-    case QAbstractSocket::NetworkError: return 10050;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    default: return 10000 + static_cast<int>(Fout);
-  }
 }
 
 }  // namespace
@@ -147,7 +134,7 @@ void Tf_mdi::VerbindNetwerk() {
     connect(TCPClient1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError Fout) {
       // A server's close comes as the close event.
       if (Fout == QAbstractSocket::RemoteHostClosedError) return;
-      TCPClient1Error(NetwFoutCode(Fout), platform::NaarAnsi(TCPClient1->errorString()));
+      TCPClient1Error(platform::SocketFoutCode(Fout), platform::NaarAnsi(TCPClient1->errorString()));
     });
   }
   if (!netTimer_) {

@@ -430,4 +430,17 @@ void TNepVerbinding::Lijn(const std::string& tekst) {
   if (OnLijn) OnLijn(tekst);
 }
 
+int SocketFoutCode(int QtFout) {
+  switch (static_cast<QAbstractSocket::SocketError>(QtFout)) {
+    case QAbstractSocket::ConnectionRefusedError: return 10061;
+    case QAbstractSocket::SocketTimeoutError: return 10060;
+    case QAbstractSocket::HostNotFoundError: return 11001;
+    case QAbstractSocket::NetworkError: return 10050;
+    case QAbstractSocket::SocketAccessError: return 10013;
+    case QAbstractSocket::SocketResourceError: return 10055;
+    case QAbstractSocket::AddressInUseError: return 10048;
+    default: return 10000 + QtFout;
+  }
+}
+
 }  // namespace platform

@@ -177,4 +177,9 @@ class TNepVerbinding : public TVerbinding {
   std::string fout_;
 };
 
+// A socket error of Qt (QAbstractSocket::SocketError) as the error number the
+// network and crossing clients react to: refused 10061, time-out 10060, host
+// not found 11001, a few others by their meaning, the rest 10000 + Qt's number.
+int SocketFoutCode(int QtFout);
+
 }  // namespace platform
