@@ -114,16 +114,20 @@ TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
   const TGrijs database = TekstBeeld("Database: Demo", "QLabel");
   QImage laatste;
   TTreffer menuPlek, databasePlek;
+  // Under the sanitizers on a small machine the start takes long: the wait
+  // ends as soon as both texts stand on the screen.
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 60000 && programma.state() == QProcess::Running && !(menuPlek.Gevonden() && databasePlek.Gevonden())) {
-    QThread::msleep(250);
+  while (t.elapsed() < 300000 && programma.state() == QProcess::Running &&
+         !(menuPlek.Gevonden() && databasePlek.Gevonden())) {
+    QThread::msleep(1000);
     laatste = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const TGrijs scherm = NaarGrijs(laatste);
     menuPlek = Zoek(scherm, menu);
     databasePlek = Zoek(scherm, database);
   }
   laatste.save(QString(ZORV_SCHERMBEELD));
+  SCOPED_TRACE(std::string("scherm na ") + std::to_string(t.elapsed() / 1000) + " s: " + ZORV_SCHERMBEELD);
   const std::string uitvoer = programma.readAllStandardError().toStdString();
   EXPECT_TRUE(menuPlek.Gevonden()) << "het menu \"Algemeen\" staat niet op het scherm (beste plek "
                                     << menuPlek.fouten << " pixels anders); " << uitvoer;
