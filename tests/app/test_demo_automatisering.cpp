@@ -23,6 +23,7 @@
 #include "berichten.h"
 #include "demohulp.h"
 #include "demomaker.h"
+#include "demotreinen.h"
 #include "mdihulp.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
@@ -100,16 +101,9 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
   void LaadEnPlaats() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
     ASSERT_NO_FATAL_FAILURE(NieuwVenster());
-    u_varfilbaan::OpenSave(2);
-    while (u_varfilbaan::LeesLsav()) {
-      const u_varfilbaan::TFileLsav r = *u_varfilbaan::RecLsav;
-      u_lok::TLokRij* rij = mdi->ZoekLok(r.LokId);
-      ASSERT_NE(rij, nullptr) << r.LokId;
-      u_varrdn::TBlok* b = mdi->ZoekBlok(r.HuidigBlok);
-      ASSERT_NE(b, nullptr);
-      for (int p : demo::Punten(b->Nummer)) mdi->GeefBezet(p)->ZetBezet(true);
-      u_lok::ZetVorigBlok(rij, mdi->ZoekBlok(r.VorigBlok));
-      u_lok::ZetInBlok(rij, b);
+    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
+    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
+    for (auto [rij, b] : geplaatst) {
       treinen.push_back(rij);
       startBlok[rij] = b;
     }

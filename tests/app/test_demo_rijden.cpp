@@ -13,6 +13,7 @@
 #include "berichten.h"
 #include "demohulp.h"
 #include "demomaker.h"
+#include "demotreinen.h"
 #include "mdihulp.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
@@ -80,18 +81,12 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
     mdi->Aanmaken_Locomotieven();
     ASSERT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 
-    u_varfilbaan::OpenSave(2);
-    while (u_varfilbaan::LeesLsav()) {
-      const u_varfilbaan::TFileLsav r = *u_varfilbaan::RecLsav;
-      u_lok::TLokRij* rij = mdi->ZoekLok(r.LokId);
-      ASSERT_NE(rij, nullptr) << r.LokId;
-      Verloop& v = treinen[r.LokId];
+    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
+    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
+    for (auto [rij, blok] : geplaatst) {
+      Verloop& v = treinen[rij->LokId];
       v.rij = rij;
-      v.start = mdi->ZoekBlok(r.HuidigBlok);
-      ASSERT_NE(v.start, nullptr);
-      for (int p : demo::Punten(v.start->Nummer)) mdi->GeefBezet(p)->ZetBezet(true);
-      u_lok::ZetVorigBlok(rij, mdi->ZoekBlok(r.VorigBlok));
-      u_lok::ZetInBlok(rij, v.start);
+      v.start = blok;
       ASSERT_EQ(v.start->Lok, rij);
       v.blokken.push_back(v.start->Nummer);
     }

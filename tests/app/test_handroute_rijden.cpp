@@ -13,6 +13,7 @@
 #include "berichten.h"
 #include "demohulp.h"
 #include "demomaker.h"
+#include "demotreinen.h"
 #include "mdihulp.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
@@ -70,17 +71,8 @@ class DemoRit : public ::testing::Test {
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();
     ASSERT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
-    u_varfilbaan::OpenSave(2);
-    while (u_varfilbaan::LeesLsav()) {
-      const u_varfilbaan::TFileLsav r = *u_varfilbaan::RecLsav;
-      u_lok::TLokRij* rij = mdi->ZoekLok(r.LokId);
-      ASSERT_NE(rij, nullptr) << r.LokId;
-      u_varrdn::TBlok* b = mdi->ZoekBlok(r.HuidigBlok);
-      ASSERT_NE(b, nullptr);
-      for (int p : demo::Punten(b->Nummer)) mdi->GeefBezet(p)->ZetBezet(true);
-      u_lok::ZetVorigBlok(rij, mdi->ZoekBlok(r.VorigBlok));
-      u_lok::ZetInBlok(rij, b);
-    }
+    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
+    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
     mdi->CommGereed = true;  // no port: the run needs no handshake
     mdi->IsNT = false;       // the cycle does not sleep
     mdi->EventsVanaf = 0;
