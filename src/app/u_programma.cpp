@@ -13,6 +13,7 @@
 #include "berichten.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_f_perc.h"
 #include "u_varia.h"
 
 namespace u_programma {
@@ -241,7 +242,15 @@ TVensters MaakVensters() {
   TVensters v;
   v.Mdi = MdiMaker() ? MdiMaker()() : std::make_unique<u_f_mdi::Tf_mdi>();
   v.Mdi->FormCreate(v.Mdi.get());
-  if (VoortgangMaker()) v.Voortgang = VoortgangMaker()();
+  if (VoortgangMaker()) {
+    v.Voortgang = VoortgangMaker()();
+  } else {
+    // The one progress window of the run; it stays hidden until a long
+    // operation shows it.
+    auto perc = std::make_unique<u_f_perc::Tf_perc>();
+    u_f_perc::f_perc = perc.get();
+    v.Voortgang = std::move(perc);
+  }
   return v;
 }
 

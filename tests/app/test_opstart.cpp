@@ -20,6 +20,7 @@
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "instellinghulp.h"
+#include "u_f_perc.h"
 #include "u_programma.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -378,7 +379,11 @@ TEST_F(Opstart, TheCreationChoosesTheDatabaseAndTheFirstShowingLoadsItInOrder) {
   EXPECT_TRUE(u_varia::DatabaseGeldig);
   EXPECT_EQ(u_varia::BasisDir, map.Pad() + "databases");
   EXPECT_EQ(mdi.StandDatum, U_basis::GeefDatumTekst());
-  EXPECT_FALSE(v.Voortgang);
+  // The progress window exists from the start, hidden, and is the one the
+  // long operations show.
+  ASSERT_TRUE(v.Voortgang);
+  EXPECT_EQ(u_f_perc::f_perc, v.Voortgang.get());
+  EXPECT_FALSE(v.Voortgang->isVisible());
   // Nothing is loaded and nothing is opened before the window shows.
   EXPECT_TRUE(mdi.LokRijen.empty());
   EXPECT_FALSE(mdi.com_digitaal->IsVerbonden());
