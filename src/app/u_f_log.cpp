@@ -32,6 +32,8 @@
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_systemen.h"
+#include "u_lok_rij.h"
+#include "u_varrdn_bezet.h"
 #include "u_tick.h"
 #include "u_varia.h"
 
@@ -128,6 +130,10 @@ Tf_log::Tf_log(QMdiArea* Area) : Tf_child(Area) {
   pag_tabs->setCurrentIndex(0);
   ZetBezetPagina();
   LeesInstellingen();
+  // Made again while a database loads, with "Communicatielogging klein" set:
+  // the log starts minimised.
+  if (u_f_mdi::f_mdi && u_f_mdi::f_mdi->IsDatabaseLaden() && U_basis::LeesInstelling("Alg", "comlog", false))
+    Kader()->setWindowState(Kader()->windowState() | Qt::WindowMinimized);
 }
 
 Tf_log::~Tf_log() { VoorVrijgeven(); }
@@ -615,6 +621,23 @@ void Tf_log::ToonBlokkaart(int Kaart, int Waarde, bool Gevoed) {
   for (size_t i = 0; i < spn_blokkaart.size(); ++i)
     if (spn_blokkaart[i]->value() == Kaart)
       lbl_kaartwaarde[i]->setText(QString::number(Waarde) + (Gevoed ? " V" : " A"));
+}
+
+void Tf_log::ToonBlokkaarten() {
+  u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
+  if (!mdi) return;
+  for (size_t i = 0; i < spn_blokkaart.size(); ++i) {
+    const int kaart = spn_blokkaart[i]->value();
+    std::string tekst;
+    for (int d = 1; d <= 4; ++d) tekst += mdi->IsBezetmeldpuntBezet(kaart * 10 + d) ? 'x' : '-';
+    if (const u_varrdn::TBezetmelder* module = mdi->ZoekBezetmelder(kaart, 0)) {
+      if (module->Lok)
+        tekst += " " + std::to_string(module->Lok->Adres());
+      else
+        tekst += " ---";
+    }
+    lbl_kaartmelders[i]->setText(Q(tekst));
+  }
 }
 
 int Tf_log::GeefTestWaarde(int Index) const {

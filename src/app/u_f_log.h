@@ -70,6 +70,9 @@ class Tf_log : public u_f_child::Tf_child {
   void VulBezetSimulatie();
   // A card value on the monitors of that card ("V" powered, "A" not).
   void ToonBlokkaart(int Kaart, int Waarde, bool Gevoed);
+  // Every monitor: its card's four detectors ("x" occupied, "-" free) and the
+  // decoder address of the loco bound to the card's module (" ---": none).
+  void ToonBlokkaarten();
   // The hand-controller aids by index (0 speed, 1 forward, 2 F1, 3 light,
   // 4..7 the HCCM boxes); other indexes give 0.
   int GeefTestWaarde(int Index) const;

@@ -224,7 +224,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The loco overview's status panel (1 running locos, 2 kilometres).
   virtual void LokOverzichtStatus(int Paneel, const std::string& Tekst);
   // A database is being loaded (BezigMetLaden).
-  virtual bool IsBezigMetLaden() { return false; }
+  virtual bool IsBezigMetLaden() { return BezigMetLaden; }
 
  private:
   void MaakStatusBar();
@@ -1075,8 +1075,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij*) {}      // a run record's function file
   virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating
-  // The start-up window of a rebuild (its step count is not stored), shown.
-  virtual void MaakStartWindow();
+  // The start-up window, shown. A start or a change of database learns its
+  // number of steps; a rebuild of the diagram (Herbouw) does not.
+  virtual void MaakStartWindow(bool Herbouw = false);
   virtual void VrijStartWindow();
   // Yes/No question; true for Yes.
   virtual bool VraagJaNee(const std::string& Tekst);
@@ -1858,8 +1859,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Makes the area and sets it as the central widget (once).
   void MaakMdiArea();
   // ZetLaden's state: a database is being loaded (the child windows then
-  // leave the cursor alone). False until the services keep it.
-  virtual bool IsDatabaseLaden() const { return false; }
+  // leave the cursor alone).
+  virtual bool IsDatabaseLaden() const { return BezigMetLaden; }
   // Set while the main window changes to another database: table windows
   // then close without asking.
   bool WisseltDatabase = false;

@@ -9,6 +9,7 @@
 #include "U_basis.h"
 #include "berichten.h"
 #include "systeembronnen.h"
+#include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
@@ -310,6 +311,7 @@ void Tf_mdi::HoofdWerk() {
     if (EventsVanaf < u_varia::TickNu && !ma_noodstop->isChecked()) {
       u_varia::KnipperenActief = false;
       LeesEvents();
+      if (LogWindow) LogWindow->ToonBlokkaarten();
       VerwerkExterneTableaus();
       if (!ma_noodstop->isChecked()) {
         if (WachtOpWissels) WachtOpWissels = GeefAantalTeVerwerken() > 0;

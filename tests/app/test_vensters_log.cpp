@@ -11,13 +11,18 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "U_basis.h"
 #include "inifile.h"
+#include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_log.h"
+#include "u_lok_rij.h"
+#include "u_varrdn_bezet.h"
 
 namespace {
 
@@ -305,6 +310,68 @@ TEST_F(LogVenster, HandControllerAidsByIndex) {
   log.ToonBlokkaart(13, 9, false);
   EXPECT_EQ(log.lbl_kaartwaarde[2]->text().toStdString(), "7 V");
   EXPECT_TRUE(log.lbl_kaartwaarde[0]->text().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A main window whose detectors are occupied as the test says.
+class BezetMdi : public TestMdi {
+ public:
+  std::set<int> Bezet;
+  bool IsBezetmeldpuntBezet(int Nummer) override { return Bezet.count(Nummer) > 0; }
+};
+
+u_varrdn::TBezetmelder* VoegModuleToe(BezetMdi& mdi, int Nummer, const char* Soort) {
+  auto* m = new u_varrdn::TBezetmelder;
+  m->Nummer = static_cast<int16_t>(Nummer);
+  m->Soort = Soort;
+  mdi.Bezetmelders.push_back(m);
+  return m;
+}
+
+TEST_F(LogVenster, TheCardMonitorsShowTheirDetectorsAndTheLocoOfTheirModule) {
+  BezetMdi mdi;
+  mdi.Bezet = {121, 123, 134, 141};
+  Lokken lok({"Arend"});
+  lok.rijen[0]->Adres() = 27;
+  VoegModuleToe(mdi, 12, "2BK")->Lok = lok.rijen[0];
+  VoegModuleToe(mdi, 13, "2BK");
+  VoegModuleToe(mdi, 14, "DBA")->Lok = lok.rijen[0];
+  Tf_log log;
+  const int kaarten[] = {12, 13, 14, 0, 0, 0};
+  for (size_t i = 0; i < 6; ++i) log.spn_blokkaart[i]->setValue(kaarten[i]);
+  log.ToonBlokkaarten();
+  // Card 12 holds a loco, card 13 none; the module of card 14 is a block
+  // card of kind DBA, which names no loco here; card 0 has no module.
+  const std::vector<std::string> verwacht = {"x-x- 27", "---x ---", "x---", "----", "----", "----"};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(log.lbl_kaartmelders[i]->text().toStdString(), verwacht[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// "Communicatielogging klein": the log made again while a database loads
+// starts minimised; at any other time it opens as usual.
+TEST_F(LogVenster, WithComlogTheLogMadeWhileADatabaseLoadsStartsMinimised) {
+  testhulp::TijdelijkeMap data;
+  platform::ZetGebruikersDataMap(data.Pad());
+  TestMdi mdi;
+  mdi.MaakMdiArea();
+  struct Geval {
+    bool laden, comlog, klein;
+  };
+  for (const Geval g : {Geval{true, true, true}, Geval{false, true, false}, Geval{true, false, false}}) {
+    U_basis::SchrijfInstelling("Alg", "comlog", g.comlog);
+    mdi.BezigMetLaden = g.laden;
+    auto* log = new Tf_log(mdi.MdiArea);
+    EXPECT_EQ(bool(log->Kader()->windowState() & Qt::WindowMinimized), g.klein) << g.laden << g.comlog;
+    delete log->Kader();
+  }
+  mdi.BezigMetLaden = false;
+  platform::ZetGebruikersDataMap("");
 }
 
 }  // namespace
