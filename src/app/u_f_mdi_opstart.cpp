@@ -4,7 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractScrollArea>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -195,6 +200,47 @@ void Tf_mdi::FormCreate(QObject*) {
 
 // ---- The application's message hook ----
 
+namespace {
+
+// The widget of the active child window in the area; nil when none.
+QWidget* HaakActiefKind(const Tf_mdi& Mdi) {
+  QMdiSubWindow* sub = Mdi.MdiArea ? Mdi.MdiArea->activeSubWindow() : nullptr;
+  return sub ? sub->widget() : nullptr;
+}
+
+// Tab and Shift+Tab step the active live diagram through its pages; the
+// block editor and the designer, which move their selection, are not part
+// of this program.
+void TabInActiefVenster(Tf_mdi& Mdi, bool Terug) {
+  QWidget* actief = HaakActiefKind(Mdi);
+  if (!actief || !Mdi.Baanoverzicht || actief != Mdi.Baanoverzicht->Venster()) return;
+  auto* tabs = actief->findChild<QTabBar*>();
+  if (!tabs || tabs->count() < 2) return;
+  const int n = tabs->count();
+  Mdi.KiesBaanoverzichtPagina((tabs->currentIndex() + (Terug ? n - 1 : 1)) % n);
+}
+
+// Over the active loco overview the wheel scrolls its list (a page with
+// Ctrl), never the value of the cell under the mouse. True when handled.
+bool WielNaarOverzicht(Tf_mdi& Mdi, QObject* Object, QWheelEvent* Wiel) {
+  QWidget* actief = HaakActiefKind(Mdi);
+  auto* doel = qobject_cast<QWidget*>(Object);
+  if (!actief || actief->objectName() != "f_over" || !doel || (doel != actief && !actief->isAncestorOf(doel)))
+    return false;
+  auto* lijst = actief->findChild<QAbstractScrollArea*>();
+  const int dy = Wiel->angleDelta().y();
+  if (!lijst || dy == 0) return false;
+  const bool pagina = Wiel->modifiers() & Qt::ControlModifier;
+  QScrollBar* balk = lijst->verticalScrollBar();
+  if (dy > 0)
+    balk->triggerAction(pagina ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub);
+  else
+    balk->triggerAction(pagina ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderSingleStepAdd);
+  return true;
+}
+
+}  // namespace
+
 bool Tf_mdi::eventFilter(QObject* Object, QEvent* Event) {
   if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape &&
       !static_cast<QKeyEvent*>(Event)->isAutoRepeat() && u_varia::DigitaalSysteem != 5 && ma_centrale &&
@@ -202,6 +248,15 @@ bool Tf_mdi::eventFilter(QObject* Object, QEvent* Event) {
     // Only the key press of the window that has the focus; the key still
     // goes on to its window.
     if (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this)) WisselNoodstop();
+  }
+  if (Event->type() == QEvent::KeyPress) {
+    auto* toets = static_cast<QKeyEvent*>(Event);
+    const bool tab = toets->key() == Qt::Key_Tab || toets->key() == Qt::Key_Backtab;
+    if (tab && !(toets->modifiers() & Qt::ControlModifier) && !DialoogActief && !ZoekKindWindow("f_test") &&
+        (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this)))
+      TabInActiefVenster(*this, toets->key() == Qt::Key_Backtab || (toets->modifiers() & Qt::ShiftModifier));
+  } else if (Event->type() == QEvent::Wheel) {
+    if (WielNaarOverzicht(*this, Object, static_cast<QWheelEvent*>(Event))) return true;
   }
   return QMainWindow::eventFilter(Object, Event);
 }

@@ -16,6 +16,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "mdihulp.h"
+#include "nepbaanoverzicht.h"
 #include "tijdelijkemap.h"
 #include "u_bnvar.h"
 #include "u_lok.h"
@@ -31,39 +32,6 @@ namespace {
 using u_varrdn::TBezet;
 using u_varrdn::TBlok;
 
-// A diagram with one line group (number 7) and the two checks it reports.
-class NepBaanoverzicht : public u_baanoverzicht::TBaanoverzicht {
- public:
-  explicit NepBaanoverzicht(QWidget* ouder) : venster_(new QWidget(ouder)), lijn_(venster_) { lijn_.Nummer = 7; }
-  QWidget* Venster() override { return venster_; }
-  void LeesPaginas() override {}
-  void BouwBaanoverzicht() override { ++Gebouwd; }
-  void BijwerkenObjectFunctieDec() override {}
-  void LeesHandStraatRegel(const u_varfilbaan::TFileWstr&) override {}
-  void LeesHandStraatBlokken() override {}
-  void ToonStartPagina() override {}
-  void KoppelTeksten() override {}
-  void StopTekenen() override {}
-  u_bnvar::TLijnen* ZoekLijnen(int n) override { return n == 7 ? &lijn_ : nullptr; }
-  u_bnvar::THandPunt* ZoekHandPunt(int) override { return nullptr; }
-  u_f_baov::TInBlok* ZoekInBlok(int) override { return nullptr; }
-  ::Wissels::TDraaischijf* ZoekDraaischijf(int) override { return nullptr; }
-  ::Wissels::TSchakelaar* ZoekSchakelaar(int) override { return nullptr; }
-  ::Wissels::TPijl* ZoekPijl(int) override { return nullptr; }
-  void KoppelInBlok(u_f_baov::TInBlok*, int) override {}
-  const std::vector<::Wissels::TWisselPre*>& Elementen() const override { return elementen_; }
-  int DubbelSeinAdres() const override { return DubbelSein; }
-  int DubbelVerkeerslichtBlok() const override { return 0; }
-
-  static inline int DubbelSein = 0;
-  int Gebouwd = 0;
-  u_bnvar::TLijnen* Lijn() { return &lijn_; }
-
- private:
-  QWidget* venster_;
-  u_bnvar::TLijnen lijn_;
-  std::vector<::Wissels::TWisselPre*> elementen_;
-};
 
 // The main window with its builders in reach and objects that fail on request.
 class OpbouwMdi : public u_f_mdi::Tf_mdi {
