@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPalette>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -286,6 +287,19 @@ void Tf_childini::Vernieuw() {
   KleurRegels();
   lst_records->viewport()->update();
   VernieuwKop();
+}
+
+void Tf_childini::KleurCheckListbox(QListWidget* Box) {
+  if (!Box) return;
+  const bool bewerkt = (Status == kStatusWijzigen || Status == kStatusNieuw) && Box->property("Tag").toInt() == 1;
+  QPalette kleuren = Box->palette();
+  const QColor tekst = bewerkt ? QApplication::palette().color(QPalette::Active, QPalette::Text)
+                               : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  kleuren.setColor(QPalette::Active, QPalette::Text, tekst);
+  kleuren.setColor(QPalette::Inactive, QPalette::Text, tekst);
+  Box->setPalette(kleuren);
+  Box->clearSelection();
+  Box->setCurrentRow(-1);
 }
 
 // ---- Showing and hiding ----

@@ -136,6 +136,10 @@ class Tf_childini : public u_f_child::Tf_child {
   void WisHerbouwBijSluiten() { HerbouwBijSluiten = false; }
   void VerbiedAnnuleren() { MagAnnuleren = false; }
   void Vernieuw();
+  // A check-list box in the menu-text colour while a record is edited or new
+  // and the box takes part (its "Tag" property 1), else greyed as an inactive
+  // caption; nothing stays selected.
+  void KleurCheckListbox(QListWidget* Box);
   bool MagVerwijderenNetwerk();
   bool MagWijzigenNetwerk(const std::string& Oud, const std::string& Nieuw, const std::string& Veld);
   bool HeeftExport() const { return !TabelCode.empty(); }

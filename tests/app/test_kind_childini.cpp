@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -252,6 +253,34 @@ TEST_F(KindTabel, Inschakeling) {
   venster->VerwijderenToegestaan = true;
   venster->ZetMenus();
   EXPECT_TRUE(venster->me_del->isEnabled()) << "deleting allowed on its own";
+}
+
+// A check-list box shows its texts in full colour only while a record is
+// edited or new and the box takes part; nothing stays selected.
+TEST_F(KindTabel, CheckListboxKleur) {
+  Open();
+  QListWidget box;
+  box.addItems({"F1", "F2"});
+  const QColor vol = QApplication::palette().color(QPalette::Active, QPalette::Text);
+  const QColor grijs = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  ASSERT_NE(vol, grijs);
+  struct Geval {
+    uint8_t status;
+    int tag;
+    bool vol;
+  };
+  const Geval gevallen[] = {{ci::kStatusBladeren, 1, false}, {ci::kStatusWijzigen, 1, true},
+                            {ci::kStatusNieuw, 1, true},     {ci::kStatusWijzigen, 0, false}};
+  for (const Geval& g : gevallen) {
+    venster->Status = g.status;
+    box.setProperty("Tag", g.tag);
+    box.setCurrentRow(1);
+    venster->KleurCheckListbox(&box);
+    EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Text), g.vol ? vol : grijs)
+        << int(g.status) << "/" << g.tag;
+    EXPECT_TRUE(box.selectedItems().isEmpty());
+  }
+  venster->Status = ci::kStatusBladeren;
 }
 
 // A copy knows the record it came from only while it is first shown.
