@@ -13,6 +13,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mome.h"
 #include "u_f_mdi_instellingen.h"
 #include "u_varia.h"
 
@@ -108,6 +109,9 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
       AllesOpnieuwZetten = false;
       return;
     case TInstBuur::StartWindowStap:
+      // The database's settings file is open now: the start-up window takes
+      // the number of steps it learned for this database.
+      if (StartWindow) StartWindow->LeesAantalStappen();
       ToonOpstartStap("");
       return;
     case TInstBuur::HerstelPosities:

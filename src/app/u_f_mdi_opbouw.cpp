@@ -962,7 +962,7 @@ void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
     return;
   }
   ZetOverzichtBijwerken(false);
-  MaakStartWindow();
+  MaakStartWindow(true);
   auto afronden = [this] {
     VrijStartWindow();
     BaanoverzichtOud = false;

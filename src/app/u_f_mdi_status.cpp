@@ -263,10 +263,10 @@ void Tf_mdi::ToonOpstartStap(const std::string& Tekst) {
   if (StartWindow) StartWindow->VolgendeStap();
 }
 
-void Tf_mdi::MaakStartWindow() {
+void Tf_mdi::MaakStartWindow(bool Herbouw) {
   if (!StartWindow) StartWindow = new u_f_mome::Tf_mome(this);
   // A rebuild takes fewer steps than a start: its count is not kept.
-  StartWindow->BewaarNiet();
+  if (Herbouw) StartWindow->BewaarNiet();
   StartWindow->ProgressBar1->setValue(0);
   StartWindow->show();
   QCoreApplication::processEvents();

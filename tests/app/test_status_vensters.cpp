@@ -161,7 +161,7 @@ TEST(StartVenster, TheMainWindowsStartUpStepsAdvanceTheBarAndARebuildDoesNotStor
   // Without the window a step does nothing.
   mdi.ToonOpstartStap("Aanmaken blokgegevens");
 
-  mdi.MaakStartWindow();
+  mdi.MaakStartWindow(true);
   ASSERT_NE(mdi.StartWindow, nullptr);
   EXPECT_FALSE(mdi.StartWindow->isHidden());
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->value(), 0);
@@ -176,12 +176,23 @@ TEST(StartVenster, TheMainWindowsStartUpStepsAdvanceTheBarAndARebuildDoesNotStor
   EXPECT_EQ(mdi.StartWindow, nullptr);
   EXPECT_EQ(ini.StatusBar(), 40);
 
-  // The window of a start stores what it counted.
-  mdi.StartWindow = new u_f_mome::Tf_mome(&mdi);
-  mdi.StartWindow->show();
+  // The window of a start (or of a change of database) reads the learned
+  // count and stores what it counted.
+  mdi.MaakStartWindow();
+  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 40);
   for (int i = 0; i < 4; ++i) mdi.ToonOpstartStap("stap");
   mdi.VrijStartWindow();
   EXPECT_EQ(ini.StatusBar(), 4);
+
+  // Made before the database's settings file is open, it takes the learned
+  // count as soon as that file is opened.
+  auto bestand = std::move(u_varia::IniFile);
+  mdi.MaakStartWindow();
+  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 22);
+  u_varia::IniFile = std::move(bestand);
+  mdi.InstBuur(u_f_mdi::Tf_mdi::TInstBuur::StartWindowStap);
+  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 4);
+  mdi.VrijStartWindow();
 }
 
 TEST(StartVenster, AScreenWithFewColoursGetsTheBlackAndWhitePicture) {
