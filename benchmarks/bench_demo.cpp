@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "mappen.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
+#include "u_programma.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
@@ -73,3 +75,50 @@ BENCHMARK(BM_OpenDemo)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return benchhulp::DraaiBenchmarks(argc, argv, true); }
+
+// From the start of the windows to the first paint of the main window: the
+// program body makes the main window and the progress window (the main
+// window's creation chooses the demo), the first showing loads the database,
+// builds the model and the live diagram and restores the shipped state, and
+// the window is painted once. Each iteration starts without a copy of the
+// demo, as the first start of a user does, and closes the window again.
+void BM_StartTotEersteTekening(benchmark::State& state) {
+  const char* env = std::getenv("ZORV_DEMODB");
+  const std::string verzonden = env ? env : platform::ProgrammaMap() + "../src/DemoDB";
+  QTemporaryDir programma, gebruiker;
+  if (!QFile::link(QString::fromStdString(verzonden), programma.path() + "/DemoDB")) {
+    state.SkipWithError("geen demodatabase");
+    return;
+  }
+  platform::ZetProgrammaMap(programma.path().toStdString() + "/");
+  platform::ZetGebruikersDataMap(gebruiker.path().toStdString() + "/");
+  u_varia::BasisDir.clear();
+  u_varia::DatabaseNaam.clear();
+  u_f_baov::RegistreerBaanoverzicht();
+  platform::BerichtVanger vanger;
+  size_t lokken = 0;
+  int breedte = 0;
+  for (auto _ : state) {
+    QDir(QString::fromStdString(U_basis::BepaalDataMap())).removeRecursively();
+    u_programma::ZetStandaardOpties();
+    u_programma::TVensters v = u_programma::MaakVensters();
+    v.Mdi->show();
+    const QPixmap beeld = v.Mdi->grab();
+    breedte = beeld.width();
+    lokken = v.Mdi->LokRijen.size();
+    state.PauseTiming();
+    v.Mdi->close();
+    v.Voortgang.reset();
+    v.Mdi->FormDestroy(v.Mdi.get());
+    v.Mdi.reset();
+    u_varfil::SluitAlleFiles();
+    u_varia::IniFile.reset();
+    state.ResumeTiming();
+  }
+  state.counters["lokken"] = static_cast<double>(lokken);
+  state.counters["breedte"] = breedte;
+  u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+  platform::ZetProgrammaMap("");
+  platform::ZetGebruikersDataMap("");
+}
+BENCHMARK(BM_StartTotEersteTekening)->Unit(benchmark::kMillisecond);
