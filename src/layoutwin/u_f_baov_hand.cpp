@@ -17,6 +17,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_baov.h"
+#include "u_lok_centrale.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
@@ -870,9 +871,11 @@ u_varrdn::TBlok* Tf_baov::KiesBlokNaHandStraat(u_lok::TLokRij*, const std::vecto
 }
 
 void Tf_baov::KoppelBlokkaarten(int KaartA, int KaartB, bool RichtingWissel) {
-  if (model_)
-    model_->SchrijfLog(64, "Tf_baov.StuurBlokkaartRichtingen: aanvullen! " + std::to_string(KaartA) + "-" +
-                               std::to_string(KaartB) + (RichtingWissel ? " (richtingwissel)" : ""));
+  // A card number outside the station's range links nothing. The flag goes
+  // out as the engine gives it when it chains a train's modules.
+  if (KaartA < 0 || KaartA > 0xFFFF || KaartB < 0 || KaartB > 0xFFFF) return;
+  u_lok::CentraleDiensten().DinKoppelBlokkaart(static_cast<uint16_t>(KaartA), static_cast<uint16_t>(KaartB),
+                                               RichtingWissel);
 }
 
 void Tf_baov::MarkeerLocFuncties(u_lok::TLokRij* Lok) {

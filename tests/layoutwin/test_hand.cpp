@@ -6,9 +6,12 @@
 #include <QMenu>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "baovhulp.h"
 #include "u_lok.h"
+#include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_sleep.h"
 #include "u_tick.h"
@@ -417,6 +420,24 @@ TEST_F(HandTest, ALocomotiveThatLeftTheRunRecordsIsNotPutBack) {
   EXPECT_EQ(lok->HuidigBlok, nullptr);
   EXPECT_EQ(b2->Lok, nullptr);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// DINAMO: the block cards of a set route are linked to the station pair by
+// pair, with the direction flag where the groups differ.
+TEST_F(HandTest, BlockCardsOfARouteAreLinkedPairByPair) {
+  struct Koppelingen : u_lok::TCentraleDiensten {
+    std::vector<std::tuple<int, int, bool>> links;
+    void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gewijzigd) override {
+      links.emplace_back(Van, Naar, Gewijzigd);
+    }
+  } centrale;
+  u_lok::ZetCentraleDiensten(&centrale);
+  b->StuurBlokkaartRichtingen({{3, false}});
+  EXPECT_TRUE(centrale.links.empty()) << "one card links nothing";
+  b->StuurBlokkaartRichtingen({{3, false}, {4, false}, {7, true}, {-1, true}});
+  u_lok::ZetCentraleDiensten(nullptr);
+  const std::vector<std::tuple<int, int, bool>> verwacht = {{3, 4, false}, {4, 7, true}};
+  EXPECT_EQ(centrale.links, verwacht);
 }
 
 TEST_F(HandTest, TeardownReleasesTheRoutesAndForgetsWaitingPairs) {
