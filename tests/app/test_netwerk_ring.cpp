@@ -12,8 +12,11 @@
 // so no block at all was free and every hand-over was refused.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
+#include "Sein.h"
 #include "ansi.h"
 #include "databasehulp.h"
 #include "mdihulp.h"
@@ -226,4 +229,21 @@ TEST_F(NetwerkRing, AnAcceptedHandOverIsAnsweredAndTheTrainRunsOnRoundTheRing) {
   EXPECT_TRUE(server.Van(22, 1).empty());
   EXPECT_TRUE(server.Van(23, 1).empty());
   EXPECT_TRUE(server.Van(26, 1).empty());
+}
+
+// A network signal PC 2 reports in block 2 appears on this PC's diagram and
+// shows the aspect PC 2 sends, whatever this PC's own cycle decides.
+TEST_F(NetwerkRing, AnotherPcsNetworkSignalShowsOnTheDiagramWithItsAspect) {
+  ASSERT_NE(mdi->Baanoverzicht, nullptr);
+  server.Stuur(1, 80, u_varnet::CodeerWoord(102) + std::string(1, '\0'));
+  Barriere();
+  auto* sein = dynamic_cast<Wissels::TSein*>(Blok(2)->SeinBeeldElement.data());
+  ASSERT_NE(sein, nullptr);
+  const auto& elementen = mdi->Baanoverzicht->Elementen();
+  EXPECT_NE(std::find(elementen.begin(), elementen.end(), sein), elementen.end());
+  server.Stuur(1, 82, u_varnet::CodeerWoord(102) + '\x01' + u_varnet::CodeerWoord(60) + '\x01');
+  Barriere();
+  for (int i = 0; i < 10; ++i) Cyclus();
+  EXPECT_EQ(sein->SeinStand, Wissels::ssVeilig);
+  EXPECT_EQ(sein->SnelheidsLimiet, 60);
 }
