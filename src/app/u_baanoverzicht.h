@@ -111,6 +111,13 @@ class TBaanoverzicht {
   virtual bool GeefHandStraatVanLokVrij(u_lok::TLokRij*) { return false; }
   // ==== end hand routes a hand-driven locomotive walks ====
 
+  // ==== A block's mirrored network signal (u_f_baov_blokseinbeeld.cpp) ====
+  // Makes the signal picture a block shows for the network signal another
+  // PC reports in it, of signal system Soort; the diagram owns it. Nil
+  // when no picture could be made.
+  virtual QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok*, int /*Soort*/) { return nullptr; }
+  // ==== end a block's mirrored network signal ====
+
   // Every track element, in the order it was made.
   virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;
 

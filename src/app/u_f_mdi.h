@@ -2133,6 +2133,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
   void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
   // ==== end refresh of the layout overview ====
+  // ==== A block's mirrored network signal: the layout overview makes it ====
+  QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) override {
+    return Baanoverzicht ? Baanoverzicht->MaakBlokSeinBeeld(Blok, Soort) : nullptr;
+  }
+  // ==== end a block's mirrored network signal ====
   // ==== signal aspects and road-crossing lights (u_f_mdi_seinen) ====
   // A route through Sein leads into Blok: kept with the signal's control.
   void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;

@@ -589,6 +589,9 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void KiesHandmatigeRoute(THandPuntExtra* Van, THandPuntExtra* Naar, bool Automatisch) override;
   bool GeefHandStraatVanLokVrij(u_lok::TLokRij* Lok) override;
   // ==== end hand routes a hand-driven locomotive walks ====
+  // ==== A block's mirrored network signal (u_f_baov_blokseinbeeld.cpp) ====
+  QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) override;
+  // ==== end a block's mirrored network signal ====
   void MarkeerHandPunt(int Nummer);
   bool BestaatHandStraat(int A, int B);
   // The locomotive is an active run record.
