@@ -50,8 +50,10 @@ void Tf_mdi::BijwerkenAfhankelijkeWindows(const QObject* Venster) {
   const bool treintypes = naam == "f_type";
   if (!treintypes && naam != "f_aclo") return;
   // The windows are asked one by one; one may close another meanwhile.
+  // Tf_child has no meta-object of its own: the type is checked here.
   std::vector<QPointer<u_f_child::Tf_child>> kinderen;
-  for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) kinderen.emplace_back(kind);
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(w)) kinderen.emplace_back(kind);
   for (const QPointer<u_f_child::Tf_child>& kind : kinderen) {
     if (!kind || kind->WordtVernietigd() || kind == Venster) continue;
     const QString soort = kind->objectName();

@@ -129,6 +129,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
     }
   }
   RuimBesturingOp();
+  if (Baanoverzicht) Baanoverzicht->StopTekenen();
   // The state of a standing model is saved, unless the close just did (it
   // let go of what the blocks held after its save) or the first showing,
   // which restores the previous state, has not ended.
@@ -201,8 +202,10 @@ void Tf_mdi::FormDestroy(QObject*) {
   // Every child window, before the settings file goes: each can still store
   // its own place.
   stap("kindvensters", [this] {
+    // Tf_child has no meta-object of its own: the type is checked here.
     std::vector<QPointer<u_f_child::Tf_child>> kinderen;
-    for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) kinderen.emplace_back(kind);
+    for (QWidget* w : findChildren<QWidget*>())
+      if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(w)) kinderen.emplace_back(kind);
     for (const QPointer<u_f_child::Tf_child>& kind : kinderen)
       if (kind) SluitKindVenster(kind);
     if (MdiArea)
@@ -232,8 +235,10 @@ void Tf_mdi::SluitKindVenster(u_f_child::Tf_child* Kind) {
   if (!Kind) return;
   Kind->VoorVrijgeven();
   // The subwindow goes with its widget; a floating window goes itself.
-  QWidget* kader = Kind->Kader();
-  delete (kader && kader != Kind ? kader : Kind);
+  if (QMdiSubWindow* sub = Kind->SubWindow())
+    delete sub;
+  else
+    delete Kind;
 }
 
 bool Tf_mdi::IsNetwerkServerActief() { return IsSlotBezet(U_basis::BepaalDataMap(), kServerSlotNaam); }
