@@ -5,21 +5,30 @@
 // afsluiten" unless the network server program runs on this PC.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "U_basis.h"
 #include "U_exporthtml.h"
 #include "berichten.h"
 #include "inifile.h"
+#include "instellinghulp.h"
+#include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
+#include "u_f_baov.h"
 #include "u_f_child.h"
 #include "u_f_klok.h"
 #include "u_f_meld.h"
 #include "u_f_nstp.h"
+#include "u_f_over.h"
+#include "u_f_lory.h"
+#include "u_programma.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 #include "veilig.h"
 
@@ -173,6 +182,62 @@ TEST(Afsluiten, EndingThePcFollowsTheServerProgramAndTheNetworkSetting) {
     EXPECT_EQ(InLog(vanger, "het netwerkserverprogramma is actief"), g.pcAfsluiten && g.server);
   }
   u_varia::NetwerkAfsluiten = oud;
+}
+
+// The program's own windows on the ring database (tests/app/data/ring): the
+// main window made and shown by the program body, closed and destroyed.
+TEST(Afsluiten, TheWholeProgramWindowWithItsOwnWindowsGoesCleanly) {
+  testhulp::BewaardeVaria bewaard;
+  StandaardInstellingen instellingen;
+  LopendeKlok klok;
+  platform::BerichtVanger vanger;
+  testhulp::TijdelijkeMap map;
+  const std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
+  u_varfil::SluitAlleFiles();
+  u_varia::IniFile.reset();
+  u_varia::BasisDir.clear();
+  u_varia::DatabaseNaam.clear();
+  platform::ZetGebruikersDataMap(map.Pad() + "data");
+  platform::ZetProgrammaMap(map.Pad() + "programma");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map.Pad() + "programma")));
+  const std::string doel = map.Pad() + "databases/ring/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
+  for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
+    auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
+    ASSERT_TRUE(inhoud) << naam;
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
+  }
+  U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
+  U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
+  u_programma::ZetStandaardOpties();
+  u_f_baov::RegistreerBaanoverzicht();
+  u_f_over::RegistreerOverzicht();
+  u_f_lory::RegistreerRijwindow();
+  {
+    u_programma::TVensters v = u_programma::MaakVensters();
+    v.Mdi->show();
+    ASSERT_EQ(v.Mdi->LokRijen.size(), 1u);
+    ASSERT_NE(v.Mdi->f_over, nullptr);
+    ASSERT_NE(v.Mdi->MeldWindow, nullptr);
+    v.Mdi->ToonRijwindow(v.Mdi->LokRijen.front(), 0);
+    EXPECT_TRUE(v.Mdi->close());
+    v.Mdi->FormDestroy(v.Mdi.get());
+    EXPECT_EQ(v.Mdi->f_over, nullptr);
+    EXPECT_EQ(v.Mdi->LokInfoWindow, nullptr);
+    EXPECT_EQ(v.Mdi->MeldWindow, nullptr);
+    EXPECT_EQ(u_varia::IniFile, nullptr);
+    EXPECT_FALSE(InLog(vanger, "FormDestroy ("));
+  }
+  u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+  u_f_mdi::Tf_mdi::ZetLokVenstersFabriek({});
+  u_f_mdi::Tf_mdi::ZetRijwindowFabriek({});
+  u_varfil::SluitAlleFiles();
+  platform::ZetGebruikersDataMap("");
+  platform::ZetProgrammaMap("");
+  u_programma::ZetStandaardOpties();
+  u_varia::BasisDir = basisDir;
+  u_varia::DatabaseNaam = databaseNaam;
+  u_varia::DatabaseGeldig = false;
 }
 
 }  // namespace
