@@ -1073,7 +1073,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
   virtual void VernieuwInfo() {}                              // the information window
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
-  virtual void LeesLokFunctieBestand(u_lok::TLokRij*) {}      // a run record's function file
+  virtual void LeesLokFunctieBestand(u_lok::TLokRij* Rij);    // a run record's function settings
   virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating
   // The start-up window, shown. A start or a change of database learns its
   // number of steps; a rebuild of the diagram (Herbouw) does not.
@@ -2556,6 +2556,41 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end hand routes of hand-driven locomotives ====
+
+  // ==== Reloading, dependent windows and the end of the run (u_f_mdi_herladen.cpp) ====
+  // Sent to the open fixed-route and station-track windows when the train
+  // types (WParam 1) or the logical actions (WParam 2) were saved or deleted:
+  // they refresh their choices.
+  static constexpr int WM_KeuzesBijwerken = platform::WM_USER + 0x6B;
+  enum : int { kKeuzeTreintypes = 1, kKeuzeLogischeActies = 2 };
+  // Called by the train-type editor ("f_type") and the logical-action editor
+  // ("f_aclo") after a save or a delete; any other window changes nothing.
+  void BijwerkenAfhankelijkeWindows(const QObject* Venster);
+  // With a block-controlled system every feedback module forgets the loco.
+  void WisLokUitBezetmelders(u_lok::TLokRij* Rij);
+  // The menu "Onderhouden" (its entry in the menu bar); nil while absent.
+  QAction* OnderhoudenMenu() const;
+  // The lock file of the network server program on this PC.
+  static constexpr const char* kServerSlotNaam = "ToviZorvServ";
+  // The ways to end the desktop session after "Einde en &Pc afsluiten".
+  enum : int { kSessieAfmelden = 0, kSessieAfsluiten = 1 };
+
+ protected:
+  // Ends the desktop session (Afsluiten: the PC shuts down, else the user is
+  // logged off); the platform layer decides what it may do.
+  virtual void EindigSessie(bool Afsluiten);
+  // The network server program runs on this PC (its lock file is held).
+  virtual bool IsNetwerkServerActief();
+  // Runs the window's own teardown, then frees it with its frame.
+  void SluitKindVenster(u_f_child::Tf_child* Kind);
+
+ protected:
+  // The close saved the running state: the teardown that follows does not
+  // save it again over what the close left.
+  bool StandBewaardBijSluiten = false;
+
+ public:
+  // ==== end reloading, dependent windows and the end of the run ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

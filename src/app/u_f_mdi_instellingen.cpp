@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QToolBar>
 #include <exception>
 
 #include "U_basis.h"
@@ -12,6 +13,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
+#include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
 #include "u_f_mdi_instellingen.h"
@@ -131,6 +133,14 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
       return;
     case TInstBuur::InfoDienst:
       ZetInfoDienst();
+      return;
+    case TInstBuur::ZetToolbars:
+      // The toolbar "Vensters verplaatsen" comes with the toolbar menu; its
+      // setting is kept until then.
+      if (tb_algemeen) tb_algemeen->setVisible(ToolbarAlgemeen);
+      return;
+    case TInstBuur::KlokTijd:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
       return;
     case TInstBuur::LokOverzichtZichtbaar:
       if (f_over) {

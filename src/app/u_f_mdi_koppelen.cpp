@@ -1,11 +1,18 @@
 // Wiring the model after a load: what the tables hand to each other once the
 // run-time model exists.
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Sein.h"
+#include "ansi.h"
 #include "Wissels.h"
 #include "u_f_child.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
+#include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -17,10 +24,24 @@
 
 namespace u_f_mdi {
 
+namespace {
+
+// The whole text (spaces around it allowed) as a number; nullopt otherwise.
+std::optional<int> KoppelenGetal(const std::string& Tekst) {
+  const std::string t = platform::Trim(Tekst);
+  int waarde = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), waarde);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+  return waarde;
+}
+
+}  // namespace
+
 void Tf_mdi::BijwerkenTreintypeLijsten() {
-  // The start value of a logical action: 0 none, 1 the stored value,
-  // 2/4 true/false at loading (only before the first start of communication),
-  // 3/5 true/false at every load.
+  // 1. Every logical action: its start value (0 none, 1 the stored value,
+  // 2/4 true/false at loading, only before the first start of communication,
+  // 3/5 true/false at every load), the run records it watches by its list of
+  // loco ids, and its switches let go (step 2 links them again).
   if (u_varfil::LijstAclo)
     for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
       u_varfil::TFileAclo* actie = u_varfil::LijstAclo->Records(i);
@@ -31,10 +52,42 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
         case 5: actie->waarde = false; break;
         default: break;
       }
+      std::vector<u_lok::TLokRij*> lokken;
+      for (const std::string& item : platform::Splits(actie->locomotief, ','))
+        if (const std::optional<int> id = KoppelenGetal(item))
+          if (u_lok::TLokRij* rij = ZoekLok(*id)) lokken.push_back(rij);
+      u_lok::ZetBewaakteLokken(*actie, lokken);
+      if (auto it = LogicaStanden.find(actie); it != LogicaStanden.end())
+        it->second.Schakelaar = it->second.IndicatieSchakelaar = nullptr;
     }
-  // The run lists of the actions, the switches of the layout overview and
-  // the road-crossing controls come with their own run-time objects.
-  Aanvullen("BijwerkenTreintypeLijsten");
+
+  // 2. The switches of the layout overview: one that sets a logical action
+  // follows it; else one that names an action to show shows it.
+  if (const auto* elementen = BaanoverzichtElementen())
+    for (::Wissels::TWisselPre* e : *elementen) {
+      if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
+      auto* s = static_cast<::Wissels::TSchakelaar*>(e);
+      if (s->LogActie >= 1) {
+        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActie, u_varfil::LijstAclo)) Logica(a).Schakelaar = s;
+      } else if (s->LogActieToon != 0) {
+        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActieToon, u_varfil::LijstAclo))
+          Logica(a).IndicatieSchakelaar = s;
+      }
+    }
+
+  // 3. Road crossings: the blocks they cover start dark and follow them.
+  // The switch-off action is looked up by id whenever the lights step.
+  if (u_varfil::LijstKpnt)
+    for (int i = 0; i < u_varfil::LijstKpnt->Count(); ++i) {
+      u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i);
+      for (int32_t id : {k->blokid1, k->blokid2, k->blokid3, k->blokid4}) {
+        if (id < 1) continue;
+        if (u_varrdn::TBlok* b = ZoekBlok(id)) {
+          b->ZetSeinStand(0);
+          b->Overweg = k;
+        }
+      }
+    }
 }
 
 // ---- Block pairs -----------------------------------------------------------

@@ -14,6 +14,9 @@
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
+#include "u_lok_opdracht.h"
+#include "u_lok_tractie.h"
+#include "u_varrdn_acti.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -193,16 +196,39 @@ void Tf_mdi::VulStuurstandsRijwindows() {
 
 void Tf_mdi::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   if (!Rij || !Bevat(LokRijen, Rij)) return;
+  // 1. No drive window shows it any more.
   if (ActiefRijwindow && ActiefRijwindow->Lok == Rij) ActiefRijwindow = nullptr;
   for (TRijwindow* w : Rijwindows)
     if (w && w->Lok == Rij) {
       w->ZetLok(nullptr);
       break;
     }
-  LokOverzichtVerwijder(Rij);
-  u_varrdn::LokDiensten->HaalLokVanBaan(Rij);
+  // 2. Off the layout: a trailing unit goes with its leader, and the leader's
+  // multiple traction comes apart.
+  u_lok::TLokRij* leider = Rij;
+  if (Rij->TractieRol == 2 && Rij->Leider && Bevat(LokRijen, Rij->Leider)) leider = Rij->Leider;
+  if (u_varrdn::LokDiensten) u_varrdn::LokDiensten->HaalLokVanBaan(leider);
+  if (leider->TractieRol != 0) u_lok::WisBlokgegevens(leider, nullptr, 0, 0);
+  // 3. The locomotive stops; the ECoS lets go of it.
   Rij->HuidigeStap() = 0;
+  if (!WordtVernietigd) {
+    u_lok::StuurRijOpdracht(Rij, 0);
+    if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && com_digitaal && IsVerbonden(TPoort::Digitaal)) {
+      com_digitaal->EcosGeefLocVrij(static_cast<uint16_t>(Rij->EcosId));
+      com_digitaal->EcosStopVolgen(std::to_string(Rij->EcosId));
+    }
+  }
+  // 4. Out of every list that names it, then freed.
   std::erase(LokRijen, Rij);
+  // Also while the window goes: no row may keep the freed record.
+  LokOverzichtVerwijder(Rij);
+  for (u_varrdn::TActiObject* a : Acties)
+    if (a) a->VergeetLok(Rij);
+  for (u_varrdn::TActiObject* a : TijdActies)
+    if (a) a->VergeetLok(Rij);
+  WisLokUitBezetmelders(Rij);
+  for (u_varrdn::TBlok* b : Blokken)
+    if (b) b->WisVerwachteLok(Rij);
   u_lok::VernietigLokRij(Rij);
 }
 

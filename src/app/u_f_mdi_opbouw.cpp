@@ -5,6 +5,7 @@
 // Every builder leaves out what it cannot build and says so; the build goes
 // on with the rest. An error of a database file itself passes on to the
 // caller, after the unknown detector references have been reported.
+#include <QAction>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -946,13 +947,54 @@ bool Tf_mdi::SchrijfRemgegevens(const std::string& Map) {
 
 // ---- Rebuild ----
 
-void Tf_mdi::HerlaadGegevens(bool) {
-  Aanmaken_Blokgegevens();
-  if (LokRijen.empty())
-    Aanmaken_Locomotieven();
-  else
-    LeesLokFuncties();
-  LeesRemgegevens();
+void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
+  // The model cannot be rebuilt under a running control cycle; a deferred
+  // reload ("$$") switched the overview off, which comes back on here.
+  if (BesturingBezig()) {
+    SchrijfLog(64, "Herladen gegevens: niet mogelijk terwijl de communicatie loopt");
+    ZetOverzichtBijwerken(true);
+    return;
+  }
+  // The model is built on empty lists: one still standing goes first, as
+  // the rebuild command would have freed it.
+  if (!ModelVrijgegeven() && !VerwijderModel(AlleenFuncties)) {
+    ZetOverzichtBijwerken(true);
+    return;
+  }
+  QAction* onderhouden = OnderhoudenMenu();
+  const bool onderhoudenAan = onderhouden && onderhouden->isEnabled();
+  if (onderhouden) onderhouden->setEnabled(false);
+  ZetOverzichtBijwerken(false);
+  ZetLaden(true);
+  // Whatever fails on the way, the windows and the menu come back.
+  auto afronden = [&] {
+    if (onderhouden) onderhouden->setEnabled(onderhoudenAan);
+    ZetOverzichtBijwerken(true);
+    ZetLaden(false);
+    HerstelWindowStanden();
+    ZetDagKilometers(0);
+    NetwerkHersynchroniseren();
+    if (Baanoverzicht) Baanoverzicht->KoppelTeksten();
+  };
+  try {
+    OpenenDatabase();
+    Aanmaken_Blokgegevens();
+    InstBuur(TInstBuur::LeesKleurenschema, 0, u_varia::KleurProfielNaam);
+    // Only the functions when the run records were kept; records that went
+    // with the model are made anew, so that no locomotive is lost.
+    if (AlleenFuncties && !LokRijen.empty())
+      LeesLokFuncties();
+    else
+      Aanmaken_Locomotieven();
+    BijwerkenTreintypeLijsten();
+    LeesVorigeStand(true);
+    VulAlleTreinroutes();
+    LeesRemgegevens();
+  } catch (...) {
+    afronden();
+    throw;
+  }
+  afronden();
 }
 
 void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
@@ -968,9 +1010,14 @@ void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
     BaanoverzichtOud = false;
     ZetNormaleCursor();
   };
+  // From the menu the tables and windows stay; called by the program,
+  // everything is read again.
+  const bool houden = Sender != nullptr;
   try {
-    VrijgevenModel();
-    HerlaadGegevens(Sender != nullptr);
+    if (VerwijderModel(houden))
+      HerlaadGegevens(houden);
+    else
+      ZetOverzichtBijwerken(true);
   } catch (...) {
     afronden();
     throw;

@@ -2,12 +2,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 #include <exception>
+#include <vector>
 
 #include "U_basis.h"
+#include "U_exporthtml.h"
 #include "berichten.h"
+#include "u_f_child.h"
+#include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_meld.h"
+#include "u_f_nstp.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
@@ -65,6 +76,18 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   } catch (const std::exception& e) {
     SchrijfLog(64, std::string("BewaarStand: ") + e.what());
   }
+  StandBewaardBijSluiten = true;
+  // The window settings that go with the state: the toolbars and the model
+  // time (while the clock window exists). A failure here stops nothing.
+  if (u_varia::IniFile) {
+    try {
+      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : ToolbarAlgemeen);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", ToolbarVensters);
+      if (u_f_klok::f_klok) u_varia::IniFile->WriteInteger("Klok", "Tijd", u_f_klok::f_klok->GeefSeconden());
+    } catch (const std::exception& e) {
+      SchrijfLog(64, std::string("Vensterinstellingen niet opgeslagen: ") + e.what());
+    }
+  }
   // What the blocks, release rules and turnouts hold is let go only now: the
   // save itself leaves the model as it was.
   VrijgevenNaBewaren();
@@ -77,8 +100,16 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   MaakAutomatischeBackup();
 }
 
-// Nothing to close until the clock and emergency-stop windows exist.
-void Tf_mdi::SluitKlokEnNoodstopVenster() {}
+void Tf_mdi::SluitKlokEnNoodstopVenster() {
+  if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
+    klok->ZetGestopt(true);
+    // Freed, not closed: closing it by hand would count as "Verberg klok".
+    if (klok->OpslaanBijAfsluiten && u_varia::IniFile) klok->BewaarPositie();
+    delete klok;
+  }
+  delete NoodstopWindow;
+  NoodstopWindow = nullptr;
+}
 
 bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // A call of the control thread under way returns into the model: it can
@@ -98,6 +129,17 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
     }
   }
   RuimBesturingOp();
+  if (Baanoverzicht) Baanoverzicht->StopTekenen();
+  // The state of a standing model is saved, unless the close just did (it
+  // let go of what the blocks held after its save) or the first showing,
+  // which restores the previous state, has not ended.
+  if (f_over && !ModelVrijgegeven() && !StandBewaardBijSluiten && !OpstartBezig) {
+    try {
+      BewaarStand();
+    } catch (const std::exception& e) {
+      SchrijfLog(64, std::string("BewaarStand: ") + e.what());
+    }
+  }
   SluitCommPoorten(false);
   ActiefRijwindow = nullptr;
   std::vector<TRijwindow*> rijwindows;
@@ -116,14 +158,91 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
 }
 
 void Tf_mdi::FormDestroy(QObject*) {
-  tim_divers->stop();
+  if (tim_divers) tim_divers->stop();
   setAcceptDrops(false);
   qApp->removeEventFilter(this);
+  // A model the control thread may still call stays, with all it reaches.
   if (!VerwijderModel(false)) return;
-  if (MdiArea) MdiArea->closeAllSubWindows();
+  // Each step runs whatever the steps before it met: a window whose start
+  // failed half-way is torn down as well.
+  auto stap = [this](const char* Naam, auto&& Doe) {
+    try {
+      Doe();
+    } catch (const std::exception& e) {
+      SchrijfLog(64, std::string("FormDestroy (") + Naam + "): " + e.what());
+    } catch (...) {
+      SchrijfLog(64, std::string("FormDestroy (") + Naam + "): onbekende fout");
+    }
+  };
+  // The layout overview normally went with the model; one still there stores
+  // its place (while the settings file is open) and goes.
+  stap("baanoverzicht", [this] {
+    if (!Baanoverzicht) return;
+    auto* kind = dynamic_cast<u_f_child::Tf_child*>(Baanoverzicht->Venster());
+    if (kind && u_varia::IniFile && kind->OpslaanBijAfsluiten) kind->BewaarPositie();
+    Baanoverzicht.reset();
+  });
+  stap("vensters", [this] {
+    if (m_vensters) m_vensters->clear();
+  });
+  StatSeconden.clear();
+  // The message and loco information windows learn that the program ends.
+  stap("meldvenster", [this] {
+    if (MeldWindow) {
+      MeldWindow->StaSluitenToe();
+      SluitKindVenster(MeldWindow);
+    }
+  });
+  stap("lokinfo", [this] {
+    if (!LokInfoWindow) return;
+    LokInfoWindow->SluitDefinitief();
+    if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(LokInfoWindow)) SluitKindVenster(kind);
+  });
+  NetwerkBitmap = QPixmap();
+  // Every child window, before the settings file goes: each can still store
+  // its own place.
+  stap("kindvensters", [this] {
+    // Tf_child has no meta-object of its own: the type is checked here.
+    std::vector<QPointer<u_f_child::Tf_child>> kinderen;
+    for (QWidget* w : findChildren<QWidget*>())
+      if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(w)) kinderen.emplace_back(kind);
+    for (const QPointer<u_f_child::Tf_child>& kind : kinderen)
+      if (kind) SluitKindVenster(kind);
+    if (MdiArea)
+      for (QMdiSubWindow* sub : MdiArea->subWindowList()) delete sub;
+  });
   u_varia::ThreadKlaarEvent.Reset();
+  stap("posities", [this] {
+    if (PositiesBewarenBijSluiten) BewaarPosities();
+  });
   u_varia::IniFile.reset();
   StatistiekIni.reset();
+  stap("html", [] {
+    if (u_varia::HtmlClear == 1 || u_varia::HtmlClear == 2) U_exporthtml::VerwijderHtmlBestanden(u_varia::HtmlClear == 2);
+  });
+  stap("pc afsluiten", [this] {
+    if (!PcAfsluiten) return;
+    // The network server program on this PC needs the PC.
+    if (IsNetwerkServerActief()) {
+      SchrijfLog(64, "Pc afsluiten: het netwerkserverprogramma is actief; de pc blijft aan");
+      return;
+    }
+    EindigSessie(!u_varia::NetwerkModus || u_varia::NetwerkAfsluiten == 1);
+  });
 }
+
+void Tf_mdi::SluitKindVenster(u_f_child::Tf_child* Kind) {
+  if (!Kind) return;
+  Kind->VoorVrijgeven();
+  // The subwindow goes with its widget; a floating window goes itself.
+  if (QMdiSubWindow* sub = Kind->SubWindow())
+    delete sub;
+  else
+    delete Kind;
+}
+
+bool Tf_mdi::IsNetwerkServerActief() { return IsSlotBezet(U_basis::BepaalDataMap(), kServerSlotNaam); }
+
+void Tf_mdi::EindigSessie(bool Afsluiten) { U_basis::SluitWindowsAf(Afsluiten ? kSessieAfsluiten : kSessieAfmelden); }
 
 }  // namespace u_f_mdi

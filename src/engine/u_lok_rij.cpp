@@ -216,6 +216,8 @@ void ZetSnelheden(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
         tabel ? static_cast<int16_t>(std::min<int>(Loko.snelheid[stap - 1], INT16_MAX)) : int16_t{0};
 }
 
+}  // namespace
+
 void LeesFuncties(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
   TLokFuncties oud;
   WisFuncties(Rij, &oud);
@@ -231,6 +233,8 @@ void LeesFuncties(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
   }
   LokDiensten().BepaalFunctieStanden(Rij);
 }
+
+namespace {
 
 void ZetStappen(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
   if (Rij.SnelheidsModus != 1) {
@@ -536,6 +540,16 @@ const std::vector<TLokRij*>& GeefBewaakteLokken(int32_t AcloId) {
   auto& lijsten = Bewaking();
   auto it = lijsten.find(AcloId);
   return it == lijsten.end() ? geen : it->second;
+}
+
+void ZetBewaakteLokken(const u_varfil::TFileAclo& Actie, const std::vector<TLokRij*>& Lokken) {
+  auto& lijsten = Bewaking();
+  lijsten.erase(Actie.id);
+  if (!BewaaktLokken(Actie.actie)) return;
+  std::vector<TLokRij*> lijst;
+  for (TLokRij* r : Lokken)
+    if (r && std::find(lijst.begin(), lijst.end(), r) == lijst.end()) lijst.push_back(r);
+  if (!lijst.empty()) lijsten.emplace(Actie.id, std::move(lijst));
 }
 
 int MaakLokRijen(u_varrdn::TMdiModel& Mdi) {

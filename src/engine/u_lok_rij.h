@@ -895,6 +895,14 @@ void HarmoniseerTractieStappen(TLokRij& Rij);
 // Logical actions whose condition watches locomotives: the run records each
 // one watches, by ACLO id (empty when none).
 const std::vector<TLokRij*>& GeefBewaakteLokken(int32_t AcloId);
+// ---- Reloading the function settings and the watch lists (main window) ----
+// Reads the function string of the record anew; a function that stays (by
+// key) keeps its wished state, last sent state and direction choice.
+void LeesFuncties(TLokRij& Rij, const u_varfil::TFileLoko& Loko);
+// The run records a logical action watches become Lokken (each once); an
+// action whose kind watches no locomotives watches none.
+void ZetBewaakteLokken(const u_varfil::TFileAclo& Actie, const std::vector<TLokRij*>& Lokken);
+// ---- end reloading ----
 
 // ---- Queries (none changes the record; a null record answers null, false or 0) ----
 

@@ -1,0 +1,67 @@
+// What a reload of the database and the editors of train types and logical
+// actions ask of the rest of the program: the function settings of a kept
+// run record read anew, the windows whose choices depend on those tables,
+// and the feedback modules that forget a locomotive.
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <vector>
+
+#include "ansi.h"
+#include "u_f_child.h"
+#include "u_f_mdi.h"
+#include "u_lok.h"
+#include "u_lok_functies.h"
+#include "u_lok_rij.h"
+#include "u_varfil.h"
+#include "u_varia.h"
+#include "u_varrdn_bezet.h"
+
+namespace u_f_mdi {
+
+void Tf_mdi::LeesLokFunctieBestand(u_lok::TLokRij* Rij) {
+  if (!Rij) return;
+  const u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Rij->LokId, u_varfil::LijstLoko);
+  if (!loko) return;
+  // The functions by key (a function that stays keeps its state), then the
+  // rules of the locomotive's rule file, which refer to them.
+  u_lok::LeesFuncties(*Rij, *loko);
+  u_lok::LeesFunctieRegels(*Rij);
+  Rij->FunctiesGewijzigd = true;
+}
+
+void Tf_mdi::WisLokUitBezetmelders(u_lok::TLokRij* Rij) {
+  if (!Rij || !u_varia::BlokSysteem) return;
+  for (u_varrdn::TBezetmelder* m : Bezetmelders)
+    if (m) m->WisLok(Rij);
+}
+
+QAction* Tf_mdi::OnderhoudenMenu() const {
+  for (QAction* a : findChildren<QAction*>())
+    if (a->menu() && platform::NaarAnsi(a->text()).find("Onderhouden") != std::string::npos &&
+        platform::NaarAnsi(a->text()).size() <= 12)
+      return a;
+  return nullptr;
+}
+
+void Tf_mdi::BijwerkenAfhankelijkeWindows(const QObject* Venster) {
+  if (!Venster) return;
+  const QString naam = Venster->objectName();
+  const bool treintypes = naam == "f_type";
+  if (!treintypes && naam != "f_aclo") return;
+  // The windows are asked one by one; one may close another meanwhile.
+  // Tf_child has no meta-object of its own: the type is checked here.
+  std::vector<QPointer<u_f_child::Tf_child>> kinderen;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(w)) kinderen.emplace_back(kind);
+  for (const QPointer<u_f_child::Tf_child>& kind : kinderen) {
+    if (!kind || kind->WordtVernietigd() || kind == Venster) continue;
+    const QString soort = kind->objectName();
+    if (soort == "f_dvhe")
+      platform::SendMessage(kind, WM_KeuzesBijwerken, treintypes ? kKeuzeTreintypes : kKeuzeLogischeActies);
+    else if (treintypes && soort == "f_spst")
+      platform::SendMessage(kind, WM_KeuzesBijwerken, kKeuzeTreintypes);
+  }
+}
+
+}  // namespace u_f_mdi
