@@ -41,6 +41,10 @@ enum : uint8_t {
 };
 
 class Tf_child : public QWidget {
+  // Its own type information: looking child windows up by type must not
+  // take any other widget of the main window for one.
+  Q_OBJECT
+
  public:
   // Area: the MDI area the window lives in (nil: it starts as a top-level
   // window without an area to return to).

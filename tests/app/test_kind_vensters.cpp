@@ -156,6 +156,11 @@ TEST_F(KindVensters, HerstelWindowStanden) {
   QApplication::processEvents();
   EXPECT_TRUE(k->LosGekoppeld);
   EXPECT_EQ(mdi.ZoekKindWindow("f_zwevend"), k) << "a floating window is still found";
+  // A plain widget of that name is no child window.
+  auto* gewoon = new QWidget(&mdi);
+  gewoon->setObjectName("f_gewoon");
+  EXPECT_EQ(mdi.ZoekKindWindow("f_gewoon"), nullptr);
+  delete gewoon;
 }
 
 // The resource check: unknown (-1) passes, below the minimum refuses with
