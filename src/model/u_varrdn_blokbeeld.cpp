@@ -469,8 +469,17 @@ void TBlok::ZetPlaatsingOpPagina(int P, int X, int Y) {
 }
 
 void TBlok::ZetPagina(int P) {
+  // A page below 0 (or beyond the last one a byte holds) hides the panel and
+  // is remembered as "no page" (255), so that showing page 0 after it puts
+  // the panel back: taken as page 0, the next call for page 0 did nothing
+  // and the panel stayed hidden.
+  if (P < 0 || P >= 255) {
+    Pagina = 255;
+    if (Paneel) Paneel->hide();
+    return;
+  }
   if (P == Pagina) return;
-  Pagina = static_cast<uint8_t>(std::clamp(P, 0, 255));
+  Pagina = static_cast<uint8_t>(P);
   if (!Paneel) return;
   int x = 0, y = 0;
   if (!ZoekPlaatsing(Plaatsingen, P, x, y)) {
