@@ -401,6 +401,13 @@ void TBlok::ToonStatus() {
   if (f_mdi) f_mdi->BlokGewijzigd(this);
 }
 
+void TBlok::Herteken() {
+  Hertekenen = true;
+  // A change of state shows on the panel at once: a mark alone was never
+  // looked at, so a block the run state filled stayed in the look "free".
+  if (Paneel && !Paneel->WordtVernietigd) ToonStatus();
+}
+
 // ---------------------------------------------------------------------------
 // TBlok: blinking
 

@@ -153,8 +153,12 @@ TEST_F(BaovDemo, ABlockHoldingATrainShowsTheLookOfItsState) {
   } gevallen[] = {{"free", vrij, false, 0}, {"train", bezet, false, 2}, {"train with destination", bezet, true, 3}};
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    if (g.doel) u_lok::ZetNaarBlok(lok, vrij, true);
-    g.blok->ToonStatus();
+    // Putting the train into its block repaints the block by itself; a
+    // destination shows at the block's next repaint.
+    if (g.doel) {
+      u_lok::ZetNaarBlok(lok, vrij, true);
+      g.blok->ToonStatus();
+    }
     EXPECT_EQ(g.blok->StatusIndex, g.index);
     const QImage beeld = baov->grab().toImage();
     // Beside the caption, inside the frame and the bevels.
