@@ -16,9 +16,11 @@
 #include "../app/demomaker.h"
 #include "../app/demotreinen.h"
 #include "../app/mdihulp.h"
+#include "Sein.h"
 #include "berichten.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
+#include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
 
@@ -86,6 +88,17 @@ TEST_F(BaovDemo, TheDiagramIsAChildWindowOfTheAreaWithItsPagesTabsAlongTheBottom
   // No block panel lies under the tabs.
   for (u_varrdn::TBlok* b : mdi->Blokken)
     if (b->Paneel) EXPECT_LE(b->Paneel->geometry().bottom(), tabs->y()) << b->Nummer;
+}
+
+TEST_F(BaovDemo, EverySignalShowsAPictureOfTheLibrary) {
+  ASSERT_EQ(mdi->SeinBesturingen.size(), 6u);
+  for (auto* b : mdi->SeinBesturingen) {
+    ASSERT_NE(b->Sein, nullptr);
+    SCOPED_TRACE(b->Sein->GeefUitgangNummer(1));
+    // "ONB" is the picture of a signal whose aspect names no known picture.
+    EXPECT_NE(b->Sein->GeladenBeeld, "ONB");
+    EXPECT_TRUE(b->Sein->isVisibleTo(baov));
+  }
 }
 
 TEST_F(BaovDemo, BlockPanelsShowOnTheirPageAlsoAfterSwitchingPagesBackAndForth) {
