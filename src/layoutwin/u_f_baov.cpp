@@ -1,7 +1,10 @@
 #include "u_f_baov.h"
 #include "geometrie.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTabBar>
@@ -135,19 +138,28 @@ void TInBlok::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------
 // Tf_baov: window and finders
 
-Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QWidget* Ouder)
-    : u_f_child::Tf_child(nullptr), model_(Model ? Model : u_varrdn::f_mdi) {
-  if (Ouder) setParent(Ouder);
+Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QMdiArea* Area)
+    : u_f_child::Tf_child(Area), model_(Model ? Model : u_varrdn::f_mdi) {
   setObjectName("f_baov");
   setWindowTitle("Baanoverzicht");
   tab_pagina = new QTabBar(this);
-  tab_pagina->hide();
+  // The pages' tabs hang from the bottom edge, under the drawing.
+  tab_pagina->setShape(QTabBar::RoundedSouth);
+  tab_pagina->setDrawBase(true);
+  tab_pagina->setExpanding(false);
+  PlaatsTabs();
   TekenenAan = true;
   MaakVerversing();
 }
 
 Tf_baov::~Tf_baov() {
   TekenenAan = false;
+  // The subwindow that framed the diagram in the area goes with it: the main
+  // window frees the diagram itself, and an empty frame would stay behind.
+  if (QMdiSubWindow* sub = SubWindow()) {
+    sub->setWidget(nullptr);
+    sub->deleteLater();
+  }
   // The controls first, while the lists they may point at still exist.
   for (Wissels::TWisselPre* e : elementen_) delete e;
   elementen_.clear();
@@ -166,6 +178,23 @@ Tf_baov::~Tf_baov() {
   GekoppeldeTeksten.clear();
   LijnGroepen.clear();
   Overlopen.clear();
+}
+
+QSize Tf_baov::sizeHint() const {
+  if (ClientBreedte > 0 && ClientHoogte > 0) return {ClientBreedte, ClientHoogte};
+  return Tf_child::sizeHint();
+}
+
+void Tf_baov::PlaatsTabs() {
+  if (!tab_pagina) return;
+  const int h = tab_pagina->sizeHint().height();
+  tab_pagina->setGeometry(0, std::max(0, height() - h), width(), h);
+  tab_pagina->raise();
+}
+
+void Tf_baov::resizeEvent(QResizeEvent* e) {
+  Tf_child::resizeEvent(e);
+  PlaatsTabs();
 }
 
 void Tf_baov::paintEvent(QPaintEvent*) {
@@ -404,6 +433,9 @@ void Tf_baov::BouwBaanoverzicht() {
   ClientBreedte = static_cast<int>(std::min<int64_t>(w + 5, QWIDGETSIZE_MAX));
   ClientHoogte = static_cast<int>(std::min<int64_t>(h + 5 + tab_pagina->sizeHint().height(), QWIDGETSIZE_MAX));
   resize(ClientBreedte, ClientHoogte);
+  // In the area the child window's frame is fitted around that client size.
+  if (QMdiSubWindow* sub = SubWindow()) sub->resize(sub->sizeHint());
+  PlaatsTabs();
 }
 
 void Tf_baov::MaakElement(const u_varfilbaan::TFileWiss& r) {
@@ -801,8 +833,12 @@ bool Tf_baov::ToonBlokkadeVenster(u_varrdn::TBlok* Blok) {
 void RegistreerBaanoverzicht() {
   u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek([](QWidget* Ouder) -> std::unique_ptr<u_baanoverzicht::TBaanoverzicht> {
     auto* model = dynamic_cast<u_varrdn::TMdiModel*>(Ouder);
-    // The window is kept by the main window's pointer, not by Qt's parent.
-    return std::make_unique<Tf_baov>(model, nullptr);
+    // A child window in the main window's MDI area. The main window keeps it
+    // by its pointer and frees it (its subwindow then goes too); without an
+    // area it stands alone.
+    auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(Ouder);
+    if (mdi) mdi->MaakMdiArea();
+    return std::make_unique<Tf_baov>(model, mdi ? mdi->MdiArea : nullptr);
   });
 }
 

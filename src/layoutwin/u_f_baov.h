@@ -25,6 +25,8 @@
 #include "u_varrdn_bezet.h"
 
 class QTabBar;
+class QMdiArea;
+class QResizeEvent;
 class QMenu;
 class QMimeData;
 class QAction;
@@ -231,7 +233,9 @@ class THandWisselStr {
 class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzicht {
  public:
   // Model: the main window's model lists; nil takes u_varrdn::f_mdi.
-  explicit Tf_baov(u_varrdn::TMdiModel* Model = nullptr, QWidget* Ouder = nullptr);
+  // Area: the main window's MDI area the diagram lives in as a child window
+  // (nil: a window of its own, as in tests without a main window's area).
+  explicit Tf_baov(u_varrdn::TMdiModel* Model = nullptr, QMdiArea* Area = nullptr);
   ~Tf_baov() override;
 
   // ---- Fields of the diagram ----
@@ -478,7 +482,16 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   bool event(QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  // The tab set lies along the bottom edge over the whole width.
+  void resizeEvent(QResizeEvent* e) override;
+ public:
+  // The client size building asked for (the frame of the child window is
+  // fitted around it); nothing before building.
+  QSize sizeHint() const override;
+  // The tab set's place after a change of size.
+  void PlaatsTabs();
 
+ protected:
   // ---- Block groups: the groups of the model have no run-time objects
   // yet; a text linked to one stays empty until they do.
   virtual u_varrdn::TOpstelSpoor* ZoekBlokgroep(int32_t Id);

@@ -387,10 +387,11 @@ class TBlok {
   // free whatever its state: hand blocking, occupied detectors, a stored
   // train, a closed siding group and, for a shared block, the network.
 
-  // The block wants a repaint: a mark only; the display clears it when it
-  // has painted the block.
+  // The block wants a repaint. A block shown on the diagram (it has its
+  // panel) is painted at once (ToonStatus, which clears the mark); one
+  // without a panel keeps the mark (u_varrdn_blokbeeld.cpp).
   bool Hertekenen = false;
-  void Herteken() { Hertekenen = true; }
+  void Herteken();
 
   void ZetStatus(uint8_t Waarde);
   // True once after a change of state; without a change, true while the

@@ -401,6 +401,13 @@ void TBlok::ToonStatus() {
   if (f_mdi) f_mdi->BlokGewijzigd(this);
 }
 
+void TBlok::Herteken() {
+  Hertekenen = true;
+  // A change of state shows on the panel at once: a mark alone was never
+  // looked at, so a block the run state filled stayed in the look "free".
+  if (Paneel && !Paneel->WordtVernietigd) ToonStatus();
+}
+
 // ---------------------------------------------------------------------------
 // TBlok: blinking
 
@@ -469,8 +476,17 @@ void TBlok::ZetPlaatsingOpPagina(int P, int X, int Y) {
 }
 
 void TBlok::ZetPagina(int P) {
+  // A page below 0 (or beyond the last one a byte holds) hides the panel and
+  // is remembered as "no page" (255), so that showing page 0 after it puts
+  // the panel back: taken as page 0, the next call for page 0 did nothing
+  // and the panel stayed hidden.
+  if (P < 0 || P >= 255) {
+    Pagina = 255;
+    if (Paneel) Paneel->hide();
+    return;
+  }
   if (P == Pagina) return;
-  Pagina = static_cast<uint8_t>(std::clamp(P, 0, 255));
+  Pagina = static_cast<uint8_t>(P);
   if (!Paneel) return;
   int x = 0, y = 0;
   if (!ZoekPlaatsing(Plaatsingen, P, x, y)) {

@@ -23,7 +23,11 @@
 namespace demo {
 
 // The committed demo folder of the source tree, ending in '/'.
-inline std::string BronMap() { return std::string(ZORV_TEST_DATA) + "/../../../demo/"; }
+// The path is cleaned first: a test folder without a data folder of its own
+// cannot be passed through.
+inline std::string BronMap() {
+  return QDir::cleanPath(QString(ZORV_TEST_DATA) + "/../../../demo").toStdString() + "/";
+}
 
 // Every file below Map (relative path -> bytes).
 inline std::map<std::string, std::string> Bestanden(const std::string& Map) {

@@ -270,12 +270,14 @@ inline void MaakDemo(const std::string& Map) {
     ASSERT_TRUE(SchrijfBlav(r));
   }
 
-  // Signal aspects and the two-aspect signal.
+  // Signal aspects and the two-aspect signal. A picture's name holds the
+  // family, the type, the direction letter (the signal turns it as it
+  // stands) and the lamps: without the direction letter no picture is found.
   const struct {
     const char* oms;
     uint8_t betekenis;
     const char* plaatje;
-  } beelden[] = {{"Stop", 0, "N2RO"}, {"Veilig", 1, "N2GR"}};
+  } beelden[] = {{"Stop", 0, "N2BRO"}, {"Veilig", 1, "N2BGR"}};
   for (int i = 1; i <= 2; ++i) {
     TFileSeBe* r = LeesSebe("SEBE" + std::to_string(i));
     ASSERT_NE(r, nullptr);

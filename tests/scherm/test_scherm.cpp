@@ -20,81 +20,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "schermhulp.h"
 #include "tijdelijkemap.h"
 
 namespace {
-
-// A picture in grey values.
-struct TGrijs {
-  int breedte = 0, hoogte = 0;
-  std::vector<unsigned char> waarde;
-  int Waarde(int x, int y) const { return waarde[static_cast<size_t>(y) * breedte + x]; }
-  bool Donker(int x, int y) const { return Waarde(x, y) < 110; }
-};
-
-TGrijs NaarGrijs(const QImage& beeld) {
-  const QImage grijs = beeld.convertToFormat(QImage::Format_Grayscale8);
-  TGrijs uit{grijs.width(), grijs.height(), {}};
-  uit.waarde.resize(static_cast<size_t>(uit.breedte) * uit.hoogte);
-  for (int y = 0; y < uit.hoogte; ++y) {
-    const uchar* regel = grijs.constScanLine(y);
-    std::copy(regel, regel + uit.breedte, uit.waarde.begin() + static_cast<std::ptrdiff_t>(y) * uit.breedte);
-  }
-  return uit;
-}
-
-// The text as the program draws it: dark on light, in the font of the kind
-// of widget that shows it.
-TGrijs TekstBeeld(const QString& tekst, const char* soort) {
-  const QFont letter = QApplication::font(soort);
-  const QFontMetrics maat(letter);
-  QImage beeld(maat.horizontalAdvance(tekst) + 4, maat.height() + 4, QImage::Format_RGB32);
-  beeld.fill(QColor(0xef, 0xef, 0xef));
-  QPainter p(&beeld);
-  p.setFont(letter);
-  p.setPen(Qt::black);
-  p.drawText(2, 2 + maat.ascent(), tekst);
-  p.end();
-  return NaarGrijs(beeld);
-}
-
-// The best place of the text on the screen: the box around its glyphs in
-// nearly the same grey values. Fouten counts the pixels that differ clearly;
-// a few do where the smoothing of the edges falls otherwise.
-struct TTreffer {
-  QPoint plek;
-  int fouten = INT_MAX;
-  int toegestaan = 0;
-  bool Gevonden() const { return fouten <= toegestaan; }
-};
-
-TTreffer Zoek(const TGrijs& scherm, const TGrijs& tekst) {
-  TTreffer beste;
-  int links = tekst.breedte, rechts = -1, boven = tekst.hoogte, onder = -1, aantal = 0;
-  for (int y = 0; y < tekst.hoogte; ++y)
-    for (int x = 0; x < tekst.breedte; ++x)
-      if (tekst.Donker(x, y)) {
-        links = std::min(links, x);
-        rechts = std::max(rechts, x);
-        boven = std::min(boven, y);
-        onder = std::max(onder, y);
-        ++aantal;
-      }
-  if (aantal == 0) return beste;
-  const int b = rechts - links + 1, h = onder - boven + 1;
-  beste.toegestaan = b * h / 20;
-  for (int y = 0; y + h <= scherm.hoogte; ++y)
-    for (int x = 0; x + b <= scherm.breedte; ++x) {
-      int fout = 0;
-      for (int ty = 0; ty < h && fout < beste.fouten; ++ty)
-        for (int tx = 0; tx < b; ++tx)
-          if (std::abs(tekst.Waarde(links + tx, boven + ty) - scherm.Waarde(x + tx, y + ty)) > 64 &&
-              ++fout >= beste.fouten)
-            break;
-      if (fout < beste.fouten) beste = {QPoint(x, y), fout, beste.toegestaan};
-    }
-  return beste;
-}
 
 TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
@@ -110,10 +39,10 @@ TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
 
   // "&Algemeen": the line under its letter A, where the style draws one, is
   // among the few pixels allowed to differ.
-  const TGrijs menu = TekstBeeld("Algemeen", "QMenuBar");
-  const TGrijs database = TekstBeeld("Database: Demo", "QLabel");
+  const schermhulp::TGrijs menu = schermhulp::TekstBeeld("Algemeen", "QMenuBar");
+  const schermhulp::TGrijs database = schermhulp::TekstBeeld("Database: Demo", "QLabel");
   QImage laatste;
-  TTreffer menuPlek, databasePlek;
+  schermhulp::TTreffer menuPlek, databasePlek;
   // Under the sanitizers on a small machine the start takes long: the wait
   // ends as soon as both texts stand on the screen.
   QElapsedTimer t;
@@ -122,9 +51,9 @@ TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
          !(menuPlek.Gevonden() && databasePlek.Gevonden())) {
     QThread::msleep(1000);
     laatste = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const TGrijs scherm = NaarGrijs(laatste);
-    menuPlek = Zoek(scherm, menu);
-    databasePlek = Zoek(scherm, database);
+    const schermhulp::TGrijs scherm = schermhulp::NaarGrijs(laatste);
+    menuPlek = schermhulp::Zoek(scherm, menu);
+    databasePlek = schermhulp::Zoek(scherm, database);
   }
   laatste.save(QString(ZORV_SCHERMBEELD));
   SCOPED_TRACE(std::string("scherm na ") + std::to_string(t.elapsed() / 1000) + " s: " + ZORV_SCHERMBEELD);
