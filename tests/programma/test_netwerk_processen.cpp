@@ -12,8 +12,8 @@
 // (id 103) shared between the PCs and every route without turnouts: a copy
 // without a command station has no turnout decoder to wait for. PC A ("NetA")
 // has "Arend" (address 20) in block 1 on its way to block 2; PC B ("NetB")
-// knows Arend but has him nowhere. The run here ends with Arend in block 2:
-// the hand-over into block 3 is not yet part of it.
+// knows Arend but has him nowhere. The run ends when PC B has put Arend into
+// its block 3: whether B then accepts him is not part of it yet.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -177,6 +177,12 @@ class TNpInfo {
     socket_.write("stand");
     socket_.flush();
   }
+  // Whether the loco at Adres was ever reported in Blok.
+  bool Gemeld(int Adres, const std::string& Blok) {
+    for (const TStand& s : Standen())
+      if (s.adres == std::to_string(Adres) && s.blok == Blok) return true;
+    return false;
+  }
   // The last block reported for the loco at Adres ("" when none yet).
   std::string Blok(int Adres) {
     std::string blok;
@@ -255,17 +261,16 @@ class NetwerkProcessen : public ::testing::Test {
     return NpWacht([&] { return Begroet(Naam) != 0; }, 30000);
   }
   int verbonden_ = 0;
-  // Driving mode "Geheel automatisch" reported by the PC (code 15, 0).
+  // The PC's last report of its driving mode (code 15) is not "Niet rijden".
   bool RijdtAutomatisch(int Pc) {
-    for (const TNepNetwerk::TFrame& f : server.Van(15, Pc))
-      if (f.Data == std::string(1, '\0')) return true;
-    return false;
+    const std::vector<TNepNetwerk::TFrame> standen = server.Van(15, Pc);
+    return !standen.empty() && standen.back().Data == std::string(1, '\0');
   }
 };
 
 }  // namespace
 
-TEST_F(NetwerkProcessen, TwoProgramsJoinTheNetworkAndTheirInfoServicesReportTheRunningTrain) {
+TEST_F(NetwerkProcessen, ARunningTrainIsOfferedToTheOtherProgramAndBothInfoServicesReportIt) {
   TNpProgramma a(thuis.Pad(), "NetA"), b(thuis.Pad(), "NetB");
   ASSERT_TRUE(a.HeeftToetsenbord() && b.HeeftToetsenbord()) << "no named pipe in /dev/shm";
   ASSERT_TRUE(a.Start());
@@ -306,7 +311,9 @@ TEST_F(NetwerkProcessen, TwoProgramsJoinTheNetworkAndTheirInfoServicesReportTheR
   }
 
   // The server starts communication on both and lets them run fully
-  // automatically; the driving mode is taken only once communication runs.
+  // automatically. The driving mode is taken only while communication runs,
+  // and the end of the start sets "Niet rijden" again: asked until both
+  // keep it for two seconds.
   for (int pc : {pcA, pcB}) {
     server.Stuur(pc, 16, "");
     server.Stuur(pc, 101, std::string(1, '\x06'));
@@ -315,7 +322,7 @@ TEST_F(NetwerkProcessen, TwoProgramsJoinTheNetworkAndTheirInfoServicesReportTheR
       [&] {
         for (int pc : {pcA, pcB})
           if (!RijdtAutomatisch(pc)) server.Stuur(pc, 101, std::string(1, '\x04'));
-        NpWacht([] { return false; }, 250);
+        NpWacht([] { return false; }, 2000);
         return RijdtAutomatisch(pcA) && RijdtAutomatisch(pcB);
       },
       60000))
@@ -329,6 +336,19 @@ TEST_F(NetwerkProcessen, TwoProgramsJoinTheNetworkAndTheirInfoServicesReportTheR
   EXPECT_NE(a.Uitvoer().find("Loc \"(20) Arend\" gaat rijden"), std::string::npos);
   EXPECT_EQ(standB.Blok(kAdres), "0");
 
+  // Running on from block 2, Arend reserves the shared block 3: PC A asks
+  // the PC of that block to take him over (20, which names no PC: the server
+  // finds the PC that announced block 103) ...
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(20, pcA).empty(); }, 60000)) << a.Uitvoer();
+  const std::string verzoek = server.Van(20, pcA)[0].Data;
+  ASSERT_EQ(verzoek.size(), 26u);
+  EXPECT_EQ(verzoek.substr(0, 2), u_varnet::CodeerWoord(kAdres));
+  EXPECT_EQ(verzoek.substr(4, 2), u_varnet::CodeerWoord(60));    // the train length
+  EXPECT_EQ(verzoek.substr(24, 2), u_varnet::CodeerWoord(103));  // the block
+  // ... and PC B puts him into its block 3, which its info service reports,
+  // while PC A's reports him where A has him.
+  EXPECT_TRUE(NpWacht([&] { return standB.Gemeld(kAdres, "3"); }, 60000)) << b.Uitvoer();
+  EXPECT_TRUE(standA.Gemeld(kAdres, "2"));
   EXPECT_TRUE(a.Loopt());
   EXPECT_TRUE(b.Loopt());
 }
