@@ -118,6 +118,10 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
     u_lok::ZetTreinlengte(Rij, Lengte, Tractie);
   }
   // ---- end train length ----
+  // ---- network hand-over (code 20, u_lok_model_netwerk) ----
+  u_varrdn::TLokNetwerkGegevens GeefNetwerkGegevens(TLokRij* Rij) override;
+  void MarkeerNetwerkVerzonden(TLokRij* Rij) override;
+  // ---- end network hand-over ----
 };
 
 // The run records' services over the model lists of Model (not owned; it

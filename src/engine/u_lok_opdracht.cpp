@@ -96,7 +96,8 @@ void StuurDecoders(TLokRij& Rij, uint8_t Stap, int Vlaggen) {
 }
 
 // Message 24 to the server: the locomotive's step, light, direction and
-// (fixed-step mode) step correction, and its train length.
+// (fixed-step mode) step correction, and its train length, for the PC that
+// accepted the locomotive (code 21) and drives it on from there.
 void MeldOpdrachtNetwerk(const TLokRij& Rij, uint8_t Stap) {
   int f = (Rij.LichtStand ? 1 : 0) + (Rij.Vooruit ? 2 : 0);
   // The correction -5 .. 10 is sent as 0 .. 15; taken modulo 16 so that the
@@ -104,7 +105,7 @@ void MeldOpdrachtNetwerk(const TLokRij& Rij, uint8_t Stap) {
   if (Rij.SnelheidsModus == 2) f += (((Rij.StapCorrectie + 5) % 16 + 16) % 16) * 4;
   u_varnet::StuurNaarServer(24, u_varnet::CodeerWoord(Rij.DecoderAdres) + static_cast<char>(Stap) +
                                     static_cast<char>(f) + u_varnet::CodeerWoord(Rij.TreinLengte) +
-                                    std::to_string(Rij.NetwerkKoppelNr));
+                                    std::to_string(Rij.NetwerkVolgendePc));
 }
 
 int16_t& Sn(TLokRij& Rij, int Stap) { return Rij.Snelheid[static_cast<size_t>(Stap)]; }
@@ -228,7 +229,7 @@ void StuurRijOpdracht(TLokRij* Rij, int Vlaggen) {
     r.Zenden2 = false;
   }
 
-  if (u_varia::NetwerkModus && r.NetwerkKoppelNr != -1) MeldOpdrachtNetwerk(r, stap);
+  if (u_varia::NetwerkModus && r.NetwerkVolgendePc != -1) MeldOpdrachtNetwerk(r, stap);
   if (r.Stuurstand) {
     if (Vlaggen & kRijOpdrachtStuurstand) r.StuurstandGezet = true;
     ld.StuurStapNaarStuurstand(r);

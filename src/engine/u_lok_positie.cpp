@@ -121,17 +121,18 @@ void VolgDinamoModules(TLokRij& Rij, u_varrdn::TBlok* Blok) {
   if (u_varia::IsWdqDatabase) LokDiensten().PlanRichtingFunctie(Rij);
 }
 
-// Network messages of a new next block (codes 29 and 34).
+// Network messages of a new next block: 29 to the PC the locomotive came
+// from, 34 to the PC that accepted it.
 void MeldVolgendBlokNetwerk(TLokRij& Rij, u_varrdn::TBlok* Blok) {
   u_varrdn::TBlok* huidig = Rij.HuidigBlok;
   if (!u_varia::NetwerkModus || !huidig) return;
   if (huidig->Netwerk) {
-    u_varnet::StuurNaarServer(29, u_varnet::CodeerWoord(Rij.DecoderAdres) + std::to_string(Rij.NetwerkLokNr));
-  } else if (u_varia::BlokSysteem && Rij.NetwerkKoppelNr != -1 && IsDinamo() && u_varia::DinVersie >= 30 &&
+    u_varnet::StuurNaarServer(29, u_varnet::CodeerWoord(Rij.DecoderAdres) + std::to_string(Rij.NetwerkLok));
+  } else if (u_varia::BlokSysteem && Rij.NetwerkVolgendePc != -1 && IsDinamo() && u_varia::DinVersie >= 30 &&
              Rij.Protocol == "DD" && Blok->Netwerk && huidig->BlokModule) {
     const char polariteit = huidig->BlokModule->RichtingOmgekeerd ? '0' : '1';
     u_varnet::StuurNaarServer(34, u_varnet::CodeerWoord(Rij.DecoderAdres) + polariteit +
-                                      std::to_string(Rij.NetwerkKoppelNr));
+                                      std::to_string(Rij.NetwerkVolgendePc));
   }
 }
 

@@ -209,7 +209,7 @@ TEST_F(LokOpdracht, SrcpWaitsAfterACommandThatAsksForIt) {
 TEST_F(LokOpdracht, TheNetworkTheCabCarAndTheCoupledLocomotivesAreTold) {
   u_varia::NetwerkModus = true;
   u_varia::BesturingLoopt = true;
-  rij_.NetwerkKoppelNr = 3;
+  rij_.NetwerkVolgendePc = 3;
   rij_.DecoderAdres = 0x0105;
   rij_.LichtStand = true;
   rij_.Vooruit = true;

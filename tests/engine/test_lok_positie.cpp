@@ -225,7 +225,7 @@ TEST_F(LokPositie, ANextBlockFromASharedBlockIsToldToTheServer) {
   u_lok::TLokRij rij;
   rij.HuidigBlok = a;
   rij.DecoderAdres = 0x0102;
-  rij.NetwerkLokNr = 7;
+  rij.NetwerkLok = 7;
   u_lok::ZetVolgendBlok(&rij, b);
   ASSERT_EQ(frames_.size(), 1u);
   EXPECT_EQ(frames_[0], u_varnet::MaakBericht(29, std::string("\x01\x02", 2) + "7"));

@@ -1,5 +1,6 @@
 #include "nepnetwerk.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "u_varnet.h"
@@ -63,6 +64,14 @@ void TNepNetwerk::Verwerk(int Pc, uint8_t Code, const std::string& Data) {
     for (auto [code, vlag] : Rechten) Stuur(Pc, code, std::string(1, static_cast<char>(vlag)));
     return;
   }
+  if (Code == 10 && Data.size() >= 4) {
+    const int id = u_varnet::DecodeerWoord(Data.substr(0, 2));
+    if (id == 0)
+      netwerkBlokken_[Pc].clear();  // the start of a new list
+    else
+      netwerkBlokken_[Pc].push_back(id);
+    return;
+  }
   if (Doorsturen && ((Code >= 20 && Code <= 35) || Code == 13 || Code == 14 || (Code >= 41 && Code <= 66)))
     Relay(Pc, Code, Data);
 }
@@ -78,6 +87,16 @@ void TNepNetwerk::Relay(int Van, uint8_t Code, const std::string& Data) {
     case 35: pos = 122; break;
     case 21: case 22: case 23: case 25: case 26: case 27: case 28: case 29: case 30: pos = 2; break;
     default: break;
+  }
+  if (Code == 20 && Data.size() == 26) {
+    // As the program sends it: the addressee is the PC of the block.
+    const int blok = u_varnet::DecodeerWoord(Data.substr(24, 2));
+    for (auto& [pc, blokken] : netwerkBlokken_)
+      if (pc != Van && std::find(blokken.begin(), blokken.end(), blok) != blokken.end()) {
+        Stuur(pc, Code, Data + std::to_string(Van));
+        return;
+      }
+    return;
   }
   if (Code == 31 && Data.size() >= 4) {
     const int naar = u_varnet::DecodeerWoord(Data.substr(2, 2));

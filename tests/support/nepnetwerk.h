@@ -4,7 +4,8 @@
 // connect, answers a greeting with code 0 and the rights it was given,
 // relays the hand-over messages to the PC their number names (putting the
 // sender's number in its place, as the real server does) and records every
-// frame it receives.
+// frame it receives. A hand-over request (20) names no PC: it goes to
+// another PC that announced the block it is for (code 10).
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -52,6 +53,7 @@ class TNepNetwerk : public QObject {
   quint16 poort_ = 0;
   std::map<int, QTcpSocket*> clients_;
   std::map<int, std::string> buffers_;
+  std::map<int, std::vector<int>> netwerkBlokken_;  // per PC, the block ids of its code 10
   int volgende_ = 1;
   int verbindingen_ = 0;
 };

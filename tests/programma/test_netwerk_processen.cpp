@@ -1,0 +1,354 @@
+// Two copies of the program on one PC, each in network mode with a database of
+// its own, joined through the scripted network server of the tests on
+// 127.0.0.1; each runs its locomotive info service on a port of its own.
+//
+// The copies run offscreen, so the operator's hand is a keyboard: Qt's evdev
+// keyboard input reads key events from a named pipe that the test writes
+// (Alt+N opens "&Netwerk", A clicks "&Actief"). Everything else goes the way
+// the program offers it to a network: the server starts communication
+// (code 101, command 6) and chooses "Geheel automatisch" (command 4).
+//
+// Both databases are the four-block ring of tests/app/data/ring with block 3
+// (id 103) shared between the PCs and every route without turnouts: a copy
+// without a command station has no turnout decoder to wait for. PC A ("NetA")
+// has "Arend" (address 20) in block 1 on its way to block 2; PC B ("NetB")
+// knows Arend but has him nowhere. The run ends when PC B has put Arend into
+// its block 3: whether B then accepts him is not part of it yet.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <fcntl.h>
+#include <functional>
+#include <linux/input.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "nepnetwerk.h"
+#include "tijdelijkemap.h"
+#include "u_varnet.h"
+
+namespace {
+
+constexpr int kAdres = 20;  // Arend
+
+// Runs the test's own events (the server, the info clients) until Klaar
+// holds or Ms of real time passed.
+bool NpWacht(const std::function<bool()>& Klaar, int Ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!Klaar() && t.elapsed() < Ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return Klaar();
+}
+
+// A free port on 127.0.0.1 for a program's info service.
+quint16 NpVrijePoort() {
+  QTcpServer s;
+  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
+  return s.serverPort();
+}
+
+// One copy of the program with its keyboard.
+class TNpProgramma {
+ public:
+  TNpProgramma(const std::string& Thuis, const std::string& Database) : database_(Database) {
+    toetsen_ = "/dev/shm/zorv_toetsen_" + std::to_string(::getpid()) + "_" + Database;
+    ::unlink(toetsen_.c_str());
+    if (::mkfifo(toetsen_.c_str(), 0600) == 0)
+      // Held open for writing, so that the program never reads an end.
+      schrijver_ = ::open(toetsen_.c_str(), O_RDWR | O_NONBLOCK);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(Thuis));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(Thuis + ".local/share"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(Thuis + ".config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QT_QPA_EVDEV_KEYBOARD_PARAMETERS");
+    env.insert("QT_QPA_GENERIC_PLUGINS", QString::fromStdString("evdevkeyboard:" + toetsen_));
+    proces_.setProcessEnvironment(env);
+    proces_.setProcessChannelMode(QProcess::SeparateChannels);
+  }
+  ~TNpProgramma() {
+    if (proces_.state() != QProcess::NotRunning) {
+      proces_.kill();
+      proces_.waitForFinished(10000);
+    }
+    if (schrijver_ >= 0) ::close(schrijver_);
+    ::unlink(toetsen_.c_str());
+  }
+  bool HeeftToetsenbord() const { return schrijver_ >= 0; }
+  bool Start() {
+    proces_.start(ZORV_PROGRAMMA, {"/netwerk", "/test", QString::fromStdString("/database=" + database_)});
+    return proces_.waitForStarted(10000);
+  }
+  bool Loopt() const { return proces_.state() == QProcess::Running; }
+  // What the program wrote to stderr (its messages and log lines).
+  std::string Uitvoer() {
+    uitvoer_ += proces_.readAllStandardError().toStdString();
+    return uitvoer_;
+  }
+  // Alt+N, then A: "&Netwerk" / "&Actief".
+  void KlikNetwerkActief() {
+    Toets(KEY_LEFTALT, 1);
+    Toets(KEY_N, 1);
+    Toets(KEY_N, 0);
+    Toets(KEY_LEFTALT, 0);
+    NpWacht([] { return false; }, 300);  // the menu opens
+    Toets(KEY_A, 1);
+    Toets(KEY_A, 0);
+  }
+
+ private:
+  void Toets(unsigned short Code, int Waarde) {
+    input_event e[2] {};
+    e[0].type = EV_KEY;
+    e[0].code = Code;
+    e[0].value = Waarde;
+    e[1].type = EV_SYN;
+    e[1].code = SYN_REPORT;
+    const ssize_t n = ::write(schrijver_, e, sizeof e);
+    (void)n;
+    NpWacht([] { return false; }, 30);
+  }
+  std::string database_;
+  std::string toetsen_;
+  int schrijver_ = -1;
+  QProcess proces_;
+  std::string uitvoer_;
+};
+
+// A client of a program's info service: the records it received, in order.
+class TNpInfo {
+ public:
+  struct TStand {
+    std::string adres, blok, route;
+  };
+  bool Verbind(quint16 Poort, int Ms) {
+    return NpWacht(
+        [&] {
+          if (socket_.state() == QAbstractSocket::ConnectedState) return true;
+          if (socket_.state() == QAbstractSocket::UnconnectedState) socket_.connectToHost(QHostAddress::LocalHost, Poort);
+          socket_.waitForConnected(100);
+          // Tried again and again on a port nobody listens on yet, a socket
+          // can end up connected to itself.
+          if (socket_.state() == QAbstractSocket::ConnectedState && socket_.localPort() == socket_.peerPort())
+            socket_.abort();
+          return socket_.state() == QAbstractSocket::ConnectedState;
+        },
+        Ms);
+  }
+  // Reads what came; a record is its length byte and five texts ending in ESC.
+  const std::vector<TStand>& Standen() {
+    const QByteArray b = socket_.readAll();
+    buffer_.append(b.constData(), static_cast<std::size_t>(b.size()));
+    while (!buffer_.empty()) {
+      const std::size_t lengte = static_cast<uint8_t>(buffer_[0]);
+      if (lengte == 0 || buffer_.size() < lengte) break;
+      std::vector<std::string> delen;
+      std::string deel;
+      for (std::size_t i = 1; i < lengte; ++i) {
+        if (buffer_[i] == '\x1b') {
+          delen.push_back(deel);
+          deel.clear();
+        } else {
+          deel += buffer_[i];
+        }
+      }
+      buffer_.erase(0, lengte);
+      if (delen.size() == 5) standen_.push_back({delen[0], delen[1], delen[4]});
+    }
+    return standen_;
+  }
+  // Asks for the full picture.
+  void VraagStand() {
+    socket_.write("stand");
+    socket_.flush();
+  }
+  // Whether the loco at Adres was ever reported in Blok.
+  bool Gemeld(int Adres, const std::string& Blok) {
+    for (const TStand& s : Standen())
+      if (s.adres == std::to_string(Adres) && s.blok == Blok) return true;
+    return false;
+  }
+  // The last block reported for the loco at Adres ("" when none yet).
+  std::string Blok(int Adres) {
+    std::string blok;
+    for (const TStand& s : Standen())
+      if (s.adres == std::to_string(Adres)) blok = s.blok;
+    return blok;
+  }
+
+ private:
+  QTcpSocket socket_;
+  std::string buffer_;
+  std::vector<TStand> standen_;
+};
+
+class NetwerkProcessen : public ::testing::Test {
+ protected:
+  testhulp::TijdelijkeMap thuis;
+  TNepNetwerk server;
+  quint16 infoA = NpVrijePoort(), infoB = NpVrijePoort();
+
+  std::string DataMap() const { return thuis.Pad() + ".local/share/morvakin/zorvalen/"; }
+
+  // The ring fixture as database Naam, its info service on Poort.
+  void MaakDatabase(const std::string& Naam, quint16 Poort) {
+    const std::string map = DataMap() + "database/" + Naam + "/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map)));
+    for (const char* bestand : {"zord.dba", "Blok.dba", "Baan.dba"})
+      ASSERT_TRUE(QFile::copy(QString(ZORV_TEST_DATA) + "/netring/" + bestand, QString::fromStdString(map + bestand)))
+          << bestand;
+    thuis.Schrijf(".local/share/morvakin/zorvalen/database/" + Naam + "/zorv.ini",
+                  "[Instellingen]\r\ntcppoortinfo=" + std::to_string(Poort) + "\r\n");
+  }
+
+  void SetUp() override {
+    ASSERT_NE(infoA, 0);
+    ASSERT_NE(infoB, 0);
+    ASSERT_NE(infoA, infoB);
+    ASSERT_NO_FATAL_FAILURE(MaakDatabase("NetA", infoA));
+    ASSERT_NO_FATAL_FAILURE(MaakDatabase("NetB", infoB));
+    // The program-wide settings: testing without a command station, the
+    // databases' folder, and for each database the server to join.
+    const std::string poort = std::to_string(server.Poort());
+    thuis.Schrijf(".local/share/morvakin/zorvalen/zorv.dba",
+                  "[Alg]\r\nnocommprt=1\r\nbasisdir=" + DataMap() + "database\r\n[Netwerk]\r\nNM_NetA=127.0.0.1\r\nNP_NetA=" +
+                      poort + "\r\nNM_NetB=127.0.0.1\r\nNP_NetB=" + poort + "\r\n");
+    // The state NetA's last run left: Arend (loco 1) came from block 4
+    // (id 104), stands in block 1 (101) with block 2 (102) reserved, runs
+    // automatically, pulls a 60 cm train (field 33) and may leave 1 ms after
+    // the start (field 72); every other field keeps its default.
+    std::vector<std::string> velden(72);
+    velden[0] = "1", velden[1] = "104", velden[2] = "101", velden[3] = "102", velden[4] = "0", velden[5] = "TRUE";
+    velden[32] = "60";
+    velden[71] = "1";
+    std::string lsav = "LSAV";
+    for (const std::string& v : velden) lsav += "\t" + v;
+    thuis.Schrijf(".local/share/morvakin/zorvalen/database/NetA/save.txt", lsav + "\t\r\n");
+  }
+
+  // The greeting of the copy with database Naam arrived; its PC number.
+  int Begroet(const std::string& Naam) {
+    for (const TNepNetwerk::TFrame& f : server.Van(0))
+      if (f.Data.find(u_varnet::VulAan(Naam, 20)) != std::string::npos) return f.Pc;
+    return 0;
+  }
+  // Clicks "&Actief" until the copy connects (keys sent before its main
+  // window is up are lost; a second click on a connected copy would end its
+  // link), then waits for its greeting.
+  bool Activeer(TNpProgramma& P, const std::string& Naam) {
+    QElapsedTimer t;
+    t.start();
+    while (server.AantalVerbindingen() == verbonden_ && t.elapsed() < 60000 && P.Loopt()) {
+      P.KlikNetwerkActief();
+      NpWacht([&] { return server.AantalVerbindingen() > verbonden_; }, 3000);
+    }
+    verbonden_ = server.AantalVerbindingen();
+    return NpWacht([&] { return Begroet(Naam) != 0; }, 30000);
+  }
+  int verbonden_ = 0;
+  // The PC's last report of its driving mode (code 15) is not "Niet rijden".
+  bool RijdtAutomatisch(int Pc) {
+    const std::vector<TNepNetwerk::TFrame> standen = server.Van(15, Pc);
+    return !standen.empty() && standen.back().Data == std::string(1, '\0');
+  }
+};
+
+}  // namespace
+
+TEST_F(NetwerkProcessen, ARunningTrainIsOfferedToTheOtherProgramAndBothInfoServicesReportIt) {
+  TNpProgramma a(thuis.Pad(), "NetA"), b(thuis.Pad(), "NetB");
+  ASSERT_TRUE(a.HeeftToetsenbord() && b.HeeftToetsenbord()) << "no named pipe in /dev/shm";
+  ASSERT_TRUE(a.Start());
+  ASSERT_TRUE(b.Start());
+
+  // Each info service reports every active loco on request ("stand"); a
+  // client that comes while the database still loads hears of none.
+  TNpInfo standA, standB;
+  ASSERT_TRUE(standA.Verbind(infoA, 120000)) << a.Uitvoer();
+  ASSERT_TRUE(standB.Verbind(infoB, 120000)) << b.Uitvoer();
+  ASSERT_TRUE(NpWacht(
+      [&] {
+        for (TNpInfo* i : {&standA, &standB})
+          if (i->Blok(kAdres).empty()) i->VraagStand();
+        NpWacht([] { return false; }, 1000);
+        return !standA.Blok(kAdres).empty() && !standB.Blok(kAdres).empty();
+      },
+      60000))
+      << a.Uitvoer() << b.Uitvoer();
+  EXPECT_EQ(standA.Blok(kAdres), "1");
+  EXPECT_EQ(standB.Blok(kAdres), "0");  // in no block
+  EXPECT_EQ(standA.Standen().back().route, "Route onbekend");
+
+  // The operator activates the network on each PC once its window is up;
+  // the server numbers them.
+  NpWacht([] { return false; }, 5000);
+  ASSERT_TRUE(Activeer(a, "NetA")) << a.Uitvoer();
+  ASSERT_TRUE(Activeer(b, "NetB")) << b.Uitvoer();
+  const int pcA = Begroet("NetA"), pcB = Begroet("NetB");
+  ASSERT_EQ(pcA, 1);
+  ASSERT_EQ(pcB, 2);
+  // Both announce block 3 as their network block.
+  for (int pc : {pcA, pcB}) {
+    ASSERT_TRUE(NpWacht([&] { return !server.Van(11, pc).empty(); }, 30000));
+    const std::vector<TNepNetwerk::TFrame> blokken = server.Van(10, pc);
+    ASSERT_EQ(blokken.size(), 2u) << pc;
+    EXPECT_EQ(blokken[1].Data, u_varnet::CodeerWoord(103) + u_varnet::CodeerWoord(3));
+  }
+
+  // The server starts communication on both and lets them run fully
+  // automatically. The driving mode is taken only while communication runs,
+  // and the end of the start sets "Niet rijden" again: asked until both
+  // keep it for two seconds.
+  for (int pc : {pcA, pcB}) {
+    server.Stuur(pc, 16, "");
+    server.Stuur(pc, 101, std::string(1, '\x06'));
+  }
+  ASSERT_TRUE(NpWacht(
+      [&] {
+        for (int pc : {pcA, pcB})
+          if (!RijdtAutomatisch(pc)) server.Stuur(pc, 101, std::string(1, '\x04'));
+        NpWacht([] { return false; }, 2000);
+        return RijdtAutomatisch(pcA) && RijdtAutomatisch(pcB);
+      },
+      60000))
+      << a.Uitvoer() << b.Uitvoer();
+
+  // Without a command station a PC simulates the occupancy reports of a
+  // train only once the PC before it has finished doing so (code 30); the
+  // server plays that PC for Arend.
+  server.Stuur(pcA, 30, u_varnet::CodeerWoord(kAdres) + "9");
+  ASSERT_TRUE(NpWacht([&] { return standA.Blok(kAdres) == "2"; }, 60000)) << a.Uitvoer();
+  EXPECT_NE(a.Uitvoer().find("Loc \"(20) Arend\" gaat rijden"), std::string::npos);
+  EXPECT_EQ(standB.Blok(kAdres), "0");
+
+  // Running on from block 2, Arend reserves the shared block 3: PC A asks
+  // the PC of that block to take him over (20, which names no PC: the server
+  // finds the PC that announced block 103) ...
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(20, pcA).empty(); }, 60000)) << a.Uitvoer();
+  const std::string verzoek = server.Van(20, pcA)[0].Data;
+  ASSERT_EQ(verzoek.size(), 26u);
+  EXPECT_EQ(verzoek.substr(0, 2), u_varnet::CodeerWoord(kAdres));
+  EXPECT_EQ(verzoek.substr(4, 2), u_varnet::CodeerWoord(60));    // the train length
+  EXPECT_EQ(verzoek.substr(24, 2), u_varnet::CodeerWoord(103));  // the block
+  // ... and PC B puts him into its block 3, which its info service reports,
+  // while PC A's reports him where A has him.
+  EXPECT_TRUE(NpWacht([&] { return standB.Gemeld(kAdres, "3"); }, 60000)) << b.Uitvoer();
+  EXPECT_TRUE(standA.Gemeld(kAdres, "2"));
+  EXPECT_TRUE(a.Loopt());
+  EXPECT_TRUE(b.Loopt());
+}
