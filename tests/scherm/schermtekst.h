@@ -1,8 +1,8 @@
 #pragma once
 // Reading a text back from the X server's screen: the text is drawn here in
 // the font of the widget that shows it, and its glyphs are looked for among
-// the screen's grey values where the widget stands. A few pixels may differ
-// where the smoothing of the edges falls otherwise.
+// the pixels that stand out where the widget stands on the screen. A few
+// pixels may differ where the smoothing of the edges falls otherwise.
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,7 +22,6 @@ struct TGrijsBeeld {
   int breedte = 0, hoogte = 0;
   std::vector<unsigned char> waarde;
   int Waarde(int x, int y) const { return waarde[static_cast<size_t>(y) * breedte + x]; }
-  bool Donker(int x, int y) const { return Waarde(x, y) < 110; }
 };
 
 inline TGrijsBeeld NaarGrijsBeeld(const QImage& beeld) {
@@ -46,12 +45,13 @@ inline QImage SchermVan(const QWidget* w) {
       .toImage();
 }
 
-// Whether the text, dark on light in Letter, stands in Beeld: the box round
-// its dark pixels is compared with every place of the picture.
+// Whether the text, in Letter, stands in Beeld in any colour on any plain
+// background: the pixels that stand out from the picture's most common grey
+// value are compared with the glyphs' pixels, box by box.
 inline bool StaatIn(const QImage& Beeld, const QString& Tekst, const QFont& Letter) {
   const QFontMetrics maat(Letter);
   QImage tekst(maat.horizontalAdvance(Tekst) + 4, maat.height() + 4, QImage::Format_RGB32);
-  tekst.fill(QColor(0xef, 0xef, 0xef));
+  tekst.fill(Qt::white);
   {
     QPainter p(&tekst);
     p.setFont(Letter);
@@ -60,10 +60,21 @@ inline bool StaatIn(const QImage& Beeld, const QString& Tekst, const QFont& Lett
   }
   const TGrijsBeeld t = NaarGrijsBeeld(tekst);
   const TGrijsBeeld s = NaarGrijsBeeld(Beeld);
+  if (s.waarde.empty()) return false;
+  int aantal[256] = {};
+  for (unsigned char w : s.waarde) ++aantal[w];
+  const int achtergrond = static_cast<int>(std::max_element(aantal, aantal + 256) - aantal);
+  // Halfway between the background and the strongest contrast, as the
+  // glyphs drawn here are cut halfway between white and black.
+  int contrast = 0;
+  for (unsigned char w : s.waarde) contrast = std::max(contrast, std::abs(w - achtergrond));
+  if (contrast < 64) return false;
+  const auto opvallend = [&](int x, int y) { return 2 * std::abs(s.Waarde(x, y) - achtergrond) > contrast; };
+  const auto glyph = [&](int x, int y) { return t.Waarde(x, y) < 128; };
   int links = t.breedte, rechts = -1, boven = t.hoogte, onder = -1;
   for (int y = 0; y < t.hoogte; ++y)
     for (int x = 0; x < t.breedte; ++x)
-      if (t.Donker(x, y)) {
+      if (glyph(x, y)) {
         links = std::min(links, x);
         rechts = std::max(rechts, x);
         boven = std::min(boven, y);
@@ -71,13 +82,13 @@ inline bool StaatIn(const QImage& Beeld, const QString& Tekst, const QFont& Lett
       }
   if (rechts < 0) return false;
   const int b = rechts - links + 1, h = onder - boven + 1;
-  const int toegestaan = b * h / 20;
+  const int toegestaan = b * h / 12;
   for (int y = 0; y + h <= s.hoogte; ++y)
     for (int x = 0; x + b <= s.breedte; ++x) {
       int fout = 0;
       for (int ty = 0; ty < h && fout <= toegestaan; ++ty)
         for (int tx = 0; tx < b && fout <= toegestaan; ++tx)
-          fout += std::abs(t.Waarde(links + tx, boven + ty) - s.Waarde(x + tx, y + ty)) > 64;
+          fout += glyph(links + tx, boven + ty) != opvallend(x + tx, y + ty);
       if (fout <= toegestaan) return true;
     }
   return false;

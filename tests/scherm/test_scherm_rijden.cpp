@@ -94,6 +94,7 @@ class SchermRijden : public ::testing::Test {
   TNepCentrale centrale;
   u_programma::TVensters vensters;
   u_f_mdi::Tf_mdi* mdi = nullptr;
+  std::unique_ptr<SelectrixInstellingen> selectrix;
 
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
@@ -123,6 +124,7 @@ class SchermRijden : public ::testing::Test {
     }
     vensters.Voortgang.reset();
     vensters.Mdi.reset();
+    selectrix.reset();
     u_programma::ZetMdiMaker({});
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
     u_varfil::SluitAlleFiles();
@@ -254,6 +256,44 @@ class SchermRijden : public ::testing::Test {
     return t + vanger.Teksten();
   }
 
+  // ---- The operator's start ----
+  // Where every train stood when the program had loaded.
+  std::map<const u_lok::TLokRij*, int> start;
+  void NoteerStart() {
+    for (u_lok::TLokRij* r : mdi->LokRijen) {
+      ASSERT_NE(r->HuidigBlok, nullptr) << r->Naam;
+      start[r] = r->HuidigBlok->Nummer;
+    }
+    ASSERT_EQ(start.size(), 3u);
+  }
+  // The command station a Selectrix central unit on the fake's terminal,
+  // the layout's detectors under the trains that stand; then
+  // "&Centrale eenheid" and "Geheel automatisch" from the menu.
+  void StartRijden() {
+    selectrix = std::make_unique<SelectrixInstellingen>(0);
+    setenv("ZORV_COM7", centrale.Pad().c_str(), 1);
+    BezetStartBlokken();
+    QAction* centraleActie = RijdenActie(mdi, "&Centrale eenheid");
+    ASSERT_NE(centraleActie, nullptr);
+    centraleActie->trigger();
+    ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
+    EXPECT_TRUE(mdi->com_digitaal->IsVerbonden());
+    QAction* automatisch = RijdenActie(mdi, "Geheel automatisch");
+    ASSERT_NE(automatisch, nullptr);
+    automatisch->trigger();
+    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+  }
+  // The first train that leaves the block it stood in.
+  u_lok::TLokRij* WachtOpVertrek() {
+    u_lok::TLokRij* trein = nullptr;
+    RijdTot([&] {
+      for (u_lok::TLokRij* r : mdi->LokRijen)
+        if (!trein && r->HuidigBlok && r->HuidigBlok->Nummer != start[r]) trein = r;
+      return trein != nullptr;
+    }, 60000);
+    return trein;
+  }
+
   // ---- What the operator sees ----
   u_f_over::Tf_over* Overzicht() { return dynamic_cast<u_f_over::Tf_over*>(mdi->f_over); }
   // The block cell of the loco's overview row.
@@ -297,55 +337,38 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   if (HasFatalFailure()) return;
   ASSERT_NE(Overzicht(), nullptr);
   ASSERT_TRUE(Overzicht()->isVisible());
+  NoteerStart();
+  if (HasFatalFailure()) return;
   // Every train's row names its block, on the screen too.
-  std::map<const u_lok::TLokRij*, int> start;
-  for (u_lok::TLokRij* r : mdi->LokRijen) {
-    ASSERT_NE(r->HuidigBlok, nullptr) << r->Naam;
-    ASSERT_NE(BlokCel(r), nullptr) << r->Naam;
-    start[r] = r->HuidigBlok->Nummer;
-  }
   const auto toontStart = [&] {
     for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (BlokCel(r)->text() != QString::number(start[r]) || !schermtekst::ToontTekst(BlokCel(r), BlokCel(r)->text()))
+      if (!BlokCel(r) || BlokCel(r)->text() != QString::number(start[r]) ||
+          !schermtekst::ToontTekst(BlokCel(r), BlokCel(r)->text()))
         return false;
     return true;
   };
   ASSERT_TRUE(PompTot(toontStart, 20000)) << "de blokken staan niet in de overzichtsregels op het scherm";
 
-  // The command station: a Selectrix central unit on the fake's terminal,
-  // the layout's detectors under the trains that stand.
-  SelectrixInstellingen selectrix{0};
-  setenv("ZORV_COM7", centrale.Pad().c_str(), 1);
-  BezetStartBlokken();
-  QAction* centraleActie = RijdenActie(mdi, "&Centrale eenheid");
-  ASSERT_NE(centraleActie, nullptr);
-  centraleActie->trigger();
-  ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
-  EXPECT_TRUE(mdi->com_digitaal->IsVerbonden());
-  QAction* automatisch = RijdenActie(mdi, "Geheel automatisch");
-  ASSERT_NE(automatisch, nullptr);
-  automatisch->trigger();
-  ASSERT_TRUE(mdi->IsGeheelAutomatisch());
-
-  // A train leaves its block; its row follows it through the next two.
-  u_lok::TLokRij* trein = nullptr;
-  ASSERT_TRUE(RijdTot([&] {
-    for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (!trein && r->HuidigBlok && r->HuidigBlok->Nummer != start[r]) trein = r;
-    return trein != nullptr;
-  }, 60000)) << Toestand();
+  StartRijden();
+  if (HasFatalFailure()) return;
+  // A train leaves its block; its row follows it through the next two, on
+  // the screen as well.
+  u_lok::TLokRij* trein = WachtOpVertrek();
+  ASSERT_NE(trein, nullptr) << Toestand();
   std::vector<int> blokken{start[trein]}, inRegel{start[trein]};
+  QLineEdit* cel = BlokCel(trein);
   for (int n = 0; n < 2; ++n) {
     const int blok = trein->HuidigBlok->Nummer;
     blokken.push_back(blok);
-    QLineEdit* cel = BlokCel(trein);
-    // The row names the block, and the screen shows what the row says.
     ASSERT_TRUE(RijdTot([&] { return BlokInCel(cel) == blok && schermtekst::ToontTekst(cel, cel->text()); }, 20000,
                         3000))
         << cel->text().toStdString() << "\n" << Toestand();
     inRegel.push_back(BlokInCel(cel));
-    if (n == 0) ASSERT_TRUE(RijdTot([&] { return trein->HuidigBlok && trein->HuidigBlok->Nummer != blok; }, 60000))
-        << Toestand();
+    EXPECT_FALSE(schermtekst::ToontTekst(cel, QString::number(start[trein]))) << cel->text().toStdString();
+    if (n == 0) {
+      ASSERT_TRUE(RijdTot([&] { return trein->HuidigBlok && trein->HuidigBlok->Nummer != blok; }, 60000))
+          << Toestand();
+    }
   }
   EXPECT_EQ(inRegel, blokken);
   EXPECT_NE(blokken[1], blokken[0]);
@@ -395,6 +418,38 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   // No loco stood still where the layout should have moved it.
   for (const auto& l : vanger.logregels) EXPECT_EQ(l.find("staat ten onrechte stil"), std::string::npos) << l;
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// The live track diagram: the block panels show a train's number (its
+// address) where it stands, and the block's own number once it has left.
+// Off until the diagram shows its block panels on the screen (they are made,
+// but the diagram window does not show them yet); turn it on with that work.
+TEST_F(SchermRijden, DISABLED_ATrainsNumberLeavesOneBlockPanelAndShowsInTheNext) {
+  StartProgramma();
+  if (HasFatalFailure()) return;
+  NoteerStart();
+  if (HasFatalFailure()) return;
+  const auto paneel = [&](int nummer) -> QWidget* {
+    u_varrdn::TBlok* b = mdi->ZoekBlok(demo::Id(nummer));
+    return b && b->Paneel && b->Paneel->isVisible() ? b->Paneel.data() : nullptr;
+  };
+  const auto toont = [&](int nummer, const std::string& tekst) {
+    QWidget* p = paneel(nummer);
+    return p && schermtekst::ToontTekst(p, QString::fromStdString(tekst));
+  };
+  for (u_lok::TLokRij* r : mdi->LokRijen)
+    EXPECT_TRUE(PompTot([&] { return toont(start[r], std::to_string(r->DecoderAdres)); }, 5000))
+        << r->Naam << " in blok " << start[r];
+
+  StartRijden();
+  if (HasFatalFailure()) return;
+  u_lok::TLokRij* trein = WachtOpVertrek();
+  ASSERT_NE(trein, nullptr) << Toestand();
+  const int van = start[trein], naar = trein->HuidigBlok->Nummer;
+  const std::string nummer = std::to_string(trein->DecoderAdres);
+  EXPECT_TRUE(RijdTot([&] { return toont(naar, nummer) && toont(van, std::to_string(van)); }, 20000, 3000))
+      << "blok " << van << " -> " << naar << "\n" << Toestand();
+  EXPECT_FALSE(toont(van, nummer));
 }
 
 }  // namespace
