@@ -501,6 +501,27 @@ TEST_F(Lory, WisBlokgegevensNaAndereLokDoetNietsMetDie) {
   EXPECT_TRUE(ander->Automatisch);
 }
 
+// "Stop alleen automatisch rijden": the loco is driven by hand from then on,
+// and the next refresh hands the operator the slider and the direction.
+TEST_F(Lory, WisBlokgegevensStopAutomatischGeeftSchuifVrij) {
+  lok->Automatisch = true;
+  Bind(kLenz, 28);
+  w->VerversGegevens();
+  ASSERT_FALSE(Schuif()->isEnabled());
+  bool magStoppen = false;
+  Tf_lory::ZetBlokgegevensVraag([&](QWidget*, bool Automatisch) {
+    magStoppen = Automatisch;
+    return 2;
+  });
+  w->but_verwijderblokkenClick();
+  Tf_lory::ZetBlokgegevensVraag({});
+  EXPECT_TRUE(magStoppen);
+  EXPECT_FALSE(lok->Automatisch);
+  w->VerversGegevens();
+  EXPECT_TRUE(Schuif()->isEnabled());
+  EXPECT_TRUE(w->rbt_vooruit->isEnabled());
+}
+
 // ---- Block-label drags ----
 
 TEST_F(Lory, HuidigBlokSleeptAlleenStilstaandeLokZonderBlok) {
