@@ -4,22 +4,25 @@
 // tick clock moves with the control cycles. The operator's steps go through
 // the menu's actions, a double click on the overview and the driving
 // window's slider; the layout's detectors follow the trains as they run.
+// The last screen is kept beside the test program as "scherm_rijden.png".
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSlider>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
+#include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -47,8 +50,6 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
-#include "u_f_over.h"
-#include "u_f_lory.h"
 
 namespace {
 
@@ -141,16 +142,8 @@ class SchermRijden : public ::testing::Test {
     ASSERT_EQ(u_varia::DatabaseNaam, "Demo");
     mdi->show();
     ASSERT_TRUE(PompTot([&] { return mdi->isEnabled() && !mdi->OpstartBezig && mdi->LokRijen.size() == 3; }, 10000))
-        << "enabled " << mdi->isEnabled() << " opstart " << mdi->OpstartBezig << " lokken " << mdi->LokRijen.size()
-        << "\n" << vanger.Teksten() << Log();
+        << "locomotieven: " << mdi->LokRijen.size() << "\n" << vanger.Teksten();
   }
-  std::string Log() {
-    std::string t;
-    for (auto& l : vanger.logregels) t += l + "\n";
-    return t;
-  }
-
-
 
   // ---- The layout: detectors that follow the trains ----
   // The byte of each feedback module as the layout holds it.
@@ -415,6 +408,9 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   EXPECT_TRUE(RijdTot([&] { return schermtekst::ToontTekst(cabine->lbl_gewenst, cabine->lbl_gewenst->text()); },
                       2000, 3000))
       << cabine->lbl_gewenst->text().toStdString();
+  // The screen at the end, kept beside the test program for a look.
+  QGuiApplication::primaryScreen()->grabWindow(0).save(
+      QFileInfo(QStringLiteral(ZORV_SCHERMBEELD)).dir().filePath(QStringLiteral("scherm_rijden.png")));
   // No loco stood still where the layout should have moved it.
   for (const auto& l : vanger.logregels) EXPECT_EQ(l.find("staat ten onrechte stil"), std::string::npos) << l;
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
