@@ -118,9 +118,10 @@ class SchermRijden : public ::testing::Test {
 
   void TearDown() override {
     if (mdi) {
-      if (mdi->ma_centrale->isChecked()) mdi->ma_centrale->trigger();
-      PompTot([&] { return !mdi->BesturingBezig(); }, 10000);
+      // The menu does not stop a run while trains move; closing the window
+      // (its question answered yes) ends the run and frees the model.
       mdi->close();
+      EXPECT_FALSE(mdi->BesturingBezig());
       mdi->FormDestroy(mdi);
     }
     vensters.Voortgang.reset();
@@ -408,6 +409,14 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   EXPECT_TRUE(RijdTot([&] { return schermtekst::ToontTekst(cabine->lbl_gewenst, cabine->lbl_gewenst->text()); },
                       2000, 3000))
       << cabine->lbl_gewenst->text().toStdString();
+  // The loco runs at that step: the actual speed reaches the set one.
+  EXPECT_TRUE(RijdTot(
+      [&] {
+        return cabine->lbl_werkelijk->text() != "0" && cabine->lbl_werkelijk->text() == cabine->lbl_ingesteld->text() &&
+               schermtekst::ToontTekst(cabine->lbl_werkelijk, cabine->lbl_werkelijk->text());
+      },
+      20000, 3000))
+      << cabine->lbl_werkelijk->text().toStdString() << " / " << cabine->lbl_ingesteld->text().toStdString();
   // The screen at the end, kept beside the test program for a look.
   QGuiApplication::primaryScreen()->grabWindow(0).save(
       QFileInfo(QStringLiteral(ZORV_SCHERMBEELD)).dir().filePath(QStringLiteral("scherm_rijden.png")));
