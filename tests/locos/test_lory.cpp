@@ -467,6 +467,31 @@ TEST_F(Lory, RichtingKnopKeert) {
 
 // ---- "Wis blokgegevens": the question may outlive its loco ----
 
+// A light or direction radio that takes the focus gives it back to the
+// slider when it is the checked one; an unchecked radio keeps it.
+TEST_F(Lory, GekozenRadioGeeftFocusTerugAanSchuif) {
+  lok->LichtAan = true;  // the light radios are offered
+  lok->LichtModus = 3;   // "Nooit"
+  Bind(kLenz, 28);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(Schuif()->isEnabled());
+  struct Geval {
+    QRadioButton* radio;
+    bool terug;
+  };
+  for (const Geval& g : {Geval{w->rbt_vooruit, lok->Vooruit}, Geval{w->rbt_achteruit, !lok->Vooruit},
+                         Geval{w->rbt_lichtaltijd, false}, Geval{w->rbt_lichtnooit, true}}) {
+    SCOPED_TRACE(g.radio->text().toStdString());
+    ASSERT_TRUE(g.radio->isEnabled());
+    Schuif()->setFocus();
+    g.radio->setFocus();
+    EXPECT_EQ(Schuif()->hasFocus(), g.terug);
+    EXPECT_EQ(g.radio->hasFocus(), !g.terug);
+  }
+}
+
 TEST_F(Lory, WisBlokgegevensZonderVraagLogtAanvulling) {
   Bind(kLenz, 28);
   w->but_verwijderblokkenClick();
