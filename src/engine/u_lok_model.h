@@ -112,6 +112,10 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   bool IsRijdend(TLokRij* Rij, int Soort) override { return u_lok::IsRijdend(Rij, Soort); }
   std::string GeefNaam(TLokRij* Rij) override { return Rij ? Rij->Naam : std::string(); }
   // ---- end toestand ----
+  // ---- what a block shows and logs of its locomotive (block panels) ----
+  uint16_t GeefAdres(TLokRij* Rij) override { return Rij ? Rij->DecoderAdres : 0; }
+  std::string GeefNaamAdres(TLokRij* Rij) override { return Rij ? Rij->NaamAdres : std::string(); }
+  // ---- end block panels ----
   // ---- train length (u_lok_treinlengte) ----
   int GeefTreinlengte(TLokRij* Rij) override { return Rij ? LokDiensten().GeefTreinlengte(*Rij) : 0; }
   void ZetTreinlengte(TLokRij* Rij, int Lengte, bool Tractie) override {

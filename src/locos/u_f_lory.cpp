@@ -307,6 +307,10 @@ void Tf_lory::MaakBesturing() {
 
   // Block labels start drags.
   for (QLabel* l : {lbl_inblok, lbl_volgendblok, lbl_inblok_com, lbl_volgendblok_com}) l->installEventFilter(this);
+  // A light or direction radio that gets the focus hands it to the slider.
+  for (QRadioButton* b : {rbt_lichtaltijd, rbt_lichtvooruit, rbt_lichtachteruit, rbt_lichtnooit, rbt_vooruit,
+                          rbt_achteruit})
+    b->installEventFilter(this);
 
   // ---- Handlers ----
   QObject::connect(trb_handsnel, &QSlider::valueChanged, this, [this](int p) { trb_handsnelChange(p); });
@@ -510,7 +514,18 @@ void Tf_lory::ToonBaanoverzichtVoor() {
   }
 }
 
+void Tf_lory::rbtEnter(QRadioButton* Bron) {
+  if (Bron && Bron->isChecked() && Bron->isEnabled()) FocusSchuif();
+}
+
 bool Tf_lory::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn)
+    for (QRadioButton* b : {rbt_lichtaltijd, rbt_lichtvooruit, rbt_lichtachteruit, rbt_lichtnooit, rbt_vooruit,
+                            rbt_achteruit})
+      if (o == b) {
+        rbtEnter(b);
+        return false;
+      }
   if (o == trb_handsnel && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     const int toets = VirtueleToets(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);

@@ -91,6 +91,9 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   // "q", "Q" and "-" close the window; true when consumed.
   bool FormKeyPress(char Teken);
   void chk_lichtClick(QObject* Bron);
+  // A light or direction radio entered: the slider takes the focus back
+  // when the radio is checked and enabled.
+  void rbtEnter(QRadioButton* Bron);
   void but_defaultClick();
   void but_stoplokClick();
   void chk_handstopClick(QCheckBox* Bron);

@@ -538,6 +538,9 @@ void Tf_lory::but_verwijderblokkenClick() {
     u_lok::StopLok(r, 5);
     u_lok::ZetVorigBlok(r, nullptr);
     u_lok::ZetAutomatisch(r, false, false, true);
+    // The windows show the loco driven by hand now: the slider, the
+    // direction and the driving mode are loaded again at the next refresh.
+    r->Wijzig = true;
   }
 }
 

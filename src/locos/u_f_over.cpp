@@ -230,6 +230,7 @@ Tf_over::Tf_over(QMdiArea* Area) : Tf_child(Area) {
     statusBalk_->addWidget(p);
   }
   statusBalk_->installEventFilter(this);
+  statusBalk_->setContextMenuPolicy(Qt::CustomContextMenu);
   lay->addWidget(statusBalk_);
   // The template row: never shown, its controls carry the column layout.
   pan_regel1 = new TRegel(this, nullptr);
@@ -249,6 +250,8 @@ Tf_over::Tf_over(QMdiArea* Area) : Tf_child(Area) {
                    [this](const QPoint& p) { ToonKopMenu(kop_->mapToGlobal(p)); });
   QObject::connect(scroll_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& p) { ToonRegelMenu(nullptr, scroll_->mapToGlobal(p)); });
+  QObject::connect(statusBalk_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& p) { ToonStatusMenu(statusBalk_->mapToGlobal(p)); });
 
   LeesKolommen();
   BouwKoppen();
@@ -265,12 +268,34 @@ void Tf_over::FormClose(u_f_child::TSluitActie& Actie) {
   if (QWidget* k = Kader()) k->showMinimized();
 }
 
+namespace {
+const char* const kOverStatusSleutels[] = {"pop_img_balk_verborgen", "pop_img_balk_rijdend", "pop_img_balk_km"};
+// The widest text of each status panel.
+const char* const kOverStatusMaat[] = {"Verborgen:999", "Rijdend: 00", "Kilometers: 9999.9"};
+}  // namespace
+
 void Tf_over::FormShow() {
   Tf_child::FormShow();
-  if (!u_varia::IniFile) return;
-  static const char* const sleutels[] = {"pop_img_balk_verborgen", "pop_img_balk_rijdend", "pop_img_balk_km"};
-  for (size_t i = 0; i < 3; ++i)
-    panelen_[i]->setVisible(u_varia::IniFile->ReadBool("Forms_status_balk", sleutels[i], true));
+  for (int i = 0; i < 3; ++i) {
+    const bool aan = !u_varia::IniFile || u_varia::IniFile->ReadBool("Forms_status_balk", kOverStatusSleutels[i], true);
+    panelAan_[static_cast<size_t>(i)] = aan;
+    QLabel* p = panelen_[static_cast<size_t>(i)];
+    p->setMinimumWidth(aan ? p->fontMetrics().horizontalAdvance(QString::fromLatin1(kOverStatusMaat[i])) : 0);
+    p->setVisible(aan);
+  }
+}
+
+void Tf_over::ZetStatusbalk(int Paneel, bool Aan) {
+  if (Paneel < 0 || Paneel > 2) return;
+  if (u_varia::IniFile) u_varia::IniFile->WriteBool("Forms_status_balk", kOverStatusSleutels[Paneel], Aan);
+  panelAan_[static_cast<size_t>(Paneel)] = Aan;
+  QLabel* p = panelen_[static_cast<size_t>(Paneel)];
+  p->setMinimumWidth(Aan ? p->fontMetrics().horizontalAdvance(QString::fromLatin1(kOverStatusMaat[Paneel])) : 0);
+  p->setVisible(Aan);
+}
+
+bool Tf_over::IsStatusPaneelAan(int Paneel) const {
+  return Paneel >= 0 && Paneel < 3 && panelAan_[static_cast<size_t>(Paneel)];
 }
 
 void Tf_over::ZetZichtbaar(bool Tonen) {

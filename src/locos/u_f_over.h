@@ -170,6 +170,13 @@ class Tf_over : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TLokOverzich
   void pop_hideClick(int Modus);
   void pop_hide_chooseClick();
 
+  // ---- The status bar and its popup (pop_img_hide) ----
+  // Panel 0 "Verborgen", 1 "Rijdende treinen", 2 "Kilometers": shown at the
+  // width of its widest text, or left out; the choice is stored.
+  void ZetStatusbalk(int Paneel, bool Aan);
+  bool IsStatusPaneelAan(int Paneel) const;
+  void ToonStatusMenu(const QPoint& Pos);
+
   QStatusBar* StatusBalk() const { return statusBalk_; }
   QHeaderView* Kop() const { return kop_; }
   QWidget* RegelGebied() const { return gebied_; }
@@ -184,6 +191,8 @@ class Tf_over : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TLokOverzich
   virtual int Vraag(const std::string& Tekst, platform::BerichtSoort Soort, unsigned Knoppen, int HelpContext = 0);
   // Tf_hide modally; true on OK with the chosen locos.
   virtual bool KiesVerborgenLokken(std::vector<u_lok::TLokRij*>& Gekozen);
+  // Runs a popup menu at Pos: the chosen item, nil for none.
+  virtual QAction* KiesUitMenu(QMenu& Menu, const QPoint& Pos);
 
   void FormClose(u_f_child::TSluitActie& Actie) override;
   void FormShow() override;
@@ -218,6 +227,7 @@ class Tf_over : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TLokOverzich
   QStandardItemModel* kopModel_ = nullptr;
   QStatusBar* statusBalk_ = nullptr;
   std::array<QLabel*, 3> panelen_ {};
+  std::array<bool, 3> panelAan_ {true, true, true};
   std::vector<int> kopKolom_;             // header section -> column
   std::vector<TRegel*> regels_;           // sorted by Sleutel
   int aantalZichtbaar_ = 0;

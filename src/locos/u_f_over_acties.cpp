@@ -284,6 +284,34 @@ void Tf_over::pop_hideClick(int Modus) {
   }
 }
 
+void Tf_over::ToonStatusMenu(const QPoint& Pos) {
+  QMenu menu;
+  QAction* kiezen = menu.addAction(platform::NaarQString("Selectief tonen locomotieven"));
+  kiezen->setEnabled(aantalVerborgen_ > 0);
+  QAction* alle = menu.addAction(platform::NaarQString("Toon alle verborgen locomotieven"));
+  alle->setEnabled(aantalVerborgen_ > 0 && u_varia::FormOverAutoHide == 0);
+  QMenu* balk = menu.addMenu(platform::NaarQString("Statusbalk"));
+  static const char* const panelen[] = {"Verborgen", "Rijdende treinen", "Kilometers"};
+  QAction* paneel[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    paneel[i] = balk->addAction(platform::NaarQString(panelen[i]));
+    paneel[i]->setCheckable(true);
+    paneel[i]->setChecked(IsStatusPaneelAan(i));
+  }
+  QAction* gekozen = KiesUitMenu(menu, Pos);
+  if (!gekozen) return;
+  if (gekozen == kiezen) {
+    pop_hide_chooseClick();
+  } else if (gekozen == alle) {
+    ToonAlleRegels();
+  } else {
+    for (int i = 0; i < 3; ++i)
+      if (gekozen == paneel[i]) ZetStatusbalk(i, !IsStatusPaneelAan(i));
+  }
+}
+
+QAction* Tf_over::KiesUitMenu(QMenu& Menu, const QPoint& Pos) { return Menu.exec(Pos); }
+
 void Tf_over::pop_hide_chooseClick() {
   if (aantalVerborgen_ <= 0) return;
   std::vector<u_lok::TLokRij*> gekozen;

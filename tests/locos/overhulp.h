@@ -4,7 +4,10 @@
 // is open), driving windows and beeps recorded.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
+#include <map>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,6 +37,14 @@ class TestOver : public u_f_over::Tf_over {
   // Runs while the next question is open (as the timers would).
   std::function<void()> TijdensVraag;
   std::vector<u_lok::TLokRij*> TeKiezen;
+  // Popup menus: every item as it stood (caption -> enabled, checked), and
+  // the caption the operator picks ("" for none).
+  struct TMenuItem {
+    bool Aan;
+    bool Aangevinkt;
+  };
+  std::map<std::string, TMenuItem> MenuItems;
+  std::string MenuKeuze;
 
  protected:
   void OpenRijwindow(u_lok::TLokRij* Lok, bool Nieuw) override { Geopend.push_back({Lok, Nieuw}); }
@@ -53,6 +64,23 @@ class TestOver : public u_f_over::Tf_over {
   bool KiesVerborgenLokken(std::vector<u_lok::TLokRij*>& Gekozen) override {
     Gekozen = TeKiezen;
     return true;
+  }
+  QAction* KiesUitMenu(QMenu& Menu, const QPoint&) override {
+    MenuItems.clear();
+    QAction* keuze = nullptr;
+    std::function<void(QMenu*)> loop = [&](QMenu* m) {
+      for (QAction* a : m->actions()) {
+        if (a->menu()) {
+          loop(a->menu());
+          continue;
+        }
+        const std::string tekst = a->text().toStdString();
+        MenuItems[tekst] = {a->isEnabled(), a->isChecked()};
+        if (tekst == MenuKeuze && a->isEnabled()) keuze = a;
+      }
+    };
+    loop(&Menu);
+    return keuze;
   }
 };
 

@@ -467,6 +467,31 @@ TEST_F(Lory, RichtingKnopKeert) {
 
 // ---- "Wis blokgegevens": the question may outlive its loco ----
 
+// A light or direction radio that takes the focus gives it back to the
+// slider when it is the checked one; an unchecked radio keeps it.
+TEST_F(Lory, GekozenRadioGeeftFocusTerugAanSchuif) {
+  lok->LichtAan = true;  // the light radios are offered
+  lok->LichtModus = 3;   // "Nooit"
+  Bind(kLenz, 28);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(Schuif()->isEnabled());
+  struct Geval {
+    QRadioButton* radio;
+    bool terug;
+  };
+  for (const Geval& g : {Geval{w->rbt_vooruit, lok->Vooruit}, Geval{w->rbt_achteruit, !lok->Vooruit},
+                         Geval{w->rbt_lichtaltijd, false}, Geval{w->rbt_lichtnooit, true}}) {
+    SCOPED_TRACE(g.radio->text().toStdString());
+    ASSERT_TRUE(g.radio->isEnabled());
+    Schuif()->setFocus();
+    g.radio->setFocus();
+    EXPECT_EQ(Schuif()->hasFocus(), g.terug);
+    EXPECT_EQ(g.radio->hasFocus(), !g.terug);
+  }
+}
+
 TEST_F(Lory, WisBlokgegevensZonderVraagLogtAanvulling) {
   Bind(kLenz, 28);
   w->but_verwijderblokkenClick();
@@ -499,6 +524,27 @@ TEST_F(Lory, WisBlokgegevensNaAndereLokDoetNietsMetDie) {
   Tf_lory::ZetBlokgegevensVraag({});
   EXPECT_EQ(w->Lok, ander);
   EXPECT_TRUE(ander->Automatisch);
+}
+
+// "Stop alleen automatisch rijden": the loco is driven by hand from then on,
+// and the next refresh hands the operator the slider and the direction.
+TEST_F(Lory, WisBlokgegevensStopAutomatischGeeftSchuifVrij) {
+  lok->Automatisch = true;
+  Bind(kLenz, 28);
+  w->VerversGegevens();
+  ASSERT_FALSE(Schuif()->isEnabled());
+  bool magStoppen = false;
+  Tf_lory::ZetBlokgegevensVraag([&](QWidget*, bool Automatisch) {
+    magStoppen = Automatisch;
+    return 2;
+  });
+  w->but_verwijderblokkenClick();
+  Tf_lory::ZetBlokgegevensVraag({});
+  EXPECT_TRUE(magStoppen);
+  EXPECT_FALSE(lok->Automatisch);
+  w->VerversGegevens();
+  EXPECT_TRUE(Schuif()->isEnabled());
+  EXPECT_TRUE(w->rbt_vooruit->isEnabled());
 }
 
 // ---- Block-label drags ----

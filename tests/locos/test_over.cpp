@@ -180,6 +180,51 @@ TEST_F(OverzichtTest, ChooseDialogListsHiddenRowsAndAllSelectsThem) {
 
 // ---- Typing a decoder number ----
 
+// The status bar's popup: choosing hidden rows, showing them all, and the
+// panels the operator keeps.
+TEST_F(OverzichtTest, StatusBarPopupShowsHiddenRowsAndTogglesItsStoredPanels) {
+  u_lok::TLokRij* a = Lok(1, 1, "a");
+  u_lok::TLokRij* b = Lok(2, 2, "b");
+  over->show();
+  over->ToonStatusMenu({});
+  EXPECT_FALSE(over->MenuItems.at("Selectief tonen locomotieven").Aan);
+  EXPECT_FALSE(over->MenuItems.at("Toon alle verborgen locomotieven").Aan);
+  for (const char* p : {"Verborgen", "Rijdende treinen", "Kilometers"}) EXPECT_TRUE(over->MenuItems.at(p).Aangevinkt);
+
+  // With automatic hiding on only the chosen rows come back.
+  over->ZetRegelVerborgen(a, true);
+  over->ZetRegelVerborgen(b, true);
+  u_varia::FormOverAutoHide = 2;
+  over->TeKiezen = {b};
+  over->MenuKeuze = "Toon alle verborgen locomotieven";
+  over->ToonStatusMenu({});
+  EXPECT_FALSE(over->MenuItems.at("Toon alle verborgen locomotieven").Aan);
+  EXPECT_EQ(over->AantalVerborgen(), 2);
+  over->MenuKeuze = "Selectief tonen locomotieven";
+  over->ToonStatusMenu({});
+  EXPECT_TRUE(a->Verborgen());
+  EXPECT_FALSE(b->Verborgen());
+  u_varia::FormOverAutoHide = 0;
+  over->MenuKeuze = "Toon alle verborgen locomotieven";
+  over->ToonStatusMenu({});
+  EXPECT_EQ(over->AantalVerborgen(), 0);
+
+  // A panel left out is stored, and stays out when the window shows again.
+  over->MenuKeuze = "Rijdende treinen";
+  over->ToonStatusMenu({});
+  EXPECT_FALSE(over->IsStatusPaneelAan(1));
+  EXPECT_FALSE(u_varia::IniFile->ReadBool("Forms_status_balk", "pop_img_balk_rijdend", true));
+  over->hide();
+  over->show();
+  EXPECT_FALSE(over->IsStatusPaneelAan(1));
+  EXPECT_TRUE(over->IsStatusPaneelAan(0));
+  over->ToonStatusMenu({});
+  // Shown unchecked; picked once more, it comes back.
+  EXPECT_FALSE(over->MenuItems.at("Rijdende treinen").Aangevinkt);
+  EXPECT_TRUE(over->IsStatusPaneelAan(1));
+  EXPECT_TRUE(u_varia::IniFile->ReadBool("Forms_status_balk", "pop_img_balk_rijdend", false));
+}
+
 TEST_F(OverzichtTest, TypedNumberOpensTheDrivingWindowOrBeeps) {
   LopendeKlok klok;
   u_lok::TLokRij* tien = Lok(1, 10, "tien");
