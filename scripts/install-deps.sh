@@ -7,6 +7,7 @@ pakketten=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev libxlsxwriter-dev
   xvfb xauth qt6-qpa-plugins
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 ontbreekt=()
 for p in "${pakketten[@]}"; do
