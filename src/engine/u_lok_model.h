@@ -116,6 +116,12 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   uint16_t GeefAdres(TLokRij* Rij) override { return Rij ? Rij->DecoderAdres : 0; }
   std::string GeefNaamAdres(TLokRij* Rij) override { return Rij ? Rij->NaamAdres : std::string(); }
   // ---- end block panels ----
+  // ---- what blocks, panels and siding groups ask of a run record's state ----
+  uint8_t GeefHuidigeStap(TLokRij* Rij) override { return Rij ? Rij->Stap : 0; }
+  bool IsVooruit(TLokRij* Rij) override { return Rij ? Rij->Vooruit : true; }
+  bool IsGeenAutoStart(TLokRij* Rij) override { return Rij ? Rij->GeenAutoStart : true; }
+  bool IsVastgehouden(TLokRij* Rij) override { return Rij && Rij->Vastgehouden; }
+  // ---- end run-record state ----
   // ---- train length (u_lok_treinlengte) ----
   int GeefTreinlengte(TLokRij* Rij) override { return Rij ? LokDiensten().GeefTreinlengte(*Rij) : 0; }
   void ZetTreinlengte(TLokRij* Rij, int Lengte, bool Tractie) override {
