@@ -7,10 +7,39 @@
 #include <QWidget>
 
 #include "u_f_mdi.h"
+#include "u_lok.h"
+#include "u_lok_automatisch.h"
 #include "u_lok_handrijden.h"
+#include "u_lok_positie.h"
 #include "u_lok_rij.h"
+#include "u_lok_stappen.h"
+#include "u_lok_stoppen.h"
+#include "u_varrdn_blok.h"
 
 namespace u_f_mdi {
+
+namespace {
+
+// The end of the hand route of a locomotive without a controller: the
+// route's own locomotive goes. Asking the controllers, as a start by a
+// controller does, would send another controller's standing locomotive to
+// the end block instead (or give up on two of them). From the choice on it
+// is StartLokHandregelaar's start.
+void HandrouteStartEigenLok(Tf_mdi& Mdi, u_lok::TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel,
+                            bool VerwijderHandregelaar) {
+  if (!Start || u_lok::IsAutomatisch(&Lok)) return;
+  if (u_lok::GeefHuidigBlok(&Lok) != Start && !Start->IsVrijVoorLok(&Lok, 2)) return;
+  if (Mdi.Baanoverzicht) Mdi.Baanoverzicht->GeefHandStraatVanLokVrij(&Lok);
+  if (VerwijderHandregelaar) u_lok::ZetHandregelaar(Lok, nullptr);
+  u_lok::StopLok(&Lok, 4);
+  u_lok::ZetInBlok(&Lok, Start);
+  if (Doel)
+    u_lok::ZetNaarBlok(&Lok, Doel, false);
+  else
+    u_lok::StartAutomatischRijden(&Lok, 0, 0, {});
+}
+
+}  // namespace
 
 class TMdiHandrouteDiensten : public u_lok::THandrouteDiensten {
  public:
@@ -37,8 +66,11 @@ class TMdiHandrouteDiensten : public u_lok::THandrouteDiensten {
     // A locomotive on a hand controller names its own: the standing
     // locomotive of another controller must not be the one that goes, nor
     // make the start give up as a second candidate.
-    if (Mdi)
+    if (!Mdi) return;
+    if (Lok.Handregelaar)
       Mdi->StartLokHandregelaar(Lok.Handregelaar, &Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
+    else
+      HandrouteStartEigenLok(*Mdi, Lok, Start, Doel, VerwijderHandregelaar);
   }
   void ToonKnipperendBlok() override {
     if (Mdi) Mdi->ToonKnipperendBlok();

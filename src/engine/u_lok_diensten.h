@@ -103,8 +103,9 @@ class TLokDiensten {
   // Sends the current step and direction to the cab car. Default:
   // u_lok::StuurStapNaarStuurstand.
   virtual void StuurStapNaarStuurstand(TLokRij& Rij);
-  // Sets a coupled locomotive's step from a speed and sends it. Default: nothing.
-  virtual void ZetTractieStap(TLokRij& Rij, int Kmh, bool Licht) {}
+  // Sets a coupled locomotive's step from a speed and sends it. Default:
+  // u_lok::ZetSnelheid.
+  virtual void ZetTractieStap(TLokRij& Rij, int Kmh, bool Licht);
   // The model-car service value of a kind (1 route id, 2 interval on
   // Teller2, 3 interval on Kilometers); below 1 none. Default: 0.
   virtual double GeefWdqOnderhoud(TLokRij& Rij, int Soort) { return 0; }
@@ -326,8 +327,9 @@ class TLokDiensten {
   virtual int GeefStapInterval(TLokRij& Rij, int Soort);
   // The minimum (1), average (2) or maximum (3) step for the current block.
   virtual int GeefBlokStap(TLokRij& Rij, int Soort);
-  // On a fixed route whose step waits for coupling. Default: false.
-  virtual bool IsKoppelStap(const TLokRij& Rij) const { return false; }
+  // On a fixed route whose step waits for coupling, not in a traction.
+  // Default: u_lok::IsWachtStap.
+  virtual bool IsKoppelStap(const TLokRij& Rij) const;
   // Ends a fixed route that runs once after its last step. Default:
   // u_lok::ControleerEindeVasteRoute.
   virtual void ControleerEindeVasteTreinroute(TLokRij& Rij);

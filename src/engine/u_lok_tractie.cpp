@@ -13,6 +13,7 @@
 #include "u_lok_lsav.h"
 #include "u_lok_richting.h"
 #include "u_lok_rij.h"
+#include "u_lok_stappen.h"
 #include "u_lok_stoppen.h"
 #include "u_lok_vasteroute.h"
 #include "u_varia.h"
@@ -59,10 +60,10 @@ int TrGetal(const std::vector<std::string>& Items, size_t Index) {
   }
 }
 
-// The coupling text of a locomotive's current step: a step of kind 11 whose
-// option text begins with "W".
+// The coupling text of the step a locomotive stands at: a step of kind 11
+// whose option text begins with "W".
 const std::string* TrKoppelTekst(const TLokRij* Lok) {
-  const u_varfil::TFileDvre* stap = Lok ? GeefHuidigeStap(Lok) : nullptr;
+  const u_varfil::TFileDvre* stap = Lok ? GeefOpgenomenStap(Lok) : nullptr;
   if (!stap || stap->Rijgedrag != kTrStapKoppelen || stap->VerderAls.empty() || stap->VerderAls[0] != 'W')
     return nullptr;
   return &stap->VerderAls;
@@ -318,5 +319,12 @@ bool ZetTractieUitTekst(TLokRij* Lok, const std::string& Tekst, bool Toepassen) 
 void TLokDiensten::WisBlokgegevens(TLokRij& Rij) {
   if (IsInDubbeltractie(&Rij)) u_lok::WisBlokgegevens(&Rij, nullptr, 0, 0);
 }
+
+// A trailing unit runs at its leader's speed: without it the unit's decoder
+// never gets a step and the leader drags it.
+void TLokDiensten::ZetTractieStap(TLokRij& Rij, int Kmh, bool Licht) { u_lok::ZetSnelheid(Rij, Kmh, Licht); }
+
+// A locomotive waiting to be coupled holds its stop time and its stop.
+bool TLokDiensten::IsKoppelStap(const TLokRij& Rij) const { return IsWachtStap(&Rij); }
 
 }  // namespace u_lok

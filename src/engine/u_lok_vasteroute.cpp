@@ -170,8 +170,16 @@ u_varfil::TFileDvre* GeefHuidigeStap(const TLokRij* Rij) {
   return Stap(Rij, index);
 }
 
+u_varfil::TFileDvre* GeefOpgenomenStap(const TLokRij* Rij) {
+  if (!Rij || !Rij->VasteRoute || !Rij->VasteRouteStap || Rij->VasteRouteIndex < 1) return nullptr;
+  u_varfil::TFileDvre* stap = Stap(Rij, Rij->VasteRouteIndex - 1);
+  return stap == Rij->VasteRouteStap ? stap : nullptr;
+}
+
 bool IsWachtStap(const TLokRij* Rij) {
-  const u_varfil::TFileDvre* stap = GeefHuidigeStap(Rij);
+  // The step the train stands at, not the next one the index names: the
+  // same step whose condition holds it (ControleerWachtVoorwaarden).
+  const u_varfil::TFileDvre* stap = GeefOpgenomenStap(Rij);
   return stap && stap->Rijgedrag == kStapTractie && !stap->VerderAls.empty() && stap->VerderAls[0] == 'W' &&
          Rij->TractieRol == 0;
 }

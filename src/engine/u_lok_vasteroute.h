@@ -14,7 +14,10 @@ namespace u_lok {
 
 // The step the locomotive is at on its fixed route; null when none.
 u_varfil::TFileDvre* GeefHuidigeStap(const TLokRij* Rij);
-// The current step is a waiting step ("W" text of kind 11) and the
+// The step taken up last: its block booked or reached, VasteRouteIndex
+// already past it; null when none (off the route, or not yet at its first).
+u_varfil::TFileDvre* GeefOpgenomenStap(const TLokRij* Rij);
+// The step taken up is a waiting step ("W" text of kind 11) and the
 // locomotive does not run in a multiple traction.
 bool IsWachtStap(const TLokRij* Rij);
 // Moving on its route at step 1 or later, coming from a step of kind 11.

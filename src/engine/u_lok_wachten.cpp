@@ -328,6 +328,9 @@ std::string WachtAankoppelen(TLokRij& Lok, const std::vector<std::string>& Items
   if (!koppelBlok) return {};
   if (stil) {
     TLokRij* ander = koppelBlok->Lok;
+    // A train that ran into the coupling block is bound to it itself: the
+    // locomotive it came for is the one that stood there before it.
+    if (ander == &Lok) ander = koppelBlok->GeefTractie();
     const bool gebonden = ander != nullptr;
     if (!ander) ander = koppelBlok->VerwachteLok;
     if (ander && ander != &Lok && Lok.TractieRol == 0 && ander->TractieRol == 0 && d.StaatStil(*ander)) {
@@ -337,10 +340,16 @@ std::string WachtAankoppelen(TLokRij& Lok, const std::vector<std::string>& Items
       if (item(2) == "1") d.KeerRichting(Lok);
       if (gebonden && oud) oud->KoppelLok(ander);
       TractieHaak().Koppel(Lok, *ander);
+      // The block this locomotive left holds the train: not an unknown one.
+      if (oud) oud->ZetHandBlok(false);
       if (Lok.IsInDubbeltractie() && oud) {
         TLokRij* leider = Lok.TractieRol == 1 ? &Lok : Lok.TractiePartner();
-        if (leider && item(4) == "2") oud->ClaimVoorLok(leider);
-        else if (leider && item(4) == "3") leider->GemarkeerdBlok = oud;
+        if (leider && item(4) == "2") {
+          oud->ClaimVoorLok(leider);
+        } else if (leider && item(4) == "3") {
+          leider->GemarkeerdBlok = oud;
+          oud->ZetHandBlok(true);
+        }
       }
       return {};
     }

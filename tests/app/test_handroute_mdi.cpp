@@ -288,4 +288,41 @@ TEST_F(HandrouteMdiTest, StartingTheLocomotiveOfAHandControllerReleasesTheManual
   u_lok::VernietigLokRij(ander);
 }
 
+// The last point of the hand route of a locomotive without a controller:
+// that locomotive goes, whatever standing locomotives other controllers
+// drive (none, one, or two of them).
+class HandrouteEindeZonderRegelaar : public HandrouteMdiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HandrouteEindeZonderRegelaar, TheRoutesOwnLocomotiveGoesNotAStandingOneOfAController) {
+  TabelVervanger<u_varfil::TFileHand> hand{u_varfil::LijstHand};
+  std::vector<u_lok::TLokRij*> anderen;
+  for (int i = 0; i < GetParam(); ++i) {
+    u_lok::TLokRij* ander = u_lok::MaakLokRij();
+    ander->Naam = "Ander " + std::to_string(i);
+    mdi->LokRijen.push_back(ander);
+    u_varfil::TFileHand* c = hand.Voeg(i + 1);
+    c->Lok = ander;
+    ander->Handregelaar = c;
+    anderen.push_back(ander);
+  }
+  ASSERT_EQ(lok->Handregelaar, nullptr);
+  u_lok::StartHandmatigeRoute(lok, &route);
+  u_lok::VerwerkHandmatigeRoute(lok);
+  u_lok::VerwerkHandmatigeRoute(lok);
+  EXPECT_EQ(lok->Handroute, nullptr);
+  EXPECT_EQ(Punt(3)->HandStraat, nullptr);
+  EXPECT_EQ(u_lok::GeefHuidigBlok(lok), b1);
+  EXPECT_EQ(u_lok::GeefBestemming(lok), b3);
+  for (u_lok::TLokRij* ander : anderen) {
+    EXPECT_EQ(u_lok::GeefBestemming(ander), nullptr) << ander->Naam;
+    EXPECT_EQ(u_lok::GeefHuidigBlok(ander), nullptr) << ander->Naam;
+    EXPECT_NE(ander->Handregelaar, nullptr) << ander->Naam;
+    ander->Handregelaar = nullptr;
+    std::erase(mdi->LokRijen, ander);
+    u_lok::VernietigLokRij(ander);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AndereRegelaars, HandrouteEindeZonderRegelaar, ::testing::Values(0, 1, 2));
+
 }  // namespace

@@ -421,10 +421,12 @@ TEST_F(ReserveerTest, WaitingForCoupling) {
   auto zet = [&](bool Automatisch, const std::string& VerderAls, bool Volgend, uint8_t Stap, bool Vast) {
     ander->Automatisch = Automatisch;
     if (!ander->VasteRoute) ander->VasteRoute = u_varfil::LeesDvhe("");
-    ander->VasteRouteStappen = std::make_unique<u_varfil::TDvreLijst>(1);
+    // It stands at its step: the step taken up, the index at the next one.
+    ander->VasteRouteStappen = std::make_unique<u_varfil::TDvreLijst>(2);
     (*ander->VasteRouteStappen)[0].Rijgedrag = 11;
     (*ander->VasteRouteStappen)[0].VerderAls = VerderAls;
-    ander->VasteRouteIndex = 0;
+    ander->VasteRouteStap = &(*ander->VasteRouteStappen)[0];
+    ander->VasteRouteIndex = 1;
     ander->VolgendBlok = Volgend ? B(50) : nullptr;
     ander->Stap = Stap;
     ander->Vastgehouden = Vast;

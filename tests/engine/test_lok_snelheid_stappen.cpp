@@ -243,3 +243,15 @@ TEST_F(Stappen, ATrackCleanerGrindsBackwardsWithLightWhileTheLocoMoves) {
 }
 
 }  // namespace
+
+// The services' own answer: a trailing unit runs at the step nearest to its
+// leader's speed (it did nothing, so the unit's decoder never got a step).
+TEST_F(Stappen, ATrailingUnitTakesTheStepOfItsLeadersSpeed) {
+  GeijkteLok(rij);
+  u_lok::TLokDiensten standaard;
+  standaard.ZetTractieStap(rij, 52, true);
+  EXPECT_EQ(rij.Stap, 5);
+  EXPECT_EQ(rij.GewensteStap, 5);
+  standaard.ZetTractieStap(rij, 0, false);
+  EXPECT_EQ(rij.Stap, 0);
+}

@@ -235,8 +235,10 @@ TEST_F(LokStoppen, LiftingIsRefusedWhileACouplingStepIsCurrent) {
   u_lok::TLokRij& r = Rij();
   r.VasteRoute = &route;
   r.VasteRouteStappen = std::make_unique<u_varfil::TDvreLijst>(2);
-  (*r.VasteRouteStappen)[1].Rijgedrag = 11;
-  (*r.VasteRouteStappen)[1].VerderAls = "W";
+  // It stands at its coupling step: the step taken up, the index at the next.
+  (*r.VasteRouteStappen)[0].Rijgedrag = 11;
+  (*r.VasteRouteStappen)[0].VerderAls = "W";
+  r.VasteRouteStap = &(*r.VasteRouteStappen)[0];
   r.VasteRouteIndex = 1;
   r.Wachttijd2 = 4;
   EXPECT_FALSE(u_lok::OpheffenStop(&r));

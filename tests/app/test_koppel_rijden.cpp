@@ -1,0 +1,231 @@
+// Coupling on the demo layout, headless: no port (demo mode), the clock
+// moving only as the test moves it, the occupancy reports the ones the runs
+// simulate. Two locomotives on fixed routes meet at a coupling step, run on
+// as one train and part again at a later step, each going on alone. All of
+// it through the main window's control cycle.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "berichten.h"
+#include "demohulp.h"
+#include "demomaker.h"
+#include "demotreinen.h"
+#include "mdihulp.h"
+#include "u_f_baov.h"
+#include "u_lok.h"
+#include "u_lok_automatisch.h"
+#include "u_lok_diensten.h"
+#include "u_lok_positie.h"
+#include "u_lok_rij.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
+#include "u_varfilbaan.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
+
+namespace {
+
+class KoppelRitMdi : public u_f_mdi::Tf_mdi {
+ public:
+  using Tf_mdi::InitCommPoorten;
+};
+
+class KoppelRit : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kCyclusMs = 10;
+  // Ten minutes of layout time.
+  static constexpr int kMaxCycli = 10 * 60 * 1000 / kCyclusMs;
+
+  StandaardInstellingen standaard;
+  LopendeKlok klok;
+  platform::BerichtVanger vanger;
+  demo::OpenDemo database;
+  std::unique_ptr<KoppelRitMdi> mdi;
+
+  void TearDown() override {
+    mdi.reset();
+    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+  }
+
+  u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(demo::Id(nummer)); }
+  u_lok::TLokRij* Lok(const std::string& Naam) {
+    for (u_lok::TLokRij* r : mdi->LokRijen)
+      if (r->Naam == Naam) return r;
+    return nullptr;
+  }
+
+  // The demo loaded as the program does, every train where the run state
+  // says, its detector points occupied; the run is on, no train runs.
+  void Laad() {
+    ASSERT_NO_FATAL_FAILURE(database.Open());
+    u_f_baov::RegistreerBaanoverzicht();
+    mdi = std::make_unique<KoppelRitMdi>();
+    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    mdi->BaanGeladen = true;
+    mdi->Aanmaken_Blokgegevens();
+    mdi->Aanmaken_Locomotieven();
+    ASSERT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
+    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
+    mdi->CommGereed = true;  // no port: the run needs no handshake
+    mdi->IsNT = false;       // the cycle does not sleep
+    mdi->EventsVanaf = 0;
+    mdi->SoortRijdenClick(mdi->mr_bestemming);
+  }
+
+  // A fixed route from the locomotive's block over the given steps, chosen
+  // for it; the locomotive runs automatically.
+  struct Stap {
+    int blok;
+    uint8_t gedrag = 0;
+    std::string verder;
+    bool inrijBezet = false;
+  };
+  void GeefRoute(u_lok::TLokRij* Rij, const std::string& Naam, const std::vector<Stap>& Stappen) {
+    u_varfil::TFileDvhe* route = u_varfil::LeesDvhe("");
+    ASSERT_NE(route, nullptr);
+    route->omschrijving = Naam;
+    route->blokidstart = Rij->HuidigBlok->Id;
+    u_varfil::TDvreLijst lijst(Stappen.size());
+    for (size_t i = 0; i < Stappen.size(); ++i) {
+      lijst[i].BlokID = demo::Id(Stappen[i].blok);
+      lijst[i].Rijgedrag = Stappen[i].gedrag;
+      lijst[i].VerderAls = Stappen[i].verder;
+      lijst[i].Inrijden = Stappen[i].inrijBezet ? 1 : 0;  // the stored entering rule
+      lijst[i].InrijBezet = Stappen[i].inrijBezet;
+    }
+    u_varfil::SchrijfDvre(route->id, lijst);
+    u_lok::LokDiensten().KiesVasteRouteBestemming(*Rij, route);
+    ASSERT_TRUE(Rij->VasteRoute) << Toestand();
+    u_lok::ZetAutomatisch(Rij, true, false, false);
+  }
+
+  // One control cycle and, when due, the occupancy simulation; every
+  // watched locomotive's block changes are noted.
+  int64_t volgendeTest = 0;
+  struct Gevolgd {
+    u_lok::TLokRij* rij;
+    std::vector<int> blokken;
+  };
+  std::vector<Gevolgd> gevolgd;
+  std::function<void()> naElkeCyclus;
+  void Cyclus() {
+    LopendeKlok::Verder(kCyclusMs);
+    mdi->BVerwerkRun();
+    if (u_tick::GeefTickCount() >= volgendeTest) {
+      mdi->VerwerkSimulatieMeldingen();
+      volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
+    }
+    for (Gevolgd& g : gevolgd) {
+      const int nr = g.rij->HuidigBlok ? g.rij->HuidigBlok->Nummer : 0;
+      if (g.blokken.empty() || g.blokken.back() != nr) g.blokken.push_back(nr);
+    }
+    if (naElkeCyclus) naElkeCyclus();
+  }
+  bool RijdTot(const std::function<bool()>& Klaar, int Max = kMaxCycli) {
+    for (int i = 0; i < Max; ++i) {
+      if (Klaar()) return true;
+      Cyclus();
+    }
+    return Klaar();
+  }
+  std::string Toestand() {
+    auto nr = [](const u_varrdn::TBlok* b) { return b ? std::to_string(b->Nummer) : std::string("-"); };
+    std::string t;
+    for (const Gevolgd& g : gevolgd) {
+      const u_lok::TLokRij* a = g.rij;
+      t += a->Naam + ": blok " + nr(a->HuidigBlok) + ", volgend " + nr(a->VolgendBlok) + ", naar " +
+           nr(a->NaarBlok) + ", stap " + std::to_string(a->Stap) + ", automatisch " +
+           std::to_string(a->Automatisch) + ", rol " + std::to_string(a->TractieRol) + ", route " +
+           (a->VasteRoute ? a->VasteRoute->omschrijving + " index " + std::to_string(a->VasteRouteIndex) : "-") +
+           ", wacht \"" + a->WachtReden + "\", blokken " + ::testing::PrintToString(g.blokken) + "\n";
+    }
+    const size_t n = vanger.logregels.size();
+    for (size_t i = n > 40 ? n - 40 : 0; i < n; ++i) t += vanger.logregels[i] + "\n";
+    return t + vanger.Teksten();
+  }
+  bool StaatIn(const u_lok::TLokRij* r, int Nummer) {
+    return r->HuidigBlok == Blok(Nummer) && r->Stap == 0 && !r->VolgendBlok;
+  }
+};
+
+TEST_F(KoppelRit, TwoLocomotivesCoupleAtAStepRunAsOneTrainAndPartAtALaterStep) {
+  Laad();
+  if (HasFatalFailure()) return;
+  u_lok::TLokRij* arend = Lok("Arend");
+  u_lok::TLokRij* buizerd = Lok("Buizerd");
+  ASSERT_NE(arend, nullptr);
+  ASSERT_NE(buizerd, nullptr);
+  ASSERT_EQ(arend->HuidigBlok, Blok(1));
+  ASSERT_EQ(buizerd->HuidigBlok, Blok(2));
+  gevolgd = {{arend, {}}, {buizerd, {}}};
+  // Given a destination, a locomotive starts.
+  arend->GeenAutoStart = false;
+  buizerd->GeenAutoStart = false;
+
+  // Arend runs to block 4 and waits there to be coupled (front mark on
+  // itself), goes on over 5 to 6, where it uncouples and runs on to track 1.
+  const std::string loskoppel = "L|0|" + std::to_string(demo::Id(6)) + "|" + std::to_string(demo::Id(2)) + "|0";
+  GeefRoute(arend, "Voorspan",
+            {{4, 11, "W|0|0|0|0|0|0|0|0"}, {5}, {6, 11, loskoppel}, {1}});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 4) && arend->WachtReden == "Wacht op dubbeltractie"; }))
+      << Toestand();
+  // It keeps waiting.
+  for (int i = 0; i < 500; ++i) Cyclus();
+  EXPECT_TRUE(StaatIn(arend, 4)) << Toestand();
+
+  // Buizerd runs from track 2 into block 4, onto the waiting Arend, and
+  // couples there.
+  // The coupling step is not its route's last: taking up a last step ends
+  // a route before its condition is ever asked.
+  GeefRoute(buizerd, "Aankoppelen", {{4, 11, "A|" + std::to_string(demo::Id(4)) + "|0|-1|0", true}, {5}});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RijdTot([&] { return buizerd->TractieRol != 0; })) << Toestand();
+  // One train: Arend leads (the lower address at equal speed) and keeps the
+  // position; Buizerd is off the layout and follows.
+  EXPECT_EQ(arend->TractieRol, 1) << Toestand();
+  EXPECT_EQ(buizerd->TractieRol, 2) << Toestand();
+  EXPECT_EQ(arend->Gekoppeld(), std::vector<u_lok::TLokRij*>{buizerd});
+  EXPECT_EQ(arend->HuidigBlok, Blok(4));
+  EXPECT_EQ(buizerd->HuidigBlok, nullptr);
+  EXPECT_EQ(Blok(2)->Lok, nullptr);
+
+  // Both left the station: its detectors of tracks 1 and 2 report free.
+  for (int blok : {1, 2})
+    for (int p : demo::Punten(blok)) mdi->GeefBezet(p)->ZetBezet(false);
+
+  // The train runs Arend's route on to 6; all the way Buizerd stays off
+  // the layout behind its leader.
+  int samen = 0, los = 0, leiderRijdt = 0;
+  naElkeCyclus = [&] {
+    if (buizerd->TractieRol != 2) return;
+    ++samen;
+    if (buizerd->Leider != arend || buizerd->HuidigBlok || u_lok::IsAutomatisch(buizerd)) ++los;
+    if (arend->Stap > 0) ++leiderRijdt;
+  };
+  ASSERT_TRUE(RijdTot([&] { return buizerd->TractieRol == 0; })) << Toestand();
+  naElkeCyclus = {};
+  EXPECT_GT(leiderRijdt, 0);
+  EXPECT_EQ(los, 0) << samen;
+  EXPECT_EQ(arend->HuidigBlok, Blok(6)) << Toestand();
+  EXPECT_EQ(arend->AfgekoppeldVan(), buizerd);
+
+  // Each goes on alone. Buizerd, left in block 6, is put there and sent to
+  // track 2 by itself; Arend runs its route's last step to track 1.
+  EXPECT_EQ(buizerd->HuidigBlok, Blok(6));
+  EXPECT_EQ(u_lok::GeefBestemming(buizerd), Blok(2));
+  EXPECT_TRUE(u_lok::IsAutomatisch(buizerd));
+  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 1); })) << Toestand();
+  EXPECT_EQ(gevolgd[0].blokken, (std::vector<int>{1, 4, 5, 6, 1})) << Toestand();
+  EXPECT_EQ(gevolgd[1].blokken, (std::vector<int>{2, 4, 0, 6})) << Toestand();
+  EXPECT_EQ(arend->TractieRol, 0);
+  EXPECT_TRUE(arend->Gekoppeld().empty());
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+}  // namespace
