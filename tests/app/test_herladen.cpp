@@ -270,6 +270,9 @@ class Herladen : public ::testing::Test {
   TestDatabase database{"ring"};
   RegelOverzicht overzicht;
   std::unique_ptr<HerlaadMdi> mdi;
+  // The switches this fixture sets, as the other tests of the program left them.
+  const bool crashProt_ = u_varia::CrashProt, zelfdeSave_ = u_varia::ZelfdeSave, beginStop_ = u_varia::BeginStop,
+             databaseGeldig_ = u_varia::DatabaseGeldig;
 
   void SetUp() override {
     u_varia::CrashProt = false;
@@ -288,6 +291,10 @@ class Herladen : public ::testing::Test {
   void TearDown() override {
     mdi.reset();
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+    u_varia::CrashProt = crashProt_;
+    u_varia::ZelfdeSave = zelfdeSave_;
+    u_varia::BeginStop = beginStop_;
+    u_varia::DatabaseGeldig = databaseGeldig_;
   }
 
   u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(100 + nummer); }
