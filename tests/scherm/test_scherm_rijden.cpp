@@ -427,8 +427,6 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
 
 // The live track diagram: the block panels show a train's number (its
 // address) where it stands, and the block's own number once it has left.
-// Off until the diagram shows its block panels on the screen (they are made,
-// but the diagram window does not show them yet); turn it on with that work.
 TEST_F(SchermRijden, ATrainsNumberLeavesOneBlockPanelAndShowsInTheNext) {
   StartProgramma();
   if (HasFatalFailure()) return;
