@@ -2,10 +2,13 @@
 // The demo's trains put on the layout as its shipped run state says.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "berichten.h"
 #include "demomaker.h"
+#include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
@@ -30,6 +33,26 @@ void PlaatsTreinen(Mdi& M, std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlo
     u_lok::ZetInBlok(rij, b);
     Geplaatst.emplace_back(rij, b);
   }
+}
+
+// The opened demo loaded as the program does into a new main window of kind
+// Mdi (which makes InitCommPoorten public), every train placed as above, and
+// the run switched on without a port: no handshake, a cycle that does not
+// sleep, the reports read at once. No train runs yet.
+template <class Mdi>
+void LaadEnZetAan(std::unique_ptr<Mdi>& M, const platform::BerichtVanger& Vanger,
+                  std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>>& Geplaatst) {
+  u_f_baov::RegistreerBaanoverzicht();
+  M = std::make_unique<Mdi>();
+  ASSERT_TRUE(M->InitCommPoorten(false));
+  M->BaanGeladen = true;
+  M->Aanmaken_Blokgegevens();
+  M->Aanmaken_Locomotieven();
+  ASSERT_TRUE(Vanger.berichten.empty()) << Vanger.Teksten();
+  ASSERT_NO_FATAL_FAILURE(PlaatsTreinen(*M, Geplaatst));
+  M->CommGereed = true;
+  M->IsNT = false;
+  M->EventsVanaf = 0;
 }
 
 }  // namespace demo

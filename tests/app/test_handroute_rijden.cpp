@@ -64,18 +64,8 @@ class DemoRit : public ::testing::Test {
   // state says, its detector points occupied; the run is on, no train runs.
   void Laad() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
-    u_f_baov::RegistreerBaanoverzicht();
-    mdi = std::make_unique<RitMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
-    mdi->BaanGeladen = true;
-    mdi->Aanmaken_Blokgegevens();
-    mdi->Aanmaken_Locomotieven();
-    ASSERT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
     std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
-    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
-    mdi->CommGereed = true;  // no port: the run needs no handshake
-    mdi->IsNT = false;       // the cycle does not sleep
-    mdi->EventsVanaf = 0;
+    ASSERT_NO_FATAL_FAILURE(demo::LaadEnZetAan(mdi, vanger, geplaatst));
   }
 
   // One control cycle and, when due, the occupancy simulation.

@@ -62,18 +62,8 @@ class KoppelRit : public ::testing::Test {
   // says, its detector points occupied; the run is on, no train runs.
   void Laad() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
-    u_f_baov::RegistreerBaanoverzicht();
-    mdi = std::make_unique<KoppelRitMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
-    mdi->BaanGeladen = true;
-    mdi->Aanmaken_Blokgegevens();
-    mdi->Aanmaken_Locomotieven();
-    ASSERT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
     std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
-    ASSERT_NO_FATAL_FAILURE(demo::PlaatsTreinen(*mdi, geplaatst));
-    mdi->CommGereed = true;  // no port: the run needs no handshake
-    mdi->IsNT = false;       // the cycle does not sleep
-    mdi->EventsVanaf = 0;
+    ASSERT_NO_FATAL_FAILURE(demo::LaadEnZetAan(mdi, vanger, geplaatst));
     mdi->SoortRijdenClick(mdi->mr_bestemming);
   }
 
