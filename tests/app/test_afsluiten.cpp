@@ -19,6 +19,7 @@
 #include "instellinghulp.h"
 #include "mappen.h"
 #include "mdihulp.h"
+#include "nieuwproces.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "u_f_child.h"
@@ -193,13 +194,7 @@ TEST(Afsluiten, TheWholeProgramWindowWithItsOwnWindowsGoesCleanly) {
   platform::BerichtVanger vanger;
   testhulp::TijdelijkeMap map;
   const std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
-  u_varfil::SluitAlleFiles();
-  u_varia::IniFile.reset();
-  u_varia::BasisDir.clear();
-  u_varia::DatabaseNaam.clear();
-  platform::ZetGebruikersDataMap(map.Pad() + "data");
-  platform::ZetProgrammaMap(map.Pad() + "programma");
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map.Pad() + "programma")));
+  testhulp::AlsNieuwProces(map);
   const std::string doel = map.Pad() + "databases/ring/";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
   for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {

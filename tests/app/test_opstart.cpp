@@ -17,6 +17,7 @@
 #include "berichten.h"
 #include "mappen.h"
 #include "mdihulp.h"
+#include "nieuwproces.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "instellinghulp.h"
@@ -339,15 +340,7 @@ class Opstart : public ::testing::Test {
   std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
 
   void SetUp() override {
-    // Nothing another test left open or set may reach this start.
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    // As in a process that has just started: no databases folder known yet.
-    u_varia::BasisDir.clear();
-    u_varia::DatabaseNaam.clear();
-    platform::ZetGebruikersDataMap(map.Pad() + "data");
-    platform::ZetProgrammaMap(map.Pad() + "programma");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map.Pad() + "programma")));
+    testhulp::AlsNieuwProces(map);
     const std::string doel = map.Pad() + "databases/ring/";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
     for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {

@@ -27,6 +27,7 @@
 #include "Wissels.h"
 #include "berichten.h"
 #include "schermhulp.h"
+#include "nieuwproces.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "u_f_blbl.h"
@@ -70,12 +71,7 @@ class SchermBaan : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    u_varia::BasisDir.clear();
-    u_varia::DatabaseNaam.clear();
-    platform::ZetGebruikersDataMap(map.Pad() + "data");
-    platform::ZetProgrammaMap(map.Pad() + "programma");
+    testhulp::AlsNieuwProces(map);
     for (const auto& [naam, inhoud] : demo::Bestanden(demo::BronMap())) map.Schrijf("programma/DemoDB/" + naam, inhoud);
     u_programma::ZetStandaardOpties();
     // The windows the program body registers.

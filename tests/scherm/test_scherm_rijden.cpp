@@ -37,6 +37,7 @@
 #include "berichten.h"
 #include "nepcentrale.h"
 #include "schermtekst.h"
+#include "nieuwproces.h"
 #include "tijdelijkemap.h"
 #include "u_f_baov.h"
 #include "u_f_blbl.h"
@@ -101,12 +102,7 @@ class SchermRijden : public ::testing::Test {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
     ASSERT_TRUE(centrale.Gereed());
     u_programma::ZetMdiMaker([] { return std::make_unique<StilleMdi>(); });
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    u_varia::BasisDir.clear();
-    u_varia::DatabaseNaam.clear();
-    platform::ZetGebruikersDataMap(map.Pad() + "data");
-    platform::ZetProgrammaMap(map.Pad() + "programma");
+    testhulp::AlsNieuwProces(map);
     for (const auto& [naam, inhoud] : demo::Bestanden(DemoBron())) map.Schrijf("programma/DemoDB/" + naam, inhoud);
     u_programma::ZetStandaardOpties();
     // As the program's main() assembles its windows.
