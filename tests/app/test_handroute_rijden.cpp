@@ -12,6 +12,7 @@
 
 #include "berichten.h"
 #include "demohulp.h"
+#include "demorit.h"
 #include "demomaker.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
@@ -34,60 +35,21 @@ class RitMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::InitCommPoorten;
 };
 
-class DemoRit : public ::testing::Test {
+class DemoRit : public demo::RitBasis<RitMdi> {
  protected:
-  static constexpr uint32_t kCyclusMs = 10;
-  // Ten minutes of layout time.
-  static constexpr int kMaxCycli = 10 * 60 * 1000 / kCyclusMs;
-
-  StandaardInstellingen standaard;
-  LopendeKlok klok;
-  platform::BerichtVanger vanger;
-  demo::OpenDemo database;
-  std::unique_ptr<RitMdi> mdi;
   uint8_t autoZoek = u_varia::AutoZoekAuto;
 
   void TearDown() override {
-    mdi.reset();
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+    RitBasis::TearDown();
     u_varia::AutoZoekAuto = autoZoek;
   }
 
-  u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(demo::Id(nummer)); }
-  u_lok::TLokRij* Lok(const std::string& Naam) {
-    for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (r->Naam == Naam) return r;
-    return nullptr;
-  }
-
-  // Loads the demo as the program does and puts every train where the run
-  // state says, its detector points occupied; the run is on, no train runs.
-  void Laad() {
-    ASSERT_NO_FATAL_FAILURE(database.Open());
-    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
-    ASSERT_NO_FATAL_FAILURE(demo::LaadEnZetAan(mdi, vanger, geplaatst));
-  }
-
-  // One control cycle and, when due, the occupancy simulation.
-  int64_t volgendeTest = 0;
+  // After every cycle the watched train's block changes are noted.
   std::vector<int> blokken;   // the blocks the watched train entered
   u_lok::TLokRij* gevolgd = nullptr;
-  void Cyclus() {
-    LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
-    if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
-      volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
-    }
+  void NaCyclus() override {
     if (gevolgd && gevolgd->HuidigBlok && (blokken.empty() || blokken.back() != gevolgd->HuidigBlok->Nummer))
       blokken.push_back(gevolgd->HuidigBlok->Nummer);
-  }
-  bool RijdTot(const std::function<bool()>& Klaar, int Max = kMaxCycli) {
-    for (int i = 0; i < Max; ++i) {
-      if (Klaar()) return true;
-      Cyclus();
-    }
-    return Klaar();
   }
   std::string Toestand(const u_lok::TLokRij* a) {
     auto nr = [](const u_varrdn::TBlok* b) { return b ? std::to_string(b->Nummer) : std::string("-"); };

@@ -12,6 +12,7 @@
 
 #include "berichten.h"
 #include "demohulp.h"
+#include "demorit.h"
 #include "demomaker.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
@@ -34,36 +35,11 @@ class KoppelRitMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::InitCommPoorten;
 };
 
-class KoppelRit : public ::testing::Test {
+class KoppelRit : public demo::RitBasis<KoppelRitMdi> {
  protected:
-  static constexpr uint32_t kCyclusMs = 10;
-  // Ten minutes of layout time.
-  static constexpr int kMaxCycli = 10 * 60 * 1000 / kCyclusMs;
-
-  StandaardInstellingen standaard;
-  LopendeKlok klok;
-  platform::BerichtVanger vanger;
-  demo::OpenDemo database;
-  std::unique_ptr<KoppelRitMdi> mdi;
-
-  void TearDown() override {
-    mdi.reset();
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-  }
-
-  u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(demo::Id(nummer)); }
-  u_lok::TLokRij* Lok(const std::string& Naam) {
-    for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (r->Naam == Naam) return r;
-    return nullptr;
-  }
-
-  // The demo loaded as the program does, every train where the run state
-  // says, its detector points occupied; the run is on, no train runs.
+  // The demo as the program loads it, running by destination.
   void Laad() {
-    ASSERT_NO_FATAL_FAILURE(database.Open());
-    std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>> geplaatst;
-    ASSERT_NO_FATAL_FAILURE(demo::LaadEnZetAan(mdi, vanger, geplaatst));
+    ASSERT_NO_FATAL_FAILURE(RitBasis::Laad());
     mdi->SoortRijdenClick(mdi->mr_bestemming);
   }
 
@@ -94,34 +70,19 @@ class KoppelRit : public ::testing::Test {
     u_lok::ZetAutomatisch(Rij, true, false, false);
   }
 
-  // One control cycle and, when due, the occupancy simulation; every
-  // watched locomotive's block changes are noted.
-  int64_t volgendeTest = 0;
+  // After every cycle each watched locomotive's block changes are noted.
   struct Gevolgd {
     u_lok::TLokRij* rij;
     std::vector<int> blokken;
   };
   std::vector<Gevolgd> gevolgd;
   std::function<void()> naElkeCyclus;
-  void Cyclus() {
-    LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
-    if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
-      volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
-    }
+  void NaCyclus() override {
     for (Gevolgd& g : gevolgd) {
       const int nr = g.rij->HuidigBlok ? g.rij->HuidigBlok->Nummer : 0;
       if (g.blokken.empty() || g.blokken.back() != nr) g.blokken.push_back(nr);
     }
     if (naElkeCyclus) naElkeCyclus();
-  }
-  bool RijdTot(const std::function<bool()>& Klaar, int Max = kMaxCycli) {
-    for (int i = 0; i < Max; ++i) {
-      if (Klaar()) return true;
-      Cyclus();
-    }
-    return Klaar();
   }
   std::string Toestand() {
     auto nr = [](const u_varrdn::TBlok* b) { return b ? std::to_string(b->Nummer) : std::string("-"); };
