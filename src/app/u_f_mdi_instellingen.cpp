@@ -17,6 +17,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
 #include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -93,8 +94,13 @@ const char* Tf_mdi::InstBuurNaam(TInstBuur Wat) {
   return "?";
 }
 
-void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string&) {
+void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
   switch (Wat) {
+    case TInstBuur::LeesKleurenschema:
+      // Tekst: the name of the scheme in use ("": the scheme without a name).
+      LeesKleurenschema(this, v::IniFile.get(), Tekst, v::TekstKleuren, v::Kleuren, v::KleurTl, v::KleurIbg,
+                        v::KleurKl);
+      return;
     case TInstBuur::ZorgVoorCrashBestand:
       ZorgVoorCrashBestand();
       return;

@@ -98,21 +98,25 @@ const char* const KleurSleutels[AantalKleuren] = {"lv", "lb", "lg", "lgs", "lbb"
                                                   "sib", "hpv", "hpb", "lc", "ld", "lr", "lpv", "lpb"};
 
 uint32_t StandaardKleur(int index) {
-  // Black, red, yellow, as "lg", blue, white, as "lv", green, silver, yellow,
+  // Black, red, yellow, as "lg", blue, white, as "lv", lime, silver, yellow,
   // blue, yellow, fuchsia, as "lbb", aqua, as "lr", as "lg".
   static const uint32_t standaard[AantalKleuren] = {
-      0x000000, 0x0000FF, 0x00FFFF, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x000000, 0x008000, 0xC0C0C0,
+      0x000000, 0x0000FF, 0x00FFFF, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x000000, 0x00FF00, 0xC0C0C0,
       0x00FFFF, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFF00, 0x00FFFF};
   return index >= 0 && index < AantalKleuren ? standaard[index] : 0;
 }
 
 uint32_t Kleuren[AantalKleuren] = {0x000000, 0x0000FF, 0x00FFFF, 0x00FFFF, 0xFF0000, 0xFFFFFF,
-                                   0x000000, 0x008000, 0xC0C0C0, 0x00FFFF, 0xFF0000, 0x00FFFF,
+                                   0x000000, 0x00FF00, 0xC0C0C0, 0x00FFFF, 0xFF0000, 0x00FFFF,
                                    0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFF00, 0x00FFFF};
 
 const char* const TekstKleurSleutels[AantalTekstKleuren] = {"pv", "pg", "pb", "plb", "pf",
                                                             "pc", "pd", "pbb", "phb", "ps"};
-std::string TekstKleuren[AantalTekstKleuren] = {"12632256,0,1,2,3", "", "65535,16711680,1,1,2"};
+// The scheme's defaults with the bevels as kept (0 none, 1 lowered, 2 raised).
+std::string TekstKleuren[AantalTekstKleuren] = {
+    "12632256,0,1,0,2",          "12632256,0,1,1,0",       "65535,16711680,1,1,0",   "65535,16711680,1,1,0",
+    "0,16777215,1,1,0",          "16711935,16777215,1,1,0", "65535,16711680,1,1,0", "16777215,0,1,1,0",
+    "16777215,0,2,2,0",          "12632256,16711680,1,1,2"};
 uint8_t KleurTl = 0;
 
 bool WisselsVrij = false;
@@ -401,7 +405,7 @@ int Vertraag = 1;
 int CheckHand = 0;
 std::string KleurProfielNaam;
 int32_t KleurIbg = 0;
-bool KleurKl = false;
+bool KleurKl = true;
 uint8_t MaxSnelheidCorrectie = 5;
 bool StapIdIsDecoderSoort = false;
 uint16_t WisselsTerugDef = 0;

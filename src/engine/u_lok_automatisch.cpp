@@ -7,6 +7,7 @@
 #include "U_basis.h"
 #include "u_lok_blok.h"
 #include "u_lok_diensten.h"
+#include "u_lok_inbehandeling.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_lok_vasteroute.h"
@@ -199,6 +200,8 @@ bool IsStartKlaar(const TLokRij* Rij) {
   const TLokRij& r = *Rij;
   if (!r.RouteGezet || r.HccmOpstelSelectie || (r.OverwegTijd != u_tick::kNietGewapend && r.OverwegTijd > u_varia::TickNu) || r.NetwerkWacht || r.PuntControle)
     return false;
+  // The operator is being asked about this loco ("Wis blokgegevens").
+  if (IsInBehandeling(Rij)) return false;
   if (u_varia::NetwerkModus && r.VolgendBlok) {
     const u_varrdn::TBlok* b = r.VolgendBlok;
     if (b->NetwerkBezet && r.NetwerkStatus != 2) return false;

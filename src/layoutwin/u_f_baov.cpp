@@ -80,7 +80,8 @@ TInBlok::TInBlok(QWidget* Ouder) : QFrame(Ouder) {
 }
 
 void TInBlok::BepaalGrootte() {
-  const int zijde = ((u_varia::KleurTl != 0) ? 7 : 6) + IbgGrootte;
+  // The colour scheme's "i-ibg" enlarges the marker.
+  const int zijde = ((u_varia::KleurTl != 0) ? 7 : 6) + std::clamp(u_varia::KleurIbg, 0, 100);
   if (zijde == zijde_) return;
   zijde_ = zijde;
   setGeometry(MidLeft - zijde / 2, MidTop - zijde / 2, zijde, zijde);

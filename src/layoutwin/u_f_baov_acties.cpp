@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTabBar>
 #include <algorithm>
 #include <cctype>
@@ -35,6 +36,7 @@
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
 #include "u_lok_rij.h"
+#include "u_lok_stappen.h"
 #include "u_lok_stoppen.h"
 #include "u_prcfil.h"
 #include "u_sleep.h"
@@ -45,6 +47,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_opstel.h"
 
 namespace u_f_mdi {
 
@@ -107,6 +110,79 @@ std::string KleineLetters(std::string s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The uncouplers' popup and the texts that follow a block
+
+namespace {
+
+// Links the hand controller to the uncoupler (and unlinks the uncoupler from
+// every other controller); both are found again, as the menu may outlive a
+// reload.
+void BaovHandregKies(Tf_baov& Baov, int32_t OntkoppelId, int32_t HandId) {
+  Wissels::TOntkoppel* ontkoppel = nullptr;
+  for (Wissels::TWisselPre* e : Baov.Elementen())
+    if (e->Id == OntkoppelId)
+      if (auto* o = dynamic_cast<Wissels::TOntkoppel*>(e)) ontkoppel = o;
+  u_varfil::TFileHand* hand = u_varfil::LijstHand ? u_varfil::ZoekRecord(HandId, u_varfil::LijstHand) : nullptr;
+  if (ontkoppel && hand && u_f_mdi::f_mdi) u_f_mdi::f_mdi->ZetHandOntkoppelaar(hand, ontkoppel);
+}
+
+// The popup "pop_handreg" of an uncoupler: every hand controller whose F1
+// button works an uncoupler, checked when linked to this one.
+QMenu* BaovHandregMenu(Tf_baov& Baov, Wissels::TOntkoppel* Ontkoppel) {
+  auto* menu = Baov.findChild<QMenu*>("pop_handreg", Qt::FindDirectChildrenOnly);
+  if (!menu) {
+    menu = new QMenu(&Baov);
+    menu->setObjectName("pop_handreg");
+  }
+  menu->clear();
+  if (!Ontkoppel || !u_varfil::LijstHand) return menu;
+  const int32_t ontkoppelId = Ontkoppel->Id;
+  for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
+    u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i);
+    if (!h || h->f1actie != 3) continue;
+    QAction* a = menu->addAction(platform::NaarQString(h->omschrijving));
+    a->setCheckable(true);
+    a->setChecked(h->Ontkoppelaar == Ontkoppel);
+    const int32_t handId = h->id;
+    QObject::connect(a, &QAction::triggered, &Baov,
+                     [&Baov, ontkoppelId, handId] { BaovHandregKies(Baov, ontkoppelId, handId); });
+  }
+  return menu;
+}
+
+// A text linked to a block, after the block repainted in look Index.
+void BaovToonBlokTekst(TTekst* t, int Index) {
+  u_varrdn::TBlok* blok = t ? t->BlokID : nullptr;
+  if (!blok) return;
+  // The text: kind 0 keeps its own, kinds 4 to 8 are the refresh's values.
+  if (t->BlokText != 0) {
+    u_lok::TLokRij* lok = blok->Lok;
+    const bool leeg = !lok || (t->BlokHuidig && lok->HuidigBlok != blok) || (t->LocStaatStil && !u_lok::StaatStil(*lok));
+    if (leeg)
+      t->ZetTekstOpties("", "", 0);
+    else if (t->BlokText == 2)
+      t->ZetTekstOpties(std::to_string(lok->DecoderAdres), "", 0);
+    else if (t->BlokText == 3)
+      t->ZetTekstOpties(lok->NaamAdres, "", 0);
+    else if (t->BlokText == 1 || t->BlokText >= 9)
+      t->ZetTekstOpties(lok->KorteNaam, "", 0);
+  }
+  // The colours: 2 the block's colour as background, 3 background and font
+  // colour, 1 and above 3 the font colour only.
+  if (t->BlokColor == 0) return;
+  const u_varrdn::TBlokStijl stijl = u_varrdn::GeefBlokStijl(Index);
+  if (t->BlokColor == 2 || t->BlokColor == 3) t->SetBackColor(stijl.Kleur);
+  if (t->BlokColor != 2) {
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::WindowText, platform::NaarQColor(stijl.FontKleur));
+    t->setPalette(pal);
+  }
+  t->update();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Services with their defaults
 
 void Tf_baov::Piep() { QApplication::beep(); }
@@ -126,11 +202,8 @@ void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
     case 'A': mdi->BaovToonBlokAanvulling(Id, Id2 == 1); break;
     case 'T': mdi->BaovToonBloktype(Id); break;
     case 'G':
-      // The siding groups carry no id of their own in the model yet.
-      if (Id > 0)
-        mdi->BaovToonBlokgroep(Id);
-      else
-        mdi->SchrijfLog(64, "ToonBlokgroep: aanvullen!");
+      // The block-groups editor on the group (its record id).
+      mdi->BaovToonBlokgroep(Id);
       break;
     case 'S': mdi->BaovToonStationsspoor(Id); break;
     case 'B': mdi->BaovToonBtttRecord(Id2, Id); break;
@@ -157,7 +230,16 @@ void Tf_baov::ZetBlokcontroleUit(u_varrdn::TBlok* Blok, bool Uit) {
   if (model_) model_->SchrijfLog(64, "ZetBlokcontroleUit: aanvullen!");
 }
 
-bool Tf_baov::IsStoptijdActief(u_varrdn::TBlok*) { return false; }
+// The block's stop time ("vrije tijd") still runs for the train: not while
+// the menu ignores stop and wait times ("Negeer &stop- en wachttijden") nor
+// while the trains drive to the sidings ("Naar opstelblokken").
+bool Tf_baov::IsStoptijdActief(u_varrdn::TBlok* Blok) {
+  if (!Blok) return false;
+  if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_))
+    for (QAction* item : {mdi->mr_nostop, mdi->mr_opstelblokken})
+      if (item && item->isChecked()) return false;
+  return Blok->IsVrijeTijdActief();
+}
 
 void Tf_baov::OpheffenNetwerkFout(u_lok::TLokRij*) {
   if (model_) model_->SchrijfLog(64, "OpheffenNetwerkFout: aanvullen!");
@@ -376,7 +458,7 @@ void Tf_baov::BlokMenuKlik(QAction* Item) {
   } else if (Item == i.Bloktype) {
     ToonVenster('T', blok->BlokType ? blok->BlokType->id : 0, 0);
   } else if (Item == i.Blokgroep) {
-    ToonVenster('G', -1, 0);
+    if (blok->OpstelSpoor) ToonVenster('G', blok->OpstelSpoor->Id, 0);
   } else if (Item == i.SpoorStation) {
     if (blok->StationSpoor) ToonVenster('S', blok->StationSpoor->id, 0);
   } else if (Item == i.TreintypeBloktype) {
@@ -717,6 +799,12 @@ void Tf_baov::childEvent(QChildEvent* e) {
 
 bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
   const QEvent::Type soort = e->type();
+  // A block repainted: a text that follows it takes its state.
+  if (static_cast<int>(soort) == u_varrdn::WM_BlokTekst)
+    if (auto* t = dynamic_cast<TTekst*>(Object)) {
+      BaovToonBlokTekst(t, static_cast<int>(static_cast<platform::TBericht*>(e)->WParam));
+      return true;
+    }
   // The right button on a block panel opens the block menu.
   if (soort == QEvent::MouseButtonPress)
     if (auto* p = dynamic_cast<u_varrdn::TBlokPaneel*>(Object))
@@ -737,6 +825,11 @@ bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
         return true;
       }
       return false;
+    }
+    // The right button opens the uncoupler's popup of hand controllers.
+    if (soort == QEvent::MouseButtonPress && muis->button() == Qt::RightButton && !o->OntwerpModus) {
+      BaovHandregMenu(*this, o)->popup(muis->globalPosition().toPoint());
+      return true;
     }
     // The second press of a double click is a press as well.
     if (soort != QEvent::MouseMove && o->IsZichtbaar() && platform::KnopVan(muis) == platform::TMouseButton::mbLeft) {

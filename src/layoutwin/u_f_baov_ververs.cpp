@@ -17,6 +17,7 @@
 #include "inifile.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_kleuren.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_diensten.h"
 #include "u_lok_rij.h"
@@ -625,6 +626,13 @@ bool Tf_baov::event(QEvent* e) {
 bool Tf_baov::BehandelBericht(platform::TBericht* b) {
   auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
   switch (b->Msg) {
+    case u_f_mdi::WM_KleurenOvernemen:
+      // The main window applied a changed colour scheme.
+      ZetKleuren(this);
+      ZetBekrachtiging();
+      TeTekenen = true;
+      update();
+      return true;
     case WM_ElementVrij:
       ElementVrijgegeven(static_cast<int32_t>(b->WParam));
       return true;

@@ -21,6 +21,7 @@
 #include "u_lok_automatisch.h"
 #include "u_lok_claim.h"
 #include "u_lok_diensten.h"
+#include "u_lok_inbehandeling.h"
 #include "u_lok_klein.h"
 #include "u_lok_richting.h"
 #include "u_lok_stoppen.h"
@@ -523,7 +524,12 @@ void Tf_lory::but_verwijderblokkenClick() {
     Log("Tf_lory.but_verwijderblokkenClick: aanvullen!");
     return;
   }
-  const int keuze = BlokgegevensVraag()(this, u_lok::IsAutomatisch(r));
+  int keuze = 0;
+  {
+    // While the question is open the engine does not let the loco depart.
+    u_lok::TInBehandeling bezig(r);
+    keuze = BlokgegevensVraag()(this, u_lok::IsAutomatisch(r));
+  }
   // While the question ran the cycle and the timers went on: the loco may
   // have been freed or another one bound.
   if (!IsNogGebonden(r)) return;

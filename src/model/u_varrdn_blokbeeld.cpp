@@ -391,10 +391,11 @@ void TBlok::ToonStatus() {
     for (QWidget* w : *Pijlen)
       if (auto* e = dynamic_cast<Wissels::TWisselPre*>(w); e && e->IsZichtbaar()) e->update();
 
-  // 11. The texts that follow the block.
-  if (Teksten && f_mdi)
-    for (QWidget* t : *Teksten)
-      if (t) f_mdi->ToonBlokTekst(this, t, index);
+  // 11. The texts that follow the block: the diagram that holds them knows
+  // which of the block's values and colours each one shows.
+  if (Teksten)
+    for (QWidget* t : std::vector<QWidget*>(*Teksten))
+      if (t) platform::SendMessage(t, WM_BlokTekst, index);
 
   // 12. The diagram repaints the block.
   Hertekenen = false;

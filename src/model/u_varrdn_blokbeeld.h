@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kleur.h"
+#include "wm.h"
 
 class QMimeData;
 
@@ -22,6 +23,11 @@ namespace u_varrdn {
 
 class TBlok;
 class TMdiModel;
+
+// Sent to each text that follows a block when the block repaints (WParam:
+// the look index 0..9 its panel took): the window that holds the text lets
+// it show the block's locomotive and colours.
+constexpr int WM_BlokTekst = platform::WM_USER + 0x70;
 
 // One entry of the block-state style table (u_varia::TekstKleuren).
 struct TBlokStijl {

@@ -173,12 +173,15 @@ TEST_F(SchermBaan, BlockPanelsShowTheLookOfTheirState) {
     g.blok->ToonStatus();
     ASSERT_EQ(g.blok->StatusIndex, g.index);
     const u_varrdn::TBlokStijl stijl = u_varrdn::GeefBlokStijl(g.index);
-    const QColor kleur = platform::NaarQColor(stijl.Kleur), rand = platform::NaarQColor(stijl.FontKleur);
+    const QColor kleur = platform::NaarQColor(stijl.Kleur);
     const QImage beeld = Scherm([&](const QImage& b) { return b.pixelColor(Binnen(g.blok)) == kleur; });
     EXPECT_EQ(beeld.pixelColor(Binnen(g.blok)).name().toStdString(), kleur.name().toStdString());
     if (g.index == 0) {
-      // "pv" has the colour of the background: its frame tells the panel.
-      EXPECT_EQ(beeld.pixelColor(Rand(g.blok)).name().toStdString(), rand.name().toStdString());
+      // "pv" has the colour of the background: its raised frame (outer bevel
+      // stored as 3) tells the panel, lit along the top edge.
+      const QColor licht = g.blok->Paneel->palette().color(QPalette::Light);
+      EXPECT_EQ(stijl.BevelBuiten, 2);
+      EXPECT_EQ(beeld.pixelColor(Rand(g.blok)).name().toStdString(), licht.name().toStdString());
     }
   }
   u_varia::TekstKleuren[3].clear();
