@@ -525,6 +525,32 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool IsNietRijden() override { return mr_nietrijden && mr_nietrijden->isChecked(); }
   bool IsGeheelAutomatisch() override { return mr_automatisch && mr_automatisch->isChecked(); }
   bool IsVolgensBestemming() override { return mr_bestemming && mr_bestemming->isChecked(); }
+  // "Negeer &stop- en wachttijden" and the driving mode "Naar opstelblokken",
+  // as the blocks, siding groups and run records ask after them.
+  bool IsNegeerStopTijden() override { return mr_nostop && mr_nostop->isChecked(); }
+  bool IsNaarOpstelblokken() override { return mr_opstelblokken && mr_opstelblokken->isChecked(); }
+  // ---- colour schemes of the layout display (u_f_mdi_kleuren.cpp) ----
+  // Bevel codes as the settings file stores them (1 lowered, 2 none, 3
+  // raised) and as the program keeps them (1 lowered, 0 none, 2 raised).
+  static uint8_t CodeNaarRand(int Code);
+  static int RandNaarCode(int Rand);
+  // Loads scheme Naam (empty: the scheme without a name, section "Kleuren";
+  // else "Kleuren-" and the name) of an open settings file into the given
+  // tables; nothing without a file. A missing key gives its default; a look
+  // whose value has fewer than five items keeps its value, as does one whose
+  // items are no numbers (then the operator is told).
+  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
+                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
+                         bool& KleurKl);
+  // The program-wide colour tables and block settings go to every block,
+  // turnout and uncoupler of the model and to the layout view.
+  void PasKleurenToe();
+  // The colour section of older versions ("kleuren" with long key names) of
+  // the open settings file becomes the scheme "eigen", which is then in use.
+  // When the new scheme cannot be written the old section stays.
+  void ConverteerKleuren();
+  // ---- end colour schemes ----
   // ---- control step of the locomotives ----
   int GeefRijdendeTreinen() override { return RijdendTeller; }
   int GeefTeVerwerkenOpdrachten() override { return GeefAantalTeVerwerken(); }

@@ -98,7 +98,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
   switch (Wat) {
     case TInstBuur::LeesKleurenschema:
       // Tekst: the name of the scheme in use ("": the scheme without a name).
-      LeesKleurenschema(this, v::IniFile.get(), Tekst, v::TekstKleuren, v::Kleuren, v::KleurTl, v::KleurIbg,
+      LeesKleurenschema(v::IniFile.get(), Tekst, v::TekstKleuren, v::Kleuren, v::KleurTl, v::KleurIbg,
                         v::KleurKl);
       return;
     case TInstBuur::ZorgVoorCrashBestand:

@@ -101,9 +101,9 @@ std::string KleurSectie(const std::string& Naam) { return Naam.empty() ? "Kleure
 
 }  // namespace
 
-uint8_t CodeNaarRand(int Code) { return Code == 1 ? 1 : Code == 3 ? 2 : 0; }
+uint8_t Tf_mdi::CodeNaarRand(int Code) { return Code == 1 ? 1 : Code == 3 ? 2 : 0; }
 
-int RandNaarCode(int Rand) {
+int Tf_mdi::RandNaarCode(int Rand) {
   switch (Rand) {
     case 0: return 2;
     case 1: return 1;
@@ -112,9 +112,10 @@ int RandNaarCode(int Rand) {
   }
 }
 
-void LeesKleurenschema(Tf_mdi* Mdi, platform::TIniFile* Ini, const std::string& Naam,
-                       std::string (&TekstKleuren)[vk::AantalTekstKleuren], uint32_t (&Kleuren)[vk::AantalKleuren],
-                       uint8_t& KleurTl, int32_t& KleurIbg, bool& KleurKl) {
+void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+                               std::string (&TekstKleuren)[vk::AantalTekstKleuren],
+                               uint32_t (&Kleuren)[vk::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
+                               bool& KleurKl) {
   if (!Ini) return;
   const std::string sectie = KleurSectie(Naam);
   KleurIbg = Ini->ReadInteger(sectie, "i-ibg", 0);
@@ -132,8 +133,7 @@ void LeesKleurenschema(Tf_mdi* Mdi, platform::TIniFile* Ini, const std::string& 
     for (int k = 0; k < 5 && goed; ++k) goed = KleurGetal(items[k], w[k]);
     if (!goed) {
       // The look stays as it was; the operator learns which setting to mend.
-      if (Mdi)
-        Mdi->VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) + "\": de instelling \"" +
+      VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) + "\": de instelling \"" +
                      vk::TekstKleurSleutels[i] + "\" (" + waarde +
                      ") bevat geen geldige kleuren en wordt niet gebruikt.");
       continue;
@@ -149,16 +149,16 @@ void LeesKleurenschema(Tf_mdi* Mdi, platform::TIniFile* Ini, const std::string& 
   }
 }
 
-void PasKleurenToe(Tf_mdi& Mdi) {
+void Tf_mdi::PasKleurenToe() {
   // 1. The blocks: the loco-number setting, and their panels repaint.
-  for (u_varrdn::TBlok* b : std::vector<u_varrdn::TBlok*>(Mdi.Blokken)) {
+  for (u_varrdn::TBlok* b : std::vector<u_varrdn::TBlok*>(Blokken)) {
     if (!b) continue;
     b->ZetToonLokNummer(vk::ToonLokNr);
     b->ToonStatus();
   }
   // 2. The turnouts.
   const auto dikte = static_cast<::Wissels::TWisselLijnDikte>(vk::KleurTl + 2);
-  for (::Wissels::TWissel* w : Mdi.Wissels) {
+  for (::Wissels::TWissel* w : Wissels) {
     if (!w) continue;
     w->ZetKleur(w->Color, vk::Kleuren[0]);
     w->ZetKleur(w->ColorStand, vk::Kleuren[14]);
@@ -170,7 +170,7 @@ void PasKleurenToe(Tf_mdi& Mdi) {
     w->update();
   }
   // 3. The uncouplers.
-  for (::Wissels::TOntkoppel* o : Mdi.Ontkoppelrails) {
+  for (::Wissels::TOntkoppel* o : Ontkoppelrails) {
     if (!o) continue;
     o->KleurLijn = vk::Kleuren[0];
     o->KleurVrij = vk::Kleuren[2];
@@ -178,8 +178,8 @@ void PasKleurenToe(Tf_mdi& Mdi) {
     o->update();
   }
   // 4. The layout view: its elements, and its background.
-  if (Mdi.Baanoverzicht) {
-    if (QWidget* w = Mdi.Baanoverzicht->Venster()) {
+  if (Baanoverzicht) {
+    if (QWidget* w = Baanoverzicht->Venster()) {
       platform::SendMessage(w, WM_KleurenOvernemen);
       QPalette pal = w->palette();
       pal.setColor(QPalette::Window, platform::NaarQColor(vk::Kleuren[8]));
@@ -190,7 +190,7 @@ void PasKleurenToe(Tf_mdi& Mdi) {
   }
 }
 
-void ConverteerKleuren(Tf_mdi& Mdi) {
+void Tf_mdi::ConverteerKleuren() {
   platform::TIniFile* ini = vk::IniFile.get();
   if (!ini || !ini->SectionExists("kleuren")) return;
   const std::vector<std::string> sleutels = ini->ReadSection("kleuren");
@@ -214,7 +214,7 @@ void ConverteerKleuren(Tf_mdi& Mdi) {
   uint8_t tl = 0;
   int32_t ibg = 0;
   bool kl = true;
-  LeesKleurenschema(&Mdi, ini, "", looks, kleuren, tl, ibg, kl);
+  LeesKleurenschema(ini, "", looks, kleuren, tl, ibg, kl);
 
   // 2. Every old key that names a look or a colour.
   bool geschreven = true;
@@ -255,8 +255,8 @@ void ConverteerKleuren(Tf_mdi& Mdi) {
   if (!geschreven) {
     // The old section stays, so that nothing of it is lost; the next start
     // tries again.
-    Mdi.SchrijfLog(64, "ConverteerKleuren: " + ini->Fout());
-    Mdi.VoegMeldingToe("De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " +
+    SchrijfLog(64, "ConverteerKleuren: " + ini->Fout());
+    VoegMeldingToe("De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " +
                    ini->Fout());
     return;
   }
@@ -267,8 +267,8 @@ void ConverteerKleuren(Tf_mdi& Mdi) {
   // 4. The new scheme is the one in use.
   ini->WriteString(kInst, "KleurProfiel", naam);
   vk::KleurProfielNaam = naam;
-  LeesKleurenschema(&Mdi, ini, naam, vk::TekstKleuren, vk::Kleuren, vk::KleurTl, vk::KleurIbg, vk::KleurKl);
-  PasKleurenToe(Mdi);
+  LeesKleurenschema(ini, naam, vk::TekstKleuren, vk::Kleuren, vk::KleurTl, vk::KleurIbg, vk::KleurKl);
+  PasKleurenToe();
   ini->EraseSection("kleuren");
 }
 

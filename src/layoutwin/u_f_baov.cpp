@@ -24,7 +24,6 @@
 
 namespace u_f_baov {
 
-int IbgGrootte = 0;
 bool SeinMar = false;
 uint16_t EcosOntkoppel = 0;
 uint16_t Wis2Stap = 0;

@@ -52,7 +52,6 @@ namespace u_f_baov {
 // ---- Settings of the open database that building reads. The settings
 // reader of the main window fills them; until it does they hold the
 // defaults of a database without the keys.
-extern int IbgGrootte;          // colour profile "i-ibg": added to the marker size
 extern bool SeinMar;            // the inverted-output flag of signals is inverted
 extern uint16_t EcosOntkoppel;  // ECoS: the uncoupling time
 extern uint16_t Wis2Stap;       // the energize time of the other elements

@@ -234,11 +234,9 @@ void Tf_baov::ZetBlokcontroleUit(u_varrdn::TBlok* Blok, bool Uit) {
 // the menu ignores stop and wait times ("Negeer &stop- en wachttijden") nor
 // while the trains drive to the sidings ("Naar opstelblokken").
 bool Tf_baov::IsStoptijdActief(u_varrdn::TBlok* Blok) {
-  if (!Blok) return false;
-  if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_))
-    for (QAction* item : {mdi->mr_nostop, mdi->mr_opstelblokken})
-      if (item && item->isChecked()) return false;
-  return Blok->IsVrijeTijdActief();
+  // The block's own check leaves out "Negeer &stop- en wachttijden" and the
+  // way to the sidings.
+  return Blok && Blok->IsVrijeTijdActief();
 }
 
 void Tf_baov::OpheffenNetwerkFout(u_lok::TLokRij*) {

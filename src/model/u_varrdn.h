@@ -669,9 +669,6 @@ class TMdiModel {
   // turnout record with defaults and the first signal system of that kind;
   // the diagram owns it. Null when there is no diagram.
   virtual QWidget* MaakBlokSeinBeeld(TBlok* Blok, int Soort) { return nullptr; }
-  // A text label linked to the block shows the block's state (its display
-  // and colour kinds are the diagram's): Index is the style index.
-  virtual void ToonBlokTekst(TBlok* Blok, QWidget* Label, int Index) {}
   // The driving window of the locomotive refreshes its start button and
   // labels and comes to the front.
   virtual void VerversRijwindowVan(u_lok::TLokRij* Lok) {}
