@@ -185,8 +185,10 @@ bool IsWachtStap(const TLokRij* Rij) {
 }
 
 bool KwamUitWachtStap(const TLokRij* Rij) {
-  if (!Rij || Rij->Stap == 0 || !IsOpVasteTreinroute(Rij) || Rij->VasteRouteIndex < 1) return false;
-  const u_varfil::TFileDvre* vorige = Stap(Rij, Rij->VasteRouteIndex - 1);
+  // The index points past the step taken up (the current one): the step the
+  // train came from lies one before that, and there is none at the first.
+  if (!Rij || Rij->Stap == 0 || !IsOpVasteTreinroute(Rij) || Rij->VasteRouteIndex < 2) return false;
+  const u_varfil::TFileDvre* vorige = Stap(Rij, Rij->VasteRouteIndex - 2);
   return vorige && vorige->Rijgedrag == kStapTractie;
 }
 

@@ -179,11 +179,15 @@ void VolgVasteTreinroute(TLokRij& Lok, u_varrdn::TBlok* Blok) {
       Lok.VasteRouteBlokken[0] = Blok;
       Lok.VasteRouteBlokken[1] = zoekBlok(0);
     } else {
-      const bool doorgaan = soort == 3;
+      // A route that ends in a stop (its last step waits for a condition,
+      // couples or uncouples) goes on at its last step until that step lets
+      // the train go (ControleerWachtVoorwaarden ends it then): ended here,
+      // the step's condition would never be asked.
+      const bool doorgaan = soort == 3 || Lok.VasteRoute->eindstop;
       u_varrdn::TBlok* bestemming = GeefBestemming(&Lok);
       if (doorgaan) {
         Lok.VasteRouteBlokken[0] = Blok;
-        if (Blok != bestemming) Lok.VasteRouteEindBlok = Blok;
+        if (soort == 3 && Blok != bestemming) Lok.VasteRouteEindBlok = Blok;
       } else {
         BeeindigVasteTreinroute(Lok, kRouteVerwijderen);
       }
@@ -310,8 +314,10 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         const bool nietRijden = mdi && mdi->IsNietRijden();
         if (bestemming->IsVrijNaWachttijd() && !nietRijden) {
           if (bestemming->KiesWisselstraat(Lok.HuidigBlok, 2, &Lok)) {
-            B = diensten.ReserveerBlokken(Lok, 4, Lok.HuidigBlok, bestemming, Lok.VasteRouteIndex, false, 0, "",
-                                          Lok.GereserveerdeBlokIds, bestemming);
+            // From standing: no block it came from; the exits examined are
+            // those of the block it stands in.
+            B = diensten.ReserveerBlokken(Lok, 4, nullptr, bestemming, Lok.VasteRouteIndex, false, 0, "",
+                                          Lok.GereserveerdeBlokIds, Lok.HuidigBlok);
             if (B && !B->Netwerk) ZetNaarBlok(&Lok, nullptr, false);
           }
           if (!B && Lok.WachtReden.empty() && bestemming->KiesWisselstraat(Lok.HuidigBlok, 0, nullptr)) {

@@ -329,8 +329,12 @@ std::string WachtAankoppelen(TLokRij& Lok, const std::vector<std::string>& Items
   if (stil) {
     TLokRij* ander = koppelBlok->Lok;
     // A train that ran into the coupling block is bound to it itself: the
-    // locomotive it came for is the one that stood there before it.
-    if (ander == &Lok) ander = koppelBlok->GeefTractie();
+    // locomotive it came for is the one that stood there before it, as long
+    // as that one still stands there.
+    if (ander == &Lok) {
+      ander = koppelBlok->GeefTractie();
+      if (ander && ander->HuidigBlok != koppelBlok) ander = nullptr;
+    }
     const bool gebonden = ander != nullptr;
     if (!ander) ander = koppelBlok->VerwachteLok;
     if (ander && ander != &Lok && Lok.TractieRol == 0 && ander->TractieRol == 0 && d.StaatStil(*ander)) {
@@ -340,6 +344,9 @@ std::string WachtAankoppelen(TLokRij& Lok, const std::vector<std::string>& Items
       if (item(2) == "1") d.KeerRichting(Lok);
       if (gebonden && oud) oud->KoppelLok(ander);
       TractieHaak().Koppel(Lok, *ander);
+      // The locomotive that stood there before is part of the train now, no
+      // longer a second one in the block.
+      if (koppelBlok->GeefTractie() == ander || koppelBlok->GeefTractie() == &Lok) koppelBlok->WisTractie();
       // The block this locomotive left holds the train: not an unknown one.
       if (oud) oud->ZetHandBlok(false);
       if (Lok.IsInDubbeltractie() && oud) {
@@ -542,8 +549,14 @@ void TTractieHaak::NeemPositieOver(TLokRij& Lok, TLokRij& Partner) {
 
 void TTractieHaak::StartAfgekoppeldeLok(TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel, bool Keren) {
   if (Keren) LokDiensten().KeerRichting(Lok);
-  if (Start && !Lok.HuidigBlok) ZetInBlok(&Lok, Start);
-  if (Doel) ZetNaarBlok(&Lok, Doel, false);
+  // The locomotive left behind stands in the block the other one still
+  // holds. Put in at once, it would be a second locomotive in that block:
+  // the leaving train would never free it (a block whose own locomotive
+  // stands in it stays linked), nor what it holds behind that train. So
+  // the block expects it, as after a restore, and takes it up with its
+  // destination once the leaving train has freed it; a clean block takes
+  // it up at once.
+  if (Start && Doel && !Lok.HuidigBlok) Start->ZetVerwachteLok(&Lok, Doel);
 }
 
 }  // namespace u_lok

@@ -43,7 +43,8 @@ class TTractieHaak {
   // when it has a current block); Lok's block data are cleared.
   virtual void NeemPositieOver(TLokRij& Lok, TLokRij& Partner);
   // Starts the locomotive left behind from Start towards Doel, reversed
-  // first when Keren.
+  // first when Keren: Start expects it and takes it up with Doel as its
+  // destination once clean (at once when it already is).
   virtual void StartAfgekoppeldeLok(TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel, bool Keren);
 };
 TTractieHaak& TractieHaak();

@@ -64,6 +64,11 @@ class KoppelRit : public demo::RitBasis<KoppelRitMdi> {
       lijst[i].Inrijden = Stappen[i].inrijBezet ? 1 : 0;  // the stored entering rule
       lijst[i].InrijBezet = Stappen[i].inrijBezet;
     }
+    // As the route window stores it: a route whose last step stops, waits
+    // or couples ends in a stop.
+    const uint8_t laatste = Stappen.empty() ? 0 : Stappen.back().gedrag;
+    route->eindstop = route->eindactie != 2 && (laatste == 2 || laatste == 3 || laatste == 4 || laatste == 5 ||
+                                                laatste == 7 || laatste == 8 || laatste == 10 || laatste == 11);
     u_varfil::SchrijfDvre(route->id, lijst);
     u_lok::LokDiensten().KiesVasteRouteBestemming(*Rij, route);
     ASSERT_TRUE(Rij->VasteRoute) << Toestand();
@@ -131,10 +136,8 @@ TEST_F(KoppelRit, TwoLocomotivesCoupleAtAStepRunAsOneTrainAndPartAtALaterStep) {
   EXPECT_TRUE(StaatIn(arend, 4)) << Toestand();
 
   // Buizerd runs from track 2 into block 4, onto the waiting Arend, and
-  // couples there.
-  // The coupling step is not its route's last: taking up a last step ends
-  // a route before its condition is ever asked.
-  GeefRoute(buizerd, "Aankoppelen", {{4, 11, "A|" + std::to_string(demo::Id(4)) + "|0|-1|0", true}, {5}});
+  // couples there: its route's last step.
+  GeefRoute(buizerd, "Aankoppelen", {{4, 11, "A|" + std::to_string(demo::Id(4)) + "|0|-1|0", true}});
   if (HasFatalFailure()) return;
   ASSERT_TRUE(RijdTot([&] { return buizerd->TractieRol != 0; })) << Toestand();
   // One train: Arend leads (the lower address at equal speed) and keeps the
@@ -145,6 +148,9 @@ TEST_F(KoppelRit, TwoLocomotivesCoupleAtAStepRunAsOneTrainAndPartAtALaterStep) {
   EXPECT_EQ(arend->HuidigBlok, Blok(4));
   EXPECT_EQ(buizerd->HuidigBlok, nullptr);
   EXPECT_EQ(Blok(2)->Lok, nullptr);
+  // Block 4 holds one train: no second locomotive remembered in it.
+  EXPECT_EQ(Blok(4)->Lok, arend);
+  EXPECT_EQ(Blok(4)->GeefTractie(), nullptr);
 
   // Both left the station: its detectors of tracks 1 and 2 report free.
   for (int blok : {1, 2})
@@ -166,16 +172,24 @@ TEST_F(KoppelRit, TwoLocomotivesCoupleAtAStepRunAsOneTrainAndPartAtALaterStep) {
   EXPECT_EQ(arend->HuidigBlok, Blok(6)) << Toestand();
   EXPECT_EQ(arend->AfgekoppeldVan(), buizerd);
 
-  // Each goes on alone. Buizerd, left in block 6, is put there and sent to
-  // track 2 by itself; Arend runs its route's last step to track 1.
-  EXPECT_EQ(buizerd->HuidigBlok, Blok(6));
+  // Each goes on alone. Buizerd, left in block 6, is expected there with
+  // track 2 as its destination; Arend runs its route's last step to track 1.
+  EXPECT_EQ(Blok(6)->VerwachteLok, buizerd);
+  EXPECT_EQ(Blok(6)->VerwachtNaar, Blok(2));
+  EXPECT_EQ(buizerd->HuidigBlok, nullptr);
+  // Once Arend has left block 6 and freed it, block 6 takes Buizerd up,
+  // which runs to track 2 by itself.
+  ASSERT_TRUE(RijdTot([&] { return buizerd->HuidigBlok == Blok(6); })) << Toestand();
+  EXPECT_NE(arend->HuidigBlok, Blok(6)) << Toestand();
   EXPECT_EQ(u_lok::GeefBestemming(buizerd), Blok(2));
   EXPECT_TRUE(u_lok::IsAutomatisch(buizerd));
-  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 1); })) << Toestand();
+  ASSERT_TRUE(RijdTot([&] { return StaatIn(arend, 1) && StaatIn(buizerd, 2); })) << Toestand();
   EXPECT_EQ(gevolgd[0].blokken, (std::vector<int>{1, 4, 5, 6, 1})) << Toestand();
-  EXPECT_EQ(gevolgd[1].blokken, (std::vector<int>{2, 4, 0, 6})) << Toestand();
+  EXPECT_EQ(gevolgd[1].blokken, (std::vector<int>{2, 4, 0, 6, 2})) << Toestand();
   EXPECT_EQ(arend->TractieRol, 0);
   EXPECT_TRUE(arend->Gekoppeld().empty());
+  EXPECT_EQ(Blok(6)->Lok, nullptr);
+  EXPECT_EQ(Blok(2)->Lok, buizerd);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }
 
