@@ -310,8 +310,9 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         const bool nietRijden = mdi && mdi->IsNietRijden();
         if (bestemming->IsVrijNaWachttijd() && !nietRijden) {
           if (bestemming->KiesWisselstraat(Lok.HuidigBlok, 2, &Lok)) {
-            B = diensten.ReserveerBlokken(Lok, 4, Lok.HuidigBlok, bestemming, Lok.VasteRouteIndex, false, 0, "",
-                                          Lok.GereserveerdeBlokIds, bestemming);
+            // From standing: no entry block, the current block's exits.
+            B = diensten.ReserveerBlokken(Lok, 4, nullptr, bestemming, Lok.VasteRouteIndex, false, 0, "",
+                                          Lok.GereserveerdeBlokIds, Lok.HuidigBlok);
             if (B && !B->Netwerk) ZetNaarBlok(&Lok, nullptr, false);
           }
           if (!B && Lok.WachtReden.empty() && bestemming->KiesWisselstraat(Lok.HuidigBlok, 0, nullptr)) {
