@@ -78,3 +78,21 @@ TEST_F(NetwerkStart, AModeSentWhileCommunicationIsOffIsNotKeptForTheNextStart) {
   EXPECT_EQ(GemeldeModus(), std::string(1, '\0'));
   ASSERT_NO_FATAL_FAILURE(Stop());
 }
+
+TEST_F(NetwerkStart, AModeChosenWhileAStartThatFailsRunsIsForgotten) {
+  Verbind();
+  struct PoortTerug {
+    ~PoortTerug() { u_varia::CommPort = 0; }
+  } terug;
+  u_varia::CommPort = 1;  // a real port, but the ports do not open
+  StartMetModus(4);
+  ASSERT_TRUE(PompTot([&] { return vanger.Bevat("Communicatie kan niet worden gestart!") && !mdi->BesturingBezig(); }));
+  EXPECT_FALSE(mdi->ma_centrale->isChecked());
+  EXPECT_TRUE(mdi->mr_nietrijden->isChecked());
+  u_varia::CommPort = 0;
+  server.Stuur(1, 101, B({6}));
+  ASSERT_NO_FATAL_FAILURE(WachtOpCycli());
+  EXPECT_TRUE(mdi->mr_nietrijden->isChecked());
+  EXPECT_EQ(GemeldeModus(), std::string(1, '\1'));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+}
