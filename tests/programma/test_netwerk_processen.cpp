@@ -15,10 +15,11 @@
 // from it, and its detectors are PC B's, so PC B reports the train's arrival
 // at its first detector past it. (With the whole ring PC A ran the train on
 // round its own copy of B's blocks, and without detectors of its own in the
-// shared block never told B that it had finished its reports, code 30.) PC A ("NetA")
-// has "Arend" (address 20) in block 1 on its way to block 2; PC B ("NetB")
-// knows Arend but has him nowhere. PC A hands Arend over to PC B, which runs
-// him on from its block 3, and both info services report where he is.
+// shared block never told B that it had finished its reports, code 30.)
+// PC A ("NetA") has "Arend" (address 20) in block 1 on its way to block 2;
+// PC B ("NetB") knows Arend but has him nowhere. PC A hands Arend over to
+// PC B, which runs him on from its block 3, and both info services report
+// where he is.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
