@@ -19,6 +19,7 @@
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_netwerk_start.h"
 #include "u_f_mdi_acties.h"
 #include "u_f_meld.h"
 #include "u_varia.h"
@@ -262,6 +263,7 @@ void Tf_mdi::ZetLaden(bool Bezig) {
     ZetCursor(-19);
     return;
   }
+  StuurInfoNaLaden(*this);
   if (Baanoverzicht) {
     if (QWidget* w = Baanoverzicht->Venster()) {
       w->showNormal();

@@ -8,11 +8,15 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QList>
+#include <QVariant>
+#include <algorithm>
 
 #include "ToviKlok.h"
 #include "ansi.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_netwerk_start.h"
 #include "u_lok.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -101,6 +105,8 @@ void Tf_mdi::TCPServerInfoAccept() {
     connect(socket, &QTcpSocket::disconnected, this, [this, nummer] { TCPServerInfoClose(nummer); });
     SchrijfLog(kInfoLog, InfoClientTekst(adres) + " meldt zich aan");
     StuurAlleLokStanden(nummer);
+    // While a database loads its locos are not all there yet.
+    if (IsBezigMetLaden()) OnthoudInfoClient(*this, nummer);
   }
 }
 
@@ -113,6 +119,28 @@ void Tf_mdi::TCPServerInfoData(int Client) {
   if (platform::KleineLettersAscii(tekst) != "stand") return;
   SchrijfLog(kInfoLog, InfoClientTekst(it->second.Adres) + " vraagt stand op");
   StuurAlleLokStanden(Client);
+  if (IsBezigMetLaden()) OnthoudInfoClient(*this, Client);
+}
+
+namespace {
+constexpr const char* kInfoNaLaden = "infoNaLaden";
+}  // namespace
+
+void OnthoudInfoClient(Tf_mdi& Mdi, int Client) {
+  QList<int> wachtend = Mdi.property(kInfoNaLaden).value<QList<int>>();
+  if (!wachtend.contains(Client)) wachtend.append(Client);
+  Mdi.setProperty(kInfoNaLaden, QVariant::fromValue(wachtend));
+}
+
+void StuurInfoNaLaden(Tf_mdi& Mdi) {
+  const QList<int> wachtend = Mdi.property(kInfoNaLaden).value<QList<int>>();
+  if (wachtend.isEmpty()) return;
+  Mdi.setProperty(kInfoNaLaden, QVariant());
+  // A client that left meanwhile is no longer among the window's clients;
+  // the numbers are never given out twice.
+  const std::vector<int> nu = Mdi.InfoClientNummers();
+  for (const int nummer : wachtend)
+    if (std::find(nu.begin(), nu.end(), nummer) != nu.end()) Mdi.StuurAlleLokStanden(nummer);
 }
 
 void Tf_mdi::TCPServerInfoClose(int Client) {

@@ -14,12 +14,14 @@
 #include <charconv>
 #include <map>
 #include <cmath>
+#include <QVariant>
 #include <stdexcept>
 
 #include "U_basis.h"
 #include "ansi.h"
 #include "inifile.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_netwerk_start.h"
 #include "verbinding.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
@@ -455,7 +457,12 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
       const bool loopt = ma_centrale && ma_centrale->isChecked();
       QAction* modi[] = {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch};
       if (opdracht >= 1 && opdracht <= 4) {
-        if (loopt && modi[opdracht - 1]) SoortRijdenClick(modi[opdracht - 1]);
+        if (loopt && modi[opdracht - 1]) {
+          SoortRijdenClick(modi[opdracht - 1]);
+          // The start of communication ends in "Niet rijden": while it
+          // still runs, the choice is kept for its end.
+          if (!u_varia::BesturingLoopt) OnthoudNetwerkRijden(*this, modi[opdracht - 1]);
+        }
       } else if (opdracht == 5) {
         if (loopt && ma_centrale->isEnabled()) ma_centraleClick(nullptr);
       } else if (opdracht == 6) {
@@ -523,6 +530,21 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
     default:
       return;
   }
+}
+
+namespace {
+constexpr const char* kNetwerkRijdenNaStart = "netwerkRijdenNaStart";
+}  // namespace
+
+void OnthoudNetwerkRijden(Tf_mdi& Mdi, QAction* Item) {
+  Mdi.setProperty(kNetwerkRijdenNaStart, QVariant::fromValue(static_cast<QObject*>(Item)));
+}
+
+void NetwerkRijdenNaStart(Tf_mdi& Mdi) {
+  auto* item = qobject_cast<QAction*>(Mdi.property(kNetwerkRijdenNaStart).value<QObject*>());
+  Mdi.setProperty(kNetwerkRijdenNaStart, QVariant());
+  // Only a start that succeeded: a failed one has stopped communication.
+  if (item && u_varia::BesturingLoopt && Mdi.ma_centrale && Mdi.ma_centrale->isChecked()) Mdi.SoortRijdenClick(item);
 }
 
 }  // namespace u_f_mdi

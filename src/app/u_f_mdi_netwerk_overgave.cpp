@@ -214,7 +214,9 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       const int pc = OvergavePcNummer(Data, 2);
       log(": aangekomen op eerste bezetmelder in andere PC!");
       StuurNaarServer(21, adresWoord + std::to_string(pc));
-      StuurNaarServer(35, u_varnet::CodeerReal(rij->Kilometers) + u_varnet::CodeerReal(rij->Rijtijd()) +
+      // The address first, as in every message of the hand-over: the
+      // other PC finds the loco by it.
+      StuurNaarServer(35, adresWoord + u_varnet::CodeerReal(rij->Kilometers) + u_varnet::CodeerReal(rij->Rijtijd()) +
                               u_varnet::CodeerReal(rij->KilometersDagStart()) +
                               u_varnet::CodeerReal(rij->RijtijdDagStart) + std::to_string(pc));
       rij->RijdtSinds = u_tick::kNietGewapend;

@@ -153,6 +153,45 @@ TEST_F(Info, ANewClientGetsEveryLocoAndStandInCapitalsAsksAgain) {
   EXPECT_TRUE(mdi->Gelogd("Cli\xEBnt \"127.0.0.1\" vraagt stand op"));
 }
 
+// The service listens from the reading of the settings on, before the locos
+// are made: a client that came, or asked, while the database loaded gets
+// the whole picture once the load ends, and only then.
+TEST_F(Info, AClientThatCameWhileTheDatabaseLoadedGetsEveryLocoWhenTheLoadEnds) {
+  mdi->LokRijen.clear();
+  mdi->ZetLaden(true);
+  InfoLezer vroeg(u_varia::TcpPoortInfo), vrager(u_varia::TcpPoortInfo);
+  ASSERT_TRUE(vroeg.Verbonden() && vrager.Verbonden());
+  ASSERT_TRUE(PompTot([&] { return mdi->InfoClientNummers().size() == 2; }));
+  vrager.Stuur("stand");
+  ASSERT_TRUE(PompTot([&] { return mdi->Gelogd("Cli\xEBnt \"127.0.0.1\" vraagt stand op"); }));
+  vroeg.Lees();
+  vrager.Lees();
+  EXPECT_TRUE(vroeg.records.empty());
+  EXPECT_TRUE(vrager.records.empty());
+
+  mdi->LokRijen = lokken.rijen;
+  mdi->ZetLaden(false);
+  for (InfoLezer* l : {&vroeg, &vrager}) {
+    ASSERT_TRUE(l->Wacht(2));
+    EXPECT_EQ(Velden(l->records[0])[0], "3");
+    EXPECT_EQ(Velden(l->records[1])[0], "1234");
+    EXPECT_EQ(Velden(l->records[1])[1], "12");
+  }
+  // A later load (a re-read of the tables) sends them nothing again; a
+  // client that comes after the load has its picture on connecting.
+  InfoLezer laat(u_varia::TcpPoortInfo);
+  ASSERT_TRUE(laat.Wacht(2));
+  mdi->ZetLaden(true);
+  mdi->ZetLaden(false);
+  for (InfoLezer* l : {&vroeg, &laat}) {
+    l->Stuur("stand");
+    ASSERT_TRUE(l->Wacht(4));
+    PompTot([&] { return false; }, 50);
+    l->Lees();
+    EXPECT_EQ(l->records.size(), 4u);
+  }
+}
+
 TEST_F(Info, AMoveGoesToEveryClientOrToTheOneNamed) {
   InfoLezer a(u_varia::TcpPoortInfo), b(u_varia::TcpPoortInfo);
   ASSERT_TRUE(a.Wacht(2));

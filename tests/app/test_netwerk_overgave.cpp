@@ -197,3 +197,26 @@ TEST_F(Overgave, TheRunningTotalsArriveAsReals) {
   EXPECT_DOUBLE_EQ(lok->Kilometers, 1234.5);
   EXPECT_TRUE(mdi->LogBevat("overgeslagen"));
 }
+
+// Arrival on the other PC (25): this PC answers and hands over the totals in
+// a message the other PC reads back with the loco's address.
+TEST_F(Overgave, OnArrivalElsewhereTheTotalsGoOutUnderTheLocosAddress) {
+  lok->Kilometers = 1234.5;
+  lok->Rijtijd() = 60;
+  lok->NetwerkVolgendePc = 2;
+  server.Stuur(1, 25, u_varnet::CodeerWoord(3) + "2");
+  Barriere();
+  EXPECT_TRUE(mdi->Gelogd("Loc br 23: aangekomen op eerste bezetmelder in andere PC!"));
+  ASSERT_EQ(server.Van(21).size(), 1u);
+  EXPECT_EQ(server.Van(21)[0].Data, u_varnet::CodeerWoord(3) + "2");
+  ASSERT_EQ(server.Van(35).size(), 1u);
+  const std::string totalen = server.Van(35)[0].Data;
+  ASSERT_EQ(totalen.size(), 2 + 4 * u_varnet::kRealBreedte + 1);
+  EXPECT_EQ(totalen.substr(0, 2), u_varnet::CodeerWoord(3));
+  EXPECT_DOUBLE_EQ(u_varnet::DecodeerReal(totalen.substr(2, u_varnet::kRealBreedte)), 1234.5);
+  EXPECT_DOUBLE_EQ(u_varnet::DecodeerReal(totalen.substr(2 + u_varnet::kRealBreedte, u_varnet::kRealBreedte)), 60);
+  EXPECT_EQ(totalen.back(), '2');
+  EXPECT_EQ(lok->NetwerkVolgendePc, -1);
+  EXPECT_EQ(lok->NetwerkLok, 2);
+  EXPECT_TRUE(lok->NetwerkAangekomen);
+}

@@ -247,3 +247,21 @@ TEST_F(NetwerkRing, AnotherPcsNetworkSignalShowsOnTheDiagramWithItsAspect) {
   EXPECT_EQ(sein->SeinStand, Wissels::ssVeilig);
   EXPECT_EQ(sein->SnelheidsLimiet, 60);
 }
+
+// On a PC where the train never ran it has no previous block: it starts from
+// standing in the block it is handed into, towards a block that block leads
+// to, and reserves that block as the first step.
+TEST_F(NetwerkRing, AHandOverOfATrainWithoutAPreviousBlockReservesTheBlockAhead) {
+  u_lok::TLokRij* arend = Arend();
+  ASSERT_NE(arend, nullptr);
+  ASSERT_EQ(arend->VorigBlok, nullptr);
+  Blok(3)->Netwerk = true;
+  Verzoek(3);
+  Barriere();
+  ASSERT_EQ(server.Van(21, 1).size(), 1u) << Toestand();
+  EXPECT_TRUE(server.Van(22, 1).empty());
+  EXPECT_EQ(arend->HuidigBlok, Blok(3));
+  EXPECT_EQ(arend->VolgendBlok, Blok(4));
+  EXPECT_EQ(Blok(4)->Lok, arend);
+  EXPECT_EQ(arend->WachtReden, "");
+}

@@ -10,10 +10,16 @@
 //
 // Both databases are the four-block ring of tests/app/data/ring with block 3
 // (id 103) shared between the PCs and every route without turnouts: a copy
-// without a command station has no turnout decoder to wait for. PC A ("NetA")
-// has "Arend" (address 20) in block 1 on its way to block 2; PC B ("NetB")
-// knows Arend but has him nowhere. The run ends when PC B has put Arend into
-// its block 3: whether B then accepts him is not part of it yet.
+// without a command station has no turnout decoder to wait for. PC A's part
+// of the layout ends at the shared block (data/netring_a): there is no way on
+// from it, and its detectors are PC B's, so PC B reports the train's arrival
+// at its first detector past it. (With the whole ring PC A ran the train on
+// round its own copy of B's blocks, and without detectors of its own in the
+// shared block never told B that it had finished its reports, code 30.)
+// PC A ("NetA") has "Arend" (address 20) in block 1 on its way to block 2;
+// PC B ("NetB") knows Arend but has him nowhere. PC A hands Arend over to
+// PC B, which runs him on from its block 3, and both info services report
+// where he is.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -205,13 +211,17 @@ class NetwerkProcessen : public ::testing::Test {
 
   std::string DataMap() const { return thuis.Pad() + ".local/share/morvakin/zorvalen/"; }
 
-  // The ring fixture as database Naam, its info service on Poort.
-  void MaakDatabase(const std::string& Naam, quint16 Poort) {
+  // The ring fixture as database Naam, its info service on Poort; the files
+  // of data/netring_<Deel> replace those of the whole ring.
+  void MaakDatabase(const std::string& Naam, quint16 Poort, const std::string& Deel = "") {
     const std::string map = DataMap() + "database/" + Naam + "/";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map)));
-    for (const char* bestand : {"zord.dba", "Blok.dba", "Baan.dba"})
-      ASSERT_TRUE(QFile::copy(QString(ZORV_TEST_DATA) + "/netring/" + bestand, QString::fromStdString(map + bestand)))
-          << bestand;
+    for (const char* bestand : {"zord.dba", "Blok.dba", "Baan.dba"}) {
+      // A PC's own part of the ring, where it has one.
+      QString bron = QString(ZORV_TEST_DATA) + "/netring_" + QString::fromStdString(Deel) + "/" + bestand;
+      if (Deel.empty() || !QFile::exists(bron)) bron = QString(ZORV_TEST_DATA) + "/netring/" + bestand;
+      ASSERT_TRUE(QFile::copy(bron, QString::fromStdString(map + bestand))) << bestand;
+    }
     thuis.Schrijf(".local/share/morvakin/zorvalen/database/" + Naam + "/zorv.ini",
                   "[Instellingen]\r\ntcppoortinfo=" + std::to_string(Poort) + "\r\n");
   }
@@ -220,7 +230,7 @@ class NetwerkProcessen : public ::testing::Test {
     ASSERT_NE(infoA, 0);
     ASSERT_NE(infoB, 0);
     ASSERT_NE(infoA, infoB);
-    ASSERT_NO_FATAL_FAILURE(MaakDatabase("NetA", infoA));
+    ASSERT_NO_FATAL_FAILURE(MaakDatabase("NetA", infoA, "a"));
     ASSERT_NO_FATAL_FAILURE(MaakDatabase("NetB", infoB));
     // The program-wide settings: testing without a command station, the
     // databases' folder, and for each database the server to join.
@@ -270,25 +280,19 @@ class NetwerkProcessen : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(NetwerkProcessen, ARunningTrainIsOfferedToTheOtherProgramAndBothInfoServicesReportIt) {
+TEST_F(NetwerkProcessen, ARunningTrainIsHandedOverToTheOtherProgramAndBothInfoServicesReportIt) {
   TNpProgramma a(thuis.Pad(), "NetA"), b(thuis.Pad(), "NetB");
   ASSERT_TRUE(a.HeeftToetsenbord() && b.HeeftToetsenbord()) << "no named pipe in /dev/shm";
   ASSERT_TRUE(a.Start());
   ASSERT_TRUE(b.Start());
 
-  // Each info service reports every active loco on request ("stand"); a
-  // client that comes while the database still loads hears of none.
+  // Each info service reports every active loco to a new client without
+  // being asked, also to one that came while the database still loaded
+  // (once the load has ended).
   TNpInfo standA, standB;
   ASSERT_TRUE(standA.Verbind(infoA, 120000)) << a.Uitvoer();
   ASSERT_TRUE(standB.Verbind(infoB, 120000)) << b.Uitvoer();
-  ASSERT_TRUE(NpWacht(
-      [&] {
-        for (TNpInfo* i : {&standA, &standB})
-          if (i->Blok(kAdres).empty()) i->VraagStand();
-        NpWacht([] { return false; }, 1000);
-        return !standA.Blok(kAdres).empty() && !standB.Blok(kAdres).empty();
-      },
-      60000))
+  ASSERT_TRUE(NpWacht([&] { return !standA.Blok(kAdres).empty() && !standB.Blok(kAdres).empty(); }, 60000))
       << a.Uitvoer() << b.Uitvoer();
   EXPECT_EQ(standA.Blok(kAdres), "1");
   EXPECT_EQ(standB.Blok(kAdres), "0");  // in no block
@@ -347,8 +351,40 @@ TEST_F(NetwerkProcessen, ARunningTrainIsOfferedToTheOtherProgramAndBothInfoServi
   EXPECT_EQ(verzoek.substr(24, 2), u_varnet::CodeerWoord(103));  // the block
   // ... and PC B puts him into its block 3, which its info service reports,
   // while PC A's reports him where A has him.
-  EXPECT_TRUE(NpWacht([&] { return standB.Gemeld(kAdres, "3"); }, 60000)) << b.Uitvoer();
+  ASSERT_TRUE(NpWacht([&] { return standB.Gemeld(kAdres, "3"); }, 60000)) << b.Uitvoer();
   EXPECT_TRUE(standA.Gemeld(kAdres, "2"));
+
+  // PC B finds his way on to its block 4 and accepts him (21 to PC A);
+  // nothing is refused.
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(21, pcB).empty(); }, 60000)) << b.Uitvoer();
+  EXPECT_EQ(server.Van(21, pcB)[0].Data, u_varnet::CodeerWoord(kAdres) + std::to_string(pcA));
+  EXPECT_TRUE(server.Van(22, pcB).empty()) << b.Uitvoer();
+  EXPECT_TRUE(server.Van(255, pcB).empty()) << b.Uitvoer();
+
+  // PC A drives him on into the shared block; at B's first detector past it
+  // (block 4) PC B drives him and says so (25); PC A answers with 21 and
+  // hands over his running totals (35).
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(25, pcB).empty(); }, 120000)) << a.Uitvoer() << b.Uitvoer();
+  EXPECT_EQ(server.Van(25, pcB)[0].Data, u_varnet::CodeerWoord(kAdres) + std::to_string(pcA));
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(35, pcA).empty(); }, 60000)) << a.Uitvoer();
+  EXPECT_EQ(server.Van(35, pcA)[0].Data.substr(0, 2), u_varnet::CodeerWoord(kAdres));
+
+  // Both info services report where he is: PC B in its block 4 or beyond,
+  // PC A in its shared block 3, where the arrival moved him on; PC A has
+  // given back its block 2 behind him.
+  ASSERT_TRUE(NpWacht(
+      [&] {
+        standA.VraagStand();
+        standB.VraagStand();
+        NpWacht([] { return false; }, 1000);
+        return standA.Gemeld(kAdres, "3") && standB.Gemeld(kAdres, "4") &&
+               a.Uitvoer().find("Blok: 2 vrij van \"(20) Arend\"") != std::string::npos;
+      },
+      60000))
+      << "A: " << standA.Blok(kAdres) << " B: " << standB.Blok(kAdres) << "\n" << a.Uitvoer() << b.Uitvoer();
+  EXPECT_TRUE(server.Van(22, pcB).empty());
+  EXPECT_TRUE(server.Van(23, pcA).empty());
+  EXPECT_EQ(b.Uitvoer().find("komt niet voor in deze database"), std::string::npos);  // 35 found him
   EXPECT_TRUE(a.Loopt());
   EXPECT_TRUE(b.Loopt());
 }
