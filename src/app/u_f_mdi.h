@@ -551,6 +551,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // When the new scheme cannot be written the old section stays.
   void ConverteerKleuren();
   // ---- end colour schemes ----
+  // ---- what reaches the window from the network while it is still busy ----
+  // Code 101, commands 1-4, while the start of communication still runs: the
+  // start ends in "Niet rijden", so the choice is kept for its end.
+  void OnthoudNetwerkRijden(QAction* Item);
+  // The start of communication ended: a kept choice is set when the start
+  // succeeded, and forgotten either way.
+  void NetwerkRijdenNaStart();
+  // An info client came or asked "stand" while a database loads.
+  void OnthoudInfoClient(int Client);
+  // The load ended: each such client still connected gets the whole picture.
+  void StuurInfoNaLaden();
+  QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
+  std::vector<int> InfoClientsNaLaden;    // clients that came during a load
+  // ---- end network while busy ----
   // ---- control step of the locomotives ----
   int GeefRijdendeTreinen() override { return RijdendTeller; }
   int GeefTeVerwerkenOpdrachten() override { return GeefAantalTeVerwerken(); }

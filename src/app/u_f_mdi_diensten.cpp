@@ -19,7 +19,6 @@
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_netwerk_start.h"
 #include "u_f_mdi_acties.h"
 #include "u_f_meld.h"
 #include "u_varia.h"
@@ -263,7 +262,7 @@ void Tf_mdi::ZetLaden(bool Bezig) {
     ZetCursor(-19);
     return;
   }
-  StuurInfoNaLaden(*this);
+  StuurInfoNaLaden();
   if (Baanoverzicht) {
     if (QWidget* w = Baanoverzicht->Venster()) {
       w->showNormal();

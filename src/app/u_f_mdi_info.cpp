@@ -16,7 +16,6 @@
 #include "ansi.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_netwerk_start.h"
 #include "u_lok.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -106,7 +105,7 @@ void Tf_mdi::TCPServerInfoAccept() {
     SchrijfLog(kInfoLog, InfoClientTekst(adres) + " meldt zich aan");
     StuurAlleLokStanden(nummer);
     // While a database loads its locos are not all there yet.
-    if (IsBezigMetLaden()) OnthoudInfoClient(*this, nummer);
+    if (IsBezigMetLaden()) OnthoudInfoClient(nummer);
   }
 }
 
@@ -119,28 +118,22 @@ void Tf_mdi::TCPServerInfoData(int Client) {
   if (platform::KleineLettersAscii(tekst) != "stand") return;
   SchrijfLog(kInfoLog, InfoClientTekst(it->second.Adres) + " vraagt stand op");
   StuurAlleLokStanden(Client);
-  if (IsBezigMetLaden()) OnthoudInfoClient(*this, Client);
+  if (IsBezigMetLaden()) OnthoudInfoClient(Client);
 }
 
-namespace {
-constexpr const char* kInfoNaLaden = "infoNaLaden";
-}  // namespace
-
-void OnthoudInfoClient(Tf_mdi& Mdi, int Client) {
-  QList<int> wachtend = Mdi.property(kInfoNaLaden).value<QList<int>>();
-  if (!wachtend.contains(Client)) wachtend.append(Client);
-  Mdi.setProperty(kInfoNaLaden, QVariant::fromValue(wachtend));
+void Tf_mdi::OnthoudInfoClient(int Client) {
+  if (std::find(InfoClientsNaLaden.begin(), InfoClientsNaLaden.end(), Client) == InfoClientsNaLaden.end())
+    InfoClientsNaLaden.push_back(Client);
 }
 
-void StuurInfoNaLaden(Tf_mdi& Mdi) {
-  const QList<int> wachtend = Mdi.property(kInfoNaLaden).value<QList<int>>();
-  if (wachtend.isEmpty()) return;
-  Mdi.setProperty(kInfoNaLaden, QVariant());
+void Tf_mdi::StuurInfoNaLaden() {
+  const std::vector<int> wachtend = std::move(InfoClientsNaLaden);
+  InfoClientsNaLaden.clear();
   // A client that left meanwhile is no longer among the window's clients;
   // the numbers are never given out twice.
-  const std::vector<int> nu = Mdi.InfoClientNummers();
+  const std::vector<int> nu = InfoClientNummers();
   for (const int nummer : wachtend)
-    if (std::find(nu.begin(), nu.end(), nummer) != nu.end()) Mdi.StuurAlleLokStanden(nummer);
+    if (std::find(nu.begin(), nu.end(), nummer) != nu.end()) StuurAlleLokStanden(nummer);
 }
 
 void Tf_mdi::TCPServerInfoClose(int Client) {

@@ -21,7 +21,6 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_netwerk_start.h"
 #include "verbinding.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
@@ -461,7 +460,7 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
           SoortRijdenClick(modi[opdracht - 1]);
           // The start of communication ends in "Niet rijden": while it
           // still runs, the choice is kept for its end.
-          if (!u_varia::BesturingLoopt) OnthoudNetwerkRijden(*this, modi[opdracht - 1]);
+          if (!u_varia::BesturingLoopt) OnthoudNetwerkRijden(modi[opdracht - 1]);
         }
       } else if (opdracht == 5) {
         if (loopt && ma_centrale->isEnabled()) ma_centraleClick(nullptr);
@@ -532,19 +531,13 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
   }
 }
 
-namespace {
-constexpr const char* kNetwerkRijdenNaStart = "netwerkRijdenNaStart";
-}  // namespace
+void Tf_mdi::OnthoudNetwerkRijden(QAction* Item) { NetwerkRijdenKeuze = Item; }
 
-void OnthoudNetwerkRijden(Tf_mdi& Mdi, QAction* Item) {
-  Mdi.setProperty(kNetwerkRijdenNaStart, QVariant::fromValue(static_cast<QObject*>(Item)));
-}
-
-void NetwerkRijdenNaStart(Tf_mdi& Mdi) {
-  auto* item = qobject_cast<QAction*>(Mdi.property(kNetwerkRijdenNaStart).value<QObject*>());
-  Mdi.setProperty(kNetwerkRijdenNaStart, QVariant());
+void Tf_mdi::NetwerkRijdenNaStart() {
+  QAction* item = NetwerkRijdenKeuze;
+  NetwerkRijdenKeuze = nullptr;
   // Only a start that succeeded: a failed one has stopped communication.
-  if (item && u_varia::BesturingLoopt && Mdi.ma_centrale && Mdi.ma_centrale->isChecked()) Mdi.SoortRijdenClick(item);
+  if (item && u_varia::BesturingLoopt && ma_centrale && ma_centrale->isChecked()) SoortRijdenClick(item);
 }
 
 }  // namespace u_f_mdi

@@ -6,7 +6,6 @@
 
 #include "U_basis.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_netwerk_start.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
 
@@ -253,7 +252,7 @@ void Tf_mdi::BInitProgramma() {
   } catch (...) {
     StopCommunicatieMetFout("");
   }
-  NetwerkRijdenNaStart(*this);
+  NetwerkRijdenNaStart();
   if (!poort && !u_varia::TestModus && !u_varia::DemoDatabase && !u_varia::NetwerkModus)
     VoegMeldingToe("helpid=96285Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!");
   if ((ds == 3 || ds == 8 || ds == 9 || ds == 14) && NietMeerOndersteund) {
