@@ -206,3 +206,27 @@ TEST_F(LokVragenBlok, AHoldTimeOfTheBlockDelaysTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locomotive expected in a free block is put into it with its destination,
+// but not a trailing unit of a multiple traction: it runs with its leader.
+TEST_F(LokVragenBlok, AnExpectedLocomotiveIsPutIntoTheBlockUnlessItTrails) {
+  for (const uint8_t rol : {uint8_t{0}, uint8_t{2}}) {
+    SCOPED_TRACE(int(rol));
+    u_varrdn::TBlok* blok = ModelBlok(model, 10 + rol);
+    u_varrdn::TBlok* naar = ModelBlok(model, 20 + rol);
+    u_lok::TLokRij rij;
+    u_lok::TLokRij leider;
+    if (rol == 2) rij.Leider = &leider;
+    rij.TractieRol = rol;
+    blok->ZetVerwachteLok(&rij, naar);
+    EXPECT_EQ(rij.HuidigBlok, rol == 2 ? nullptr : blok);
+    EXPECT_EQ(blok->Lok, rol == 2 ? nullptr : &rij);
+    EXPECT_EQ(rij.NaarBlok, rol == 2 ? nullptr : naar);
+    blok->Lok = nullptr;
+    naar->Lok = nullptr;
+  }
+}
+
+}  // namespace
