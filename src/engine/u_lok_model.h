@@ -132,7 +132,52 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   u_varrdn::TLokNetwerkGegevens GeefNetwerkGegevens(TLokRij* Rij) override;
   void MarkeerNetwerkVerzonden(TLokRij* Rij) override;
   // ---- end network hand-over ----
+  // ---- lokdienst: the remaining questions of the model (u_lok_model_vragen.cpp) ----
+  // Running, waiting and priority.
+  bool StaatStil(TLokRij* Rij) override;
+  bool IsActief(TLokRij* Rij) override;
+  uint8_t GeefTractieRol(TLokRij* Rij) override;
+  uint8_t GeefBesturingsStatus(TLokRij* Rij) override;
+  bool ControleerFunctieVoorwaarde(TLokRij* Rij) override;
+  void VoorrangUit(TLokRij* Rij) override;
+  void ZetVoorrangTijd(TLokRij* Rij, int64_t Tick) override;
+  void WisKeerWacht(TLokRij* Rij) override;
+  int32_t GeefVertrekVertraging(TLokRij* Rij) override;
+  void ZetWachtTijden(TLokRij* Rij, int64_t Eerste, int64_t Tweede) override;
+  void ZetBlokGegevensGewijzigd(TLokRij* Rij) override;
+  // Routes, waits and release.
+  bool HeeftWisDetectie(TLokRij* Rij) override;
+  uint8_t GeefSnelheidsModus(TLokRij* Rij) override;
+  uint8_t GeefDraaischijfOpties(TLokRij* Rij) override;
+  void ZetDraaiTekst(TLokRij* Rij, const std::string& Tekst) override;
+  void WisRouteLijst(TLokRij* Rij) override;
+  void VerwijderWachtObject(Wissels::TWisselBasis* Element) override;
+  void VerwijderWachtObjecten(TLokRij* Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar) override;
+  void ZetVrijgaveAfstand(TLokRij* Rij, double Afstand) override;
+  // IsVasteRouteStapVrijgave keeps the default (false): no field of the run
+  // record or of a fixed-route step is known to carry that step flag, and
+  // false leaves the block's release distance as it would be off the route.
+  // Measuring runs and train length.
+  double GeefAfstandTeller(TLokRij* Rij) override;
+  bool IsMeetrit(TLokRij* Rij) override;
+  bool IsNormaalRijdend(TLokRij* Rij) override;
+  bool IsLengteVast(TLokRij* Rij) override;
+  int GeefLengteMetingen(TLokRij* Rij) override;
+  void ZetLengteMetingen(TLokRij* Rij, int Aantal) override;
+  // What block cards and log lines show.
+  std::string GeefLokNummer(TLokRij* Rij) override;
+  std::string GeefDecoderSoort(TLokRij* Rij) override;
+  bool HeeftLicht(TLokRij* Rij) override;
+  std::string GeefFunctieTekst(TLokRij* Rij) override;
+  void ZetBlokkaartGestuurd(TLokRij* Rij) override;
+  // ---- end lokdienst ----
 };
+
+// The function pairs ("letter" + "0"/"1") of the second decoder part of
+// FunctieTekst (after FunctieTekstLengte), lower-case letters translated
+// through the cab car's StuurstandFuncties; pairs whose letter is then below
+// "A" are left out.
+std::string GeefFunctieTekst(const TLokRij& Rij);
 
 // The run records' services over the model lists of Model (not owned; it
 // outlives this object).

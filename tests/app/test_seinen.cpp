@@ -510,7 +510,12 @@ TEST_F(OverwegTest, TheFlagsFollowTheTrainsInTheBlocks) {
   EXPECT_FALSE(k->vlaggen[0]);
   EXPECT_FALSE(k->vlaggen[1]);
   EXPECT_EQ(blokken[0]->Overweg, k);
-  Trein(blokken[1]);
+  TLokRij* trein = Trein(blokken[1]);
+  // A train without a function condition that holds (its flashing light
+  // on) raises no flag.
+  Na(1);
+  EXPECT_FALSE(k->vlaggen[0]);
+  trein->FunctieVoorwaarde = "-Z";   // holds while function Z is off
   Na(1);
   EXPECT_TRUE(k->vlaggen[0]);
   EXPECT_TRUE(k->vlaggen[1]);
