@@ -14,11 +14,6 @@ namespace u_lok {
 
 namespace {
 
-// The count of length measurements that agreed with the train length (0 to
-// 2), kept between the passages of the measuring points in the run record's
-// spare control byte.
-uint8_t& LokvraagLengteMetingen(TLokRij& Rij) { return Rij.RegelByteD; }
-
 // The locomotive's length may not be changed by measurements ("Vaste
 // lengte" of the locomotive record, copied into LokData2).
 bool LokvraagLengteVast(const TLokRij& Rij) { return Rij.LokData2 != 0; }
@@ -146,10 +141,10 @@ bool TModelLokDiensten::IsNormaalRijdend(TLokRij* Rij) { return Rij && Rij->Snel
 
 bool TModelLokDiensten::IsLengteVast(TLokRij* Rij) { return !Rij || LokvraagLengteVast(*Rij); }
 
-int TModelLokDiensten::GeefLengteMetingen(TLokRij* Rij) { return Rij ? LokvraagLengteMetingen(*Rij) : 0; }
+int TModelLokDiensten::GeefLengteMetingen(TLokRij* Rij) { return Rij ? Rij->LengteMetingen : 0; }
 
 void TModelLokDiensten::ZetLengteMetingen(TLokRij* Rij, int Aantal) {
-  if (Rij) LokvraagLengteMetingen(*Rij) = static_cast<uint8_t>(std::clamp(Aantal, 0, 2));
+  if (Rij) Rij->LengteMetingen = static_cast<uint8_t>(std::clamp(Aantal, 0, 2));
 }
 
 // ---- What block cards and log lines show ----

@@ -519,6 +519,8 @@ class TLokRij {
   int64_t EcosVrijgaveTijd = u_tick::kNietGewapend;
   bool SrcpWacht = false;
   uint8_t RegelByteD = 0;
+  // Length measurements in a row that agreed with the train length (0 to 2).
+  uint8_t LengteMetingen = 0;
   int32_t RegelGetalW = 0;
   std::string RegelTekstL;                    // cleared when put in a block
   int32_t RegelGetalX = 0;
