@@ -94,7 +94,8 @@ std::string KleurLookOpgeslagen(const std::string& Intern) {
   if (items.size() < 5) return {};
   for (int i = 0; i < 5; ++i)
     if (!KleurGetal(items[i], w[i])) return {};
-  return KleurTekst(w[0], w[1], w[2], RandNaarCode(static_cast<int>(w[3])), RandNaarCode(static_cast<int>(w[4])));
+  return KleurTekst(w[0], w[1], w[2], Tf_mdi::RandNaarCode(static_cast<int>(w[3])),
+                    Tf_mdi::RandNaarCode(static_cast<int>(w[4])));
 }
 
 std::string KleurSectie(const std::string& Naam) { return Naam.empty() ? "Kleuren" : "Kleuren-" + Naam; }
