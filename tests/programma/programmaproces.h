@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -76,7 +77,31 @@ class TNpProgramma {
     proces_.start(ZORV_PROGRAMMA, {"/netwerk", "/test", QString::fromStdString("/database=" + database_)});
     return proces_.waitForStarted(10000);
   }
+  // Started with other arguments than a network copy's.
+  bool Start(const QStringList& Argumenten) {
+    proces_.start(ZORV_PROGRAMMA, Argumenten);
+    return proces_.waitForStarted(10000);
+  }
   bool Loopt() const { return proces_.state() == QProcess::Running; }
+  // Ended by itself with exit code 0.
+  bool NetjesGeeindigd() const {
+    return proces_.state() == QProcess::NotRunning && proces_.exitStatus() == QProcess::NormalExit &&
+           proces_.exitCode() == 0;
+  }
+  // Ends the process as a crash would (SIGKILL): nothing of it runs on.
+  bool Dood() {
+    proces_.kill();
+    return proces_.waitForFinished(10000);
+  }
+  // The key pressed and let go, with Alt held when Alt is set; then a short
+  // real-time pause, so that a menu that opens is there for the next key.
+  void Druk(unsigned short Code, bool Alt = false) {
+    if (Alt) Toets(KEY_LEFTALT, 1);
+    Toets(Code, 1);
+    Toets(Code, 0);
+    if (Alt) Toets(KEY_LEFTALT, 0);
+    NpWacht([] { return false; }, 300);
+  }
   // What the program wrote to stderr (its messages and log lines).
   std::string Uitvoer() {
     uitvoer_ += proces_.readAllStandardError().toStdString();
