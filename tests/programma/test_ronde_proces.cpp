@@ -75,7 +75,8 @@ class RondeProces : public ::testing::Test {
   }
 
   // Every loco's block as the info service reports it (address -> block
-  // number), once all three are reported.
+  // number), once all three are reported in a block (a client that comes
+  // while the program still restores may first hear them in none).
   static bool WachtOpStanden(TNpInfo& Info, std::map<int, int>& Uit, int Ms) {
     return NpWacht(
         [&] {
@@ -83,7 +84,7 @@ class RondeProces : public ::testing::Test {
           NpWacht([] { return false; }, 300);
           Uit.clear();
           for (const demo::Lok& l : demo::Lokken())
-            if (!Info.Blok(l.adres).empty()) Uit[l.adres] = std::atoi(Info.Blok(l.adres).c_str());
+            if (std::atoi(Info.Blok(l.adres).c_str()) > 0) Uit[l.adres] = std::atoi(Info.Blok(l.adres).c_str());
           return Uit.size() == demo::Lokken().size();
         },
         Ms);
@@ -194,16 +195,23 @@ TEST_F(RondeProces, KilledWhileTheTrainsRunTheNextStartOffersTheCrashStateAndYes
   // No state of a normal close: only the crash protection can put them back.
   ASSERT_FALSE(QFile::exists(QString::fromStdString(DemoMap() + "save.txt")));
 
-  TNpProgramma daarna(thuis.Pad(), "Demo");
-  ASSERT_TRUE(daarna.Start(QStringList{}));
-  ASSERT_TRUE(NpWacht([&] { return daarna.Uitvoer().find(kRondeCrashVraag) != std::string::npos; }, 60000))
-      << daarna.Uitvoer();
-  EXPECT_EQ(daarna.Uitvoer().find(kRondeWeigering), std::string::npos);
-  TNpInfo info;
-  ASSERT_TRUE(info.Verbind(infoPoort, 60000)) << daarna.Uitvoer();
-  ASSERT_TRUE(WachtOpStanden(info, terug, 60000)) << daarna.Uitvoer();
-  EXPECT_EQ(terug, gedood) << daarna.Uitvoer();
-  EXPECT_TRUE(daarna.Loopt());
+  // Started again, and killed once more right after the restore: the state
+  // put back is kept for the next crash as well.
+  for (const char* keer : {"after the kill in the run", "after the kill after the restore"}) {
+    SCOPED_TRACE(keer);
+    TNpProgramma daarna(thuis.Pad(), "Demo");
+    ASSERT_TRUE(daarna.Start(QStringList{}));
+    ASSERT_TRUE(NpWacht([&] { return daarna.Uitvoer().find(kRondeCrashVraag) != std::string::npos; }, 60000))
+        << daarna.Uitvoer();
+    EXPECT_EQ(daarna.Uitvoer().find(kRondeWeigering), std::string::npos);
+    TNpInfo info;
+    ASSERT_TRUE(info.Verbind(infoPoort, 60000)) << daarna.Uitvoer();
+    ASSERT_TRUE(WachtOpStanden(info, terug, 60000)) << daarna.Uitvoer();
+    EXPECT_EQ(terug, gedood) << daarna.Uitvoer();
+    ASSERT_TRUE(daarna.Loopt());
+    ASSERT_TRUE(daarna.Dood());
+    EXPECT_EQ(CrashStanden(), gedood);
+  }
 }
 
 }  // namespace
