@@ -245,7 +245,13 @@ TEST_F(RondeDemo, EveryTrainRunsAWholeLapAfterTheOperatorsStart) {
     }
   }
   for (u_lok::TLokRij* r : mdi->LokRijen) EXPECT_TRUE(r->Automatisch) << r->Naam;
-  for (const std::string& l : vanger.logregels) EXPECT_EQ(l.find("staat ten onrechte stil"), std::string::npos) << l;
+  // No stop on the way: no emergency stop, no loco that stood still where
+  // the run should have moved it.
+  EXPECT_FALSE(mdi->ma_noodstop->isChecked());
+  for (const std::string& l : vanger.logregels) {
+    EXPECT_EQ(l.find("Noodstop"), std::string::npos) << l;
+    EXPECT_EQ(l.find("staat ten onrechte stil"), std::string::npos) << l;
+  }
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }
 
