@@ -9,6 +9,9 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
@@ -19,10 +22,12 @@
 #include <QThread>
 #include <cstdint>
 #include <fcntl.h>
+#include <csignal>
 #include <functional>
 #include <linux/input.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,10 +70,7 @@ class TNpProgramma {
     proces_.setProcessChannelMode(QProcess::SeparateChannels);
   }
   ~TNpProgramma() {
-    if (proces_.state() != QProcess::NotRunning) {
-      proces_.kill();
-      proces_.waitForFinished(10000);
-    }
+    if (proces_.state() != QProcess::NotRunning) Dood();
     if (schrijver_ >= 0) ::close(schrijver_);
     ::unlink(toetsen_.c_str());
   }
@@ -77,9 +79,19 @@ class TNpProgramma {
     proces_.start(ZORV_PROGRAMMA, {"/netwerk", "/test", QString::fromStdString("/database=" + database_)});
     return proces_.waitForStarted(10000);
   }
-  // Started with other arguments than a network copy's.
-  bool Start(const QStringList& Argumenten) {
-    proces_.start(ZORV_PROGRAMMA, Argumenten);
+  // Started with other arguments than a network copy's. With OpXServer the
+  // program runs on an X server of its own (xvfb-run), so that its message
+  // boxes are real windows that wait for the keyboard.
+  bool Start(const QStringList& Argumenten, bool OpXServer = false) {
+    opXServer_ = OpXServer;
+    if (OpXServer) {
+      QProcessEnvironment env = proces_.processEnvironment();
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      proces_.setProcessEnvironment(env);
+      proces_.start("xvfb-run", QStringList{"-a", "-s", "-screen 0 1280x1024x24", ZORV_PROGRAMMA} + Argumenten);
+    } else {
+      proces_.start(ZORV_PROGRAMMA, Argumenten);
+    }
     return proces_.waitForStarted(10000);
   }
   bool Loopt() const { return proces_.state() == QProcess::Running; }
@@ -89,7 +101,16 @@ class TNpProgramma {
            proces_.exitCode() == 0;
   }
   // Ends the process as a crash would (SIGKILL): nothing of it runs on.
+  // On an X server the program is a child of xvfb-run, which then ends its
+  // X server and itself.
   bool Dood() {
+    if (opXServer_ && proces_.state() != QProcess::NotRunning) {
+      // Not yet started, the program leaves the X server alone to end.
+      std::vector<pid_t> kinderen = Kinderen(true);
+      if (kinderen.empty()) kinderen = Kinderen(false);
+      for (pid_t k : kinderen) ::kill(k, SIGKILL);
+      if (proces_.waitForFinished(10000)) return true;
+    }
     proces_.kill();
     return proces_.waitForFinished(10000);
   }
@@ -130,6 +151,27 @@ class TNpProgramma {
     (void)n;
     NpWacht([] { return false; }, 30);
   }
+  // The processes xvfb-run started (only the program's with AlleenProgramma).
+  std::vector<pid_t> Kinderen(bool AlleenProgramma) const {
+    std::vector<pid_t> uit;
+    const QString eigen = QFileInfo(QStringLiteral(ZORV_PROGRAMMA)).canonicalFilePath();
+    for (const QString& naam : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+      bool getal = false;
+      const pid_t pid = naam.toInt(&getal);
+      if (!getal) continue;
+      QFile stat(QStringLiteral("/proc/") + naam + QStringLiteral("/stat"));
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      // "pid (name) state ppid ...": the name may hold spaces.
+      const QByteArray regel = stat.readAll();
+      const QList<QByteArray> na = regel.mid(regel.lastIndexOf(')') + 2).split(' ');
+      if (na.size() < 2 || na[1].toLongLong() != proces_.processId()) continue;
+      if (!AlleenProgramma ||
+          QFileInfo(QStringLiteral("/proc/") + naam + QStringLiteral("/exe")).canonicalFilePath() == eigen)
+        uit.push_back(pid);
+    }
+    return uit;
+  }
+  bool opXServer_ = false;
   std::string database_;
   std::string toetsen_;
   int schrijver_ = -1;

@@ -195,18 +195,36 @@ TEST_F(RondeProces, KilledWhileTheTrainsRunTheNextStartOffersTheCrashStateAndYes
   // No state of a normal close: only the crash protection can put them back.
   ASSERT_FALSE(QFile::exists(QString::fromStdString(DemoMap() + "save.txt")));
 
-  // Started again, and killed once more right after the restore: the state
-  // put back is kept for the next crash as well.
-  for (const char* keer : {"after the kill in the run", "after the kill after the restore"}) {
-    SCOPED_TRACE(keer);
+  // Started again: on an X server, where the question is a real message
+  // box that waits until the operator presses J ("&Ja"); killed once more
+  // right after the restore, and started offscreen, where the question
+  // takes its default answer: the state put back is kept for the next crash
+  // as well.
+  for (const bool opXServer : {true, false}) {
+    SCOPED_TRACE(opXServer ? "answered on the X server" : "offscreen");
     TNpProgramma daarna(thuis.Pad(), "Demo");
-    ASSERT_TRUE(daarna.Start(QStringList{}));
-    ASSERT_TRUE(NpWacht([&] { return daarna.Uitvoer().find(kRondeCrashVraag) != std::string::npos; }, 60000))
-        << daarna.Uitvoer();
-    EXPECT_EQ(daarna.Uitvoer().find(kRondeWeigering), std::string::npos);
+    ASSERT_TRUE(daarna.Start(QStringList{}, opXServer));
     TNpInfo info;
     ASSERT_TRUE(info.Verbind(infoPoort, 60000)) << daarna.Uitvoer();
-    ASSERT_TRUE(WachtOpStanden(info, terug, 60000)) << daarna.Uitvoer();
+    if (opXServer) {
+      // The box holds the start: the locos are known, in no block. A key
+      // sent before the box shows is lost, so J is pressed until they are
+      // back.
+      std::map<int, int> nog;
+      EXPECT_FALSE(WachtOpStanden(info, nog, 1000)) << ::testing::PrintToString(nog);
+      ASSERT_TRUE(NpWacht(
+          [&] {
+            daarna.Druk(KEY_J);
+            return WachtOpStanden(info, terug, 1000);
+          },
+          60000))
+          << daarna.Uitvoer();
+    } else {
+      ASSERT_TRUE(NpWacht([&] { return daarna.Uitvoer().find(kRondeCrashVraag) != std::string::npos; }, 60000))
+          << daarna.Uitvoer();
+      ASSERT_TRUE(WachtOpStanden(info, terug, 60000)) << daarna.Uitvoer();
+    }
+    EXPECT_EQ(daarna.Uitvoer().find(kRondeWeigering), std::string::npos);
     EXPECT_EQ(terug, gedood) << daarna.Uitvoer();
     ASSERT_TRUE(daarna.Loopt());
     ASSERT_TRUE(daarna.Dood());
