@@ -1,9 +1,10 @@
 // A copy of the program run as a process by a test, and a client of its
 // locomotive info service.
 //
-// The copies run offscreen, so the operator's hand is a keyboard: Qt's evdev
-// keyboard input reads key events from a named pipe in /dev/shm that the test
-// writes. Every wait has a deadline; nothing here measures time.
+// The copies run offscreen (or on an X server of their own), so the
+// operator's hand is a keyboard: Qt's evdev keyboard input reads key events
+// from a named pipe in /dev/shm that the test writes. Every wait has a
+// deadline; nothing here measures time.
 #pragma once
 
 #include <QAbstractSocket>
@@ -105,7 +106,7 @@ class TNpProgramma {
   // X server and itself.
   bool Dood() {
     if (opXServer_ && proces_.state() != QProcess::NotRunning) {
-      // Not yet started, the program leaves the X server alone to end.
+      // While the program has not started yet, its X server goes instead.
       std::vector<pid_t> kinderen = Kinderen(true);
       if (kinderen.empty()) kinderen = Kinderen(false);
       for (pid_t k : kinderen) ::kill(k, SIGKILL);
