@@ -57,13 +57,17 @@ QAction* RondeMenuActie(QWidget* Venster, const QString& Tekst) {
   return balk ? zoek(balk->actions()) : nullptr;
 }
 
-// The main window with its sounds noted instead of played: the test machines
-// have no sound device.
+// The main window with its sounds left out (the test machines have no sound
+// device), and its occupancy simulation paced by the tick clock instead of
+// by its real-time timer: the clock here runs faster than real time, and a
+// step every 750 ms of real time would leave the trains standing for many
+// seconds of the clock ("staat ten onrechte stil"). The test makes the steps.
 class RondeStilleMdi : public u_f_mdi::Tf_mdi {
  protected:
   void SpeelWave(const std::string&, bool, bool) override {}
   void SpeelAudio(const std::string&, bool, bool) override {}
   void SpeelKrak() override {}
+  void TestSimulatieStap() override {}
 };
 
 class RondeDemo : public ::testing::Test {
@@ -158,6 +162,10 @@ class RondeDemo : public ::testing::Test {
 
   // Runs the program until Klaar holds or Cycli control cycles passed; the
   // tick clock moves kCyclusMs with every cycle. Bounded in real time too.
+  // The simulation steps as the program's test timer makes them, once every
+  // "testtijd" of the clock from the moment the run armed them, each after a
+  // control cycle.
+  int64_t volgendeSimulatie = 0;
   bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli) {
     const int64_t einde = mdi->CyclusNummer + Cycli;
     int64_t gezien = mdi->CyclusNummer;
@@ -168,6 +176,13 @@ class RondeDemo : public ::testing::Test {
       if (mdi->CyclusNummer != gezien) {
         LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
         gezien = mdi->CyclusNummer;
+        // Only after a cycle: a point the step occupies and the next step
+        // lets go is seen by at least one cycle.
+        const int64_t nu = u_tick::GeefTickCount();
+        if (nu >= volgendeSimulatie) {
+          if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->VerwerkSimulatieMeldingen();
+          volgendeSimulatie = nu + u_varia::TestTijd;
+        }
       }
       Noteer();
     }

@@ -204,8 +204,22 @@ TEST_F(RondeProces, KilledWhileTheTrainsRunTheNextStartOffersTheCrashStateAndYes
     SCOPED_TRACE(opXServer ? "answered on the X server" : "offscreen");
     TNpProgramma daarna(thuis.Pad(), "Demo");
     ASSERT_TRUE(daarna.Start(QStringList{}, opXServer));
+    // xvfb-run takes the first free display; an X server that another test
+    // starts at the same moment can take it first, and then it ends: it is
+    // started again.
     TNpInfo info;
-    ASSERT_TRUE(info.Verbind(infoPoort, 60000)) << daarna.Uitvoer();
+    int pogingen = 1;
+    ASSERT_TRUE(NpWacht(
+        [&] {
+          if (info.Verbind(infoPoort, 500)) return true;
+          if (opXServer && !daarna.Loopt() && pogingen < 3) {
+            ++pogingen;
+            daarna.Start(QStringList{}, true);
+          }
+          return false;
+        },
+        60000))
+        << daarna.Uitvoer();
     if (opXServer) {
       // The box holds the start: the locos are known, in no block. A key
       // sent before the box shows is lost, so J is pressed until they are
