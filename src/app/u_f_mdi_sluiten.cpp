@@ -178,9 +178,10 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // The run records: kept for a rebuild, off the layout and free of the old
   // model; otherwise they go with it.
   std::vector<u_lok::TLokRij*> lokken;
-  if (HoudVensters && !ModelVrijgegeven()) {
-    for (u_lok::TLokRij* rij : LokRijen)
-      if (rij) u_lok::HaalVanModel(*rij);
+  if (HoudVensters) {
+    if (!ModelVrijgegeven())
+      for (u_lok::TLokRij* rij : LokRijen)
+        if (rij) u_lok::HaalVanModel(*rij);
     lokken.swap(LokRijen);
   }
   std::vector<TRijwindow*> rijwindows;
@@ -256,7 +257,7 @@ void Tf_mdi::SluitKindVensters(bool HoudVensters) {
   // Closed at a full teardown: windows over the running layout.
   static const std::set<std::string> kSluiten = {
       "f_lenz", "f_ecos", "f_log",  "f_extr", "f_rset", "f_spkm", "f_bzom", "f_voor", "f_taov",
-      "f_loac", "f_telu", "f_stat", "f_dsta", "f_spkb", "f_blok", "f_ontw", "f_baov"};
+      "f_loac", "f_telu", "f_stat", "f_dsta", "f_spkb", "f_blok", "f_ontw"};
   // Stay: the loco overview and the system information; the clock, the
   // emergency-stop notice, the progress and start-up windows are the main
   // window's own, not children of the area.

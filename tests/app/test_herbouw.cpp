@@ -205,6 +205,18 @@ TEST_F(Herbouw, KeptRecordsLetGoOfTheModelBeforeItIsFreed) {
   EXPECT_FALSE(mdi->BezigMetLaden);
 }
 
+TEST_F(Herbouw, RecordsKeptForARebuildThatDoesNotComeGoWithTheNextFullTeardown) {
+  Plaats();
+  u_lok::TLokRij* rij = Arend();
+  ASSERT_TRUE(mdi->VerwijderModel(true));
+  // A second teardown for a rebuild keeps them as well.
+  ASSERT_TRUE(mdi->VerwijderModel(true));
+  EXPECT_EQ(mdi->LokRijen, std::vector<u_lok::TLokRij*>{rij});
+  ASSERT_TRUE(mdi->VerwijderModel(false));
+  EXPECT_TRUE(mdi->LokRijen.empty());
+  EXPECT_TRUE(overzicht.regels.empty());
+}
+
 TEST_F(Herbouw, AFullTeardownFreesTheRecordsAndTheTables) {
   Plaats();
   ASSERT_TRUE(mdi->VerwijderModel(false));
