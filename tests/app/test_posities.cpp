@@ -3,7 +3,11 @@
 // floats.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMdiArea>
 #include <QScreen>
 #include <algorithm>
@@ -11,12 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "U_basis.h"
 #include "berichten.h"
 #include "inifile.h"
+#include "instellinghulp.h"
+#include "mappen.h"
 #include "mdihulp.h"
+#include "nieuwproces.h"
 #include "tijdelijkemap.h"
+#include "u_f_baov.h"
 #include "u_f_child.h"
+#include "u_f_lory.h"
+#include "u_f_over.h"
+#include "u_programma.h"
+#include "u_varfil.h"
 #include "u_varia.h"
+#include "veilig.h"
 
 namespace {
 
@@ -207,6 +221,93 @@ TEST_F(Posities, TheFloatingLocoOverviewKeepsItsPlaceOverATeardown) {
   EXPECT_TRUE(over->OpslaanBijAfsluiten);
   mdi.f_over = nullptr;
   delete over;
+}
+
+// The program's own start on the ring database (tests/app/data/ring): the
+// first start maximises, the end stores the place, the next start takes it.
+TEST(PositieStart, TheProgramStoresItsPlaceAtTheEndAndTakesItBackAtTheNextStart) {
+  testhulp::BewaardeVaria bewaard;
+  StandaardInstellingen instellingen;
+  LopendeKlok klok;
+  platform::BerichtVanger vanger;
+  testhulp::TijdelijkeMap map;
+  const std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
+  const bool herstelModus = u_varia::HerstelModus;
+  u_varia::HerstelModus = false;
+  testhulp::AlsNieuwProces(map);
+  const std::string doel = map.Pad() + "databases/ring/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
+  for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
+    auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
+    ASSERT_TRUE(inhoud) << naam;
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
+  }
+  U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
+  U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
+  u_programma::ZetStandaardOpties();
+  u_f_baov::RegistreerBaanoverzicht();
+  u_f_over::RegistreerOverzicht();
+  u_f_lory::RegistreerRijwindow();
+  auto item = [](u_f_mdi::Tf_mdi& mdi, int commando) -> QAction* {
+    if (!mdi.mnu_positie) return nullptr;
+    for (QAction* a : mdi.mnu_positie->actions())
+      if (a->data().toInt() == commando) return a;
+    return nullptr;
+  };
+  std::string bewaard1;
+  {
+    u_programma::TVensters v = u_programma::MaakVensters();
+    v.Mdi->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(v.Mdi->isMaximized());
+    // "Opslaan bij afsluiten" is on by default, so "Bewaar huidige positie" is greyed.
+    ASSERT_NE(item(*v.Mdi, 100), nullptr);
+    ASSERT_NE(item(*v.Mdi, 101), nullptr);
+    ASSERT_NE(item(*v.Mdi, 105), nullptr);
+    EXPECT_TRUE(item(*v.Mdi, 100)->isChecked());
+    EXPECT_FALSE(item(*v.Mdi, 101)->isEnabled());
+    item(*v.Mdi, 100)->trigger();
+    EXPECT_TRUE(item(*v.Mdi, 101)->isEnabled());
+    item(*v.Mdi, 100)->trigger();
+    v.Mdi->setWindowState(Qt::WindowNoState);
+    v.Mdi->setGeometry(60, 50, 700, 500);
+    QApplication::processEvents();
+    bewaard1 = std::to_string(v.Mdi->y()) + "," + std::to_string(v.Mdi->x()) + "," +
+               std::to_string(v.Mdi->width()) + "," + std::to_string(v.Mdi->height());
+    EXPECT_TRUE(v.Mdi->close());
+    v.Mdi->FormDestroy(v.Mdi.get());
+  }
+  {
+    platform::TIniFile ini(doel + "zorv.ini");
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    const std::string sleutel = "f_mdi" + std::to_string(s.width()) + "*" + std::to_string(s.height());
+    EXPECT_EQ(ini.ReadString("Forms", sleutel, ""), bewaard1);
+    EXPECT_TRUE(ini.ReadBool("Forms", "f_mdi_sav", false));
+  }
+  // The next start, as a new process: the settings file is opened anew.
+  testhulp::AlsNieuwProces(map);
+  {
+    u_programma::TVensters v = u_programma::MaakVensters();
+    v.Mdi->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(v.Mdi->isMaximized());
+    EXPECT_EQ(std::to_string(v.Mdi->y()) + "," + std::to_string(v.Mdi->x()) + "," +
+                  std::to_string(v.Mdi->width()) + "," + std::to_string(v.Mdi->height()),
+              bewaard1);
+    EXPECT_TRUE(v.Mdi->close());
+    v.Mdi->FormDestroy(v.Mdi.get());
+  }
+  u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+  u_f_mdi::Tf_mdi::ZetLokVenstersFabriek({});
+  u_f_mdi::Tf_mdi::ZetRijwindowFabriek({});
+  u_varfil::SluitAlleFiles();
+  platform::ZetGebruikersDataMap("");
+  platform::ZetProgrammaMap("");
+  u_programma::ZetStandaardOpties();
+  u_varia::BasisDir = basisDir;
+  u_varia::DatabaseNaam = databaseNaam;
+  u_varia::DatabaseGeldig = false;
+  u_varia::HerstelModus = herstelModus;
 }
 
 }  // namespace
