@@ -244,7 +244,14 @@ void Tf_mdi::SluitAf() {
 }
 
 void Tf_mdi::VrijgevenModel() {
-  if (modelVrijgegeven_) return;
+  if (modelVrijgegeven_) {
+    // Run records kept over a teardown for a rebuild that did not come.
+    if (!LokRijen.empty()) {
+      if (f_over) f_over->WisRegels();
+      u_lok::VrijgevenLokRijen(*this);
+    }
+    return;
+  }
   modelVrijgegeven_ = true;
   // The hand routes are released while the blocks and run records they name
   // still exist (the state writer leaves them set: it also serves back-ups).

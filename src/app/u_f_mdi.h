@@ -2098,6 +2098,30 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Loads the tables that are not loaded yet; an empty signal table gets the
   // default signals.
   void OpenenDatabase();
+  // ---- main window position (mdi14c) ----
+  // The main window's own "Positie venster" popup. A top-level window has no
+  // system menu this program can add to, so it stands at the top of the
+  // "Vensters" menu; its items carry the commands 100, 101 and 105.
+  QMenu* mnu_positie = nullptr;
+  // Commands 100 (store on closing, toggled), 101 (store now) and 105 (store
+  // every shown window); others do nothing.
+  void VerwerkSysteemCommando(int Commando);
+  // Sets PositiesBewarenBijSluiten, checks item 100, greys item 101 and writes
+  // "Forms"/"f_mdi_sav" while a settings file is open.
+  void ZetOpslaanBijAfsluiten(bool Aan);
+  // "f_mdi" + width + "*" + height of the screen the window is on.
+  std::string PositieSleutel() const;
+  // ---- end main window position ----
+  // ---- teardown steps (mdi14c) ----
+  // The run values the database records hold for the running model: hand
+  // controllers, logical actions and their sequences, counting functions,
+  // monitoring checks and train types start afresh.
+  void WisDatabaseLooptijd();
+  // The child windows at a teardown: with HoudVensters only the panel
+  // switching and the two result windows go; otherwise every child window
+  // but the loco overview and the system information (message window hidden).
+  void SluitKindVensters(bool HoudVensters);
+  // ---- end teardown steps ----
 
   bool WindowsNT = true;             // every system this program runs on behaves as NT
   std::string TeHerstellenBestand;   // a back-up file waiting to be restored

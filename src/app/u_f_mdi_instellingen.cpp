@@ -13,6 +13,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
+#include "u_f_child.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
@@ -151,6 +152,19 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
     case TInstBuur::LokOverzichtZichtbaar:
       if (f_over) {
         f_over->ZetZichtbaar(Waarde != 0);
+        return;
+      }
+      break;
+    case TInstBuur::LokOverzichtPositie:
+      // The place stored for the database now open, and whether it is
+      // stored again at the end.
+      if (f_over) {
+        auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
+        if (kind && v::IniFile) {
+          if (kind->PositieNaam.empty()) kind->PositieNaam = kind->objectName().toStdString();
+          kind->ZetOpslaanBijAfsluiten(v::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
+          kind->HerstelPositie();
+        }
         return;
       }
       break;

@@ -20,6 +20,7 @@
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
+#include "u_lok_herbouw.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -982,10 +983,16 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
     InstBuur(TInstBuur::LeesKleurenschema, 0, u_varia::KleurProfielNaam);
     // Only the functions when the run records were kept; records that went
     // with the model are made anew, so that no locomotive is lost.
-    if (AlleenFuncties && !LokRijen.empty())
+    if (AlleenFuncties && !LokRijen.empty()) {
+      // The kept records find the new model by id, read their functions
+      // and take their rows in the overview again.
+      for (u_lok::TLokRij* rij : LokRijen)
+        if (rij) u_lok::KoppelAanModel(*rij);
       LeesLokFuncties();
-    else
+      LokOverzichtVullen();
+    } else {
       Aanmaken_Locomotieven();
+    }
     BijwerkenTreintypeLijsten();
     LeesVorigeStand(true);
     VulAlleTreinroutes();

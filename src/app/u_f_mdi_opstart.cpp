@@ -12,19 +12,27 @@
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
+#include "u_f_childini.h"
+#include "u_f_child.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_meld.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_willekeur.h"
 
@@ -69,8 +77,109 @@ void Tf_mdi::MaakVasteVensters() {
   }
 }
 void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
-void Tf_mdi::HerstelPosities() { Aanvullen("HerstelPosities"); }
-void Tf_mdi::BewaarPosities() { Aanvullen("BewaarPosities"); }
+
+// ---- The main window's position ----
+
+std::string Tf_mdi::PositieSleutel() const {
+  const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QSize maat = scherm ? scherm->size() : QSize(0, 0);
+  return "f_mdi" + std::to_string(maat.width()) + "*" + std::to_string(maat.height());
+}
+
+void Tf_mdi::ZetOpslaanBijAfsluiten(bool Aan) {
+  PositiesBewarenBijSluiten = Aan;
+  if (mnu_positie)
+    for (QAction* a : mnu_positie->actions()) {
+      if (a->data().toInt() == 100) a->setChecked(Aan);
+      if (a->data().toInt() == 101) a->setEnabled(!Aan);
+    }
+  if (u_varia::IniFile) u_varia::IniFile->WriteBool("Forms", "f_mdi_sav", Aan);
+}
+
+void Tf_mdi::BewaarPosities() {
+  if (!u_varia::IniFile || isMinimized()) return;
+  const std::string waarde = isMaximized() ? std::string("#,#")
+                                           : std::to_string(y()) + "," + std::to_string(x()) + "," +
+                                                 std::to_string(width()) + "," + std::to_string(height());
+  u_varia::IniFile->WriteString("Forms", PositieSleutel(), waarde);
+}
+
+void Tf_mdi::HerstelPosities() {
+  platform::TIniFile* ini = u_varia::IniFile.get();
+  if (!ini) {
+    ZetOpslaanBijAfsluiten(false);
+    return;
+  }
+  ZetOpslaanBijAfsluiten(ini->ReadBool("Forms", "f_mdi_sav", true));
+  const std::string sleutel = PositieSleutel();
+  // The one position of older versions moves to this screen size, once.
+  const std::string oud = ini->ReadString("Forms", "f_mdi", "*");
+  if (oud != "*") {
+    ini->WriteString("Forms", sleutel, oud);
+    ini->DeleteKey("Forms", "f_mdi");
+  }
+  const std::string waarde = ini->ReadString("Forms", sleutel, "#,#");
+  std::vector<std::string> items;
+  for (size_t begin = 0;;) {
+    const size_t komma = waarde.find(',', begin);
+    items.push_back(waarde.substr(begin, komma == std::string::npos ? std::string::npos : komma - begin));
+    if (komma == std::string::npos) break;
+    begin = komma + 1;
+  }
+  if (waarde.empty() || (items.size() != 2 && items.size() != 4) || waarde[0] == '*' || u_varia::HerstelModus) return;
+  if (waarde[0] == '#') {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  // A stored item that is no number leaves the window where it is.
+  std::vector<int> getallen;
+  for (const std::string& item : items) {
+    bool goed = false;
+    const int getal = QString::fromStdString(item).trimmed().toInt(&goed);
+    if (!goed) {
+      SchrijfLog(64, "Positie hoofdvenster (" + sleutel + "=" + waarde + ") is geen getal en is overgeslagen");
+      return;
+    }
+    getallen.push_back(getal);
+  }
+  if (isMaximized()) setWindowState(windowState() & ~Qt::WindowMaximized);
+  move(getallen[1], getallen[0]);
+  if (getallen.size() == 4) resize(std::max(getallen[2], 1), std::max(getallen[3], 1));
+}
+
+void Tf_mdi::VerwerkSysteemCommando(int Commando) {
+  switch (Commando) {
+    case 100:
+      ZetOpslaanBijAfsluiten(!PositiesBewarenBijSluiten);
+      return;
+    case 101:
+      BewaarPosities();
+      return;
+    case 105:
+      break;
+    default:
+      return;
+  }
+  // Every window that is shown stores its place; the layout view and the
+  // loco overview only when they are set to.
+  static const std::set<std::string> kStil = {"f_baov", "f_over", "f_init", "f_log",  "f_ecos", "f_info",
+                                              "f_stat", "f_dsta", "f_extr", "f_volg", "f_loac", "f_telu",
+                                              "f_taov", "f_spkm", "f_bzom", "f_spkb"};
+  u_f_child::Tf_child* overzicht = f_over ? dynamic_cast<u_f_child::Tf_child*>(f_over->Venster()) : nullptr;
+  u_f_child::Tf_child* baan =
+      Baanoverzicht ? dynamic_cast<u_f_child::Tf_child*>(Baanoverzicht->Venster()) : nullptr;
+  for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) {
+    if (kind->WordtVernietigd() || kind == overzicht || kind == baan) continue;
+    if (!kind->Kader()->isVisible()) continue;
+    const std::string naam = platform::KleineLetters(kind->objectName().toStdString());
+    if (naam.rfind("f_lory", 0) == 0 && !kind->OpslaanBijAfsluiten) continue;
+    kind->BewaarPositie();
+    if (!kStil.count(naam)) SchrijfTestLog("Systeemenu: " + naam);
+  }
+  if (u_f_klok::f_klok) u_f_klok::f_klok->BewaarPositie();
+  for (u_f_child::Tf_child* eigen : {baan, overzicht})
+    if (eigen && eigen->OpslaanBijAfsluiten) eigen->BewaarPositie();
+}
 
 void Tf_mdi::MaakAutomatischeBackup() {
   if (u_varia::AutoBck.empty()) return;
@@ -119,6 +228,14 @@ void Tf_mdi::MaakHoofdmenu() {
   m_rijden->addAction(mr_nostop);
 
   m_vensters = menu("&Vensters");
+  mnu_positie = m_vensters->addMenu(platform::NaarQString("Positie venster"));
+  for (auto [commando, tekst] : {std::pair{100, "Opslaan bij afsluiten"}, std::pair{101, "Bewaar huidige positie"},
+                                 std::pair{105, "Bewaar huidige positie alle vensters"}}) {
+    QAction* item = mnu_positie->addAction(platform::NaarQString(tekst));
+    item->setData(commando);
+    item->setCheckable(commando == 100);
+    connect(item, &QAction::triggered, this, [this, commando = commando] { VerwerkSysteemCommando(commando); });
+  }
   m_netwerkMenu = menu("&Netwerk");
   m_netwerkMenu->menuAction()->setVisible(u_varia::NetwerkModus);
   MaakNetwerkMenu();
@@ -345,6 +462,31 @@ void Tf_mdi::FormShow(QObject*) {
 void Tf_mdi::OpenenDatabase() {
   // The tables are read once; a reload after a teardown reads them again.
   if (!u_varfil::LijstLoko) u_varfil::LeesAlleFiles();
+  // An open table window shows the lists now loaded, never those of before.
+  auto geef = [this](const char* Naam, const auto& Lijst) {
+    if (auto* venster = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow(Naam))) venster->ZetLijst(Lijst.get());
+  };
+  namespace f = u_varfil;
+  geef("f_loko", f::LijstLoko);
+  geef("f_lofu", f::LijstLofu);
+  geef("f_drgl", f::LijstDrgl);
+  geef("f_blav", f::LijstBlav);
+  geef("f_wlbk", f::LijstWlbk);
+  geef("f_spst", f::LijstSpst);
+  geef("f_dvhe", f::LijstDvhe);
+  geef("f_type", f::LijstType);
+  geef("f_btyp", f::LijstBtyp);
+  geef("f_opst", f::LijstOpst);
+  geef("f_spkb", f::LijstSpkb);
+  geef("f_cont", f::LijstCont);
+  geef("f_kpnt", f::LijstKpnt);
+  geef("f_lseq", f::LijstLseq);
+  geef("f_lmet", f::LijstLmet);
+  geef("f_telf", f::LijstTelf);
+  geef("f_bttt", f::LijstType);
+  geef("f_stuu", f::LijstStuu);
+  geef("f_hand", f::LijstHand);
+  geef("f_hatr", f::LijstHatr);
   MaakStandaardSeinen();
 }
 

@@ -1,6 +1,7 @@
 // Closing the main window, the end of the run and the teardown of the model.
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,17 +10,24 @@
 #include <QTimer>
 #include <QToolBar>
 #include <exception>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "U_basis.h"
 #include "U_exporthtml.h"
+#include "ansi.h"
 #include "berichten.h"
 #include "u_f_child.h"
+#include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_meld.h"
 #include "u_f_nstp.h"
+#include "u_lok_herbouw.h"
+#include "u_lok_rij.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -129,6 +137,25 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
     }
   }
   RuimBesturingOp();
+  // The hourglass; an overview that was updating stops for the duration and
+  // the window counts as loading. Both come back however the teardown ends.
+  ZetZandloper();
+  const bool overzichtBijwerken = OverzichtBijwerken;
+  const bool wasLaden = BezigMetLaden;
+  if (overzichtBijwerken) {
+    ZetOverzichtBijwerken(false);
+    ZetLaden(true);
+  }
+  struct TTerugzetten {
+    Tf_mdi* Mdi;
+    bool Overzicht, Laden;
+    ~TTerugzetten() {
+      if (!Overzicht) return;
+      Mdi->ZetLaden(Laden);
+      Mdi->ZetOverzichtBijwerken(true);
+    }
+  } terugzetten{this, overzichtBijwerken, wasLaden};
+
   if (Baanoverzicht) Baanoverzicht->StopTekenen();
   // The state of a standing model is saved, unless the close just did (it
   // let go of what the blocks held after its save) or the first showing,
@@ -140,21 +167,127 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
       SchrijfLog(64, std::string("BewaarStand: ") + e.what());
     }
   }
+  // A floating loco overview keeps its place.
+  if (f_over && u_varia::IniFile) {
+    auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
+    if (kind && kind->LosGekoppeld) kind->BewaarPositie();
+  }
   SluitCommPoorten(false);
   ActiefRijwindow = nullptr;
+
+  // The run records: kept for a rebuild, off the layout and free of the old
+  // model; otherwise they go with it.
+  std::vector<u_lok::TLokRij*> lokken;
+  if (HoudVensters) {
+    if (!ModelVrijgegeven())
+      for (u_lok::TLokRij* rij : LokRijen)
+        if (rij) u_lok::HaalVanModel(*rij);
+    lokken.swap(LokRijen);
+  }
   std::vector<TRijwindow*> rijwindows;
   if (HoudVensters) {
     // The drive windows stay, let go of their locomotives.
     for (TRijwindow* w : Rijwindows) w->ZetLok(nullptr);
     rijwindows.swap(Rijwindows);
+  } else {
+    // The drive windows go with the model; the editors of locomotives and
+    // their functions close without offering to cancel.
+    if (!u_varia::NetwerkModus)
+      for (const char* naam : {"f_loko", "f_lofu"})
+        if (auto* editor = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow(naam))) {
+          editor->VerbiedAnnuleren();
+          SluitKindVenster(editor);
+        }
+    StatSeconden.clear();
   }
+  WisDatabaseLooptijd();
   VrijgevenModel();
-  if (HoudVensters)
-    Rijwindows = std::move(rijwindows);
-  else
-    u_varfil::SluitAlleFiles();
+  // The kept records' rows left the overview with the model; they come back
+  // with the rebuild.
+  LokRijen = std::move(lokken);
+  if (HoudVensters) Rijwindows = std::move(rijwindows);
+  SluitKindVensters(HoudVensters);
+  if (!HoudVensters) u_varfil::SluitAlleFiles();
   modelVastgehouden_ = false;
   return true;
+}
+
+void Tf_mdi::WisDatabaseLooptijd() {
+  namespace f = u_varfil;
+  auto elk = [](const auto& lijst, auto&& doe) {
+    if (lijst)
+      for (int i = 0; i < lijst->Count(); ++i) doe(*lijst->Records(i));
+  };
+  // A hand controller drives no locomotive any more and is set up anew; the
+  // input card and the uncoupler it knew belong to the old model.
+  elk(f::LijstHand, [](f::TFileHand& h) {
+    h.Lok = nullptr;
+    h.Stap = 0;
+    h.opzetten = true;
+    h.ingangDecoder = nullptr;
+    h.IngangGezocht = false;
+    h.Ontkoppelaar = nullptr;
+    h.StapStand.reset();
+    h.loop = {};
+  });
+  // Sequences stop; logical actions and counting functions lose their
+  // evaluation state and the links into the model.
+  elk(f::LijstLseq, [](f::TFileLseq& s) { s.loop = {}; });
+  elk(f::LijstAclo, [](f::TFileAclo& a) { a.loop = {}; });
+  elk(f::LijstTelf, [](f::TFileTelf& t) {
+    t.huidig = 0;
+    t.bijwerken = false;
+    t.loop = {};
+  });
+  SequensStanden.clear();
+  LogicaStanden.clear();
+  TelKoppelingen.clear();
+  elk(f::LijstCont, [](f::TFileCont& c) {
+    c.laatsteWijziging = 0;
+    c.stilSinds = 0;
+    c.teller = 0;
+    c.gemeld = false;
+  });
+  elk(f::LijstType, [](f::TFileType& t) { t.ActieveLokken.clear(); });
+}
+
+void Tf_mdi::SluitKindVensters(bool HoudVensters) {
+  // Closed with the model in both cases: they show its run.
+  static const std::set<std::string> kAltijd = {"f_taov", "f_loac", "f_telu"};
+  // Closed at a full teardown: windows over the running layout.
+  static const std::set<std::string> kSluiten = {
+      "f_lenz", "f_ecos", "f_log",  "f_extr", "f_rset", "f_spkm", "f_bzom", "f_voor", "f_taov",
+      "f_loac", "f_telu", "f_stat", "f_dsta", "f_spkb", "f_blok", "f_ontw"};
+  // Stay: the loco overview and the system information; the clock, the
+  // emergency-stop notice, the progress and start-up windows are the main
+  // window's own, not children of the area.
+  static const std::set<std::string> kBlijven = {"f_over", "f_info", "f_klok", "f_nstp", "f_perc", "f_mome"};
+  std::vector<QPointer<u_f_child::Tf_child>> kinderen;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* kind = dynamic_cast<u_f_child::Tf_child*>(w)) kinderen.emplace_back(kind);
+  for (const QPointer<u_f_child::Tf_child>& kind : kinderen) {
+    if (!kind || kind->WordtVernietigd()) continue;
+    const std::string naam = platform::KleineLetters(kind->objectName().toStdString());
+    if (HoudVensters) {
+      if (kAltijd.count(naam)) SluitKindVenster(kind);
+      continue;
+    }
+    if (kBlijven.count(naam)) continue;
+    if (kind == MeldWindow) {
+      MeldWindow->ZetZichtbaar(false);
+    } else if (LokInfoWindow && dynamic_cast<TLokInfoVenster*>(kind.data()) == LokInfoWindow) {
+      LokInfoWindow->ToonVenster(false);
+    } else if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind.data())) {
+      tabel->VerbiedAnnuleren();
+      SluitKindVenster(tabel);
+    } else if (kSluiten.count(naam)) {
+      SluitKindVenster(kind);
+    } else {
+      SchrijfTestLog(std::string("-Window niet afgesloten: ") + kind->metaObject()->className());
+    }
+    // A window may close others while it goes.
+    QCoreApplication::processEvents();
+  }
 }
 
 void Tf_mdi::FormDestroy(QObject*) {

@@ -13,6 +13,7 @@
 #include "u_lok_diensten.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
+#include "u_lok_routestand.h"
 #include "u_lok_stoppen.h"
 #include "u_lok_treintype.h"
 #include "u_systemen.h"
@@ -168,7 +169,7 @@ void BewaarPositie(TLokRij* Rij, TFileLsav& Record) {
                              ? 1000
                              : static_cast<int32_t>(rest);
   }
-  Record.VasteRoute = r.VasteRoute ? r.VasteRoute->id : 0;
+  BewaarVasteRoute(r, Record);
   Record.StapCorrectie = static_cast<int8_t>(std::clamp(r.StapCorrectie, -128, 127));
 }
 
@@ -331,17 +332,8 @@ void HerstelPositie(TLokRij* Rij, const TFileLsav& Record) {
     r.MeldpuntVlag = false;
   r.RegelLijst = veldlezer::SplitsItems(Record.TekstLijst, '|');
   if (r.RegelLijst.size() > 255) r.RegelLijst.resize(255);
-  // The fixed route is not loaded again here: it goes back into the
-  // locomotive's list, from where it can be started anew.
-  r.VasteRoute = nullptr;
-  if (Record.VasteRoute != 0 && u_varfil::LijstDvhe) {
-    if (u_varfil::TFileDvhe* route = u_varfil::ZoekRecord(Record.VasteRoute, u_varfil::LijstDvhe)) {
-      const std::string id = std::to_string(route->id);
-      auto al = std::find_if(r.VasteRoutes.begin(), r.VasteRoutes.end(),
-                             [&](const TRouteItem<u_varfil::TFileDvhe>& i) { return i.Route == route; });
-      if (al == r.VasteRoutes.end()) r.VasteRoutes.push_back({id, route});
-    }
-  }
+  // The fixed route is loaded again and resumed at its step.
+  HerstelVasteRoute(r, Record);
   r.WachtEinde = u_tick::kNietGewapend;
   if (IsAutomatisch(Rij)) {
     r.KeerTekst1 = Record.KeerNaar;
