@@ -723,8 +723,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The loco's driving time (s) of the day.
   virtual double GeefRijtijd(u_lok::TLokRij*) { return 0; }
   virtual bool IsHandmatigeStop(u_lok::TLokRij* Rij);        // "Stop loc"
-  virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij*) { return false; }
-  virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij*) {}  // u_lok.VerwerkNetwerkOverdracht
+  // The loco arrived on the other PC (code 25) and is still driven here; the
+  // cycle hands it over (u_lok::VerwerkNetwerkOverdracht) once.
+  virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij* Rij);
+  virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij);
   virtual void MaakVoorrangMelding() {}                       // the priority window
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   // Siding groups (u_f_mdi_opstel.cpp).

@@ -12,6 +12,7 @@
 #include "u_lok_handrijden.h"
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
+#include "u_lok_stop.h"
 #include "u_lok_stoppen.h"
 #include "u_varia.h"
 #include "u_varnet.h"
@@ -54,6 +55,17 @@ bool IsBloksysteem() { return u_varia::DigitaalSysteem == 3 || u_varia::Digitaal
 }  // namespace
 
 // The window's own view of the run (its hook) or the engine's.
+bool Tf_mdi::HeeftNetwerkOverdracht(u_lok::TLokRij* Rij) {
+  return Rij && Rij->NetwerkAangekomen && Rij->NetwerkLok != -1;
+}
+
+void Tf_mdi::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
+  if (!Rij) return;
+  // Once: the loco is the other PC's now (code 26 tells it so).
+  Rij->NetwerkAangekomen = false;
+  u_lok::VerwerkNetwerkOverdracht(Rij);
+}
+
 bool Tf_mdi::OvergaveAutomatisch(u_lok::TLokRij* Rij) { return IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij); }
 
 void Tf_mdi::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {

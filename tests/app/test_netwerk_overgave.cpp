@@ -13,6 +13,8 @@ namespace {
 
 class OvergaveMdi : public NetMdi {
  public:
+  using Tf_mdi::HeeftNetwerkOverdracht;
+  using Tf_mdi::VerwerkNetwerkOverdracht;
   bool tractieOk = true;
   int getoond = 0;
   bool NetwerkTractie(u_lok::TLokRij*, const std::string&, bool) override { return tractieOk; }
@@ -219,4 +221,22 @@ TEST_F(Overgave, OnArrivalElsewhereTheTotalsGoOutUnderTheLocosAddress) {
   EXPECT_EQ(lok->NetwerkVolgendePc, -1);
   EXPECT_EQ(lok->NetwerkLok, 2);
   EXPECT_TRUE(lok->NetwerkAangekomen);
+}
+
+// Arrived on the other PC, the loco is no longer driven here: the cycle hands
+// it over once (26 to that PC), taking it off its block.
+TEST_F(Overgave, AfterTheArrivalElsewhereTheLocoIsHandedOverOnce) {
+  u_lok::ZetInBlok(lok.get(), blok);
+  EXPECT_FALSE(om->HeeftNetwerkOverdracht(lok.get()));
+  lok->NetwerkVolgendePc = 2;
+  server.Stuur(1, 25, u_varnet::CodeerWoord(3) + "2");
+  Barriere();
+  ASSERT_TRUE(om->HeeftNetwerkOverdracht(lok.get()));
+  om->VerwerkNetwerkOverdracht(lok.get());
+  Barriere();
+  ASSERT_EQ(server.Van(26).size(), 1u);
+  EXPECT_EQ(server.Van(26)[0].Data, u_varnet::CodeerWoord(3) + "2");
+  EXPECT_EQ(u_lok::GeefHuidigBlok(lok.get()), nullptr);
+  EXPECT_EQ(lok->NetwerkLok, -1);
+  EXPECT_FALSE(om->HeeftNetwerkOverdracht(lok.get()));
 }

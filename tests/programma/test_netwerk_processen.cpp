@@ -232,6 +232,19 @@ TEST_F(NetwerkProcessen, ARunningTrainIsHandedOverToTheOtherProgramAndBothInfoSe
   EXPECT_TRUE(server.Van(22, pcB).empty());
   EXPECT_TRUE(server.Van(23, pcA).empty());
   EXPECT_EQ(b.Uitvoer().find("komt niet voor in deze database"), std::string::npos);  // 35 found him
+
+  // PC A no longer drives him: it tells PC B so (26) and takes him off its
+  // own layout.
+  ASSERT_TRUE(NpWacht([&] { return !server.Van(26, pcA).empty(); }, 60000)) << a.Uitvoer();
+  EXPECT_EQ(server.Van(26, pcA)[0].Data, u_varnet::CodeerWoord(kAdres) + std::to_string(pcB));
+  ASSERT_TRUE(NpWacht(
+      [&] {
+        standA.VraagStand();
+        NpWacht([] { return false; }, 500);
+        return standA.Blok(kAdres) == "0";
+      },
+      60000))
+      << "A: " << standA.Blok(kAdres) << "\n" << a.Uitvoer();
   EXPECT_TRUE(a.Loopt());
   EXPECT_TRUE(b.Loopt());
 }
