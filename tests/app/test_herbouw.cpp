@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "berichten.h"
+#include "lokoverzichthulp.h"
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
@@ -28,29 +29,7 @@
 
 namespace {
 
-// A loco overview that keeps its rows only.
-class HerbouwOverzicht : public u_f_mdi::Tf_mdi::TLokOverzicht {
- public:
-  QWidget venster;
-  std::vector<u_lok::TLokRij*> regels;
-  QWidget* Venster() override { return &venster; }
-  void ZetRegel(u_lok::TLokRij* Lok, bool) override {
-    if (std::find(regels.begin(), regels.end(), Lok) == regels.end()) regels.push_back(Lok);
-  }
-  void VerwijderRegel(u_lok::TLokRij* Lok) override { std::erase(regels, Lok); }
-  void WisRegels() override { regels.clear(); }
-  void VerversLokken(u_lok::TLokRij*) override {}
-  void ZetRegelVerborgen(u_lok::TLokRij*, bool) override {}
-  void VerversRegels(bool) override {}
-  void ZetZichtbaar(bool) override {}
-  void ToonRegels() override {}
-  bool IsRegelGebiedVerborgen() const override { return false; }
-  void HersorteerRegels() override {}
-  void ZetStatusTekst(int, const std::string&) override {}
-  bool IsSnelheidZichtbaar() const override { return false; }
-  void ExporteerHtml() override {}
-  void HefAlleStopsOp() override {}
-};
+using HerbouwOverzicht = testhulp::RegelOverzicht;
 
 class HerbouwMdi : public u_f_mdi::Tf_mdi {
  public:

@@ -17,6 +17,7 @@
 
 #include "U_basis.h"
 #include "berichten.h"
+#include "lokoverzichthulp.h"
 #include "inifile.h"
 #include "instellinghulp.h"
 #include "mappen.h"
@@ -41,27 +42,13 @@ class PositieMdi : public TestMdi {
 };
 
 // A loco overview that is a child window with a place of its own.
-class OverzichtKind : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TLokOverzicht {
+class OverzichtKind : public u_f_child::Tf_child, public testhulp::StilLokOverzicht {
  public:
   explicit OverzichtKind(QMdiArea* Area) : Tf_child(Area) {
     setObjectName("f_over");
     BewaarGrootte = true;
   }
   QWidget* Venster() override { return this; }
-  void ZetRegel(u_lok::TLokRij*, bool) override {}
-  void VerwijderRegel(u_lok::TLokRij*) override {}
-  void WisRegels() override {}
-  void VerversLokken(u_lok::TLokRij*) override {}
-  void ZetRegelVerborgen(u_lok::TLokRij*, bool) override {}
-  void VerversRegels(bool) override {}
-  void ZetZichtbaar(bool) override {}
-  void ToonRegels() override {}
-  bool IsRegelGebiedVerborgen() const override { return false; }
-  void HersorteerRegels() override {}
-  void ZetStatusTekst(int, const std::string&) override {}
-  bool IsSnelheidZichtbaar() const override { return false; }
-  void ExporteerHtml() override {}
-  void HefAlleStopsOp() override {}
 };
 
 class Posities : public ::testing::Test {

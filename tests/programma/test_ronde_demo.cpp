@@ -25,6 +25,7 @@
 
 #include "../app/demohulp.h"
 #include "../app/demomaker.h"
+#include "../app/echtestart.h"
 #include "../app/instellinghulp.h"
 #include "../app/mdihulp.h"
 #include "berichten.h"
@@ -85,24 +86,12 @@ class RondeDemo : public ::testing::Test {
   void SetUp() override {
     u_programma::ZetMdiMaker([] { return std::make_unique<RondeStilleMdi>(); });
     testhulp::AlsNieuwProces(map);
-    const std::string bron = QDir::cleanPath(QString::fromStdString(demo::BronMap())).toStdString() + "/";
-    for (const auto& [naam, inhoud] : demo::Bestanden(bron)) map.Schrijf("programma/DemoDB/" + naam, inhoud);
-    u_programma::ZetStandaardOpties();
-    // As the program's main() assembles its windows.
-    u_f_baov::RegistreerBaanoverzicht();
-    u_f_lory::RegistreerRijwindow();
-    u_f_over::RegistreerOverzicht();
-    u_f_blbl::RegistreerBlokDialogen();
+    demo::BereidEchteStartVoor(map, QDir::cleanPath(QString::fromStdString(demo::BronMap())).toStdString() + "/");
   }
 
   void TearDown() override {
     Sluit();
-    u_programma::ZetMdiMaker({});
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varfil::SluitAlleFiles();
-    platform::ZetGebruikersDataMap("");
-    platform::ZetProgrammaMap("");
-    u_programma::ZetStandaardOpties();
+    demo::RuimEchteStartOp();
   }
 
   // The program's start: the main window made, shown and loaded.

@@ -32,6 +32,7 @@
 
 #include "../app/demohulp.h"
 #include "../app/demomaker.h"
+#include "../app/echtestart.h"
 #include "../app/instellinghulp.h"
 #include "../app/mdihulp.h"
 #include "berichten.h"
@@ -103,13 +104,7 @@ class SchermRijden : public ::testing::Test {
     ASSERT_TRUE(centrale.Gereed());
     u_programma::ZetMdiMaker([] { return std::make_unique<StilleMdi>(); });
     testhulp::AlsNieuwProces(map);
-    for (const auto& [naam, inhoud] : demo::Bestanden(DemoBron())) map.Schrijf("programma/DemoDB/" + naam, inhoud);
-    u_programma::ZetStandaardOpties();
-    // As the program's main() assembles its windows.
-    u_f_baov::RegistreerBaanoverzicht();
-    u_f_lory::RegistreerRijwindow();
-    u_f_over::RegistreerOverzicht();
-    u_f_blbl::RegistreerBlokDialogen();
+    demo::BereidEchteStartVoor(map, DemoBron());
   }
 
   void TearDown() override {
@@ -123,12 +118,7 @@ class SchermRijden : public ::testing::Test {
     vensters.Voortgang.reset();
     vensters.Mdi.reset();
     selectrix.reset();
-    u_programma::ZetMdiMaker({});
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varfil::SluitAlleFiles();
-    platform::ZetGebruikersDataMap("");
-    platform::ZetProgrammaMap("");
-    u_programma::ZetStandaardOpties();
+    demo::RuimEchteStartOp();
     unsetenv("ZORV_COM7");
   }
 
