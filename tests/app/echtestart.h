@@ -2,6 +2,12 @@
 // For tests that run the program's own start routine (u_programma::MaakVensters)
 // in-process on a copy of the demo: the copy installed as the program ships it,
 // the windows registered as main() registers them, and everything put back.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QWidget>
+#include <functional>
 #include <string>
 
 #include "demohulp.h"
@@ -36,6 +42,21 @@ inline void RuimEchteStartOp() {
   platform::ZetGebruikersDataMap("");
   platform::ZetProgrammaMap("");
   u_programma::ZetStandaardOpties();
+}
+
+// The action of the window's menus with this caption (nil when there is none),
+// as the operator finds it.
+inline QAction* MenuActie(QWidget* Venster, const QString& Tekst) {
+  std::function<QAction*(const QList<QAction*>&)> zoek = [&](const QList<QAction*>& acties) -> QAction* {
+    for (QAction* a : acties) {
+      if (a->text() == Tekst) return a;
+      if (a->menu())
+        if (QAction* b = zoek(a->menu()->actions())) return b;
+    }
+    return nullptr;
+  };
+  QMenuBar* balk = Venster->findChild<QMenuBar*>();
+  return balk ? zoek(balk->actions()) : nullptr;
 }
 
 }  // namespace demo

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ringstart.h"
 #include "U_basis.h"
 #include "U_exporthtml.h"
 #include "berichten.h"
@@ -194,18 +195,7 @@ TEST(Afsluiten, TheWholeProgramWindowWithItsOwnWindowsGoesCleanly) {
   platform::BerichtVanger vanger;
   testhulp::TijdelijkeMap map;
   const std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
-  testhulp::AlsNieuwProces(map);
-  const std::string doel = map.Pad() + "databases/ring/";
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
-  for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
-    auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
-    ASSERT_TRUE(inhoud) << naam;
-    ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
-  }
-  U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
-  U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
-  u_programma::ZetStandaardOpties();
-  u_f_baov::RegistreerBaanoverzicht();
+  ASSERT_NO_FATAL_FAILURE(testhulp::InstalleerRingDatabase(map));
   u_f_over::RegistreerOverzicht();
   u_f_lory::RegistreerRijwindow();
   {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "berichten.h"
-#include "lokoverzichthulp.h"
+#include "ringmodel.h"
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
@@ -29,8 +29,6 @@
 
 namespace {
 
-using HerbouwOverzicht = testhulp::RegelOverzicht;
-
 class HerbouwMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
@@ -45,54 +43,19 @@ class HerbouwMdi : public u_f_mdi::Tf_mdi {
 };
 
 // The ring database (tests/app/data/ring): one loco "Arend", blocks 101..104.
-class Herbouw : public ::testing::Test {
+class Herbouw : public testhulp::RingModelTest<HerbouwMdi> {
  protected:
-  StandaardInstellingen standaard;
-  LopendeKlok klok;
-  platform::BerichtVanger vanger;
-  TestDatabase database{"ring"};
-  HerbouwOverzicht overzicht;
-  std::unique_ptr<HerbouwMdi> mdi;
-  const bool crashProt_ = u_varia::CrashProt, zelfdeSave_ = u_varia::ZelfdeSave, beginStop_ = u_varia::BeginStop,
-             databaseGeldig_ = u_varia::DatabaseGeldig;
-
   void SetUp() override {
-    u_varia::CrashProt = false;
-    u_varia::ZelfdeSave = false;
-    u_varia::BeginStop = false;
-    u_varia::DatabaseGeldig = true;
-    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
-    u_f_baov::RegistreerBaanoverzicht();
-    mdi = std::make_unique<HerbouwMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
-    mdi->BaanGeladen = true;
-    mdi->Aanmaken_Blokgegevens();
-    mdi->Aanmaken_Locomotieven();
-    mdi->f_over = &overzicht;
-    ASSERT_NE(Arend(), nullptr);
+    RingModelTest::SetUp();
+    if (mdi) mdi->f_over = &overzicht;
   }
   void TearDown() override {
     if (mdi) mdi->f_over = nullptr;
-    mdi.reset();
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varia::CrashProt = crashProt_;
-    u_varia::ZelfdeSave = zelfdeSave_;
-    u_varia::BeginStop = beginStop_;
-    u_varia::DatabaseGeldig = databaseGeldig_;
+    RingModelTest::TearDown();
   }
 
-  u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(100 + nummer); }
-  u_lok::TLokRij* Arend() {
-    for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (r->Naam == "Arend") return r;
-    return nullptr;
-  }
   bool IsVanModel(const u_varrdn::TBlok* b) {
     return std::find(mdi->Blokken.begin(), mdi->Blokken.end(), b) != mdi->Blokken.end();
-  }
-  void Plaats() {
-    u_lok::ZetVorigBlok(Arend(), Blok(4));
-    u_lok::ZetInBlok(Arend(), Blok(1));
   }
   // A child window of the area under that name.
   template <class V = u_f_child::Tf_child>

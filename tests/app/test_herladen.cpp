@@ -14,7 +14,7 @@
 
 #include "Wissels.h"
 #include "berichten.h"
-#include "lokoverzichthulp.h"
+#include "ringmodel.h"
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
@@ -225,8 +225,6 @@ TEST(AfhankelijkeVensters, TheFixedRouteAndStationTrackWindowsRefreshTheirChoice
 
 // ---- The reload on the ring database (tests/app/data/ring, see test_ring.cpp) ----
 
-using testhulp::RegelOverzicht;
-
 class HerlaadMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
@@ -241,51 +239,8 @@ class HerlaadMdi : public u_f_mdi::Tf_mdi {
   }
 };
 
-class Herladen : public ::testing::Test {
+class Herladen : public testhulp::RingModelTest<HerlaadMdi> {
  protected:
-  StandaardInstellingen standaard;
-  LopendeKlok klok;
-  platform::BerichtVanger vanger;
-  TestDatabase database{"ring"};
-  RegelOverzicht overzicht;
-  std::unique_ptr<HerlaadMdi> mdi;
-  // The switches this fixture sets, as the other tests of the program left them.
-  const bool crashProt_ = u_varia::CrashProt, zelfdeSave_ = u_varia::ZelfdeSave, beginStop_ = u_varia::BeginStop,
-             databaseGeldig_ = u_varia::DatabaseGeldig;
-
-  void SetUp() override {
-    u_varia::CrashProt = false;
-    u_varia::ZelfdeSave = false;
-    u_varia::BeginStop = false;
-    u_varia::DatabaseGeldig = true;
-    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
-    u_f_baov::RegistreerBaanoverzicht();
-    mdi = std::make_unique<HerlaadMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
-    mdi->BaanGeladen = true;
-    mdi->Aanmaken_Blokgegevens();
-    mdi->Aanmaken_Locomotieven();
-    ASSERT_NE(Arend(), nullptr);
-  }
-  void TearDown() override {
-    mdi.reset();
-    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
-    u_varia::CrashProt = crashProt_;
-    u_varia::ZelfdeSave = zelfdeSave_;
-    u_varia::BeginStop = beginStop_;
-    u_varia::DatabaseGeldig = databaseGeldig_;
-  }
-
-  u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(100 + nummer); }
-  u_lok::TLokRij* Arend() {
-    for (u_lok::TLokRij* r : mdi->LokRijen)
-      if (r->Naam == "Arend") return r;
-    return nullptr;
-  }
-  void Plaats() {
-    u_lok::ZetVorigBlok(Arend(), Blok(4));
-    u_lok::ZetInBlok(Arend(), Blok(1));
-  }
   std::string Save() { return platform::LeesBestand(u_varia::BasisDir + "/ring/save.txt").value_or("<geen>"); }
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ringstart.h"
 #include "U_basis.h"
 #include "berichten.h"
 #include "mappen.h"
@@ -340,18 +341,7 @@ class Opstart : public ::testing::Test {
   std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
 
   void SetUp() override {
-    testhulp::AlsNieuwProces(map);
-    const std::string doel = map.Pad() + "databases/ring/";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
-    for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
-      auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
-      ASSERT_TRUE(inhoud) << naam;
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
-    }
-    U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
-    U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
-    u_programma::ZetStandaardOpties();
-    u_f_baov::RegistreerBaanoverzicht();
+    ASSERT_NO_FATAL_FAILURE(testhulp::InstalleerRingDatabase(map));
   }
   void TearDown() override {
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});

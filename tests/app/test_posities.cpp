@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ringstart.h"
 #include "U_basis.h"
 #include "berichten.h"
 #include "lokoverzichthulp.h"
@@ -221,18 +222,7 @@ TEST(PositieStart, TheProgramStoresItsPlaceAtTheEndAndTakesItBackAtTheNextStart)
   const std::string basisDir = u_varia::BasisDir, databaseNaam = u_varia::DatabaseNaam;
   const bool herstelModus = u_varia::HerstelModus;
   u_varia::HerstelModus = false;
-  testhulp::AlsNieuwProces(map);
-  const std::string doel = map.Pad() + "databases/ring/";
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doel)));
-  for (const char* naam : {"zord.dba", "Blok.dba", "Baan.dba"}) {
-    auto inhoud = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/" + naam);
-    ASSERT_TRUE(inhoud) << naam;
-    ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
-  }
-  U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
-  U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
-  u_programma::ZetStandaardOpties();
-  u_f_baov::RegistreerBaanoverzicht();
+  ASSERT_NO_FATAL_FAILURE(testhulp::InstalleerRingDatabase(map));
   u_f_over::RegistreerOverzicht();
   u_f_lory::RegistreerRijwindow();
   auto item = [](u_f_mdi::Tf_mdi& mdi, int commando) -> QAction* {
@@ -265,7 +255,7 @@ TEST(PositieStart, TheProgramStoresItsPlaceAtTheEndAndTakesItBackAtTheNextStart)
     v.Mdi->FormDestroy(v.Mdi.get());
   }
   {
-    platform::TIniFile ini(doel + "zorv.ini");
+    platform::TIniFile ini(map.Pad() + "databases/ring/zorv.ini");
     const QSize s = QGuiApplication::primaryScreen()->size();
     const std::string sleutel = "f_mdi" + std::to_string(s.width()) + "*" + std::to_string(s.height());
     EXPECT_EQ(ini.ReadString("Forms", sleutel, ""), bewaard1);

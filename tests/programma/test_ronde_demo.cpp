@@ -44,20 +44,6 @@
 
 namespace {
 
-// The action of the window's menus with this caption (nil when there is none).
-QAction* RondeMenuActie(QWidget* Venster, const QString& Tekst) {
-  std::function<QAction*(const QList<QAction*>&)> zoek = [&](const QList<QAction*>& acties) -> QAction* {
-    for (QAction* a : acties) {
-      if (a->text() == Tekst) return a;
-      if (a->menu())
-        if (QAction* b = zoek(a->menu()->actions())) return b;
-    }
-    return nullptr;
-  };
-  QMenuBar* balk = Venster->findChild<QMenuBar*>();
-  return balk ? zoek(balk->actions()) : nullptr;
-}
-
 // The main window with its sounds left out (the test machines have no sound
 // device), and its occupancy simulation paced by the tick clock instead of
 // by its real-time timer: the clock here runs faster than real time, and a
@@ -120,11 +106,11 @@ class RondeDemo : public ::testing::Test {
 
   // "&Centrale eenheid", then "Geheel automatisch", from the menus.
   void StartRijden() {
-    QAction* centrale = RondeMenuActie(mdi, "&Centrale eenheid");
+    QAction* centrale = demo::MenuActie(mdi, "&Centrale eenheid");
     ASSERT_NE(centrale, nullptr);
     centrale->trigger();
     ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
-    QAction* automatisch = RondeMenuActie(mdi, "Geheel automatisch");
+    QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
     ASSERT_NE(automatisch, nullptr);
     automatisch->trigger();
     ASSERT_TRUE(mdi->IsGeheelAutomatisch());

@@ -57,19 +57,6 @@ namespace {
 
 using stationtest::TNepCentrale;
 
-// The action of the window's menus with this caption (nil when there is none).
-QAction* RijdenActie(QWidget* Venster, const QString& Tekst) {
-  std::function<QAction*(const QList<QAction*>&)> zoek = [&](const QList<QAction*>& acties) -> QAction* {
-    for (QAction* a : acties) {
-      if (a->text() == Tekst) return a;
-      if (a->menu())
-        if (QAction* b = zoek(a->menu()->actions())) return b;
-    }
-    return nullptr;
-  };
-  return zoek(Venster->findChild<QMenuBar*>() ? Venster->findChild<QMenuBar*>()->actions() : QList<QAction*>{});
-}
-
 // The committed demo folder (this program has no data folder of its own, so
 // the path is cleaned as text before it is used).
 std::string DemoBron() { return QDir::cleanPath(QString::fromStdString(demo::BronMap())).toStdString() + "/"; }
@@ -253,12 +240,12 @@ class SchermRijden : public ::testing::Test {
     selectrix = std::make_unique<SelectrixInstellingen>(0);
     setenv("ZORV_COM7", centrale.Pad().c_str(), 1);
     BezetStartBlokken();
-    QAction* centraleActie = RijdenActie(mdi, "&Centrale eenheid");
+    QAction* centraleActie = demo::MenuActie(mdi, "&Centrale eenheid");
     ASSERT_NE(centraleActie, nullptr);
     centraleActie->trigger();
     ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
     EXPECT_TRUE(mdi->com_digitaal->IsVerbonden());
-    QAction* automatisch = RijdenActie(mdi, "Geheel automatisch");
+    QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
     ASSERT_NE(automatisch, nullptr);
     automatisch->trigger();
     ASSERT_TRUE(mdi->IsGeheelAutomatisch());
