@@ -17,6 +17,7 @@
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -80,6 +81,10 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
   // The station traffic windows take the command station's component.
   if (Deel == "ecos") return new u_f_ecos::Tf_ecos(MdiArea, com_digitaal.get());
   if (Deel == "lenz") return new u_f_lenz::Tf_lenz(MdiArea, com_digitaal.get());
+  if (auto fabriek = u_vensterfabriek::ZoekWindow(Deel)) {
+    MaakMdiArea();
+    return fabriek(*this);
+  }
   SchrijfLog(64, "MaakWindowOpNaam(f_" + Deel + "): aanvullen!");
   return nullptr;
 }
@@ -217,6 +222,10 @@ void Tf_mdi::ToonBtttRecord(int32_t /*Treintype*/, int32_t /*Bloktype*/) {
 void Tf_mdi::ToonLogboek(::Wissels::TWisselBasis* /*Object*/) { SchrijfLog(64, "ToonLogboek: aanvullen!"); }
 
 u_f_childini::Tf_childini* Tf_mdi::MaakTabelWindow(const std::string& Code) {
+  if (auto fabriek = u_vensterfabriek::ZoekTabelWindow(Code)) {
+    MaakMdiArea();
+    return fabriek(*this);
+  }
   SchrijfLog(64, "MaakTabelWindow(" + Code + "): aanvullen!");
   return nullptr;
 }
