@@ -151,9 +151,10 @@ void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
 }
 
 void Tf_mdi::PasKleurenToe() {
-  // 1. The blocks: the loco-number setting, and their panels repaint.
+  // 1. The blocks: the width and the loco-number setting, and their panels repaint.
   for (u_varrdn::TBlok* b : std::vector<u_varrdn::TBlok*>(Blokken)) {
     if (!b) continue;
+    b->ZetBreedte(vk::BlokBreed);
     b->ZetToonLokNummer(vk::ToonLokNr);
     b->ToonStatus();
   }

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -276,6 +277,7 @@ TBlokPaneel* TBlok::MaakPaneel(QWidget* Ouder) {
   if (!Ouder) return nullptr;
   Paneel = new TBlokPaneel(this, Ouder);
   Paneel->hide();
+  ZetBreedte(u_varia::BlokBreed);
   Pagina = 255;
   const int pagina = f_mdi ? f_mdi->GeefBaanoverzichtPagina() : -1;
   ZetPagina(pagina < 0 ? 0 : pagina);
@@ -510,7 +512,15 @@ void TBlok::ToonPagina() {
 }
 
 void TBlok::ZetBreedte(int Tekens) {
-  PaneelBreedte = 15 + 5 * std::clamp(Tekens, 0, 1000);
+  const int n = std::clamp(Tekens, 0, 1000);
+  // 15 + 5 px a step fits the widest number of the step only in a very small
+  // font: the panel is never narrower than that number in its own font, with
+  // room for the widest bevel on both sides.
+  const char* voorbeeld = n <= 1 ? "99" : n == 2 ? "999" : "9999";
+  QFont f = Paneel ? Paneel->font() : QFont();
+  if (!Paneel) f.setPointSize(7);
+  const int tekst = QFontMetrics(f).horizontalAdvance(QString::fromLatin1(voorbeeld)) + 8;
+  PaneelBreedte = std::max(15 + 5 * n, tekst);
   if (Paneel) Paneel->resize(PaneelBreedte, Paneel->height());
 }
 

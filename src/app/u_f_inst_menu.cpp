@@ -1,0 +1,78 @@
+// "Instellingen per database" from the main menu: the dialog shown modally
+// through the main window, and what its OK reports handed to the main window,
+// which applies it (a reload, the ports, the colours, ...). Also the
+// registration of the settings dialogs with the window register.
+#include <QDialog>
+
+#include "berichten.h"
+#include "inifile.h"
+#include "u_f_inst.h"
+#include "u_f_insg.h"
+#include "u_f_mdi.h"
+#include "u_varia.h"
+#include "u_vensterfabriek.h"
+
+namespace u_f_inst {
+
+namespace v = u_varia;
+
+namespace {
+
+template <class T>
+void InstKopieerVlaggen(const Tf_inst& d, T& w) {
+  w.DatabaseHerladen = d.DatabaseHerladen;
+  w.CommunicatieGewijzigd = d.CommunicatieGewijzigd;
+  w.ProtocolGewijzigd = d.ProtocolGewijzigd;
+  w.RijwindowsGewijzigd = d.RijwindowsGewijzigd;
+  w.SpookGewijzigd = d.SpookGewijzigd;
+  w.RefreshGewijzigd = d.RefreshGewijzigd;
+  w.KleurenGewijzigd = d.KleurenGewijzigd;
+  w.WisselsGewijzigd = d.WisselsGewijzigd;
+  w.WeergaveGewijzigd = d.WeergaveGewijzigd;
+  w.MassaGewijzigd = d.MassaGewijzigd;
+  w.WisselstraatVrijGewijzigd = d.WisselstraatVrijGewijzigd;
+  w.StatistiekGewijzigd = d.StatistiekGewijzigd;
+}
+
+// The main window takes the report and applies it after the dialog closed.
+// A main window that does not take it gets the reload or the re-derived
+// settings with the new colours here.
+template <class M>
+void InstMeldWijzigingen(M& Mdi, const Tf_inst& d, uint8_t Systeem, bool HccmWisProt) {
+  if constexpr (requires { Mdi.InstGewijzigd; }) {
+    InstKopieerVlaggen(d, Mdi.InstGewijzigd);
+  } else {
+    if (Systeem != v::IngesteldDigitaalSysteem || (v::DigitaalSysteem != 3 && HccmWisProt != v::HccmWisProt) ||
+        d.DatabaseHerladen) {
+      Mdi.ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
+      Mdi.VolledigHerladen = true;
+      Mdi.LeesAlgInstellingen();
+      return;
+    }
+    Mdi.NaLeesInifile();
+    if (d.KleurenGewijzigd) {
+      Mdi.LeesKleurenschema(v::IniFile.get(), v::KleurProfielNaam, v::TekstKleuren, v::Kleuren, v::KleurTl,
+                            v::KleurIbg, v::KleurKl);
+      Mdi.PasKleurenToe();
+    }
+  }
+}
+
+}  // namespace
+
+void ma_instelClick(u_f_mdi::Tf_mdi& Mdi) {
+  const uint8_t systeem = v::IngesteldDigitaalSysteem;
+  const bool hccm = v::HccmWisProt;
+  Tf_inst dialoog(Mdi);
+  dialoog.FormShow();
+  Mdi.ToonModaal(dialoog);
+  if (dialoog.ModalResult != platform::mrOk) return;
+  InstMeldWijzigingen(Mdi, dialoog, systeem, hccm);
+}
+
+void RegistreerInstellingen() {
+  u_vensterfabriek::RegistreerOpener("inst", [](u_f_mdi::Tf_mdi& Mdi) { ma_instelClick(Mdi); });
+  u_vensterfabriek::RegistreerOpener("insg", [](u_f_mdi::Tf_mdi& Mdi) { u_f_insg::ToonGlobaleInstellingen(Mdi); });
+}
+
+}  // namespace u_f_inst
