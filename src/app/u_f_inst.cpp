@@ -117,6 +117,7 @@ Tf_inst::Tf_inst(u_f_mdi::Tf_mdi& mdi, QWidget* Ouder) : QDialog(Ouder ? Ouder :
   setObjectName("f_inst");
   setWindowTitle(NaarQString("Instellingen per database"));
   ToonSubdialoog = [](QDialog& d) { return d.exec(); };
+  SchrijfLoko = [](u_varfil::TFileLoko* r) { return u_varfil::SchrijfLoko(r); };
   Bouw();
   // Creation: the port lists, the colour items, the WDQ databases.
   VulTreintypes();

@@ -26,6 +26,7 @@ class QFrame;
 
 namespace platform { class TIniFile; }
 namespace u_f_mdi { class Tf_mdi; struct TInstSleutel; }
+namespace u_varfil { struct TFileLoko; }
 
 namespace u_f_inst {
 
@@ -223,6 +224,8 @@ class Tf_inst : public QDialog {
   std::string Controleer();
   // Moves the loco pictures from the old common folder to the new one.
   void VerplaatsPlaatjes(const std::string& Oud, const std::string& Nieuw);
+  // Saves a loco record whose picture text changed (a test records it).
+  std::function<bool(u_varfil::TFileLoko*)> SchrijfLoko;
   // The first failed write of this OK (file and reason), empty when none.
   std::string SchrijfFout;
 

@@ -8,6 +8,7 @@
 #include "inifile.h"
 #include "u_f_inst.h"
 #include "u_f_insg.h"
+#include "u_f_insr.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
@@ -73,6 +74,7 @@ void ma_instelClick(u_f_mdi::Tf_mdi& Mdi) {
 void RegistreerInstellingen() {
   u_vensterfabriek::RegistreerOpener("inst", [](u_f_mdi::Tf_mdi& Mdi) { ma_instelClick(Mdi); });
   u_vensterfabriek::RegistreerOpener("insg", [](u_f_mdi::Tf_mdi& Mdi) { u_f_insg::ToonGlobaleInstellingen(Mdi); });
+  u_vensterfabriek::RegistreerOpener("insr", [](u_f_mdi::Tf_mdi& Mdi) { u_f_insr::ToonWdqInstellingen(Mdi); });
 }
 
 }  // namespace u_f_inst

@@ -488,7 +488,7 @@ void Tf_inst::VerplaatsPlaatjes(const std::string& Oud, const std::string& Nieuw
     }
     if (nieuw != r->picture) {
       r->picture = nieuw;
-      u_varfil::SchrijfLoko(r);
+      if (SchrijfLoko) SchrijfLoko(r);
     }
   }
   if (!mislukt.empty()) {

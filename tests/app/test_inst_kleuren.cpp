@@ -1,0 +1,225 @@
+// The colour schemes of "Instellingen per database": the names a scheme may
+// have, saving and erasing schemes, renaming and importing, and that only the
+// operator's choice in the list loads a scheme; the block width of the
+// preview panels.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+
+#include "insthulp.h"
+#include "u_f_nakl.h"
+
+namespace {
+
+namespace vik = u_varia;
+using testhulp::InstDialoog;
+using u_f_inst::Tf_inst;
+
+TEST(SchemaNaam, CharactersOfSectionsAndListsOuterBlanksAndTheBuiltInNameAreRefused) {
+  const std::vector<std::string> bestaand = {"default", "a", "Zomer"};
+  struct Geval {
+    const char* naam;
+    bool metImport;
+    bool goed;
+  } gevallen[] = {
+      {"nieuw", false, true},    {"a]b", false, false},  {"a[b", false, false},   {"a,b", false, false},
+      {"a=b", false, false},     {" a", false, false},   {"b ", false, false},    {"Default", false, false},
+      {"DEFAULT", true, false},  {"A", false, false},    {"zomer", false, false}, {"A", true, true},
+      {"", false, false},        {"met spatie", false, true},
+  };
+  for (const Geval& g : gevallen)
+    EXPECT_EQ(u_f_nakl::SchemaNaamFout(g.naam, bestaand, g.metImport).empty(), g.goed)
+        << "\"" << g.naam << "\" import " << g.metImport;
+}
+
+TEST(SchemaNaam, AnEmptyNameWithAnImportTakesTheImportedSchemesName) {
+  testhulp::BewaardeVaria bewaard;
+  testhulp::TijdelijkeMap map;
+  platform::BerichtVanger vanger;
+  vik::BasisDir = map.Pad() + "db";
+  vik::DatabaseNaam = "eigen";
+  std::filesystem::create_directories(map.Pad() + "db/eigen");
+  map.Schrijf("db/andere/zorv.ini", "[Kleuren-zee]\r\nlv=5\r\n[Kleuren-bos]\r\nlv=6\r\n");
+  u_f_nakl::Tf_nakl d;
+  ASSERT_EQ(d.cmb_database->count(), 2) << "the open database is not offered";
+  EXPECT_EQ(d.cmb_database->itemText(0), "-");
+  d.ZetBestaandeNamen({"default", "zee"});
+  EXPECT_FALSE(d.but_oke->isEnabled());
+  d.cmb_database->setCurrentIndex(1);
+  ASSERT_EQ(d.cmb_schema->count(), 2);
+  d.cmb_schema->setCurrentIndex(d.cmb_schema->findText("bos"));
+  EXPECT_TRUE(d.but_oke->isEnabled());
+  EXPECT_EQ(d.GeefNaam(), "bos");
+  EXPECT_EQ(d.GeefImport(), map.Pad() + "db/andere/zorv.ini\x1b" "bos");
+  d.ZetNaam("a,b");
+  EXPECT_FALSE(d.but_oke->isEnabled());
+}
+
+class InstSchemas : public InstDialoog {
+ protected:
+  void SetUp() override {
+    InstDialoog::SetUp();
+    Bestand(std::string(testhulp::kInstBasis) +
+            "KleurProfiel=a\r\n[Kleuren-a]\r\nlv=1\r\ni-tl=1\r\n[Kleuren-b]\r\nlv=2\r\nlb=22\r\n");
+  }
+  // The scheme-name dialog answers with this name.
+  void Naam(Tf_inst& d, const std::string& naam, const std::string& import = {}) {
+    d.VraagSchemaNaam = [=](const std::vector<std::string>&, std::string& n, std::string& i) {
+      n = naam;
+      i = import;
+      return true;
+    };
+  }
+  // The operator chooses an entry of the list.
+  static void Kies(Tf_inst& d, const std::string& naam) {
+    QComboBox* c = d.cmb_kleurprofiel;
+    c->setCurrentIndex(c->findText(QString::fromStdString(naam)));
+    Q_EMIT c->activated(c->currentIndex());
+  }
+  bool HeeftSectie(const std::string& s) { return platform::TIniFile(map.Pad() + "zorv.ini").SectionExists(s); }
+};
+
+TEST_F(InstSchemas, TheSchemeInUseIsChosenAndOnlyTheOperatorsChoiceLoadsAnother) {
+  Tf_inst& d = Open();
+  EXPECT_EQ(d.cmb_kleurprofiel->currentText(), "a");
+  EXPECT_EQ(d.Bewerkt.Kleuren[0], 1u);
+  // The program setting the index loads nothing.
+  d.cmb_kleurprofiel->setCurrentIndex(d.cmb_kleurprofiel->findText("b"));
+  EXPECT_EQ(d.Bewerkt.Kleuren[0], 1u);
+  Q_EMIT d.cmb_kleurprofiel->activated(d.cmb_kleurprofiel->currentIndex());
+  EXPECT_EQ(d.Bewerkt.Kleuren[0], 2u);
+  EXPECT_EQ(d.Bewerkt.Kleuren[1], 22u);
+}
+
+TEST_F(InstSchemas, DefaultLocksEditingAndOkWritesAnEmptyNameAndNoSchemeKeys) {
+  Tf_inst& d = Open();
+  Kies(d, "default");
+  EXPECT_FALSE(d.cco_kleur->isEnabled());
+  EXPECT_FALSE(d.cmb_tekenlijn->isEnabled());
+  const std::string a = map.Lees("zorv.ini");
+  d.but_okeClick();
+  EXPECT_EQ(Waarde("Instellingen", "KleurProfiel"), "");
+  EXPECT_EQ(vik::KleurProfielNaam, "");
+  EXPECT_TRUE(d.KleurenGewijzigd);
+  EXPECT_EQ(Waarde("Kleuren-a", "lv"), "1");
+  EXPECT_FALSE(HeeftSectie("Kleuren")) << "no keys of the built-in scheme";
+}
+
+TEST_F(InstSchemas, ChangingOneColourWritesThatKeyOnly) {
+  Tf_inst& d = Open();
+  d.cmb_kieskleur->setCurrentIndex(0);  // "Vrije lijn"
+  d.ZetKleur(0x123456);
+  d.but_okeClick();
+  EXPECT_TRUE(d.KleurenGewijzigd);
+  const auto regels = platform::TIniFile(map.Pad() + "zorv.ini").ReadSection("Kleuren-a");
+  EXPECT_EQ(regels, (std::vector<std::string>{"lv", "i-tl"}));
+  EXPECT_EQ(Waarde("Kleuren-a", "lv"), std::to_string(0x123456));
+}
+
+TEST_F(InstSchemas, OkWithNothingChangedLeavesEverySchemeAsItWas) {
+  const std::string voor = map.Lees("zorv.ini");
+  Tf_inst& d = Open();
+  d.but_okeClick();
+  EXPECT_EQ(map.Lees("zorv.ini"), voor);
+  EXPECT_FALSE(d.KleurenGewijzigd);
+}
+
+TEST_F(InstSchemas, ARemovedSchemeIsErasedOnlyByOk) {
+  {
+    Tf_inst& d = Open();
+    Kies(d, "b");
+    d.VerwijderHuidigSchema();
+    EXPECT_EQ(d.cmb_kleurprofiel->currentText(), "a");
+    d.reject();
+    EXPECT_TRUE(HeeftSectie("Kleuren-b"));
+  }
+  Tf_inst& d = Open();
+  Kies(d, "b");
+  d.VerwijderHuidigSchema();
+  d.but_okeClick();
+  EXPECT_FALSE(HeeftSectie("Kleuren-b"));
+  EXPECT_TRUE(HeeftSectie("Kleuren-a"));
+}
+
+TEST_F(InstSchemas, ARenamedSchemeMovesItsKeysWhicheverSchemeIsChosen) {
+  Tf_inst& d = Open();
+  Kies(d, "b");
+  Naam(d, "c");
+  d.WijzigSchema(false);
+  EXPECT_EQ(d.cmb_kleurprofiel->currentText(), "c");
+  Kies(d, "a");
+  d.but_okeClick();
+  EXPECT_FALSE(HeeftSectie("Kleuren-b"));
+  EXPECT_EQ(Waarde("Kleuren-c", "lv"), "2");
+  EXPECT_EQ(Waarde("Kleuren-c", "lb"), "22");
+  EXPECT_EQ(vik::KleurProfielNaam, "a");
+}
+
+TEST_F(InstSchemas, RenamingTheSchemeInUseWritesItWholeUnderTheNewNameInLowerCase) {
+  Tf_inst& d = Open();
+  Naam(d, "Nacht");
+  d.WijzigSchema(false);
+  d.but_okeClick();
+  EXPECT_EQ(Waarde("Instellingen", "KleurProfiel"), "nacht");
+  EXPECT_EQ(vik::KleurProfielNaam, "nacht");
+  EXPECT_FALSE(HeeftSectie("Kleuren-a"));
+  const auto sleutels = platform::TIniFile(map.Pad() + "zorv.ini").ReadSection("Kleuren-nacht");
+  EXPECT_EQ(sleutels.size(), 3u + vik::AantalTekstKleuren + vik::AantalKleuren);
+  EXPECT_EQ(Waarde("Kleuren-nacht", "lv"), "1");
+  EXPECT_EQ(Waarde("Kleuren-nacht", "i-tl"), "1");
+}
+
+TEST_F(InstSchemas, ANameTheListCannotHoldIsNotTaken) {
+  Tf_inst& d = Open();
+  for (const char* naam : {"x]y", "A", "default", " z"}) {
+    Naam(d, naam);
+    d.WijzigSchema(true);
+  }
+  std::vector<std::string> namen;
+  for (int i = 0; i < d.cmb_kleurprofiel->count(); ++i) namen.push_back(d.cmb_kleurprofiel->itemText(i).toStdString());
+  EXPECT_EQ(namen, (std::vector<std::string>{"default", "a", "b"}));
+}
+
+TEST_F(InstSchemas, AnImportedSchemeIsWrittenWhole) {
+  map.Schrijf("andere.ini", "[Kleuren-zee]\r\nlv=77\r\n");
+  Tf_inst& d = Open();
+  Naam(d, "zee", map.Pad() + "andere.ini\x1b" "zee");
+  d.WijzigSchema(true);
+  EXPECT_TRUE(d.SchemaGekopieerd);
+  EXPECT_EQ(d.Bewerkt.Kleuren[0], 77u);
+  d.but_okeClick();
+  EXPECT_EQ(vik::KleurProfielNaam, "zee");
+  EXPECT_EQ(Waarde("Kleuren-zee", "lv"), "77");
+  EXPECT_EQ(platform::TIniFile(map.Pad() + "zorv.ini").ReadSection("Kleuren-zee").size(),
+            3u + vik::AantalTekstKleuren + vik::AantalKleuren);
+  EXPECT_TRUE(HeeftSectie("Kleuren-a"));
+}
+
+TEST_F(InstSchemas, TheDefectBlockColourIsEditableOnlyWhileLinesBlink) {
+  Tf_inst& d = Open();
+  d.chk_lijnknipper->setChecked(false);
+  d.cmb_kieskleur->setCurrentIndex(d.cmb_kieskleur->findText("Blok met foutmelding"));
+  EXPECT_FALSE(d.cco_kleur->isEnabled());
+  d.chk_lijnknipper->setChecked(true);
+  EXPECT_TRUE(d.cco_kleur->isEnabled());
+}
+
+TEST_F(InstSchemas, ThePreviewPanelsAreNeverNarrowerThanTheirCaption) {
+  Tf_inst& d = Open();
+  const char* teksten[] = {"99", "99", "999", "9999"};
+  for (int pos = 0; pos < 4; ++pos) {
+    d.Keuze("cmb_blokbreed")->setCurrentIndex(pos);
+    d.cmb_blokbreedChange();
+    for (QFrame* p : d.pan_blok) {
+      auto* l = static_cast<QLabel*>(p);
+      EXPECT_EQ(l->text().toStdString(), teksten[pos]);
+      EXPECT_GE(l->width(), 15 + 5 * pos);
+      EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
+  }
+}
+
+}  // namespace
