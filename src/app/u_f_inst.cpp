@@ -220,6 +220,23 @@ void Tf_inst::Bouw() {
     lbl_remversie->setObjectName("lbl_remversie");
     static_cast<QFormLayout*>(groep->layout())->addRow(lbl_remversie);
   }
+  // The three hand-route sounds can be tried.
+  if (auto* groep = qobject_cast<QGroupBox*>(Besturing("GroupBox8"))) {
+    const struct {
+      const char* knop;
+      const char* veld;
+      const char* omschrijving;
+    } geluiden[] = {{"spb_geluid_gesel", "fed_hwstr_gesel", "Test handmatige wisselstraat (geselecteer)"},
+                    {"spb_geluid_bezet", "fed_hwstr_bezet", "Test handmatige wisselstraat (bezet)"},
+                    {"spb_geluid_vrij", "fed_hwstr_vrij", "Test handmatige wisselstraat (vrij)"}};
+    for (const auto& g : geluiden) {
+      auto* knop = new QPushButton(NaarQString("Afspelen"), groep);
+      knop->setObjectName(g.knop);
+      static_cast<QFormLayout*>(groep->layout())->addRow(knop);
+      const std::string veld = g.veld, omschrijving = g.omschrijving;
+      QObject::connect(knop, &QPushButton::clicked, this, [this, veld, omschrijving] { SpeelHwstr(veld, omschrijving); });
+    }
+  }
   BouwKleuren(static_cast<QScrollArea*>(tabs_[6])->widget());
   for (auto* lay : tabLayouts) lay->addStretch(1);
 

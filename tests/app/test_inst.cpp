@@ -32,8 +32,9 @@ TEST_F(InstDialoog, NineTabsAndEveryKeyedControlNamesAKeyOfTheReader) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(d.pagecontrol1->tabText(i).toStdString(), u_f_inst::TabNamen[i]);
   for (const auto& b : u_f_inst::InstBindingen()) {
     EXPECT_NE(d.Besturing(b.Naam), nullptr) << b.Naam;
-    if (b.Sectie && !b.Eigen)
+    if (b.Sectie && !b.Eigen) {
       EXPECT_NE(u_f_inst::ZoekInstSleutel(b.Sectie, b.Sleutel), nullptr) << b.Naam << " " << b.Sleutel;
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_vensterfabriek.h"
 
 namespace {
@@ -69,8 +70,9 @@ class InstRondgang : public ::testing::Test {
   static void Open(u_f_mdi::Tf_mdi& mdi, const char* naam, const std::function<void(T&)>& Doe) {
     bool gezien = false;
     QTimer::singleShot(0, [&] {
-      T* d = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!d) d = mdi.findChild<T*>();
+      T* d = dynamic_cast<T*>(QApplication::activeModalWidget());
+      for (QObject* o : mdi.findChildren<QObject*>())
+        if (!d) d = dynamic_cast<T*>(o);
       ASSERT_NE(d, nullptr);
       gezien = true;
       Doe(*d);

@@ -228,12 +228,17 @@ TEST_F(InstSub, EcosAsksBeforeActiveLocosOnlyAndTheFirstFunctionEntryIsEmpty) {
 }
 
 TEST_F(InstSub, EcosForKindSixteenHasNoMotorolaAndWritesTheGreyedTypeBack) {
-  Open().Kopie.EcosTypeId = -1;
-  Sub(16, [](QDialog& s) {
-    EXPECT_EQ(V<QComboBox>(s, "cmb_ecosdeffunc")->count(), 2);
-    EXPECT_FALSE(V<QComboBox>(s, "cmb_ecostypeid")->isEnabled());
-  });
-  EXPECT_EQ(dialoog->Kopie.EcosTypeId, -1);
+  // No entry of the list offers kind 16; the dialog is told the kind when it is made.
+  Tf_inst& d = Open();
+  d.Kopie.EcosTypeId = -1;
+  d.Kopie.EcosDefFunc = "D";
+  std::unique_ptr<u_f_isub::Tf_isub> s = u_f_isub::MaakSubdialoog(16, d);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(V<QComboBox>(*s, "cmb_ecosdeffunc")->count(), 2);
+  EXPECT_FALSE(V<QComboBox>(*s, "cmb_ecostypeid")->isEnabled());
+  s->but_okeClick();
+  EXPECT_EQ(d.Kopie.EcosTypeId, -1);
+  EXPECT_EQ(d.Kopie.EcosDefFunc, "D");
 }
 
 TEST_F(InstSub, MassothNotationFollowsItsRadiosAndLayoutMaintenanceGreysThem) {
