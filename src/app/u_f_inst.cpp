@@ -162,8 +162,10 @@ void Tf_inst::Bouw() {
       form = new QFormLayout(groep);
       tabLayouts[t]->addWidget(groep);
       huidigeTab = b.Tab;
-      besturingen_.push_back({b.Naam, groep});
-      if (b.Soort == TBesturing::Groep) continue;
+      if (b.Soort == TBesturing::Groep) {
+        besturingen_.push_back({b.Naam, groep});
+        continue;
+      }
     }
     QWidget* ouder = form->parentWidget();
     QWidget* w = nullptr;

@@ -134,7 +134,7 @@ std::string Tf_inst::Controleer() {
     faal("Er is nog geen digitaal systeem ingevuld!", Keuze("cmb_digsys"));
   } else if (p == 3 && poort->currentIndex() >= 1 && baud != "9600" && baud != "19200") {
     faal("Bij HCCM is alleen baudrate van 9600 of 19200 van toepassing!", nullptr);
-  } else if (p == 2 && poort->currentIndex() >= 1 && U_basis::ZoekItem("2400,4800,19200", NaarAnsi(baud)) < 0) {
+  } else if (p == 2 && poort->currentIndex() >= 1 && U_basis::ZoekItem("2400,4800,19200", NaarAnsi(baud)) == 0) {
     faal("Bij M\xe4rklin zijn de volgende waarden van de baudrate toegestaan:\n"
          "-2400: bij het gebruik van de standaard M\xe4rklin interface\n"
          "-4800: het 'oude' EDiTS kan op deze snelheid werken\n"

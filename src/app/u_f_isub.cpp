@@ -382,7 +382,7 @@ class Tf_i_din : public Tf_isub {
     ZetSeconden(spn_dinblokuit, Kopie.DinBlokUit);
     spn_dinmldwis->setValue(Kopie.DinMldWis);
     chk_dintmhcontr->setChecked(Kopie.DinTmhContr);
-    cmb_dinversie->setCurrentIndex(U_basis::ZoekItem("21,30", std::to_string(Kopie.DinVersie)));
+    cmb_dinversie->setCurrentIndex(U_basis::ZoekItem("21,30", std::to_string(Kopie.DinVersie)) - 1);
     ZetBlokkaarten(Kopie.DinBlokkaarten);
     QObject::connect(cmb_dinversie, &QComboBox::activated, this, [this] { cmb_dinversieChange(); });
     cmb_dinversieChange();
@@ -421,7 +421,7 @@ class Tf_i_din : public Tf_isub {
     Kopie.DinLicht = static_cast<uint8_t>(spn_dinlicht->value());
     Kopie.DinSeinKnip = static_cast<uint8_t>(spn_dinseinknip->value());
     Kopie.DinPulsOntk = static_cast<uint8_t>(spn_dinpulsontk->value());
-    Kopie.DinVersie = std::stoi(U_basis::GeefItem(cmb_dinversie->currentIndex(), "21,30"));
+    Kopie.DinVersie = std::stoi(U_basis::GeefItem(cmb_dinversie->currentIndex() + 1, "21,30"));
     Kopie.DinamoConfig = NaarAnsi(edt_dinconfig->text());
     Kopie.DinBlokkaarten = Blokkaarten;
     Kopie.DinBlokUit = static_cast<decltype(Kopie.DinBlokUit)>(LeesSeconden(spn_dinblokuit));
@@ -509,7 +509,7 @@ class Tf_i_lenz : public Tf_isub {
     spn_lenziomin = Getal("spn_lenziomin", "I&O: minimale rust", 0, 20, 1, "msec");
     chk_Lenz78to76 = Vink("chk_Lenz78to76", "&Bezetmelding header 78 wordt 76");
     ZetSeconden(spn_lenzcheckhand, Kopie.LenzCheckHand);
-    cmb_lenzversie->setCurrentIndex(U_basis::ZoekItem("20,30,36", std::to_string(Kopie.LenzVersie)));
+    cmb_lenzversie->setCurrentIndex(U_basis::ZoekItem("20,30,36", std::to_string(Kopie.LenzVersie)) - 1);
     chk_lenzLIUSB->setChecked(Kopie.LenzLiUsb);
     chk_lenzmm->setChecked(Kopie.LenzMm);
     chk_lenzmmlocfunc->setChecked(Kopie.LenzMmLocFunc);
@@ -532,7 +532,7 @@ class Tf_i_lenz : public Tf_isub {
   bool Schrijf() override {
     // Without a version chosen the stored one stays.
     if (cmb_lenzversie->currentIndex() >= 0)
-      Kopie.LenzVersie = std::stoi(U_basis::GeefItem(cmb_lenzversie->currentIndex(), "20,30,36"));
+      Kopie.LenzVersie = std::stoi(U_basis::GeefItem(cmb_lenzversie->currentIndex() + 1, "20,30,36"));
     Kopie.LenzCheckHand = static_cast<int>(LeesSeconden(spn_lenzcheckhand));
     Kopie.LenzMaxTime = static_cast<uint16_t>(spn_lenzMaxTime->value());
     Kopie.LenzIoMin = static_cast<uint8_t>(spn_lenziomin->value());

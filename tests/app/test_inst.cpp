@@ -332,8 +332,9 @@ class InstTypes : public InstDialoog {
     for (int id : {5, 6}) {
       auto t = std::make_unique<u_varfil::TFileType>();
       t->id = id;
-      t->omschrijving = "Type " + std::to_string(id);
-      u_varfil::LijstType->Add(t->omschrijving, std::move(t));
+      const std::string naam = "Type " + std::to_string(id);
+      t->omschrijving = naam;
+      u_varfil::LijstType->Add(naam, std::move(t));
     }
     vi::DatabaseGeldig = true;
   }

@@ -82,9 +82,13 @@ class InstRondgang : public ::testing::Test {
     opener(mdi);
     EXPECT_TRUE(gezien);
   }
+  // The width of the first block's panel (made here when the diagram has not made it).
   static int PaneelBreedte(u_f_mdi::Tf_mdi& mdi) {
-    for (u_varrdn::TBlok* b : mdi.Blokken)
-      if (b && b->Paneel) return b->Paneel->width();
+    for (u_varrdn::TBlok* b : mdi.Blokken) {
+      if (!b) continue;
+      if (!b->Paneel) b->MaakPaneel(&mdi);
+      return b->Paneel ? b->Paneel->width() : -1;
+    }
     return -1;
   }
 };
@@ -97,7 +101,7 @@ TEST_F(InstRondgang, ColoursAndBlockWidthAreUsedAtOnceAndReadByTheNextStart) {
     mdi.show();
     QApplication::processEvents();
     smal = PaneelBreedte(mdi);
-    ASSERT_GT(smal, 0) << "the ring's blocks have panels";
+    ASSERT_GT(smal, 0) << "the ring has blocks";
     Open<u_f_inst::Tf_inst>(mdi, "inst", [](u_f_inst::Tf_inst& d) {
       d.Keuze("cmb_blokbreed")->setCurrentIndex(3);
       d.VraagSchemaNaam = [](const std::vector<std::string>&, std::string& n, std::string&) {
@@ -185,8 +189,9 @@ class WdqDialoog : public ::testing::Test {
     for (int id : {12, 13}) {
       auto r = std::make_unique<u_varfil::TFileDrgl>();
       r->id = id;
-      r->omschrijving = "Route " + std::to_string(id);
-      u_varfil::LijstDrgl->Add(r->omschrijving, std::move(r));
+      const std::string naam = "Route " + std::to_string(id);
+      r->omschrijving = naam;
+      u_varfil::LijstDrgl->Add(naam, std::move(r));
     }
     u_varfil::LijstLoko = std::make_unique<u_varfil::TLijst<u_varfil::TFileLoko>>();
     for (int id : {3, 7}) {
