@@ -532,6 +532,20 @@ TEST_F(InstDialoog, TheKindDecidesPortsBaudRateTabsAndFunctionDecoders) {
   EXPECT_EQ(d.GeefFunctieDecoderSoort(), 3);
 }
 
+TEST_F(InstDialoog, WhileCommunicationRunsTheKindAndPortsAreFixedAndTheFreeDelayKeepsItsMinimum) {
+  ASSERT_NE(mdi->ma_centrale, nullptr);
+  mdi->ma_centrale->setCheckable(true);
+  mdi->ma_centrale->setChecked(true);
+  Tf_inst& d = Open();
+  for (const char* n : {"cmb_digsys", "cmb_commport1", "cmb_baudrate1", "cmb_commport_som32", "chk_hccmwisprot",
+                        "chk_tcppoortinfo"})
+    EXPECT_FALSE(d.Besturing(n)->isEnabled()) << n;
+  EXPECT_TRUE(d.Getal("spn_vertraagbzt")->isEnabled());
+  d.Getal("spn_vertraagbzt")->setValue(10);
+  EXPECT_EQ(d.Getal("spn_vertraagbzt")->value(), 50);
+  mdi->ma_centrale->setChecked(false);
+}
+
 TEST_F(InstDialoog, TheDemoDatabaseShowsEverythingButCannotBeSaved) {
   vi::DemoDatabase = true;
   Tf_inst& d = Open();
