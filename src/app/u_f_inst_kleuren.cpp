@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -137,6 +138,32 @@ class TKleurVoorbeeld : public QWidget {
   Tf_inst& inst_;
 };
 
+// Clicking an item's label chooses the item; a double click opens the colour
+// dialog (not for the defect block while lines do not blink).
+class TKleurLabelKlik : public QObject {
+ public:
+  TKleurLabelKlik(Tf_inst& Inst, int Item) : QObject(&Inst), inst_(Inst), item_(Item) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) {
+      inst_.cmb_kieskleur->setCurrentIndex(item_);
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+      inst_.cmb_kieskleur->setCurrentIndex(item_);
+      if (!(item_ == kItemBlokFout && !inst_.chk_lijnknipper->isChecked()) && inst_.cco_kleur->isEnabled() &&
+          inst_.KiesKleur) {
+        uint32_t k = inst_.Bewerkt.Kleuren[kKleurItems[item_].Index];
+        if (inst_.KiesKleur(k)) inst_.ZetKleur(k);
+      }
+    }
+    return false;
+  }
+
+ private:
+  Tf_inst& inst_;
+  int item_;
+};
+
 }  // namespace
 
 void Tf_inst::BouwKleuren(QWidget* Tab) {
@@ -147,6 +174,7 @@ void Tf_inst::BouwKleuren(QWidget* Tab) {
   for (int i = 0; i < 17; ++i) {
     auto* l = new QLabel(NaarQString(kKleurItems[i].Tekst), groep);
     l->setObjectName(kKleurItems[i].Naam);
+    l->installEventFilter(new TKleurLabelKlik(*this, i));
     grid->addWidget(l, i, 0);
   }
   PaintBox1 = new TKleurVoorbeeld(*this, groep);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "insthulp.h"
@@ -205,6 +206,26 @@ TEST_F(InstSchemas, TheDefectBlockColourIsEditableOnlyWhileLinesBlink) {
   EXPECT_FALSE(d.cco_kleur->isEnabled());
   d.chk_lijnknipper->setChecked(true);
   EXPECT_TRUE(d.cco_kleur->isEnabled());
+}
+
+TEST_F(InstSchemas, ClickingAnItemsLabelChoosesItAndADoubleClickOpensTheColourDialog) {
+  Tf_inst& d = Open();
+  int gevraagd = 0;
+  d.KiesKleur = [&](uint32_t& k) {
+    ++gevraagd;
+    k = 0xABCDEF;
+    return true;
+  };
+  QLabel* bezet = d.findChild<QLabel*>("lbl_lijnbezet");
+  ASSERT_NE(bezet, nullptr);
+  QTest::mouseClick(bezet, Qt::LeftButton);
+  EXPECT_EQ(d.cmb_kieskleur->currentText(), "Blok bezet");
+  QTest::mouseDClick(bezet, Qt::LeftButton);
+  EXPECT_EQ(gevraagd, 1);
+  EXPECT_EQ(d.Bewerkt.Kleuren[1], 0xABCDEFu);
+  d.chk_lijnknipper->setChecked(false);
+  QTest::mouseDClick(d.findChild<QLabel*>("lbl_lijnblokfout"), Qt::LeftButton);
+  EXPECT_EQ(gevraagd, 1) << "the defect block while lines do not blink";
 }
 
 TEST_F(InstSchemas, ThePreviewPanelsAreNeverNarrowerThanTheirCaption) {
