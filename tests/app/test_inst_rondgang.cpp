@@ -16,6 +16,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "instellinghulp.h"
+#include "mappen.h"
 #include "mdihulp.h"
 #include "nieuwproces.h"
 #include "ringstart.h"
@@ -157,6 +158,34 @@ TEST_F(InstRondgang, TheGlobalSettingsAreWrittenInFullAndAMissingBackUpFolderKee
   EXPECT_EQ(U_basis::LeesInstelling("Alg", "htmlclear", 0), 2);
   EXPECT_EQ(U_basis::LeesInstelling("Alg", "autobck", std::string("x")), "");
   mdi.FormDestroy(&mdi);
+}
+
+TEST(GlobaleInstellingen, WhileCommunicationRunsTestingWithoutAPortIsFixedButWrittenAgainAndCancelWritesNothing) {
+  testhulp::BewaardeVaria bewaard;
+  StandaardInstellingen instellingen;
+  platform::BerichtVanger vanger;
+  testhulp::TijdelijkeMap map;
+  platform::ZetGebruikersDataMap(map.Pad() + "data");
+  {
+    TestMdi mdi;
+    ASSERT_NE(mdi.ma_centrale, nullptr);
+    mdi.ma_centrale->setCheckable(true);
+    mdi.ma_centrale->setChecked(true);
+    vr::NoCommPrt = true;
+    {
+      u_f_insg::Tf_insg d(mdi);
+      d.Vink("markinactief")->setChecked(true);
+      d.reject();
+    }
+    EXPECT_EQ(map.Lees("data/zorv.dba"), "") << "Cancel writes nothing";
+    u_f_insg::Tf_insg d(mdi);
+    EXPECT_TRUE(d.Vink("nocommprt")->isChecked());
+    EXPECT_FALSE(d.Vink("nocommprt")->isEnabled());
+    d.but_okeClick();
+    EXPECT_TRUE(U_basis::LeesInstelling("Alg", "nocommprt", false));
+    mdi.ma_centrale->setChecked(false);
+  }
+  platform::ZetGebruikersDataMap("");
 }
 
 // The route alternative's text and its reading.
