@@ -8,22 +8,33 @@
 namespace u_lokhulp {
 
 TTypLimiet::TTypLimiet(QLineEdit* Veld, int Max, std::string Geweigerd)
-    : QValidator(Veld), veld_(Veld), max_(Max), geweigerd_(std::move(Geweigerd)) {}
+    : QObject(Veld), veld_(Veld), laatste_(Veld->text()), max_(Max), geweigerd_(std::move(Geweigerd)) {
+  // Only the operator's edits are checked; a text set from code stays whole.
+  QObject::connect(Veld, &QLineEdit::textEdited, this, [this](const QString& t) { Bewerkt(t); });
+  QObject::connect(Veld, &QLineEdit::textChanged, this, [this] { laatste_ = veld_->text(); });
+}
 
-QValidator::State TTypLimiet::validate(QString& Invoer, int& /*Positie*/) const {
-  if (!geweigerd_.empty()) {
-    const std::string ansi = platform::NaarAnsi(Invoer);
-    if (ansi.find_first_of(geweigerd_) != std::string::npos) return Invalid;
+bool TTypLimiet::Toegestaan(const QString& Oud, const QString& Nieuw) const {
+  if (!geweigerd_.empty() && platform::NaarAnsi(Nieuw).find_first_of(geweigerd_) != std::string::npos) return false;
+  // Longer than the limit only when it does not grow: a text set from code
+  // that the operator shortens or changes in place.
+  return Nieuw.size() <= max_ || Nieuw.size() <= Oud.size();
+}
+
+void TTypLimiet::Bewerkt(const QString& Nieuw) {
+  if (Toegestaan(laatste_, Nieuw)) {
+    laatste_ = Nieuw;
+    return;
   }
-  // Longer than the limit only when it does not grow (a text set from code
-  // that the operator shortens or changes in place).
-  if (Invoer.size() > max_ && Invoer.size() > veld_->text().size()) return Invalid;
-  return Acceptable;
+  const int cursor = std::max<int>(0, veld_->cursorPosition() - static_cast<int>(Nieuw.size() - laatste_.size()));
+  const QString terug = laatste_;
+  veld_->setText(terug);
+  veld_->setCursorPosition(std::min<int>(cursor, static_cast<int>(terug.size())));
 }
 
 void ZetTypLimiet(QLineEdit* Veld, int Max, const std::string& Geweigerd) {
   Veld->setMaxLength(32767);
-  Veld->setValidator(new TTypLimiet(Veld, Max, Geweigerd));
+  new TTypLimiet(Veld, Max, Geweigerd);
 }
 
 std::string Trim(const std::string& s) {

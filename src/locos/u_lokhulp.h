@@ -2,7 +2,6 @@
 // Small helpers the locomotive-data editors share: the typing limit of an
 // edit field, trimming, id lists and the window messages after a change.
 #include <QLineEdit>
-#include <QValidator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +14,16 @@ namespace u_lokhulp {
 // stay whole, refuses typing that makes a text longer than Max, and lets the
 // operator shorten it. Optionally it refuses the bytes Geweigerd (the
 // separators of a stored list).
-class TTypLimiet : public QValidator {
+class TTypLimiet : public QObject {
  public:
   TTypLimiet(QLineEdit* Veld, int Max, std::string Geweigerd = {});
-  State validate(QString& Invoer, int& Positie) const override;
+  // Whether the operator may change Oud into Nieuw.
+  bool Toegestaan(const QString& Oud, const QString& Nieuw) const;
 
  private:
+  void Bewerkt(const QString& Nieuw);
   QLineEdit* veld_;
+  QString laatste_;  // the text before the operator's change
   int max_;
   std::string geweigerd_;
 };

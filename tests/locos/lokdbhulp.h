@@ -34,7 +34,11 @@ class LokDbTest : public ::testing::Test {
     u_varfil::LeesAlleFiles();
     mdi = std::make_unique<TestMdi>();
     mdi->MaakMdiArea();
-    mdi->MdiArea->resize(900, 700);
+    mdi->resize(1100, 800);
+    mdi->show();
+    // Focus checks need the window to be the active one.
+    QApplication::setActiveWindow(mdi.get());
+    QApplication::processEvents();
   }
   void TearDown() override {
     if (mdi) {

@@ -212,28 +212,43 @@ TEST_F(TypeTest, DescriptionSetFromCodeStaysWholeButTypingIsLimited) {
   Kies(1);
   EXPECT_EQ(platform::NaarAnsi(venster->edi_omschrijving->text()), lang);
   venster->ZetStatus(ci::kStatusWijzigen);
+  // Typing: a long text can be shortened but not made longer.
+  QLineEdit* veld = venster->edi_omschrijving;
+  veld->setCursorPosition(static_cast<int>(lang.size()));
+  QTest::keyClick(veld, Qt::Key_B);
+  EXPECT_EQ(veld->text().size(), 99);
+  QTest::keyClick(veld, Qt::Key_Backspace);
+  EXPECT_EQ(veld->text().size(), 98);
+  QTest::keyClick(veld, Qt::Key_X);
+  EXPECT_EQ(veld->text().size(), 98);
+  // Stored as it came, untouched by the operator.
+  venster->ZetStatus(ci::kStatusAnnuleren);
+  venster->ZetStatus(ci::kStatusWijzigen);
   venster->ZetStatus(ci::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci::kStatusBladeren);
   Herlees();
-  EXPECT_EQ(Type(1)->omschrijving, lang);
+  EXPECT_EQ(Type(1)->omschrijving, lang) << "stored whole";
+}
 
-  QLineEdit veld;
-  veld.setValidator(venster->edi_omschrijving->validator());
-  veld.setText(QString(40, 'a'));
-  QTest::keyClick(&veld, Qt::Key_B);
-  EXPECT_EQ(veld.text().size(), 40) << "typing stops at 40";
-  QTest::keyClick(&veld, Qt::Key_Backspace);
-  EXPECT_EQ(veld.text().size(), 39);
+TEST_F(TypeTest, TypingStopsAtTheLimit) {
+  venster->ZetStatus(ci::kStatusNieuw);
+  QLineEdit* veld = venster->edi_omschrijving;
+  veld->setText(QString(39, 'a'));
+  veld->setCursorPosition(39);
+  QTest::keyClick(veld, Qt::Key_B);
+  QTest::keyClick(veld, Qt::Key_C);
+  EXPECT_EQ(veld->text().toStdString(), std::string(39, 'a') + "b");
 }
 
 TEST_F(TypeTest, ChangedTypeReachesTheActiveLocomotivesOfIt) {
   u_lok::TLokRij* lok = Rij(1);
   u_lok::ZetTreintype(*lok, 1);
-  ASSERT_EQ(lok->TypeStappen[3], 80);
+  ASSERT_EQ(lok->WachttijdKeren, 10);
   Kies(1);
   venster->ZetStatus(ci::kStatusWijzigen);
-  venster->spn_maxsnlhd->setValue(95);
+  venster->spn_wtijdkeren->setValue(25);
   venster->ZetStatus(ci::kStatusVerwerken);
-  EXPECT_EQ(lok->TypeStappen[3], 95);
+  EXPECT_EQ(lok->WachttijdKeren, 25);
 }
 
 // ---- The page "Waar" ----
@@ -374,6 +389,7 @@ TEST_F(TypeTest, RunRecordThatFellBackOnADeletedTypeTakesAnotherOne) {
   // A loco whose own type is unknown runs on the first type by fallback.
   u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(1, u_varfil::LijstLoko);
   loko->TypeID = 77;
+  Type(2)->wtijdkeren = 33;
   u_lok::TLokRij* lok = Rij(1);
   u_lok::ZetTreintype(*lok, 77);
   ASSERT_EQ(lok->Treintype, Type(1));
@@ -383,7 +399,7 @@ TEST_F(TypeTest, RunRecordThatFellBackOnADeletedTypeTakesAnotherOne) {
   // It holds a type that still exists (read under ASan: no freed memory).
   ASSERT_EQ(lok->Treintype, Type(2));
   EXPECT_EQ(lok->Treintype->maxsnlhd, 160);
-  EXPECT_EQ(lok->TypeStappen[3], 160);
+  EXPECT_EQ(lok->WachttijdKeren, 33);
 }
 
 // ---- The register ----
