@@ -1,5 +1,6 @@
 #include "u_lokvensters.h"
 
+#include "u_f_lofu.h"
 #include "u_f_loko.h"
 #include "u_f_mdi.h"
 #include "u_f_type.h"
@@ -8,6 +9,9 @@
 namespace u_lokvensters {
 
 void RegistreerLokVensters() {
+  u_vensterfabriek::RegistreerTabelWindow("lofu", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
+    return new u_f_lofu::Tf_lofu(Mdi.MdiArea);
+  });
   u_vensterfabriek::RegistreerTabelWindow("loko", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* venster = new u_f_loko::Tf_loko(Mdi.MdiArea);
     Mdi.f_loko = venster;
