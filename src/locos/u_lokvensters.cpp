@@ -3,12 +3,18 @@
 #include "u_f_lofu.h"
 #include "u_f_loko.h"
 #include "u_f_mdi.h"
+#include "u_f_stuu.h"
 #include "u_f_type.h"
 #include "u_vensterfabriek.h"
 
 namespace u_lokvensters {
 
 void RegistreerLokVensters() {
+  u_vensterfabriek::RegistreerTabelWindow("stuu", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
+    auto* venster = new u_f_stuu::Tf_stuu(Mdi.MdiArea);
+    Mdi.f_stuu = venster;
+    return venster;
+  });
   u_vensterfabriek::RegistreerTabelWindow("lofu", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     return new u_f_lofu::Tf_lofu(Mdi.MdiArea);
   });
