@@ -1,5 +1,6 @@
 #include "u_lokvensters.h"
 
+#include "u_f_hand.h"
 #include "u_f_lofu.h"
 #include "u_f_loko.h"
 #include "u_f_mdi.h"
@@ -10,6 +11,9 @@
 namespace u_lokvensters {
 
 void RegistreerLokVensters() {
+  u_vensterfabriek::RegistreerTabelWindow("hand", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
+    return new u_f_hand::Tf_hand(Mdi.MdiArea);
+  });
   u_vensterfabriek::RegistreerTabelWindow("stuu", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* venster = new u_f_stuu::Tf_stuu(Mdi.MdiArea);
     Mdi.f_stuu = venster;
