@@ -17,7 +17,7 @@
 namespace {
 
 using u_f_hand::Tf_hand;
-namespace ci = u_f_childini;
+namespace ci_hand = u_f_childini;
 
 class HandTest : public LokDbTest {
  protected:
@@ -44,7 +44,7 @@ class HandTest : public LokDbTest {
 
 TEST_F(HandTest, TypeDecidesWhichFieldsTakePart) {
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_hand::kStatusWijzigen);
   venster->cmb_handtype->setCurrentIndex(0);
   EXPECT_TRUE(venster->spn_adres->isEnabled());
   EXPECT_FALSE(venster->cmb_bzt[0]->isEnabled());
@@ -88,26 +88,26 @@ TEST_F(HandTest, StoreChecksRefuseWithTheirMessage) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     Kies(1);
-    venster->ZetStatus(ci::kStatusWijzigen);
+    venster->ZetStatus(ci_hand::kStatusWijzigen);
     g.invullen(*venster);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
-    EXPECT_EQ(venster->Status, ci::kStatusWijzigen);
+    venster->ZetStatus(ci_hand::kStatusVerwerken);
+    EXPECT_EQ(venster->Status, ci_hand::kStatusWijzigen);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_hand::kStatusAnnuleren);
   }
 }
 
 TEST_F(HandTest, StoredControllerIsThereAfterARestart) {
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_hand::kStatusWijzigen);
   venster->edi_omschrijving->setText("Multimaus 2");
   venster->spn_adres->setValue(44);
   venster->cmb_f1actie->setCurrentIndex(2);
   venster->chk_begrensmaxsnel->setChecked(false);
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_hand::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_hand::kStatusBladeren) << vanger.Teksten();
   Herlees();
   const u_varfil::TFileHand* h = Hand(1);
   ASSERT_NE(h, nullptr);
@@ -124,11 +124,11 @@ TEST_F(HandTest, ControllerDrivingALocoCanNeitherChangeNorGo) {
   rij->DecoderAdres = 3;
   Hand(1)->Lok = rij;
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
-  EXPECT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_hand::kStatusWijzigen);
+  EXPECT_EQ(venster->Status, ci_hand::kStatusBladeren);
   EXPECT_TRUE(vanger.Bevat("Handregelaar is nog actief bij locomotief (Rangeerlok / adres: 3). Het wijzigen of "
                            "verwijderen van de handregelaar is niet toegestaan!"));
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_hand::kStatusVerwijderen);
   EXPECT_NE(Hand(1), nullptr);
   Hand(1)->Lok = nullptr;
 }
@@ -139,7 +139,7 @@ TEST_F(HandTest, DeletionRefusedWhileACouplingActionNamesIt) {
   actie->actiesoort = 7;
   actie->handid = 1;
   Kies(1);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_hand::kStatusVerwijderen);
   EXPECT_EQ(vanger.berichten.back().tekst, "Verwijderen niet toegestaan. Komt nog voor bij speciale actie: Koppel maus!");
   EXPECT_NE(Hand(1), nullptr);
 }
@@ -157,7 +157,7 @@ TEST_F(HandTest, DeletedControllerIsLetGoByActionsAndLocomotives) {
   u_lok::TLokRij* wacht = Rij(1);
   wacht->WachtendeHandregelaar = Hand(2);
   Kies(2);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_hand::kStatusVerwijderen);
   ASSERT_EQ(Hand(2), nullptr);
   EXPECT_EQ(actie->Handregelaar, nullptr);
   EXPECT_EQ(wacht->WachtendeHandregelaar, nullptr);

@@ -14,7 +14,7 @@
 namespace {
 
 using u_f_lofu::Tf_lofu;
-namespace ci = u_f_childini;
+namespace ci_lofu = u_f_childini;
 
 class LofuTest : public LokDbTest {
  protected:
@@ -48,8 +48,8 @@ class LofuTest : public LokDbTest {
 };
 
 TEST_F(LofuTest, StoreChecksAndWhatIsStored) {
-  venster->ZetStatus(ci::kStatusNieuw);
-  ASSERT_EQ(venster->Status, ci::kStatusNieuw);
+  venster->ZetStatus(ci_lofu::kStatusNieuw);
+  ASSERT_EQ(venster->Status, ci_lofu::kStatusNieuw);
   struct Stap {
     std::function<void()> doe;
     const char* melding;
@@ -67,13 +67,13 @@ TEST_F(LofuTest, StoreChecksAndWhatIsStored) {
   for (const Stap& s : stappen) {
     s.doe();
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
+    venster->ZetStatus(ci_lofu::kStatusVerwerken);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, s.melding);
   }
   venster->chk_toggle->ZetAangevinkt(1, true);  // "Licht"
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_lofu::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_lofu::kStatusBladeren) << vanger.Teksten();
   const auto* r = static_cast<u_varfil::TFileLofu*>(venster->HuidigRecord);
   ASSERT_NE(r, nullptr);
   const int32_t id = r->id;
@@ -86,12 +86,12 @@ TEST_F(LofuTest, StoreChecksAndWhatIsStored) {
 
 TEST_F(LofuTest, OneSwitchingActionEmptiesTheLists) {
   Kies(5);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_lofu::kStatusWijzigen);
   ASSERT_TRUE(venster->chk_zetaan->IsAangevinkt(0));
   venster->cmb_aclo->setCurrentIndex(2);
   EXPECT_FALSE(venster->chk_zetaan->IsAangevinkt(0));
   EXPECT_FALSE(venster->chk_zetaan->isEnabled());
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_lofu::kStatusVerwerken);
   EXPECT_EQ(Kind(5)->zetaan, "");
   EXPECT_EQ(Kind(5)->aclo, 2);
 }
@@ -102,7 +102,7 @@ TEST_F(LofuTest, WhereListsLocomotiveAndCabCarFunctions) {
   EXPECT_EQ(platform::NaarAnsi(venster->lst_lokos->item(0)->text()), "Rangeerlok (functie: 1: \"Fluit\")");
   EXPECT_EQ(platform::NaarAnsi(venster->lst_lokos->item(1)->text()), "Rangeerlok (Stuurstand: 2: \"Cabine\")");
   // A used kind stays.
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_lofu::kStatusVerwijderen);
   EXPECT_EQ(vanger.berichten.back().tekst, "Verwijderen niet toegestaan. Komt nog voor bij locomotief \"Rangeerlok\"!");
   EXPECT_NE(Kind(5), nullptr);
 }
@@ -115,7 +115,7 @@ TEST_F(LofuTest, DeletedKindLeavesTheLogicalActionsOfARunningLayout) {
   const u_varfil::TFileLofu* weg = Kind(7);
   ASSERT_EQ(mdi->Logica(licht).LokRegels[0], (std::vector<u_varfil::TFileLofu*>{Kind(7)}));
   Kies(7);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_lofu::kStatusVerwijderen);
   ASSERT_EQ(Kind(7), nullptr);
   for (const auto& [actie, stand] : mdi->LogicaStanden)
     for (const auto& lijst : stand.LokRegels)

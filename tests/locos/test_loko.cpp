@@ -23,7 +23,7 @@
 namespace {
 
 using u_f_loko::Tf_loko;
-namespace ci = u_f_childini;
+namespace ci_loko = u_f_childini;
 
 // The command station as the run records reach it: the commands recorded.
 class OpnameCentrale : public u_lok::TCentraleDiensten {
@@ -171,15 +171,15 @@ TEST_F(LokoTest, StoreChecksRefuseInTheirOrder) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     Kies(2);
-    venster->ZetStatus(ci::kStatusWijzigen);
+    venster->ZetStatus(ci_loko::kStatusWijzigen);
     g.invullen(*venster);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
-    EXPECT_EQ(venster->Status, ci::kStatusWijzigen);
+    venster->ZetStatus(ci_loko::kStatusVerwerken);
+    EXPECT_EQ(venster->Status, ci_loko::kStatusWijzigen);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
     EXPECT_EQ(QApplication::focusWidget(), g.veld(*venster));
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_loko::kStatusAnnuleren);
     EXPECT_EQ(Loko(2)->naam, "Stoomlok") << "niets opgeslagen";
   }
 }
@@ -196,41 +196,41 @@ TEST_F(LokoTest, DecoderSettingNeedsThreeValuesInRange) {
                          Geval{"115", "De derde waarde (impulsbreedte) moet liggen in de range van 1 t/m 4!"}}) {
     SCOPED_TRACE(g.invoer);
     Kies(2);
-    venster->ZetStatus(ci::kStatusWijzigen);
+    venster->ZetStatus(ci_loko::kStatusWijzigen);
     ASSERT_TRUE(venster->edt_decinst->isEnabled());
     venster->edt_decinst->setText(g.invoer);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
+    venster->ZetStatus(ci_loko::kStatusVerwerken);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_loko::kStatusAnnuleren);
   }
 }
 
 TEST_F(LokoTest, InactiveLocoMayShareAnAddressUntilItIsMadeActive) {
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   venster->spn_decoder->setValue(3);
-  venster->ZetStatus(ci::kStatusVerwerken);
-  EXPECT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  EXPECT_EQ(venster->Status, ci_loko::kStatusBladeren);
   EXPECT_EQ(Loko(2)->decodernr, 3);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   venster->chk_actief->setChecked(true);
-  venster->ZetStatus(ci::kStatusVerwerken);
-  EXPECT_EQ(venster->Status, ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  EXPECT_EQ(venster->Status, ci_loko::kStatusWijzigen);
   EXPECT_TRUE(vanger.Bevat("actieve locomotief 'Rangeerlok'"));
 }
 
 TEST_F(LokoTest, NoTrainTypesNoNewLocomotive) {
   while (u_varfil::LijstType->Count() > 0) u_varfil::LijstType->Delete(0);
-  venster->ZetStatus(ci::kStatusNieuw);
-  EXPECT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_loko::kStatusNieuw);
+  EXPECT_EQ(venster->Status, ci_loko::kStatusBladeren);
   EXPECT_TRUE(vanger.Bevat("Eerst treintypes vastleggen!"));
 }
 
 TEST_F(LokoTest, NewActiveLocoIsStoredAndRuns) {
-  venster->ZetStatus(ci::kStatusNieuw);
-  ASSERT_EQ(venster->Status, ci::kStatusNieuw);
+  venster->ZetStatus(ci_loko::kStatusNieuw);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusNieuw);
   venster->edi_naam->setText("Diesel 2200");
   venster->edi_kortoms->setText("2201");
   venster->cmb_typeid->setCurrentIndex(1);
@@ -240,8 +240,8 @@ TEST_F(LokoTest, NewActiveLocoIsStoredAndRuns) {
   venster->mem_info->setPlainText("Gekocht in 2019");
   Functie(0, "Licht cabine");
   Functie(2, "Hoorn");
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusBladeren) << vanger.Teksten();
   const auto* r = static_cast<u_varfil::TFileLoko*>(venster->HuidigRecord);
   ASSERT_NE(r, nullptr);
   const int32_t id = r->id;
@@ -293,12 +293,12 @@ TEST_F(LokoTest, CopyKeepsNameAndFunctionsButNotWhatBelongsToTheOriginal) {
   regels[0].LocFunc = "A1";
   ASSERT_NO_THROW(u_varfil::SchrijfLokf(1, regels));
   Kies(1);
-  venster->ZetStatus(ci::kStatusKopie);
-  ASSERT_EQ(venster->Status, ci::kStatusNieuw);
+  venster->ZetStatus(ci_loko::kStatusKopie);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusNieuw);
   EXPECT_EQ(platform::NaarAnsi(venster->edi_naam->text()), "Rangeerlok");
   venster->spn_decoder->setValue(30);
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusBladeren) << vanger.Teksten();
   const auto* kopie = static_cast<u_varfil::TFileLoko*>(venster->HuidigRecord);
   ASSERT_NE(kopie, nullptr);
   ASSERT_NE(kopie->id, 1);
@@ -323,11 +323,11 @@ TEST_F(LokoTest, NewAddressStopsTheOldDecoderFirst) {
   }
   ASSERT_NE(rij, nullptr);
   ASSERT_EQ(rij->DecoderAdres, 3);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   venster->spn_decoder->setValue(5);
   centrale.Opdrachten.clear();
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusBladeren) << vanger.Teksten();
   ASSERT_FALSE(centrale.Opdrachten.empty());
   EXPECT_EQ(centrale.Opdrachten[0].Adres, 3);
   EXPECT_EQ(centrale.Opdrachten[0].Stap, 0);
@@ -336,7 +336,7 @@ TEST_F(LokoTest, NewAddressStopsTheOldDecoderFirst) {
 
 TEST_F(LokoTest, FunctionDescriptionRefusesTheSeparatorsAndEditingFollowsTheRules) {
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   venster->lst_funcloc->setCurrentRow(1);
   QTest::keyClicks(venster->edt_funcoms, "Fl");
   // Typed or pasted, the separators of the stored text do not get in.
@@ -374,11 +374,11 @@ TEST_F(LokoTest, DeletionRefusedWhileAnActionNamesTheLocomotive) {
   speciaal->actiesoort = 6;
   speciaal->lokoid = 1;
   Kies(1);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_loko::kStatusVerwijderen);
   EXPECT_EQ(vanger.berichten.back().tekst,
             "Verwijderen niet toegestaan. Komt nog voor bij speciale actie: Handregelaar 1!");
   speciaal->actiesoort = 3;
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_loko::kStatusVerwijderen);
   EXPECT_EQ(vanger.berichten.back().tekst, "Verwijderen niet toegestaan. Komt nog voor bij logische actie: Als rangeerlok!");
   EXPECT_NE(Loko(1), nullptr);
 }
@@ -393,7 +393,7 @@ TEST_F(LokoTest, DeletionTakesRunRecordRunStateAndSideFilesAlong) {
   regels[0].LocFunc = "A1";
   ASSERT_NO_THROW(u_varfil::SchrijfLokf(1, regels));
   Kies(1);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_loko::kStatusVerwijderen);
   EXPECT_EQ(Loko(1), nullptr);
   EXPECT_EQ(mdi->ZoekLok(1), nullptr);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Stoomlok"}));
@@ -423,7 +423,7 @@ TEST_F(LokoNetTest, DeletionFromElsewhereTakesTheRunRecordButSparesTheEditedLoco
   u_lok::TLokRij* rij = mdi->ZoekLok(1);
   ASSERT_NE(rij, nullptr);
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   bool gevonden = false;
   EXPECT_FALSE(venster->Verwijder(4, gevonden)) << "the locomotive being edited";
   EXPECT_TRUE(gevonden);
@@ -434,13 +434,13 @@ TEST_F(LokoNetTest, DeletionFromElsewhereTakesTheRunRecordButSparesTheEditedLoco
   // The edit goes on with its own record.
   EXPECT_EQ(venster->HuidigRecord, Loko(2));
   venster->edi_naam->setText("Stoomlok 2");
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
   EXPECT_EQ(Loko(2)->naam, "Stoomlok 2");
 }
 
 TEST_F(LokoNetTest, ReceivedRecordForTheEditedLocoIsNotTaken) {
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
   u_varfil::TFileLoko ander = *Loko(2);
   ander.naam = "Van ver";
   venster->OntvangRecord(u_netrec::CodeerLoko(ander, 4, 0));
@@ -451,7 +451,7 @@ TEST_F(LokoNetTest, ReceivedRecordForTheEditedLocoIsNotTaken) {
   ander.decodernr = 40;
   venster->OntvangRecord(u_netrec::CodeerLoko(ander, u_netrec::kNieuweSleutel, 0));
   EXPECT_EQ(Regels().size(), 2u);
-  venster->ZetStatus(ci::kStatusAnnuleren);
+  venster->ZetStatus(ci_loko::kStatusAnnuleren);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Nieuwe lok", "Rangeerlok", "Stoomlok"}));
 }
 

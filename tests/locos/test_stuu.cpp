@@ -18,7 +18,7 @@
 namespace {
 
 using u_f_stuu::Tf_stuu;
-namespace ci = u_f_childini;
+namespace ci_stuu = u_f_childini;
 
 class StuuTest : public LokDbTest {
  protected:
@@ -62,8 +62,8 @@ TEST_F(StuuTest, StoreChecksRefuseWithTheirMessage) {
       {"EDiTS-adres",
        [](Tf_stuu& w) {
          u_varia::DigitaalSysteem = u_systemen::kMarklin;
-         w.ZetStatus(ci::kStatusAnnuleren);
-         w.ZetStatus(ci::kStatusWijzigen);
+         w.ZetStatus(ci_stuu::kStatusAnnuleren);
+         w.ZetStatus(ci_stuu::kStatusWijzigen);
          w.chk_editsrijtuig->click();
          w.spn_adres->setValue(81);
        },
@@ -89,14 +89,14 @@ TEST_F(StuuTest, StoreChecksRefuseWithTheirMessage) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     Kies(2);
-    venster->ZetStatus(ci::kStatusWijzigen);
+    venster->ZetStatus(ci_stuu::kStatusWijzigen);
     g.invullen(*venster);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
-    EXPECT_EQ(venster->Status, ci::kStatusWijzigen);
+    venster->ZetStatus(ci_stuu::kStatusVerwerken);
+    EXPECT_EQ(venster->Status, ci_stuu::kStatusWijzigen);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_stuu::kStatusAnnuleren);
     u_varia::AdresUniek = false;
     u_varia::DigitaalSysteem = 0;
     EXPECT_EQ(Car(2)->adres, 21);
@@ -106,7 +106,7 @@ TEST_F(StuuTest, StoreChecksRefuseWithTheirMessage) {
 TEST_F(StuuTest, EditsCarDecoderForcesLightAndNoMotor) {
   u_varia::DigitaalSysteem = u_systemen::kIntellibox;
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   venster->spn_snelheid->setValue(5);
   venster->chk_lichtaansturen->setChecked(false);
   ASSERT_TRUE(venster->chk_editsrijtuig->isEnabled());
@@ -117,8 +117,8 @@ TEST_F(StuuTest, EditsCarDecoderForcesLightAndNoMotor) {
   EXPECT_FALSE(venster->spn_snelheid->isEnabled());
   EXPECT_TRUE(venster->chk_editsA5->isEnabled());
   venster->chk_editsA5->click();
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_stuu::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_stuu::kStatusBladeren) << vanger.Teksten();
   Herlees();
   EXPECT_TRUE(Car(1)->editsrijtuig);
   EXPECT_TRUE(Car(1)->editsa5);
@@ -129,31 +129,31 @@ TEST_F(StuuTest, EditsCarDecoderForcesLightAndNoMotor) {
 TEST_F(StuuTest, EditsFlagsOnlyWhereTheyAreStored) {
   u_varia::DigitaalSysteem = u_systemen::kSrcp;
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   EXPECT_FALSE(venster->chk_editsrijtuig->isEnabled());
 }
 
 TEST_F(StuuTest, MotorSettingsFollowTheSpeed) {
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   venster->spn_snelheid->setValue(4);
   ASSERT_TRUE(venster->rbt_richt[3]->isEnabled());
   venster->rbt_richt[3]->setChecked(true);
   venster->chk_alleenrijdend->setChecked(true);
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_stuu::kStatusVerwerken);
   EXPECT_EQ(Car(2)->richtwanneer, 3);
   EXPECT_TRUE(Car(2)->alleenrijdend);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   venster->spn_snelheid->setValue(0);
   EXPECT_FALSE(venster->chk_alleenrijdend->isChecked());
   EXPECT_TRUE(venster->rbt_richt[0]->isChecked());
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_stuu::kStatusVerwerken);
   EXPECT_EQ(Car(2)->richtwanneer, 0);
   EXPECT_FALSE(Car(2)->alleenrijdend);
 }
 
 TEST_F(StuuTest, NewCarWithFunctionsAndInfoIsThereAfterARestart) {
-  venster->ZetStatus(ci::kStatusNieuw);
+  venster->ZetStatus(ci_stuu::kStatusNieuw);
   venster->edi_omschrijving->setText("ABk 3");
   venster->spn_adres->setValue(33);
   venster->chk_funcvt[0]->click();
@@ -161,8 +161,8 @@ TEST_F(StuuTest, NewCarWithFunctionsAndInfoIsThereAfterARestart) {
   venster->chk_funcvt[2]->click();
   venster->edt_funcoms[2]->setText("Hoorn");
   venster->mem_info->setPlainText("Van de BR 64");
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren) << vanger.Teksten();
+  venster->ZetStatus(ci_stuu::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_stuu::kStatusBladeren) << vanger.Teksten();
   const int32_t id = static_cast<u_varfil::TFileStuu*>(venster->HuidigRecord)->id;
   Herlees();
   const u_varfil::TFileStuu* c = Car(id);
@@ -181,9 +181,9 @@ TEST_F(StuuTest, HccmStoresNoLight) {
   u_varia::BlokSysteem = true;
   u_varia::DigitaalSysteem = u_systemen::kHccm;
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   venster->chk_lichtaansturen->setChecked(true);
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_stuu::kStatusVerwerken);
   EXPECT_FALSE(Car(1)->lichtaansturen);
 }
 
@@ -192,7 +192,7 @@ TEST_F(StuuTest, DeletedCarIsLetGoByItsLocomotive) {
   rij->Stuurstand = Car(1);
   rij->StuurstandFuncties = "a";
   Kies(1);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_stuu::kStatusVerwijderen);
   EXPECT_EQ(Car(1), nullptr);
   EXPECT_EQ(rij->Stuurstand, nullptr);
   // The same when the deletion comes from another PC.
@@ -210,7 +210,7 @@ TEST_F(StuuTest, CarBeingEditedIsNotDeletedFromElsewhere) {
   u_varia::NetwerkModus = true;
   mdi->AlleDatabasesVerbonden = true;
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_stuu::kStatusWijzigen);
   bool gevonden = false;
   EXPECT_FALSE(venster->Verwijder(21, gevonden));
   EXPECT_TRUE(gevonden);

@@ -24,7 +24,7 @@
 namespace {
 
 using u_f_type::Tf_type;
-namespace ci = u_f_childini;
+namespace ci_type = u_f_childini;
 
 class TypeTest : public LokDbTest {
  protected:
@@ -99,16 +99,16 @@ TEST_F(TypeTest, StoreChecksRefuseWithTheirMessageAndFocus) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     Kies(1);
-    venster->ZetStatus(ci::kStatusWijzigen);
+    venster->ZetStatus(ci_type::kStatusWijzigen);
     g.invullen(*venster);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
-    EXPECT_EQ(venster->Status, ci::kStatusWijzigen);
+    venster->ZetStatus(ci_type::kStatusVerwerken);
+    EXPECT_EQ(venster->Status, ci_type::kStatusWijzigen);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
     EXPECT_EQ(venster->PageControl1->currentWidget(), venster->tab_algemeen);
     EXPECT_EQ(QApplication::focusWidget(), g.veld(*venster));
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_type::kStatusAnnuleren);
     EXPECT_EQ(Type(1)->maxsnlhd, 80) << "niets opgeslagen";
   }
 }
@@ -122,25 +122,25 @@ TEST_F(TypeTest, NetworkIdIsRequiredAndUnique) {
   };
   for (const Geval& g : {Geval{0, "Er is nog geen netwerkid ingevuld!"},
                          Geval{4, "Dit netwerkid komt al voor bij treintype \"Sneltrein\"!"}}) {
-    venster->ZetStatus(ci::kStatusNieuw);
+    venster->ZetStatus(ci_type::kStatusNieuw);
     venster->edi_omschrijving->setText("Stoptrein");
     ASSERT_TRUE(venster->spn_netwerkid->isEnabled()) << "a new type takes its id";
     venster->spn_netwerkid->setValue(g.netwerkid);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwerken);
+    venster->ZetStatus(ci_type::kStatusVerwerken);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
     EXPECT_EQ(QApplication::focusWidget(), venster->spn_netwerkid);
-    venster->ZetStatus(ci::kStatusAnnuleren);
+    venster->ZetStatus(ci_type::kStatusAnnuleren);
   }
   // A stored type keeps its network id.
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   EXPECT_FALSE(venster->spn_netwerkid->isEnabled());
 }
 
 TEST_F(TypeTest, NewTypeShowsDefaultsAndIsThereAfterARestart) {
-  venster->ZetStatus(ci::kStatusNieuw);
+  venster->ZetStatus(ci_type::kStatusNieuw);
   EXPECT_EQ(venster->spn_maxsnlhd->value(), 80);
   EXPECT_EQ(venster->spn_gemsnlhd->value(), 50);
   EXPECT_EQ(venster->spn_minsnlhd->value(), 20);
@@ -155,8 +155,8 @@ TEST_F(TypeTest, NewTypeShowsDefaultsAndIsThereAfterARestart) {
   venster->edi_omschrijving->setText("Stoptrein");
   venster->spn_maxsnlhd->setValue(100);
   venster->mem_info->setPlainText("Alleen overdag\nop lijn 2");
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_type::kStatusBladeren);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Goederen", "Sneltrein", "Stoptrein"}));
   int32_t id = 0;
   for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
@@ -174,9 +174,9 @@ TEST_F(TypeTest, NewTypeShowsDefaultsAndIsThereAfterARestart) {
 }
 
 TEST_F(TypeTest, CancelledNewTypeLeavesNothing) {
-  venster->ZetStatus(ci::kStatusNieuw);
+  venster->ZetStatus(ci_type::kStatusNieuw);
   venster->edi_omschrijving->setText("Weg");
-  venster->ZetStatus(ci::kStatusAnnuleren);
+  venster->ZetStatus(ci_type::kStatusAnnuleren);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Goederen", "Sneltrein"}));
   EXPECT_EQ(u_varfil::LijstType->Count(), 2);
   EXPECT_NE(venster->HuidigRecord, nullptr);
@@ -188,15 +188,15 @@ TEST_F(TypeTest, CopyTakesTheInfoButNoNetworkIdNorLocomotives) {
   const std::vector<std::string> info = {"Intercity"};
   ASSERT_TRUE(U_basis::SchrijfTypeInfo(2, &info));
   Kies(2);
-  venster->ZetStatus(ci::kStatusKopie);
-  ASSERT_EQ(venster->Status, ci::kStatusNieuw);
+  venster->ZetStatus(ci_type::kStatusKopie);
+  ASSERT_EQ(venster->Status, ci_type::kStatusNieuw);
   EXPECT_EQ(venster->spn_netwerkid->value(), 0);
   EXPECT_TRUE(venster->WerkLokken().empty());
   EXPECT_EQ(venster->spn_maxsnlhd->value(), 160);
   EXPECT_EQ(venster->mem_info->toPlainText().toStdString(), "Intercity");
   venster->edi_omschrijving->setText("Sneltrein 2");
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_type::kStatusBladeren);
   const auto* kopie = static_cast<u_varfil::TFileType*>(venster->HuidigRecord);
   ASSERT_NE(kopie, nullptr);
   EXPECT_NE(kopie->id, 2);
@@ -211,7 +211,7 @@ TEST_F(TypeTest, DescriptionSetFromCodeStaysWholeButTypingIsLimited) {
   Kies(2);
   Kies(1);
   EXPECT_EQ(platform::NaarAnsi(venster->edi_omschrijving->text()), lang);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   // Typing: a long text can be shortened but not made longer.
   QLineEdit* veld = venster->edi_omschrijving;
   veld->setCursorPosition(static_cast<int>(lang.size()));
@@ -222,16 +222,16 @@ TEST_F(TypeTest, DescriptionSetFromCodeStaysWholeButTypingIsLimited) {
   QTest::keyClick(veld, Qt::Key_X);
   EXPECT_EQ(veld->text().size(), 98);
   // Stored as it came, untouched by the operator.
-  venster->ZetStatus(ci::kStatusAnnuleren);
-  venster->ZetStatus(ci::kStatusWijzigen);
-  venster->ZetStatus(ci::kStatusVerwerken);
-  ASSERT_EQ(venster->Status, ci::kStatusBladeren);
+  venster->ZetStatus(ci_type::kStatusAnnuleren);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_type::kStatusBladeren);
   Herlees();
   EXPECT_EQ(Type(1)->omschrijving, lang) << "stored whole";
 }
 
 TEST_F(TypeTest, TypingStopsAtTheLimit) {
-  venster->ZetStatus(ci::kStatusNieuw);
+  venster->ZetStatus(ci_type::kStatusNieuw);
   QLineEdit* veld = venster->edi_omschrijving;
   veld->setText(QString(39, 'a'));
   veld->setCursorPosition(39);
@@ -245,9 +245,9 @@ TEST_F(TypeTest, ChangedTypeReachesTheActiveLocomotivesOfIt) {
   u_lok::ZetTreintype(*lok, 1);
   ASSERT_EQ(lok->WachttijdKeren, 10);
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   venster->spn_wtijdkeren->setValue(25);
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
   EXPECT_EQ(lok->WachttijdKeren, 25);
 }
 
@@ -256,7 +256,7 @@ TEST_F(TypeTest, ChangedTypeReachesTheActiveLocomotivesOfIt) {
 TEST_F(TypeTest, TotalisedLocomotivesAreEditedInTheTotalisingViews) {
   u_varia::Uitgebreid = true;
   Kies(2);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   ASSERT_TRUE(venster->chk_totaliseren->isEnabled());
   venster->chk_totaliseren->click();
   ASSERT_EQ(venster->cmb_waarwattonen->count(), 4);
@@ -265,17 +265,17 @@ TEST_F(TypeTest, TotalisedLocomotivesAreEditedInTheTotalisingViews) {
   venster->lst_loko->setCurrentRow(0);
   venster->lst_lokoDblClick();
   EXPECT_EQ(LokRegels(), (std::vector<std::string>{"* Rangeerlok"}));
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
   EXPECT_EQ(Type(2)->lokos, "1");
   EXPECT_TRUE(Type(2)->totaliseren);
 
   // Unchecking falls back to a plain view and empties the list on commit.
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   venster->cmb_waarwattonen->setCurrentIndex(u_f_type::kTotaalAlleenGekoppeld);
   venster->chk_totaliseren->click();
   EXPECT_EQ(venster->cmb_waarwattonen->count(), 2);
   EXPECT_EQ(venster->cmb_waarwattonen->currentIndex(), u_f_type::kAllesAlleenGekoppeld);
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
   EXPECT_EQ(Type(2)->lokos, "");
 }
 
@@ -283,7 +283,7 @@ TEST_F(TypeTest, OverviewDropAddsOnlyWhileEditingATotalisingView) {
   u_varia::Uitgebreid = true;
   Kies(2);
   EXPECT_FALSE(venster->VoegLokToe(1)) << "browsing";
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   venster->chk_totaliseren->click();
   EXPECT_FALSE(venster->VoegLokToe(1)) << "an \"Alles\" view";
   venster->cmb_waarwattonen->setCurrentIndex(u_f_type::kTotaalAlleenGekoppeld);
@@ -352,7 +352,7 @@ TEST_F(TypeTest, DeletionChecksRefuseInTheirOrder) {
     g.zet();
     Kies(1);
     vanger.berichten.clear();
-    venster->ZetStatus(ci::kStatusVerwijderen);
+    venster->ZetStatus(ci_type::kStatusVerwijderen);
     ASSERT_EQ(vanger.berichten.size(), 1u);
     EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
     EXPECT_EQ(vanger.berichten[0].soort, platform::BerichtSoort::Fout);
@@ -370,7 +370,7 @@ TEST_F(TypeTest, DeletionTakesBlockTypeDataPriorityAndDefaultMfxTypeAlong) {
   const std::vector<std::string> info = {"weg"};
   ASSERT_TRUE(U_basis::SchrijfTypeInfo(2, &info));
   Kies(2);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_type::kStatusVerwijderen);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Goederen"}));
   EXPECT_EQ(Type(2), nullptr);
   EXPECT_FALSE(U_basis::LeesTypeInfo(2, nullptr));
@@ -394,7 +394,7 @@ TEST_F(TypeTest, RunRecordThatFellBackOnADeletedTypeTakesAnotherOne) {
   u_lok::ZetTreintype(*lok, 77);
   ASSERT_EQ(lok->Treintype, Type(1));
   Kies(1);
-  venster->ZetStatus(ci::kStatusVerwijderen);
+  venster->ZetStatus(ci_type::kStatusVerwijderen);
   ASSERT_EQ(Type(1), nullptr);
   // It holds a type that still exists (read under ASan: no freed memory).
   ASSERT_EQ(lok->Treintype, Type(2));
@@ -413,7 +413,7 @@ TEST_F(TypeTest, MainWindowOpensTheRegisteredWindowOnARecord) {
   ASSERT_TRUE(mdi->f_type);
   auto* geopend = dynamic_cast<Tf_type*>(mdi->f_type.data());
   ASSERT_NE(geopend, nullptr);
-  EXPECT_EQ(geopend->Status, ci::kStatusWijzigen);
+  EXPECT_EQ(geopend->Status, ci_type::kStatusWijzigen);
   EXPECT_EQ(platform::NaarAnsi(geopend->edi_omschrijving->text()), "Sneltrein");
   EXPECT_EQ(mdi->NetwerkTabel('T'), static_cast<u_f_mdi::Tf_mdi::TNetwerkTabel*>(geopend));
   u_vensterfabriek::WisAlles();
@@ -458,7 +458,7 @@ TEST_F(TypeNetTest, NetworkIdOutsideAByteIsDropped) {
 
 TEST_F(TypeNetTest, RecordBeingEditedIsNotTouchedNorDeletedFromElsewhere) {
   Kies(1);
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   venster->OntvangRecord(Record46(3, 3, "Overschreven", 120));
   EXPECT_EQ(Type(1)->omschrijving, "Goederen");
   EXPECT_EQ(Type(1)->maxsnlhd, 80);
@@ -471,7 +471,7 @@ TEST_F(TypeNetTest, RecordBeingEditedIsNotTouchedNorDeletedFromElsewhere) {
   venster->OntvangRecord(Record46(u_netrec::kNieuweSleutel, 12, "Nieuw"));
   EXPECT_EQ(Regels().size(), 2u);
   EXPECT_EQ(venster->HuidigRecord, Type(1));
-  venster->ZetStatus(ci::kStatusVerwerken);
+  venster->ZetStatus(ci_type::kStatusVerwerken);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Goederen", "Nieuw", "Sneltrein"}));
 }
 
@@ -494,7 +494,7 @@ TEST_F(TypeNetTest, InfoTextRefreshesTheMemoOnlyWhileBrowsing) {
   Kies(1);
   venster->OntvangInfo(u_netrec::CodeerInfo('T', 3, "Van ver"));
   EXPECT_EQ(venster->mem_info->toPlainText().toStdString(), "Van ver");
-  venster->ZetStatus(ci::kStatusWijzigen);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
   venster->mem_info->setPlainText("Eigen");
   venster->OntvangInfo(u_netrec::CodeerInfo('T', 3, "Nog verder"));
   EXPECT_EQ(venster->mem_info->toPlainText().toStdString(), "Eigen");
