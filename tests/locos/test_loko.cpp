@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -361,6 +363,39 @@ TEST_F(LokoTest, FunctionDescriptionRefusesTheSeparatorsAndEditingFollowsTheRule
   venster->but_funcclearClick();
   EXPECT_EQ(venster->GeefFunctieTekst(), "");
   EXPECT_EQ(venster->lst_funcloc->item(1)->text().toStdString(), "2 - N.v.t.");
+}
+
+// ---- The picture ----
+
+TEST_F(LokoTest, PictureIsCopiedIntoItsFolderOrTheFormerOneStays) {
+  testhulp::TijdelijkeMap bron;
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::red);
+  const std::string bestand = bron.Pad() + "br64.bmp";
+  ASSERT_TRUE(beeld.save(QString::fromStdString(bestand)));
+  const std::string oudeDir = u_varia::PlaatjesDir;
+  // A picture folder that does not exist yet is made.
+  u_varia::PlaatjesDir = DbMap() + "plaatjes";
+  venster->KiesPlaatje = [&bestand](const std::string&) { return bestand; };
+  Kies(1);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
+  venster->but_zkimageClick();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(DbMap() + "plaatjes/br64.bmp")));
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusBladeren) << vanger.Teksten();
+  EXPECT_EQ(Loko(1)->picture, "br64.bmp");
+  EXPECT_FALSE(venster->ima_picture->pixmap().isNull());
+  // A folder that cannot be made: said so, and the former picture stays.
+  ASSERT_TRUE(platform::SchrijfBestandVeilig(DbMap() + "bestand", "x"));
+  u_varia::PlaatjesDir = DbMap() + "bestand/plaatjes";
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
+  vanger.berichten.clear();
+  venster->but_zkimageClick();
+  ASSERT_EQ(vanger.berichten.size(), 1u);
+  EXPECT_NE(vanger.berichten[0].tekst.find("Het vorige plaatje blijft behouden."), std::string::npos);
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  EXPECT_EQ(Loko(1)->picture, "br64.bmp");
+  u_varia::PlaatjesDir = oudeDir;
 }
 
 // ---- Deleting ----
