@@ -20,6 +20,12 @@
 #include "u_varia.h"
 #include "veilig.h"
 
+// The main window with the start-up step the editors take part in.
+class LokMdi : public TestMdi {
+ public:
+  using Tf_mdi::MaakOnderhoudVensters;
+};
+
 class LokDbTest : public ::testing::Test {
  protected:
   // Zord: the lines of zord.dba (CR LF added).
@@ -32,7 +38,7 @@ class LokDbTest : public ::testing::Test {
     ASSERT_TRUE(platform::SchrijfBestandVeilig(DbMap() + "zord.dba", inhoud));
     u_varia::IniFile = std::make_unique<platform::TIniFile>(DbMap() + "zorv.ini");
     u_varfil::LeesAlleFiles();
-    mdi = std::make_unique<TestMdi>();
+    mdi = std::make_unique<LokMdi>();
     mdi->MaakMdiArea();
     mdi->resize(1100, 800);
     mdi->show();
@@ -83,7 +89,7 @@ class LokDbTest : public ::testing::Test {
 
   StandaardInstellingen instellingen;
   platform::BerichtVanger vanger;
-  std::unique_ptr<TestMdi> mdi;
+  std::unique_ptr<LokMdi> mdi;
 
  private:
   testhulp::TijdelijkeMap map_;
