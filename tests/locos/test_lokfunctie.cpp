@@ -2,7 +2,10 @@
 // reads it back, the follow-up loops and the limits of a format.
 #include <gtest/gtest.h>
 
+#include "u_lok_functies.h"
 #include "u_lok_rij.h"
+#include "u_systemen.h"
+#include "u_varia.h"
 #include "u_lokfunctie.h"
 
 namespace {
@@ -80,6 +83,18 @@ TEST(LokFunctie, UnknownKeysAreCountedAndFunctionsBeyondTheListsLeftOut) {
   EXPECT_EQ(l.Lok[0].Omschrijving, "Een");
   EXPECT_EQ(l.Stuur[0].Omschrijving, "Cab");
   EXPECT_EQ(lf::SchrijfFuncties(l).find("Acht"), std::string::npos);
+}
+
+TEST(LokFunctie, SelectrixCabCarFunctionsReadBackAsFarAsTheLinesGo) {
+  // One locomotive function, four cab-car lines: what the page offers is
+  // what is read back.
+  lf::TFunctieLijsten l = lf::MaakLijsten(1, 4);
+  ASSERT_EQ(l.Stuur.size(), 4u);
+  const std::string tekst = "d" + E + "0" + E + "0" + E + E + "1" + E + "Vier" + S + "e" + E + "0" + E + "0" + E + E +
+                            "1" + E + "Vijf" + S + "B" + E + "0" + E + "0" + E + E + "1" + E + "Twee";
+  EXPECT_EQ(lf::LeesFuncties(tekst, l), 0);
+  EXPECT_EQ(l.Stuur[3].Omschrijving, "Vier");
+  EXPECT_EQ(lf::SchrijfFuncties(l), "d" + E + "0" + E + "0" + E + E + "1" + E + "Vier" + E + "-1" + E + "0");
 }
 
 TEST(LokFunctie, SeparatorsInADescriptionDoNotSplitTheText) {
@@ -162,6 +177,45 @@ TEST(LokFunctie, FunctionsBeyondTheFormat) {
   EXPECT_EQ(lf::BovenFormaatMelding(1), "Bij het gekozen decodertype is slechts 1 functie beschikbaar!");
   l.Lok[8].Omschrijving = "   ";
   EXPECT_EQ(lf::EersteBovenFormaat(l, 8), -1) << "a blank description is no function";
+}
+
+}  // namespace
+
+namespace {
+
+// The action items of the extended functions as the engine reads them: a
+// "," or "/" code stays in its item, a "$" in a sound name stays in the name.
+TEST(LokFunctieItems, CodesThatLookLikeSeparatorsStayInTheirItem) {
+  struct Geval {
+    const char* naam;
+    std::string tekst;
+    std::vector<std::string> items;
+  };
+  const Geval gevallen[] = {
+      {"gewoon", "1xA1B2,2xA0", {"1xA1B2", "2xA0"}},
+      {"kickstart 12", "1x1,A1,2xA0", {"1x1,A1", "2xA0"}},
+      {"kickstart 15", "1x1/", {"1x1/"}},
+      {"lege items", ",,1xA1,", {"1xA1"}},
+      {"komma als code aan het eind", "1xA,", {"1xA,"}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    EXPECT_EQ(u_lok::SplitsActieItems(g.tekst), g.items);
+  }
+}
+
+TEST(LokFunctieItems, KickstartTwelveReachesTheRunRecord) {
+  const uint8_t oud = u_varia::DigitaalSysteem;
+  u_varia::DigitaalSysteem = u_systemen::kDinamo;
+  u_lok::TLokRij* rij = u_lok::MaakLokRij();
+  // Event 1, kick-start code 32 + 12 = ",".
+  u_lok::LeesFunctieItems(*rij, "5", std::string("1x1,"));
+  EXPECT_EQ(u_lok::GeefUitFunctie(*rij, "5").Gebeurtenissen[0].Kickstart, 12);
+  u_lok::LeesGeluidItems(*rij, "5", "1xtrein$1.wav$40");
+  EXPECT_EQ(u_lok::GeefUitFunctie(*rij, "5").Gebeurtenissen[0].Geluid, "trein$1.wav");
+  EXPECT_EQ(u_lok::GeefUitFunctie(*rij, "5").Gebeurtenissen[0].GeluidKans, 40);
+  u_lok::VernietigLokRij(rij);
+  u_varia::DigitaalSysteem = oud;
 }
 
 }  // namespace
