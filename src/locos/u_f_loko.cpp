@@ -722,15 +722,13 @@ void* Tf_loko::InsertRecord(uint8_t Soort) {
       wdq.Lok[i].Aansturen = true;
     }
     r.func = u_lokfunctie::SchrijfFuncties(wdq);
-  } else if (cmb_stap->count() > 0) {
-    r.stapid = cmb_stap->itemData(0).toString().toStdString();
   }
-  if (!r.stapid.empty()) {
-    StandaardStappen(FormaatStappen(r.stapid), r.minsnlhdvo, r.gemsnlhdvo, r.maxsnlhdvo);
-    r.minsnlhdac = r.minsnlhdvo;
-    r.gemsnlhdac = r.gemsnlhdvo;
-    r.maxsnlhdac = r.maxsnlhdvo;
-  }
+  // The steps follow the step count of the record's format (the system's
+  // own count when it has none).
+  StandaardStappen(FormaatStappen(r.stapid), r.minsnlhdvo, r.gemsnlhdvo, r.maxsnlhdvo);
+  r.minsnlhdac = r.minsnlhdvo;
+  r.gemsnlhdac = r.gemsnlhdvo;
+  r.maxsnlhdac = r.maxsnlhdvo;
   if (u_varia::BlokSysteem) r.lichtaansturen = false;
   return nieuw_.get();
 }
