@@ -1,7 +1,12 @@
 // The locomotive-data windows as the main window makes them: through the
 // register, and in advance at start-up, hidden, so that in network mode the
 // records of the other PCs have a window to go to.
+#include <QListWidget>
+
+#include "ansi.h"
 #include "lokdbhulp.h"
+#include "u_f_loko.h"
+#include "u_f_type.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_lokvensters.h"
 #include "u_varnet.h"
@@ -65,6 +70,25 @@ TEST_F(LokVenstersTest, CreateAllMakesTheHandControllersToo) {
   mdi->MaakOnderhoudVensters();
   EXPECT_TRUE(mdi->ZoekKindWindow("f_hand"));
   EXPECT_FALSE(mdi->ZoekKindWindow("f_drgl")) << "not registered here: logged, not made";
+}
+
+TEST_F(LokVenstersTest, DeletedLocomotiveLeavesTheTrainTypesWhereList) {
+  auto* types = new u_f_type::Tf_type(mdi->MdiArea);
+  mdi->f_type = types;
+  types->ZetLijst(u_varfil::LijstType.get());
+  types->Toon();
+  auto* lokken = new u_f_loko::Tf_loko(mdi->MdiArea);
+  mdi->f_loko = lokken;
+  lokken->ZetLijst(u_varfil::LijstLoko.get());
+  lokken->Toon();
+  QApplication::processEvents();
+  ASSERT_EQ(types->lst_loko->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(types->lst_loko->item(0)->text()), "Rangeerlok");
+  lokken->ZetStatus(u_f_childini::kStatusVerwijderen);
+  ASSERT_EQ(u_varfil::LijstLoko->Count(), 0);
+  // The locomotive window tells the train-type window by message.
+  QApplication::processEvents();
+  EXPECT_EQ(types->lst_loko->count(), 0);
 }
 
 }  // namespace
