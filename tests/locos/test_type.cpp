@@ -251,6 +251,29 @@ TEST_F(TypeTest, ChangedTypeReachesTheActiveLocomotivesOfIt) {
   EXPECT_EQ(lok->WachttijdKeren, 25);
 }
 
+TEST_F(TypeTest, NewRouteChoicesWhileEditingAskToStoreFirst) {
+  Kies(1);
+  venster->ZetStatus(ci_type::kStatusWijzigen);
+  venster->spn_wtijdkeren->setValue(30);
+  vanger.antwoorden = {platform::mrYes};
+  venster->ZetTreinroutes({"Heuvel", "Haven"}, {5, 6});
+  EXPECT_TRUE(vanger.Bevat("Moeten deze nu alsnog worden weggeschreven?"));
+  EXPECT_EQ(venster->Status, ci_type::kStatusBladeren);
+  EXPECT_EQ(Type(1)->wtijdkeren, 30) << "Yes stores";
+  ASSERT_EQ(venster->chk_treinroute->count(), 2);
+  // No throws the edit away; the routes of the type are ticked by id.
+  Type(1)->drgl = "6,9";
+  venster->ZetStatus(ci_type::kStatusWijzigen);
+  venster->spn_wtijdkeren->setValue(40);
+  vanger.antwoorden = {platform::mrNo};
+  venster->ZetTreinroutes({"Heuvel", "Haven", "Berg"}, {5, 6, 7});
+  EXPECT_EQ(Type(1)->wtijdkeren, 30);
+  ASSERT_EQ(venster->chk_treinroute->count(), 3);
+  EXPECT_FALSE(venster->chk_treinroute->IsAangevinkt(0));
+  EXPECT_TRUE(venster->chk_treinroute->IsAangevinkt(1));
+  EXPECT_FALSE(venster->chk_treinroute->IsAangevinkt(2));
+}
+
 // ---- The page "Waar" ----
 
 TEST_F(TypeTest, TotalisedLocomotivesAreEditedInTheTotalisingViews) {
