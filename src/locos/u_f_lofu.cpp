@@ -179,9 +179,9 @@ void Tf_lofu::ToonGegevens() {
   vullen_ = true;
   const TFileLofu* r = Huidig();
   edi_omschrijving->setText(platform::NaarQString(r ? r->omschrijving : std::string()));
-  const bool spec = r && !r->blokken.empty();
-  rbt_spec->setChecked(spec);
-  rbt_all->setChecked(!spec);
+  const bool gespecificeerd = r && !r->blokken.empty();
+  rbt_spec->setChecked(gespecificeerd);
+  rbt_all->setChecked(!gespecificeerd);
   VinkLijst(chk_zetaan, acloIds_, r ? r->zetaan : std::string());
   VinkLijst(chk_zetuit, acloIds_, r ? r->zetuit : std::string());
   VinkLijst(chk_toggle, acloIds_, r ? r->toggle : std::string());
