@@ -5,6 +5,7 @@
 
 #include "ansi.h"
 #include "lokdbhulp.h"
+#include "u_f_hand.h"
 #include "u_f_loko.h"
 #include "u_f_type.h"
 #include "u_f_mdi_netwerk.h"
@@ -70,6 +71,17 @@ TEST_F(LokVenstersTest, CreateAllMakesTheHandControllersToo) {
   mdi->MaakOnderhoudVensters();
   EXPECT_TRUE(mdi->ZoekKindWindow("f_hand"));
   EXPECT_FALSE(mdi->ZoekKindWindow("f_drgl")) << "not registered here: logged, not made";
+}
+
+TEST_F(LokVenstersTest, ShownHandControllerWindowBlocksSettingControllersUp) {
+  EXPECT_TRUE(mdi->MagHandregelaarsInstellen());
+  auto* hand = new u_f_hand::Tf_hand(mdi->MdiArea);
+  hand->ZetLijst(u_varfil::LijstHand.get());
+  hand->Toon();
+  QApplication::processEvents();
+  EXPECT_FALSE(mdi->MagHandregelaarsInstellen());
+  hand->ToonWindow(false);
+  EXPECT_TRUE(mdi->MagHandregelaarsInstellen());
 }
 
 TEST_F(LokVenstersTest, DeletedLocomotiveLeavesTheTrainTypesWhereList) {
