@@ -7,6 +7,7 @@
 #include "u_f_over.h"
 #include "u_f_blbl.h"
 #include "u_f_inst.h"
+#include "u_lokvensters.h"
 #include "u_programma.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   u_f_over::RegistreerOverzicht();
   u_f_blbl::RegistreerBlokDialogen();
   u_f_inst::RegistreerInstellingen();
+  u_lokvensters::RegistreerLokVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

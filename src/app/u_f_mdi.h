@@ -1973,7 +1973,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Opens a help topic in full; there is no help file on this system.
   virtual bool OpenHelpOnderwerp(int Context);
   // The hand-controller window is shown.
-  virtual bool IsHandregelaarWindowGetoond() { return false; }
+  virtual bool IsHandregelaarWindowGetoond();
   // A message to the network server (code, text).
   virtual void StuurNaarServerTekst(uint8_t Code, const std::string& Tekst);
   // The loco overview gets message 1126 too.
@@ -2352,7 +2352,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     // Code 231: sends its information texts; false when it sent nothing.
     virtual bool StuurInfoTeksten() { return false; }
   };
-  virtual TNetwerkTabel* NetwerkTabel(char /*Soort*/) { return nullptr; }
+  // The table window that takes the records of a kind: the open editor when
+  // it takes network records, else none.
+  virtual TNetwerkTabel* NetwerkTabel(char Soort);
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
   virtual bool StuurInfoTekstenVan(int /*Soort*/) { return false; }

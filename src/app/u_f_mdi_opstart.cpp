@@ -76,7 +76,33 @@ void Tf_mdi::MaakVasteVensters() {
     klok->VerbergItem = ma_noklok;
   }
 }
-void Tf_mdi::MaakOnderhoudVensters() { Aanvullen("MaakOnderhoudVensters"); }
+void Tf_mdi::MaakOnderhoudVensters() {
+  // Made in advance, hidden, without their record list (the database gives
+  // it when it is opened); kept when closed. In network mode the first group
+  // is always there: it receives the records of the other PCs.
+  const bool alles = u_varia::GeenMinMem && u_varia::CreateAll;
+  std::vector<std::string> codes;
+  if (alles || u_varia::NetwerkModus) codes = {"loko", "lofu", "type", "stuu", "blav", "spst", "wlbk"};
+  if (u_varia::GeenMinMem && (u_varia::CreateAll || u_varia::StartDrgl)) codes.push_back("drgl");
+  if (alles)
+    for (const char* c : {"dvhe", "bttt", "hand", "hatr"}) codes.push_back(c);
+  const std::pair<const char*, QPointer<u_f_childini::Tf_childini>*> bewaard[] = {
+      {"loko", &f_loko}, {"type", &f_type}, {"stuu", &f_stuu}, {"drgl", &f_drgl}, {"dvhe", &f_dvhe},
+      {"blav", &f_blav}, {"bttt", &f_bttt}, {"wlbk", &f_wlbk}, {"spst", &f_spst}};
+  bool eerste = true;
+  for (const std::string& code : codes) {
+    if (ZoekKindWindow("f_" + code)) continue;
+    if (!eerste) ToonOpstartStap({});
+    eerste = false;
+    u_f_childini::Tf_childini* venster = MaakTabelWindow(code);
+    if (!venster) continue;
+    venster->VrijgevenBijSluiten = false;
+    venster->Getoond = false;
+    venster->Kader()->hide();
+    for (const auto& [naam, plek] : bewaard)
+      if (code == naam) *plek = venster;
+  }
+}
 
 // ---- The main window's position ----
 

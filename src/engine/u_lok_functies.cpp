@@ -190,8 +190,28 @@ TUitFunctie& GeefUitFunctie(TLokRij& Rij, const std::string& Sleutel) {
   return *Rij.FunctieRegels().back().second;
 }
 
+std::vector<std::string> SplitsActieItems(const std::string& Tekst) {
+  // An item is an event character, a second header character and pairs of
+  // a key and its code. A code may be any byte, the "," and "/" of the
+  // kick-start steps 12 and 15 among them: a "," ends an item only where a
+  // key would stand.
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : Tekst) {
+    const bool sleutelPlaats = item.size() < 2 || item.size() % 2 == 0;
+    if (c == ',' && sleutelPlaats) {
+      if (!item.empty()) items.push_back(std::move(item));
+      item.clear();
+      continue;
+    }
+    item += c;
+  }
+  if (!item.empty()) items.push_back(std::move(item));
+  return items;
+}
+
 void LeesFunctieItems(TLokRij& Rij, const std::string& Sleutel, const std::string& Tekst) {
-  for (const std::string& item : veldlezer::SplitsItems(Tekst, ',')) {
+  for (const std::string& item : SplitsActieItems(Tekst)) {
     const int slot = SlotVanItem(Rij, item);
     if (slot == 0) continue;
     for (size_t i = 2; i + 1 < item.size(); i += 2) {
@@ -226,7 +246,8 @@ void LeesGeluidItems(TLokRij& Rij, const std::string& Sleutel, const std::string
     const int slot = SlotVanItem(Rij, item);
     if (slot == 0) continue;
     const std::string rest = item.substr(2);
-    const size_t dollar = rest.find('$');
+    // The chance follows the last "$": a sound file's name may hold one.
+    const size_t dollar = rest.rfind('$');
     const std::optional<int32_t> kans =
         dollar == std::string::npos ? std::nullopt : veldlezer::AlsGetal(rest.substr(dollar + 1));
     if (!kans) {

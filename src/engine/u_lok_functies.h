@@ -8,6 +8,7 @@
 // 6 "Uitgebreid".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "u_lok_rij.h"
 
@@ -35,6 +36,9 @@ void ZetFunctieGewenst(TLokRij& Rij, uint8_t Nummer, bool Stand);
 void LeesFunctieRegels(TLokRij& Rij);
 // The rule entry of a key, created empty when there is none.
 TUitFunctie& GeefUitFunctie(TLokRij& Rij, const std::string& Sleutel);
+// The items of an action list: "," ends an item only where a key stands,
+// so the codes "," and "/" (kick-start steps 12 and 15) stay in their item.
+std::vector<std::string> SplitsActieItems(const std::string& Tekst);
 // The parts of LeesFunctieRegels: one comma list each.
 void LeesFunctieItems(TLokRij& Rij, const std::string& Sleutel, const std::string& Tekst);
 void LeesGeluidItems(TLokRij& Rij, const std::string& Sleutel, const std::string& Tekst);
