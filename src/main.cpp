@@ -7,6 +7,7 @@
 #include "u_f_over.h"
 #include "u_f_blbl.h"
 #include "u_programma.h"
+#include "u_tabelvensters.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   u_f_lory::RegistreerRijwindow();
   u_f_over::RegistreerOverzicht();
   u_f_blbl::RegistreerBlokDialogen();
+  u_tabelvensters::RegistreerTabelVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }
