@@ -16,6 +16,7 @@
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
+#include "u_lok_treintype.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 
@@ -270,7 +271,7 @@ void Tf_btyp::VerwijderRecord() {
     if (mdi_) {
       // The run records forget the type; their stop data are read anew.
       for (u_lok::TLokRij* rij : mdi_->LokRijen)
-        if (rij && rij->LaatsteBloktype == r) rij->LaatsteBloktype = nullptr;
+        if (rij && rij->LaatsteBloktype == r) u_lok::VergeetStopParameters(*rij);
     }
     if (!u_varfil::VerwijderBtyp(r)) return;
   } else if (r && u_varfil::LijstBtyp) {

@@ -246,3 +246,34 @@ TEST_F(VasteRouteVenster, LocomotivesFollowASavedOrDeletedRoute) {
   u_varfil::LeesDvre(id, &terug);
   EXPECT_TRUE(terug.empty());
 }
+
+TEST_F(VasteRouteVenster, TheRowDialogOffersTheChainAndRefusesAnUnknownBlock) {
+  NieuweRoute("Dialoog", {1, 3});
+  std::vector<std::string> aanbod;
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    for (int i = 0; i < d.cmb_bloknr->count(); ++i) aanbod.push_back(platform::NaarAnsi(d.cmb_bloknr->itemText(i)));
+    d.cmb_bloknr->addItem("99");
+    d.cmb_bloknr->setCurrentIndex(d.cmb_bloknr->count() - 1);
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(1);
+  w->but_wijzigClick();
+  EXPECT_EQ(aanbod, (std::vector<std::string>{"2", "3", "4", "1"}));  // the ring from block 1 on
+  EXPECT_TRUE(vanger.Bevat("Ongeldig blok!"));
+  EXPECT_EQ(w->Rijen[1].BlokID, 103);
+
+  // A new row whose dialog is cancelled goes again.
+  w->ToonRijDialoog = [](u_f_dvhe::Tf_dvh1&) { return false; };
+  w->but_nieuwClick();
+  EXPECT_EQ(w->Rijen.size(), 2u);
+}
+
+TEST_F(VasteRouteVenster, TheNetworkListsReachTheEditorWhileItIsShown) {
+  EXPECT_EQ(mdi->NetwerkRouteEditor(), static_cast<u_f_mdi::Tf_mdi::TNetwerkRouteLijsten*>(w.data()));
+  w->VoegNetwerkRegelToe(1, "(Andere) Rondje");
+  EXPECT_EQ(w->lst_netwerkvervolg->count(), 1);
+  w->LeegNetwerkLijst(1);
+  EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
+  w->ToonWindow(false);
+  EXPECT_EQ(mdi->NetwerkRouteEditor(), nullptr);
+}
