@@ -8,6 +8,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include "u_lok.h"
 #include "u_lok_vasteroute.h"
 #include "u_prcfil.h"
+#include "u_sleep.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "veldlezer.h"
@@ -232,6 +236,15 @@ Tf_dvh1::Tf_dvh1(Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   for (QPushButton* b : {but_oke, but_savenext, but_saveprev, annuleer}) knoppen->addWidget(b);
   f->addRow(knoppen);
   connect(but_oke, &QPushButton::clicked, this, [this] {
+    Stap = 0;
+    if (Controleer()) accept();
+  });
+  connect(but_savenext, &QPushButton::clicked, this, [this] {
+    Stap = 1;
+    if (Controleer()) accept();
+  });
+  connect(but_saveprev, &QPushButton::clicked, this, [this] {
+    Stap = -1;
     if (Controleer()) accept();
   });
   connect(annuleer, &QPushButton::clicked, this, &QDialog::reject);
@@ -550,6 +563,95 @@ Tf_dvhe::Tf_dvhe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi)
     lst_netwerkvervolg->clear();
     if (v >= 1 && mdi_) mdi_->VraagNetwerkVervolg(static_cast<uint16_t>(v), 1);
   });
+  MaakMenus();
+  for (QWidget* w : std::initializer_list<QWidget*>{lst_blokken->viewport(), cmb_blokidstart, lst_schakel->viewport()}) {
+    w->setAcceptDrops(true);
+    w->installEventFilter(this);
+  }
+  lst_schakel->installEventFilter(this);
+}
+
+void Tf_dvhe::MaakMenus() {
+  lst_blokken->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lst_blokken, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (!Bewerken()) return;
+    QMenu menu(this);
+    QAction* selecteer = menu.addAction(NaarQString("Selecteer"));
+    selecteer->setCheckable(true);
+    selecteer->setChecked(MeerdereKiezen);
+    QAction* kopieer = menu.addAction(NaarQString("Kopieer"));
+    QAction* plak = menu.addAction(NaarQString("Plak"));
+    kopieer->setEnabled(MeerdereKiezen && !lst_blokken->selectedItems().isEmpty() && KopieBuffer.empty());
+    plak->setEnabled(!KopieBuffer.empty());
+    QPointer<Tf_dvhe> zelf(this);
+    QAction* keuze = menu.exec(lst_blokken->viewport()->mapToGlobal(p));
+    if (!zelf || !keuze) return;
+    if (keuze == selecteer) SelecteerClick();
+    if (keuze == kopieer) KopieerClick();
+    if (keuze == plak) PlakClick();
+  });
+  lst_schakel->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lst_schakel, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (!Bewerken() || lst_schakel->currentRow() < 0) return;
+    QMenu menu(this);
+    QAction* wijzig = menu.addAction(NaarQString("Wijzig geselecteerde regel"));
+    QAction* verwijder = menu.addAction(NaarQString("Verwijder geselecteerde regel"));
+    QMenu* wanneer = menu.addMenu(NaarQString("Wanneer actie uit te voeren"));
+    wanneer->setEnabled(rbt_blok->isChecked());
+    const char* momenten[] = {"Binnenkomst", "Gestopt", "Gaat weer rijden (gewenst)", "Gaat weer rijden (werkelijk)",
+                              "Minder dan .. seconde stoptijd", "Mag vertrekken"};
+    const auto acties = u_dvhschakel::Lees(SchakelTekst());
+    const int regel = lst_schakel->currentRow();
+    const char huidig = regel < static_cast<int>(acties.size()) && !acties[static_cast<size_t>(regel)].Sleutel.empty()
+                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(acties[static_cast<size_t>(regel)].Sleutel[0])))
+                            : '\0';
+    std::vector<QAction*> moment;
+    for (int i = 0; i < 6; ++i) {
+      moment.push_back(wanneer->addAction(NaarQString(momenten[i])));
+      moment.back()->setCheckable(true);
+      moment.back()->setChecked(u_dvhschakel::kMomenten[i] == huidig);
+    }
+    QPointer<Tf_dvhe> zelf(this);
+    QAction* keuze = menu.exec(lst_schakel->viewport()->mapToGlobal(p));
+    if (!zelf || !keuze) return;
+    if (keuze == wijzig) lst_schakelDblClick();
+    if (keuze == verwijder) VerwijderSchakelRegel();
+    for (int i = 0; i < 6; ++i)
+      if (keuze == moment[static_cast<size_t>(i)]) ZetSchakelMoment(u_dvhschakel::kMomenten[i]);
+  });
+}
+
+bool Tf_dvhe::eventFilter(QObject* o, QEvent* e) {
+  if (o == lst_schakel && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+    VerwijderSchakelRegel();
+    return true;
+  }
+  return SleepOp(o, e) || Tf_childini::eventFilter(o, e);
+}
+
+bool Tf_dvhe::SleepOp(QObject* o, QEvent* e) {
+  const bool rijen = o == lst_blokken->viewport(), richting = o == cmb_blokidstart,
+             schakel = o == lst_schakel->viewport();
+  if ((rijen || richting || schakel) &&
+      (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
+    auto* d = static_cast<QDropEvent*>(e);
+    const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
+    const bool blok = s.Bron == u_sleep::TSleepBron::Blok;
+    const bool mag = Bewerken() && blok && (!schakel || rbt_start->isChecked() || lst_blokken->currentRow() >= 0);
+    if (!mag) {
+      d->ignore();
+      return true;
+    }
+    d->acceptProposedAction();
+    if (e->type() == QEvent::Drop) {
+      // The block is looked up again by its id: it may have gone meanwhile.
+      if (rijen) BlokOpRijen(s.Id);
+      if (richting) BlokOpRichting(s.Id);
+      if (schakel) ObjectOpSchakel(true, s.Id);
+    }
+    return true;
+  }
+  return false;
 }
 
 Tf_dvhe::~Tf_dvhe() = default;
@@ -1036,6 +1138,7 @@ void Tf_dvhe::but_wijzigClick() {
   if (i < 0 || i >= static_cast<int>(Rijen.size())) return;
   if (!dvh1_) dvh1_ = std::make_unique<Tf_dvh1>(this);
   for (;;) {
+    dvh1_->Stap = 0;
     dvh1_->Laad(Rijen[static_cast<size_t>(i)], u_dvhregels::AanbodVoorRegel(*graaf_, RouteVoorRegels(), i + 1));
     dvh1_->but_savenext->setEnabled(i + 1 < static_cast<int>(Rijen.size()));
     dvh1_->but_saveprev->setEnabled(i > 0);
@@ -1050,10 +1153,18 @@ void Tf_dvhe::but_wijzigClick() {
       break;
     }
     u_varfil::TFileDvre rij = Rijen[static_cast<size_t>(i)];
-    if (!dvh1_->Lees(rij)) break;
-    Rijen[static_cast<size_t>(i)] = rij;
-    if (auto* item = lst_blokken->item(i)) item->setText(QString::number(BlokNummer(rij.BlokID)));
-    break;
+    const bool gelezen = dvh1_->Lees(rij);
+    if (gelezen) {
+      Rijen[static_cast<size_t>(i)] = rij;
+      if (auto* item = lst_blokken->item(i)) item->setText(QString::number(BlokNummer(rij.BlokID)));
+    }
+    // "OK+Volgende" / "OK+Vorige": on to the next or previous row; the dialog
+    // stays on a row whose block was refused.
+    const int volgend = i + (gelezen ? dvh1_->Stap : 0);
+    if (dvh1_->Stap == 0 || volgend < 0 || volgend >= static_cast<int>(Rijen.size())) break;
+    RijIsNieuw = false;
+    i = volgend;
+    lst_blokken->setCurrentRow(i);
   }
   RijIsNieuw = false;
   if (i <= 1) BerekenAlternatieven();

@@ -69,6 +69,8 @@ class Tf_dvh1 : public QDialog {
   QPushButton* but_oke = nullptr;
   QPushButton* but_savenext = nullptr;
   QPushButton* but_saveprev = nullptr;
+  // After OK: 0, or +1 / -1 when "OK+Volgende" / "OK+Vorige" closed it.
+  int Stap = 0;
 
   // Loads a row with the blocks offered for it.
   void Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& Aanbod);
@@ -206,14 +208,22 @@ class Tf_dvhe : public u_f_childini::Tf_childini, public u_f_mdi::Tf_mdi::TNetwe
   int OpgeslagenNetwerkId() const override;
   int GevraagdNetwerkId() const override;
 
+  // A drag over or a drop on the rows (lst_blokken's viewport), the
+  // direction block or the switching actions; false for other targets.
+  bool SleepOp(QObject* Doel, QEvent* e);
+
   // Refreshes the row dialog's choices after the train types changed.
   void VernieuwKeuzes();
 
  protected:
   bool event(QEvent* e) override;
+  // Blocks dragged from the live diagram onto the rows, the direction block
+  // or the switching actions.
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void ZetRegels();
+  void MaakMenus();
   void ZetKnoppen();
   void VulBlokken();
   void VulLokken();

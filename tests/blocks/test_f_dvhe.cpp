@@ -17,6 +17,8 @@
 #include "u_f_dvhe.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil.h"
+#include "u_sleep.h"
+#include <QDropEvent>
 #include "veilig.h"
 
 using u_f_dvhe::Tf_dvhe;
@@ -276,4 +278,28 @@ TEST_F(VasteRouteVenster, TheNetworkListsReachTheEditorWhileItIsShown) {
   EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
   w->ToonWindow(false);
   EXPECT_EQ(mdi->NetwerkRouteEditor(), nullptr);
+}
+
+TEST_F(VasteRouteVenster, OkAndNextWalksTheRowsAndBlocksDropFromTheDiagram) {
+  NieuweRoute("Volgende", {1, 3});
+  std::vector<int> gezien;
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    gezien.push_back(d.cmb_bloknr->currentText().toInt());
+    d.Stap = gezien.size() < 2 ? 1 : 0;  // "OK+Volgende" once, then "OK"
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(0);
+  w->but_wijzigClick();
+  EXPECT_EQ(gezien, (std::vector<int>{1, 3}));
+  EXPECT_EQ(w->lst_blokken->currentRow(), 1);
+
+  // A block dragged from the diagram onto the rows is a new row; a block
+  // that is gone is not. (The events go to the window's handler: the
+  // application does not route drags to a hidden window.)
+  for (int32_t id : {104, 999}) {
+    auto mime = u_sleep::MaakMime({u_sleep::TSleepBron::Blok, id});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(w->SleepOp(w->lst_blokken->viewport(), &drop));
+  }
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 3, 4}));
 }
