@@ -303,3 +303,25 @@ TEST_F(VasteRouteVenster, OkAndNextWalksTheRowsAndBlocksDropFromTheDiagram) {
   }
   EXPECT_EQ(Blokken(), (std::vector<int>{1, 3, 4}));
 }
+
+TEST_F(VasteRouteVenster, DrivingWindowsRefillAndLocosNotAllowedDropTheRoute) {
+  struct Venster : u_f_mdi::TRijwindow {
+    explicit Venster(QWidget* p) : TRijwindow(p) {}
+    void VulVasteRoutes() override { ++gevuld; }
+    int gevuld = 0;
+  };
+  Venster venster(nullptr);
+  mdi->Rijwindows.push_back(&venster);
+  NieuweRoute("Voor Arend", {1});
+  ASSERT_TRUE(Verwerk());
+  EXPECT_EQ(venster.gevuld, 1);
+  mdi->Rijwindows.erase(std::find(mdi->Rijwindows.begin(), mdi->Rijwindows.end(), &venster));
+
+  u_varfil::TFileDvhe* r = w->Route();
+  Arend()->VasteTreinroutes().push_back({std::to_string(r->id), r});
+  // Only for locomotive 99 now: Arend (1) is not in the new list.
+  r->vooralle = false;
+  r->alleenvoor = "99";
+  mdi->BijwerkenVasteRouteLokken(r, "1,99");
+  EXPECT_TRUE(Arend()->VasteTreinroutes().empty());
+}
