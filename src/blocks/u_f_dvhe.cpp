@@ -31,6 +31,8 @@
 #include "u_lok.h"
 #include "u_lok_vasteroute.h"
 #include "u_prcfil.h"
+#include "u_bztvar.h"
+#include "u_f_blkbzt.h"
 #include "u_sleep.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -228,6 +230,21 @@ Tf_dvh1::Tf_dvh1(Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   spn_kd_stap->setRange(1, 31);
   f->addRow(NaarQString("&Tijd Kadee"), spn_kd_tijd);
   f->addRow(NaarQString("Sta&p"), spn_kd_stap);
+  cmb_altstop = Met(new QComboBox(this), "cmb_altstop", 0);
+  cmb_altstop->addItem(NaarQString("N.v.t."));
+  for (int i = 1; i <= 10; ++i) cmb_altstop->addItem(QString::number(i));
+  if (u_varia::Uitgebreid) cmb_altstop->addItem(NaarQString("Anders"));
+  f->addRow(NaarQString("Alternatieve stopplaats"), cmb_altstop);
+  ced_altbztpunten = Met(new QLineEdit(this), "ced_altbztpunten", 0);
+  ced_altbztpunten->setReadOnly(true);
+  but_altbztpunten = new QPushButton(NaarQString("..."), this);
+  auto* punten = new QHBoxLayout;
+  punten->addWidget(ced_altbztpunten);
+  punten->addWidget(but_altbztpunten);
+  f->addRow(NaarQString("Afwijkende bezetmelder"), punten);
+  ToonPuntenDialoog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
+  connect(cmb_altstop, &QComboBox::currentIndexChanged, this, [this] { cmb_altstopChange(); });
+  connect(but_altbztpunten, &QPushButton::clicked, this, [this] { but_altbztpuntenClick(); });
   but_oke = new QPushButton(NaarQString("OK"), this);
   but_savenext = new QPushButton(NaarQString("OK+Volgende"), this);
   but_saveprev = new QPushButton(NaarQString("OK+Vorige"), this);
@@ -303,6 +320,8 @@ void Tf_dvh1::Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& A
   spn_kd_tijd->setValue(Rij.KadeeTijd / 1000.0);
   spn_kd_stap->setValue(std::max<int>(1, Rij.KadeeStap));
   spn_kd_stap->setEnabled(Rij.KadeeTijd != 0);
+  AltPunten = Rij.AlternatieveBezetmelders;
+  cmb_altstop->setCurrentIndex(Rij.AlternatieveStopplaats < cmb_altstop->count() ? Rij.AlternatieveStopplaats : 0);
   // The stored alternatives are ticked and come first, in their order.
   const std::vector<int32_t> alt = u_dvhregels::IdsVan(Rij.AlternatieveBlokken);
   for (auto it = alt.rbegin(); it != alt.rend(); ++it) {
@@ -313,7 +332,41 @@ void Tf_dvh1::Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& A
     chk_blokalt->insertItem(0, item);
   }
   laden_ = false;
+  cmb_altstopChange();
   cmb_rijgedragChange();
+}
+
+void Tf_dvh1::cmb_altstopChange() {
+  const bool anders = cmb_altstop->currentIndex() == 11;
+  // Leaving "Anders" drops the points.
+  if (!anders) AltPunten.clear();
+  std::string tekst;
+  if (anders && !AltPunten.empty()) u_bztvar::GeefBezetPuntenTekst(AltPunten, tekst);
+  ced_altbztpunten->setText(NaarQString(tekst));
+  ced_altbztpunten->setEnabled(anders);
+  but_altbztpunten->setEnabled(anders);
+}
+
+void Tf_dvh1::but_altbztpuntenClick() {
+  u_bztpunten::TOpties opties;
+  opties.Uitgebreid = u_varia::Uitgebreid;
+  opties.Virtueel = u_varia::OhBlkVirtueel;
+  opties.WdqDatabase = u_varia::IsWdqDatabase;
+  opties.NaarTekst = [](int n) { return u_prcfil::BezetNaarString(n); };
+  opties.NaarNummer = [](const std::string& t) {
+    try {
+      return u_prcfil::BezetNaarNummer(t);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  };
+  u_f_blkbzt::Tf_blkbzt d(this, opties);
+  d.LeesPunten(AltPunten);
+  d.ZetTitel(" blok " + NaarAnsi(cmb_bloknr->currentText()));
+  QPointer<Tf_dvh1> zelf(this);
+  if (!ToonPuntenDialoog(d) || !zelf) return;
+  AltPunten = d.GeefPunten();
+  cmb_altstopChange();
 }
 
 void Tf_dvh1::cmb_bloknrChange() {
@@ -345,6 +398,8 @@ void Tf_dvh1::cmb_rijgedragChange() {
   const bool stop = u_dvhregels::IsStoppend(nieuw);
   chk_extravoorrang->setEnabled(stop);
   if (!stop) chk_extravoorrang->setChecked(false);
+  cmb_altstop->setEnabled(stop);
+  if (!stop) cmb_altstop->setCurrentIndex(0);
   const bool vrij = nieuw == 0 || nieuw == 6 || nieuw == 255;
   chk_reserveerlaat->setEnabled(vrij);
   if (!vrij) chk_reserveerlaat->setChecked(false);
@@ -361,8 +416,8 @@ std::string Tf_dvh1::Fout() const {
   k.AlternatievenGekozen = false;
   for (int i = 0; i < chk_blokalt->count(); ++i)
     k.AlternatievenGekozen = k.AlternatievenGekozen || chk_blokalt->item(i)->checkState() == Qt::Checked;
-  k.AlternatieveStopplaats = rij_.AlternatieveStopplaats;
-  k.AlternatievePuntenTekst = rij_.AlternatieveBezetmelders;
+  k.AlternatieveStopplaats = static_cast<uint8_t>(std::max(0, cmb_altstop->currentIndex()));
+  k.AlternatievePuntenTekst = NaarAnsi(ced_altbztpunten->text());
   k.KadeeTijd = static_cast<int>(std::lround(spn_kd_tijd->value() * 1000));
   k.WijzigTreintype = cmb_treintype->currentData().toInt();
   k.TreinlengteActie = rij_.TreinlengteActie;
@@ -417,6 +472,8 @@ bool Tf_dvh1::Lees(u_varfil::TFileDvre& Rij) {
   r.Ontkoppelen = static_cast<uint8_t>(std::max(0, cmb_ontkoppel->currentIndex()));
   r.KadeeTijd = static_cast<uint16_t>(std::lround(spn_kd_tijd->value() * 1000));
   r.KadeeStap = static_cast<uint8_t>(r.KadeeTijd ? spn_kd_stap->value() : 1);
+  r.AlternatieveStopplaats = static_cast<uint8_t>(std::max(0, cmb_altstop->currentIndex()));
+  r.AlternatieveBezetmelders = r.AlternatieveStopplaats == 11 ? AltPunten : std::string();
   if (!u_dvhregels::IsStoppend(r.Rijgedrag)) {
     r.AlternatieveStopplaats = 0;
     r.NegeerDoorrijden = false;

@@ -66,6 +66,15 @@ class Tf_dvh1 : public QDialog {
   QComboBox* cmb_ontkoppel = nullptr;
   QDoubleSpinBox* spn_kd_tijd = nullptr;
   QSpinBox* spn_kd_stap = nullptr;
+  QComboBox* cmb_altstop = nullptr;         // "Alternatieve stopplaats"
+  QLineEdit* ced_altbztpunten = nullptr;    // "Afwijkende bezetmelder" (shown only)
+  QPushButton* but_altbztpunten = nullptr;  // opens the occupancy points editor
+  // The points of "Anders" while the dialog is open.
+  std::string AltPunten;
+  // Shows the points editor modally; true on OK (tests answer it).
+  std::function<bool(QDialog&)> ToonPuntenDialoog;
+  void but_altbztpuntenClick();
+  void cmb_altstopChange();
   QPushButton* but_oke = nullptr;
   QPushButton* but_savenext = nullptr;
   QPushButton* but_saveprev = nullptr;

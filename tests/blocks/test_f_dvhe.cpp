@@ -14,6 +14,7 @@
 #include "../app/ringmodel.h"
 #include "tabelmdi.h"
 #include "ansi.h"
+#include "u_f_blkbzt.h"
 #include "u_f_dvhe.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil.h"
@@ -324,4 +325,30 @@ TEST_F(VasteRouteVenster, DrivingWindowsRefillAndLocosNotAllowedDropTheRoute) {
   r->alleenvoor = "99";
   mdi->BijwerkenVasteRouteLokken(r, "1,99");
   EXPECT_TRUE(Arend()->VasteTreinroutes().empty());
+}
+
+TEST_F(VasteRouteVenster, AnotherStopPlaceTakesItsPointsFromThePointsEditor) {
+  const bool uitgebreid = u_varia::Uitgebreid;
+  u_varia::Uitgebreid = true;
+  NieuweRoute("Anders", {1});
+  w->Rijen[0].Rijgedrag = 2;
+  std::string zonderPunten, metPunten = "?";
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    d.cmb_altstop->setCurrentIndex(11);  // "Anders"
+    zonderPunten = d.Fout();
+    d.ToonPuntenDialoog = [](QDialog& p) {
+      static_cast<u_f_blkbzt::Tf_blkbzt&>(p).LeesPunten("AA@121#0#0#0#0");
+      return true;
+    };
+    d.but_altbztpuntenClick();
+    metPunten = d.Fout();
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(0);
+  w->but_wijzigClick();
+  u_varia::Uitgebreid = uitgebreid;
+  EXPECT_EQ(zonderPunten, "Er zijn nog geen alternatieve bezetmeldpunten opgegeven!");
+  EXPECT_EQ(metPunten, "");
+  EXPECT_EQ(w->Rijen[0].AlternatieveStopplaats, 11);
+  EXPECT_EQ(w->Rijen[0].AlternatieveBezetmelders.rfind("AA\xFF\xFF@", 0), 0u) << w->Rijen[0].AlternatieveBezetmelders;
 }
