@@ -1109,8 +1109,8 @@ void Tf_dvhe::VerwerkRecord() {
   const std::string oudeLokken = oudeLokken_;
   Tf_childini::VerwerkRecord();
   if (!mdi_) return;
-  // The engine's data of the route describe the old rows.
-  u_lok::VergeetVasteRoute(r->id);
+  // The engine's prepared data of the route describe the old rows.
+  if (u_lok::GeefVasteRouteCache(r->id)) u_lok::BereidVasteTreinrouteVoor(r);
   if (zelfdeVolgorde || eindactie == 2) mdi_->HerlaadVasteRouteInLokken(r, volgorde);
   if (oudeLokken != r->alleenvoor) mdi_->BijwerkenVasteRouteLokken(r, oudeLokken);
   mdi_->VulVasteRoutesRijwindows(netwerkAnders);
