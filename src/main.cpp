@@ -9,6 +9,7 @@
 #include "u_f_inst.h"
 #include "u_lokvensters.h"
 #include "u_programma.h"
+#include "u_tabelvensters.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   u_f_blbl::RegistreerBlokDialogen();
   u_f_inst::RegistreerInstellingen();
   u_lokvensters::RegistreerLokVensters();
+  u_tabelvensters::RegistreerTabelVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -141,6 +141,8 @@ class TRijwindow : public QWidget {
   // ==== Driving window (u_f_lory) ====
   // Refreshes what the window shows of its locomotive (the 250 ms timer).
   virtual void VerversGegevens() {}
+  // Refills its fixed-route list from table DVHE.
+  virtual void VulVasteRoutes() {}
   // ==== end driving window ====
 };
 
@@ -2272,6 +2274,20 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Network code 97: the route was ticked (Vlag non-zero) or unticked for
   // the locomotive with that address.
   void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override;
+  // After the fixed-route editor saved or deleted a route: every driving
+  // window refills its fixed-route list; with Netwerk the route list goes to
+  // the server again (90, 91 per route with a network id, 92).
+  void VulVasteRoutesRijwindows(bool Netwerk);
+  void StuurVasteTreinroutes();
+  // A deleted route: every active locomotive drops it; its prepared data and
+  // block claims go.
+  void VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route);
+  // The route's locomotive list changed (OudeLokken: the list before):
+  // locomotives no longer allowed drop it.
+  void BijwerkenVasteRouteLokken(u_varfil::TFileDvhe* Route, const std::string& OudeLokken);
+  // A saved route is prepared again and reloaded into every active locomotive
+  // running it whose sequence equals Handtekening, or when it repeats.
+  void HerlaadVasteRouteInLokken(u_varfil::TFileDvhe* Route, const std::string& Handtekening);
   // Code 97 received: the route joins or leaves the locomotive's list.
   void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan);
   // The logical action is true for Ms milliseconds (a pulse).
@@ -2408,7 +2424,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     virtual int OpgeslagenNetwerkId() const = 0;
     virtual int GevraagdNetwerkId() const = 0;
   };
-  virtual TNetwerkRouteLijsten* NetwerkRouteEditor() { return nullptr; }
+  // The fixed-route editor while it is shown; nullptr otherwise.
+  virtual TNetwerkRouteLijsten* NetwerkRouteEditor();
   // Resynchronisation step 3: code 80 for every network signal in a block.
   void MeldNetwerkSeinen();
   // Code 12: the network blocks (while the server is active) and, in

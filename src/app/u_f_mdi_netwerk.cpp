@@ -240,13 +240,7 @@ void Tf_mdi::NetwerkHersynchroniseren() {
     if (b && b->Netwerk) StuurNaarServer(10, u_varnet::CodeerWoord(b->Id) + u_varnet::CodeerWoord(b->Nummer));
   MeldNetwerkSeinen();
   StuurNaarServer(11, "");
-  StuurNaarServer(90, "");
-  if (u_varfil::LijstDvhe)
-    for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i) {
-      const u_varfil::TFileDvhe* r = u_varfil::LijstDvhe->Records(i);
-      if (r->netwerkid != 0) StuurNaarServer(91, u_varnet::CodeerWoord(r->netwerkid) + r->omschrijving);
-    }
-  StuurNaarServer(92, "");
+  StuurVasteTreinroutes();
   StuurNaarServer(15, std::string(1, IsNietRijden() ? '\x01' : '\x00'));
 }
 

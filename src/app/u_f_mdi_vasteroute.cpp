@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
+#include "u_lok_vasteroute.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -114,6 +116,61 @@ void Tf_mdi::VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan)
   if (!Aan && it != routes.end()) routes.erase(it);
   u_lok::SchrijfVasteTreinroutes(*lok, nullptr);
   lok->FunctiesGewijzigd = true;
+}
+
+// ---- Keeping the locomotives in step with the route editor ----
+
+void Tf_mdi::StuurVasteTreinroutes() {
+  StuurNaarServer(90, "");
+  if (u_varfil::LijstDvhe)
+    for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i) {
+      const u_varfil::TFileDvhe* r = u_varfil::LijstDvhe->Records(i);
+      if (r && r->netwerkid != 0) StuurNaarServer(91, u_varnet::CodeerWoord(r->netwerkid) + r->omschrijving);
+    }
+  StuurNaarServer(92, "");
+}
+
+void Tf_mdi::VulVasteRoutesRijwindows(bool Netwerk) {
+  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
+    if (w) w->VulVasteRoutes();
+  if (Netwerk && ServerActief) StuurVasteTreinroutes();
+}
+
+void Tf_mdi::VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route) {
+  if (!Route) return;
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
+    if (r) u_lok::VerwijderVasteTreinroute(*r, Route);
+  u_lok::VergeetVasteRoute(Route->id);
+  VerwijderVasteRouteBlokken(Route->id);
+}
+
+void Tf_mdi::BijwerkenVasteRouteLokken(u_varfil::TFileDvhe* Route, const std::string& OudeLokken) {
+  if (!Route || Route->vooralle) return;
+  auto bevat = [](const std::string& Lijst, int32_t Id) {
+    for (const std::string& s : veldlezer::SplitsItems(Lijst, ','))
+      if (veldlezer::AlsGetal(s) == Id) return true;
+    return false;
+  };
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen)) {
+    if (!r || bevat(Route->alleenvoor, r->LokId)) continue;
+    if (OudeLokken.empty() || bevat(OudeLokken, r->LokId)) u_lok::VerwijderVasteTreinroute(*r, Route);
+  }
+}
+
+void Tf_mdi::HerlaadVasteRouteInLokken(u_varfil::TFileDvhe* Route, const std::string& Handtekening) {
+  if (!Route) return;
+  // The prepared blocks describe the old rows: prepare the route anew.
+  if (u_lok::GeefVasteRouteCache(Route->id)) u_lok::BereidVasteTreinrouteVoor(Route);
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen)) {
+    if (!r || r->VasteRoute != Route) continue;
+    if (r->VasteRouteHandtekening == Handtekening || Route->eindactie == 2)
+      u_lok::LeesVasteTreinroute(*r, false, false, Handtekening);
+  }
+}
+
+Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {
+  if (!f_dvhe || !f_dvhe->Getoond) return nullptr;
+  return dynamic_cast<TNetwerkRouteLijsten*>(f_dvhe.data());
 }
 
 void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {

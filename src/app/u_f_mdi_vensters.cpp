@@ -215,8 +215,17 @@ void Tf_mdi::ToonBlokAanvulling(int32_t Id, bool /*Vlag*/) {
   OpenTabelRecord(f_blav, "blav", "aanvulling blokgegevens", true, "", LijstVan(u_varfil::LijstBlav), Id);
 }
 
-void Tf_mdi::ToonBtttRecord(int32_t /*Treintype*/, int32_t /*Bloktype*/) {
-  SchrijfLog(64, "ToonBtttRecord: aanvullen!");
+void Tf_mdi::ToonBtttRecord(int32_t Treintype, int32_t Bloktype) {
+  if (!f_bttt) {
+    if (!ControleerBronnen(15, "gegevens trein- / bloktype")) return;
+    AanvullenBttt();
+    u_f_childini::Tf_childini* nieuw = MaakTabelWindow("bttt");
+    if (!nieuw) return;
+    f_bttt = nieuw;
+    nieuw->VrijgevenBijSluiten = !(u_varia::GeenMinMem && u_varia::CreateAll);
+    nieuw->ZetLijst(LijstVan(u_varfil::LijstType));
+  }
+  if (f_bttt) platform::SendMessage(f_bttt, u_vensterfabriek::WM_ToonCombinatie, Treintype, Bloktype);
 }
 
 void Tf_mdi::ToonLogboek(::Wissels::TWisselBasis* /*Object*/) { SchrijfLog(64, "ToonLogboek: aanvullen!"); }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "wm.h"
+
 namespace u_f_child {
 class Tf_child;
 }
@@ -20,6 +22,10 @@ class Tf_mdi;
 }
 
 namespace u_vensterfabriek {
+
+// Sent to the table window "bttt": show the pair of train type (WParam) and
+// block type (LParam).
+constexpr int WM_ToonCombinatie = platform::WM_USER + 0x7A;
 
 // Makes the child window of a name part ("loac", "stat", ...) in the main
 // window's area; nullptr when it cannot be made.

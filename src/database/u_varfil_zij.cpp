@@ -132,8 +132,8 @@ std::string DvreRegel(const TFileDvre& s) {
 }
 
 // Older forms of the switching actions: pairs (no marker) or triples (marker
-// 130) become groups of four values, each value followed by ",", the groups
-// separated by a further ",".
+// 130) become the flat list of four values per action that the route editor
+// and the engine read: a,b gives a,b,0,"" and a,b,c gives a,b,c,"".
 std::string GroepenVan(std::string_view tekst, size_t grootte) {
   std::vector<std::string> items = veldlezer::SplitsItems(tekst, ',');
   if (!items.empty() && items.back().empty() && !tekst.empty() && tekst.back() == ',') items.pop_back();
@@ -142,7 +142,6 @@ std::string GroepenVan(std::string_view tekst, size_t grootte) {
     if (!uit.empty()) uit += ',';
     uit += items[i] + "," + items[i + 1] + ",";
     uit += (grootte == 3 ? items[i + 2] : std::string("0")) + ",";
-    uit += ",";
   }
   return uit;
 }

@@ -181,4 +181,6 @@ void VoegLokAanTypeToe(u_varfil::TFileType* Type, u_varfil::TFileLoko* Loko) {
   if (mdi) mdi->BijwerkenTreintypeLokken(Type);
 }
 
+void VergeetStopParameters(TLokRij& Rij) { Rij.LaatsteBloktype = nullptr; }
+
 }  // namespace u_lok

@@ -15,6 +15,9 @@ namespace u_lok {
 // routes. An unknown id falls back to the first train type; without any
 // train type the speeds are 0 and no routes apply.
 void ZetTreintype(TLokRij& Rij, int32_t Id);
+// The stop data of the next block are read anew from the pair of train type
+// and block type (they were changed or a block type went).
+void VergeetStopParameters(TLokRij& Rij);
 // Changes the locomotive record's train type to Id (written) and applies it;
 // nothing while the locomotive editor edits this locomotive or when the type
 // or the record does not exist.

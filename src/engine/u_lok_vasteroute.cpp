@@ -264,6 +264,8 @@ const TVasteRouteCache* GeefVasteRouteCache(int32_t RouteId) {
 
 void VergeetVasteRoutes() { Caches().clear(); }
 
+void VergeetVasteRoute(int32_t RouteId) { Caches().erase(RouteId); }
+
 void VoerActiesUit(TLokRij& Rij, const std::string& Sleutel, int Merk, bool Vlag) {
   TBlok* huidig = Rij.HuidigBlok;
   if (!huidig) return;

@@ -47,6 +47,8 @@ bool BereidVasteTreinrouteVoor(u_varfil::TFileDvhe* Route);
 const TVasteRouteCache* GeefVasteRouteCache(int32_t RouteId);
 // Forgets every prepared route (the model they name is rebuilt or closed).
 void VergeetVasteRoutes();
+// Forgets one prepared route (it was changed or deleted).
+void VergeetVasteRoute(int32_t RouteId);
 
 // Carries out the pending actions due in the current block under Sleutel
 // ("B" entering, "s" put in the block by the route, "E" departing); for "E"

@@ -96,8 +96,8 @@ TEST_F(ZijBestanden, DvreRepairsOlderFormsWhileReading) {
   EXPECT_EQ(o1.VerderAls, "*1,B4,B5");
   EXPECT_TRUE(o1.InrijBezet);
   EXPECT_EQ(o1.Inrijden, 1);
-  EXPECT_EQ(LijstDvre[1].Schakelacties, "W,5,0,,,S,3,0,,");
-  EXPECT_EQ(LijstDvre[2].Schakelacties, "W,5,1,,,S,3,0,,");
+  EXPECT_EQ(LijstDvre[1].Schakelacties, "W,5,0,,S,3,0,");  // flat groups of four
+  EXPECT_EQ(LijstDvre[2].Schakelacties, "W,5,1,,S,3,0,");
   EXPECT_EQ(LijstDvre[2].StopGeijkt, 0);  // own mass simulation
   const TFileDvre& kort = LijstDvre[3];
   EXPECT_EQ(kort.BlokID, 7);
@@ -116,7 +116,7 @@ TEST_F(ZijBestanden, DvreRepairsOlderFormsWhileReading) {
   TDvreLijst terug;
   LeesDvre(3, &terug);
   ASSERT_EQ(terug.size(), 4u);
-  EXPECT_EQ(terug[1].Schakelacties, "W,5,0,,,S,3,0,,");
+  EXPECT_EQ(terug[1].Schakelacties, "W,5,0,,S,3,0,");
   EXPECT_EQ(terug[0].VerderAls, "*1,B4,B5");
 }
 

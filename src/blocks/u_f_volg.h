@@ -1,0 +1,78 @@
+#pragma once
+// "Voorrangsregeling": the order in which the control cycle steps the active
+// locomotives (the priority type, the list order, the order of the train
+// types) and the locomotives with raised priority.
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "u_f_child.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace u_f_mdi {
+class Tf_mdi;
+}
+namespace u_lok {
+class TLokRij;
+}
+
+namespace u_f_volg {
+
+class Tf_volg : public u_f_child::Tf_child {
+ public:
+  Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi);
+  ~Tf_volg() override;
+
+  QTabWidget* pag_keuzes = nullptr;
+  QRadioButton* rbt_voorrandom = nullptr;
+  QRadioButton* rbt_voorlijst = nullptr;
+  QRadioButton* rbt_voorafst = nullptr;
+  QRadioButton* rbt_voortijd = nullptr;
+  QLabel* lbl_lokos = nullptr;
+  QListWidget* lst_lokos = nullptr;
+  QPushButton* but_up = nullptr;
+  QPushButton* but_down = nullptr;
+  QPushButton* but_sorteer = nullptr;
+  QListWidget* lst_voorrang = nullptr;
+  QPushButton* but_clearvoorall = nullptr;
+  QPushButton* but_clearvoor = nullptr;
+  QPushButton* but_verhoogvoorrang = nullptr;
+  QLabel* lbl_type = nullptr;
+  QListWidget* lst_type = nullptr;
+  QPushButton* but_tt_up = nullptr;
+  QPushButton* but_tt_down = nullptr;
+  QCheckBox* chk_sortoptype = nullptr;
+  QPushButton* but_oke = nullptr;  // "&Verwerk"
+
+  void Vernieuw();
+  void VulVoorrangLijst();
+  void ZetKopteksten();
+  void Verwerk();
+  void Verplaats(QListWidget* Lijst, int Van, int Naar);
+  void but_sorteerClick();
+  void but_clearvoorallClick();
+  void but_clearvoorClick();
+  void but_verhoogvoorrangClick();
+  // The run record of a line, when it is still an active locomotive.
+  u_lok::TLokRij* LokVan(QListWidget* Lijst, int Regel) const;
+  // The train type in force for a locomotive (0 none).
+  static int32_t TreintypeVan(const u_lok::TLokRij& Rij);
+
+ protected:
+  void FormClose(u_f_child::TSluitActie& Actie) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void ZetKnoppen();
+  void Gewijzigd();
+  QPointer<u_f_mdi::Tf_mdi> mdi_;
+  bool vullen_ = false;
+};
+
+}  // namespace u_f_volg

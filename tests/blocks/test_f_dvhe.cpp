@@ -1,0 +1,354 @@
+// The fixed-route window on the ring database (blocks 1..4 in a ring of
+// single exits, ids 101..104): commits and refusals, derived fields, rows,
+// copy and paste, switching actions, files that cannot be written, and the
+// locomotives running a route that changes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "../app/ringmodel.h"
+#include "tabelmdi.h"
+#include "ansi.h"
+#include "u_f_blkbzt.h"
+#include "u_f_dvhe.h"
+#include "u_lok_vasteroute.h"
+#include "u_varfil.h"
+#include "u_sleep.h"
+#include <QDropEvent>
+#include "veilig.h"
+
+using u_f_dvhe::Tf_dvhe;
+namespace ci = u_f_childini;
+
+namespace {
+
+class VasteRouteVenster : public testhulp::RingModelTest<TabelMdi> {
+ protected:
+  void SetUp() override {
+    RingModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    w = new Tf_dvhe(nullptr, mdi.get());
+    mdi->f_dvhe = w;
+    w->ZetLijst(u_varfil::LijstDvhe.get());
+  }
+  void TearDown() override {
+    delete w.data();
+    RingModelTest::TearDown();
+  }
+  // A new route toward direction block 4 with rows of these block numbers.
+  void NieuweRoute(const std::string& oms, std::vector<int> blokken, int richting = 4) {
+    w->ZetStatus(ci::kStatusNieuw);
+    w->edi_omschrijving->setText(platform::NaarQString(oms));
+    w->BlokOpRichting(100 + richting);
+    for (int b : blokken) w->BlokOpRijen(100 + b);
+  }
+  bool Verwerk() {
+    vanger.berichten.clear();
+    w->ZetStatus(ci::kStatusVerwerken);
+    return w->Status == ci::kStatusBladeren;
+  }
+  std::vector<int> Blokken() const {
+    std::vector<int> uit;
+    for (const auto& r : w->Rijen) uit.push_back(r.BlokID - 100);
+    return uit;
+  }
+  QPointer<Tf_dvhe> w;
+};
+
+}  // namespace
+
+TEST_F(VasteRouteVenster, CommitRefusesInOrderAndStoresTheDerivedFields) {
+  w->ZetStatus(ci::kStatusNieuw);
+  const char* meldingen[] = {"Ingave omschrijving verplicht!", "Ingave van het richtingsblok is verplicht!",
+                             "Er is geen enkel blok voor de route geselecteerd!",
+                             "Het is een herhalende treinroute. Het laatste blok  moet gelijk zijn aan het richtingsblok!",
+                             "Blok overgang onjuist!"};
+  std::vector<std::function<void()>> stappen = {
+      [&] { w->edi_omschrijving->setText("Rondje"); },
+      [&] { w->BlokOpRichting(104); },
+      [&] {
+        w->BlokOpRijen(102);  // not a direct successor of block 4
+        w->BlokOpRijen(103);
+        w->rbt_herhaal->setChecked(true);
+      },
+      [&] { w->rbt_automatisch->setChecked(true); },
+  };
+  for (size_t i = 0; i < std::size(meldingen); ++i) {
+    EXPECT_FALSE(Verwerk()) << i;
+    EXPECT_TRUE(vanger.Bevat(meldingen[i])) << i << ": " << vanger.Teksten();
+    if (i < stappen.size()) stappen[i]();
+  }
+  // Row 1 (block 2) goes; row 1 is now block 3, reached through the chain only.
+  w->lst_blokken->setCurrentRow(0);
+  w->but_verwijderClick();
+  EXPECT_FALSE(Verwerk());
+  w->Rijen.insert(w->Rijen.begin(), w->Rijen.front());
+  w->Rijen.front().BlokID = 101;
+  w->Rijen.back().Rijgedrag = 2;
+  w->VulRijenLijst();
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+
+  u_varfil::TFileDvhe* r = w->Route();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->omschrijving, "Rondje");
+  EXPECT_EQ(r->blokidstart, 104);
+  EXPECT_EQ(r->aantalstappen, 2);
+  EXPECT_EQ(r->eersteblok, 101);
+  EXPECT_EQ(r->tweedeblok, 103);
+  EXPECT_TRUE(r->eindstop);  // the last row stops
+  EXPECT_TRUE(r->editorversie);
+  EXPECT_TRUE(r->vooralle);  // no locomotive chosen
+  u_varfil::TDvreLijst terug;
+  u_varfil::LeesDvre(r->id, &terug);
+  ASSERT_EQ(terug.size(), 2u);
+  EXPECT_EQ(terug[1].BlokID, 103);
+  EXPECT_EQ(terug[1].Rijgedrag, 2);
+}
+
+TEST_F(VasteRouteVenster, OneRowStoresNoSecondBlockAndLeadingBlocksAreCappedAtAByte) {
+  NieuweRoute("Een", {1});
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  EXPECT_EQ(w->Route()->tweedeblok, 0);
+  EXPECT_FALSE(w->Route()->eindstop);
+
+  // 300 rows round the ring: the count of leading free blocks is a byte.
+  std::vector<int> rond;
+  for (int i = 0; i < 300; ++i) rond.push_back(i % 4 + 1);
+  NieuweRoute("Lang", rond);
+  EXPECT_EQ(w->spn_blokaanvrij->maximum(), 255);
+  w->spn_blokaanvrij->setValue(260);
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  EXPECT_EQ(w->Route()->blokaanvrij, 255);
+  EXPECT_EQ(std::count(w->Route()->blokken.begin(), w->Route()->blokken.end(), ',') + 1, 255);
+}
+
+TEST_F(VasteRouteVenster, PasteInsertsTheCopiedRowsThatAreStillThere) {
+  NieuweRoute("Plak", {1, 2, 3});
+  w->SelecteerClick();
+  w->lst_blokken->item(1)->setSelected(true);
+  w->lst_blokken->item(2)->setSelected(true);
+  w->KopieerClick();
+  w->lst_blokken->setCurrentRow(0);
+  w->PlakClick();
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 2, 3, 2, 3}));
+
+  // Copy rows 1 and 3, delete row 3: only row 1 can be pasted.
+  w->lst_blokken->setCurrentRow(4);
+  w->but_verwijderClick();
+  w->lst_blokken->setCurrentRow(3);
+  w->but_verwijderClick();
+  w->SelecteerClick();
+  w->lst_blokken->item(0)->setSelected(true);
+  w->lst_blokken->item(2)->setSelected(true);
+  w->KopieerClick();
+  w->lst_blokken->setCurrentRow(2);
+  w->but_verwijderClick();
+  w->lst_blokken->setCurrentRow(1);
+  w->PlakClick();
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 2, 1}));
+
+  // Showing a record empties the buffer: nothing of this route is pasted there.
+  w->SelecteerClick();
+  w->lst_blokken->item(0)->setSelected(true);
+  w->KopieerClick();
+  EXPECT_TRUE(w->but_plak->isEnabled());
+  w->ToonGegevens();
+  EXPECT_TRUE(w->KopieBuffer.empty());
+  EXPECT_FALSE(w->but_plak->isEnabled());
+}
+
+TEST_F(VasteRouteVenster, SwitchingActionsAreAddedThroughTheMomentDialog) {
+  NieuweRoute("Schakel", {1, 3});
+  w->lst_blokken->setCurrentRow(1);
+  w->Rijen[1].Rijgedrag = 2;
+  w->ToonMomentDialoog = [](u_f_dvhe::Tf_dvh3& d) {
+    d.rbt_moment[1]->setChecked(true);  // "Gestopt"
+    return true;
+  };
+  w->ObjectOpSchakel(true, 102);
+  w->ObjectOpSchakel(true, 102);  // the same key replaces
+  w->ObjectOpSchakel(true, 999);  // no block: nothing
+  ASSERT_EQ(w->lst_schakel->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_schakel->item(0)->text()), "Blok 2 / claim / Gestopt");
+  EXPECT_EQ(w->Rijen[1].Schakelacties, "sB102,B,0,");
+
+  // At the route start the first moment is "Start route".
+  w->rbt_start->setChecked(true);
+  w->ToonMomentDialoog = [](u_f_dvhe::Tf_dvh3& d) { return d.rbt_moment[0]->text() == "Start route"; };
+  w->ObjectOpSchakel(true, 103);
+  EXPECT_EQ(w->StartSchakel, "bB103,B,0,");
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  EXPECT_EQ(w->Route()->startschakel, "bB103,B,0,");
+  u_varfil::TDvreLijst terug;
+  u_varfil::LeesDvre(w->Route()->id, &terug);
+  ASSERT_EQ(terug.size(), 2u);
+  EXPECT_EQ(terug[1].Schakelacties, "sB102,B,0,");
+}
+
+TEST_F(VasteRouteVenster, AnUnwritableRowsFileKeepsTheEditAndTheRoute) {
+  NieuweRoute("Eerst", {1});
+  ASSERT_TRUE(Verwerk());
+  u_varfil::TFileDvhe* r = w->Route();
+  const int32_t id = r->id;
+  // The next write of the rows file fails.
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Hernoemen);
+  w->ZetStatus(ci::kStatusWijzigen);
+  w->edi_omschrijving->setText("Anders");
+  EXPECT_FALSE(Verwerk());
+  EXPECT_TRUE(vanger.Bevat("Fout bij wegschrijven vaste treinroute"));
+  EXPECT_EQ(w->Status, ci::kStatusWijzigen);
+  EXPECT_EQ(r->omschrijving, "Eerst");  // the head was not written
+  w->ZetStatus(ci::kStatusAnnuleren);
+
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Hernoemen);
+  w->ZetStatus(ci::kStatusVerwijderen);
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
+  EXPECT_TRUE(vanger.Bevat("Fout bij verwijderen vaste treinroute"));
+  EXPECT_NE(u_varfil::ZoekRecord(id, u_varfil::LijstDvhe), nullptr);
+}
+
+TEST_F(VasteRouteVenster, LocomotivesFollowASavedOrDeletedRoute) {
+  NieuweRoute("Arend rijdt", {1, 3});
+  w->Rijen[1].Rijgedrag = 2;
+  w->Rijen[1].StopTijdMax = 30;
+  ASSERT_TRUE(Verwerk());
+  u_varfil::TFileDvhe* r = w->Route();
+  u_lok::TLokRij* arend = Arend();
+  arend->VasteTreinroutes().push_back({std::to_string(r->id), r});
+  arend->VasteRoute = r;
+  ASSERT_TRUE(u_lok::LeesVasteTreinroute(*arend, false, false, ""));
+  ASSERT_TRUE(arend->VasteRouteStappen);
+
+  // The same block sequence: the loco takes the new stop time at once.
+  w->ZetStatus(ci::kStatusWijzigen);
+  w->Rijen[1].StopTijdMax = 90;
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  ASSERT_TRUE(arend->VasteRouteStappen);
+  EXPECT_EQ(arend->VasteRouteStappen->at(1).StopTijdMax, 90);
+
+  // "Only chosen locomotives" without a choice is stored as for all.
+  w->ZetStatus(ci::kStatusWijzigen);
+  w->rbt_gekozenlocs->setChecked(true);
+  ASSERT_TRUE(Verwerk());
+  EXPECT_TRUE(r->vooralle);  // nothing ticked: for all
+  EXPECT_FALSE(arend->VasteTreinroutes().empty());
+
+  // Deleting the route takes it from the loco and from the prepared routes.
+  u_lok::BereidVasteTreinrouteVoor(r);
+  const int32_t id = r->id;
+  w->ZetStatus(ci::kStatusVerwijderen);
+  EXPECT_EQ(u_varfil::ZoekRecord(id, u_varfil::LijstDvhe), nullptr);
+  EXPECT_TRUE(arend->VasteTreinroutes().empty());
+  EXPECT_EQ(u_lok::GeefVasteRouteCache(id), nullptr);
+  u_varfil::TDvreLijst terug;
+  u_varfil::LeesDvre(id, &terug);
+  EXPECT_TRUE(terug.empty());
+}
+
+TEST_F(VasteRouteVenster, TheRowDialogOffersTheChainAndRefusesAnUnknownBlock) {
+  NieuweRoute("Dialoog", {1, 3});
+  std::vector<std::string> aanbod;
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    for (int i = 0; i < d.cmb_bloknr->count(); ++i) aanbod.push_back(platform::NaarAnsi(d.cmb_bloknr->itemText(i)));
+    d.cmb_bloknr->addItem("99");
+    d.cmb_bloknr->setCurrentIndex(d.cmb_bloknr->count() - 1);
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(1);
+  w->but_wijzigClick();
+  EXPECT_EQ(aanbod, (std::vector<std::string>{"2", "3", "4", "1"}));  // the ring from block 1 on
+  EXPECT_TRUE(vanger.Bevat("Ongeldig blok!"));
+  EXPECT_EQ(w->Rijen[1].BlokID, 103);
+
+  // A new row whose dialog is cancelled goes again.
+  w->ToonRijDialoog = [](u_f_dvhe::Tf_dvh1&) { return false; };
+  w->but_nieuwClick();
+  EXPECT_EQ(w->Rijen.size(), 2u);
+}
+
+TEST_F(VasteRouteVenster, TheNetworkListsReachTheEditorWhileItIsShown) {
+  EXPECT_EQ(mdi->NetwerkRouteEditor(), static_cast<u_f_mdi::Tf_mdi::TNetwerkRouteLijsten*>(w.data()));
+  w->VoegNetwerkRegelToe(1, "(Andere) Rondje");
+  EXPECT_EQ(w->lst_netwerkvervolg->count(), 1);
+  w->LeegNetwerkLijst(1);
+  EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
+  w->ToonWindow(false);
+  EXPECT_EQ(mdi->NetwerkRouteEditor(), nullptr);
+}
+
+TEST_F(VasteRouteVenster, OkAndNextWalksTheRowsAndBlocksDropFromTheDiagram) {
+  NieuweRoute("Volgende", {1, 3});
+  std::vector<int> gezien;
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    gezien.push_back(d.cmb_bloknr->currentText().toInt());
+    d.Stap = gezien.size() < 2 ? 1 : 0;  // "OK+Volgende" once, then "OK"
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(0);
+  w->but_wijzigClick();
+  EXPECT_EQ(gezien, (std::vector<int>{1, 3}));
+  EXPECT_EQ(w->lst_blokken->currentRow(), 1);
+
+  // A block dragged from the diagram onto the rows is a new row; a block
+  // that is gone is not. (The events go to the window's handler: the
+  // application does not route drags to a hidden window.)
+  for (int32_t id : {104, 999}) {
+    auto mime = u_sleep::MaakMime({u_sleep::TSleepBron::Blok, id});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(w->SleepOp(w->lst_blokken->viewport(), &drop));
+  }
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(VasteRouteVenster, DrivingWindowsRefillAndLocosNotAllowedDropTheRoute) {
+  struct Venster : u_f_mdi::TRijwindow {
+    explicit Venster(QWidget* p) : TRijwindow(p) {}
+    void VulVasteRoutes() override { ++gevuld; }
+    int gevuld = 0;
+  };
+  Venster venster(nullptr);
+  mdi->Rijwindows.push_back(&venster);
+  NieuweRoute("Voor Arend", {1});
+  ASSERT_TRUE(Verwerk());
+  EXPECT_EQ(venster.gevuld, 1);
+  mdi->Rijwindows.erase(std::find(mdi->Rijwindows.begin(), mdi->Rijwindows.end(), &venster));
+
+  u_varfil::TFileDvhe* r = w->Route();
+  Arend()->VasteTreinroutes().push_back({std::to_string(r->id), r});
+  // Only for locomotive 99 now: Arend (1) is not in the new list.
+  r->vooralle = false;
+  r->alleenvoor = "99";
+  mdi->BijwerkenVasteRouteLokken(r, "1,99");
+  EXPECT_TRUE(Arend()->VasteTreinroutes().empty());
+}
+
+TEST_F(VasteRouteVenster, AnotherStopPlaceTakesItsPointsFromThePointsEditor) {
+  const bool uitgebreid = u_varia::Uitgebreid;
+  u_varia::Uitgebreid = true;
+  NieuweRoute("Anders", {1});
+  w->Rijen[0].Rijgedrag = 2;
+  std::string zonderPunten, metPunten = "?";
+  w->ToonRijDialoog = [&](u_f_dvhe::Tf_dvh1& d) {
+    d.cmb_altstop->setCurrentIndex(11);  // "Anders"
+    zonderPunten = d.Fout();
+    d.ToonPuntenDialoog = [](QDialog& p) {
+      static_cast<u_f_blkbzt::Tf_blkbzt&>(p).LeesPunten("AA@121#0#0#0#0");
+      return true;
+    };
+    d.but_altbztpuntenClick();
+    metPunten = d.Fout();
+    return true;
+  };
+  w->lst_blokken->setCurrentRow(0);
+  w->but_wijzigClick();
+  u_varia::Uitgebreid = uitgebreid;
+  EXPECT_EQ(zonderPunten, "Er zijn nog geen alternatieve bezetmeldpunten opgegeven!");
+  EXPECT_EQ(metPunten, "");
+  EXPECT_EQ(w->Rijen[0].AlternatieveStopplaats, 11);
+  EXPECT_EQ(w->Rijen[0].AlternatieveBezetmelders.rfind("AA\xFF\xFF@", 0), 0u) << w->Rijen[0].AlternatieveBezetmelders;
+}

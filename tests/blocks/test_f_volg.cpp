@@ -1,0 +1,144 @@
+// The priority window over the main window's active locomotives: the ring
+// database's "Arend" and three more run records A, B and C of the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../app/ringmodel.h"
+#include "ansi.h"
+#include "tabelmdi.h"
+#include "u_f_volg.h"
+#include "u_lok_rij.h"
+#include "u_varfil.h"
+
+using u_f_volg::Tf_volg;
+
+namespace {
+
+class VoorrangVenster : public testhulp::RingModelTest<TabelMdi> {
+ protected:
+  void SetUp() override {
+    RingModelTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* naam : {"A", "B", "C"}) {
+      extra.push_back(std::make_unique<u_lok::TLokRij>());
+      extra.back()->Naam = naam;
+      extra.back()->Treintype = u_varfil::ZoekRecord(1, u_varfil::LijstType);
+    }
+    // A, B, C, then Arend.
+    mdi->LokRijen.insert(mdi->LokRijen.begin(), {A(), B(), C()});
+    w = new Tf_volg(nullptr, mdi.get());
+  }
+  void TearDown() override {
+    delete w.data();
+    for (auto& r : extra) {
+      auto weg = [&](std::vector<u_lok::TLokRij*>& l) { l.erase(std::remove(l.begin(), l.end(), r.get()), l.end()); };
+      weg(mdi->LokRijen);
+      weg(mdi->VerhoogdeVoorrang);
+    }
+    u_varia::VoorrangTreintype.clear();
+    u_varia::VoorrangType = 1;
+    RingModelTest::TearDown();
+  }
+  u_lok::TLokRij* A() { return extra[0].get(); }
+  u_lok::TLokRij* B() { return extra[1].get(); }
+  u_lok::TLokRij* C() { return extra[2].get(); }
+  std::vector<std::string> Regels(QListWidget* l) {
+    std::vector<std::string> uit;
+    for (int i = 0; i < l->count(); ++i) {
+      const std::string t = platform::NaarAnsi(l->item(i)->text());
+      uit.push_back(t.substr(0, t.find(' ')));
+    }
+    return uit;
+  }
+  std::vector<std::unique_ptr<u_lok::TLokRij>> extra;
+  QPointer<Tf_volg> w;
+};
+
+}  // namespace
+
+TEST_F(VoorrangVenster, ApplyingCountsOnlyTheLocomotivesStillActive) {
+  EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
+  EXPECT_FALSE(w->but_oke->isEnabled());
+  // A, B, C arranged as B, C, A; then B leaves running behind the window's back.
+  w->Verplaats(w->lst_lokos, 0, 2);
+  EXPECT_TRUE(w->but_oke->isEnabled());
+  mdi->LokRijen.erase(std::find(mdi->LokRijen.begin(), mdi->LokRijen.end(), B()));
+  w->Verwerk();
+  EXPECT_EQ(mdi->LokRijen, (std::vector<u_lok::TLokRij*>{C(), A(), Arend()}));
+  EXPECT_FALSE(w->but_oke->isEnabled());
+}
+
+TEST_F(VoorrangVenster, SortingByTrainTypeAndTheOrderSetting) {
+  EXPECT_FALSE(w->chk_sortoptype->isChecked());  // no train-type order
+  EXPECT_FALSE(w->lst_type->isEnabled());
+  EXPECT_FALSE(w->but_sorteer->isEnabled());
+
+  u_varfil::TFileType* goederen = u_varfil::LeesType("");
+  goederen->omschrijving = "Goederen";
+  B()->Treintype = goederen;
+  u_varia::VoorrangTreintype = std::to_string(goederen->id) + ",1";
+  w->Vernieuw();
+  EXPECT_TRUE(w->chk_sortoptype->isChecked());
+  ASSERT_EQ(w->lst_type->count(), 2);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_type->item(0)->text()), "Goederen");
+  w->but_sorteerClick();
+  EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"B", "A", "C", "Arend"}));
+  EXPECT_TRUE(w->but_oke->isEnabled());
+  w->rbt_voorafst->setChecked(true);
+  w->Verwerk();
+  EXPECT_EQ(mdi->LokRijen.front(), B());
+  EXPECT_EQ(u_varia::VoorrangType, 2);
+  EXPECT_EQ(u_varia::VoorrangTreintype, std::to_string(goederen->id) + ",1");
+
+  // Sorting what is sorted already changes nothing.
+  w->but_sorteerClick();
+  EXPECT_FALSE(w->but_oke->isEnabled());
+}
+
+TEST_F(VoorrangVenster, RaisedPriorityActsOnlyOnLocomotivesStillListed) {
+  mdi->VerhoogdeVoorrang = {A(), B()};
+  w->VulVoorrangLijst();
+  EXPECT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A", "B"}));
+  w->lst_voorrang->setCurrentRow(0);
+  EXPECT_FALSE(w->but_verhoogvoorrang->isEnabled());  // the first line already goes first
+  w->lst_voorrang->setCurrentRow(1);
+  EXPECT_TRUE(w->but_verhoogvoorrang->isEnabled());
+
+  // B leaves the list without the window being told: the button does nothing to it.
+  mdi->VerhoogdeVoorrang = {A()};
+  w->but_verhoogvoorrangClick();
+  EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<u_lok::TLokRij*>{A()}));
+  EXPECT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A"}));
+
+  mdi->VerhoogdeVoorrang = {A(), B(), C()};
+  w->VulVoorrangLijst();
+  w->lst_voorrang->setCurrentRow(2);
+  w->but_clearvoorClick();
+  EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<u_lok::TLokRij*>{A(), B()}));
+  EXPECT_EQ(w->lst_voorrang->currentRow(), 1);  // the new last line
+  w->but_clearvoorallClick();
+  EXPECT_TRUE(mdi->VerhoogdeVoorrang.empty());
+  EXPECT_FALSE(w->but_clearvoorall->isEnabled());
+}
+
+TEST_F(VoorrangVenster, AChangedOrderReloadsAndReportsUndoneChanges) {
+  w->Verplaats(w->lst_lokos, 0, 1);
+  platform::PostMessage(mdi.get(), u_f_mdi::Tf_mdi::WM_VoorrangVolgorde);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(vanger.Bevat("In de voorrangsregeling zijn mutaties aangebracht die nog niet zijn verwerkt."));
+  EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
+  EXPECT_FALSE(w->but_oke->isEnabled());
+
+  // Closing with pending changes asks; Cancel keeps the window.
+  w->Verplaats(w->lst_lokos, 0, 1);
+  vanger.antwoorden.push_back(platform::mrCancel);
+  w->close();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(vanger.Bevat("De wijzigingen in voorrangsregeling zijn nog niet bijgewerkt."));
+}
