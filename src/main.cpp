@@ -6,6 +6,7 @@
 #include "u_f_lory.h"
 #include "u_f_over.h"
 #include "u_f_blbl.h"
+#include "u_f_blok.h"
 #include "u_programma.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   u_f_lory::RegistreerRijwindow();
   u_f_over::RegistreerOverzicht();
   u_f_blbl::RegistreerBlokDialogen();
+  u_f_blok::RegistreerBlokEditor();
   return u_programma::Programma(QCoreApplication::arguments());
 }
