@@ -297,11 +297,13 @@ void TBlokOH::OpRaster() {
 
 int64_t TBlokOH::GeefX() const {
   const TPlaatsing* p = GeefPlaatsing(HuidigePagina);
+  if (!p && !Plaatsingen.empty()) p = &Plaatsingen.front();
   return p ? p->X : x();
 }
 
 int64_t TBlokOH::GeefY() const {
   const TPlaatsing* p = GeefPlaatsing(HuidigePagina);
+  if (!p && !Plaatsingen.empty()) p = &Plaatsingen.front();
   return p ? p->Y : y();
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QToolBar>
@@ -396,7 +397,6 @@ void Tf_blok::FormActivate() {
 // ---- Modified state, selection ----
 
 void Tf_blok::MarkeerGewijzigd() {
-  ZetKnopOmhoog();
   gewijzigd_ = true;
   if (Knoppen.tbb_savebl) Knoppen.tbb_savebl->setEnabled(true);
 }
@@ -405,14 +405,8 @@ bool Tf_blok::IsGewijzigd() const { return gewijzigd_; }
 
 bool Tf_blok::KnopOmlaag(QAction* Knop) const { return Knop && Knop->isCheckable() && Knop->isChecked(); }
 
-void Tf_blok::ZetKnopOmhoog(QAction* Behalve) {
-  for (QAction* a : {Knoppen.tbb_moveblok, Knoppen.tbb_moveallblok, Knoppen.tbb_verbindblok, Knoppen.tbb_newblok})
-    if (a && a != Behalve && a->isChecked() && a != Knoppen.tbb_verbindblok) a->setChecked(false);
-}
-
 void Tf_blok::SelecteerItem(TBlokOH* Blok, TNaar* Naar) {
   bool naarBetrokken = Naar || GeselecteerdeNaar;
-  ZetKnopOmhoog(Knoppen.tbb_verbindblok);
   if (GeselecteerdBlok) GeselecteerdBlok->ZetGeselecteerd(false);
   if (GeselecteerdeNaar) GeselecteerdeNaar->Deselecteer();
   GeselecteerdBlok = nullptr;
@@ -479,9 +473,15 @@ void Tf_blok::PasCanvasAan() {
   const int64_t h = std::clamp<int64_t>(maxY + BlokHoogte + 5, 1, kMaxMaat);
   Canvas->resize(static_cast<int>(std::max<int64_t>(w, 400)), static_cast<int>(std::max<int64_t>(h, 300)));
   if (maxX >= 1 && maxY >= 1) {
+    // The window fits the blocks, but never grows past the screen: the canvas scrolls.
     const int64_t rand = 2 * Scroll->frameWidth() + 4;
-    resize(static_cast<int>(std::clamp<int64_t>(w + rand, 100, kMaxMaat)),
-           static_cast<int>(std::clamp<int64_t>(h + rand + tab_pagina->sizeHint().height(), 100, kMaxMaat)));
+    int64_t maxB = kMaxMaat, maxH = kMaxMaat;
+    if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
+      maxB = std::max(200, scherm->availableGeometry().width());
+      maxH = std::max(200, scherm->availableGeometry().height());
+    }
+    resize(static_cast<int>(std::clamp<int64_t>(w + rand, 100, maxB)),
+           static_cast<int>(std::clamp<int64_t>(h + rand + tab_pagina->sizeHint().height(), 100, maxH)));
   }
 }
 

@@ -132,8 +132,6 @@ class Tf_blok : public u_f_child::Tf_child {
   void LegPaginaUit(int Pagina);
   // A panel was dropped or dragged: the toolbar button that is down.
   bool KnopOmlaag(QAction* Knop) const;
-  // Releases the held toolbar buttons.
-  void ZetKnopOmhoog(QAction* Behalve = nullptr);
   // Starts the drag that connects Blok to the panel it is dropped on.
   void StartVerbinden(TBlokOH* Blok);
   void ToonBlokMenu(TBlokOH* Blok, const QPoint& Globaal);
