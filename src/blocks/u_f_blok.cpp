@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,6 +90,10 @@ Tf_blok::Tf_blok(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area, const std::string& Map) :
 }
 
 Tf_blok::~Tf_blok() {
+  // A dialog of a panel still running is cancelled first: its loop ends with
+  // nothing taken over.
+  for (TBlokOH* b : Blokken)
+    for (QDialog* d : b->findChildren<QDialog*>()) d->reject();
   // The panels go before the canvas: their arrows' markers lie on it.
   std::vector<TBlokOH*> blokken;
   blokken.swap(Blokken);

@@ -11,6 +11,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
+#include "u_f_blk1.h"
 #include "u_f_blok.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
@@ -294,6 +295,7 @@ void Tf_blok::WerkDrglBij() {
 // ---- Registration ----
 
 void RegistreerBlokEditor() {
+  u_f_blk1::RegistreerBlokDialoog();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
