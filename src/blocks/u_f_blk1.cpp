@@ -113,7 +113,8 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
   pag_blokken->addTab(algemeen, NaarQString("Algemeen/Richtingen"));
   tab_bezet = new QWidget;
   pag_blokken->addTab(tab_bezet, NaarQString("Bezetmeldingen"));
-  tab_hccmstart = new QWidget;
+  tab_hccmstart = new QWidget(this);  // a page of its own only on block-card systems and model-car databases
+  tab_hccmstart->hide();
   auto* knoppen = new QDialogButtonBox(this);
   but_oke = knoppen->addButton(NaarQString("&OK"), QDialogButtonBox::ActionRole);
   but_cancel = knoppen->addButton(NaarQString("&Annuleren"), QDialogButtonBox::RejectRole);
@@ -831,8 +832,11 @@ void Tf_blk1::NeemOver(TBlokOH* Blok) const {
   Blok->GeenOke = chk_geenoke->isChecked();
   Blok->Bovenleiding = chk_elektrisch->isChecked();
   Blok->NetwerkOvergang = chk_netwerkovergang->isChecked();
-  Blok->TableauBezetPunt =
-      cmb_bztpunttableau->currentIndex() > 0 ? u_prcfil::BezetNaarNummer(NaarAnsi(cmb_bztpunttableau->currentText())) : 0;
+  // "N.v.t." is 0; a stored -1 (none as well) stays as it was read.
+  if (cmb_bztpunttableau->currentIndex() > 0)
+    Blok->TableauBezetPunt = u_prcfil::BezetNaarNummer(NaarAnsi(cmb_bztpunttableau->currentText()));
+  else if (Blok->TableauBezetPunt > 0)
+    Blok->TableauBezetPunt = 0;
   Blok->KortLangAdres = static_cast<uint16_t>(spn_klnummer->value());
   Blok->KortLangFout = chk_klfout->isChecked();
   Blok->KortLangSoort = static_cast<int8_t>(cmb_klfuncsrt->currentIndex() >= 0
