@@ -29,7 +29,7 @@ constexpr int kStipMaat = 9;
 // The largest position a widget can take on the canvas.
 constexpr int64_t kMaxPositie = QWIDGETSIZE_MAX - 64;
 
-bool LeesGetal(std::string_view t, int64_t& Uit) {
+bool LeesPlaatsGetal(std::string_view t, int64_t& Uit) {
   std::string s = platform::Trim(t);
   if (s.empty()) return false;
   const char* b = s.data();
@@ -38,7 +38,7 @@ bool LeesGetal(std::string_view t, int64_t& Uit) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::string Voeg(const std::vector<std::string>& Items, const char* Sep) {
+std::string VoegItems(const std::vector<std::string>& Items, const char* Sep) {
   std::string uit;
   for (size_t i = 0; i < Items.size(); ++i) {
     if (i) uit += Sep;
@@ -84,7 +84,7 @@ std::string DeadlockZonder(const std::string& Tekst, int32_t D) {
   };
   size_t streep = Tekst.find('|');
   std::vector<std::string> voor = filter(Tekst.substr(0, streep));
-  if (streep == std::string::npos) return weg ? Voeg(voor, ",") : Tekst;
+  if (streep == std::string::npos) return weg ? VoegItems(voor, ",") : Tekst;
   std::string na = Tekst.substr(streep + 1);
   size_t tilde = na.find('~');
   std::string nieuwNa = na;
@@ -98,15 +98,15 @@ std::string DeadlockZonder(const std::string& Tekst, int32_t D) {
       } else {
         // At least n of the ids left must be free: n cannot be more than there are.
         int64_t n = 1;
-        if (!LeesGetal(na.substr(0, tilde), n) || n < 1) n = 1;
+        if (!LeesPlaatsGetal(na.substr(0, tilde), n) || n < 1) n = 1;
         n = std::min<int64_t>(n, static_cast<int64_t>(ids.size()));
-        nieuwNa = std::to_string(n) + "~" + Voeg(ids, ",");
+        nieuwNa = std::to_string(n) + "~" + VoegItems(ids, ",");
       }
     }
     weg = weg || wegVoor;
   }
   if (!weg) return Tekst;
-  return Voeg(voor, ",") + "|" + nieuwNa;
+  return VoegItems(voor, ",") + "|" + nieuwNa;
 }
 
 // ---- TStip ----
@@ -218,7 +218,7 @@ void TBlokOH::LeesPlaatsingen(const std::string& Tekst) {
   std::vector<std::string> d = Splits(Tekst, ',');
   for (size_t i = 0; i + 3 <= d.size(); i += 3) {
     int64_t p = 0, x = 0, y = 0;
-    if (!LeesGetal(d[i], p) || !LeesGetal(d[i + 1], x) || !LeesGetal(d[i + 2], y)) break;
+    if (!LeesPlaatsGetal(d[i], p) || !LeesPlaatsGetal(d[i + 1], x) || !LeesPlaatsGetal(d[i + 2], y)) break;
     if (p < 0 || p > 254) continue;
     ZetPlaatsing(static_cast<int>(p), x, y, false);
   }
@@ -360,7 +360,7 @@ void TBlokOH::ZetVanNaar(TBlokOH* Van, std::string T, std::string L) {
       else
         Editor->FoutGevonden = true;
     }
-    items = Voeg(blijft, "|");
+    items = VoegItems(blijft, "|");
     T = blijft.empty() ? std::string() : kop + "@" + items;
   } else {
     T = kop + "@";
@@ -373,7 +373,7 @@ void TBlokOH::ZetVanNaar(TBlokOH* Van, std::string T, std::string L) {
       else
         Editor->FoutGevonden = true;
     }
-    L = Voeg(blijft, "|");
+    L = VoegItems(blijft, "|");
   }
   if (apen = T.find('@'); apen != std::string::npos && apen >= 5)
     T = T.substr(0, 2) + "\xFF\xFF" + T.substr(apen);

@@ -49,7 +49,7 @@ using u_blkvar::TBlokOH;
 
 constexpr int kRijHoogte = 26;
 
-int GetalOfNul(const std::string& t) {
+int Blk1Getal(const std::string& t) {
   try {
     size_t pos = 0;
     const int v = std::stoi(t, &pos);
@@ -150,14 +150,14 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
     for (TBlokOH* b : e->Blokken)
       if (b != Blok && b->HccmBlokkaart >= 0) bezet.insert(b->HccmBlokkaart);
     std::erase_if(kaarten_, [&](const std::string& k) {
-      return bezet.count(GetalOfNul(k)) && GetalOfNul(k) != Blok->HccmBlokkaart;
+      return bezet.count(Blk1Getal(k)) && Blk1Getal(k) != Blok->HccmBlokkaart;
     });
     for (const std::string& k : kaarten_) cmb_hccmblokkaart->addItem(NaarQString(k));
   }
   cmb_hccmblokkaart->setEnabled(u_varia::BlokSysteem);
   cmb_hccmblokkaart->setCurrentIndex(0);
   for (size_t i = 0; i < kaarten_.size(); ++i)
-    if (GetalOfNul(kaarten_[i]) == Blok->HccmBlokkaart) cmb_hccmblokkaart->setCurrentIndex(static_cast<int>(i) + 1);
+    if (Blk1Getal(kaarten_[i]) == Blok->HccmBlokkaart) cmb_hccmblokkaart->setCurrentIndex(static_cast<int>(i) + 1);
   spn_tweegroep->setValue(Blok->TweeRichtingsGroep);
   edt_oms->setText(NaarQString(Blok->Omschrijving.substr(0, 25)));
   chk_geenoke->setChecked(Blok->GeenOke);
@@ -177,7 +177,7 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
     if (i > 0) cmb_bztpunttableau->setCurrentIndex(i);
   }
   for (const std::string& s : platform::Splits(Blok->BezetBij, ','))
-    if (!s.empty()) ToviCheckListbox::VinkTekstAan(chk_bezetbij, u_prcfil::BezetNaarString(GetalOfNul(s)));
+    if (!s.empty()) ToviCheckListbox::VinkTekstAan(chk_bezetbij, u_prcfil::BezetNaarString(Blk1Getal(s)));
   chk_bezetbijClickCheck();
   // Two stop points.
   std::vector<std::string> bijschriften, soorten;
@@ -187,7 +187,7 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
   }
   for (size_t i = 0; i < bijschriften.size(); ++i) {
     cmb_klfuncsrt->addItem(NaarQString(bijschriften[i]));
-    SoortCodes.push_back(GetalOfNul(soorten[i]));
+    SoortCodes.push_back(Blk1Getal(soorten[i]));
   }
   spn_kllengte->setEnabled(!SoortCodes.empty());
   spn_klnummer->setValue(Blok->KortLangAdres);
@@ -767,7 +767,7 @@ void Tf_blk1::but_hccmobvbloknrClick() {
       for (const std::string& item : platform::Splits(r.Bezetmelders.substr(apen + 1), '|')) {
         const std::string eerste_veld = item.substr(0, item.find('#'));
         if (eerste_veld.empty() || eerste_veld == "Rijden") continue;
-        genoemd.insert(u_prcfil::BezetNaarString(GetalOfNul(eerste_veld)));
+        genoemd.insert(u_prcfil::BezetNaarString(Blk1Getal(eerste_veld)));
       }
     }
     for (int i = 0; i < chk_bezetbij->count(); ++i) {
@@ -796,7 +796,7 @@ bool Tf_blk1::but_okeClick() {
     for (TBlokOH* b : e->Blokken)
       if (b->Id != blokId_ && b->Nummer == nummer) return fout("Bloknummer komt reeds voor!", spn_bloknr);
   if (u_varia::BlokSysteem && cmb_hccmblokkaart->currentIndex() > 0 && cmb_hccmblokkaart->currentIndex() != OrigKaart) {
-    const int kaart = GetalOfNul(kaarten_[static_cast<size_t>(cmb_hccmblokkaart->currentIndex() - 1)]);
+    const int kaart = Blk1Getal(kaarten_[static_cast<size_t>(cmb_hccmblokkaart->currentIndex() - 1)]);
     for (TBlokOH* b : e->Blokken)
       if (b->Id != blokId_ && b->HccmBlokkaart == kaart)
         return fout("Blokkaart wordt reeds gebruikt in ander blok!", cmb_hccmblokkaart);
@@ -826,7 +826,7 @@ void Tf_blk1::NeemOver(TBlokOH* Blok) const {
   Blok->ZetNummer(static_cast<uint16_t>(spn_bloknr->value()));
   if (cmb_btyp->currentIndex() >= 0) Blok->BlokType = TypeIds[static_cast<size_t>(cmb_btyp->currentIndex())];
   Blok->HccmBlokkaart = static_cast<int16_t>(
-      cmb_hccmblokkaart->currentIndex() > 0 ? GetalOfNul(kaarten_[static_cast<size_t>(cmb_hccmblokkaart->currentIndex() - 1)]) : -1);
+      cmb_hccmblokkaart->currentIndex() > 0 ? Blk1Getal(kaarten_[static_cast<size_t>(cmb_hccmblokkaart->currentIndex() - 1)]) : -1);
   Blok->TweeRichtingsGroep = static_cast<uint16_t>(spn_tweegroep->value());
   Blok->ZetOmschrijving(NaarAnsi(edt_oms->text()));
   Blok->GeenOke = chk_geenoke->isChecked();

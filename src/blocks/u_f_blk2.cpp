@@ -20,7 +20,7 @@ namespace {
 
 using platform::NaarQString;
 
-std::vector<int32_t> Ids(const std::string& Lijst) {
+std::vector<int32_t> DeadlockIds(const std::string& Lijst) {
   std::vector<int32_t> uit;
   for (const std::string& s : platform::Splits(Lijst, ','))
     try {
@@ -33,7 +33,7 @@ std::vector<int32_t> Ids(const std::string& Lijst) {
   return uit;
 }
 
-void ZetKolommen(QListWidget* l) {
+void ZetDeadlockKolommen(QListWidget* l) {
   l->setFlow(QListView::TopToBottom);
   l->setWrapping(true);
   l->setResizeMode(QListView::Adjust);
@@ -67,8 +67,8 @@ Tf_blk2::Tf_blk2(const std::vector<TBlokNr>& Blokken, TBlokNr B, TBlokNr C, cons
   rij->addWidget(spn_aantvrij);
   rij->addWidget(lbl_1vrij2);
   rij->addStretch(1);
-  ZetKolommen(chk_allevrij);
-  ZetKolommen(chk_1vrij);
+  ZetDeadlockKolommen(chk_allevrij);
+  ZetDeadlockKolommen(chk_1vrij);
   auto* knoppen = new QDialogButtonBox(this);
   but_oke = knoppen->addButton(NaarQString("&OK"), QDialogButtonBox::AcceptRole);
   but_cancel = knoppen->addButton(NaarQString("&Annuleren"), QDialogButtonBox::RejectRole);
@@ -94,12 +94,12 @@ Tf_blk2::Tf_blk2(const std::vector<TBlokNr>& Blokken, TBlokNr B, TBlokNr C, cons
         if (lijst_[i].Id == id) l->ZetAangevinkt(static_cast<int>(i), true);
   };
   const size_t streep = Tekst.find('|');
-  vink(chk_allevrij, Ids(Tekst.substr(0, streep)));
+  vink(chk_allevrij, DeadlockIds(Tekst.substr(0, streep)));
   if (streep != std::string::npos) {
     const std::string na = Tekst.substr(streep + 1);
     const size_t tilde = na.find('~');
     if (tilde != std::string::npos) {
-      const std::vector<int32_t> ids = Ids(na.substr(tilde + 1));
+      const std::vector<int32_t> ids = DeadlockIds(na.substr(tilde + 1));
       int n = 1;
       try {
         n = std::stoi(na.substr(0, tilde));
@@ -141,7 +141,7 @@ std::string Tf_blk2::GeefTekst() const {
 std::string Samenvatting(const std::string& Tekst, const std::function<int32_t(int32_t)>& Nummer) {
   auto nummers = [&](const std::string& Lijst) {
     std::string uit;
-    for (int32_t id : Ids(Lijst))
+    for (int32_t id : DeadlockIds(Lijst))
       if (const int32_t n = Nummer(id); n >= 0) uit += (uit.empty() ? "" : ", ") + std::to_string(n);
     return uit;
   };

@@ -24,7 +24,7 @@ namespace {
 
 using platform::NaarQString;
 
-int GetalOf(const std::string& t, int Standaard) {
+int AltGetal(const std::string& t, int Standaard) {
   try {
     size_t pos = 0;
     const std::string s = platform::Trim(t);
@@ -96,10 +96,10 @@ Tf_blk3::Tf_blk3(const std::string& Tekst, int VanNummer, int StandaardLengte, Q
     if (item.empty()) continue;
     const auto d = platform::Splits(item, ',');
     TAlternatief a;
-    a.Melder = u_prcfil::BezetNaarString(GetalOf(d[0], 0));
-    a.Lengte = d.size() > 1 ? GetalOf(d[1], 0) : 0;
+    a.Melder = u_prcfil::BezetNaarString(AltGetal(d[0], 0));
+    a.Lengte = d.size() > 1 ? AltGetal(d[1], 0) : 0;
     if (a.Lengte == 0) a.Lengte = StandaardLengte;
-    a.Vrijkomen = d.size() > 2 && GetalOf(d[2], 0) != 0;
+    a.Vrijkomen = d.size() > 2 && AltGetal(d[2], 0) != 0;
     auto plek = std::find_if(Alternatieven.begin(), Alternatieven.end(),
                              [&](const TAlternatief& b) { return b.Lengte >= a.Lengte; });
     Alternatieven.insert(plek, a);

@@ -13,6 +13,8 @@
 #include "inifile.h"
 #include "u_f_blk1.h"
 #include "u_f_blok.h"
+#include "u_f_opst.h"
+#include "u_f_cont.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -296,6 +298,8 @@ void Tf_blok::WerkDrglBij() {
 
 void RegistreerBlokEditor() {
   u_f_blk1::RegistreerBlokDialoog();
+  u_f_opst::RegistreerBlokgroepen();
+  u_f_cont::RegistreerControles();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
@@ -304,6 +308,10 @@ void RegistreerBlokEditor() {
     auto* editor = new Tf_blok(&Mdi, Mdi.MdiArea);
     if (editor->Knoppen.tbb_verbindblok) editor->Knoppen.tbb_verbindblok->setChecked(true);
     editor->Toon();
+  });
+  // "Save de wijzigingen" of the main window's toolbar writes the open editor.
+  u_vensterfabriek::RegistreerOpener("blok_schrijven", [](u_f_mdi::Tf_mdi& Mdi) {
+    if (Tf_blok* open = ZoekBlokEditor(Mdi)) open->SchrijfBlokken();
   });
 }
 
