@@ -15,6 +15,8 @@
 #include "u_f_blok.h"
 #include "u_f_opst.h"
 #include "u_f_cont.h"
+#include "u_f_kpnt.h"
+#include "u_f_lmet.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -300,6 +302,8 @@ void RegistreerBlokEditor() {
   u_f_blk1::RegistreerBlokDialoog();
   u_f_opst::RegistreerBlokgroepen();
   u_f_cont::RegistreerControles();
+  u_f_kpnt::RegistreerKruispunten();
+  u_f_lmet::RegistreerLengtemetingen();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
