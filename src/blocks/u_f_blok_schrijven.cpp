@@ -17,6 +17,7 @@
 #include "u_f_cont.h"
 #include "u_f_kpnt.h"
 #include "u_f_lmet.h"
+#include "u_f_spkm.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -304,6 +305,7 @@ void RegistreerBlokEditor() {
   u_f_cont::RegistreerControles();
   u_f_kpnt::RegistreerKruispunten();
   u_f_lmet::RegistreerLengtemetingen();
+  u_f_spkm::RegistreerSpookmeldingen();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
