@@ -17,6 +17,7 @@
 #include "u_f_cont.h"
 #include "u_f_kpnt.h"
 #include "u_f_lmet.h"
+#include "u_f_spkb.h"
 #include "u_f_spkm.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
@@ -306,6 +307,7 @@ void RegistreerBlokEditor() {
   u_f_kpnt::RegistreerKruispunten();
   u_f_lmet::RegistreerLengtemetingen();
   u_f_spkm::RegistreerSpookmeldingen();
+  u_f_spkb::RegistreerSpookbeschrijvingen();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
