@@ -20,6 +20,7 @@
 #include "u_f_spkb.h"
 #include "u_f_spkm.h"
 #include "u_f_strt.h"
+#include "u_f_tabl.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -310,6 +311,7 @@ void RegistreerBlokEditor() {
   u_f_spkm::RegistreerSpookmeldingen();
   u_f_spkb::RegistreerSpookbeschrijvingen();
   u_f_strt::RegistreerStarters();
+  u_f_tabl::RegistreerTableaus();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
