@@ -21,6 +21,7 @@
 #include "u_f_spkm.h"
 #include "u_f_strt.h"
 #include "u_f_tabl.h"
+#include "u_f_taov.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -312,6 +313,7 @@ void RegistreerBlokEditor() {
   u_f_spkb::RegistreerSpookbeschrijvingen();
   u_f_strt::RegistreerStarters();
   u_f_tabl::RegistreerTableaus();
+  u_f_taov::RegistreerTableauSchakelaar();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
