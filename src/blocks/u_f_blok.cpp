@@ -837,6 +837,7 @@ bool Tf_blok::FormCloseQuery() {
 }
 
 void Tf_blok::FormClose(u_f_child::TSluitActie& Actie) {
+  if (property("SluitDoorProgramma").toBool()) SluitDoorProgramma = true;
   if (!FormCloseQuery()) {
     Actie = u_f_child::TSluitActie::Geen;
     return;

@@ -152,6 +152,7 @@ bool Tf_spkm::but_okeClick() {
 }
 
 void Tf_spkm::FormClose(u_f_child::TSluitActie& Actie) {
+  if (property("SluitDoorProgramma").toBool()) SluitDoorProgramma = true;
   if (!SluitDoorProgramma && IsGewijzigd() &&
       platform::Bericht("Jij hebt wijzigingen aangebracht. Wil je dat deze wijzigingen verloren gaan en de "
                         "oorspronkelijke gegevens niet worden gewijzigd?",

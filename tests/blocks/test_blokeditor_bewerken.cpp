@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
+#include <QPointer>
 #include <QTest>
 
 #include "blokeditorhulp.h"
@@ -235,4 +236,29 @@ TEST_F(BlokEditorBewerken, OneBlockViewShowsOnlyTheFocusedBlocksArrows) {
   e.ZetAllePijlen(true);
   e.grab();
   EXPECT_TRUE(Blok(2)->GeefNaar(Blok(3))->Stip->isVisibleTo(e.Canvas));
+}
+
+TEST_F(BlokEditorBewerken, ClosingAsksAndTheDatabaseClosingOffersNoCancel) {
+  Database();
+  auto& e = Open();
+  Blok(1)->ZetOmschrijving("Anders");
+  e.MarkeerGewijzigd();
+  // The operator closes: Cancel keeps the window open and modified.
+  vanger_->antwoorden.push_back(platform::mrCancel);
+  e.close();
+  EXPECT_TRUE(vanger_->Bevat("Wijzigingen wegschrijven ?"));
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_TRUE(e.IsGewijzigd());
+  // The database closes: Yes and No only; Yes writes before the window goes.
+  vanger_->berichten.clear();
+  e.setProperty("SluitDoorProgramma", true);
+  vanger_->antwoorden.push_back(platform::mrYes);
+  QPointer<u_f_blok::Tf_blok> venster(editor_.release());
+  venster->close();
+  ASSERT_FALSE(vanger_->berichten.empty());  // the question, then what the tables report
+  EXPECT_NE(vanger_->berichten[0].tekst.find("Wijzigingen in blokken wegschrijven ?"), std::string::npos);
+  EXPECT_EQ(vanger_->berichten[0].knoppen, static_cast<unsigned>(platform::mbYesNo));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(venster);
+  EXPECT_NE(Lees("Blok.dba").find("\tAnders\t"), std::string::npos);
 }
