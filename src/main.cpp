@@ -8,6 +8,7 @@
 #include "u_f_blbl.h"
 #include "u_f_inst.h"
 #include "u_lokvensters.h"
+#include "u_f_blok.h"
 #include "u_programma.h"
 #include "u_tabelvensters.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   u_f_inst::RegistreerInstellingen();
   u_lokvensters::RegistreerLokVensters();
   u_tabelvensters::RegistreerTabelVensters();
+  u_f_blok::RegistreerBlokEditor();
   return u_programma::Programma(QCoreApplication::arguments());
 }

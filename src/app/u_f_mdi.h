@@ -804,8 +804,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void NetwerkHerstel();                              // the link is gone: reset, reconnect wanted
   virtual std::vector<QObject*> BaanEditors() { return {}; }  // the Tf_baan forms
   virtual void ToonKaartMonitor(u_varrdn::TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
-  virtual bool BlokOnderhoudActief() { return false; }        // Tf_blok is the active child
-  virtual void SchrijfBlokken() {}                            // Tf_blok.SchrijfBlokken
+  virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
+  virtual void SchrijfBlokken();                              // Tf_blok.SchrijfBlokken
 
  private:
   void MaakTimers();
@@ -1440,11 +1440,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden() {}                        // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
-  virtual void OpenDigitaleOnderdelen() {}                 // click of mo_bztm
+  virtual void OpenDigitaleOnderdelen();                   // click of mo_bztm (u_f_mdi_blokken.cpp)
   virtual std::string ControleerVasteTreinroutesBewaard() { return {}; }  // name of an unsaved route
   virtual int ControleerBloktypes() { return 0; }          // number of a block without type, 0 none
   virtual bool IsLofuInBewerking() { return false; }       // loco-function kinds window editing
-  virtual bool IsOnderhoudVensterOpen(bool) { return false; }  // a layout-maintenance window
+  virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
   virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
   virtual void mr_deftabClick() {}                         // layout overview: default page
   // Run records (u_lok).

@@ -432,6 +432,21 @@ void Tf_mdi::Aanmaken_Blokken() {
         b->Controle = c;
       }
     }
+  // One running check per CONT record, over the blocks it holds; it starts
+  // counting at its first cycle.
+  Controleblokken.clear();
+  if (u_varia::Uitgebreid && u_varfil::LijstCont)
+    for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
+      u_varfil::TFileCont* c = u_varfil::LijstCont->Records(i);
+      TControleblok k;
+      for (TBlok* b : Blokken)
+        if (b && b->Controle == c) k.Blokken.push_back(b);
+      k.Omschrijving = c->omschrijving;
+      k.Tijd = c->tijdstat;
+      k.Aftelling = c->tijdstat;
+      k.StartMerk = true;
+      Controleblokken.push_back(std::move(k));
+    }
 
   if (u_varia::IsWdqDatabase) ZetWdqBlokken();
   MeldMislukt(mislukt);

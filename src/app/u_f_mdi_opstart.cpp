@@ -398,6 +398,14 @@ bool Tf_mdi::eventFilter(QObject* Object, QEvent* Event) {
     if (tab && !(toets->modifiers() & Qt::ControlModifier) && !DialoogActief && !ZoekKindWindow("f_test") &&
         (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this)))
       TabInActiefVenster(*this, toets->key() == Qt::Key_Backtab || (toets->modifiers() & Qt::ShiftModifier));
+    // Ctrl+(Shift+)Tab moves the block editor's selection; the area would
+    // take it to switch windows, so the editor gets it first.
+    if (tab && (toets->modifiers() & Qt::ControlModifier) && BlokOnderhoudActief() &&
+        (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this) ||
+         Object == MdiArea->activeSubWindow())) {
+      QApplication::sendEvent(HaakActiefKind(*this), Event);
+      return true;
+    }
   } else if (Event->type() == QEvent::Wheel) {
     if (WielNaarOverzicht(*this, Object, static_cast<QWheelEvent*>(Event))) return true;
   }

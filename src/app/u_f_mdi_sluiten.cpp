@@ -281,6 +281,8 @@ void Tf_mdi::SluitKindVensters(bool HoudVensters) {
       tabel->VerbiedAnnuleren();
       SluitKindVenster(tabel);
     } else if (kSluiten.count(naam)) {
+      // The window knows it goes because the database closes: it asks no Cancel.
+      kind->setProperty("SluitDoorProgramma", true);
       SluitKindVenster(kind);
     } else {
       SchrijfTestLog(std::string("-Window niet afgesloten: ") + kind->metaObject()->className());

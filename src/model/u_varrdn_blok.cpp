@@ -483,11 +483,12 @@ void TBlok::LeesBinnenkomst(const u_varfilbaan::TFileBlvn& Record) {
   if (!uit.empty() && uit.find('|') == std::string::npos) {
     auto delen = platform::Splits(uit, ',');
     if (delen.size() >= 2 && delen[1] == "0") {
-      TBlok* buur = Zoek(Record.VanBlokID);
-      if (!buur || buur->KortLangLengte == 0) {
+      // The length of the short stop point of this block, where the
+      // alternative stop place lies (the block editor shows the same).
+      if (KortLangLengte == 0) {
         uit.clear();
       } else {
-        delen[1] = Tekst(buur->KortLangLengte);
+        delen[1] = Tekst(KortLangLengte);
         uit.clear();
         for (size_t i = 0; i < delen.size(); ++i) uit += (i ? "," : "") + delen[i];
       }

@@ -444,14 +444,18 @@ TEST_F(Routes, ReleaseListAndBlockCards) {
 }
 
 TEST_F(BlokFixture, EntryDataAndEntryItems) {
-  blok[2]->KortLangLengte = 70;
+  // A stored length 0 is the short stop point's length of the block entered,
+  // never the one of the block the train comes from.
+  blok[1]->KortLangLengte = 70;
+  blok[2]->KortLangLengte = 30;
   u_varfilbaan::TFileBlvn r;
   r.NaarBlokID = 1;
   r.VanBlokID = 2;
   r.Getallen = "5,0";
   r.BezetPunten = "BCDE@11|12";
   blok[1]->LeesBinnenkomst(r);
-  r.VanBlokID = 3;   // block 3 has no short/long length
+  blok[1]->KortLangLengte = 0;   // without a short stop point: no alternative
+  r.VanBlokID = 3;
   blok[1]->LeesBinnenkomst(r);
   r.VanBlokID = 4;
   r.Getallen = "5,0|6,0";
