@@ -36,6 +36,17 @@ namespace u_f_baan {
 
 void Aanvullen(const std::string& Naam) { platform::LogRegel(Naam + ": aanvullen!"); }
 
+TDialoogVlag::TDialoogVlag() {
+  if (u_f_mdi::f_mdi) {
+    oud_ = u_f_mdi::f_mdi->DialoogActief;
+    u_f_mdi::f_mdi->DialoogActief = true;
+  }
+}
+
+TDialoogVlag::~TDialoogVlag() {
+  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->DialoogActief = oud_;
+}
+
 namespace {
 
 platform::TColor KleurNr(int i) { return static_cast<platform::TColor>(u_varia::Kleuren[i]); }
@@ -273,6 +284,7 @@ void Tf_baan::FormShow() {
   for (auto* e : LijstMetSchakels) controle(e);
   if (onbekend && FormTool->HeeftFunctieSoorten()) {
     QPointer<Tf_baan> zelf(this);
+  const TDialoogVlag vlag;
     const int a = platform::Bericht(
         "Er zijn wissels/seinen/schakelaars met een onbekende functiedecoder. Aanpassen van onbekende "
         "functiedecoders naar de huidige default funtiedecoder?",
@@ -315,6 +327,7 @@ void Tf_baan::Laad() {
 bool Tf_baan::MagSluitenBijAfsluiten() {
   Sluitend = true;
   QPointer<Tf_baan> zelf(this);
+  const TDialoogVlag vlag;
   const bool mag = FormCloseQuery();
   if (zelf && !mag) Sluitend = false;
   return mag;

@@ -476,6 +476,20 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
 // The designer's opener for the main window's menu and toolbar ("baan").
 void RegistreerBaanontwerp();
 
+// Marks a question or dialog of the designer as showing for its duration
+// (the main window's DialoogActief): a network command that would close the
+// program meanwhile waits for it.
+class TDialoogVlag {
+ public:
+  TDialoogVlag();
+  ~TDialoogVlag();
+  TDialoogVlag(const TDialoogVlag&) = delete;
+  TDialoogVlag& operator=(const TDialoogVlag&) = delete;
+
+ private:
+  bool oud_ = false;
+};
+
 // Seam of the designer's dialogs and pages that are not built here: logs
 // "<Naam>: aanvullen!".
 void Aanvullen(const std::string& Naam);

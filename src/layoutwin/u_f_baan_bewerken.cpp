@@ -210,6 +210,7 @@ void Tf_baan::pop_delpagClick() {
       return;
     }
   QPointer<Tf_baan> zelf(this);
+  const TDialoogVlag vlag;
   const int a = platform::Bericht("Verwijder de actieve pagina ?", platform::BerichtSoort::Bevestiging,
                                   platform::mbYesNo);
   if (!zelf || a != platform::mrYes) return;
@@ -463,6 +464,7 @@ void Tf_baan::VerwijderAktieveLijn(bool Vraag) {
   int antwoord = punt ? platform::mrYes : platform::mrAll;
   if (Vraag) {
     QPointer<Tf_baan> zelf(this);
+  const TDialoogVlag vlag;
     antwoord = punt ? platform::Bericht("Actief punt verwijderen (=Ja) of gehele lijn (=Alles)",
                                         platform::BerichtSoort::Informatie,
                                         platform::mbYes | platform::mbCancel | platform::mbAll)

@@ -642,6 +642,7 @@ void Tf_bntl::pop_liblcombClick() {
   TRecHlp* p = GeefBlokPaar();
   if (!p) return;
   QPointer<Tf_bntl> zelf(this);
+  const u_f_baan::TDialoogVlag vlag;
   const std::string tekst = platform::KleineLetters(platform::NaarAnsi(cmb_vannaar->currentText()));
   const int a = platform::Bericht("Weet je zeker dat de definitie van de punten waar in blok \"" + tekst +
                                       "\" verwijderd moet worden?",
@@ -654,6 +655,7 @@ void Tf_bntl::pop_liblcombClick() {
 
 void Tf_bntl::pop_liblallClick() {
   QPointer<Tf_bntl> zelf(this);
+  const u_f_baan::TDialoogVlag vlag;
   const int a = platform::Bericht(
       "Weet je zeker dat de gehele definitie van de punten \"waar in blok\"verwijderd moet worden?",
       platform::BerichtSoort::Bevestiging, platform::mbYesNo, 96180);
