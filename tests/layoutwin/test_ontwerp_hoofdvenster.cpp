@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ontwerphulp.h"
+#include "u_f_baov.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
 
@@ -88,6 +89,37 @@ TEST_F(OntwerpHoofdvenster, OpenerMaaktEenOntwerp) {
   delete mdi->Ontwerpen[0]->OntwerpVenster();
   EXPECT_TRUE(mdi->Ontwerpen.empty());
   u_vensterfabriek::WisAlles();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ontwerphulp;
+
+// What the designer wrote is what the live diagram builds.
+TEST_F(OntwerpHoofdvenster, LevendOverzichtBouwtWatHetOntwerpSchreef) {
+  const std::string db = u_varia::BasisDir + "/proef/";
+  OpenBaan(1, "", db);
+  SchrijfBaan(Pagina("Een"));
+  SchrijfBaan(Pagina("Twee"));
+  SchrijfWiss(Wiss(10, "35", 1, "0,40,40,35"));
+  SchrijfWiss(Wiss(11, "O1", 2, "1,60,40,O1"));
+  SchrijfWiss(Wiss(12, "BV", 0, "0,80,40,BV"));
+  SchrijfWiss(Wiss(13, "P", 0, "0,100,40,P"));
+  SchrijfWiss(Wiss(14, "#", 0, "1,120,40,#"));
+  BevestigBaan();
+  baan = std::make_unique<u_f_baan::Tf_baan>();
+  baan->Laad();
+  ASSERT_TRUE(baan->WegSchrijven());
+  baan.reset();
+  auto baov = std::make_unique<u_f_baov::Tf_baov>(mdi.get());
+  baov->LeesPaginas();
+  baov->BouwBaanoverzicht();
+  EXPECT_EQ(baov->tab_pagina->count(), 2);
+  ASSERT_EQ(baov->Elementen().size(), 5u);
+  for (Wissels::TWisselPre* e : baov->Elementen())
+    if (e->Id == 10) EXPECT_EQ(e->GeefPlaatsingTekst(), "0,40,40,35");
 }
 
 }  // namespace
