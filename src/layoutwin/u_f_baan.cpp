@@ -582,7 +582,16 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
   e->ZetTabSet(tab_pagina);
   e->OnMouseDown = [this](Wissels::TWisselPre* el, platform::TMouseButton b, platform::TShiftState s, int x, int y) {
     QPointer<Wissels::TWisselPre> w(el);
-    if (SoortActie == oaTekenen || SoortActie == oaWisselStraten || SoortActie == oaHandStraten) {
+    // The element's own handling: arranging in the drawing mode, its own
+    // click and popup while routes or occupancy links are edited.
+    const bool basis = dynamic_cast<Wissels::TWisselBasis*>(el) != nullptr;
+    const bool ontkoppel = dynamic_cast<Wissels::TOntkoppel*>(el) != nullptr;
+    const bool wissel = dynamic_cast<Wissels::TWissel*>(el) != nullptr;
+    const bool eigen = SoortActie == oaTekenen ||
+                       (basis && !dynamic_cast<TSeinPlus*>(el) && SoortActie == oaWisselStraten) ||
+                       (basis && !ontkoppel && !dynamic_cast<TSeinPlus*>(el) && SoortActie == oaHandStraten) ||
+                       (wissel && SoortActie == oaBezetWisLijn && b == platform::TMouseButton::mbRight);
+    if (eigen) {
       el->OntwerpModus = SoortActie == oaTekenen;
       el->VerwerkMuisNeer(b, s, x, y);
     }

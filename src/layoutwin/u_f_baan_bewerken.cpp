@@ -946,6 +946,7 @@ void Tf_baan::OpbouwenBezetWisLijn() {
 }
 
 void Tf_baan::WisStraatMarkeringen() {
+  KiesWstrHouder h(KiesWstr);
   if (SoortActie != oaBezetWisLijn && FormTool) {
     FormTool->lst_straten->clearSelection();
     FormTool->lst_handstraten->clearSelection();
@@ -1077,7 +1078,10 @@ void Tf_baan::WM_WisselGekozen(int64_t Id) {
     const u_f_bntl::TBezetLink l{nullptr, w};
     const int ander = FormTool->ZoekAndereBezetmelding(l);
     if (w->Getbezet() && ander >= 0) {
-      w->Setbezet(false);
+      {
+        KiesWstrHouder h(KiesWstr);
+        w->Setbezet(false);
+      }
       platform::Bericht("Bij bezetmelder " + platform::NaarAnsi(FormTool->cmb_bezetnummer->itemText(ander)) +
                             " komt deze wissel ook al voor!",
                         platform::BerichtSoort::Waarschuwing, platform::mbOK, 96000);

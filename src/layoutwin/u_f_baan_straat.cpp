@@ -336,6 +336,9 @@ void Tf_baan::HandStraatPuntGewijzigd() {
 }
 
 void Tf_baan::WisselStraatOntwerp(bool Aan) {
+  // Marks set here are no clicks of the user.
+  const bool oud = KiesWstr;
+  KiesWstr = true;
   for (Wissels::TWisselBasis* b : LijstMetWissels) {
     b->ZetOntwerpModus(!Aan);
     b->ZetGeselecteerd(false);
@@ -360,6 +363,7 @@ void Tf_baan::WisselStraatOntwerp(bool Aan) {
     p->ZetOntwerpModus(!Aan);
     p->ZetGeselecteerd(false);
   }
+  KiesWstr = oud;
 }
 
 }  // namespace u_f_baan

@@ -113,3 +113,32 @@ TEST_F(OntwerpMuis, LijnPuntLandtOpHetRaster) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ontwerphulp;
+
+// In "Wissel/Waar in blok/Lijn bezet bij ..." the turnout's own popup item
+// marks it, and the mark links it to the chosen detector.
+TEST_F(OntwerpMuis, WisselBijBezetmelderViaZijnMenu) {
+  SchrijfBaanBestand([] { SchrijfWiss(Wiss(10, "35", 3, "0,40,40,35")); });
+  u_f_baan::Tf_baan& b = Laad();
+  b.SetSoortActie(u_f_baan::oaBezetWisLijn);
+  auto* w = dynamic_cast<Wissels::TWissel*>(b.WisselObject(10));
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->OntwerpModus);
+  w->MaakPopupMenu();
+  w->VerwerkMenuKlik(w->Items().Status);
+  EXPECT_TRUE(w->Getbezet());
+  EXPECT_EQ(b.FormTool->edt_telwis->text(), "1");
+  // A second detector may not take the same turnout.
+  b.FormTool->cmb_bezetnummer->setCurrentIndex(1);
+  b.OpbouwenBezetWisLijn();
+  w->VerwerkMenuKlik(w->Items().Status);
+  EXPECT_FALSE(w->Getbezet());
+  EXPECT_TRUE(vanger.Bevat("Bij bezetmelder 1.1 komt deze wissel ook al voor!"));
+  Bewaar();
+  EXPECT_EQ(Regels("BZWL"), std::vector<std::string>{"BZWL\t11\t10\t0\t0\t0\t"});
+}
+
+}  // namespace
