@@ -1012,6 +1012,7 @@ u_bnvar::THandPunt* Tf_baan::MaakHandPunt(int Nummer, int Pagina, const std::str
     h->ZetPlaatsing(Pagina, Left, false, Top);
   h->GridSize = GetGridSize();
   h->OnGewijzigd = [this] { Gewijzigd(); };
+  h->installEventFilter(this);
   h->ToonOpPagina(HuidigePagina());
   LijstMetHandPunt.push_back(h);
   Gewijzigd();
@@ -1030,6 +1031,7 @@ TInBlokOH* Tf_baan::MaakInBlok(int Id, int Pagina, int MidTop, int MidLeft) {
   m->MidLeft = MidLeft;
   m->Plaats();
   m->setVisible(Pagina == HuidigePagina());
+  m->installEventFilter(this);
   m->OnMuisNeer = [this](TInBlokOH* mk, Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
     if (b != Qt::LeftButton) return;
     if (SoortActie == oaTekenen) {

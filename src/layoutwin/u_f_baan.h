@@ -462,6 +462,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void LaadRoute(const u_varfilbaan::TFileWstr& r, int16_t Conv);
   void KoppelSeinen();
   void VerwijderElement(Wissels::TWisselPre* e);
+  void HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e);
+  void InBlokMuis(TInBlokOH* m, QMouseEvent* e);
   void TekstMuisNeer(TTekst* t, QMouseEvent* e);
   void TekstMuisBeweging(TTekst* t, QMouseEvent* e);
   void TekstMuisOp(TTekst* t, QMouseEvent* e);

@@ -781,7 +781,103 @@ void Tf_baan::KoppelBlokHandlers(TBlokBaanOH* b) {
   b->setAcceptDrops(true);
 }
 
+void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
+  const bool links = e->buttons() == Qt::LeftButton;
+  if (e->type() == QEvent::MouseButtonPress) {
+    BewaarTekstEdit();
+    if (links && SoortActie == oaTekenen) {
+      puntGrijp_ = e->pos();
+      ClearItems();
+      ActSeinWisselBlok = h;
+      h->ZetGekozen(true);
+    } else if (links && SoortActie == oaLijnenInBlok && ActiefBlok()) {
+      const std::string ander = BehoortBijBlok(h);
+      if (!h->Gekozen && !ander.empty() && ander != std::to_string(ActiefBlok()->BlokNummer)) {
+        platform::ToonMelding("Dit punt is al gekoppeld aan blok " + ander);
+        return;
+      }
+      h->ZetGekozen(!h->Gekozen);
+      ActiefBlok()->KoppelElement(h->Gekozen, h);
+      Gewijzigd();
+    } else if (links && SoortActie == oaBezetWisLijn && FormTool) {
+      const u_f_bntl::TBezetLink l{nullptr, h};
+      const int ander = FormTool->ZoekAndereBezetmelding(l);
+      if (h->Gekozen || ander < 0) {
+        h->ZetGekozen(!h->Gekozen);
+        FormTool->ZetInBezetLijst(l, h->Gekozen);
+        Gewijzigd();
+      } else {
+        const TDialoogVlag vlag;
+        platform::Bericht("Bij bezetmelder " + platform::NaarAnsi(FormTool->cmb_bezetnummer->itemText(ander)) +
+                              " komt dit punt 'handmatige wisselstraat' ook reeds voor!",
+                          platform::BerichtSoort::Waarschuwing, platform::mbOK, 96185);
+      }
+    } else if (links && SoortActie == oaHandStraten && FormTool) {
+      // The first two points pressed are the ends of the hand route.
+      if (!FormTool->HandPunt1 || FormTool->HandPunt2) {
+        FormTool->HandPunt1 = h;
+        FormTool->HandPunt2 = nullptr;
+      } else if (FormTool->HandPunt1 != h) {
+        FormTool->HandPunt2 = h;
+        HandStraatPuntGewijzigd();
+      }
+    }
+  } else if (e->type() == QEvent::MouseMove) {
+    if (links && SoortActie == oaTekenen && ActSeinWisselBlok == h) {
+      h->move(h->pos() + e->pos() - puntGrijp_);
+      Gewijzigd();
+    }
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    if (e->button() == Qt::LeftButton && SoortActie == oaTekenen && ActSeinWisselBlok == h) {
+      const int g = GetGridSize();
+      h->move(std::max(h->x(), g - 2), std::max(h->y(), g - 3));
+      h->ZetPlaatsing(HuidigePagina(), h->x(), false, h->y());
+      h->GridSize = g;
+      h->LijnUitOpRaster();
+      Gewijzigd();
+    }
+  }
+}
+
+void Tf_baan::InBlokMuis(TInBlokOH* m, QMouseEvent* e) {
+  if (SoortActie != oaTekenen) return;
+  if (e->type() == QEvent::MouseButtonPress && e->buttons() == Qt::LeftButton) {
+    puntGrijp_ = e->pos();
+  } else if (e->type() == QEvent::MouseMove && e->buttons() == Qt::LeftButton && ActSeinWisselBlok == m) {
+    m->move(m->pos() + e->pos() - puntGrijp_);
+    m->MidLeft = m->x() + m->Zijde() / 2;
+    m->MidTop = m->y() + m->Zijde() / 2;
+    Gewijzigd();
+  } else if (e->type() == QEvent::MouseButtonRelease && ActSeinWisselBlok == m) {
+    const int g = GetGridSize();
+    m->move(std::max(m->x(), g), std::max(m->y(), g));
+    m->MidLeft = m->x() + m->Zijde() / 2;
+    m->MidTop = m->y() + m->Zijde() / 2;
+    if (g != 0) {
+      m->MidLeft = RondRaster(m->MidLeft, g);
+      m->MidTop = RondRaster(m->MidTop, g);
+      m->Plaats();
+      Gewijzigd();
+    }
+  }
+}
+
 bool Tf_baan::eventFilter(QObject* o, QEvent* e) {
+  const QEvent::Type t = e->type();
+  const bool muis = t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease;
+  if (muis) {
+    if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o);
+        h && std::find(LijstMetHandPunt.begin(), LijstMetHandPunt.end(), h) != LijstMetHandPunt.end()) {
+      HandPuntMuis(h, static_cast<QMouseEvent*>(e));
+      return true;
+    }
+    if (auto* m = dynamic_cast<TInBlokOH*>(o);
+        m && std::find(InBlokLijst.begin(), InBlokLijst.end(), m) != InBlokLijst.end()) {
+      // The press itself goes on to the marker's own handling.
+      InBlokMuis(m, static_cast<QMouseEvent*>(e));
+      return t != QEvent::MouseButtonPress;
+    }
+  }
   auto* b = dynamic_cast<TBlokBaanOH*>(o);
   if (b && std::find(BlokLijst.begin(), BlokLijst.end(), b) != BlokLijst.end()) {
     switch (e->type()) {

@@ -142,3 +142,41 @@ TEST_F(OntwerpMuis, WisselBijBezetmelderViaZijnMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ontwerphulp;
+
+TEST_F(OntwerpMuis, HandpuntSlepenEnKoppelen) {
+  SchrijfBlokken([] { SchrijfBlok(Blok(101, 1)); });
+  SchrijfBaanBestand([] {
+    TFileHBlk h;
+    h.HblkNr = 1;
+    h.Plaatsing = "0,100,100";
+    SchrijfHblk(h);
+  });
+  u_f_baan::Tf_baan& b = Laad();
+  b.show();
+  u_bnvar::THandPunt* h = b.BepaalHandPunt(1);
+  ASSERT_TRUE(h);
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  EXPECT_EQ(b.ActSeinWisselBlok, h);
+  QMouseEvent beweeg(QEvent::MouseMove, QPointF(31, 21), QPointF(h->mapToGlobal(QPoint(31, 21))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(h, &beweeg);
+  QTest::mouseRelease(h, Qt::LeftButton, Qt::NoModifier, QPoint(31, 21));
+  // The centre lands on the grid; the placement follows.
+  EXPECT_EQ((h->x() + h->width() / 2) % 10, 0) << h->x();
+  int links = 0, boven = 0;
+  ASSERT_TRUE(h->Plaatsingen.Geef(0, links, boven));
+  EXPECT_EQ(links, h->x());
+  // Linked to the detector chosen in its mode, and saved so.
+  b.SetSoortActie(u_f_baan::oaBezetWisLijn);
+  QTest::mousePress(h, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  EXPECT_EQ(b.FormTool->edt_telhandpunt->text(), "1");
+  Bewaar();
+  EXPECT_EQ(Regels("BZWL"), std::vector<std::string>{"BZWL\t11\t0\t0\t0\t1\t"});
+}
+
+}  // namespace
