@@ -475,6 +475,19 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   bool lijnSlepen_ = false;
 };
 
+// What the text properties dialog checks on OK, in its order.
+struct TTekstInvoer {
+  std::string Tekst;
+  uint8_t Code = 0;          // ToonTekstVan
+  uint8_t BlokText = 0;
+  bool Achtergrond = false;
+  int Hoek = 0;              // degrees
+  bool BlokGekozen = false, TelfGekozen = false, OpstGekozen = false, AcloGekozen = false;
+};
+// The refusal of the first failing check ("" when everything holds); Fout
+// tells whether it is an error box (the later checks) or a plain message.
+std::string ControleerTekstInvoer(const TTekstInvoer& Invoer, bool* Fout = nullptr);
+
 // The designer's opener for the main window's menu and toolbar ("baan").
 void RegistreerBaanontwerp();
 

@@ -223,4 +223,36 @@ bool Tf_baan::HeeftLogischeActieTekst() const {
   return std::any_of(Teksten.begin(), Teksten.end(), [](const TTekst* t) { return t->ToonTekstVan == 12; });
 }
 
+std::string ControleerTekstInvoer(const TTekstInvoer& I, bool* Fout) {
+  if (Fout) *Fout = false;
+  const int h = I.Hoek;
+  if (I.Achtergrond && h != 0 && h != 90 && h != 180 && h != 270 && h != 360)
+    return "Ongeldige waarde als hoek. Bij het gebruik van een achtergrond zijn alleen 0,90,180,270,360 toegestaan!";
+  const uint8_t c = I.Code;
+  if (platform::Trim(I.Tekst).empty() && !(c == 1 && I.BlokText != 0)) return "Er is geen tekst ingevuld!";
+  if (Fout) *Fout = true;
+  if (c == 1 && !I.BlokGekozen) return "Er is nog geen blok geselecteerd!";
+  if (c == 2 && !I.TelfGekozen) return "Er is nog geen telfunctie geselecteerd!";
+  if ((c == 3 || c == 13 || c == 16 || c == 17) && !I.OpstGekozen) return "Er is nog geen blokgroep geselecteerd!";
+  if (c == 12 && !I.AcloGekozen) return "Er is nog geen logische actie geselecteerd!";
+  const std::string kop =
+      "Er is geen tekst opgegeven achter |. Verwijder of dit teken of plaats de tekst erachter. ";
+  if (I.Tekst.find('|') != std::string::npos) {
+    const std::vector<std::string> items = platform::Splits(I.Tekst, '|');
+    if ((c == 1 || c == 2 || c == 3 || c == 13 || c == 16 || c == 17) && (items.size() < 2 || items[1].empty()))
+      return kop + "Deze tekst wordt getoond als er geen variabele waarde wordt getoond.";
+    if (c == 12 && items.back().empty())
+      return kop +
+             "Deze tekst wordt getoond afhankelijk van de waarde van de logische actie. Voorbeeld van juiste tekst: "
+             "'Uitkomst @|Inrijden|Uitrijden'. De waarde na het eerste pipe teken wordt getoond als de logische actie "
+             "waar is. De waarde na het tweede pipe teken wordt getoond als de logische actie niet waar is.";
+  }
+  const bool apenstaart = (c == 1 && I.BlokText >= 4) || c == 2 || c == 3 || c == 16 || c == 17 || c == 13 ||
+                          c == 14 || c == 15 || c == 12;
+  if (apenstaart && platform::Splits(I.Tekst, '@').size() != 2)
+    return "Er moet 1 @ in de tekst worden opgenomen! Op deze plek wordt de variabele waarde geplaatst";
+  if (Fout) *Fout = false;
+  return {};
+}
+
 }  // namespace u_f_baan
