@@ -382,6 +382,28 @@ TEST_F(OntwerpBestand, TekensDieVeldenSplitsenWordenSpaties) {
   EXPECT_EQ(platform::NaarAnsi(baan->tab_pagina->tabText(0)), "Sta tion");
 }
 
+TEST_F(OntwerpBestand, TekstVeldHoudtDeVeldenOpHunPlaats) {
+  const std::pair<const char*, const char*> gevallen[] = {
+      {"Perron\t3", "Perron 3"}, {"a\r\nb", "a  b"}, {"\n", " "}, {"\x1B" "1", "\x1B" "1"}};
+  for (const auto& [in, uit] : gevallen) {
+    SCOPED_TRACE(in);
+    TTagRegel r("BLOK");
+    r.Tekst(in).Getal(7);
+    EXPECT_EQ(r.Regel(), std::string("BLOK\t") + uit + "\t7\t");
+  }
+  // The block file's texts as well.
+  SchrijfBlokken([] {
+    TFileBlok b = Blok(101, 1);
+    b.Omschrijving = "Perron\t3";
+    SchrijfBlok(b);
+  });
+  OpenBlok(0, "", Map());
+  ASSERT_TRUE(LeesBlok());
+  EXPECT_EQ(RecBlok->Omschrijving, "Perron 3");
+  EXPECT_EQ(RecBlok->BlokNr, 1);
+  SluitBlok();
+}
+
 TEST_F(OntwerpBestand, MislukteSchrijfstapLaatHetOudeBestand) {
   RijkeBaan();
   const std::string oud = Inhoud();
