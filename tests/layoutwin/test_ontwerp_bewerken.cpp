@@ -373,3 +373,37 @@ TEST_F(OntwerpBewerken, ModusWisseltBijschriftEnVergeetKopie) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ontwerphulp;
+
+TEST_F(OntwerpBewerken, ElementBerichtenAanHetOntwerp) {
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Pagina("Twee"));
+    SchrijfWiss(Wiss(10, "35", 1, "0,40,40,35,1,60,60,35"));
+  });
+  u_f_baan::Tf_baan& b = Laad();
+  Wissels::TWisselPre* w = b.WisselObject(10);
+  // Its own dialog confirmed: the drawing changed.
+  EXPECT_FALSE(bewaar->isEnabled());
+  platform::SendMessage(&b, Wissels::WM_ElementEigenschappen, 10);
+  EXPECT_TRUE(bewaar->isEnabled());
+  // Its "Kopieer": the copy source.
+  platform::SendMessage(&b, Wissels::WM_ElementKopieer, 10);
+  EXPECT_EQ(b.GekopieerdObject, w);
+  // Deleted on page 0 it stays on page 1.
+  w->VraagVerwijderen();
+  Opruimen();
+  ASSERT_EQ(b.WisselObject(10), w);
+  EXPECT_EQ(w->GeefPlaatsingTekst(), "1,60,60,35");
+  // Deleted on its last page it goes, and the copy source with it.
+  b.tab_pagina->setCurrentIndex(1);
+  w->VraagVerwijderen();
+  Opruimen();
+  EXPECT_EQ(b.WisselObject(10), nullptr);
+  EXPECT_FALSE(b.GekopieerdObject);
+}
+
+}  // namespace
