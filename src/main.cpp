@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "u_f_baan.h"
 #include "u_f_baov.h"
 #include "u_f_lory.h"
 #include "u_f_over.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // The program assembles its windows here: the main window's model build
   // makes the live track diagram through this factory.
   u_f_baov::RegistreerBaanoverzicht();
+  u_f_baan::RegistreerBaanontwerp();
   u_f_lory::RegistreerRijwindow();
   u_f_over::RegistreerOverzicht();
   u_f_blbl::RegistreerBlokDialogen();

@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
+#include <algorithm>
 
 #include "u_lok.h"
 #include "Wissels.h"
@@ -179,8 +182,24 @@ void Tf_mdi::RuimBesturingOp() {
 
 // ---- Closing ----
 
+u_baanontwerp::TBaanOntwerp* Tf_mdi::ActiefOntwerp() {
+  QMdiSubWindow* sub = MdiArea ? MdiArea->currentSubWindow() : nullptr;
+  for (u_baanontwerp::TBaanOntwerp* o : Ontwerpen) {
+    QWidget* w = o->OntwerpVenster();
+    if (sub ? sub->widget() == w : (w && w->isActiveWindow())) return o;
+  }
+  return nullptr;
+}
+
 void Tf_mdi::FormCloseQuery(QObject*, bool& CanClose) {
   CanClose = true;
+  // An open designer is asked first; it may keep the program open.
+  const std::vector<u_baanontwerp::TBaanOntwerp*> ontwerpen = Ontwerpen;
+  for (u_baanontwerp::TBaanOntwerp* o : ontwerpen)
+    if (std::find(Ontwerpen.begin(), Ontwerpen.end(), o) != Ontwerpen.end() && !o->MagSluitenBijAfsluiten()) {
+      CanClose = false;
+      return;
+    }
   if (CentraleTag() == 1) {
     int antwoord = platform::Bericht(
         "Zorvalen is nog bezig met afsluiten communicatie PC && digitaal systeem. Je kan beter even wachten "

@@ -43,6 +43,7 @@
 #include "ToviComm.h"
 #include "inifile.h"
 #include "u_baanoverzicht.h"
+#include "u_baanontwerp.h"
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
 #include "u_f_mdi_status.h"
@@ -802,7 +803,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void RijwindowVerversen(TRijwindow* w) { if (w) w->VerversGegevens(); }  // Tf_lory.VerversGegevens
   virtual bool NetwerkActief();                               // mn_actief checked
   virtual void NetwerkHerstel();                              // the link is gone: reset, reconnect wanted
-  virtual std::vector<QObject*> BaanEditors() { return {}; }  // the Tf_baan forms
+  virtual std::vector<QObject*> BaanEditors() {  // the Tf_baan forms
+    std::vector<QObject*> v;
+    for (u_baanontwerp::TBaanOntwerp* o : Ontwerpen) v.push_back(o->OntwerpVenster());
+    return v;
+  }
   virtual void ToonKaartMonitor(u_varrdn::TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
   virtual void SchrijfBlokken();                              // Tf_blok.SchrijfBlokken
@@ -1003,8 +1008,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void tbb_savebaClick(QObject* Sender);
   QAction* tbb_savebl = nullptr;
   QAction* tbb_saveba = nullptr;
-  virtual bool BaanEditorActief() { return false; }           // Tf_baan is the active child
-  virtual void SchrijfBaan() {}                               // Tf_baan.WegSchrijven
+  virtual bool BaanEditorActief() { return ActiefOntwerp() != nullptr; }  // Tf_baan is the active child
+  virtual void SchrijfBaan() {                                             // Tf_baan.WegSchrijven
+    if (u_baanontwerp::TBaanOntwerp* o = ActiefOntwerp()) o->SchrijfOntwerp();
+  }
+  u_baanontwerp::TBaanOntwerp* ActiefOntwerp();
+  // The layout toolbar's save button (the designer enables it on a change).
+  QAction* BewaarKnopBaan() const { return tbb_saveba; }
   virtual void ZetZandloper();                            // the hourglass cursor
   void SlaEditorOp(QAction* Knop, bool Blokken);
   // ---- end learned braking records, burn-out guard and the save buttons ----
@@ -1900,6 +1910,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The area the child windows live in (the central widget); nil until
   // MaakMdiArea made it.
   QMdiArea* MdiArea = nullptr;
+  // The open track-plan designers (they register and unregister themselves).
+  std::vector<u_baanontwerp::TBaanOntwerp*> Ontwerpen;
   // Makes the area and sets it as the central widget (once).
   void MaakMdiArea();
   // ZetLaden's state: a database is being loaded (the child windows then

@@ -113,7 +113,11 @@ TTagRegel& TTagRegel::Bool(bool Waarde) {
 }
 
 TTagRegel& TTagRegel::Tekst(std::string_view Waarde) {
+  // A TAB, CR or LF inside a text would split the line's fields.
+  const size_t begin = regel_.size();
   regel_ += Waarde;
+  for (size_t i = begin; i < regel_.size(); ++i)
+    if (regel_[i] == '\t' || regel_[i] == '\r' || regel_[i] == '\n') regel_[i] = ' ';
   regel_ += '\t';
   return *this;
 }
@@ -380,6 +384,23 @@ void OpenBaan(uint8_t Modus, const std::string& Naam, const std::string& Map) {
 void SluitBaan() {
   g_baan.Sluit();
   VrijBaan();
+}
+
+void OpenBaanVanAf(const std::string& Map) {
+  SluitBaan();
+  OpenBaan(0, {}, Map);
+}
+
+void SchrijfBaanGeheel(const std::function<void()>& Schrijf, const std::string& Map) {
+  SluitBaan();
+  OpenBaan(1, {}, Map);
+  try {
+    Schrijf();
+    BevestigBaan();
+  } catch (...) {
+    SluitBaan();
+    throw;
+  }
 }
 
 void BevestigBaan() {

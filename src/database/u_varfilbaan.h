@@ -50,6 +50,7 @@ class TTagRegel {
   explicit TTagRegel(std::string_view Tag);
   TTagRegel& Getal(int64_t Waarde);
   TTagRegel& Bool(bool Waarde);
+  // A TAB, CR or LF in the text is written as a space.
   TTagRegel& Tekst(std::string_view Waarde);
   // An empty field.
   TTagRegel& Leeg();
@@ -386,6 +387,15 @@ void OpenBaan(uint8_t Modus, const std::string& Naam = {}, const std::string& Ma
 void SluitBaan();
 // Writing: puts the written file in place of the old one and closes.
 void BevestigBaan();
+// Opens the layout file anew for one read pass from its first line: a file
+// left open by an earlier pass, or open for writing, is closed first (OpenBaan
+// alone does nothing on an open file).
+void OpenBaanVanAf(const std::string& Map = {});
+// Writes the layout file as a whole: opens it anew for writing, runs Schrijf
+// (the tag writers), and puts the new copy in place with one rename. Any
+// error on the way drops the new copy, leaves the old file as it was and is
+// passed on.
+void SchrijfBaanGeheel(const std::function<void()>& Schrijf, const std::string& Map = {});
 
 // Readers fill their buffer record from the next line of the tag and return
 // True; at the end of the file they close it and return False.

@@ -30,10 +30,7 @@ uint16_t Wis2Stap = 0;
 std::string EcosProtocol;
 bool OptieZet2x = false;
 
-void OpenBaanVanAf() {
-  u_varfilbaan::SluitBaan();
-  u_varfilbaan::OpenBaan(0);
-}
+void OpenBaanVanAf() { u_varfilbaan::OpenBaanVanAf(); }
 
 platform::TColor Kleur(const char* Sleutel) {
   for (int i = 0; i < u_varia::AantalKleuren; ++i)

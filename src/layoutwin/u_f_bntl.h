@@ -1,0 +1,231 @@
+#pragma once
+// The designer's tools window: one page per edit mode, the block pairs with
+// their in-block points, the occupancy links and the crossover rules, and
+// the writers of their layout-file lines (INBV, BZWL, WOVE).
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Wissels.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace u_bnvar {
+class TLijnen;
+class THandPunt;
+class TBlokBaan;
+}  // namespace u_bnvar
+namespace u_varfilbaan {
+struct TFileWove;
+}
+
+namespace u_f_baan {
+class Tf_baan;
+class TInBlokOH;
+}  // namespace u_f_baan
+
+namespace u_f_bntl {
+
+// A pair of neighbouring blocks with the points between them.
+struct TRecHlp {
+  int32_t VanId = 0, NaarId = 0;
+  int32_t VanNr = 0, NaarNr = 0;
+  std::string Tekst;
+  std::vector<std::string> Punten;   // items of the block file's point list
+  std::string InBlokGroepen;
+};
+
+// The block pairs of the open designer, in the order read.
+extern std::vector<std::unique_ptr<TRecHlp>> BlokParen;
+TRecHlp* ZoekBlokPaar(int32_t VanId, int32_t NaarId);
+std::string BlokPaarHint(int32_t BlokId);
+
+// A drawing object linked to an occupancy detector: a line set or a widget
+// (turnout, in-block marker, hand point).
+struct TBezetLink {
+  u_bnvar::TLijnen* Lijn = nullptr;
+  QObject* Object = nullptr;
+  bool operator==(const TBezetLink& a) const { return Lijn == a.Lijn && Object == a.Object; }
+};
+
+// A crossover rule: with A at the position, B stays free.
+struct TOverloopRegel {
+  uint8_t Stand = 0;
+  uint8_t DecoderSoort = 0;
+  QPointer<Wissels::TWissel> A, B;
+};
+
+class Tf_bntl : public QWidget {
+ public:
+  explicit Tf_bntl(u_f_baan::Tf_baan* Baan);
+  ~Tf_bntl() override;
+
+  u_f_baan::Tf_baan* Baan;
+  bool Vullen = false;   // the filling flag
+
+  // ---- Controls ----
+  QTabWidget* Notebook1 = nullptr;
+  QTabWidget* Notebook2 = nullptr;
+  QCheckBox* chk_raster = nullptr;
+  QCheckBox* chk_toonraster = nullptr;
+  QCheckBox* chk_lijnnummers = nullptr;
+  QPushButton* but_all = nullptr;
+  QComboBox* cmb_seinen = nullptr;
+  QComboBox* cmb_seinricht = nullptr;
+  QListWidget* lst_lijnen = nullptr;
+  QListWidget* lst_blok = nullptr;
+  QListWidget* lst_lijnnrs = nullptr;
+  QLabel* lbl_bloknr = nullptr;
+  QComboBox* cmb_funcsrtwis = nullptr;
+  QComboBox* cmb_funcsrtsein = nullptr;
+  QComboBox* cmb_schafun = nullptr;
+  QComboBox* cmb_funcsrtontk = nullptr;
+  QComboBox* cmb_seinblok = nullptr;    // the signal page's block list
+  QComboBox* cmb_bezetnummer = nullptr;
+  QLineEdit* edt_telwis = nullptr;
+  QLineEdit* edt_tellijn = nullptr;
+  QLineEdit* edt_telwaarinblok = nullptr;
+  QLineEdit* edt_telhandpunt = nullptr;
+  QComboBox* cmb_handlaagophef = nullptr;
+  QComboBox* cmb_handhoogophef = nullptr;
+  QComboBox* cmb_vannaar = nullptr;
+  QListWidget* lst_inbvlijst = nullptr;
+  QMenu* pop_convinblok = nullptr;
+  QComboBox* cmb_straatnr = nullptr;
+  QComboBox* cmb_handwisstraatnr = nullptr;
+  QListWidget* lst_straten = nullptr;
+  QListWidget* lst_handstraten = nullptr;
+  QListWidget* lst_lijnnrswissel = nullptr;
+  QComboBox* cmb_overgelijkenummers = nullptr;
+  QComboBox* cmb_overwissid = nullptr;
+  QListWidget* lst_overanderewis = nullptr;
+  QRadioButton* rbt_overrecht = nullptr;
+  QRadioButton* rbt_overafb = nullptr;
+  QRadioButton* rgr_overactie_bezet = nullptr;
+  QRadioButton* rgr_overactie_vrij = nullptr;
+  QMenu* pop_overloop = nullptr;
+
+  // ---- State ----
+  std::vector<std::string> DecoderCodes;
+  std::vector<std::string> DecoderNamen;
+  std::vector<std::vector<TBezetLink>> BezetLijsten;   // one per detector of cmb_bezetnummer
+  std::vector<TOverloopRegel> OverloopRegels;
+  int32_t PaarVan = -1, PaarNaar = -1;
+  QPointer<u_bnvar::THandPunt> HandPunt1, HandPunt2;   // the chosen hand points
+  // The route between blocks: the from-block and to-block ids chosen.
+  int32_t StraatVanId = -1, StraatNaarId = -1;
+
+  // ---- Decoder kinds ----
+  uint8_t GeefDefaultFunctieSoort() const;
+  uint8_t GeefFunctieSoortWissel() const;
+  uint8_t GeefFunctieSoortSein() const;
+  uint8_t GeefFunctieSoortOntkoppel() const;
+  uint8_t GeefFunctieSoortSchakelaar() const;
+  const std::vector<std::string>& GeefFunctieSoortNamen() const { return DecoderNamen; }
+  bool HeeftFunctieSoorten() const { return !DecoderCodes.empty(); }
+  bool KentFunctieSoort(uint8_t Soort) const;
+
+  // ---- Pages ----
+  void FormShow();
+  void ZetPaginaVoorActie(int Actie);
+  void PaginaGewijzigd();
+  void ToonPagina(const std::string& Naam);
+
+  // ---- Blocks and lines ----
+  void VoegBlokToe(int32_t Nummer, u_bnvar::TBlokBaan* Blok);
+  void SorteerBlokken();
+  void VoegLijnToe(int Nummer);
+  void VerwijderLijnUitLijst(int Nummer);
+  int LaatsteLijnNummer() const;
+  void KiesLijn(int Nummer);
+  int GekozenLijn() const;
+  int GekozenBlokId() const;
+  void WisHandPuntVelden();
+
+  // ---- Block pairs and in-block points ----
+  void LeesBlokParen();
+  bool KiesBlokPaar(int32_t VanId, int32_t NaarId, bool Selecteer);
+  TRecHlp* GeefBlokPaar() const;
+  void HerhaalBlokPaar();
+  void WisBlokPaar();
+  void cmb_vannaarChange();
+  void lst_inbvlijstClick();
+  std::string GeefPuntGroep() const;
+  void ZetPuntGroep(const std::string& Tekst);
+  static std::string PuntTekst(const std::string& Punt);
+  static std::string PuntOmschrijving(const TRecHlp* Paar, int k);
+  void SchrijfInBlokPunten();
+  std::string GeefBlokHint(const QObject* Blok) const;
+  void pop_liblcombClick();
+  void pop_liblallClick();
+
+  // ---- Occupancy links ----
+  bool ZetInBezetLijst(const TBezetLink& Object, bool Toevoegen);
+  bool ZetInBezetLijst(u_bnvar::TLijnen* Lijn, bool Toevoegen) { return ZetInBezetLijst(TBezetLink{Lijn, nullptr}, Toevoegen); }
+  bool ZetInBezetLijst(QObject* Object, bool Toevoegen) { return ZetInBezetLijst(TBezetLink{nullptr, Object}, Toevoegen); }
+  int ZoekAndereBezetmelding(const TBezetLink& Object) const;
+  bool ZoekInBezetLijst(const TBezetLink& Object) const;
+  void VerwijderUitAlleBezetLijsten(const TBezetLink& Object);
+  void TelBezetLijst();
+  void SchrijfBezetWisLijn();
+  const std::vector<TBezetLink>* GekozenBezetLijst() const;
+
+  // ---- Crossover rules ----
+  void WisOverloopLijsten();
+  void StartOverloop();
+  void cmb_overgelijkenummersChange();
+  void KiesOverloopGroep(Wissels::TWissel* Wissel);
+  void cmb_overwissidChange();
+  void lst_overanderewisClick();
+  void KiesOverloopWissel(Wissels::TWissel* Wissel, bool Popup);
+  int HeeftOverloopRegel(uint8_t Stand, const Wissels::TWissel* A, const Wissels::TWissel* B) const;
+  void ZetOverloopRegel(bool Vrij, Wissels::TWissel* A = nullptr, Wissels::TWissel* B = nullptr);
+  void VerwijderOverloopRegels(const QObject* Element);
+  void LeesOverloopRegel(const u_varfilbaan::TFileWove& Rec);
+  void SchrijfOverloop();
+  void ControleerOverloopSoorten();
+  uint8_t GeefOverloopStand() const;
+  void OverloopStandGeklikt();
+  void rgr_overactieClick(bool Vrij);
+
+  // ---- Seams of the pages of the other edit modes ----
+  void ToonWissel(QObject* Element);
+  void ToonSein(QObject* Element);
+  void ToonOntkoppel(QObject* Element);
+  void ToonSchakelaar(QObject* Element);
+  void ToonStootblok(QObject* Element);
+  void ToonPerron(QObject* Element);
+  void ToonPijl(QObject* Element);
+  void VerwerkWisselsInStraat(const void* Straat);
+  void ToonStraatStatus(const void* Straat);
+  void WisStraatVelden();
+  void WisLijnSelectie();
+  void VolgGelijkeWissels(QObject* Element);
+  void ZetHandStraatActief(bool Aan);
+  void ToonHandStraat(const void* Straat);
+  void LijnInBlokGewijzigd();
+  void LijnInStraatGewijzigd();
+  int GeefNieuwSeinId() const;
+  std::string GeefNieuwSeinLetter() const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void MaakPaginas();
+  QWidget* pagina(const char* Naam);
+};
+
+}  // namespace u_f_bntl
