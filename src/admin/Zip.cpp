@@ -381,7 +381,10 @@ int TZip::Extract() {
   }
 
   BeginBatch(static_cast<int>(items.size()), totaal);
+  // A skipped unsafe entry counts as an error: the archive is not what its
+  // reader expects, and the caller must not take its first entry's name.
   skipped_ = onveilig;
+  ErrorCount = onveilig;
   int uitgepakt = 0;
   int64_t klaar = 0;
   for (const Item& item : items) {
@@ -391,6 +394,12 @@ int TZip::Extract() {
     // checked, so a wrong password or a damaged entry leaves no half file.
     std::string tijdelijk = doel + "/.zzzXXXXXX";
     int fd = ::mkstemp(tijdelijk.data());
+    if (fd >= 0) {
+      // mkstemp gives the owner alone access; an extracted file gets the usual rights.
+      mode_t masker = ::umask(0);
+      ::umask(masker);
+      ::fchmod(fd, 0666 & ~masker);
+    }
     zip_file_t* zf = fd >= 0 ? zip_fopen_index(z, item.index, 0) : nullptr;
     bool goed = zf != nullptr;
     char buf[65536];

@@ -1,4 +1,5 @@
 // The zip archive component against real archives in a private folder.
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -117,9 +118,14 @@ TEST_F(ZipTest, WachtwoordHeenEnTerugMetKaleNaam) {
   EXPECT_EQ(LeesBestand(archief).find("zord.dba"), std::string::npos) << "stored in clear";
 
   std::string uit = Map("uit");
+  SchrijfBestand(uit + "/demo.bck", "een oudere uitgave");
   EXPECT_EQ(PakUit(archief, uit, "a8d2e6b0-7f31"), std::make_pair(1, 0));
   EXPECT_EQ(LeesBestand(uit + "/demo.bck"), inhoud);
   EXPECT_EQ(Inhoud(uit), std::vector<std::string>{"demo.bck"});
+  mode_t masker = ::umask(0);
+  ::umask(masker);
+  EXPECT_EQ(fs::status(uit + "/demo.bck").permissions() & fs::perms::all, fs::perms(0666 & ~masker))
+      << "not left with the private rights of a temporary file";
 }
 
 // Archives written earlier or elsewhere: AES of each strength and the
@@ -287,7 +293,7 @@ TEST_F(ZipTest, OnveiligeItemnamenWordenOvergeslagen) {
               ZIP_EM_AES_256, "pw");
   std::string uit = Map("werk/uit");
   platform::BerichtVanger vanger;
-  EXPECT_EQ(PakUit(archief, uit, "pw"), std::make_pair(1, 0));
+  EXPECT_EQ(PakUit(archief, uit, "pw"), std::make_pair(1, 4)) << "each skipped entry counts as an error";
   EXPECT_EQ(Inhoud(uit), std::vector<std::string>{"goed.bck"});
   EXPECT_EQ(Inhoud(Pad("werk")), std::vector<std::string>{"uit"});
   EXPECT_FALSE(fs::exists(Pad("x.bck")));
