@@ -74,7 +74,7 @@ uint32_t TFileInfo::Crc32() const { return Lees32(&Header[16]); }
 uint32_t TFileInfo::CompressedSize() const { return Lees32(&Header[20]); }
 uint32_t TFileInfo::UncompressedSize() const { return Lees32(&Header[24]); }
 
-TZip::TZip(QObject*) {}
+TZip::TZip() = default;
 
 TZip::~TZip() = default;
 

@@ -18,7 +18,6 @@
 
 class QLabel;
 class QProgressBar;
-class QObject;
 
 namespace Zip {
 
@@ -72,7 +71,7 @@ class TProgressForm;
 
 class TZip {
  public:
-  explicit TZip(QObject* owner = nullptr);
+  TZip();
   ~TZip();
   TZip(const TZip&) = delete;
   TZip& operator=(const TZip&) = delete;
@@ -96,10 +95,8 @@ class TZip {
 
   std::vector<std::string> FileSpecs;  // cleared after every operation
   bool ShowProgress = true;
-  uint8_t AddOptions = 2;
-  uint8_t ExtractOptions = 1;
   std::string ExtractDir;
-  std::string RootDir;
+  std::string RootDir;  // names in FileSpecs that are not absolute are taken from here
 
   bool Cancelled = false;
   int ErrorCount = 0;

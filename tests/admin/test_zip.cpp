@@ -192,6 +192,22 @@ TEST_F(ZipTest, ToevoegenVervangtItemVanDezelfdeNaam) {
   EXPECT_EQ(LeesBestand(uit + "/db.bck"), "tweede, langer dan het eerste");
 }
 
+TEST_F(ZipTest, RelatieveNamenKomenUitDeHoofdmap) {
+  SchrijfBestand(Map("bron") + "/r.bck", "uit de hoofdmap");
+  Zip::TZip zip;
+  zip.SetZipFileName(Pad("r.zip"));
+  zip.ShowProgress = false;
+  zip.RootDir = Pad("bron");
+  zip.FileSpecs = {"r.bck"};
+  ASSERT_EQ(zip.Add(), 1);
+  EXPECT_EQ(zip.RootDir, "") << "cleared after the add";
+  ASSERT_EQ(zip.Count(), 1);
+  EXPECT_EQ(zip.GetFileInfo(0).FileName, "r.bck");
+  EXPECT_FALSE(zip.GetFileInfo(0).Encrypted) << "no password, no encryption";
+  EXPECT_EQ(PakUit(Pad("r.zip"), Map("uit"), ""), std::make_pair(1, 0));
+  EXPECT_EQ(LeesBestand(Pad("uit/r.bck")), "uit de hoofdmap");
+}
+
 TEST_F(ZipTest, OntbrekendArchiefWordtLeegEnLeesbaar) {
   std::string archief = Pad("nieuw.zip");
   {
