@@ -12,7 +12,8 @@
 #include "Zip.h"
 #include "berichten.h"
 
-namespace {
+// Named, so a unity batch with other tests of this folder keeps the helpers apart.
+namespace zip_test {
 
 namespace fs = std::filesystem;
 
@@ -347,4 +348,4 @@ TEST_F(ZipTest, WeigeringenEnArgumentfouten) {
   EXPECT_TRUE(vanger.Bevat("Unable to extract files to:\n\"" + Pad("bestaat_niet") + "\"\nThis folder does not exist."));
 }
 
-}  // namespace
+}  // namespace zip_test
