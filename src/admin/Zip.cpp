@@ -30,6 +30,22 @@ uint32_t Lees32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The upper half of the DOS code page in Windows-1252; what that has no
+// letter for becomes "_".
+const uint8_t kOemNaarAnsi[128] = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF,
+    0xEE, 0xEC, 0xC4, 0xC5, 0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9,
+    0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x5F, 0x83, 0xE1, 0xED, 0xF3, 0xFA,
+    0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0x5F, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x5F, 0xDF, 0x5F, 0x5F, 0x5F, 0x5F, 0xB5, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0xB1, 0x5F, 0x5F, 0x5F, 0x5F, 0xF7, 0x5F,
+    0xB0, 0x5F, 0xB7, 0x5F, 0x5F, 0xB2, 0x5F, 0xA0,
+};
+
 std::string Geciteerd(const std::string& pad) { return "\"" + pad + "\""; }
 
 ZipException GeenZip(const std::string& pad) {
@@ -67,6 +83,15 @@ std::string MapVan(const std::string& pad) {
 
 }  // namespace
 
+std::string TZip::OemToAnsiName(const std::string& naam) {
+  std::string uit = naam;
+  for (char& c : uit) {
+    auto b = static_cast<uint8_t>(c);
+    if (b >= 0x80) c = static_cast<char>(kOemNaarAnsi[b - 0x80]);
+  }
+  return uit;
+}
+
 uint16_t TFileInfo::VersionMadeBy() const { return Lees16(&Header[4]); }
 uint16_t TFileInfo::Flag() const { return Lees16(&Header[8]); }
 uint16_t TFileInfo::CompressionMethod() const { return Lees16(&Header[10]); }
@@ -80,6 +105,7 @@ TZip::~TZip() = default;
 
 void TZip::SetZipFileName(const std::string& pad) {
   password_.clear();
+  oem_ = false;
   eoch_ = TEOCHInfo{};
   entries_.clear();
   zipFileName_ = pad;
@@ -144,6 +170,7 @@ void TZip::ReadDirectory() {
       throw ZipException("Error reading CentralFileHeader.");
     }
   }
+  if (oem_) eoch_.Comment = OemToAnsiName(eoch_.Comment);
 }
 
 bool TZip::FindEndOfCentralDir(std::FILE* f, int64_t grootte) {
@@ -181,9 +208,19 @@ void TZip::ReadCentralDir(std::FILE* f) {
     if (std::fread(info.Header.data(), 1, 46, f) != 46) throw ZipException("");
     if (Lees32(info.Header.data()) != CentralFileHeaderSig) throw ZipException("");
     info.Encrypted = (info.Flag() & 1) != 0;
+    if (i == 0) {
+      // Archives made on DOS or OS/2 hold their names in the DOS code page.
+      uint8_t host = static_cast<uint8_t>(info.VersionMadeBy() >> 8);
+      uint8_t versie = static_cast<uint8_t>(info.VersionMadeBy() & 0xFF);
+      oem_ = host == 0 || host == 6 || (host == 11 && versie == 50);
+    }
     lees(info.FileName, Lees16(&info.Header[28]));
     lees(info.ExtraField, Lees16(&info.Header[30]));
     lees(info.FileComment, Lees16(&info.Header[32]));
+    if (oem_) {
+      info.FileName = OemToAnsiName(info.FileName);
+      info.FileComment = OemToAnsiName(info.FileComment);
+    }
     for (char& c : info.FileName)
       if (c == '/') c = '\\';
     entries_.push_back(std::move(info));
@@ -365,6 +402,8 @@ int TZip::Extract() {
     if (zip_stat_index(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name) continue;
     std::string naam = st.name;
     if (!naam.empty() && naam.back() == '/') continue;  // a folder entry
+    // Written under the name the directory shows.
+    if (oem_) naam = OemToAnsiName(naam);
     bool past = false;
     for (const std::string& m : maskers)
       past = past || fnmatch(m.c_str(), naam.c_str(), FNM_CASEFOLD) == 0;

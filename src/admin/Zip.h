@@ -87,6 +87,9 @@ class TZip {
   int Count() const { return static_cast<int>(entries_.size()); }
   TFileInfo GetFileInfo(int i) const;
   const TEOCHInfo& EOCHInfo() const { return eoch_; }
+  // Whether the names are in the DOS code page; they are shown in Windows-1252.
+  bool OemNames() const { return oem_; }
+  static std::string OemToAnsiName(const std::string& naam);
 
   // Adds the files of FileSpecs; the number added.
   int Add();
@@ -122,6 +125,7 @@ class TZip {
 
   std::string zipFileName_;
   std::string password_;
+  bool oem_ = false;
   TEOCHInfo eoch_;
   std::vector<TFileInfo> entries_;
 

@@ -209,6 +209,41 @@ TEST_F(ZipTest, RelatieveNamenKomenUitDeHoofdmap) {
   EXPECT_EQ(LeesBestand(Pad("uit/r.bck")), "uit de hoofdmap");
 }
 
+// Names from a DOS host are in the DOS code page: shown and written in
+// Windows-1252, so the caller finds the file under the name it reads.
+TEST_F(ZipTest, DosNamenWordenOmgezet) {
+  struct Geval {
+    uint8_t host;
+    uint8_t versie;
+    const char* verwacht;
+  } gevallen[] = {
+      {0, 20, "caf\xE9.bck"},   // MS-DOS
+      {6, 20, "caf\xE9.bck"},   // OS/2 HPFS
+      {11, 50, "caf\xE9.bck"},  // NTFS, as an old packer wrote it
+      {11, 20, "caf\x82.bck"},
+      {3, 63, "caf\x82.bck"},   // Unix: bytes as stored
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(static_cast<int>(g.host));
+    std::string archief = Pad("dos" + std::to_string(g.host) + "_" + std::to_string(g.versie) + ".zip");
+    MaakArchief(archief, {{"caf\x82.bck", "inhoud"}}, ZIP_EM_NONE, nullptr);
+    std::string bytes = LeesBestand(archief);
+    size_t cd = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(cd, std::string::npos);
+    bytes[cd + 4] = static_cast<char>(g.versie);
+    bytes[cd + 5] = static_cast<char>(g.host);
+    SchrijfBestand(archief, bytes);
+
+    Zip::TZip zip;
+    zip.SetZipFileName(archief);
+    ASSERT_EQ(zip.Count(), 1);
+    EXPECT_EQ(zip.GetFileInfo(0).FileName, g.verwacht);
+    std::string uit = Map("uit" + std::to_string(g.host) + "_" + std::to_string(g.versie));
+    EXPECT_EQ(PakUit(archief, uit, ""), std::make_pair(1, 0));
+    EXPECT_EQ(Inhoud(uit), std::vector<std::string>{g.verwacht});
+  }
+}
+
 TEST_F(ZipTest, OntbrekendArchiefWordtLeegEnLeesbaar) {
   std::string archief = Pad("nieuw.zip");
   {
