@@ -142,10 +142,35 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       ZetInfoDienst();
       return;
     case TInstBuur::ZetToolbars:
-      // The toolbar "Vensters verplaatsen" comes with the toolbar menu; its
-      // setting is kept until then.
       if (tb_algemeen) tb_algemeen->setVisible(ToolbarAlgemeen);
+      if (tb_vensters) tb_vensters->setVisible(ToolbarVensters);
       return;
+    // ---- menus and toolbars ----
+    case TInstBuur::MenuSpook:
+      // The stored level checked and applied, without storing it again.
+      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
+      MenuSpookClick(nullptr);
+      return;
+    case TInstBuur::ZetVerbergKlok:
+      ma_noklok->setChecked(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::KlokMenu:
+      ma_noklok->setEnabled(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::ZetLoryKlein:
+      mw_lory_klein->setChecked(Waarde != 0);
+      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
+      return;
+    case TInstBuur::OntwerpKnoppen:
+      // The designer's property tools need a command station that drives them.
+      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
+        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
+      return;
+    // ---- end menus and toolbars ----
     case TInstBuur::KlokTijd:
       if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
       return;
