@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "U_basis.h"
+#include "u_f_abox.h"
 #include "Sein.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -541,7 +542,10 @@ void Tf_mdi::mh_actiefClick() {
   if (const int context = ActiefHelpContext(); context != 0) OpenHelp(context);
 }
 
-void Tf_mdi::mh_aboutClick() { OpenDialoog("abox", "Tf_abox"); }
+void Tf_mdi::mh_aboutClick() {
+  u_f_abox::Tf_abox box(this, com_digitaal.get());
+  ToonModaal(box);
+}
 
 bool Tf_mdi::Vraag(const std::string& Tekst) {
   return platform::Bericht(Tekst, platform::BerichtSoort::Bevestiging, platform::mbYesNo) == platform::mrYes;

@@ -13,6 +13,8 @@
 #include "u_f_child.h"
 #include "u_f_childini.h"
 #include "u_f_ecos.h"
+#include "u_f_info.h"
+#include "u_f_init.h"
 #include "u_f_lenz.h"
 #include "u_f_log.h"
 #include "u_f_wlbk.h"
@@ -84,6 +86,18 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
   // The station traffic windows take the command station's component.
   if (Deel == "ecos") return new u_f_ecos::Tf_ecos(MdiArea, com_digitaal.get());
   if (Deel == "lenz") return new u_f_lenz::Tf_lenz(MdiArea, com_digitaal.get());
+  if (Deel == "init") {
+    MaakMdiArea();
+    auto* init = new u_f_init::Tf_init(MdiArea, *this);
+    init->IsPoortOpen = [this] { return IsVerbonden(TPoort::Digitaal); };
+    init->SluitPoorten = [this] { SluitCommPoorten(false); };
+    init->LeesOm32 = [this] { LaadOm32Configuratie(); };
+    return init;
+  }
+  if (Deel == "info") {
+    MaakMdiArea();
+    return new u_f_info::Tf_info(MdiArea, *this);
+  }
   if (Deel == "log") {
     MaakMdiArea();
     auto* log = new u_f_log::Tf_log(MdiArea);

@@ -49,6 +49,7 @@ class MenuMdi : public TestMdi {
     MaakHoofdmenu();
   }
   using Tf_mdi::VerwerkNetwerkBericht;
+  using Tf_mdi::ZetActiefWindow;
   std::vector<std::string> log;
   std::vector<std::string> gemaakt;
   std::vector<std::string> naarServer;
