@@ -20,7 +20,7 @@ namespace u_f_abox {
 
 namespace {
 
-namespace v = u_varia;
+namespace vb = u_varia;
 
 // The program's own picture: a small locomotive on a track, drawn here.
 QPixmap MaakPlaatje() {
@@ -46,14 +46,14 @@ std::string DigitaalSysteemInfo(ToviComm::TToviCom* Com) {
   std::string tekst = "Informatie versienummer(s) \n\n";
   const bool verbonden = Com && Com->IsVerbonden();
   char buf[32];
-  switch (v::DigitaalSysteem) {
+  switch (vb::DigitaalSysteem) {
     case 4: {
       tekst += "Lenz software versie: ";
       const double versie = verbonden ? Com->GetLenzVersie() : 0;
       if (versie > 0) {
         std::snprintf(buf, sizeof buf, "%g", versie);
       } else {
-        std::snprintf(buf, sizeof buf, "%1.1f", v::LenzVersie / 10.0);
+        std::snprintf(buf, sizeof buf, "%1.1f", vb::LenzVersie / 10.0);
       }
       tekst += buf;
       std::string interfaceTekst;
@@ -62,7 +62,7 @@ std::string DigitaalSysteemInfo(ToviComm::TToviCom* Com) {
       break;
     }
     case 6: {
-      const int ingesteld = v::IngesteldDigitaalSysteem;
+      const int ingesteld = vb::IngesteldDigitaalSysteem;
       tekst += ingesteld == 9 ? "Easy Control gegevens:" : ingesteld == 14 ? "MrDirect gegevens:" : "Intellibox gegevens:";
       tekst += "\n";
       if (!verbonden) {
@@ -96,7 +96,7 @@ std::string DigitaalSysteemInfo(ToviComm::TToviCom* Com) {
     case 7: {
       tekst += "DINAMO software versie: ";
       const double versie = verbonden ? Com->GeefDinamoVersie() : 0;
-      std::snprintf(buf, sizeof buf, "%g", versie > 0 ? versie : static_cast<double>(v::DinVersie));
+      std::snprintf(buf, sizeof buf, "%g", versie > 0 ? versie : static_cast<double>(vb::DinVersie));
       tekst += buf;
       break;
     }
@@ -150,7 +150,7 @@ Tf_abox::Tf_abox(QWidget* Ouder, ToviComm::TToviCom* Com) : QDialog(Ouder), com_
   knoppen->addStretch();
   knoppen->addWidget(OKButton);
   laag->addLayout(knoppen);
-  const int ds = v::DigitaalSysteem;
+  const int ds = vb::DigitaalSysteem;
   but_digsys->setEnabled(ds == 4 || ds == 6 || ds == 7 || ds == 10 || ds == 15);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(but_digsys, &QPushButton::clicked, this, [this] { but_digsysClick(); });

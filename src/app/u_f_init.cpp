@@ -27,7 +27,7 @@ namespace u_f_init {
 
 namespace {
 
-namespace v = u_varia;
+namespace vi = u_varia;
 
 constexpr const char* kKalibratieBezig =
     "Het kalibratieproces is nog bezig. Kies eerst voor \"Einde kalibreren\".";
@@ -127,7 +127,7 @@ Tf_init::Tf_init(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
   int uur = 6, minuut = 0;
-  if (v::IniFile) LeesTijd(v::IniFile->ReadString("Init", "tijd", "06:00"), uur, minuut);
+  if (vi::IniFile) LeesTijd(vi::IniFile->ReadString("Init", "tijd", "06:00"), uur, minuut);
   cmb_uur->setCurrentIndex(uur);
   cmb_min->setCurrentIndex(minuut / 5);
 }
@@ -150,18 +150,18 @@ void Tf_init::ZetKnoppen() {
   if (!mdi_) return;
   u_f_mdi::Tf_mdi& m = *mdi_;
   but_stopautom->setEnabled(m.AantalRijdend == 0 && m.tbb_centraleAan && !m.tbb_centraleAan->isEnabled());
-  but_clearblokkaarten->setEnabled(v::BlokSysteem);
+  but_clearblokkaarten->setEnabled(vi::BlokSysteem);
   const bool klok = u_f_klok::f_klok != nullptr;
   but_modeltijd->setEnabled(klok);
   but_klokinitvast->setEnabled(klok);
   const bool remmen = !m.Remgegevens.empty();
   but_clearrem->setEnabled(remmen);
   but_remclearaan->setEnabled(remmen);
-  but_som32config->setEnabled(m.Om32Actief || v::SomCommport1 != 0);
+  but_som32config->setEnabled(m.Om32Actief || vi::SomCommport1 != 0);
   bool handregelaar = false;
   for (u_lok::TLokRij* r : m.LokRijen)
     if (r && r->MassothStatus == 2) handregelaar = true;
-  but_massoth->setEnabled(v::DigitaalSysteem == 15 && handregelaar);
+  but_massoth->setEnabled(vi::DigitaalSysteem == 15 && handregelaar);
   const bool kalibreren = IsKalibrerend();
   but_joycalistart->setEnabled(!kalibreren);
   but_joycalistop->setEnabled(kalibreren);
@@ -171,7 +171,7 @@ void Tf_init::ZetKnoppen() {
 void Tf_init::FormShow() {
   Tf_child::FormShow();
   ZetKnoppen();
-  PageControl1->setTabVisible(PageControl1->indexOf(tab_klok), v::DigitaalSysteem != 5);
+  PageControl1->setTabVisible(PageControl1->indexOf(tab_klok), vi::DigitaalSysteem != 5);
   PageControl1->setCurrentIndex(0);
 }
 
@@ -181,9 +181,9 @@ void Tf_init::FormClose(u_f_child::TSluitActie& Actie) {
     Actie = u_f_child::TSluitActie::Geen;
     return;
   }
-  if (v::IniFile && !v::IniFile->WriteString("Init", "tijd",
+  if (vi::IniFile && !vi::IniFile->WriteString("Init", "tijd",
                                              platform::NaarAnsi(cmb_uur->currentText() + ":" + cmb_min->currentText())))
-    platform::LogRegel("Init/tijd niet geschreven: " + v::IniFile->Fout());
+    platform::LogRegel("Init/tijd niet geschreven: " + vi::IniFile->Fout());
   Tf_child::FormClose(Actie);
 }
 
@@ -320,8 +320,8 @@ void Tf_init::but_clearremClick() {
   for (u_lok::TLokRij* r : mdi_->LokRijen)
     if (r) r->Remgegeven = nullptr;
   mdi_->Remgegevens.clear();
-  if (v::IniFile) v::IniFile->WriteBool("Instellingen", "leercomp", false);
-  v::LeerComp = false;
+  if (vi::IniFile) vi::IniFile->WriteBool("Instellingen", "leercomp", false);
+  vi::LeerComp = false;
   but_clearrem->setEnabled(false);
   but_remclearaan->setEnabled(false);
   if (mdi_->InfoWindow) mdi_->InfoWindow->update();

@@ -32,7 +32,7 @@ namespace u_f_mdi {
 
 namespace {
 
-namespace v = u_varia;
+namespace vh = u_varia;
 
 template <class R>
 std::unique_ptr<u_f_childini::TRecordLijst> MenuLijstVan(const std::unique_ptr<u_varfil::TLijst<R>>& Lijst) {
@@ -149,7 +149,7 @@ void Tf_mdi::OpenTabelMenu(const std::string& Code, char Soort, std::unique_ptr<
   } else if ((venster = MaakTabelWindow(Code))) {
     QPointer<u_f_childini::Tf_childini> bewaakt(venster);
     if (kept) *kept = venster;
-    venster->VrijgevenBijSluiten = Soort == 'N' || !(v::GeenMinMem && v::CreateAll);
+    venster->VrijgevenBijSluiten = Soort == 'N' || !(vh::GeenMinMem && vh::CreateAll);
     venster->ZetLijst(std::move(Lijst));
     if (bewaakt) {
       if (record != -1)
@@ -163,7 +163,7 @@ void Tf_mdi::OpenTabelMenu(const std::string& Code, char Soort, std::unique_ptr<
 }
 
 bool Tf_mdi::MagLokBewerken() {
-  if (v::DigitaalSysteem != 10 || !v::EcosActieveLocs || ma_centrale->isChecked() || IsLokWindowGetoond()) return true;
+  if (vh::DigitaalSysteem != 10 || !vh::EcosActieveLocs || ma_centrale->isChecked() || IsLokWindowGetoond()) return true;
   const int antwoord = platform::Bericht(
       "Er is geen communicatie met je digitale systeem. Om de synchronisatie makkelijk te laten verlopen, is het "
       "aan te bevelen om eerst verbinding met je digitale systeem te maken.\nIndien toch gegevens worden "
@@ -179,7 +179,7 @@ namespace {
 enum class TNetwerkRegel { Openen, Vragen, Geweigerd };
 TNetwerkRegel NetwerkRegel(Tf_mdi& Mdi, const char* Code, bool VanMenu, QPointer<u_f_childini::Tf_childini>* Venster,
                            const std::string& Naam) {
-  if (!v::NetwerkModus || !VanMenu) return TNetwerkRegel::Openen;
+  if (!vh::NetwerkModus || !VanMenu) return TNetwerkRegel::Openen;
   u_f_childini::Tf_childini* w =
       Venster && *Venster ? Venster->data() : dynamic_cast<u_f_childini::Tf_childini*>(Mdi.ZoekKindWindow(Naam));
   if (w && w->Getoond) return TNetwerkRegel::Openen;
@@ -268,7 +268,7 @@ void Tf_mdi::mo_blokClick() {
   if (IsBaanonderhoudOpen(false) || BlokEditorBezig) return;
   BlokEditorBezig = true;
   ZetCursor(-11);
-  if (v::BaanOh <= 1) VerwijderModel(v::BaanOh == 1);
+  if (vh::BaanOh <= 1) VerwijderModel(vh::BaanOh == 1);
   if (tbb_verbindblok) tbb_verbindblok->setChecked(true);
   if (auto opener = u_vensterfabriek::ZoekOpener("blok"))
     opener(*this);
@@ -282,7 +282,7 @@ void Tf_mdi::mo_baanClick() {
   if (IsBaanonderhoudOpen(false) || BaanontwerpBezig) return;
   BaanontwerpBezig = true;
   ZetCursor(-11);
-  if (v::BaanOh <= 1) VerwijderModel(v::BaanOh == 1);
+  if (vh::BaanOh <= 1) VerwijderModel(vh::BaanOh == 1);
   if (auto opener = u_vensterfabriek::ZoekOpener("baan")) {
     opener(*this);
     BaanTekenenClick(tbb_tekenen);
@@ -342,12 +342,12 @@ void Tf_mdi::ma_inexClick() {
 }
 
 void Tf_mdi::ma_insgClick() {
-  const bool markInactief = v::MarkInactief;
-  const bool recCount = v::RecCount;
+  const bool markInactief = vh::MarkInactief;
+  const bool recCount = vh::RecCount;
   if (!OpenDialoog("insg", "Tf_insg")) return;
   LeesAlgInstellingen();
   NaLeesInifile();
-  if (markInactief == v::MarkInactief && recCount == v::RecCount) return;
+  if (markInactief == vh::MarkInactief && recCount == vh::RecCount) return;
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
     if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind); tabel && !tabel->WordtVernietigd())
       tabel->Vernieuw();
@@ -355,23 +355,23 @@ void Tf_mdi::ma_insgClick() {
 }
 
 void Tf_mdi::ma_instelClick() {
-  InstVoor = {v::IngesteldDigitaalSysteem, v::HccmWisProt, v::KleurProfielNaam};
+  InstVoor = {vh::IngesteldDigitaalSysteem, vh::HccmWisProt, vh::KleurProfielNaam};
   InstGewijzigd = {};
   if (!OpenDialoog("inst", "Tf_inst")) return;
   PasInstellingenToe(InstGewijzigd);
 }
 
 void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
-  if (InstVoor.Systeem == 5 && v::IngesteldDigitaalSysteem != 5 && v::CommPort != 0) {
+  if (InstVoor.Systeem == 5 && vh::IngesteldDigitaalSysteem != 5 && vh::CommPort != 0) {
     ToonMelding(
         "Vanwege de overgang naar een ander digitaal systeem moet je voor de zekerheid de commpoort opnieuw "
         "instellen!\n\nJe kan dit doen in menu \"Algemeen / algemene instellingen\".");
-    v::CommPort = 0;
-    if (v::IniFile && !v::IniFile->WriteInteger("Instellingen", "commport", 0))
-      ToonMelding("Fout bij wegschrijven gegevens in " + v::IniFile->FileName() + ": " + v::IniFile->Fout());
+    vh::CommPort = 0;
+    if (vh::IniFile && !vh::IniFile->WriteInteger("Instellingen", "commport", 0))
+      ToonMelding("Fout bij wegschrijven gegevens in " + vh::IniFile->FileName() + ": " + vh::IniFile->Fout());
   }
-  if (InstVoor.Systeem != v::IngesteldDigitaalSysteem ||
-      (v::DigitaalSysteem != 3 && InstVoor.HccmWisProt != v::HccmWisProt) || W.DatabaseHerladen) {
+  if (InstVoor.Systeem != vh::IngesteldDigitaalSysteem ||
+      (vh::DigitaalSysteem != 3 && InstVoor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
     ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
     VolledigHerladen = true;
     LeesAlgInstellingen();
@@ -384,14 +384,14 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     for (ToviComm::TToviCom* com : {com_digitaal.get(), com_hccm.get()})
       if (com) CommInstVrijTeWijzigen(*com);
   }
-  if (U_basis::LeesInstelling("Alg", "autostart", false)) v::AutoStart = false;
+  if (U_basis::LeesInstelling("Alg", "autostart", false)) vh::AutoStart = false;
   if (W.RijwindowsGewijzigd)
     for (u_lok::TLokRij* rij : LokRijen)
       if (rij) VerversRijwindowVan(rij);
-  if (W.SpookGewijzigd) ZetSpookBediening(v::SpookVt);
+  if (W.SpookGewijzigd) ZetSpookBediening(vh::SpookVt);
   if (W.RefreshGewijzigd) VernieuwWisseldecoders(false);
   if (W.KleurenGewijzigd) {
-    InstBuur(TInstBuur::LeesKleurenschema, 0, v::KleurProfielNaam);
+    InstBuur(TInstBuur::LeesKleurenschema, 0, vh::KleurProfielNaam);
     if (!BaanEditors().empty()) Aanvullen("Tf_baan.UpdateKleuren");
     PasKleurenToe();
   }
@@ -399,13 +399,13 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     InstBuur(TInstBuur::WisselWeergave);
     if (const auto* elementen = BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
-        if (auto* sein = dynamic_cast<::Wissels::TSein*>(e)) sein->VertrekBij0 = v::SeinVertrekBij0;
+        if (auto* sein = dynamic_cast<::Wissels::TSein*>(e)) sein->VertrekBij0 = vh::SeinVertrekBij0;
   }
   if (W.WeergaveGewijzigd) ZetWeergaveBaanoverzicht();
   if (W.MassaGewijzigd) Aanvullen("MassaSimulatie");
   if (W.WisselstraatVrijGewijzigd)
     if (!BaanEditors().empty()) Aanvullen("Tf_baan.UpdateInst");
-  if (!v::Statistiek) {
+  if (!vh::Statistiek) {
     for (QPointer<u_f_child::Tf_child>* w : {&StatWindow, &DagstatWindow})
       if (*w) SluitKindVenster(w->data());
   } else if (W.StatistiekGewijzigd) {
@@ -415,10 +415,10 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
 }
 
 void Tf_mdi::ma_insrClick() {
-  const std::string blokken = v::VexlyBlokken;
-  const std::string actief = v::VexlyBlokkenAct;
+  const std::string blokken = vh::VexlyBlokken;
+  const std::string actief = vh::VexlyBlokkenAct;
   if (!OpenDialoog("insr", "Tf_insr")) return;
-  if (blokken != v::VexlyBlokken || actief != v::VexlyBlokkenAct) BijwerkenWdqBlokken();
+  if (blokken != vh::VexlyBlokken || actief != vh::VexlyBlokkenAct) BijwerkenWdqBlokken();
 }
 
 void Tf_mdi::ma_initClick() {
@@ -434,8 +434,8 @@ void Tf_mdi::ma_initClick() {
 
 void Tf_mdi::ma_testClick() {
   const bool aan = ma_centrale->isChecked();
-  const bool poort = v::CommPort != 0 && !v::NoCommPrt;
-  if (aan && AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || v::TestModus)) {
+  const bool poort = vh::CommPort != 0 && !vh::NoCommPrt;
+  if (aan && AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
     if (auto opener = u_vensterfabriek::ZoekOpener("test"))
       opener(*this);
     else
@@ -445,9 +445,9 @@ void Tf_mdi::ma_testClick() {
   const char* waarschuwing =
       "Dit programma kan alleen worden gestart als de centrale eenheid aan staat, geen noodstop actief is en er "
       "geen treinen rijden!";
-  if (aan && (v::NoCommPrt || v::CommPort == 0)) {
+  if (aan && (vh::NoCommPrt || vh::CommPort == 0)) {
     platform::Bericht(std::string("Dit programma kan niet worden gestart; ") +
-                          (v::NoCommPrt ? "in globale instellingen is optie \"Testen zonder communicatie\" geactiveerd."
+                          (vh::NoCommPrt ? "in globale instellingen is optie \"Testen zonder communicatie\" geactiveerd."
                                         : "in instellingen per database is bij poortnummer \"Testen\" geselecteerd."),
                       platform::BerichtSoort::Fout, platform::mbOK);
     return;
@@ -483,7 +483,7 @@ void Tf_mdi::ToonKlok() {
 void Tf_mdi::ma_mccdbClick() { StartWdq(); }
 
 void Tf_mdi::ma_locstandClick() {
-  const std::string map = U_basis::GeefDatabaseMap(v::DatabaseNaam, v::DemoDatabase);
+  const std::string map = U_basis::GeefDatabaseMap(vh::DatabaseNaam, vh::DemoDatabase);
   const std::string oud = platform::ZoekInMap(map, "save_oud.txt");
   if (!platform::BestaatBestand(oud) || !Vraag("De locomotieven weer in de uitgangspositie plaatsen?")) return;
   // The older state is put in place before anything of the present one is
@@ -522,7 +522,7 @@ void Tf_mdi::ma_eindeClick() { close(); }
 void Tf_mdi::ma_noodstopClick() {
   if (!ma_noodstop->isChecked())
     WisselNoodstop();
-  else if (v::DigitaalSysteem != 10)
+  else if (vh::DigitaalSysteem != 10)
     WisselNoodstop();
 }
 
@@ -558,12 +558,12 @@ void Tf_mdi::MenuSpookClick(QAction* Item) {
   for (auto [item, knop] : {std::pair{mr_spookniet, tbb_spookniet}, std::pair{mr_spookbeperkt, tbb_spookbeperkt},
                             std::pair{mr_spookactief, tbb_spookactief}})
     if (knop) knop->setChecked(item->isChecked());
-  v::SpookTrein = mr_spookactief->isChecked() ? 1 : mr_spookbeperkt->isChecked() ? 2 : 0;
-  if (Item && v::IniFile && !v::IniFile->WriteInteger("Instellingen", "spooktrein", v::SpookTrein))
-    SchrijfLog(64, "Schrijven " + v::IniFile->FileName() + " mislukt: " + v::IniFile->Fout());
+  vh::SpookTrein = mr_spookactief->isChecked() ? 1 : mr_spookbeperkt->isChecked() ? 2 : 0;
+  if (Item && vh::IniFile && !vh::IniFile->WriteInteger("Instellingen", "spooktrein", vh::SpookTrein))
+    SchrijfLog(64, "Schrijven " + vh::IniFile->FileName() + " mislukt: " + vh::IniFile->Fout());
 }
 
-void Tf_mdi::ZetSpookBediening() { ZetSpookBediening(v::SpookVt); }
+void Tf_mdi::ZetSpookBediening() { ZetSpookBediening(vh::SpookVt); }
 
 void Tf_mdi::ZetSpookBediening(bool Aan) {
   for (QAction* a : {mr_spookniet, mr_spookbeperkt, mr_spookactief, tbb_spookniet, tbb_spookbeperkt, tbb_spookactief})
@@ -599,7 +599,7 @@ void Tf_mdi::mr_locStartStopClick(bool Stoppen) {
 void Tf_mdi::mr_stoplocClick() { mr_locStartStopClick(true); }
 
 void Tf_mdi::mr_snelheidClick(int Richting) {
-  const int grens = v::MaxSnelheidCorrectie;
+  const int grens = vh::MaxSnelheidCorrectie;
   for (u_lok::TLokRij* rij : LokRijen) {
     if (!rij) continue;
     int32_t& afwijking = rij->StapAfwijking();

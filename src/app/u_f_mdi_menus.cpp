@@ -22,7 +22,7 @@ namespace u_f_mdi {
 
 namespace {
 
-namespace v = u_varia;
+namespace vm = u_varia;
 
 QAction* MaakItem(QObject* Ouder, QAction*& Item, const char* Tekst, bool Aanvinkbaar = false,
                   const QKeySequence& Toets = {}) {
@@ -342,7 +342,7 @@ void Tf_mdi::MaakHoofdmenu() {
   connect(m_onderhouden, &QMenu::aboutToShow, this, [this] { m_onderhoudenClick(); });
 
   m_netwerkMenu = menu("&Netwerk");
-  m_netwerkMenu->menuAction()->setVisible(v::NetwerkModus);
+  m_netwerkMenu->menuAction()->setVisible(vm::NetwerkModus);
   MaakNetwerkMenu();
   connect(m_netwerkMenu, &QMenu::aboutToShow, this, [this] { m_netwerkClick(); });
 
@@ -376,46 +376,46 @@ void Tf_mdi::MaakHoofdmenu() {
 void Tf_mdi::m_algemeenClick() {
   const bool aan = ma_centrale->isChecked();
   const bool bezig = CentraleTag() != 0;
-  const bool bruikbaar = !bezig && v::DatabaseGeldig;
-  const int ds = v::DigitaalSysteem;
+  const bool bruikbaar = !bezig && vm::DatabaseGeldig;
+  const int ds = vm::DigitaalSysteem;
   const bool gevraagd = aan || bezig;
   // 1. The end with switching off.
-  ma_eindexit->setVisible(v::ZetPcUit);
-  ma_eindeScheiding->setVisible(v::ZetPcUit);
+  ma_eindexit->setVisible(vm::ZetPcUit);
+  ma_eindeScheiding->setVisible(vm::ZetPcUit);
   ma_eindexit->setEnabled(!gevraagd);
   // 2. The usual tools.
   for (QAction* a : {ma_info, ma_lenz, ma_ecos, ma_test, ma_stat, ma_dsta, ma_edits, ma_extr, ma_init, ma_log, ma_mute,
                      ma_nosmoke})
     a->setEnabled(bruikbaar);
   if (ma_toolbar) ma_toolbar->menuAction()->setEnabled(bruikbaar);
-  ma_stat->setVisible(v::Statistiek);
-  ma_dsta->setVisible(v::Statistiek);
+  ma_stat->setVisible(vm::Statistiek);
+  ma_dsta->setVisible(vm::Statistiek);
   // 3, 4.
   ma_opnieuw->setEnabled(BaanoverzichtOud && !aan);
   ma_selectrix->setEnabled(bruikbaar && !aan);
   ma_massoth->setEnabled(bruikbaar && aan && !Snelheidsmeting && mr_nietrijden->isChecked());
   // 5. Only with "/zelfdesave" and an older state to go back to.
   ma_locstand->setEnabled(bruikbaar && !aan && !IsBaanonderhoudOpen(false));
-  ma_locstand->setVisible(v::ZelfdeSave && v::DatabaseGeldig &&
+  ma_locstand->setVisible(vm::ZelfdeSave && vm::DatabaseGeldig &&
                           platform::BestaatBestand(platform::ZoekInMap(
-                              U_basis::GeefDatabaseMap(v::DatabaseNaam, v::DemoDatabase), "save_oud.txt")));
+                              U_basis::GeefDatabaseMap(vm::DatabaseNaam, vm::DemoDatabase), "save_oud.txt")));
   // 6. The database commands.
-  const bool netwerkVrij = !v::NetwerkModus || (!NetwerkActief() && RechtAlgemeen);
+  const bool netwerkVrij = !vm::NetwerkModus || (!NetwerkActief() && RechtAlgemeen);
   ma_kiesdb->setEnabled(!gevraagd && netwerkVrij);
   for (QAction* a : {ma_newdb, ma_deldb, ma_bare}) a->setEnabled(ma_kiesdb->isEnabled());
   ma_inex->setEnabled(ma_kiesdb->isEnabled() && bruikbaar);
   ma_inex->setVisible(ds != 5);
   // 7. The WDQ companion.
   ma_mccdb->setEnabled(bruikbaar && !IsWdqActief());
-  ma_mccdb->setVisible(!v::WdqDatabaseNaam.empty() && v::WdqDatabaseNaam != "N.v.t.");
+  ma_mccdb->setVisible(!vm::WdqDatabaseNaam.empty() && vm::WdqDatabaseNaam != "N.v.t.");
   // 8.
-  ma_noklok->setEnabled(bruikbaar && v::ToonKlok);
+  ma_noklok->setEnabled(bruikbaar && vm::ToonKlok);
   // 9. The settings.
-  const bool rechtAlgemeen = !v::NetwerkModus || RechtAlgemeen;
+  const bool rechtAlgemeen = !vm::NetwerkModus || RechtAlgemeen;
   for (QAction* a : {ma_insg, ma_instel, ma_insr}) a->setEnabled(bruikbaar && rechtAlgemeen);
-  ma_insr->setVisible(v::IsWdqDatabase);
+  ma_insr->setVisible(vm::IsWdqDatabase);
   // 10. A database named on the command line stays.
-  if (!v::OptieDatabaseDir.empty() || !v::OptieWdq.empty())
+  if (!vm::OptieDatabaseDir.empty() || !vm::OptieWdq.empty())
     for (QAction* a : {ma_kiesdb, ma_newdb, ma_deldb, ma_insg}) a->setEnabled(false);
   // 11. No second settings dialog, no second test window.
   if (DialoogActief) ma_instel->setEnabled(false);
@@ -427,27 +427,27 @@ void Tf_mdi::m_algemeenClick() {
   };
   ma_ecsy->setEnabled(aan && mr_nietrijden->isChecked() && !Snelheidsmeting && EcosKoppelen && !inBewerking(f_loko) &&
                       !inBewerking(f_stuu));
-  ma_ecsy->setVisible(ds == 10 && v::DatabaseGeldig);
+  ma_ecsy->setVisible(ds == 10 && vm::DatabaseGeldig);
   // 13. By command station.
-  const bool db = v::DatabaseGeldig;
+  const bool db = vm::DatabaseGeldig;
   ma_edits->setVisible(db && ds == 8);
   ma_selectrix->setVisible(db && ds < 2);
   ma_massoth->setVisible(db && ds == 15);
   ma_lenz->setVisible(db && ds == 4);
   ma_ecos->setVisible(db && IsEen(ds, {6, 10, 12, 13, 15}) &&
-                      (v::TestModus || !IsEen(v::IngesteldDigitaalSysteem, {11, 14, 15})));
+                      (vm::TestModus || !IsEen(vm::IngesteldDigitaalSysteem, {11, 14, 15})));
   ma_extr->setVisible(db && IsEen(ds, {2, 4, 6, 8, 10, 12, 13}));
 }
 
 void Tf_mdi::m_rijdenClick() {
-  const bool bruikbaar = CentraleTag() == 0 && v::DigitaalSysteem != 5;
+  const bool bruikbaar = CentraleTag() == 0 && vm::DigitaalSysteem != 5;
   mr_volg->setEnabled(bruikbaar);
   mr_stoplocindi->menuAction()->setEnabled(bruikbaar);
   mr_snelheid->menuAction()->setEnabled(bruikbaar);
   mr_loac->setEnabled(bruikbaar && AantalIn(u_varfil::LijstAclo) > 0);
   mr_telu->setEnabled(bruikbaar && AantalIn(u_varfil::LijstTelf) > 0);
-  mr_niethidden->setEnabled(bruikbaar && v::FormOverAutoHide != 0);
-  mr_volgen->setEnabled(!v::NetwerkModus);
+  mr_niethidden->setEnabled(bruikbaar && vm::FormOverAutoHide != 0);
+  mr_volgen->setEnabled(!vm::NetwerkModus);
   // A panel without an occupancy point of its own is switched by hand.
   bool handTableau = false;
   for (const u_varrdn::TExternTableau* t : ExterneTableaus)
@@ -457,12 +457,12 @@ void Tf_mdi::m_rijdenClick() {
 
 void Tf_mdi::m_onderhoudenClick() {
   const bool bezig = CentraleTag() != 0;
-  const bool d63 = v::DigitaalSysteem == 5;
+  const bool d63 = vm::DigitaalSysteem == 5;
   if (mo_banen) mo_banen->menuAction()->setEnabled(!bezig);
   for (QAction* a : {mo_type, mo_loko, mo_stuu, mo_drgl, mo_dvhe, mo_bttt, mo_hand, mo_hatr, mo_lofu})
     a->setEnabled(!bezig && !d63);
-  mo_stuu->setVisible(!v::BlokSysteem || (v::DigitaalSysteem == 7 && v::DinVersie >= 30));
-  mo_kpnt->setVisible(v::IsWdqDatabase);
+  mo_stuu->setVisible(!vm::BlokSysteem || (vm::DigitaalSysteem == 7 && vm::DinVersie >= 30));
+  mo_kpnt->setVisible(vm::IsWdqDatabase);
   const bool baanOk = IsNetwerkBaanOk();
   if (mo_banen) {
     QAction* banen = mo_banen->menuAction();
@@ -472,9 +472,9 @@ void Tf_mdi::m_onderhoudenClick() {
   }
   for (QAction* a : {mo_lofu, mo_hatr, mo_bdyn, mo_spst, mo_blar, mo_lmet, mo_strt, mo_cont, mo_telf, mo_bzom, mo_lseq,
                      mo_spkb})
-    a->setVisible(v::Uitgebreid);
+    a->setVisible(vm::Uitgebreid);
   // 5. In test mode a table with records is checked.
-  const bool merk = v::TestModus && v::DatabaseGeldig && !ma_centrale->isChecked();
+  const bool merk = vm::TestModus && vm::DatabaseGeldig && !ma_centrale->isChecked();
   namespace f = u_varfil;
   const std::pair<QAction*, int> tabellen[] = {
       {mo_type, AantalIn(f::LijstType)}, {mo_lofu, AantalIn(f::LijstLofu)}, {mo_loko, AantalIn(f::LijstLoko)},
@@ -491,7 +491,7 @@ void Tf_mdi::m_onderhoudenClick() {
   for (const auto& [item, aantal] : tabellen) item->setChecked(merk && aantal > 0);
   mo_blav->setChecked(mo_blok->isChecked());
   // 6. The network rights.
-  if (v::NetwerkModus) {
+  if (vm::NetwerkModus) {
     if (!IsNetwerkOnderhoudOk())
       for (QAction* a : {mo_drgl, mo_dvhe, mo_hatr}) a->setEnabled(false);
     if (!IsNetwerkLokOk())
@@ -500,7 +500,7 @@ void Tf_mdi::m_onderhoudenClick() {
 }
 
 void Tf_mdi::mo_banenClick() {
-  const int ds = v::DigitaalSysteem;
+  const int ds = vm::DigitaalSysteem;
   const bool d63 = ds == 5;
   auto getoond = [](u_f_child::Tf_child* w) { return w && w->Kader() && w->Kader()->isVisible(); };
   bool vrij = true;
@@ -532,12 +532,12 @@ void Tf_mdi::mo_banenClick() {
   const bool logboek = AantalIn(f::LijstWlbk) > 0;
   mo_wlbk->setVisible(logboek);
   mo_wlbkScheiding->setVisible(logboek);
-  mo_sebe->setEnabled(v::TestModus);
+  mo_sebe->setEnabled(vm::TestModus);
 }
 
 void Tf_mdi::mo_subseinClick() {
-  mo_seinaan->setVisible(!v::IsWdqDatabase);
-  mo_seinaanScheiding->setVisible(!v::IsWdqDatabase);
+  mo_seinaan->setVisible(!vm::IsWdqDatabase);
+  mo_seinaanScheiding->setVisible(!vm::IsWdqDatabase);
 }
 
 void Tf_mdi::m_netwerkClick() {
@@ -569,7 +569,7 @@ void Tf_mdi::ZetMenusAan(bool Aan) {
       if (a) a->setEnabled(false);
   for (QAction* a : {ma_centrale, tbb_centraleAan, tbb_centraleUit, m_netwerk, mr_soortrijden})
     if (a) a->setEnabled(Aan);
-  if (m_netwerk && Aan) m_netwerk->setEnabled(v::NetwerkModus);
+  if (m_netwerk && Aan) m_netwerk->setEnabled(vm::NetwerkModus);
   ZetNoodstopKnop(Aan && tbb_centraleAan && tbb_centraleAan->isChecked());
 }
 

@@ -25,7 +25,7 @@ namespace u_f_mdi {
 
 namespace {
 
-namespace v = u_varia;
+namespace vw = u_varia;
 
 QAction* Knop(QObject* Ouder, QAction*& Item, const char* Hint, bool Tweestands) {
   Item = new QAction(platform::NaarQString(Hint), Ouder);
@@ -405,8 +405,8 @@ void Tf_mdi::mw_lory_Click() {
   mw_lory_klein->setChecked(!mw_lory_klein->isChecked());
   LoryKlein = mw_lory_klein->isChecked();
   if (tbb_lory_klein) tbb_lory_klein->setChecked(LoryKlein);
-  if (v::IniFile && !v::IniFile->WriteBool("Instellingen", "loryklein", LoryKlein))
-    SchrijfLog(64, "Schrijven " + v::IniFile->FileName() + " mislukt: " + v::IniFile->Fout());
+  if (vw::IniFile && !vw::IniFile->WriteBool("Instellingen", "loryklein", LoryKlein))
+    SchrijfLog(64, "Schrijven " + vw::IniFile->FileName() + " mislukt: " + vw::IniFile->Fout());
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
     if (w && w->Lok && w->isVisible()) w->ZetKlein(LoryKlein);
 }
@@ -532,7 +532,7 @@ void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {
       SoortRijdenClick(modi[Opdracht - 1]);
       // The start of communication ends in "Niet rijden": while it still
       // runs, the choice is kept for its end.
-      if (!v::BesturingLoopt) OnthoudNetwerkRijden(modi[Opdracht - 1]);
+      if (!vw::BesturingLoopt) OnthoudNetwerkRijden(modi[Opdracht - 1]);
     }
   } else if (Opdracht == 5) {
     if (loopt && ma_centrale->isEnabled()) ma_centraleClick(nullptr);

@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace v = u_varia;
+namespace vt = u_varia;
 using u_f_mdi::Tf_mdi;
 
 class MenuTabel : public u_f_childini::Tf_childini {
@@ -76,7 +76,7 @@ class Menus : public ::testing::Test {
  protected:
   Menus() {
     platform::ZetGebruikersDataMap(gebruiker.Pad());
-    v::DatabaseGeldig = true;
+    vt::DatabaseGeldig = true;
     mdi = std::make_unique<MenuMdi>();
   }
   ~Menus() override {
@@ -100,7 +100,7 @@ class Menus : public ::testing::Test {
   }
 };
 
-using Item = QAction* Tf_mdi::*;
+using MenuLid = QAction* Tf_mdi::*;
 
 }  // namespace
 
@@ -123,7 +123,7 @@ TEST_F(Menus, TheBarHoldsEveryMenuInItsOrder) {
 TEST_F(Menus, AlgemeenShowsTheItemsOfTheCommandStation) {
   struct Geval {
     uint8_t systeem;
-    Item item;
+    MenuLid item;
     bool zichtbaar;
   };
   const Geval gevallen[] = {
@@ -133,7 +133,7 @@ TEST_F(Menus, AlgemeenShowsTheItemsOfTheCommandStation) {
       {15, &Tf_mdi::ma_extr, false},     {13, &Tf_mdi::ma_ecos, true},      {2, &Tf_mdi::ma_ecos, false},
   };
   for (const Geval& g : gevallen) {
-    v::DigitaalSysteem = g.systeem;
+    vt::DigitaalSysteem = g.systeem;
     mdi->m_algemeenClick();
     EXPECT_EQ((mdi.get()->*g.item)->isVisible(), g.zichtbaar)
         << "system " << int(g.systeem) << ": " << (mdi.get()->*g.item)->text().toStdString();
@@ -154,7 +154,7 @@ TEST_F(Menus, AlgemeenKeepsTheDatabaseAndToolsWhileTheyMayNotChange) {
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   mdi->ZetCentraleTag(0);
 
-  v::OptieDatabaseDir = "ander";
+  vt::OptieDatabaseDir = "ander";
   mdi->m_algemeenClick();
   for (QAction* a : {mdi->ma_kiesdb, mdi->ma_newdb, mdi->ma_deldb, mdi->ma_insg})
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
@@ -165,7 +165,7 @@ TEST_F(Menus, AlgemeenKeepsTheDatabaseAndToolsWhileTheyMayNotChange) {
   EXPECT_FALSE(mdi->ma_instel->isEnabled()) << "no second settings dialog";
   mdi->DialoogActief = false;
 
-  v::DatabaseGeldig = false;
+  vt::DatabaseGeldig = false;
   mdi->m_algemeenClick();
   EXPECT_FALSE(mdi->ma_info->isEnabled());
   EXPECT_FALSE(mdi->ma_instel->isEnabled());
@@ -178,7 +178,7 @@ TEST_F(Menus, RijdenAndOnderhoudenFollowTheStationAndTheRights) {
   EXPECT_TRUE(mdi->mr_volg->isEnabled());
   EXPECT_FALSE(mdi->mr_loac->isEnabled()) << "no logical actions";
   EXPECT_TRUE(mdi->mr_volgen->isEnabled());
-  v::DigitaalSysteem = 5;
+  vt::DigitaalSysteem = 5;
   mdi->m_rijdenClick();
   EXPECT_FALSE(mdi->mr_volg->isEnabled());
   EXPECT_FALSE(mdi->mr_snelheid->menuAction()->isEnabled());
@@ -186,8 +186,8 @@ TEST_F(Menus, RijdenAndOnderhoudenFollowTheStationAndTheRights) {
   EXPECT_FALSE(mdi->mo_loko->isEnabled());
   EXPECT_TRUE(mdi->mo_banen->menuAction()->isEnabled());
 
-  v::DigitaalSysteem = 0;
-  v::NetwerkModus = true;
+  vt::DigitaalSysteem = 0;
+  vt::NetwerkModus = true;
   mdi->RechtTreingegevens = false;
   mdi->m_rijdenClick();
   EXPECT_FALSE(mdi->mr_volgen->isEnabled()) << "no train following in network mode";
@@ -228,13 +228,13 @@ TEST_F(Menus, AGhostTrainButtonSetsAndStoresTheLevel) {
   EXPECT_TRUE(mdi->tbb_spookbeperkt->isChecked());
   EXPECT_FALSE(mdi->tbb_spookniet->isChecked());
   EXPECT_FALSE(mdi->tbb_spookactief->isChecked());
-  EXPECT_EQ(v::SpookTrein, 2);
+  EXPECT_EQ(vt::SpookTrein, 2);
   EXPECT_EQ(ini.Ini().ReadInteger("Instellingen", "spooktrein", -1), 2);
   mdi->tbb_spookbeperkt->trigger();
   EXPECT_TRUE(mdi->tbb_spookbeperkt->isChecked()) << "a second click leaves it down";
 
   mdi->ZetSpookBediening(false);
-  EXPECT_EQ(v::SpookTrein, 0);
+  EXPECT_EQ(vt::SpookTrein, 0);
   EXPECT_TRUE(mdi->mr_spookniet->isChecked());
   EXPECT_TRUE(mdi->tbb_spookniet->isChecked());
   EXPECT_FALSE(mdi->tbb_spookactief->isEnabled());
@@ -269,7 +269,7 @@ TEST_F(Menus, DrivingCommandsActOnTheRunRecords) {
   Lokken lokken({"Arend", "Buizerd"});
   mdi->LokRijen = lokken.rijen;
   mdi->Automatisch = {lokken.rijen[0]};
-  v::MaxSnelheidCorrectie = 5;
+  vt::MaxSnelheidCorrectie = 5;
   for (int i = 0; i < 7; ++i) mdi->mr_snelheidp->trigger();
   EXPECT_EQ(lokken.rijen[0]->StapAfwijking(), 5);
   EXPECT_EQ(lokken.rijen[1]->StapAfwijking(), 5);
@@ -333,7 +333,7 @@ TEST_F(Menus, MaintenanceItemsOpenTheirTableWindows) {
 // Network mode: a menu click asks the server (or is refused without it);
 // the server's code 1 opens the window on its record without asking again.
 TEST_F(Menus, TheServerHandsOutTheLocoWindow) {
-  v::NetwerkModus = true;
+  vt::NetwerkModus = true;
   mdi->mo_loko->trigger();
   EXPECT_TRUE(vanger.Bevat("In de netwerkversie moet ook het serverprogramma actief zijn om onderhouden "
                            "locomotieven op te mogen starten!"));

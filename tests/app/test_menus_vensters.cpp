@@ -28,7 +28,7 @@
 
 namespace {
 
-namespace v = u_varia;
+namespace vv = u_varia;
 
 class VensterMdi : public TestMdi {
  public:
@@ -180,20 +180,20 @@ TEST(Om32Bestand, LinesOutsideTheModulesAreLeftOutWithTheirPlace) {
 // none found is reported once, never for the stations on the network.
 TEST_F(MenuVensters, ThePortListOffersThePortsThatExist) {
   std::vector<std::string> lijst;
-  v::CommAantal = 3;
+  vv::CommAantal = 3;
   mdi->poorten = {5};
   mdi->VulCommPoorten(lijst);
   EXPECT_EQ(lijst, (std::vector<std::string>{"COM1", "COM2", "COM3"}));
-  v::CommAantal = 0;
+  vv::CommAantal = 0;
   lijst = {"Testen"};
   mdi->VulCommPoorten(lijst);
   EXPECT_EQ(lijst, (std::vector<std::string>{"Testen", "COM5"}));
 
   mdi->poorten.clear();
-  v::DigitaalSysteem = 10;
+  vv::DigitaalSysteem = 10;
   mdi->VulCommPoorten(lijst);
   EXPECT_TRUE(vanger.berichten.empty());
-  v::DigitaalSysteem = 0;
+  vv::DigitaalSysteem = 0;
   mdi->VulCommPoorten(lijst);
   mdi->VulCommPoorten(lijst);
   EXPECT_EQ(vanger.berichten.size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(MenuVensters, ThePortListOffersThePortsThatExist) {
 TEST_F(MenuVensters, ADroppedBackupReachesTheRestore) {
   std::vector<std::string> geopend;
   u_vensterfabriek::RegistreerOpener("bare", [&](u_f_mdi::Tf_mdi& m) { geopend.push_back(m.TeHerstellenBestand); });
-  v::DatabaseGeldig = true;
+  vv::DatabaseGeldig = true;
   mdi->VerwerkGesleeptBestand({"/tmp/a.BCK"});
   EXPECT_TRUE(vanger.Bevat("Dit bestand is geen Zorvalen back-up!"));
   vanger.berichten.clear();
@@ -221,9 +221,9 @@ TEST_F(MenuVensters, ADroppedBackupReachesTheRestore) {
 // "Lees oude stand locomotieven": the older state is put in place first; when
 // that fails, only a message, and nothing of the present state goes.
 TEST_F(MenuVensters, TheOlderPositionsComeBackOnlyWhenTheirCopyWorked) {
-  v::BasisDir = gebruiker.Pad() + "db";
-  v::DatabaseNaam = "ring";
-  v::DemoDatabase = false;
+  vv::BasisDir = gebruiker.Pad() + "db";
+  vv::DatabaseNaam = "ring";
+  vv::DemoDatabase = false;
   const std::string map = U_basis::GeefDatabaseMap("ring", false);
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(map)));
   ASSERT_TRUE(platform::SchrijfBestandVeilig(map + "save_oud.txt", "oud"));
@@ -243,13 +243,13 @@ TEST_F(MenuVensters, TheOlderPositionsComeBackOnlyWhenTheirCopyWorked) {
 // The about box: the station's button only for the stations that tell their
 // version; Lenz without a connection reports the setting.
 TEST_F(MenuVensters, TheAboutBoxAsksOnlyStationsThatTellTheirVersion) {
-  v::DigitaalSysteem = 0;
+  vv::DigitaalSysteem = 0;
   {
     u_f_abox::Tf_abox box(nullptr, nullptr);
     EXPECT_FALSE(box.but_digsys->isEnabled());
   }
-  v::DigitaalSysteem = 4;
-  v::LenzVersie = 36;
+  vv::DigitaalSysteem = 4;
+  vv::LenzVersie = 36;
   u_f_abox::Tf_abox box(nullptr, mdi->com_digitaal.get());
   EXPECT_TRUE(box.but_digsys->isEnabled());
   const std::string tekst = u_f_abox::DigitaalSysteemInfo(mdi->com_digitaal.get());
