@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QProcess>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,6 +16,8 @@
 #include <QToolBar>
 
 #include "ansi.h"
+#include "berichten.h"
+#include "mappen.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_wlbk.h"
@@ -569,11 +574,87 @@ bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
 
 // ---- Export and print of the active window ----
 
-bool Tf_mdi::HeeftSpreadsheetProgramma() { return false; }
-bool Tf_mdi::OpenMetBureaublad(const std::string&) { return false; }
+bool Tf_mdi::HeeftSpreadsheetProgramma() {
+  // The desktop names an application for the spreadsheet type.
+  QProcess vraag;
+  vraag.start("xdg-mime", {"query", "default", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"});
+  if (!vraag.waitForFinished(3000)) {
+    vraag.kill();
+    vraag.waitForFinished(1000);
+    return false;
+  }
+  return vraag.exitCode() == 0 && !vraag.readAllStandardOutput().trimmed().isEmpty();
+}
 
-void Tf_mdi::tbb_htmlClick(bool /*Alles*/) { Aanvullen("tbb_htmlClick"); }
-void Tf_mdi::tbb_excelClick() { Aanvullen("tbb_excelClick"); }
-void Tf_mdi::tbb_printClick() { Aanvullen("tbb_printClick"); }
+bool Tf_mdi::OpenMetBureaublad(const std::string& Bestand) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(platform::NaarQString(Bestand)));
+}
+
+namespace {
+// The export folder as the global settings give it; empty when it names no
+// existing folder.
+std::string ExportMap() {
+  const std::string& map = vw::HtmlExport;
+  return !map.empty() && platform::BestaatMap(map) ? map : std::string();
+}
+}  // namespace
+
+void Tf_mdi::tbb_printClick() {
+  QWidget* actief = ActiefKind();
+  QWidget* baan = Baanoverzicht ? Baanoverzicht->Venster() : nullptr;
+  const QString naam = actief ? actief->objectName() : QString();
+  if (actief && (actief == baan || naam == "f_blok" || naam == "f_baan")) {
+    DrukVensterAf(actief);
+    return;
+  }
+  platform::Bericht("Printen wordt niet ondersteund op dit venster!", platform::BerichtSoort::Fout, platform::mbOK);
+}
+
+void Tf_mdi::tbb_excelClick() {
+  if (!ExcelGevonden && !ExcelGetest) {
+    ExcelGetest = true;
+    ExcelGevonden = HeeftSpreadsheetProgramma();
+    if (!ExcelGevonden) {
+      ZetExportKnoppen();
+      platform::Bericht("Excel is niet gevonden op deze Pc!", platform::BerichtSoort::Fout, platform::mbOK);
+      return;
+    }
+  }
+  if (!ExcelGevonden) return;
+  QPointer<u_f_childini::Tf_childini> tabel = dynamic_cast<u_f_childini::Tf_childini*>(ActiefKind());
+  if (!tabel) {
+    OpenDialoog("prke", "Tf_prke");
+    return;
+  }
+  // A folder that cannot be written is reported; the program goes on.
+  try {
+    tabel->ExporteerExcel(ExportMap());
+  } catch (const std::exception& e) {
+    SchrijfLog(64, std::string("Export naar Excel mislukt: ") + e.what());
+    ToonMelding(std::string("Het exporteren is mislukt: ") + e.what());
+  }
+}
+
+void Tf_mdi::tbb_htmlClick(bool Alles) {
+  const std::string map = ExportMap();
+  if (map.empty()) {
+    platform::Bericht("In globale instellingen dient nog een export directory opgegeven te worden",
+                      platform::BerichtSoort::Fout, platform::mbOK);
+    return;
+  }
+  QWidget* actief = ActiefKind();
+  QPointer<u_f_childini::Tf_childini> tabel = dynamic_cast<u_f_childini::Tf_childini*>(actief);
+  try {
+    if (tabel)
+      tabel->ExporteerHtml(map, !Alles);
+    else if (Alles && f_over && actief == f_over->Venster())
+      f_over->ExporteerHtml();
+    else if (Alles)
+      OpenDialoog("prke", "Tf_prke");
+  } catch (const std::exception& e) {
+    SchrijfLog(64, std::string("Export naar html mislukt: ") + e.what());
+    ToonMelding(std::string("Het exporteren is mislukt: ") + e.what());
+  }
+}
 
 }  // namespace u_f_mdi
