@@ -60,7 +60,7 @@ std::string LeesVeld(const std::string& Tabel, const std::string& Sleutel, const
   return tekst;
 }
 
-std::string KleineLetters(std::string t) {
+std::string ExportKleineLetters(std::string t) {
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return t;
 }
@@ -227,11 +227,11 @@ void Tf_childini::ExporteerHtml(const std::string& Map, bool AlleenHuidig) {
 
 std::string Tf_childini::Exporteer(const std::string& Map, bool Html, bool AlleenHuidig) {
   std::string titel = platform::NaarAnsi(windowTitle());
-  if (KleineLetters(titel).rfind("onderhouden", 0) == 0)
+  if (ExportKleineLetters(titel).rfind("onderhouden", 0) == 0)
     titel = "Overzicht " + (titel.size() > 12 ? titel.substr(12) : std::string());
   std::string basis;
   if (u_varia::HtmlUniek || !Html) {
-    basis = KleineLetters(titel).rfind("overzicht", 0) == 0 ? (titel.size() > 10 ? titel.substr(10) : std::string())
+    basis = ExportKleineLetters(titel).rfind("overzicht", 0) == 0 ? (titel.size() > 10 ? titel.substr(10) : std::string())
                                                             : titel;
     const QDateTime nu = QDateTime::currentDateTime();
     basis += "_" + nu.toString("yyyyMMdd").toStdString() + "_" + nu.toString("HHmm").toStdString();
