@@ -188,11 +188,9 @@ void Tf_mdi::MaakAutomatischeBackup() {
   Aanvullen("MaakAutomatischeBackup");
 }
 
-// Until the restore of a back-up exists, the database opens unrestored.
-void Tf_mdi::HerstelBackupBestand() {
-  Aanvullen("HerstelBackupBestand");
-  LeesAlgInstellingen();
-}
+// A back-up named on the command line: the wizard restores it before the
+// window first shows (no database is open yet, so a cancel still opens one).
+void Tf_mdi::HerstelBackupBestand() { HerstelBackup(); }
 
 // ---- Creation ----
 

@@ -123,9 +123,11 @@ bool Tf_mdi::event(QEvent* e) {
 }
 
 void Tf_mdi::HerstelBackup() {
-  // The wizard reads TeHerstellenBestand when it opens on the restore path.
+  // The wizard reads TeHerstellenBestand when it opens on the restore path;
+  // without the wizard the file stays named.
+  const bool wizard = static_cast<bool>(u_vensterfabriek::ZoekOpener("bare"));
   const bool oke = OpenDialoog("bare", "Tf_bare");
-  TeHerstellenBestand.clear();
+  if (wizard) TeHerstellenBestand.clear();
   if (oke) {
     VolledigHerladen = true;
     DatabaseHersteld = true;
