@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ToviJoy.h"
+#include "databasehulp.h"
 #include "U_basis.h"
 #include "instellinghulp.h"
 #include "mappen.h"
@@ -21,6 +24,8 @@
 #include "tijdelijkemap.h"
 #include "u_f_abox.h"
 #include "u_f_init.h"
+#include "u_f_wlbk.h"
+#include "u_varfil_overig.h"
 #include "u_f_klok.h"
 #include "u_om32.h"
 #include "u_vensterfabriek.h"
@@ -255,4 +260,41 @@ TEST_F(MenuVensters, TheAboutBoxAsksOnlyStationsThatTellTheirVersion) {
   const std::string tekst = u_f_abox::DigitaalSysteemInfo(mdi->com_digitaal.get());
   EXPECT_NE(tekst.find("Lenz software versie: 3.6"), std::string::npos) << tekst;
   EXPECT_NE(tekst.find("Interface: onbekend!"), std::string::npos) << tekst;
+}
+
+// The log book opened without an object: a new general entry ("Algemeen");
+// an empty text is refused and the entry stays in edit; a stored text comes
+// back as the code-66 message of the network.
+TEST_F(MenuVensters, TheLogBookKeepsTheGeneralEntry) {
+  TestDatabase db("ring");
+  ASSERT_NO_FATAL_FAILURE(db.Open({"zord.dba"}));
+  ASSERT_TRUE(u_varfil::LijstWlbk);
+  mdi->ToonLogboek(nullptr);
+  auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(mdi->f_wlbk.data());
+  ASSERT_NE(logboek, nullptr);
+  EXPECT_EQ(logboek->Status, u_f_childini::kStatusNieuw);
+  EXPECT_EQ(logboek->edt_nummer->text().toStdString(), "Algemeen");
+
+  logboek->ZetStatus(u_f_childini::kStatusVerwerken);
+  EXPECT_TRUE(vanger.Bevat("Er is geen tekst ingevoerd!"));
+  EXPECT_EQ(logboek->Status, u_f_childini::kStatusNieuw);
+
+  logboek->mem_info->setPlainText("Wissel 3 gesmeerd");
+  logboek->ZetStatus(u_f_childini::kStatusVerwerken);
+  EXPECT_EQ(logboek->Status, u_f_childini::kStatusBladeren);
+  ASSERT_EQ(u_varfil::LijstWlbk->Count(), 1);
+  std::vector<std::string> tekst;
+  ASSERT_TRUE(U_basis::LeesLogboekInfo(0, &tekst));
+  EXPECT_EQ(tekst, std::vector<std::string>{"Wissel 3 gesmeerd"});
+
+  const std::vector<std::string> berichten = logboek->AlleBerichten();
+  ASSERT_EQ(berichten.size(), 1u);
+  EXPECT_EQ(berichten[0].substr(0, 1), "W");
+  EXPECT_NE(berichten[0].find("Algemeen"), std::string::npos);
+  EXPECT_EQ(berichten[0].substr(berichten[0].size() - 17), "Wissel 3 gesmeerd");
+  // The window goes before the tables it lists.
+  QPointer<QWidget> kader = logboek->Kader();
+  logboek->VoorVrijgeven();
+  delete kader.data();
+  EXPECT_TRUE(mdi->f_wlbk.isNull());
 }
