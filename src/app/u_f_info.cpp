@@ -65,7 +65,8 @@ Tf_info::Tf_info(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
 }
 
 Tf_info::~Tf_info() {
-  if (mdi_) mdi_->VergeetInfoWindow();
+  // Not while the main window itself goes (f_mdi is cleared first).
+  if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi) mdi->VergeetInfoWindow();
 }
 
 void Tf_info::FormShow() {

@@ -133,9 +133,12 @@ Tf_init::Tf_init(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
 }
 
 Tf_init::~Tf_init() {
-  if (IsKalibrerend() && mdi_ && mdi_->ToviJoy1) {
-    mdi_->ToviJoy1->OnCalibreerEvent = nullptr;
-    mdi_->ToviJoy1->StopKalibratie();
+  // While the main window itself goes (f_mdi is cleared first) its joystick
+  // is gone already.
+  u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
+  if (mdi && mdi->ToviJoy1 && mdi->ToviJoy1->Kalibreren) {
+    mdi->ToviJoy1->OnCalibreerEvent = nullptr;
+    mdi->ToviJoy1->StopKalibratie();
   }
 }
 

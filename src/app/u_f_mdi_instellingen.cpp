@@ -34,15 +34,6 @@ std::string ZonderSlash(std::string map) {
   return map;
 }
 
-// A text without the '&' marks of its accelerator.
-std::string ZonderAmpersand(const QString& tekst) {
-  std::string t = platform::NaarAnsi(tekst);
-  std::string uit;
-  for (char c : t)
-    if (c != '&') uit += c;
-  return uit;
-}
-
 // The database named by the command line, else by "Alg"/"dbnaam".
 std::string GekozenNaam() {
   if (!v::OptieDatabaseDir.empty()) return v::OptieDatabaseDir;
@@ -345,36 +336,7 @@ void Tf_mdi::LeesAlgEinde() {
   InstBuur(TInstBuur::ToonStatusPaneel, 1);
 }
 
-// ---- Menus that need a database ----
-
-void Tf_mdi::ZetMenusAan(bool Aan) {
-  // Found by caption (also in menus and toolbars made elsewhere); the menu
-  // entries stand for their whole menu.
-  static const char* const altijd[] = {"Rijden", "Onderhouden", "Vensters", "Netwerk",
-                                       "Help actief window", "Initialisaties", "Toolbars",
-                                       "Geluid aan-/uitzetten", "Rook generatoren aan-/uitzetten"};
-  static const char* const alleenBlokkeren[] = {"Toon klok wel/niet",
-                                                "Programmering EDiTS-Pro handregelaars",
-                                                "Programmering SelecTrix",
-                                                "Programmering Massoth onderdelen",
-                                                "Detectie: volledig",
-                                                "Detectie: beperkt",
-                                                "Detectie uitgeschakeld"};
-  for (QAction* a : findChildren<QAction*>()) {
-    const std::string tekst = ZonderAmpersand(a->text());
-    const std::string tip = ZonderAmpersand(a->toolTip());
-    auto past = [&](const char* c) { return tekst == c || tip == c; };
-    for (const char* c : altijd)
-      if (past(c)) a->setEnabled(Aan);
-    if (!Aan)
-      for (const char* c : alleenBlokkeren)
-        if (past(c)) a->setEnabled(false);
-  }
-  for (QAction* a : {ma_centrale, tbb_centraleAan, tbb_centraleUit, m_netwerk, mr_soortrijden})
-    if (a) a->setEnabled(Aan);
-  if (m_netwerk && Aan) m_netwerk->setEnabled(v::NetwerkModus);
-  ZetNoodstopKnop(Aan && tbb_centraleAan && tbb_centraleAan->isChecked());
-}
+// ---- Menus that need a database (ZetMenusAan: u_f_mdi_menus.cpp) ----
 
 void Tf_mdi::BlokkeerMenus() { ZetMenusAan(false); }
 void Tf_mdi::DeblokkeerMenus() { ZetMenusAan(true); }

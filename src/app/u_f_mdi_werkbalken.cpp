@@ -499,7 +499,6 @@ bool Tf_mdi::OpenDialoog(const std::string& Naam, const char* Venster) {
     SchrijfLog(64, std::string(Venster) + ": aanvullen!");
     return false;
   }
-  QPointer<Tf_mdi> zelf(this);
   LaatsteModaalResultaat = QDialog::Rejected;
   {
     TDialoogVlag vlag(*this);

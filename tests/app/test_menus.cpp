@@ -324,8 +324,9 @@ TEST_F(Menus, MaintenanceItemsOpenTheirTableWindows) {
   EXPECT_EQ(mdi->gemaakt, (std::vector<std::string>{"btyp", "blar", "blar"})) << "a new window each time";
   EXPECT_TRUE(vanger.berichten.empty()) << "the warning is not shown again";
 
-  // A window that does not exist yet logs its seam.
+  // A window that does not exist yet logs its seam (the model stays).
   u_vensterfabriek::WisAlles();
+  vt::BaanOh = 2;
   mdi->mo_baan->trigger();
   EXPECT_TRUE(mdi->Gelogd("Tf_baan: aanvullen!"));
 }
@@ -357,7 +358,7 @@ TEST_F(Menus, WhatComesDuringADialogWaitsForItsEnd) {
   std::vector<std::string> tijdens;
   u_vensterfabriek::RegistreerOpener("datk", [&](Tf_mdi& m) {
     tijdens.push_back(m.DialoogActief ? "dialoog" : "geen dialoog");
-    m.VerwerkNetwerkBericht(101, std::string(1, '\x03'));  // "Naar opstelblokken"
+    m.VerwerkNetwerkBericht(101, std::string(1, '\x02'));  // "Naar opstelblokken"
     if (m.mr_opstelblokken->isChecked()) tijdens.push_back("rijmodus gewijzigd");
     m.VoegMeldingToe("$$0");
     m.tim_meldingTimer();
