@@ -54,6 +54,7 @@ class MenuMdi : public TestMdi {
   std::vector<std::string> gemaakt;
   std::vector<std::string> naarServer;
   std::vector<bool> herladen;
+  int antwoord = QDialog::Accepted;
   void SchrijfLog(uint32_t, const std::string& t) override { log.push_back(t); }
   bool Gelogd(const std::string& t) const { return std::find(log.begin(), log.end(), t) != log.end(); }
 
@@ -70,6 +71,8 @@ class MenuMdi : public TestMdi {
   }
   bool IsWdqActief() override { return false; }
   void HerlaadGegevens(bool Houden) override { herladen.push_back(Houden); }
+  // A dialog is answered at once: OK unless the test says otherwise.
+  int ToonModaalVenster(QWidget&) override { return antwoord; }
 };
 
 class Menus : public ::testing::Test {
@@ -432,4 +435,30 @@ TEST_F(Menus, TheButtonsFollowTheActiveWindow) {
   mdi->ZetActiefWindow(nullptr);
   EXPECT_FALSE(mdi->tbb_html->isEnabled());
   EXPECT_FALSE(mdi->Btn_edit->isEnabled());
+}
+
+// "Instellingen per database": what the dialog reports is applied after OK
+// only; a cancel changes nothing.
+TEST_F(Menus, TheSettingsDialogsChangesApplyAfterOk) {
+  u_vensterfabriek::RegistreerOpener("inst", [](Tf_mdi& m) {
+    QDialog dialoog;
+    if (m.ToonModaal(dialoog) != QDialog::Accepted) return;
+    vt::SpookVt = false;
+    m.InstGewijzigd.SpookGewijzigd = true;
+  });
+  vt::SpookVt = true;
+  mdi->ZetSpookBediening(true);
+  mdi->antwoord = QDialog::Rejected;
+  mdi->ma_instel->trigger();
+  EXPECT_TRUE(mdi->tbb_spookactief->isEnabled()) << "cancelled";
+  mdi->antwoord = QDialog::Accepted;
+  mdi->ma_instel->trigger();
+  EXPECT_FALSE(mdi->tbb_spookactief->isEnabled());
+  EXPECT_TRUE(mdi->mr_spookniet->isChecked());
+  EXPECT_FALSE(mdi->DialoogActief);
+
+  // Without the dialog the item logs its seam.
+  u_vensterfabriek::WisAlles();
+  mdi->ma_instel->trigger();
+  EXPECT_TRUE(mdi->Gelogd("Tf_inst: aanvullen!"));
 }
