@@ -17,6 +17,7 @@
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
+#include "u_f_info.h"
 #include "u_f_mdi_instellingen.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
@@ -155,6 +156,10 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
     case TInstBuur::ZetLoryKlein:
       mw_lory_klein->setChecked(Waarde != 0);
       if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
+      return;
+    case TInstBuur::VernieuwMeldVensters:
+      // The system information shows the Massoth group with its status messages.
+      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
       return;
     case TInstBuur::OntwerpKnoppen:
       // The designer's property tools need a command station that drives them.
