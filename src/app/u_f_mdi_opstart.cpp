@@ -190,7 +190,10 @@ void Tf_mdi::MaakAutomatischeBackup() {
 
 // A back-up named on the command line: the wizard restores it before the
 // window first shows (no database is open yet, so a cancel still opens one).
-void Tf_mdi::HerstelBackupBestand() { HerstelBackup(); }
+void Tf_mdi::HerstelBackupBestand() {
+  HerstelBackup();
+  if (EersteKeer) LeesAlgInstellingen();
+}
 
 // ---- Creation ----
 
