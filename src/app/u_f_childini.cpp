@@ -643,12 +643,6 @@ bool Tf_childini::MagWijzigenNetwerk(const std::string& Oud, const std::string& 
   return true;
 }
 
-void Tf_childini::Exporteer() {
-  if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi)
-    mdi->SchrijfLog(64, "Exporteer: aanvullen!");
-  else
-    platform::LogRegel("Exporteer: aanvullen!");
-}
 
 void Tf_childini::PageControl1Change() {
   int pagina = PageControl1->currentIndex();

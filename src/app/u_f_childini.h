@@ -12,8 +12,10 @@
 // edit controls with the property "Tag" 1 (enabled while editing) or 2
 // (shows data, never editable).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "u_f_child.h"
 #include "u_varfil_tabel.h"
@@ -25,6 +27,14 @@ class QTabWidget;
 class QToolButton;
 
 namespace u_f_childini {
+
+// The field-value provider of the database layer, as the exports read it:
+// with Record nil the caption of field Sleutel of table Tabel, else the
+// record's value as text (Context as the window gives it). False when the
+// key is unknown, or the value is not set.
+using TVeldLezer = std::function<bool(const std::string& Tabel, const std::string& Sleutel, const void* Record,
+                                      const std::string& Context, std::string& Tekst)>;
+void ZetVeldLezer(TVeldLezer Lezer);
 
 // The record list a window keeps: one line per record, the record attached.
 class TRecordLijst {
@@ -147,8 +157,25 @@ class Tf_childini : public u_f_child::Tf_child {
   void SluitControle(u_f_child::TSluitActie& Actie);
   // The number of the record attached to a line (0 when none).
   int32_t RecordNummer(const void* Record) const;
-  // The export of the records to a spreadsheet or HTML.
-  virtual void Exporteer();
+  // ---- The export of the records to a spreadsheet or HTML ----
+  std::string ExportContext;            // passed to the field-value provider
+  // The columns are chosen, then every record (or the current one) goes to
+  // a spreadsheet file or a web page in Map (the export folder), which the
+  // desktop then opens. Throws std::runtime_error when the file cannot be
+  // written; the folder as given.
+  void ExporteerExcel(const std::string& Map);
+  void ExporteerHtml(const std::string& Map, bool AlleenHuidig);
+  // The chosen columns (pairs of key and format joined by ","); empty when
+  // the choice was cancelled or nothing was chosen. The choice is kept in
+  // "afdruk" under the window's name.
+  std::string KiesExportVelden();
+  // Writes ExportKolommen; returns the file written.
+  std::string Exporteer(const std::string& Map, bool Html, bool AlleenHuidig);
+  // The two-list dialog: Links the captions on offer, Rechts the chosen ones
+  // in order; false when cancelled. A test answers here.
+  virtual bool KiesKolommen(std::vector<std::string>& Links, std::vector<std::string>& Rechts);
+  // Opens a written file with the desktop (a test records it).
+  virtual void OpenExport(const std::string& Bestand, bool Html);
 
   // ---- Hooks of the table windows, with the base behaviour ----
   virtual void RecordGewijzigd();

@@ -113,15 +113,21 @@ void Tf_mdi::MaakMenus() {
     connect(knop, &QAction::triggered, this, [this, knop](bool) {
       // A button shows the state; the click decides.
       knop->setChecked(!knop->isChecked());
-      ma_centraleClick(knop);
+      tbbCentraleClick(knop);
     });
   ma_noodstop = maak("&Noodstop", true);
   tbb_noodstop = maak("Noodstop", false);
   connect(ma_noodstop, &QAction::triggered, this, [this](bool aan) {
     ma_noodstop->setChecked(!aan);
-    WisselNoodstop();
+    ma_noodstopClick();
   });
-  connect(tbb_noodstop, &QAction::triggered, this, [this] { WisselNoodstop(); });
+  // While the stop is on the button only beeps; it never lifts the stop.
+  connect(tbb_noodstop, &QAction::triggered, this, [this] {
+    if (ma_noodstop->isChecked())
+      QApplication::beep();
+    else
+      WisselNoodstop();
+  });
   mr_nostop = maak("Negeer &stop- en wachttijden", true);
   connect(mr_nostop, &QAction::triggered, this, [this] { mr_nostopClick(); });
   mr_soortrijden = maak("Soort rijden", false);
@@ -140,6 +146,12 @@ void Tf_mdi::MaakMenus() {
   tbb_stopknipper->setEnabled(false);
   m_netwerk = maak("Netwerk", false);
   m_netwerk->setEnabled(u_varia::NetwerkModus);
+  // Every other item and button of the menus and toolbars.
+  MaakMenusAlgemeen();
+  MaakMenusRijden();
+  MaakMenusOnderhouden();
+  MaakMenusVensters();
+  MaakKnoppen();
   ZetNoodstopKnop(false);
 }
 

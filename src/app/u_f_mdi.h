@@ -60,6 +60,8 @@
 class QAction;
 class QActionGroup;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QMdiArea;
 class QDialog;
 class QMenu;
@@ -144,6 +146,8 @@ class TRijwindow : public QWidget {
   virtual void VerversGegevens() {}
   // Refills its fixed-route list from table DVHE.
   virtual void VulVasteRoutes() {}
+  // "Klein rijwindow": the small or the large layout.
+  virtual void ZetKlein(bool /*Klein*/) {}
   // ==== end driving window ====
 };
 
@@ -1439,7 +1443,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
-  virtual void LaadOm32Configuratie() {}
+  virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp
   virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
   virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
@@ -1456,7 +1460,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool IsLofuInBewerking() { return false; }       // loco-function kinds window editing
   virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
   virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
-  virtual void mr_deftabClick() {}                         // layout overview: default page
+  virtual void mr_deftabClick();                           // layout overview: default page
   // Run records (u_lok).
   // The decoder direction at the start and end of a run (u_lok::ZetRichtingBijStartStop).
   virtual bool StuurStartStopStand(u_lok::TLokRij* Rij, bool Start) {
@@ -1490,7 +1494,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ArrangeerIconen() {}
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)
   virtual void VerbergVoortgang();
-  virtual void ZetActiefWindow(QWidget*) {}
+  virtual void ZetActiefWindow(QWidget* Venster);  // u_f_mdi_werkbalken.cpp
 
   // An exception in a cycle: the emergency stop and the queued message, once
   // while the same message repeats (again within a second).
@@ -1773,7 +1777,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  protected:
   // "beginstop": every locomotive begins the run stopped ("St&oppen").
-  virtual void mr_stoplocClick() { SchrijfLog(64, "mr_stoplocClick: aanvullen!"); }
+  virtual void mr_stoplocClick();  // "St&oppen" (u_f_mdi_menuacties.cpp)
   // The layout overview clears its run-time marks.
   virtual void BaanoverzichtWisStanden() {}
   // ==== end running state saved and restored ====
@@ -2195,7 +2199,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool formCreateGedaan_ = false;
   bool formShowGedaan_ = false;
   bool modelVastgehouden_ = false;
-  void MaakHoofdmenu();
   void LaadDatabase();
   // ==== end start-up and closing ====
 
@@ -2385,7 +2388,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual TNetwerkTabel* NetwerkTabel(char Soort);
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
-  virtual bool StuurInfoTekstenVan(int /*Soort*/) { return false; }
+  virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
   // Hand-over hooks of the traction (checked without forming when
   // Toepassen is false) and of the network state of code 24.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
@@ -2688,6 +2691,266 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  public:
   // ==== end reloading, dependent windows and the end of the run ====
+
+ public:
+  // ==== Menus and toolbars (u_f_mdi_menus.cpp: the bar and the rules applied
+  // when a menu opens; u_f_mdi_menuacties.cpp: the handlers;
+  // u_f_mdi_werkbalken.cpp: the toolbars, "&Vensters", the active window and
+  // the dialog guard) ====
+  // Every item is a member; the rules and handlers use the members, never
+  // the captions. m_algemeen, m_rijden, m_vensters and m_netwerkMenu stand
+  // with the start-up members.
+  QMenu* m_edit = nullptr;            // "&Bewerken": empty; a table window's own stands in for it
+  QMenu* m_onderhouden = nullptr;     // "&Onderhouden"
+  QMenu* m_help = nullptr;            // "&Help"
+  QMenu* ma_toolbar = nullptr;        // "Toolbars"
+  QMenu* mr_spook = nullptr;          // "Spooktreinen"
+  QMenu* mr_stoplocindi = nullptr;    // "Stop loc 'indicatie'"
+  QMenu* mr_snelheid = nullptr;       // "Correctie snelheid"
+  QMenu* mo_banen = nullptr;          // "&Baan definities"
+  QMenu* mo_subsein = nullptr;        // "S&einen"
+  // "&Algemeen"
+  QAction *ma_kiesdb = nullptr, *ma_newdb = nullptr, *ma_deldb = nullptr, *ma_bare = nullptr, *ma_inex = nullptr,
+          *ma_insg = nullptr, *ma_instel = nullptr, *ma_insr = nullptr, *ma_init = nullptr,
+          *ma_toolbaralg = nullptr, *ma_toolbaroh = nullptr, *ma_toolbarwindow = nullptr, *ma_test = nullptr,
+          *ma_log = nullptr, *ma_lenz = nullptr, *ma_ecos = nullptr, *ma_info = nullptr, *ma_stat = nullptr,
+          *ma_extr = nullptr, *ma_dsta = nullptr, *ma_ecsy = nullptr, *ma_mccdb = nullptr, *ma_edits = nullptr,
+          *ma_selectrix = nullptr, *ma_massoth = nullptr, *ma_opnieuw = nullptr, *ma_locstand = nullptr,
+          *ma_eindexit = nullptr, *ma_eindeScheiding = nullptr;
+  // "&Help"
+  QAction *mh_help = nullptr, *mh_actief = nullptr, *mh_about = nullptr;
+  // "&Rijden" (besides the items the run sets)
+  QAction *mr_spookniet = nullptr, *mr_spookbeperkt = nullptr, *mr_spookactief = nullptr, *mr_startloc = nullptr,
+          *mr_stoploc = nullptr, *mr_snelheid0 = nullptr, *mr_snelheidm = nullptr, *mr_snelheidp = nullptr,
+          *mr_wtijd = nullptr, *mr_deftab = nullptr, *mr_volgen = nullptr, *mr_niethidden = nullptr,
+          *mr_dagreset = nullptr, *mr_volg = nullptr, *mr_taov = nullptr, *mr_loac = nullptr, *mr_telu = nullptr;
+  // "&Onderhouden" and its submenus
+  QAction *mo_type = nullptr, *mo_lofu = nullptr, *mo_loko = nullptr, *mo_stuu = nullptr, *mo_drgl = nullptr,
+          *mo_dvhe = nullptr, *mo_hatr = nullptr, *mo_bttt = nullptr, *mo_hand = nullptr, *mo_bztm = nullptr,
+          *mo_hs88 = nullptr, *mo_bzom = nullptr, *mo_btyp = nullptr, *mo_blok = nullptr, *mo_bdyn = nullptr,
+          *mo_blar = nullptr, *mo_spst = nullptr, *mo_sebe = nullptr, *mo_sein = nullptr, *mo_seinaan = nullptr,
+          *mo_seinaanScheiding = nullptr, *mo_baan = nullptr, *mo_aclo = nullptr, *mo_telf = nullptr,
+          *mo_lseq = nullptr, *mo_acti = nullptr, *mo_kpnt = nullptr, *mo_opst = nullptr, *mo_cont = nullptr,
+          *mo_spkm = nullptr, *mo_spkb = nullptr, *mo_tabl = nullptr, *mo_strt = nullptr, *mo_lmet = nullptr,
+          *mo_blav = nullptr, *mo_wlbk = nullptr, *mo_wlbkScheiding = nullptr, *mo_banenScheiding = nullptr;
+  // "&Vensters": the fixed items
+  QAction *mw_cascade = nullptr, *mw_normal = nullptr, *mw_minimized = nullptr, *mw_arrangeicons = nullptr,
+          *mw_lory_klein = nullptr;
+  // Toolbar "Algemeen" (besides the buttons the run sets)
+  QAction *tbb_nietrijden = nullptr, *tbb_opstelblokken = nullptr, *tbb_bestemming = nullptr,
+          *tbb_automatisch = nullptr, *tbb_spookniet = nullptr, *tbb_spookbeperkt = nullptr,
+          *tbb_spookactief = nullptr, *tbb_ohlok = nullptr, *tbb_nostop = nullptr, *tbb_test = nullptr,
+          *tbb_html = nullptr, *tbb_html1 = nullptr, *tbb_excel = nullptr, *tbb_print = nullptr;
+  // Toolbar "Onderhouden"
+  QAction *Btn_edit = nullptr, *Btn_oke = nullptr, *btn_noke = nullptr, *btn_kopie = nullptr, *btn_new = nullptr,
+          *btn_delete = nullptr;
+  // Toolbar "Baanontwerp": the drawing modes 1..14 in order, then the delete button
+  std::array<QAction*, 14> BaanTekenKnoppen{};
+  QAction *tbb_tekenen = nullptr, *tbb_baandel = nullptr;
+  // Toolbar "Blokken"
+  QAction *tbb_newblok = nullptr, *tbb_blokdel = nullptr, *tbb_verbindblok = nullptr, *tbb_moveblok = nullptr,
+          *tbb_moveallblok = nullptr, *tbb_blok_one = nullptr, *tbb_propblok = nullptr;
+  // Toolbar "Vensters verplaatsen"
+  QToolBar* tb_vensters = nullptr;
+  QAction *tbb_cascade = nullptr, *tbb_normal = nullptr, *tbb_minimized = nullptr, *tbb_arrangeicons = nullptr,
+          *tbb_lory_klein = nullptr;
+  // The windows offered in "&Vensters", in the order they first appeared;
+  // a window that went is skipped.
+  std::vector<QPointer<QWidget>> Vensterlijst;
+  int VasteVensterItems = 0;
+  // Set when a child window becomes active.
+  bool PrintToegestaan = false, ExportAllesToegestaan = false, ExportHuidigToegestaan = false;
+  bool PrintTag = false, ExcelTag = false;
+  bool BaanontwerpBezig = false;
+  bool BlokEditorBezig = false;
+
+  // Rules applied when a menu opens.
+  void m_algemeenClick();
+  void m_rijdenClick();
+  void m_onderhoudenClick();
+  void mo_banenClick();
+  void mo_subseinClick();
+  void m_netwerkClick();
+  void m_windowClick();
+  void ma_toolbarClick();
+  // The maintenance windows of 6 tables; VanMenu false: asked by the network
+  // server, which already granted it (TeTonenRecord shows its record).
+  void mo_lokoClick(bool VanMenu = true);
+  void mo_typeClick(bool VanMenu = true);
+  void mo_lofuClick(bool VanMenu = true);
+  void mo_stuuClick(bool VanMenu = true);
+  void mo_actiClick();
+  void mo_bztmClick();
+  void mo_blokClick();
+  void mo_baanClick();
+  void mo_hs88Click();
+  // Every other item of "&Onderhouden" (table window, warned, guarded...).
+  void OnderhoudClick(QAction* Item);
+  // Opens the window named after an item ("ma_log" opens "f_log").
+  void m_StartWindow(QAction* Item);
+  // "&Algemeen" and "&Help"
+  void ma_kiesdbClick();
+  void ma_newdbClick();
+  void ma_deldbClick();
+  void ma_bareClick();
+  void ma_inexClick();
+  void ma_insgClick();
+  void ma_instelClick();
+  void ma_insrClick();
+  void ma_initClick();
+  void ma_toolbarsClick(QAction* Item);
+  void ma_testClick();
+  void ma_dstaClick();
+  void ma_muteClick();
+  void ma_nosmokeClick();
+  void ma_noklokClick();
+  void ma_mccdbClick();
+  void ma_locstandClick();
+  void ma_eindexitClick();
+  void ma_eindeClick();
+  void ma_noodstopClick();
+  void mh_helpClick();
+  void mh_actiefClick();
+  void mh_aboutClick();
+  // "&Rijden"
+  void mr_locStartStopClick(bool Stoppen);
+  void mr_snelheidClick(int Richting);  // -1, +1, 0: "Geen"
+  void mr_wtijdClick();
+  void mr_volgenClick();
+  void mr_niethiddenClick();
+  void mr_dagresetClick();
+  void ZetRijmodusVanActie(uint8_t Code);
+  void ZetSpookBediening(bool Aan);
+  // Toolbars and "&Vensters"
+  void tbbCentraleClick(QAction* Knop);
+  void tbbHoeRijdenClick(QAction* Knop);
+  void tbb_stopknipperClick();
+  void tbb_ohlokClick();
+  void SetChildIniStatusClick(uint8_t Status);
+  void BaanTekenenClick(QAction* Knop);
+  void tbb_blokClick(QAction* Knop);
+  void tbb_baandelClick();
+  void tbb_blokdelClick();
+  void tbb_propblokClick();
+  void mw_click(QAction* Item);
+  void mw_lory_Click();
+  void ToonToolbarBlokken(bool Zichtbaar);
+  void ToonToolbarBaan(bool Zichtbaar);
+  void ZetKnopOmhoog(QAction* Knop);
+  void ZetExportKnoppen();
+  // The export, print and browser buttons (print and export of the active window).
+  void tbb_htmlClick(bool Alles);
+  void tbb_excelClick();
+  void tbb_printClick();
+  // The model asks for the switches of the menus.
+  bool IsGeenGeluid() override { return ma_mute && ma_mute->isChecked(); }
+  bool IsGeenRook() override { return ma_nosmoke && ma_nosmoke->isChecked(); }
+  bool IsTreinVolgen() override { return mr_volgen && mr_volgen->isChecked(); }
+  bool IsNietsVerbergen() override { return mr_niethidden && mr_niethidden->isChecked(); }
+
+  // What the per-database settings dialog reports after OK; the opener
+  // "inst" hands it to PasInstellingenToe.
+  struct TInstWijzigingen {
+    bool DatabaseHerladen = false, CommunicatieGewijzigd = false, ProtocolGewijzigd = false,
+         RijwindowsGewijzigd = false, SpookGewijzigd = false, RefreshGewijzigd = false, KleurenGewijzigd = false,
+         WisselsGewijzigd = false, WeergaveGewijzigd = false, MassaGewijzigd = false,
+         WisselstraatVrijGewijzigd = false, StatistiekGewijzigd = false;
+  };
+  // Applies what the settings dialog changed, in its fixed order (a change
+  // of command station reloads everything instead).
+  void PasInstellingenToe(const TInstWijzigingen& W);
+  // The command station, "hccmwisprot" and colour scheme before the dialog.
+  struct TInstVoor {
+    uint8_t Systeem = 0;
+    bool HccmWisProt = false;
+    std::string Kleurschema;
+  } InstVoor;
+
+  // The menu bar and the toolbars (once; FormCreate makes them).
+  void MaakHoofdmenu();
+
+  // ---- Print and export of the active window ----
+  bool ExcelGetest = false;    // the one test for a spreadsheet application was made
+  bool ExcelGevonden = false;  // and it found one
+  // The print dialog, then the window's image fitted ("prscale") or
+  // proportional; false when nothing was printed.
+  virtual bool DrukVensterAf(QWidget* Venster);
+
+  // ---- Serial-port list and the OM32 Serial configuration file ----
+  // The error about a missing serial port may still be shown.
+  bool MeldGeenCommpoort = true;
+  // Adds the port names ("COM" + n) to Lijst: COM1..n with "/comm=", else
+  // those whose device exists.
+  void VulCommPoorten(std::vector<std::string>& Lijst);
+  // The port numbers whose device exists (a test gives its own).
+  virtual std::vector<int> BestaandePoorten();
+
+  // ---- A dropped back-up ----
+  // One dropped ".bck" or ".zip" waits in TeHerstellenBestand and message
+  // 0x46A restores it; another file is refused, several do nothing.
+  void VerwerkGesleeptBestand(const std::vector<std::string>& Bestanden);
+  // Message 0x46A: the back-up wizard on TeHerstellenBestand.
+  void HerstelBackup();
+  static constexpr int WM_HerstelBackup = platform::WM_USER + 0x6A;
+
+  // ---- Modal dialogs of the menus ----
+  // Runs Opener with DialoogActief set (also when it raises); a network
+  // command 101 that came meanwhile runs after it. False when no dialog of
+  // that name exists ("<Venster>: aanvullen!" is logged).
+  bool OpenDialoog(const std::string& Naam, const char* Venster);
+  // Network command 101 kept while a dialog shows.
+  std::vector<uint8_t> UitgesteldeOpdrachten;
+  // A dialog closed: what waited for it runs now.
+  void NaDialoog();
+  // Command 101 of the network (1-4 driving mode, 5 stop, 6 start, 7 close).
+  void VoerNetwerkOpdrachtUit(uint8_t Opdracht);
+  // The result of the last modal window shown through ToonModaal.
+  int LaatsteModaalResultaat = 0;
+  // Filled by the opener "inst" after OK; applied by ma_instelClick.
+  TInstWijzigingen InstGewijzigd;
+  // The ECoS synchronisation question before the loco window; false: stop.
+  bool MagLokBewerken();
+
+ protected:
+  // ---- Neighbours of the menus (inert until their windows exist) ----
+  // The help file at a context (there is no help file on this system).
+  virtual void OpenHelp(int Context);
+  // The help context of the active child window (0: none).
+  virtual int ActiefHelpContext();
+  // The block editor and the layout designer.
+  virtual QWidget* ActiefKind();
+  // The desktop names an application for .xlsx files.
+  virtual bool HeeftSpreadsheetProgramma();
+  // Opens a file with the desktop's application.
+  virtual bool OpenMetBureaublad(const std::string& Bestand);
+  // Yes/No question of the menus (a test answers).
+  virtual bool Vraag(const std::string& Tekst);
+  // The action tree of a window list item (the window list's number items).
+  void KiesVenster(int Index);
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void MaakMenusAlgemeen();
+  void MaakMenusRijden();
+  void MaakMenusOnderhouden();
+  void MaakMenusVensters();
+  void MaakKnoppen();
+  void MaakWerkbalken();
+  // Opens the table window of a code from the menu. Soort 'R' shows or makes
+  // it and a waiting record, 'r' only shows or makes it, 'N' always makes a
+  // new one that is freed when closed.
+  void OpenTabelMenu(const std::string& Code, char Soort, std::unique_ptr<u_f_childini::TRecordLijst> Lijst);
+  // The kept reference of a table window of that code; nil for others.
+  QPointer<u_f_childini::Tf_childini>* TabelVariabele(const std::string& Code);
+  // The network rule of the loco, train-type, function-kind and cab-car
+  // windows: false when the server was asked instead, or refused.
+  bool NetwerkOpent(const char* Code, bool VanMenu, QPointer<u_f_childini::Tf_childini>* Venster);
+  std::vector<QAction*> vensterItems_;
+
+ public:
+  // ==== end menus and toolbars ====
 };
 
 // The one main window (also u_varrdn::f_mdi while it exists).

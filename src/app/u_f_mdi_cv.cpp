@@ -94,10 +94,6 @@ int Tf_mdi::ToonModaalVenster(QWidget& Venster) {
   return dialoog ? dialoog->exec() : QDialog::Rejected;
 }
 
-int Tf_mdi::ToonModaal(QWidget& Venster) {
-  TCVVlag modaal(ModaalOpen);
-  return ToonModaalVenster(Venster);
-}
 
 void Tf_mdi::ma_massothClick() {
   u_f_pmas::Tf_pmas venster(this, this);

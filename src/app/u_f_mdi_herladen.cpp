@@ -36,13 +36,7 @@ void Tf_mdi::WisLokUitBezetmelders(u_lok::TLokRij* Rij) {
     if (m) m->WisLok(Rij);
 }
 
-QAction* Tf_mdi::OnderhoudenMenu() const {
-  for (QAction* a : findChildren<QAction*>())
-    if (a->menu() && platform::NaarAnsi(a->text()).find("Onderhouden") != std::string::npos &&
-        platform::NaarAnsi(a->text()).size() <= 12)
-      return a;
-  return nullptr;
-}
+QAction* Tf_mdi::OnderhoudenMenu() const { return m_onderhouden ? m_onderhouden->menuAction() : nullptr; }
 
 void Tf_mdi::BijwerkenAfhankelijkeWindows(const QObject* Venster) {
   if (!Venster) return;

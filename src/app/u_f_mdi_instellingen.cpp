@@ -17,6 +17,7 @@
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
+#include "u_f_info.h"
 #include "u_f_mdi_instellingen.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
@@ -32,15 +33,6 @@ constexpr const char* kInst = "Instellingen";
 std::string ZonderSlash(std::string map) {
   while (map.size() > 1 && map.back() == '/') map.pop_back();
   return map;
-}
-
-// A text without the '&' marks of its accelerator.
-std::string ZonderAmpersand(const QString& tekst) {
-  std::string t = platform::NaarAnsi(tekst);
-  std::string uit;
-  for (char c : t)
-    if (c != '&') uit += c;
-  return uit;
 }
 
 // The database named by the command line, else by "Alg"/"dbnaam".
@@ -142,10 +134,39 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       ZetInfoDienst();
       return;
     case TInstBuur::ZetToolbars:
-      // The toolbar "Vensters verplaatsen" comes with the toolbar menu; its
-      // setting is kept until then.
       if (tb_algemeen) tb_algemeen->setVisible(ToolbarAlgemeen);
+      if (tb_vensters) tb_vensters->setVisible(ToolbarVensters);
       return;
+    // ---- menus and toolbars ----
+    case TInstBuur::MenuSpook:
+      // The stored level checked and applied, without storing it again.
+      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
+      MenuSpookClick(nullptr);
+      return;
+    case TInstBuur::ZetVerbergKlok:
+      ma_noklok->setChecked(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::KlokMenu:
+      ma_noklok->setEnabled(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::ZetLoryKlein:
+      mw_lory_klein->setChecked(Waarde != 0);
+      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
+      return;
+    case TInstBuur::VernieuwMeldVensters:
+      // The system information shows the Massoth group with its status messages.
+      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
+      return;
+    case TInstBuur::OntwerpKnoppen:
+      // The designer's property tools need a command station that drives them.
+      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
+        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
+      return;
+    // ---- end menus and toolbars ----
     case TInstBuur::KlokTijd:
       if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
       return;
@@ -320,36 +341,7 @@ void Tf_mdi::LeesAlgEinde() {
   InstBuur(TInstBuur::ToonStatusPaneel, 1);
 }
 
-// ---- Menus that need a database ----
-
-void Tf_mdi::ZetMenusAan(bool Aan) {
-  // Found by caption (also in menus and toolbars made elsewhere); the menu
-  // entries stand for their whole menu.
-  static const char* const altijd[] = {"Rijden", "Onderhouden", "Vensters", "Netwerk",
-                                       "Help actief window", "Initialisaties", "Toolbars",
-                                       "Geluid aan-/uitzetten", "Rook generatoren aan-/uitzetten"};
-  static const char* const alleenBlokkeren[] = {"Toon klok wel/niet",
-                                                "Programmering EDiTS-Pro handregelaars",
-                                                "Programmering SelecTrix",
-                                                "Programmering Massoth onderdelen",
-                                                "Detectie: volledig",
-                                                "Detectie: beperkt",
-                                                "Detectie uitgeschakeld"};
-  for (QAction* a : findChildren<QAction*>()) {
-    const std::string tekst = ZonderAmpersand(a->text());
-    const std::string tip = ZonderAmpersand(a->toolTip());
-    auto past = [&](const char* c) { return tekst == c || tip == c; };
-    for (const char* c : altijd)
-      if (past(c)) a->setEnabled(Aan);
-    if (!Aan)
-      for (const char* c : alleenBlokkeren)
-        if (past(c)) a->setEnabled(false);
-  }
-  for (QAction* a : {ma_centrale, tbb_centraleAan, tbb_centraleUit, m_netwerk, mr_soortrijden})
-    if (a) a->setEnabled(Aan);
-  if (m_netwerk && Aan) m_netwerk->setEnabled(v::NetwerkModus);
-  ZetNoodstopKnop(Aan && tbb_centraleAan && tbb_centraleAan->isChecked());
-}
+// ---- Menus that need a database (ZetMenusAan: u_f_mdi_menus.cpp) ----
 
 void Tf_mdi::BlokkeerMenus() { ZetMenusAan(false); }
 void Tf_mdi::DeblokkeerMenus() { ZetMenusAan(true); }

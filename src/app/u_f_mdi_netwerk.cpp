@@ -83,13 +83,11 @@ void Tf_mdi::mn_actiefClick() {
 }
 
 void Tf_mdi::mn_instelClick() {
-  DialoogActief = true;
   bool oke = false;
   {
     u_f_netw::Tf_netw dialoog(this, IsGeenDemoDatabase());
-    oke = dialoog.exec() == QDialog::Accepted;
+    oke = ToonModaal(dialoog) == QDialog::Accepted;
   }
-  DialoogActief = false;
   if (oke) LeesInifile();
 }
 
@@ -317,11 +315,7 @@ void Tf_mdi::NetwerkTakenStap() {
 void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
   auto log = [this](const std::string& t) { SchrijfLog(kNetLog, t); };
   auto onderhoudZichtbaar = [this] {
-    // The menu "Onderhouden" (its entry in the menu bar).
-    for (QAction* a : findChildren<QAction*>())
-      if (a->menu() && platform::NaarAnsi(a->text()).find("Onderhouden") != std::string::npos &&
-          platform::NaarAnsi(a->text()).size() <= 12)
-        a->setVisible(RechtBaan || RechtTreinroutes || RechtTreingegevens);
+    if (QAction* onderhouden = OnderhoudenMenu()) onderhouden->setVisible(RechtBaan || RechtTreinroutes || RechtTreingegevens);
   };
   if (Code >= 20 && Code <= 35) {
     VerwerkOvergave(Code, Data);
@@ -351,7 +345,12 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
             throw std::runtime_error("recordnummer '" + getal + "' is geen getal");
           TeTonenRecord = nr;
         }
-        OpenWindowOpNaam(s[1]);
+        // The server granted the window: it opens without asking again.
+        const std::string code = s[0];
+        if (code == "loko") mo_lokoClick(false);
+        if (code == "type") mo_typeClick(false);
+        if (code == "stuu") mo_stuuClick(false);
+        if (code == "lofu") mo_lofuClick(false);
       }
       return;
     }
@@ -444,30 +443,10 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
           StuurNaarServer(71, std::string(1, static_cast<char>(s->netwerkid)) + s->oms);
       StuurNaarServer(72, "");
       return;
-    case 101: {
-      if (Data.empty()) return;
-      const uint8_t opdracht = static_cast<uint8_t>(Data[0]);
-      const bool loopt = ma_centrale && ma_centrale->isChecked();
-      QAction* modi[] = {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch};
-      if (opdracht >= 1 && opdracht <= 4) {
-        if (loopt && modi[opdracht - 1]) {
-          SoortRijdenClick(modi[opdracht - 1]);
-          // The start of communication ends in "Niet rijden": while it
-          // still runs, the choice is kept for its end.
-          if (!u_varia::BesturingLoopt) OnthoudNetwerkRijden(modi[opdracht - 1]);
-        }
-      } else if (opdracht == 5) {
-        if (loopt && ma_centrale->isEnabled()) ma_centraleClick(nullptr);
-      } else if (opdracht == 6) {
-        if (!loopt && ma_centrale && ma_centrale->isEnabled()) ma_centraleClick(nullptr);
-      } else if (opdracht == 7) {
-        if (!loopt) {
-          PcAfsluiten = true;
-          QTimer::singleShot(0, this, [this] { close(); });
-        }
-      }
+    case 101:
+      // Under an open dialog of the menus the command waits for its end.
+      if (!Data.empty()) VoerNetwerkOpdrachtUit(static_cast<uint8_t>(Data[0]));
       return;
-    }
     case 102: {
       NetwerkControleTijd = u_varia::NetwerkServerControle > 0
                                 ? u_tick::GeefTickCount() + u_varia::NetwerkServerControle

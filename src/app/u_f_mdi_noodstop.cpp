@@ -373,10 +373,6 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   }
 }
 
-void Tf_mdi::mr_nostopClick() {
-  // The stop and wait times are read from the checked state by the loco steps.
-}
-
 void Tf_mdi::ZetNoodstopKnop(bool Aan) {
   const bool aan = Aan && DS() != 5;
   ma_noodstop->setEnabled(aan);

@@ -59,9 +59,6 @@ void Beschermd(const char* Naam, F&& Stap) {
 void Tf_mdi::Aanvullen(const char* Routine) { SchrijfLog(64, std::string(Routine) + ": aanvullen!"); }
 
 // ---- Stand-ins of later parts ----
-void Tf_mdi::MenuSpookClick(QAction*) { Aanvullen("MenuSpookClick"); }
-void Tf_mdi::ZetSpookBediening() { Aanvullen("ZetSpookBediening"); }
-void Tf_mdi::ToonKlok() { Aanvullen("ToonKlok"); }
 void Tf_mdi::MaakVasteVensters() {
   // The loco overview and the loco information window come with the
   // locomotive windows; the emergency-stop notice is made when first needed.
@@ -217,80 +214,11 @@ void Tf_mdi::MaakAutomatischeBackup() {
   Aanvullen("MaakAutomatischeBackup");
 }
 
-// Until the restore of a back-up exists, the database opens unrestored.
+// A back-up named on the command line: the wizard restores it before the
+// window first shows (no database is open yet, so a cancel still opens one).
 void Tf_mdi::HerstelBackupBestand() {
-  Aanvullen("HerstelBackupBestand");
-  LeesAlgInstellingen();
-}
-
-// ---- Menus and toolbars ----
-
-void Tf_mdi::MaakHoofdmenu() {
-  auto maak = [this](const char* tekst, bool aanvinkbaar) {
-    auto* a = new QAction(platform::NaarQString(tekst), this);
-    a->setCheckable(aanvinkbaar);
-    return a;
-  };
-  auto menu = [this](const char* tekst) { return menuBar()->addMenu(platform::NaarQString(tekst)); };
-
-  m_algemeen = menu("&Algemeen");
-  m_algemeen->addAction(ma_centrale);
-  m_algemeen->addAction(ma_noodstop);
-  m_algemeen->addSeparator();
-  ma_mute = maak("Geen gel&uid of video's", true);
-  ma_nosmoke = maak("Geen rokende schoorstenen", true);
-  ma_noklok = maak("Verberg klok", true);
-  m_algemeen->addAction(ma_mute);
-  m_algemeen->addAction(ma_nosmoke);
-  m_algemeen->addAction(ma_noklok);
-  m_algemeen->addSeparator();
-  ma_einde = maak("&Einde", false);
-  m_algemeen->addAction(ma_einde);
-  connect(ma_einde, &QAction::triggered, this, [this] { close(); });
-
-  m_rijden = menu("&Rijden");
-  QMenu* volgens = m_rijden->addMenu(platform::NaarQString("&Rijden volgens"));
-  for (QAction* item : {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch}) volgens->addAction(item);
-  m_rijden->addAction(mr_nostop);
-
-  m_vensters = menu("&Vensters");
-  mnu_positie = m_vensters->addMenu(platform::NaarQString("Positie venster"));
-  for (auto [commando, tekst] : {std::pair{100, "Opslaan bij afsluiten"}, std::pair{101, "Bewaar huidige positie"},
-                                 std::pair{105, "Bewaar huidige positie alle vensters"}}) {
-    QAction* item = mnu_positie->addAction(platform::NaarQString(tekst));
-    item->setData(commando);
-    item->setCheckable(commando == 100);
-    connect(item, &QAction::triggered, this, [this, commando = commando] { VerwerkSysteemCommando(commando); });
-  }
-  m_netwerkMenu = menu("&Netwerk");
-  m_netwerkMenu->menuAction()->setVisible(u_varia::NetwerkModus);
-  MaakNetwerkMenu();
-
-  // The buttons mirror the menu items: a button shows the state of its item.
-  tbb_mute = maak("Geluid aan-/uitzetten", true);
-  tbb_nosmoke = maak("Geen rokende schoorstenen", true);
-  tbb_noklok = maak("Verberg klok", true);
-  for (auto [item, knop] : {std::pair{ma_mute, tbb_mute}, std::pair{ma_nosmoke, tbb_nosmoke},
-                            std::pair{ma_noklok, tbb_noklok}}) {
-    connect(item, &QAction::toggled, knop, &QAction::setChecked);
-    connect(knop, &QAction::toggled, item, &QAction::setChecked);
-  }
-  connect(ma_noklok, &QAction::toggled, this, [this] { ToonKlok(); });
-
-  auto balk = [this](const char* naam) {
-    QToolBar* b = addToolBar(platform::NaarQString(naam));
-    b->setObjectName(platform::NaarQString(naam));
-    return b;
-  };
-  tbb_centraleAan->setText(platform::NaarQString("Start communicatie (F5)"));
-  tbb_centraleUit->setText(platform::NaarQString("Stop communicatie (F5)"));
-  tb_algemeen = balk("Algemeen");
-  for (QAction* a : {tbb_centraleAan, tbb_centraleUit, tbb_noodstop, tbb_stopknipper}) tb_algemeen->addAction(a);
-  tb_algemeen->addSeparator();
-  for (QAction* a : {tbb_mute, tbb_nosmoke, tbb_noklok}) tb_algemeen->addAction(a);
-  tb_onderhouden = balk("Onderhouden");
-  tb_blokken = balk("Blokken");
-  tb_baanontwerp = balk("Baanontwerp");
+  HerstelBackup();
+  if (EersteKeer) LeesAlgInstellingen();
 }
 
 // ---- Creation ----
@@ -324,7 +252,7 @@ void Tf_mdi::FormCreate(QObject*) {
     }
   });
   // What follows runs in every case, so that the rest never meets a half-made window.
-  if (!ma_mute) MaakHoofdmenu();
+  MaakHoofdmenu();
   ma_mute->setChecked(U_basis::LeesInstelling("Alg", "Mute", false));
   ma_nosmoke->setChecked(U_basis::LeesInstelling("Alg", "nosmoke", false));
   ma_noklok->setChecked(U_basis::LeesInstelling("Alg", "noklok", false) || !u_varia::DatabaseGeldig);

@@ -94,8 +94,10 @@ void Tf_mdi::tim_meldingTimer() {
   }
   // A reload waits while a route search holds the model: it comes again
   // at the next tick of this timer.
-  const bool herladenWacht =
-      !Meldingen.empty() && Meldingen.front().rfind("$$", 0) == 0 && u_lok::IsRouteZoekenBezig();
+  // It waits as well while a dialog of the menus shows: the dialog may hold
+  // records the reload frees.
+  const bool herladenWacht = !Meldingen.empty() && Meldingen.front().rfind("$$", 0) == 0 &&
+                             (u_lok::IsRouteZoekenBezig() || DialoogActief);
   if (herladenWacht) {
     tim_melding->start();
   } else if (!Meldingen.empty()) {
@@ -125,6 +127,8 @@ void Tf_mdi::tim_meldingTimer() {
 
 void Tf_mdi::tim_testTimer() {
   if (AutostartBezig) {
+    // The start waits (the timer stays on) while a dialog of the menus shows.
+    if (DialoogActief) return;
     tim_test->stop();
     if (IsPoortIngesteld() && DS() == 3 && !GetVerbindingOke(TPoort::Digitaal)) InitCommPoorten(true);
     if (IsPoortIngesteld() && !GetVerbindingOke(TPoort::Digitaal)) {

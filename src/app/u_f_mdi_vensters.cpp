@@ -13,7 +13,12 @@
 #include "u_f_child.h"
 #include "u_f_childini.h"
 #include "u_f_ecos.h"
+#include "u_f_info.h"
+#include "u_f_init.h"
 #include "u_f_lenz.h"
+#include "u_f_log.h"
+#include "u_f_wlbk.h"
+#include "Wissels.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -81,6 +86,24 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
   // The station traffic windows take the command station's component.
   if (Deel == "ecos") return new u_f_ecos::Tf_ecos(MdiArea, com_digitaal.get());
   if (Deel == "lenz") return new u_f_lenz::Tf_lenz(MdiArea, com_digitaal.get());
+  if (Deel == "init") {
+    MaakMdiArea();
+    auto* init = new u_f_init::Tf_init(MdiArea, *this);
+    init->IsPoortOpen = [this] { return IsVerbonden(TPoort::Digitaal); };
+    init->SluitPoorten = [this] { SluitCommPoorten(false); };
+    init->LeesOm32 = [this] { LaadOm32Configuratie(); };
+    return init;
+  }
+  if (Deel == "info") {
+    MaakMdiArea();
+    return new u_f_info::Tf_info(MdiArea, *this);
+  }
+  if (Deel == "log") {
+    MaakMdiArea();
+    auto* log = new u_f_log::Tf_log(MdiArea);
+    LogWindow = log;
+    return log;
+  }
   if (auto fabriek = u_vensterfabriek::ZoekWindow(Deel)) {
     MaakMdiArea();
     return fabriek(*this);
@@ -145,7 +168,6 @@ void Tf_mdi::ActiveerVolgendWindow() {
   if (lijst.size() >= 2) MdiArea->setActiveSubWindow(lijst[lijst.size() - 2]);
 }
 
-void Tf_mdi::ToonToolbarOnderhouden(bool /*Tonen*/) { SchrijfLog(64, "ToonToolbarOnderhouden: aanvullen!"); }
 
 // ---- Table windows on one record ----
 
@@ -228,9 +250,45 @@ void Tf_mdi::ToonBtttRecord(int32_t Treintype, int32_t Bloktype) {
   if (f_bttt) platform::SendMessage(f_bttt, u_vensterfabriek::WM_ToonCombinatie, Treintype, Bloktype);
 }
 
-void Tf_mdi::ToonLogboek(::Wissels::TWisselBasis* /*Object*/) { SchrijfLog(64, "ToonLogboek: aanvullen!"); }
+void Tf_mdi::ToonLogboek(::Wissels::TWisselBasis* Object) {
+  int32_t nummer = 0;
+  std::string soort;
+  if (Object) u_f_wlbk::ObjectSleutel(Object, nummer, soort);
+  if (!f_wlbk) {
+    if (!ControleerBronnen(15, "logboek wissels/seinen/schakelaars")) return;
+    u_f_childini::Tf_childini* nieuw = MaakTabelWindow("wlbk");
+    if (!nieuw) return;
+    f_wlbk = nieuw;
+    nieuw->VrijgevenBijSluiten = false;
+    nieuw->ZetLijst(u_varfil::LijstWlbk.get());
+  }
+  QPointer<u_f_childini::Tf_childini> venster = f_wlbk;
+  if (!venster->Getoond) venster->ToonWindow(true);
+  auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(venster.data());
+  if (logboek) logboek->Object = Object;
+  venster->ZoekRecord(nummer);
+  // The window may have gone while a question of the search showed.
+  if (venster && logboek) logboek->Object = nullptr;
+}
 
 u_f_childini::Tf_childini* Tf_mdi::MaakTabelWindow(const std::string& Code) {
+  if (Code == "wlbk") {
+    MaakMdiArea();
+    auto* logboek = new u_f_wlbk::Tf_wlbk(MdiArea);
+    // The object's name, then its decoder.
+    logboek->ObjectTekst = [this](int32_t Nummer) -> std::string {
+      ::Wissels::TWisselBasis* object = ZoekObject(Nummer);
+      if (!object) return {};
+      int32_t nummer = 0;
+      std::string soort;
+      u_f_wlbk::ObjectSleutel(object, nummer, soort);
+      const char* naam = soort == "w" ? "Wissel" : soort == "s" ? "Sein" : soort == "c" ? "Schakelaar"
+                       : soort == "o" ? "Ontkoppelrail" : "Draaischijf";
+      const std::string decoders = object->DecoderNamen.substr(0, object->DecoderNamen.find('\r'));
+      return std::string(naam) + " " + std::to_string(Nummer) + "\n" + decoders;
+    };
+    return logboek;
+  }
   if (auto fabriek = u_vensterfabriek::ZoekTabelWindow(Code)) {
     MaakMdiArea();
     return fabriek(*this);

@@ -51,6 +51,7 @@ const char* GeefStijlTekst(TCelStijl stijl) {
     case TCelStijl::Rood: return "color:red";
     case TCelStijl::Groen: return "color:green";
     case TCelStijl::Grijs: return "color:gray";
+    case TCelStijl::Breed: return "max-width:400px;white-space:normal";
   }
   return "";
 }
@@ -68,9 +69,11 @@ std::string HtmlMap() {
   return map;
 }
 
-void OpenHtmlBestand(const std::string& Basis, const std::string& Kop_) {
+void OpenHtmlBestand(const std::string& Basis, const std::string& Kop_) { OpenHtmlBestand("", Basis, Kop_); }
+
+void OpenHtmlBestand(const std::string& Map, const std::string& Basis, const std::string& Kop_) {
   g_bestand.reset();
-  std::string map = HtmlMap();
+  std::string map = Map.empty() ? HtmlMap() : platform::MetSlash(Map);
   std::string naam;
   if (Basis.empty()) {
     naam = map + "zorvalen.html";

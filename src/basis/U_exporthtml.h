@@ -12,7 +12,8 @@ class QWidget;
 namespace U_exporthtml {
 
 // The styles a cell may carry. Only these fixed texts ever reach the page.
-enum class TCelStijl { Geen, Vet, Cursief, Rechts, Rood, Groen, Grijs };
+// Breed: a wide cell that wraps, at most 400 pixels.
+enum class TCelStijl { Geen, Vet, Cursief, Rechts, Rood, Groen, Grijs, Breed };
 const char* GeefStijlTekst(TCelStijl stijl);
 
 // The last Lengte characters of the number (0..65535) with "000" in front.
@@ -28,6 +29,8 @@ std::string HtmlMap();
 // Kop: heading of the first table (Windows-1252), none when empty.
 // Throws std::runtime_error when the file cannot be made.
 void OpenHtmlBestand(const std::string& Basis, const std::string& Kop);
+// The same in the folder Map (empty: HtmlMap()).
+void OpenHtmlBestand(const std::string& Map, const std::string& Basis, const std::string& Kop);
 void SchrijfCel(bool IsData, const std::string& Tekst, TCelStijl Stijl = TCelStijl::Geen);
 void StartRij();
 void StartTabel(const std::string& Kop);

@@ -246,7 +246,8 @@ class Herladen : public testhulp::RingModelTest<HerlaadMdi> {
 
 TEST_F(Herladen, ARebuildFromTheMenuPutsTheLocoBackWhereItStood) {
   mdi->f_over = &overzicht;
-  QMenu* onderhouden = mdi->menuBar()->addMenu("&Onderhouden");
+  mdi->m_onderhouden = mdi->menuBar()->addMenu("&Onderhouden");
+  QMenu* onderhouden = mdi->m_onderhouden;
   Plaats();
   const size_t blokken = mdi->Blokken.size();
   mdi->ma_opnieuwClick(mdi.get());

@@ -417,10 +417,11 @@ TEST_F(Instellingen, ValuesDerivedFromTheKindAndOtherSettings) {
 
 TEST_F(Instellingen, BlockingTheMenusFollowsTheTable) {
   InstMdi mdi;
-  auto* rijden = new QAction("&Rijden", &mdi);
-  auto* klok = new QAction("Klok", &mdi);
-  klok->setToolTip("Toon klok wel/niet");
-  auto* overig = new QAction("&Over", &mdi);
+  // The menus and buttons are found as members, not by their captions.
+  mdi.MaakHoofdmenu();
+  QAction* rijden = mdi.m_rijden->menuAction();
+  QAction* klok = mdi.tbb_noklok;
+  auto* overig = new QAction("&Rijden", &mdi);
   mdi.tbb_centraleAan->setChecked(true);
 
   mdi.BlokkeerMenus();
@@ -515,7 +516,8 @@ TEST_F(Instellingen, AnUnfitDemoLeavesNoDatabaseAndBlocksTheMenus) {
                                                                    U_basis::BerekenVersieControle("999") + "\r\n"));
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Weg");
   InstMdi mdi;
-  auto* rijden = new QAction("&Rijden", &mdi);
+  mdi.MaakHoofdmenu();
+  QAction* rijden = mdi.m_rijden->menuAction();
   mdi.LeesAlgInstellingen();
   EXPECT_FALSE(v::DatabaseGeldig);
   EXPECT_FALSE(v::IniFile);

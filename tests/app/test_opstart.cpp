@@ -373,8 +373,9 @@ TEST_F(Opstart, TheCreationChoosesTheDatabaseAndTheFirstShowingLoadsItInOrder) {
   std::vector<std::string> menus;
   for (QAction* a : mdi.menuBar()->actions())
     if (a->isVisible()) menus.push_back(a->text().toStdString());
-  EXPECT_EQ(menus, (std::vector<std::string>{"&Algemeen", "&Rijden", "&Vensters"}));
-  EXPECT_TRUE(mdi.m_algemeen->actions().contains(mdi.ma_centrale));
+  EXPECT_EQ(menus, (std::vector<std::string>{"&Algemeen", "&Bewerken", "&Rijden", "&Onderhouden", "&Vensters",
+                                             "&Help"}));
+  EXPECT_TRUE(mdi.m_rijden->actions().contains(mdi.ma_centrale));
 
   mdi.show();
   EXPECT_EQ(mdi.LokRijen.size(), 1u);
@@ -423,7 +424,7 @@ TEST_F(Opstart, ABackUpNamedAtStartIsKeptAndTheDatabaseOpensUnrestoredUntilItsRe
   u_programma::TVensters v = u_programma::MaakVensters();
   EXPECT_EQ(v.Mdi->TeHerstellenBestand, "oud.bck");
   EXPECT_TRUE(u_varia::HerstelBestand.empty());
-  EXPECT_EQ(TelRegels(vanger, "HerstelBackupBestand: aanvullen!"), 1);
+  EXPECT_EQ(TelRegels(vanger, "Tf_bare: aanvullen!"), 1);
   EXPECT_EQ(u_varia::DatabaseNaam, "ring");
   v.Mdi->FormDestroy(v.Mdi.get());
 }

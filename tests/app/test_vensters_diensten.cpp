@@ -166,7 +166,9 @@ TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
     EXPECT_EQ(mdi.IsGeluidUit(), g.na) << g.voor << " " << int(g.soort);
     EXPECT_EQ(klikken, g.voor != g.na ? 1 : 0) << "the menu item's handler runs as for a click";
   }
+  // Without the menu item the switch does nothing.
   GeluidMdi zonder;
+  zonder.ma_mute = nullptr;
   zonder.ZetGeluid(0);
   EXPECT_FALSE(zonder.IsGeluidUit());
 }
