@@ -41,6 +41,15 @@ const char* const kStandaardKolommen =
 
 namespace {
 
+// Puts the header's sections above the columns of the rows: shifted by the
+// rows' horizontal scroll, and by the scroll area's frame that moves the
+// rows in.
+void KopVolgtRegels(QWidget* Venster, QScrollArea* Schuif, QHeaderView* Kop) {
+  const int inspring =
+      Schuif->viewport()->mapTo(Venster, QPoint(0, 0)).x() - Kop->viewport()->mapTo(Venster, QPoint(0, 0)).x();
+  Kop->setOffset(Schuif->horizontalScrollBar()->value() - inspring);
+}
+
 constexpr int kRegelHoogte = 22;
 
 struct TKolomDef {
@@ -253,12 +262,8 @@ Tf_over::Tf_over(QMdiArea* Area) : Tf_child(Area) {
                    [this](const QPoint& p) { ToonRegelMenu(nullptr, scroll_->mapToGlobal(p)); });
   QObject::connect(statusBalk_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& p) { ToonStatusMenu(statusBalk_->mapToGlobal(p)); });
-  // The header scrolls with the rows: its sections stay above their columns,
-  // also where the scroll area's frame moves the rows in.
-  const auto volg = [this] {
-    const int inspring = scroll_->viewport()->mapTo(this, QPoint(0, 0)).x() - kop_->viewport()->mapTo(this, QPoint(0, 0)).x();
-    kop_->setOffset(scroll_->horizontalScrollBar()->value() - inspring);
-  };
+  // The header scrolls with the rows: its sections stay above their columns.
+  const auto volg = [this] { KopVolgtRegels(this, scroll_, kop_); };
   QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, volg);
   QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, volg);
 
@@ -285,6 +290,7 @@ const char* const kOverStatusMaat[] = {"Verborgen:999", "Rijdend: 00", "Kilomete
 
 void Tf_over::FormShow() {
   Tf_child::FormShow();
+  KopVolgtRegels(this, scroll_, kop_);
   for (int i = 0; i < 3; ++i) {
     const bool aan = !u_varia::IniFile || u_varia::IniFile->ReadBool("Forms_status_balk", kOverStatusSleutels[i], true);
     panelAan_[static_cast<size_t>(i)] = aan;

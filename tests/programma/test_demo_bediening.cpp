@@ -237,6 +237,9 @@ TEST_F(DemoBediening, AfterTheEmergencyStopIsLiftedTheTrainsThatRanGoOnByThemsel
   RijdTot([] { return false; }, 50);
   const std::vector<u_lok::TLokRij*> liepen = rijdend();
   ASSERT_FALSE(liepen.empty()) << Toestand();
+  // The operator watches every train in its driving window.
+  for (u_lok::TLokRij* l : mdi->LokRijen) mdi->ToonRijwindow(l, 1);
+  ASSERT_TRUE(PompTot([&] { return mdi->Rijwindows.size() == 3; }, 2000));
 
   // The toolbar's "Noodstop".
   ASSERT_TRUE(mdi->tbb_noodstop->isEnabled());
