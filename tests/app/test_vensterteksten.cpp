@@ -27,6 +27,9 @@ TEST(VensterTeksten, TheWarningBeforeAnAdvancedPartOffersTheButtonsItNames) {
   testhulp::TijdelijkeMap map;
   u_varia::IniFile = std::make_unique<platform::TIniFile>(map.Pad() + "zorv.ini");
   platform::BerichtVanger vanger;
+  // No block conversion pending (another test may have left one).
+  const std::string conversie = u_varia::BlokConversieStand;
+  u_varia::BlokConversieStand.clear();
   TestMdi mdi;
   // The operator skips the warning from now on.
   vanger.antwoorden.push_back(platform::mrIgnore);
@@ -53,6 +56,7 @@ TEST(VensterTeksten, TheWarningBeforeAnAdvancedPartOffersTheButtonsItNames) {
   EXPECT_EQ(genoemd, 2) << b.tekst;
   EXPECT_FALSE(u_varia::IniFile->ReadBool("melding", "blav", true));
   u_varia::IniFile.reset();
+  u_varia::BlokConversieStand = conversie;
 }
 
 TEST(VensterTeksten, TheRemoveQuestionShowsItsWholeTextAboveItsChoices) {
