@@ -1481,7 +1481,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) {}  // the window-open mark
   virtual void ZetAantalRijdend(int Aantal);
   // Blocks and decoders.
-  virtual bool BlokKnippert(u_varrdn::TBlok*) { return false; }   // TBlok.Knipperen
+  virtual bool BlokKnippert(u_varrdn::TBlok* Blok);  // the block asks to blink
   virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
   virtual void EcosOpruimenWissels();
   // The layout view: its track elements in component order; nil while there is none.
@@ -1967,7 +1967,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ToonVariabeleRoute(int32_t Id);
   void ToonVasteRoute(int32_t Id);
   void ToonTreintypeRecord(int32_t Id);
-  void ToonLogboek(::Wissels::TWisselBasis* Object);
+  // The log book of a turnout, signal or switch (a test records the object).
+  virtual void ToonLogboek(::Wissels::TWisselBasis* Object);
   // Free resources in percent pass at Minimum or more (and when unknown).
   bool ControleerBronnen(uint8_t Minimum, const std::string& Wat);
   // The warning before an advanced window; true: go on.

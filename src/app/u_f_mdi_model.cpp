@@ -13,6 +13,7 @@
 #include "u_prcfil.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
 #include "u_lok_stappen.h"
 
@@ -300,6 +301,8 @@ void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
   }
   StandHersteld = false;
 }
+
+bool Tf_mdi::BlokKnippert(u_varrdn::TBlok* Blok) { return Blok && Blok->Knipperen; }
 
 void Tf_mdi::StartKnipperenIndienNodig() {
   if (u_varia::KnipperenActief) return;

@@ -26,7 +26,6 @@ Tf_lask::Tf_lask(u_varrdn::TMdiModel* Model, QWidget* Ouder)
   setObjectName("f_lask");
   setWindowTitle(Q("Verwijder blokgevens"));
   setModal(true);
-  setFixedSize(360, 175);
 
   ntb_pagina = new QStackedWidget(this);
   ntb_pagina->setGeometry(0, 0, 360, 130);
@@ -64,8 +63,28 @@ Tf_lask::Tf_lask(u_varrdn::TMdiModel* Model, QWidget* Ouder)
   ntb_pagina->addWidget(hand);
 
   but_verwerk = new QPushButton(Q("Verwerk"), this);
-  but_verwerk->setGeometry(142, 138, 75, 27);
   but_verwerk->setDefault(true);
+
+  // Sized to the texts: each explanation as high as its wrapped lines, the
+  // controls below it, the button below the higher page.
+  const auto hoogte = [](QLabel* l) { return std::max(40, l->heightForWidth(l->width())); };
+  lbl_verwijder->resize(340, hoogte(lbl_verwijder));
+  int y = lbl_verwijder->geometry().bottom() + 5;
+  for (QRadioButton* b : {rbt_delblok, rbt_stopauto, rbt_annuleer}) {
+    b->move(20, y);
+    y += 24;
+  }
+  const int verwijderHoogte = y + 4;
+  lbl_handstraat->resize(340, hoogte(lbl_handstraat));
+  const int plaatsY = lbl_handstraat->geometry().bottom() + 16;
+  lbl_plaats->move(10, plaatsY + 2);
+  cmb_locinblok->move(165, plaatsY);
+  lbl_terug->move(252, plaatsY + 2);
+  const int handHoogte = plaatsY + 24 + 8;
+  const int pagina = std::max(verwijderHoogte, handHoogte);
+  ntb_pagina->setGeometry(0, 0, 360, pagina);
+  but_verwerk->setGeometry(142, pagina + 8, 75, 27);
+  setFixedSize(360, pagina + 8 + 27 + 10);
   connect(but_verwerk, &QPushButton::clicked, this, [this] { accept(); });
 }
 

@@ -548,8 +548,13 @@ void ZetVertrektijd(TLokRij* Rij) {
     if (r.Vertrek > 0) r.Vertrek = 0;
     if (IsOpVasteTreinroute(Rij)) LokDiensten().VoerActiesUit(r, "E", 0, r.VasteRouteGeldig);
   } else {
+    // Driven by hand the loco has no departure to wait for: the wait shown
+    // after "Vertrek over: " and a departure minute end here, or the control
+    // step would keep it on the departure path instead of its slider.
     r.Vertrek = 0;
     r.RegelGetal = 0;
+    r.Wachttijd = 0;
+    r.VertrekTijd.clear();
   }
 }
 

@@ -131,7 +131,7 @@ void VolledigeStop(TLokRij& r, uint8_t Vlaggen) {
   r.VertrekTijd.clear();
   WisRemMeting(r);
   r.PuntControle = false;
-  r.StatusTekst = r.StatusTekst2;
+  r.StatusbalkTekst = r.StatusTekst2;
   r.StatusTekst2.clear();
   r.StopReeks.clear();
   r.StopReeksFase = 0;

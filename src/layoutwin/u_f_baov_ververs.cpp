@@ -699,7 +699,16 @@ bool Tf_baov::BehandelBericht(platform::TBericht* b) {
     }
     case WM_Logboek: {
       if (!mdi) return true;
-      if (Wissels::TWisselBasis* o = mdi->ZoekObject(static_cast<int>(b->WParam))) mdi->ToonLogboek(o);
+      // The element posts its own id, which names one element of any kind;
+      // the main window's numbers are per kind (a turnout's address, a
+      // signal's first output) and could name another object.
+      const int id = static_cast<int>(b->WParam);
+      Wissels::TWisselBasis* object = nullptr;
+      for (Wissels::TWisselPre* e : elementen_)
+        if (e && e->Id == id)
+          if ((object = dynamic_cast<Wissels::TWisselBasis*>(e))) break;
+      if (!object) object = mdi->ZoekObject(id);
+      if (object) mdi->ToonLogboek(object);
       return true;
     }
     case WM_Knipper: {

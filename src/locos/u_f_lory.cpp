@@ -286,12 +286,24 @@ void Tf_lory::MaakBesturing() {
   spn_min_test = Knop(gbx_klein, "spn_min_test", "Test", QString());
   spn_min_keer = Knop(gbx_klein, "spn_min_keer", "Keer", QString());
   chk_handstop2 = new QCheckBox(QStringLiteral("Stop loc"), gbx_klein);
-  kleinL->addWidget(lbl_ingesteld_com, 0, 0);
-  kleinL->addWidget(lbl_kmpu3, 0, 1);
-  kleinL->addWidget(lbl_werkelijk_com, 0, 2);
-  kleinL->addWidget(lbl_kmpu4, 0, 3);
-  kleinL->addWidget(lbl_inblok_com, 1, 0);
-  kleinL->addWidget(lbl_volgendblok_com, 1, 2);
+  // Each speed with its unit right after it; the two blocks on a line of
+  // their own, apart.
+  auto* snelheden = new QHBoxLayout;
+  snelheden->setSpacing(4);
+  snelheden->addWidget(lbl_ingesteld_com);
+  snelheden->addWidget(lbl_kmpu3);
+  snelheden->addSpacing(16);
+  snelheden->addWidget(lbl_werkelijk_com);
+  snelheden->addWidget(lbl_kmpu4);
+  snelheden->addStretch(1);
+  auto* blokken = new QHBoxLayout;
+  blokken->setSpacing(4);
+  blokken->addWidget(lbl_inblok_com);
+  blokken->addSpacing(24);
+  blokken->addWidget(lbl_volgendblok_com);
+  blokken->addStretch(1);
+  kleinL->addLayout(snelheden, 0, 0, 1, 3);
+  kleinL->addLayout(blokken, 1, 0, 1, 3);
   kleinL->addWidget(spn_min_test, 2, 0);
   kleinL->addWidget(spn_min_keer, 2, 1);
   kleinL->addWidget(chk_handstop2, 2, 2);

@@ -121,9 +121,11 @@ void Tf_lory::VerversGegevens() {
 
   ToonRijwijze();
 
-  ZetTekst(StatusPaneel[2], r->StatusTekst);
-  ZetHint(StatusBar1, r->StatusTekst);
-  ZetTekst(StatusPaneel[1], !r->StatusbalkTekst.empty() ? r->StatusbalkTekst : r->VerbodMelding);
+  // Panel 2: the status text of the last control step (what the loco waits
+  // for, or how it drives). Panel 1: the message of a refused ban.
+  ZetTekst(StatusPaneel[2], r->StatusbalkTekst);
+  ZetHint(StatusBar1, r->StatusbalkTekst);
+  ZetTekst(StatusPaneel[1], r->VerbodMelding);
 
   // "Wacht in blok" belongs to the route page and stays off here.
   if (chk_wachtinblok->isEnabled()) chk_wachtinblok->setEnabled(false);

@@ -23,6 +23,7 @@
 #include "inifile.h"
 #include "u_f_hide.h"
 #include "u_f_loin.h"
+#include "u_f_lory.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
@@ -39,6 +40,15 @@ const char* const kStandaardKolommen =
     "V45|-65|-65|V75|-70|V57|-235|V57|-52|-52|-70|-70|-70|-48|V115|-100|V21|V21|-58|-66";
 
 namespace {
+
+// Puts the header's sections above the columns of the rows: shifted by the
+// rows' horizontal scroll, and by the scroll area's frame that moves the
+// rows in.
+void KopVolgtRegels(QWidget* Venster, QScrollArea* Schuif, QHeaderView* Kop) {
+  const int inspring =
+      Schuif->viewport()->mapTo(Venster, QPoint(0, 0)).x() - Kop->viewport()->mapTo(Venster, QPoint(0, 0)).x();
+  Kop->setOffset(Schuif->horizontalScrollBar()->value() - inspring);
+}
 
 constexpr int kRegelHoogte = 22;
 
@@ -252,6 +262,10 @@ Tf_over::Tf_over(QMdiArea* Area) : Tf_child(Area) {
                    [this](const QPoint& p) { ToonRegelMenu(nullptr, scroll_->mapToGlobal(p)); });
   QObject::connect(statusBalk_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& p) { ToonStatusMenu(statusBalk_->mapToGlobal(p)); });
+  // The header scrolls with the rows: its sections stay above their columns.
+  const auto volg = [this] { KopVolgtRegels(this, scroll_, kop_); };
+  QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, volg);
+  QObject::connect(scroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, volg);
 
   LeesKolommen();
   BouwKoppen();
@@ -276,6 +290,7 @@ const char* const kOverStatusMaat[] = {"Verborgen:999", "Rijdend: 00", "Kilomete
 
 void Tf_over::FormShow() {
   Tf_child::FormShow();
+  KopVolgtRegels(this, scroll_, kop_);
   for (int i = 0; i < 3; ++i) {
     const bool aan = !u_varia::IniFile || u_varia::IniFile->ReadBool("Forms_status_balk", kOverStatusSleutels[i], true);
     panelAan_[static_cast<size_t>(i)] = aan;
@@ -545,14 +560,9 @@ void Tf_over::VerversLokken(u_lok::TLokRij* Lok) {
 void Tf_over::VulVasteTeksten(TRegel* Regel) {
   u_lok::TLokRij* l = Regel->Lok;
   if (!l) return;
-  if (!l->Plaatje.isNull()) {
-    Regel->ima_lok->setPixmap(QPixmap::fromImage(l->Plaatje));
-  } else {
-    // "tehuur": a plain tag in place of a picture.
-    QPixmap p(45, kRegelHoogte);
-    p.fill(QColor(240, 240, 200));
-    Regel->ima_lok->setPixmap(p);
-  }
+  // Without a picture the row shows the driving window's stand-in.
+  Regel->ima_lok->setPixmap(!l->Plaatje.isNull() ? QPixmap::fromImage(l->Plaatje)
+                                                 : u_f_lory::Tf_lory::Plaatje("tehuur"));
   auto zet = [Regel](int k, const std::string& t) { Regel->ZetTekst(k, t); };
   zet(kDecoderNr, std::to_string(l->DecoderAdres));
   zet(kKenmerk, l->KorteNaamR.empty() ? l->KorteNaam : l->KorteNaamR);
@@ -631,7 +641,9 @@ void Tf_over::VerversRegel(TRegel* Regel) {
   zet(kServiceTijd, l->TijdTeller() >= 0 ? platform::Trim(U_basis::GeefUurMinSec(l->TijdTeller())) : "-");
   zet(kFoutmelding, std::to_string(l->Foutmeldingen));
   zet(kLengte, std::to_string(u_varrdn::LokDiensten ? u_varrdn::LokDiensten->GeefTreinlengte(l) : 0));
-  std::string status = l->StatusTekst;
+  // The status text of the last control step: what the loco waits for, or
+  // how it drives.
+  std::string status = l->StatusbalkTekst;
   if (status.empty() && !u_lok::IsAutomatisch(l) && l->TractieRol != 2) status = "** Handmatig **";
   zet(kStatus, status);
   zetHint(Regel->Cellen[kStatus], status);

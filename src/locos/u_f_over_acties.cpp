@@ -382,6 +382,11 @@ bool Tf_over::event(QEvent* e) { return Tf_child::event(e); }
 
 // ---- Mouse, drag and popups ----
 
+namespace {
+// One of the rows' text cells.
+bool IsTekstCel(const QObject* o) { return qobject_cast<const QLineEdit*>(o) != nullptr; }
+}  // namespace
+
 TRegel* Tf_over::RegelVan(QObject* o) const {
   for (QObject* p = o; p; p = p->parent())
     if (auto* r = dynamic_cast<TRegel*>(p)) return r != pan_regel1 ? r : nullptr;
@@ -429,6 +434,8 @@ bool Tf_over::eventFilter(QObject* o, QEvent* e) {
             sleepLok_ = l->LokId;
             sleepStart_ = me->globalPosition().toPoint();
           }
+        // A text cell is a display: the left button selects no text in it.
+        if (me->button() == Qt::LeftButton && IsTekstCel(o)) return true;
         break;
       }
       case QEvent::MouseMove: {
@@ -436,9 +443,13 @@ bool Tf_over::eventFilter(QObject* o, QEvent* e) {
         if (sleepLok_ && (me->buttons() & Qt::LeftButton) &&
             (me->globalPosition().toPoint() - sleepStart_).manhattanLength() >= QApplication::startDragDistance())
           StartSleep(r);
+        if (IsTekstCel(o)) return true;
         break;
       }
-      case QEvent::MouseButtonRelease: sleepLok_ = 0; break;
+      case QEvent::MouseButtonRelease:
+        sleepLok_ = 0;
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && IsTekstCel(o)) return true;
+        break;
       case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (FormKeyDown(ke->key(), ke->modifiers())) return true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ansi.h"
+#include "knopteksten.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,20 @@ bool BerichtVanger::Bevat(const std::string& deel) const {
   return false;
 }
 
+std::string KnopTekst(unsigned Knop) {
+  switch (Knop) {
+    case mbYes: return "&Ja";
+    case mbNo: return "&Nee";
+    case mbOK: return "OK";
+    case mbCancel: return "Annuleren";
+    case mbAbort: return "&Afbreken";
+    case mbRetry: return "&Opnieuw";
+    case mbIgnore: return "&Negeer";
+    case mbAll: return "&Alles";
+    default: return {};
+  }
+}
+
 int Bericht(const std::string& tekst, BerichtSoort soort, unsigned knoppen, int helpContext) {
   if (g_vanger) {
     g_vanger->berichten.push_back({tekst, soort, knoppen});
@@ -68,14 +83,14 @@ int Bericht(const std::string& tekst, BerichtSoort soort, unsigned knoppen, int 
     case BerichtSoort::Fout: box.setIcon(QMessageBox::Critical); break;
     case BerichtSoort::Bevestiging: box.setIcon(QMessageBox::Question); break;
   }
-  struct Paar { unsigned knop; QMessageBox::StandardButton qt; int antwoord; const char* tekst; };
+  struct Paar { unsigned knop; QMessageBox::StandardButton qt; int antwoord; };
   const Paar paren[] = {
-      {mbYes, QMessageBox::Yes, mrYes, "&Ja"},          {mbNo, QMessageBox::No, mrNo, "&Nee"},
-      {mbOK, QMessageBox::Ok, mrOk, "OK"},              {mbCancel, QMessageBox::Cancel, mrCancel, "Annuleren"},
-      {mbAbort, QMessageBox::Abort, mrAbort, "&Afbreken"}, {mbRetry, QMessageBox::Retry, mrRetry, "&Opnieuw"},
-      {mbIgnore, QMessageBox::Ignore, mrIgnore, "&Negeren"}, {mbAll, QMessageBox::YesToAll, mrAll, "&Alles"}};
+      {mbYes, QMessageBox::Yes, mrYes},          {mbNo, QMessageBox::No, mrNo},
+      {mbOK, QMessageBox::Ok, mrOk},             {mbCancel, QMessageBox::Cancel, mrCancel},
+      {mbAbort, QMessageBox::Abort, mrAbort},    {mbRetry, QMessageBox::Retry, mrRetry},
+      {mbIgnore, QMessageBox::Ignore, mrIgnore}, {mbAll, QMessageBox::YesToAll, mrAll}};
   for (const Paar& p : paren)
-    if (knoppen & p.knop) box.addButton(p.qt)->setText(QString::fromUtf8(p.tekst));
+    if (knoppen & p.knop) box.addButton(p.qt)->setText(NaarQString(KnopTekst(p.knop)));
   int gekozen = box.exec();
   for (const Paar& p : paren)
     if (gekozen == p.qt) return p.antwoord;

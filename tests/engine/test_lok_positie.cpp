@@ -453,6 +453,29 @@ TEST_F(LokPositie, DepartureTimeAndStandstill) {
   EXPECT_EQ(stil.StilSinds, u_varia::TickNu + 1000);
 }
 
+// Setting the departure time of a loco driven by hand ends every wait to
+// depart, so that the control step follows the wanted step; an automatic
+// loco keeps its countdown.
+TEST_F(LokPositie, DepartureTimeEndsTheDepartureWaitOnlyOfALocoDrivenByHand) {
+  struct Geval {
+    bool automatisch;
+    int32_t wachttijd;
+    const char* vertrekMinuut;
+  };
+  const Geval gevallen[] = {{false, 13, ""}, {false, 0, "\x07"}, {false, 13, "\x07"}, {true, 13, "\x07"}};
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(std::to_string(g.automatisch) + " " + std::to_string(g.wachttijd));
+    u_lok::TLokRij rij;
+    rij.HuidigBlok = Blok(1);
+    rij.Automatisch = g.automatisch;
+    rij.Wachttijd = g.wachttijd;
+    rij.VertrekTijd = g.vertrekMinuut;
+    u_lok::ZetVertrektijd(&rij);
+    EXPECT_EQ(rij.Wachttijd, g.automatisch ? g.wachttijd : 0);
+    EXPECT_EQ(rij.VertrekTijd, g.automatisch ? std::string(g.vertrekMinuut) : std::string());
+  }
+}
+
 TEST_F(LokPositie, AFinishedPairMovesToTheDoneList) {
   TBlok* a = Blok(1);
   TBlok* b = Blok(2);

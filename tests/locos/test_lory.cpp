@@ -236,7 +236,7 @@ TEST_F(Lory, VerversenVerschuiftZonderTeRijdenBedieningRijdtWel) {
 }
 
 TEST_F(Lory, VerversenSchrijftBlokkenEnStatus) {
-  lok->StatusTekst = "Wacht op vertrek";
+  lok->StatusbalkTekst = "Wacht op vertrek";
   lok->VerbodMelding = "Blok 3 gecombineerd verbod!";
   Bind(kLenz, 28);
   EXPECT_EQ(w->lbl_inblok->text().toStdString(), "-");
@@ -246,7 +246,8 @@ TEST_F(Lory, VerversenSchrijftBlokkenEnStatus) {
   EXPECT_EQ(w->StatusPaneel[2]->text().toStdString(), "Wacht op vertrek");
   lok->StatusbalkTekst = "Rijdt";
   w->VerversGegevens();
-  EXPECT_EQ(w->StatusPaneel[1]->text().toStdString(), "Rijdt");
+  EXPECT_EQ(w->StatusPaneel[2]->text().toStdString(), "Rijdt");
+  EXPECT_EQ(w->StatusPaneel[1]->text().toStdString(), "Blok 3 gecombineerd verbod!");
   EXPECT_FALSE(lok->Wijzig);
   EXPECT_FALSE(lok->Wijzig2);
 }
@@ -404,7 +405,7 @@ TEST_F(Lory, FabriekMaaktRijwindow) {
   ASSERT_NE(lory, nullptr);
   EXPECT_EQ(lory->Lok, lok);
   // The main window's timer refreshes it.
-  lok->StatusTekst = "Nieuw";
+  lok->StatusbalkTekst = "Nieuw";
   mdi->tim_diversTimer();
   EXPECT_EQ(lory->StatusPaneel[2]->text().toStdString(), "Nieuw");
   u_f_mdi::Tf_mdi::ZetRijwindowFabriek({});

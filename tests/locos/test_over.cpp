@@ -306,7 +306,7 @@ TEST_F(OverzichtTest, SpeedBlockAndStatusCells) {
     over->VerversRegels(false);
     EXPECT_EQ(r->CelTekst(u_f_over::kSnelheid), g.Snelheid) << int(g.Modus) << " " << int(g.Stap);
   }
-  a->StatusTekst.clear();
+  a->StatusbalkTekst.clear();
   over->VerversRegels(false);
   EXPECT_EQ(r->CelTekst(u_f_over::kBlok), "-");
   EXPECT_EQ(r->CelTekst(u_f_over::kStatus), "** Handmatig **");

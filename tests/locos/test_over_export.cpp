@@ -41,7 +41,7 @@ class ExportTest : public OverzichtTest {
 
 TEST_F(ExportTest, CellsAreEscapedAndLineBreaksBecomeBr) {
   u_lok::TLokRij* a = Lok(1, 3, "<b>Ns & Co</b>");
-  a->StatusTekst = "Wacht <5>\r\nop sein";
+  a->StatusbalkTekst = "Wacht <5>\r\nop sein";
   over->Antwoorden = {platform::mrAll};
   over->ExporteerHtml();
   ASSERT_EQ(getoond.size(), 1u);
