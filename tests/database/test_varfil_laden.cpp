@@ -337,7 +337,7 @@ namespace {
 // by their bytes for speed: mixed with texts of accents and punctuation,
 // whose byte order differs from the collation's, every order must still be
 // the collation's.
-TEST(Lijsten, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeepTheirOrder) {
+TEST(LijstVolgorde, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeepTheirOrder) {
   QCollator collatie{QLocale(QLocale::Dutch, QLocale::Netherlands)};
   collatie.setCaseSensitivity(Qt::CaseInsensitive);
   const std::string alfabet = std::string("aAbBijIJmMyzZ09 5-'.~_") + "\xe9\xc9\xeb\xfc";
