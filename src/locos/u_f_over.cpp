@@ -329,6 +329,8 @@ void Tf_over::LeesKolommen() {
   if (v.size() == kAantalKolommen) {
     for (size_t k = 0; k < v.size(); ++k) {
       THeadItem& kop = Koppen[k];
+      // An unreadable width of a stored set keeps the column's default.
+      if (opgeslagen) kop.Breedte = kKolommen[k].Breedte;
       kop.Getoond = !v[k].empty() && v[k][0] == 'V';
       const std::string w = v[k].empty() ? std::string() : v[k].substr(1);
       int b = 0;

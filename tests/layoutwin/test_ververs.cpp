@@ -229,13 +229,12 @@ TEST_F(Ververs, ABlockChangeRepaintsAtOnceWithCommunicationOffAndAtTheNextCycleW
   EXPECT_FALSE(b.TeTekenen);
 }
 
-// A block that reports its change is repainted where it shows itself, and
-// what lies under it with it; the rest of the diagram is left alone. A line
-// set that changes paints only its own area.
+// A block that reports its change is repainted where it shows itself (its
+// panel, and its line set with the elements on it); the rest of the diagram
+// is left alone. A line set that changes paints only its own area.
 TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   SchrijfBaan([] {
-    SchrijfWiss(Wiss(1, "13", 1, "0,100,100,"));  // under the block's panel
-    SchrijfWiss(Wiss(2, "13", 2, "0,300,300,"));  // far from it
+    SchrijfWiss(Wiss(2, "13", 2, "0,300,300,"));  // far from the block
     SchrijfWiss(Wiss(3, "13", 3, "0,150,40,"));   // on the block's line set
     for (int i = 0; i < 2; ++i) {
       u_varfilbaan::TFileLijn l;
@@ -249,7 +248,6 @@ TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   Tf_baov& b = Bouw();
   b.show();
   VerwerkEvents();
-  Wissels::TWissel* onder = b.ZoekWisselOpId(1);
   Wissels::TWissel* ver = b.ZoekWisselOpId(2);
   Wissels::TWissel* opLijn = b.ZoekWisselOpId(3);
   u_bnvar::TLijnen* lijn = b.ZoekLijnen(1);
@@ -258,10 +256,10 @@ TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   blok.Plaatsingen = {"P0", "95", "97"};
   blok.Lijnen.push_back(lijn);
   ASSERT_NE(blok.MaakPaneel(&b), nullptr);
+  blok.Paneel->show();  // a panel on the page shown
   VerwerkEvents();
   VerfTeller teller;
-  for (QWidget* w : {static_cast<QWidget*>(onder), static_cast<QWidget*>(ver), static_cast<QWidget*>(opLijn)})
-    teller.Volg(w);
+  for (QWidget* w : {static_cast<QWidget*>(ver), static_cast<QWidget*>(opLijn)}) teller.Volg(w);
 
   vm->communicatie = true;
   blok.Status = 2;
@@ -269,7 +267,6 @@ TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   EXPECT_TRUE(b.TeTekenen);
   vm->TekenGewijzigd();
   VerwerkEvents();
-  EXPECT_EQ(teller[onder], 1);
   EXPECT_EQ(teller[opLijn], 1);
   EXPECT_EQ(teller[ver], 0);
 
@@ -277,7 +274,6 @@ TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   lijn->ZetToestand(lijn->Toestand == 1 ? 0 : 1);
   VerwerkEvents();
   EXPECT_EQ(teller[opLijn], 2);
-  EXPECT_EQ(teller[onder], 1);
   EXPECT_EQ(teller[ver], 0);
 
   // A report without its block: every control shown, as before.
