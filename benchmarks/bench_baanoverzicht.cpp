@@ -1,8 +1,8 @@
 // Speed of the live track diagram on a generated layout of 2,000 elements
 // (turnouts, signals, arrows and buffer stops on one page, with a line set
 // and a text per twenty elements): a full paint of the window into an image,
-// and the repaint after one block change (TekenGewijzigd), which walks every
-// control and paints those shown.
+// the repaint after one block change (TekenGewijzigd: the block's places
+// only), and the repaint of a change without a block (every control shown).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +19,9 @@
 #include "u_f_mdi.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
+#include "u_bnvar.h"
 
 namespace {
 
@@ -104,12 +107,23 @@ void BM_BaanoverzichtVolledigTekenen(benchmark::State& state) {
 }
 BENCHMARK(BM_BaanoverzichtVolledigTekenen)->Unit(benchmark::kMillisecond);
 
+// One block turns occupied and free again, as the engine changes it: its
+// panel and its line set take their new look, the block reports the change
+// and the cycle's repaint follows.
 void BM_TekenGewijzigdNaBlokWijziging(benchmark::State& state) {
   GroteBaan g;
   g.baov->show();
+  u_varrdn::TBlok blok;
+  blok.Nummer = 1;
+  blok.Plaatsingen = {"P0", "300", "300"};
+  if (u_bnvar::TLijnen* l = g.baov->ZoekLijnen(1)) blok.Lijnen.push_back(l);
+  blok.MaakPaneel(g.baov);
   QCoreApplication::processEvents();
+  bool bezet = false;
   for (auto _ : state) {
-    g.baov->TeTekenen = true;   // as a block change marks it
+    bezet = !bezet;
+    blok.Status = bezet ? 2 : 0;
+    blok.ToonStatus();
     g.baov->TekenGewijzigd();
     // The updates it asked for are painted.
     QCoreApplication::processEvents();
@@ -117,6 +131,21 @@ void BM_TekenGewijzigdNaBlokWijziging(benchmark::State& state) {
   state.counters["elementen"] = static_cast<double>(g.baov->Elementen().size());
 }
 BENCHMARK(BM_TekenGewijzigdNaBlokWijziging)->Unit(benchmark::kMillisecond);
+
+// A change reported without its block (or marked by hand): every control
+// shown is painted again.
+void BM_TekenGewijzigdAlles(benchmark::State& state) {
+  GroteBaan g;
+  g.baov->show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    g.baov->TeTekenen = true;
+    g.baov->TekenGewijzigd();
+    QCoreApplication::processEvents();
+  }
+  state.counters["elementen"] = static_cast<double>(g.baov->Elementen().size());
+}
+BENCHMARK(BM_TekenGewijzigdAlles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,10 +16,13 @@
 #include <cmath>
 
 #include "ansi.h"
+#include "mappen.h"
+#include "U_basis.h"
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_acties.h"
+#include "u_f_mdi_hulp.h"
 #include "u_f_meld.h"
 #include "u_varia.h"
 
@@ -150,21 +153,32 @@ void Tf_mdi::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std:
     return;
   }
   if (!Omschrijving.empty()) SchrijfLog(kLogGeluid, "Geluid: " + ZonderMap(Bestand) + ": " + Omschrijving);
-  const QFileInfo fi(platform::NaarQString(Bestand));
+  const std::string pad = hulp::GeluidPad(Bestand);
+  const QFileInfo fi(platform::NaarQString(pad));
   if (!fi.exists() || !fi.isFile()) {
     SchrijfLog(kLogFout, "Geluidsbestand " + Bestand + " komt niet voor!");
     return;
   }
   if (IsGeluidUit() && !(Vlaggen & 8)) return;
   const bool onderbreken = (Vlaggen & 1) != 0, herhalen = (Vlaggen & 2) != 0;
-  switch (BepaalGeluidSoort(Bestand)) {
-    case TGeluidSoort::Wave: SpeelWave(Bestand, onderbreken, herhalen); break;
-    case TGeluidSoort::Audio: SpeelAudio(Bestand, onderbreken, herhalen); break;
-    case TGeluidSoort::Video: OpenVideo(Bestand); break;
+  switch (BepaalGeluidSoort(pad)) {
+    case TGeluidSoort::Wave: SpeelWave(pad, onderbreken, herhalen); break;
+    case TGeluidSoort::Audio: SpeelAudio(pad, onderbreken, herhalen); break;
+    case TGeluidSoort::Video: OpenVideo(pad); break;
     case TGeluidSoort::Geweigerd:
       SchrijfLog(kLogFout, "Geluidsbestand " + Bestand + " is geen geluid of video en wordt niet geopend");
       break;
   }
+}
+
+std::string hulp::GeluidPad(const std::string& Bestand) {
+  // Where the program was started from does not matter.
+  if (Bestand.empty() || Bestand.find_first_of("/\\") != std::string::npos ||
+      (u_varia::DatabaseNaam.empty() && !u_varia::DemoDatabase))
+    return Bestand;
+  const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
+  const std::string pad = platform::ZoekInMap(map, Bestand);
+  return platform::BestaatBestand(pad) ? pad : Bestand;
 }
 
 void Tf_mdi::GeluidFout(const std::string& Bestand, const std::string& Fout) {

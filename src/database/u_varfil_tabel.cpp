@@ -1,5 +1,6 @@
 #include "u_varfil_tabel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QCollator>
@@ -32,6 +33,32 @@ const QCollator& Collator() {
 
 std::shared_ptr<const QCollatorSortKey> MaakSleutel(const std::string& tekst) {
   return std::make_shared<const QCollatorSortKey>(Collator().sortKey(platform::NaarQString(tekst)));
+}
+
+// Letters a to z (either case), digits and spaces: the collation orders
+// them space, digits, letters, case ignored, as their lower-case bytes do.
+// Such a text gets no collation key: most sort texts are of this kind, and
+// the key is what loading a large table spends its time on.
+bool IsEenvoudig(std::string_view t) {
+  for (unsigned char c : t)
+    if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+int VergelijkEenvoudig(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// The key of an item's text, or none for a plain text.
+std::shared_ptr<const QCollatorSortKey> SleutelVoor(const std::string& tekst) {
+  return IsEenvoudig(tekst) ? nullptr : MaakSleutel(tekst);
 }
 
 bool IsSpatie(char c) { return c == ' ' || c == '\t'; }
@@ -83,15 +110,21 @@ int TLijstBasis::IndexOfPtr(const void* p) const {
 }
 
 namespace {
-template <class It, class Item>
-It ZoekPlaats(It begin, It end, const Item& item) {
-  return std::upper_bound(begin, end, item, [](const Item& a, const Item& b) { return a.sleutel->compare(*b.sleutel) < 0; });
+// Two plain texts by their bytes; otherwise by the collation. A plain text
+// that meets one that is not gets its key then, and keeps it: every item
+// compared is a list's own or one on its way into the list, never a constant.
+template <class Item>
+bool Kleiner(const Item& a, const Item& b) {
+  if (!a.sleutel && !b.sleutel) return VergelijkEenvoudig(a.tekst, b.tekst) < 0;
+  if (!a.sleutel) const_cast<Item&>(a).sleutel = MaakSleutel(a.tekst);
+  if (!b.sleutel) const_cast<Item&>(b).sleutel = MaakSleutel(b.tekst);
+  return a.sleutel->compare(*b.sleutel) < 0;
 }
 }  // namespace
 
 int TLijstBasis::VoegToe(const std::string& tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd) {
-  Item item{tekst, MaakSleutel(tekst), std::unique_ptr<void, Wisser>(record, wisser), std::move(regel)};
-  auto plaats = gesorteerd ? ZoekPlaats(items_.begin(), items_.end(), item) : items_.end();
+  Item item{tekst, SleutelVoor(tekst), std::unique_ptr<void, Wisser>(record, wisser), std::move(regel)};
+  auto plaats = gesorteerd ? std::upper_bound(items_.begin(), items_.end(), item, Kleiner<Item>) : items_.end();
   auto it = items_.insert(plaats, std::move(item));
   return static_cast<int>(it - items_.begin());
 }
@@ -99,20 +132,17 @@ int TLijstBasis::VoegToe(const std::string& tekst, void* record, Wisser wisser, 
 void TLijstBasis::ZetTekst(int i, const std::string& tekst, bool sorteer) {
   Item& item = items_.at(static_cast<size_t>(i));
   item.tekst = tekst;
-  item.sleutel = MaakSleutel(tekst);
+  item.sleutel = SleutelVoor(tekst);
   if (!sorteer) return;
   Item los = std::move(item);
   items_.erase(items_.begin() + i);
-  items_.insert(ZoekPlaats(items_.begin(), items_.end(), los), std::move(los));
+  items_.insert(std::upper_bound(items_.begin(), items_.end(), los, Kleiner<Item>), std::move(los));
 }
 
 void TLijstBasis::Delete(int i) { items_.erase(items_.begin() + i); }
 void TLijstBasis::Clear() { items_.clear(); }
 
-void TLijstBasis::Sort() {
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.sleutel->compare(*b.sleutel) < 0; });
-}
+void TLijstBasis::Sort() { std::stable_sort(items_.begin(), items_.end(), Kleiner<Item>); }
 
 // ---- Fields and values ----
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "U_basis.h"
@@ -200,6 +201,19 @@ void Tf_baov::paintEvent(QPaintEvent*) {
   for (auto& l : LijnGroepen) l->TekenLijnen(p);
 }
 
+QRect LijnGebied(const u_bnvar::TLijnen& Lijn) {
+  if (Lijn.Punten.size() < 2) return {};
+  int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+  for (const QPoint& q : Lijn.Punten) {
+    l = std::min(l, q.x());
+    t = std::min(t, q.y());
+    r = std::max(r, q.x());
+    b = std::max(b, q.y());
+  }
+  // A pen of 3 pixels reaches 2 beyond the points; one more for smoothing.
+  return QRect(QPoint(l, t), QPoint(r, b)).adjusted(-3, -3, 3, 3);
+}
+
 u_bnvar::TLijnen* Tf_baov::ZoekLijnen(int Nummer) {
   for (auto& l : LijnGroepen)
     if (l->Nummer == Nummer) return l.get();
@@ -355,7 +369,10 @@ void Tf_baov::BouwBaanoverzicht() {
       nieuw->Nummer = r.LijnNr;
       nieuw->Pagina = r.Pagina;
       nieuw->ZetToestand(0);
-      nieuw->OnHertekenen = [this] { update(); };
+      // A set draws on this window: only its own area is painted again.
+      nieuw->OnHertekenen = [this, l = nieuw.get()] {
+        if (l->OpHuidigePagina()) update(LijnGebied(*l));
+      };
       l = nieuw.get();
       LijnGroepen.push_back(std::move(nieuw));
     }

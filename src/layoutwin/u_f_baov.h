@@ -705,6 +705,13 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   u_varrdn::TWisselDec* ZoekDecoder(int Nummer, uint8_t Soort, bool Breed) const;
   void MeldOntbrekendeDecoder(uint8_t Soort, bool IsBlok, const std::string& Element);
 
+  // The places a reported block shows itself (panel, line sets, arrows,
+  // texts) since the last repaint; a report without a block asks for every
+  // control shown.
+  void NoteerBlokPlekken(const u_varrdn::TBlok& Blok);
+  std::vector<QRect> blokPlekken_;
+  bool allesTekenen_ = false;
+
   u_varrdn::TMdiModel* model_;
   std::vector<Wissels::TWisselPre*> elementen_;   // owned (child widgets)
   std::vector<std::string> aangebodenSoorten_;
@@ -713,5 +720,9 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
 
 // Hands the main window the factory that makes this window.
 void RegistreerBaanoverzicht();
+
+// The area of the window that a line set covers when drawn, with its widest
+// pen; empty with fewer than two points.
+QRect LijnGebied(const u_bnvar::TLijnen& Lijn);
 
 }  // namespace u_f_baov

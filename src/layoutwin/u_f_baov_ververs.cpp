@@ -15,6 +15,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "inifile.h"
+#include "u_bnvar.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_kleuren.h"
@@ -30,6 +31,7 @@
 #include "u_varnet.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "wm.h"
 
 namespace u_f_baov {
@@ -135,42 +137,72 @@ void Tf_baov::MaakVerversing() {
 // ---------------------------------------------------------------------------
 // Repainting
 
-void Tf_baov::MeldWijziging(u_varrdn::TBlok* /*Blok*/) {
+void Tf_baov::MeldWijziging(u_varrdn::TBlok* Blok) {
   if (!TekenenAan) return;
   TeTekenen = true;
+  if (Blok)
+    NoteerBlokPlekken(*Blok);
+  else
+    allesTekenen_ = true;
   auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
   const bool communicatie = model_ && model_->IsCommunicatieAan();
   const bool onderhoud = mdi && mdi->IsBaanonderhoudOpen(false);
   if (!communicatie && !onderhoud) TekenGewijzigd();
 }
 
+void Tf_baov::NoteerBlokPlekken(const u_varrdn::TBlok& Blok) {
+  auto voeg = [this](const QWidget* w) {
+    if (w && w->parentWidget() == this && w->isVisibleTo(this)) blokPlekken_.push_back(w->geometry());
+  };
+  voeg(Blok.Paneel.data());
+  for (const u_bnvar::TLijnen* l : Blok.Lijnen)
+    if (l && l->OpHuidigePagina()) blokPlekken_.push_back(LijnGebied(*l));
+  if (Blok.Pijlen)
+    for (const QWidget* w : *Blok.Pijlen) voeg(w);
+  if (Blok.Teksten)
+    for (const QWidget* w : *Blok.Teksten) voeg(w);
+}
+
 void Tf_baov::TekenGewijzigd() {
   if (TeTekenen && TekenenAan) {
-    // Every control to repaint adds its place to one area, and the window
-    // repaints that area in one pass: Qt paints the controls in it from the
-    // back to the front, so texts with a background come over the elements.
-    // Thousands of separate small updates would cost far more.
-    QRect gebied;
-    const QObjectList& kinderen = children();
-    for (auto it = kinderen.rbegin(); it != kinderen.rend(); ++it) {
-      QObject* o = *it;
-      QWidget* teTekenen = nullptr;
-      if (auto* m = dynamic_cast<TInBlok*>(o)) {
-        if (m->isVisibleTo(this)) teTekenen = m;
-      } else if (auto* p = dynamic_cast<Wissels::TPerron*>(o)) {
-        // A platform only when it asks for it: it lies under the rest.
-        if (p->AltijdOpnieuwTekenen && p->IsZichtbaar()) teTekenen = p;
-      } else if (auto* e = dynamic_cast<Wissels::TWisselPre*>(o)) {
-        // An arrow answers IsZichtbaar with its own show rules.
-        if (e->IsZichtbaar()) teTekenen = e;
-      } else if (auto* t = dynamic_cast<TTekst*>(o)) {
-        if (t->isVisibleTo(this) && (t->Back || t->OpnTekenen)) teTekenen = t;
+    if (allesTekenen_ || blokPlekken_.empty()) {
+      // Every control to repaint adds its place to one area, and the window
+      // repaints that area in one pass: Qt paints the controls in it from
+      // the back to the front, so texts with a background come over the
+      // elements. Thousands of separate small updates would cost far more.
+      QRect gebied;
+      const QObjectList& kinderen = children();
+      for (auto it = kinderen.rbegin(); it != kinderen.rend(); ++it) {
+        QObject* o = *it;
+        QWidget* teTekenen = nullptr;
+        if (auto* m = dynamic_cast<TInBlok*>(o)) {
+          if (m->isVisibleTo(this)) teTekenen = m;
+        } else if (auto* p = dynamic_cast<Wissels::TPerron*>(o)) {
+          // A platform only when it asks for it: it lies under the rest.
+          if (p->AltijdOpnieuwTekenen && p->IsZichtbaar()) teTekenen = p;
+        } else if (auto* e = dynamic_cast<Wissels::TWisselPre*>(o)) {
+          // An arrow answers IsZichtbaar with its own show rules.
+          if (e->IsZichtbaar()) teTekenen = e;
+        } else if (auto* t = dynamic_cast<TTekst*>(o)) {
+          if (t->isVisibleTo(this) && (t->Back || t->OpnTekenen)) teTekenen = t;
+        }
+        if (teTekenen) gebied |= teTekenen->geometry();
       }
-      if (teTekenen) gebied |= teTekenen->geometry();
+      if (!gebied.isEmpty()) update(gebied);
+    } else {
+      // Only blocks reported a change. Every control repaints itself when
+      // its own look changes, and Qt keeps the stacking where controls
+      // overlap; so repainting the places of those blocks and the markers
+      // gives the same pixels as repainting every control, at a fraction of
+      // the cost on a large layout.
+      for (const QRect& r : blokPlekken_) update(r);
+      for (TInBlok* m : BezetMarkeringen)
+        if (m->isVisibleTo(this)) m->update();
     }
-    if (!gebied.isEmpty()) update(gebied);
   }
   TeTekenen = false;
+  allesTekenen_ = false;
+  blokPlekken_.clear();
   const int64_t nu = u_tick::GeefTickCount();
   if (nu >= VolgendeTekstTijd) {
     VerversTeksten();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,10 +339,13 @@ void Tf_over::LeesKolommen() {
     geg = u_varia::IniFile->ReadString("Forms", "f_over_geg", geg);
     srt = u_varia::IniFile->ReadString("Forms", "f_over_srt", srt);
   }
+  const bool opgeslagen = u_varia::IniFile && u_varia::IniFile->ValueExists("Forms", "f_over_geg");
   const std::vector<std::string> v = Splits(MigreerKolommen(geg));
   if (v.size() == kAantalKolommen) {
     for (size_t k = 0; k < v.size(); ++k) {
       THeadItem& kop = Koppen[k];
+      // An unreadable width of a stored set keeps the column's default.
+      if (opgeslagen) kop.Breedte = kKolommen[k].Breedte;
       kop.Getoond = !v[k].empty() && v[k][0] == 'V';
       const std::string w = v[k].empty() ? std::string() : v[k].substr(1);
       int b = 0;
@@ -351,7 +355,29 @@ void Tf_over::LeesKolommen() {
       if (ok && b > 0) kop.Breedte = b;
     }
   }
+  // The default widths were made for a smaller font: a column that is not
+  // stored is made wide enough for its title and what it typically shows.
+  if (!opgeslagen) VerbreedStandaardKolommen();
   Sortering = srt == "naam" ? TSortering::Naam : srt == "nummer" ? TSortering::Nummer : TSortering::Aantal;
+}
+
+void Tf_over::VerbreedStandaardKolommen() {
+  // What a cell of each column typically shows, at its widest.
+  static const char* const kVoorbeeld[kAantalKolommen] = {
+      "", "9999", "Locomotief", "(9999) Locomotief", "Reizigers", "100 > 120", "", "12 > 13", "9999.9", "99:59:59",
+      "9999.9", "99:59:59", "999", "999", "Onderweg naar blok", "Vaste treinroute", "", "", "", ""};
+  for (int k = 0; k < kAantalKolommen; ++k) {
+    if (IsPlaatjeOfKnop(k)) continue;
+    QWidget* cel = pan_regel1 ? pan_regel1->Control(k) : nullptr;
+    const QFontMetrics tekst(cel ? cel->font() : font());
+    const QFontMetrics kopTekst(kop_ ? kop_->font() : font());
+    THeadItem& kop = Koppen[static_cast<size_t>(k)];
+    // A header section has its sort marker and margins beside the title;
+    // a cell its frame and margins beside the text.
+    const int nodig = std::max(kopTekst.horizontalAdvance(platform::NaarQString(kop.Titel)) + 16,
+                               tekst.horizontalAdvance(platform::NaarQString(kVoorbeeld[k])) + 12);
+    kop.Breedte = std::max(kop.Breedte, nodig);
+  }
 }
 
 void Tf_over::BewaarKolommen() {

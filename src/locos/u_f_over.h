@@ -144,6 +144,9 @@ class Tf_over : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TLokOverzich
 
   // ---- Columns and header ----
   void LeesKolommen();
+  // The columns of the default set as wide as their titles and typical
+  // texts need in the window's font.
+  void VerbreedStandaardKolommen();
   void BewaarKolommen();
   void BouwKoppen();
   void ZetKolommen();

@@ -35,17 +35,24 @@
 // locomotives: "Arend" (push-pull passenger train, address 20) and "Buizerd"
 // (address 21), both of train type 1 "Reizigers", and "Kraai" (address 22),
 // train type 2 "Goederen". The run state puts them in the station tracks,
-// come from block 6, in automatic running.
+// come from block 6, in automatic running. The station tracks and the siding
+// are siding blocks: "Naar opstelblokken" parks each train in one.
+//
+// Besides the tables: a picture of each locomotive ("plaatjes/"), and the
+// crossing bell that the special action on block 5 plays ("overwegbel.wav").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "U_basis.h"
+#include "ansi.h"
 #include "inifile.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "veilig.h"
 
 namespace demo {
 
@@ -123,7 +130,9 @@ inline const std::vector<Lok>& Lokken() {
   return l;
 }
 
-// The blocks: number, name, length (cm), block type, page, left, top.
+// The blocks: number, name, length (cm), block type, page, left, top. A
+// panel is 45 x 17 pixels; its track runs through the middle of its height
+// (top + 8), on the inner track's sides through the middle of its width.
 struct Blok {
   int nr;
   const char* naam;
@@ -133,15 +142,178 @@ struct Blok {
 };
 inline const std::vector<Blok>& Blokken() {
   static const std::vector<Blok> b = {
-      {1, "Spoor 1", 160, 2, 0, 260, 100},   {2, "Spoor 2", 160, 2, 0, 260, 140},
-      {3, "Spoor 3", 160, 2, 0, 260, 180},   {4, "Oost", 200, 1, 0, 520, 100},
-      {5, "Noordboog", 220, 1, 0, 520, 20},  {6, "West", 200, 1, 0, 40, 100},
-      {7, "Binnen zuid", 200, 1, 1, 260, 180}, {8, "Binnen oost", 200, 1, 1, 520, 140},
-      {9, "Binnen noord", 200, 1, 1, 260, 60}, {10, "Binnen west", 200, 1, 1, 40, 140},
-      {11, "Keerlus", 180, 1, 1, 520, 40},   {12, "Opstelspoor", 120, 3, 0, 420, 240},
+      {1, "Spoor 1", 160, 2, 0, 315, 100},     {2, "Spoor 2", 160, 2, 0, 315, 140},
+      {3, "Spoor 3", 160, 2, 0, 275, 180},     {4, "Oost", 200, 1, 0, 540, 100},
+      {5, "Noordboog", 220, 1, 0, 380, 20},    {6, "West", 200, 1, 0, 40, 100},
+      {7, "Binnen zuid", 200, 1, 1, 328, 200}, {8, "Binnen oost", 200, 1, 1, 578, 130},
+      {9, "Binnen noord", 200, 1, 1, 328, 60}, {10, "Binnen west", 200, 1, 1, 78, 130},
+      {11, "Keerlus", 180, 1, 1, 470, 20},     {12, "Opstelspoor", 120, 3, 0, 430, 240},
   };
   return b;
 }
+
+// The blocks where "Naar opstelblokken" parks the trains: the station tracks
+// (one for each train) and the siding.
+inline bool IsOpstelblok(int Nr) { return Nr <= 3 || Nr == 12; }
+
+// The turnouts 1..6: page, left, top and type. A turnout is 12 x 12 pixels;
+// type "13" has its common point at the top left (left + 1, top + 1), its
+// straight leg to the right (left + 12, top + 1) and its diverging leg to the
+// bottom right (left + 12, top + 12); type "14" is its mirror image: common
+// point (left + 11, top + 1), straight leg to (left, top + 1), diverging leg
+// to (left, top + 12).
+struct Wissel {
+  int pagina, left, top;
+  const char* type;
+};
+inline const std::vector<Wissel>& WisselPlekken() {
+  static const std::vector<Wissel> w = {
+      {0, 180, 107, "13"}, {0, 220, 107, "13"}, {0, 480, 107, "14"},
+      {0, 440, 107, "14"}, {0, 200, 27, "14"},  {0, 340, 187, "13"},
+  };
+  return w;
+}
+
+// The track: line sets of points on a page. A set with a block belongs to
+// that block (it takes the block's state colours); a set without one is the
+// line set of the way whose number it has (lit while its route is set).
+// Every set begins and ends at a panel's edge, a turnout's leg, another set
+// or the buffer stop.
+struct Lijn {
+  int nr;
+  int pagina;
+  int blok;  // 0: a way's line set
+  std::vector<std::pair<int, int>> punten;
+};
+inline const std::vector<Lijn>& Lijnen() {
+  static const std::vector<Lijn> l = {
+      // Page 0, the outer track: from turnout 5 round the west curve and
+      // through block 6 to turnout 1.
+      {1, 0, 6, {{200, 28}, {40, 28}, {20, 48}, {20, 88}, {40, 108}, {181, 108}}},
+      // Station track 1 from turnout 1 through turnout 2 to turnout 4.
+      {2, 0, 1, {{192, 108}, {221, 108}}},
+      {3, 0, 1, {{232, 108}, {440, 108}}},
+      // Station track 2 between the diverging legs of turnouts 2 and 4.
+      {4, 0, 2, {{232, 119}, {261, 148}, {411, 148}, {440, 119}}},
+      // Station track 3 from turnout 1 to turnout 6, and on to turnout 3.
+      {5, 0, 3, {{192, 119}, {261, 188}, {341, 188}}},
+      {6, 0, 3, {{352, 188}, {411, 188}, {480, 119}}},
+      // Block 4 from turnout 4 through turnout 3 to the east curve.
+      {7, 0, 4, {{451, 108}, {480, 108}}},
+      {8, 0, 4, {{491, 108}, {620, 108}}},
+      // The east curve, the way from 4 to 5, and the north curve to turnout 5.
+      {45, 0, 0, {{620, 108}, {640, 88}, {640, 48}, {620, 28}}},
+      {9, 0, 5, {{620, 28}, {211, 28}}},
+      // The siding from turnout 6 to the buffer stop.
+      {10, 0, 12, {{352, 199}, {401, 248}, {500, 248}}},
+      // Turnout 5's diverging leg: the start of the reversing loop.
+      {11, 0, 11, {{200, 39}, {185, 54}}},
+      // Page 1, the inner track, run against the clock: each block's set
+      // through its panel, the ways' sets round the corners.
+      {12, 1, 7, {{200, 208}, {500, 208}}},
+      {78, 1, 0, {{500, 208}, {580, 208}, {600, 188}, {600, 180}}},
+      {13, 1, 8, {{600, 180}, {600, 100}}},
+      {89, 1, 0, {{600, 100}, {600, 88}, {580, 68}, {500, 68}}},
+      {14, 1, 9, {{500, 68}, {200, 68}}},
+      {910, 1, 0, {{200, 68}, {120, 68}, {100, 88}, {100, 100}}},
+      {15, 1, 10, {{100, 100}, {100, 180}}},
+      {107, 1, 0, {{100, 180}, {100, 188}, {120, 208}, {200, 208}}},
+      // The reversing loop coming from the outer track, into block 9.
+      {16, 1, 11, {{560, 28}, {450, 28}}},
+      {119, 1, 0, {{450, 28}, {410, 68}}},
+  };
+  return l;
+}
+
+// The buffer stop at the end of the siding: a vertical bar at left + 7.
+constexpr int kStootblokLeft = 493, kStootblokTop = 242;
+
+// Little-endian bytes of a file header.
+inline void VoegToe(std::string& Uit, uint32_t Waarde, int Bytes) {
+  for (int i = 0; i < Bytes; ++i) Uit += static_cast<char>((Waarde >> (8 * i)) & 0xFF);
+}
+
+// The crossing's bell: two strokes of a bell, 8-bit mono PCM at 8000 Hz,
+// made with whole numbers only so that every machine writes the same bytes.
+// Each stroke sounds two partials (triangle waves of 1000 and 1500 Hz) that
+// die away.
+inline std::string Overwegbel() {
+  constexpr int kRate = 8000, kSlag = 2000, kSlagen = 2;
+  std::string data;
+  for (int n = 0; n < kSlag * kSlagen; ++n) {
+    const int k = n % kSlag;
+    // Triangle of a frequency f: the phase in 1/8000 of a period, folded.
+    auto driehoek = [n](int f) {
+      const int fase = (n * f) % kRate;  // 0 .. 7999
+      return fase < kRate / 2 ? fase * 4 - kRate : 3 * kRate - fase * 4;  // -8000 .. 8000
+    };
+    const int omhulling = (kSlag - k) * (kSlag - k) / kSlag;  // kSlag .. 0, dying quadratically
+    const int waarde = (driehoek(1000) * 2 + driehoek(1500)) / 3;  // -8000 .. 8000
+    data += static_cast<char>(128 + waarde / 80 * omhulling / kSlag);  // at most +-100
+  }
+  std::string uit = "RIFF";
+  VoegToe(uit, static_cast<uint32_t>(36 + data.size()), 4);
+  uit += "WAVEfmt ";
+  VoegToe(uit, 16, 4);
+  VoegToe(uit, 1, 2);  // PCM
+  VoegToe(uit, 1, 2);  // mono
+  VoegToe(uit, kRate, 4);
+  VoegToe(uit, kRate, 4);  // bytes per second
+  VoegToe(uit, 1, 2);      // bytes per sample
+  VoegToe(uit, 8, 2);      // bits per sample
+  uit += "data";
+  VoegToe(uit, static_cast<uint32_t>(data.size()), 4);
+  return uit + data;
+}
+
+// A locomotive's picture, 44 x 20 pixels, as an uncompressed 24-bit bitmap:
+// a side view in the loco's own colour with a roof, cab windows, a frame and
+// wheels. Kleur is 0xRRGGBB.
+inline std::string LokPlaatje(uint32_t Kleur, bool Treinstel) {
+  constexpr int kB = 44, kH = 20;
+  std::vector<uint32_t> beeld(static_cast<size_t>(kB * kH), 0xFFFFFF);
+  auto zet = [&](int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) beeld[static_cast<size_t>(y * kB + x)] = c;
+  };
+  zet(0, 16, kB - 1, 16, 0x808080);         // the rail
+  zet(3, 4, kB - 4, 13, Kleur);             // the body
+  zet(4, 3, kB - 5, 3, 0x606060);           // the roof
+  zet(2, 13, kB - 3, 14, 0x303030);         // the frame with the buffers
+  zet(5, 6, 8, 9, 0xD0E8FF);                // the cab windows
+  zet(kB - 9, 6, kB - 6, 9, 0xD0E8FF);
+  if (Treinstel)                            // a passenger unit's side windows
+    for (int x = 12; x + 3 < kB - 11; x += 6) zet(x, 6, x + 3, 9, 0xD0E8FF);
+  for (int x : {7, 13, kB - 16, kB - 10}) zet(x, 14, x + 3, 15, 0x000000);  // the wheels
+  std::string uit = "BM";
+  const uint32_t regel = kB * 3;  // 132: a multiple of 4, no padding
+  VoegToe(uit, 54 + regel * kH, 4);
+  VoegToe(uit, 0, 4);
+  VoegToe(uit, 54, 4);
+  VoegToe(uit, 40, 4);
+  VoegToe(uit, kB, 4);
+  VoegToe(uit, kH, 4);
+  VoegToe(uit, 1, 2);
+  VoegToe(uit, 24, 2);
+  VoegToe(uit, 0, 4);
+  VoegToe(uit, regel * kH, 4);
+  VoegToe(uit, 2835, 4);
+  VoegToe(uit, 2835, 4);
+  VoegToe(uit, 0, 4);
+  VoegToe(uit, 0, 4);
+  for (int y = kH - 1; y >= 0; --y)  // bottom row first
+    for (int x = 0; x < kB; ++x) {
+      const uint32_t c = beeld[static_cast<size_t>(y * kB + x)];
+      uit += static_cast<char>(c & 0xFF);
+      uit += static_cast<char>((c >> 8) & 0xFF);
+      uit += static_cast<char>((c >> 16) & 0xFF);
+    }
+  return uit;
+}
+
+// The pictures' file names in the demo and the loco's colour.
+inline std::string PlaatjeNaam(const Lok& L) { return "plaatjes/" + platform::KleineLetters(L.naam) + ".bmp"; }
+inline uint32_t LokKleur(int Id) { return Id == 1 ? 0xC8281E : Id == 2 ? 0x1E50B4 : 0x3C3C3C; }
 
 // Writes every file of the demo into Map (ending in '/'), which must exist
 // and be empty. Uses and restores the open-database settings.
@@ -217,7 +389,13 @@ inline void MaakDemo(const std::string& Map) {
     r->stapid = "31";
     for (int s = 0; s < 31; ++s) r->snelheid[s] = static_cast<uint16_t>(4 * (s + 1));
     r->loclengte = 200;
+    // ".\\" names the demo beside the program.
+    std::string plaatje = PlaatjeNaam(l);
+    std::replace(plaatje.begin(), plaatje.end(), '/', '\\');
+    r->picture = ".\\" + plaatje;
     ASSERT_TRUE(SchrijfLoko(r));
+    ASSERT_TRUE(U_basis::MaakMap(Map + "plaatjes"));
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(Map + PlaatjeNaam(l), LokPlaatje(LokKleur(l.id), l.treinstel)));
   }
 
   // Block types and their stop chances per train type.
@@ -266,7 +444,7 @@ inline void MaakDemo(const std::string& Map) {
     r->omschrijving = b.naam;
     r->bloklengte = static_cast<uint16_t>(b.lengte);
     r->btypid = b.type;
-    r->opstelblok = b.nr == 12;
+    r->opstelblok = IsOpstelblok(b.nr);
     ASSERT_TRUE(SchrijfBlav(r));
   }
 
@@ -313,7 +491,9 @@ inline void MaakDemo(const std::string& Map) {
     a->actiesoort = 0;
     a->bezetmelders = "L1";
     a->aansturing = 2;  // "Afspelen van een geluid of video"
+    // A name without a folder: the file in the database's own folder.
     a->sound = "overwegbel.wav";
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(Map + a->sound, Overwegbel()));
     a->blokid = Id(5);
     a->actief = true;
     ASSERT_TRUE(SchrijfActi(a));
@@ -402,17 +582,15 @@ inline void MaakDemo(const std::string& Map) {
       r.Top = b.top;
       SchrijfPblk(r);
     }
-    // Turnouts 1..6: (left, top) on their page.
-    const struct {
-      int pagina, left, top;
-    } wissels[] = {{0, 180, 100}, {0, 220, 100}, {0, 480, 100}, {0, 440, 100}, {0, 600, 60}, {0, 400, 180}};
+    // Turnouts 1..6.
     for (int w = 1; w <= 6; ++w) {
+      const Wissel& plek = WisselPlekken()[static_cast<size_t>(w - 1)];
       TFileWiss r;
       r.WisselID = w;
       r.Nummer = static_cast<uint16_t>(w);
-      r.TypeString = "13";
-      r.Plaatsing = std::to_string(wissels[w - 1].pagina) + "," + std::to_string(wissels[w - 1].left) + "," +
-                    std::to_string(wissels[w - 1].top) + ",13";
+      r.TypeString = plek.type;
+      r.Plaatsing = std::to_string(plek.pagina) + "," + std::to_string(plek.left) + "," + std::to_string(plek.top) +
+                    "," + plek.type;
       SchrijfWiss(r);
     }
     // Signals 11..16 at the exits of blocks 1..6, at stop unless a train
@@ -428,33 +606,38 @@ inline void MaakDemo(const std::string& Map) {
       // It clears for a train into any block a way leads to from its block.
       for (const Weg& w : Wegen())
         if (w.van == s) r.Tekst9 += (r.Tekst9.empty() ? "" : ";") + std::to_string(Id(w.naar));
-      r.Plaatsing = std::to_string(b.pagina) + "," + std::to_string(b.left + 100) + "," + std::to_string(b.top - 16);
+      // Above the track at the end the train leaves by: block 5 is run to
+      // the left, the others to the right.
+      const int left = b.nr == 5 ? b.left - 20 : b.left + 53;
+      r.Plaatsing = std::to_string(b.pagina) + "," + std::to_string(left) + "," + std::to_string(b.top - 16);
       SchrijfWiss(r);
     }
     // The buffer stop at the end of the siding.
     {
       TFileWiss r;
       r.WisselID = 30;
-      r.TypeString = "BH";
-      r.Plaatsing = "0,560,240";
+      r.TypeString = "BV";
+      r.Plaatsing = "0," + std::to_string(kStootblokLeft) + "," + std::to_string(kStootblokTop);
       SchrijfWiss(r);
     }
-    // The track-line sets of the ways without turnouts.
-    for (const Weg& w : Wegen()) {
-      if (!w.lijn) continue;
-      const Blok& a = Blokken()[static_cast<size_t>(w.van - 1)];
-      const Blok& b = Blokken()[static_cast<size_t>(w.naar - 1)];
+    // The track (stored 2 less than the point), and the blocks' own sets.
+    for (const Lijn& l : Lijnen()) {
       TFileLijn p;
-      p.LijnNr = static_cast<uint16_t>(w.lijn);
-      p.Pagina = static_cast<uint8_t>(b.pagina);
-      p.Index = 0;
-      p.X = a.left + 80;
-      p.Y = a.top;
-      SchrijfLijn(p);
-      p.Index = 1;
-      p.X = b.left;
-      p.Y = b.top;
-      SchrijfLijn(p);
+      p.LijnNr = static_cast<uint16_t>(l.nr);
+      p.Pagina = static_cast<uint8_t>(l.pagina);
+      for (size_t i = 0; i < l.punten.size(); ++i) {
+        p.Index = static_cast<uint16_t>(i);
+        p.X = l.punten[i].first - 2;
+        p.Y = l.punten[i].second - 2;
+        SchrijfLijn(p);
+      }
+    }
+    for (const Lijn& l : Lijnen()) {
+      if (!l.blok) continue;
+      TFileLibl r;
+      r.BlokID = Id(l.blok);
+      r.LijnNr = l.nr;
+      SchrijfLibl(r);
     }
     // The routes: one per way, the turnouts in order, or the line set.
     for (const Weg& w : Wegen()) {

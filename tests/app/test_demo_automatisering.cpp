@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,6 +336,37 @@ TEST_P(DemoAutomatisering, ClosingAndStartingAgainRestoresTheLayout) {
   mdi->LeesVorigeStand(true);
   EXPECT_EQ(Stand(), voor);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// "Naar opstelblokken" with the trains spread over the layout: each runs to a
+// siding block of its own (the station tracks) and stays there.
+TEST_P(DemoAutomatisering, ToTheSidingBlocksEveryTrainParksInOneAndStaysThere) {
+  ASSERT_NO_FATAL_FAILURE(LaadEnPlaats());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  VoorbereidWaarneming();
+  ASSERT_TRUE(RijdTot([&] {
+    return std::all_of(treinen.begin(), treinen.end(), [&](u_lok::TLokRij* r) { return !InStation(Nr(r->HuidigBlok)); }) ||
+           std::any_of(treinen.begin(), treinen.end(), [&](u_lok::TLokRij* r) { return rondes[r] >= 1; });
+  })) << Toestand();
+  mdi->SoortRijdenClick(mdi->mr_opstelblokken);
+  ASSERT_TRUE(mdi->IsNaarOpstelblokken());
+  auto geparkeerd = [&] {
+    return std::all_of(treinen.begin(), treinen.end(), [](u_lok::TLokRij* r) {
+      return r->HuidigBlok && r->HuidigBlok->Opstelblok && r->Stap == 0 && !r->VolgendBlok;
+    });
+  };
+  ASSERT_TRUE(RijdTot(geparkeerd)) << Toestand();
+  std::set<int> blokken;
+  for (u_lok::TLokRij* r : treinen) blokken.insert(Nr(r->HuidigBlok));
+  EXPECT_EQ(blokken.size(), 3u);
+  // A minute later every train still stands where it parked.
+  std::map<u_lok::TLokRij*, int> waar;
+  for (u_lok::TLokRij* r : treinen) waar[r] = Nr(r->HuidigBlok);
+  for (int i = 0; i < 60 * 1000 / static_cast<int>(kCyclusMs); ++i) Cyclus();
+  for (u_lok::TLokRij* r : treinen) {
+    EXPECT_EQ(Nr(r->HuidigBlok), waar[r]) << r->Naam;
+    EXPECT_EQ(r->Stap, 0) << r->Naam;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zaden, DemoAutomatisering, ::testing::Values(1u, 2026u));

@@ -11,6 +11,7 @@
 
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
+#include "u_f_mdi_hulp.h"
 #include "u_f_meld.h"
 
 namespace {
@@ -146,6 +147,30 @@ TEST_F(VensterDiensten, FlagsMuteMissingFilesAndTheBuiltInSound) {
     EXPECT_EQ(mdi.log, g.log) << "case " << i;
     EXPECT_EQ(mdi.gebeurtenissen, g.gebeurtenissen) << "case " << i;
   }
+}
+
+// A special action names its sound without a folder; it must be found in
+// the open database, not in whatever folder the program was started from.
+TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
+  const std::string basis = u_varia::BasisDir, naam = u_varia::DatabaseNaam;
+  u_varia::BasisDir = map.Pad() + "bases";
+  u_varia::DatabaseNaam = "Db";
+  const std::string bel = map.Schrijf("bases/Db/Bel.wav", WaveInhoud());
+  const std::string elders = map.Schrijf("elders.wav", WaveInhoud());
+  struct Geval {
+    std::string naam, pad;
+  };
+  for (const Geval& g : {Geval{"Bel.wav", bel}, Geval{"bel.WAV", bel}, Geval{"weg.wav", "weg.wav"},
+                         Geval{elders, elders}, Geval{"", ""}})
+    EXPECT_EQ(u_f_mdi::hulp::GeluidPad(g.naam), g.pad) << g.naam;
+
+  GeluidMdi mdi;
+  mdi.SpeelGeluid("bel.wav", 0, "");
+  mdi.SpeelGeluid("weg.wav", 0, "");
+  EXPECT_EQ(mdi.gespeeld, std::vector<std::string>{"wave Bel.wav"});
+  EXPECT_EQ(mdi.log, std::vector<std::string>{"64:Geluidsbestand weg.wav komt niet voor!"});
+  u_varia::BasisDir = basis;
+  u_varia::DatabaseNaam = naam;
 }
 
 TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {

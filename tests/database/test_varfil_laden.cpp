@@ -2,6 +2,13 @@
 // the lines that loading passes over.
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <random>
+
+#include "ansi.h"
+#include "u_varfil_tabel.h"
 #include "varfil_hulp.h"
 
 using namespace u_varfil;
@@ -319,6 +326,52 @@ TEST_F(Laden, RepairModeKeepsOneLinePerKeyAndKnownTagsOnly) {
   EXPECT_EQ(ZoekRecord(3, LijstType)->omschrijving, "Eerste");
   ASSERT_TRUE(SchrijfType(ZoekRecord(4, LijstType)));
   EXPECT_EQ(Bestand(), "TYPE3\tEerste\t\r\nTYPE4\tVier\t20\t15\t80\t50\t20\t10\t2\t\t0\tTRUE\tFALSE\t0\t255\tFALSE\tFALSE\t\t\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The lists sort by the Dutch collation with letter case ignored, equal texts
+// in the order they came. Plain texts (letters, digits, spaces) are compared
+// by their bytes for speed: mixed with texts of accents and punctuation,
+// whose byte order differs from the collation's, every order must still be
+// the collation's.
+TEST(LijstVolgorde, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeepTheirOrder) {
+  QCollator collatie{QLocale(QLocale::Dutch, QLocale::Netherlands)};
+  collatie.setCaseSensitivity(Qt::CaseInsensitive);
+  const std::string alfabet = std::string("aAbBijIJmMyzZ09 5-'.~_") + "\xe9\xc9\xeb\xfc";
+  std::mt19937 kans(37);
+  std::vector<std::string> teksten = {"", " ", "Ns 1200    12", "ns 1200    12", "Ns 1200   12", "a", "A", "aa"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t;
+    const int lengte = static_cast<int>(kans() % 7);
+    // Most texts plain, as in a real table; a few with other characters.
+    const size_t uit = i % 4 == 0 ? alfabet.size() : 17;
+    for (int k = 0; k < lengte; ++k) t += alfabet[kans() % uit];
+    teksten.push_back(t);
+  }
+  std::vector<int> verwacht(teksten.size());
+  for (size_t i = 0; i < teksten.size(); ++i) verwacht[i] = static_cast<int>(i);
+  std::stable_sort(verwacht.begin(), verwacht.end(), [&](int a, int b) {
+    return collatie.compare(platform::NaarQString(teksten[static_cast<size_t>(a)]),
+                            platform::NaarQString(teksten[static_cast<size_t>(b)])) < 0;
+  });
+
+  TLijst<int> geladen, toegevoegd;
+  for (size_t i = 0; i < teksten.size(); ++i) {
+    geladen.Append(teksten[i], std::make_unique<int>(static_cast<int>(i)));
+    toegevoegd.Add(teksten[i], std::make_unique<int>(static_cast<int>(i)));
+  }
+  geladen.Sort();
+  for (TLijst<int>* lijst : {&geladen, &toegevoegd}) {
+    std::vector<int> volgorde;
+    for (int i = 0; i < lijst->Count(); ++i) volgorde.push_back(*lijst->Records(i));
+    EXPECT_EQ(volgorde, verwacht);
+  }
+  // A text changed in place moves to its new place: after every text here.
+  geladen.ZetTekst(0, "ZZZZZZZ", true);
+  EXPECT_EQ(geladen.Strings(geladen.Count() - 1), "ZZZZZZZ");
 }
 
 }  // namespace

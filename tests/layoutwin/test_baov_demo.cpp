@@ -129,16 +129,16 @@ TEST_F(BaovDemo, BlockPanelsShowOnTheirPageAlsoAfterSwitchingPagesBackAndForth) 
       verwacht(binnen, station);
   }
   // At its place on the page.
-  EXPECT_EQ(Blok(4)->Paneel->pos(), QPoint(520, 100));
+  EXPECT_EQ(Blok(4)->Paneel->pos(), QPoint(demo::Blokken()[3].left, demo::Blokken()[3].top));
 }
 
 TEST_F(BaovDemo, TheTrackLinesOfThePageShownArePainted) {
   const QColor lijn = platform::NaarQColor(u_f_baov::Kleur("lv"));
   const QColor achter = platform::NaarQColor(u_f_baov::Kleur("ba"));
   ASSERT_NE(lijn, achter);
-  // Line set 45 (page 0) runs from (602,102) to (522,22); set 78 (page 1)
-  // from (342,182) to (522,142).
-  const QPoint opLijn45(562, 62), opLijn78(432, 162), ernaast(562, 90);
+  // Line set 45 (page 0) is the east curve, up at x 640 from y 88 to 48;
+  // set 78 (page 1) runs along y 208 from x 500 to 580.
+  const QPoint opLijn45(640, 68), opLijn78(540, 208), ernaast(630, 68);
   auto beeld = [&] { return baov->grab().toImage(); };
   QImage p0 = beeld();
   EXPECT_EQ(p0.pixelColor(opLijn45), lijn);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "baovhulp.h"
+#include "u_bnvar.h"
 #include "u_lok_rij.h"
 #include "u_sleep.h"
 #include "u_tick.h"
@@ -14,6 +15,8 @@
 #include "u_varfil_tabel.h"
 #include "u_varfilsnel.h"
 #include "u_varnet.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "wm.h"
 
 using namespace baovhulp;
@@ -224,6 +227,61 @@ TEST_F(Ververs, ABlockChangeRepaintsAtOnceWithCommunicationOffAndAtTheNextCycleW
   b.StopTekenen();
   b.MeldWijziging(nullptr);
   EXPECT_FALSE(b.TeTekenen);
+}
+
+// A block that reports its change is repainted where it shows itself (its
+// panel, and its line set with the elements on it); the rest of the diagram
+// is left alone. A line set that changes paints only its own area.
+TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
+  SchrijfBaan([] {
+    SchrijfWiss(Wiss(2, "13", 2, "0,300,300,"));  // far from the block
+    SchrijfWiss(Wiss(3, "13", 3, "0,150,40,"));   // on the block's line set
+    for (int i = 0; i < 2; ++i) {
+      u_varfilbaan::TFileLijn l;
+      l.LijnNr = 1;
+      l.Index = static_cast<uint16_t>(i);
+      l.X = 120 + 60 * i;
+      l.Y = 44;
+      u_varfilbaan::SchrijfLijn(l);
+    }
+  });
+  Tf_baov& b = Bouw();
+  b.show();
+  VerwerkEvents();
+  Wissels::TWissel* ver = b.ZoekWisselOpId(2);
+  Wissels::TWissel* opLijn = b.ZoekWisselOpId(3);
+  u_bnvar::TLijnen* lijn = b.ZoekLijnen(1);
+  ASSERT_NE(lijn, nullptr);
+  u_varrdn::TBlok blok;
+  blok.Plaatsingen = {"P0", "95", "97"};
+  blok.Lijnen.push_back(lijn);
+  ASSERT_NE(blok.MaakPaneel(&b), nullptr);
+  blok.Paneel->show();  // a panel on the page shown
+  VerwerkEvents();
+  VerfTeller teller;
+  for (QWidget* w : {static_cast<QWidget*>(ver), static_cast<QWidget*>(opLijn)}) teller.Volg(w);
+
+  vm->communicatie = true;
+  blok.Status = 2;
+  blok.ToonStatus();  // reports the change to the diagram
+  EXPECT_TRUE(b.TeTekenen);
+  vm->TekenGewijzigd();
+  VerwerkEvents();
+  EXPECT_EQ(teller[opLijn], 1);
+  EXPECT_EQ(teller[ver], 0);
+
+  // The line set alone: its area, not the window.
+  lijn->ZetToestand(lijn->Toestand == 1 ? 0 : 1);
+  VerwerkEvents();
+  EXPECT_EQ(teller[opLijn], 2);
+  EXPECT_EQ(teller[ver], 0);
+
+  // A report without its block: every control shown, as before.
+  b.MeldWijziging(&blok);
+  b.MeldWijziging(nullptr);
+  vm->TekenGewijzigd();
+  VerwerkEvents();
+  EXPECT_EQ(teller[ver], 1);
 }
 
 TEST_F(Ververs, WhileTheModelIsNotLoadedABlockChangeWaitsForTheCycle) {

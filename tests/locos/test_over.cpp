@@ -6,6 +6,7 @@
 #include "overhulp.h"
 #include "u_f_hide.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -105,6 +106,34 @@ TEST_F(OverzichtTest, StoredSetIsReadAppliedAndWrittenBack) {
   EXPECT_EQ(over->Koppen[u_f_over::kStopLoc].Breedte, 80);
   over->BewaarKolommen();
   EXPECT_EQ(Ini("f_over_geg"), "V40|V66|-65|V75|-70|V57|-235|V60|-52|-52|-70|-70|V70|-48|V115|-100|V21|V21|V80|-66");
+}
+
+// The default widths were made for a smaller font than the program's: with
+// no stored set every header title and the usual status text fit; the
+// columns shown and their order stay the default's.
+TEST_F(OverzichtTest, WithoutAStoredSetTheColumnsFitTheirTitlesAndTexts) {
+  ASSERT_FALSE(u_varia::IniFile->ValueExists("Forms", "f_over_geg"));
+  const QFontMetrics kop(over->Kop()->font());
+  for (int k = 0; k < u_f_over::kAantalKolommen; ++k) {
+    const auto& item = over->Koppen[static_cast<size_t>(k)];
+    if (k == u_f_over::kPlaatje || k == u_f_over::kNoodstop || k == u_f_over::kOpheffen) {
+      EXPECT_EQ(item.Breedte, k == u_f_over::kPlaatje ? 45 : 21) << k;
+      continue;
+    }
+    EXPECT_GT(item.Breedte, kop.horizontalAdvance(QString::fromStdString(item.Titel))) << item.Titel;
+  }
+  EXPECT_GT(over->Koppen[u_f_over::kStatus].Breedte, QFontMetrics(over->font()).horizontalAdvance("Onderweg naar blok"));
+  std::vector<std::string> titels;
+  for (int s = 0; s < over->Kop()->count(); ++s)
+    titels.push_back(over->Kop()->model()->headerData(s, Qt::Horizontal).toString().toStdString());
+  EXPECT_EQ(titels, (std::vector<std::string>{"Plaatje", "(decnr) Kenmerk", "Snelheid", "Blok", "Status", "", ""}));
+  // Stored, the widths are kept as they are, however narrow.
+  over->BewaarKolommen();
+  u_varia::IniFile->WriteString("Forms", "f_over_geg",
+                                "V45|-65|-65|V75|-70|V57|-235|V57|-52|-52|-70|-70|-70|-48|V115|-100|V21|V21|-58|-66");
+  over->LeesKolommen();
+  EXPECT_EQ(over->Koppen[u_f_over::kDecnrKenmerk].Breedte, 75);
+  EXPECT_EQ(over->Koppen[u_f_over::kStatus].Breedte, 115);
 }
 
 TEST_F(OverzichtTest, LastShownColumnCannotBeHidden) {

@@ -205,4 +205,31 @@ TEST_F(SchermBaan, ATurnoutShowsItsPositionLegInTheColourLr) {
             platform::NaarQColor(u_f_baov::Kleur("ba")).name().toStdString());
 }
 
+// The demo's track runs from panel to panel through the turnouts, and a
+// block's own lines take the colour of its state: the lines of a station
+// track that holds a train in the colour "lb", those of the free block 4 in
+// "lv", and between two panels the track is drawn without a gap.
+TEST_F(SchermBaan, TheTrackOfABlockThatHoldsATrainTakesItsColour) {
+  u_varrdn::TBlok* bezet = Blok(1);
+  u_varrdn::TBlok* vrij = Blok(4);
+  ASSERT_NE(bezet->Lok, nullptr) << "the run state puts a train in station track 1";
+  ASSERT_EQ(vrij->Lok, nullptr);
+  ASSERT_FALSE(bezet->Lijnen.empty());
+  ASSERT_FALSE(vrij->Lijnen.empty());
+  const QColor lb = platform::NaarQColor(u_f_baov::Kleur("lb"));
+  const QColor lv = platform::NaarQColor(u_f_baov::Kleur("lv"));
+  ASSERT_NE(lb, lv);
+  // Between the panel of track 1 and turnout 4, and right of the panel of
+  // block 4 (both on the panels' middle line).
+  const QPoint opBezet = baov->mapToGlobal(QPoint(400, 108));
+  const QPoint opVrij = baov->mapToGlobal(QPoint(600, 108));
+  const QImage beeld = Scherm([&](const QImage& b) { return b.pixelColor(opBezet) == lb && b.pixelColor(opVrij) == lv; });
+  EXPECT_EQ(beeld.pixelColor(opBezet).name().toStdString(), lb.name().toStdString());
+  EXPECT_EQ(beeld.pixelColor(opVrij).name().toStdString(), lv.name().toStdString());
+  // Track 1's line runs on from the panel's right edge to turnout 4.
+  const QPoint rand = bezet->Paneel->mapToGlobal(QPoint(bezet->Paneel->width(), bezet->Paneel->height() / 2));
+  for (int x = rand.x() + 1; x < baov->mapToGlobal(QPoint(440, 0)).x(); ++x)
+    ASSERT_EQ(beeld.pixelColor(x, rand.y()).name().toStdString(), lb.name().toStdString()) << "gap at x " << x;
+}
+
 }  // namespace
