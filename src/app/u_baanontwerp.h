@@ -15,6 +15,8 @@ class TBaanOntwerp {
   // The program closes: may the designer close? A refusal keeps the program
   // open and clears the closing mark again.
   virtual bool MagSluitenBijAfsluiten() = 0;
+  // A drawing mode (1..14) chosen on the toolbar "Baanontwerp".
+  virtual void ZetTekenModus(int Modus) { (void)Modus; }
 };
 
 }  // namespace u_baanontwerp

@@ -35,40 +35,14 @@ void InstKopieerVlaggen(const Tf_inst& d, T& w) {
   w.StatistiekGewijzigd = d.StatistiekGewijzigd;
 }
 
-// The main window takes the report and applies it after the dialog closed.
-// A main window that does not take it gets the reload or the re-derived
-// settings with the new colours here.
-template <class M>
-void InstMeldWijzigingen(M& Mdi, const Tf_inst& d, uint8_t Systeem, bool HccmWisProt) {
-  if constexpr (requires { Mdi.InstGewijzigd; }) {
-    InstKopieerVlaggen(d, Mdi.InstGewijzigd);
-  } else {
-    if (Systeem != v::IngesteldDigitaalSysteem || (v::DigitaalSysteem != 3 && HccmWisProt != v::HccmWisProt) ||
-        d.DatabaseHerladen) {
-      Mdi.ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
-      Mdi.VolledigHerladen = true;
-      Mdi.LeesAlgInstellingen();
-      return;
-    }
-    Mdi.NaLeesInifile();
-    if (d.KleurenGewijzigd) {
-      Mdi.LeesKleurenschema(v::IniFile.get(), v::KleurProfielNaam, v::TekstKleuren, v::Kleuren, v::KleurTl,
-                            v::KleurIbg, v::KleurKl);
-      Mdi.PasKleurenToe();
-    }
-  }
-}
-
 }  // namespace
 
 void ma_instelClick(u_f_mdi::Tf_mdi& Mdi) {
-  const uint8_t systeem = v::IngesteldDigitaalSysteem;
-  const bool hccm = v::HccmWisProt;
   Tf_inst dialoog(Mdi);
   dialoog.FormShow();
   Mdi.ToonModaal(dialoog);
-  if (dialoog.ModalResult != platform::mrOk) return;
-  InstMeldWijzigingen(Mdi, dialoog, systeem, hccm);
+  // The main window applies what changed once the dialog has closed.
+  if (dialoog.ModalResult == platform::mrOk) InstKopieerVlaggen(dialoog, Mdi.InstGewijzigd);
 }
 
 void RegistreerInstellingen() {

@@ -25,16 +25,19 @@ constexpr uint16_t kCVWachtWaarde = 9999;
 bool CVEchtePoort() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
 
 // Holds a flag set for as long as it lives (a CV exchange under way, a
-// modal window shown), also when an exception passes.
+// modal window shown), also when an exception passes; then gives it back the
+// value it had, so a window shown from within another modal one leaves the
+// outer one's flag standing.
 class TCVVlag {
  public:
-  explicit TCVVlag(bool& Vlag) : vlag_(Vlag) { vlag_ = true; }
-  ~TCVVlag() { vlag_ = false; }
+  explicit TCVVlag(bool& Vlag) : vlag_(Vlag), oud_(Vlag) { vlag_ = true; }
+  ~TCVVlag() { vlag_ = oud_; }
   TCVVlag(const TCVVlag&) = delete;
   TCVVlag& operator=(const TCVVlag&) = delete;
 
  private:
   bool& vlag_;
+  bool oud_;
 };
 }  // namespace
 

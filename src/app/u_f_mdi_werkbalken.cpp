@@ -280,29 +280,22 @@ void Tf_mdi::SetChildIniStatusClick(uint8_t Status) {
 void Tf_mdi::BaanTekenenClick(QAction* Knop) {
   // The designer reads the mode from the button that is down.
   if (Knop) Knop->setChecked(true);
-  QWidget* actief = ActiefKind();
-  if (actief && actief->objectName() == "f_baan") Aanvullen("Tf_baan.ZetTekenModus");
+  if (Knop)
+    if (u_baanontwerp::TBaanOntwerp* ontwerp = ActiefOntwerp()) ontwerp->ZetTekenModus(Knop->data().toInt());
 }
 
-void Tf_mdi::tbb_blokClick(QAction* /*Knop*/) {
-  for (QWidget* w : findChildren<QWidget*>(QStringLiteral("f_blok"))) {
-    (void)w;
-    Aanvullen("Tf_blok.KiesVerbindingen");
-  }
-}
+// The block editor connects the buttons of "Blokken" itself (its modes,
+// delete and properties); the main window has nothing to add.
+void Tf_mdi::tbb_blokClick(QAction* /*Knop*/) {}
 
 void Tf_mdi::tbb_baandelClick() {
   QWidget* actief = ActiefKind();
   if (actief && actief->objectName() == "f_baan") Aanvullen("Tf_baan.VerwijderActiefGeval");
 }
 
-void Tf_mdi::tbb_blokdelClick() {
-  if (BlokOnderhoudActief()) Aanvullen("Tf_blok.VerwijderSelectie");
-}
+void Tf_mdi::tbb_blokdelClick() {}
 
-void Tf_mdi::tbb_propblokClick() {
-  if (BlokOnderhoudActief()) Aanvullen("Tf_blok.ToonEigenschappen");
-}
+void Tf_mdi::tbb_propblokClick() {}
 
 void Tf_mdi::ToonToolbarBlokken(bool Zichtbaar) {
   if (!tb_blokken) return;

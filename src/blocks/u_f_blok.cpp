@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "U_basis.h"
@@ -151,7 +152,19 @@ void Tf_blok::MaakControls() {
 void Tf_blok::MaakKnoppen() {
   QToolBar* balk = mdi_ ? mdi_->tb_blokken : nullptr;
   QObject* eigenaar = balk ? static_cast<QObject*>(balk) : static_cast<QObject*>(this);
+  // The main window's own buttons of "Blokken", by their names.
+  const std::map<std::string, QAction*> vanMdi =
+      mdi_ ? std::map<std::string, QAction*>{{"tbb_moveblok", mdi_->tbb_moveblok},
+                                             {"tbb_moveallblok", mdi_->tbb_moveallblok},
+                                             {"tbb_verbindblok", mdi_->tbb_verbindblok},
+                                             {"tbb_newblok", mdi_->tbb_newblok},
+                                             {"tbb_eenblok", mdi_->tbb_blok_one},
+                                             {"tbb_blokdel", mdi_->tbb_blokdel},
+                                             {"tbb_propblok", mdi_->tbb_propblok}}
+           : std::map<std::string, QAction*>{};
   auto knop = [&](const char* naam, const char* tekst, bool checkbaar) {
+    auto it = vanMdi.find(naam);
+    if (it != vanMdi.end() && it->second) return it->second;
     QAction* a = balk ? balk->findChild<QAction*>(naam) : nullptr;
     if (!a) {
       a = new QAction(NaarQString(tekst), eigenaar);

@@ -337,6 +337,9 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void SelekteerBlokken(int VanId, int NaarId);
   void InBlokSelekteer(const std::string& Groep);
   void SetSoortActie(ohactie Actie);
+  void ZetTekenModus(int Modus) override {
+    if (Modus >= oaTekenen && Modus <= oaPijl) SetSoortActie(static_cast<ohactie>(Modus));
+  }
 
   // ---- Creators (Copy: a source of the same kind, or none) ----
   int64_t NieuwId();

@@ -66,7 +66,8 @@ class InstRondgang : public ::testing::Test {
     std::copy(std::begin(kleuren_), std::end(kleuren_), vr::Kleuren);
     std::copy(std::begin(looks_), std::end(looks_), vr::TekstKleuren);
   }
-  // Runs an opener of the register; Doe works on its modal dialog of type T.
+  // Runs the main menu's item for a dialog of the register; Doe works on its
+  // modal dialog of type T.
   template <class T>
   static void Open(u_f_mdi::Tf_mdi& mdi, const char* naam, const std::function<void(T&)>& Doe) {
     bool gezien = false;
@@ -78,9 +79,11 @@ class InstRondgang : public ::testing::Test {
       gezien = true;
       Doe(*d);
     });
-    auto opener = u_vensterfabriek::ZoekOpener(naam);
-    ASSERT_TRUE(opener);
-    opener(mdi);
+    ASSERT_TRUE(u_vensterfabriek::ZoekOpener(naam));
+    if (std::string(naam) == "inst")
+      mdi.ma_instelClick();
+    else
+      mdi.ma_insgClick();
     EXPECT_TRUE(gezien);
   }
   // The width of the first block's panel (made here when the diagram has not made it).
