@@ -38,11 +38,19 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
   // These count only when everything is asked for (the start of communication).
   static const char* const kOok[] = {"f_btyp", "f_opst", "f_spkb", "f_spst", "f_lmet",
                                      "f_lseq", "f_telf", "f_cont", "f_wlbk"};
+  // A table window made in advance and kept hidden (network mode, "createall")
+  // is no maintenance going on.
+  auto open = [this](const char* naam) {
+    u_f_child::Tf_child* kind = ZoekKindWindow(naam);
+    if (!kind) return false;
+    auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);
+    return !tabel || tabel->Getoond;
+  };
   for (const char* naam : kAltijd)
-    if (ZoekKindWindow(naam)) return true;
+    if (open(naam)) return true;
   if (Alleen) return false;
   for (const char* naam : kOok)
-    if (ZoekKindWindow(naam)) return true;
+    if (open(naam)) return true;
   // The road crossings only while one of them is edited.
   if (auto* kpnt = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_kpnt")))
     return kpnt->Status == u_f_childini::kStatusWijzigen || kpnt->Status == u_f_childini::kStatusNieuw;

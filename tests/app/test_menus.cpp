@@ -327,7 +327,10 @@ TEST_F(Menus, MaintenanceItemsOpenTheirTableWindows) {
   EXPECT_EQ(mdi->gemaakt, (std::vector<std::string>{"btyp", "blar", "blar"})) << "a new window each time";
   EXPECT_TRUE(vanger.berichten.empty()) << "the warning is not shown again";
 
-  // A window that does not exist yet logs its seam (the model stays).
+  // A window that does not exist yet logs its seam (the model stays). The
+  // designer waits until the block-order windows opened above are closed.
+  for (u_f_child::Tf_child* kind : mdi->findChildren<u_f_child::Tf_child*>())
+    if (kind->objectName() == "f_blar") delete kind->Kader();
   u_vensterfabriek::WisAlles();
   vt::BaanOh = 2;
   mdi->mo_baan->trigger();

@@ -851,7 +851,8 @@ TEST_F(Ververs, ElementMessagesReachTheMainWindowsServices) {
   EXPECT_EQ(vm->server[0].first, 100);
   EXPECT_EQ(vm->server[0].second, u_varnet::CodeerWoord(0x0102) + std::string(1, '\x09'));
   EXPECT_EQ(vm->kruising, (std::vector<std::pair<int, int>>{{203, 300}, {201, 301}, {204, 302}}));
-  EXPECT_EQ(vm->log, std::vector<std::string>{"ToonLogboek: aanvullen!"}) << "the turnout's log book";
+  EXPECT_TRUE(vm->log.empty()) << "the turnout's log book";
+  EXPECT_NE(vm->f_wlbk, nullptr) << "the turnout's log book is opened";
   schijf->GekozenSpoor = nullptr;
 }
 

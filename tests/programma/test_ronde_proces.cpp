@@ -91,7 +91,7 @@ class RondeProces : public ::testing::Test {
   }
 
   // The first start on the shipped state; the operator starts the run with
-  // "&Algemeen" / "&Centrale eenheid", then "&Rijden" / "&Rijden volgens" /
+  // "&Rijden" / "&Centrale eenheid", then "&Rijden" / "&Rijden volgens" /
   // its fourth item, "Geheel automatisch". Returns once a train stands in
   // another block than it started in.
   void StartEnRijd(TNpProgramma& P, TNpInfo& Info) {
@@ -102,7 +102,7 @@ class RondeProces : public ::testing::Test {
     // The three trains in the station, the run state's shipped places.
     for (const demo::Lok& l : demo::Lokken()) EXPECT_EQ(start[l.adres], l.blok) << l.naam;
 
-    P.Druk(KEY_A, true);
+    P.Druk(KEY_R, true);
     P.Druk(KEY_C);
     NpWacht([] { return false; }, 2000);
     P.Druk(KEY_R, true);
