@@ -1,20 +1,13 @@
 #include "u_besturing.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <exception>
 #include <string>
 
 #include "berichten.h"
-#include "systeembronnen.h"
 #include "u_varia.h"
 
 namespace u_besturing {
-
-namespace {
-// The longest run of cycles in one call when no cycle sleeps, in ms.
-constexpr int kBeurtTijd = 2;
-}  // namespace
 
 // Lives on the main thread; the thread's calls are carried out here. Only the
 // main thread reads or clears the target, so no lock is needed for it.
@@ -32,22 +25,6 @@ class TBesturing::TOntvanger : public QObject {
     } catch (...) {
       platform::LogRegel(std::string("TBesturing.") + Naam + ": onbekende fout");
     }
-  }
-
-  // The cycles of one call of the thread. Handing a call to this thread and
-  // back costs two thread switches and a turn of its event loop, many times
-  // what a cycle itself costs; so one call runs the cycles up to the one
-  // that sleeps at its end (every SlaapElkeCycli cycles), the window messages
-  // are handled after it, and the next call follows. When the cycle never
-  // sleeps a call ends after kBeurtTijd ms, so that messages keep flowing.
-  void VoerCycli() {
-    QElapsedTimer beurt;
-    beurt.start();
-    const uint64_t geslapen = platform::AantalKeerGeslapen();
-    do {
-      Voer(&TBesturingDoel::BVerwerkRun, "VerwerkRun");
-    } while (doel && u_varia::BesturingLoopt && platform::AantalKeerGeslapen() == geslapen &&
-             !beurt.hasExpired(kBeurtTijd));
   }
 
   TBesturingDoel* doel;
@@ -78,11 +55,7 @@ void TBesturing::RoepAan(void (TBesturingDoel::*Stap)(), const char* Naam) {
 }
 
 void TBesturing::InitProgramma() { RoepAan(&TBesturingDoel::BInitProgramma, "InitProgramma"); }
-void TBesturing::VerwerkRun() {
-  if (afgebroken_) return;
-  TOntvanger* o = ontvanger_;
-  QMetaObject::invokeMethod(o, [o] { o->VoerCycli(); }, Qt::BlockingQueuedConnection);
-}
+void TBesturing::VerwerkRun() { RoepAan(&TBesturingDoel::BVerwerkRun, "VerwerkRun"); }
 void TBesturing::StopProgramma() { RoepAan(&TBesturingDoel::BStopProgramma, "StopProgramma"); }
 
 void TBesturing::run() {

@@ -1,6 +1,5 @@
 #include "systeembronnen.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,14 +101,7 @@ int64_t LeesKilobytes(const char* Tekst, const char* Sleutel) {
   return -1;
 }
 
-namespace {
-std::atomic<uint64_t> aantalKeerGeslapen{0};
-}  // namespace
-
-uint64_t AantalKeerGeslapen() { return aantalKeerGeslapen; }
-
 void Slaap(int ms) {
-  ++aantalKeerGeslapen;
   if (SlaapSeam()) {
     SlaapSeam()(ms);
     return;

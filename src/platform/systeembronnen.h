@@ -10,9 +10,6 @@ namespace platform {
 
 // Gives the processor away for ms milliseconds (0 or less: returns at once).
 void Slaap(int ms);
-// How often Slaap was called since the program started, from any thread and
-// whatever function a test set in its place.
-uint64_t AantalKeerGeslapen();
 // Processor usage of the whole machine in percent (0..100) since the previous
 // call; 0 at the first call and when it cannot be read.
 uint8_t ProcessorGebruik();

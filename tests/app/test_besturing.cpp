@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <atomic>
@@ -12,7 +11,6 @@
 
 #include "U_basis.h"
 #include "mdihulp.h"
-#include "systeembronnen.h"
 #include "u_besturing.h"
 
 namespace {
@@ -71,47 +69,6 @@ TEST(Besturing, OnceCutOffItsCallsDoNothingAndTheLoopEnds) {
   EXPECT_LE(doel.rondes, rondes);
   EXPECT_EQ(doel.stappen, (std::vector<std::string>{"init"}));
   EXPECT_EQ(doel.beeindigd, 0);
-}
-
-// The thread hands the main thread a run of cycles at a time: the window
-// messages are handled at the latest after the cycle that sleeps, so the
-// cycle after it sees them, and they still come through when no cycle sleeps.
-TEST(Besturing, MessagesAreHandledAfterTheCycleThatSleepsAndStillFlowWhenNoneDoes) {
-  StandaardInstellingen instellingen;
-  platform::ZetSlaapFunctie([](int) {});
-  struct Slaper : NepDoel {
-    int slaapElke = 4;
-    int stopNa = 12;  // 0: runs until cut off
-    int gepost = 0, bezorgd = 0;
-    std::vector<std::pair<int, int>> gezien;  // (cycle, messages delivered before it)
-    void BVerwerkRun() override {
-      ++rondes;
-      gezien.emplace_back(rondes, bezorgd);
-      if (rondes <= 12) {
-        ++gepost;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { ++bezorgd; }, Qt::QueuedConnection);
-      }
-      if (slaapElke > 0 && rondes % slaapElke == 0) platform::Slaap(1);
-      if (rondes == stopNa) u_varia::BesturingLoopt = false;
-    }
-  } doel;
-  u_besturing::TBesturing t(&doel);
-  ASSERT_TRUE(PompTot([&] { return t.IsKlaar(); }));
-  ASSERT_EQ(doel.rondes, 12);
-  // The cycle after a sleeping one sees every message posted before it
-  // (how many cycles a call runs before that depends on the clock).
-  for (const auto& [ronde, bezorgd] : doel.gezien)
-    if (ronde > 4 && (ronde - 1) % 4 == 0) EXPECT_EQ(bezorgd, ronde - 1) << ronde;
-
-  Slaper nooit;
-  nooit.slaapElke = 0;
-  nooit.stopNa = 0;
-  u_besturing::TBesturing zonder(&nooit);
-  EXPECT_TRUE(PompTot([&] { return nooit.bezorgd >= 3; })) << "the messages must still come through";
-  EXPECT_FALSE(zonder.IsKlaar());
-  zonder.Ontkoppel();
-  EXPECT_TRUE(PompTot([&] { return zonder.IsKlaar(); }));
-  platform::ZetSlaapFunctie({});
 }
 
 // ---- A run of the main window ----
