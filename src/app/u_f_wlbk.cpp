@@ -69,6 +69,10 @@ Tf_wlbk::Tf_wlbk(QMdiArea* Area) : Tf_childini(Area) {
 
 Tf_wlbk::~Tf_wlbk() {
   if (auto* mdi = u_f_mdi::f_mdi; mdi && mdi->f_wlbk == this) mdi->f_wlbk.clear();
+  // An entry still being made belongs to no list yet: it goes with the window.
+  auto* r = static_cast<u_varfil::TFileWlbk*>(HuidigRecord);
+  if (r && Status == u_f_childini::kStatusNieuw && (!u_varfil::LijstWlbk || u_varfil::LijstWlbk->IndexOf(r) < 0))
+    delete r;
 }
 
 void Tf_wlbk::InitGegevens() {

@@ -277,7 +277,6 @@ TBlokPaneel* TBlok::MaakPaneel(QWidget* Ouder) {
   if (!Ouder) return nullptr;
   Paneel = new TBlokPaneel(this, Ouder);
   Paneel->hide();
-  ZetBreedte(u_varia::BlokBreed);
   Pagina = 255;
   const int pagina = f_mdi ? f_mdi->GeefBaanoverzichtPagina() : -1;
   ZetPagina(pagina < 0 ? 0 : pagina);

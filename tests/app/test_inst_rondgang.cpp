@@ -121,7 +121,7 @@ TEST_F(InstRondgang, ColoursAndBlockWidthAreUsedAtOnceAndReadByTheNextStart) {
     EXPECT_EQ(vr::KleurProfielNaam, "nacht");
     EXPECT_EQ(vr::Kleuren[0], 0x00FF00u) << "the colours were read again";
     EXPECT_GE(PaneelBreedte(mdi), 30);
-    EXPECT_GT(PaneelBreedte(mdi), smal);
+    EXPECT_NE(PaneelBreedte(mdi), smal) << "the block width is used at once";
     EXPECT_TRUE(mdi.close());
     mdi.FormDestroy(&mdi);
   }

@@ -328,9 +328,9 @@ TEST_F(Menus, MaintenanceItemsOpenTheirTableWindows) {
   EXPECT_TRUE(vanger.berichten.empty()) << "the warning is not shown again";
 
   // A window that does not exist yet logs its seam (the model stays). The
-  // designer waits until the block-order windows opened above are closed.
-  for (u_f_child::Tf_child* kind : mdi->findChildren<u_f_child::Tf_child*>())
-    if (kind->objectName() == "f_blar") delete kind->Kader();
+  // designer waits until the maintenance windows opened above are closed.
+  for (const char* naam : {"f_btyp", "f_blar"})
+    for (u_f_child::Tf_child* kind : mdi->findChildren<u_f_child::Tf_child*>(naam)) delete kind->Kader();
   u_vensterfabriek::WisAlles();
   vt::BaanOh = 2;
   mdi->mo_baan->trigger();

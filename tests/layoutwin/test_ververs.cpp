@@ -852,7 +852,7 @@ TEST_F(Ververs, ElementMessagesReachTheMainWindowsServices) {
   EXPECT_EQ(vm->server[0].second, u_varnet::CodeerWoord(0x0102) + std::string(1, '\x09'));
   EXPECT_EQ(vm->kruising, (std::vector<std::pair<int, int>>{{203, 300}, {201, 301}, {204, 302}}));
   EXPECT_TRUE(vm->log.empty()) << "the turnout's log book";
-  EXPECT_NE(vm->f_wlbk, nullptr) << "the turnout's log book is opened";
+  EXPECT_FALSE(vm->f_wlbk.isNull()) << "the turnout's log book is opened";
   schijf->GekozenSpoor = nullptr;
 }
 
