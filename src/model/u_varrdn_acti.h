@@ -91,6 +91,10 @@ struct TActiRegel {
   u_varfil::TFileAclo* Logisch = nullptr;
 };
 
+// The names of the condition kinds of logical actions, by the stored kind
+// (0 "(N.v.t.)" up to 60).
+extern const std::array<const char*, 61> LogischeActieTeksten;
+
 class TActiObject : public TBezetVolger {
  public:
   TActiObject(u_varfil::TFileActi* Record, TWisselDec* Decoder);
