@@ -374,7 +374,7 @@ struct TFileOpst {
   uint8_t minbzt = 0;
   std::string hccmblok;
   bool volvertrek = false;
-  int8_t hccmblokkaart = -1;
+  int16_t hccmblokkaart = -1;  // cards go past 127 (the file holds decimal text)
   uint16_t vertraag = 0;
   std::string geenvertrekvan;
   bool vrijervertrek = false;

@@ -267,6 +267,15 @@ TEST_F(Overig, OlderSignalAndActionLinesAreConvertedOnce) {
   EXPECT_EQ(ZoekRecord(2, LijstActi)->actiesoort, 3);
 }
 
+TEST_F(Overig, ShadowStationBlockCardsPast127KeepTheirAddress) {
+  Open("OPST1\tg\t1,2,3\tFALSE\tFALSE\t0\t\tTRUE\t128\t0\t\r\n"
+       "OPST2\th\t1,2,3\tFALSE\tFALSE\t0\t\tTRUE\t255\t0\t\r\n");
+  EXPECT_EQ(ZoekRecord(1, LijstOpst)->hccmblokkaart, 128);
+  EXPECT_EQ(ZoekRecord(2, LijstOpst)->hccmblokkaart, 255);
+  ASSERT_TRUE(SchrijfOpst(ZoekRecord(1, LijstOpst)));
+  EXPECT_EQ(Veld(Laatste(), 9), "128");
+}
+
 TEST_F(Overig, OlderLogicSequenceHandAndGroupLinesAreConverted) {
   Open("ACLO1\tl\tFALSE\t12\t0\t7\t-1\t4\tFALSE\t\t-1\t33\t\t\t\t\t\r\n"
        "ACLO2\tm\tFALSE\t-1\t12\t7\t9\t-1\tFALSE\t\t-1\t0\t\t\t\t\t\t3\t\r\n"
