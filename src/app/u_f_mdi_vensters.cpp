@@ -231,10 +231,12 @@ void Tf_mdi::ToonTreintypeRecord(int32_t Id) {
   OpenTabelRecord(f_type, "type", "treintypes", true, "treintypes", LijstVan(u_varfil::LijstType), Id);
 }
 
-void Tf_mdi::ToonBlokAanvulling(int32_t Id, bool /*Vlag*/) {
+void Tf_mdi::ToonBlokAanvulling(int32_t Id, bool Vlag) {
   if (!MagBlokAanvullingOpenen()) return;
-  // The window's own flag comes with the block-additions window.
+  // The window reads the wish for its running-on page as it shows the record.
+  setProperty("blav_doorrijden", Vlag);
   OpenTabelRecord(f_blav, "blav", "aanvulling blokgegevens", true, "", LijstVan(u_varfil::LijstBlav), Id);
+  setProperty("blav_doorrijden", QVariant());
 }
 
 void Tf_mdi::ToonBtttRecord(int32_t Treintype, int32_t Bloktype) {

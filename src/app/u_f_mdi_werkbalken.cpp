@@ -546,22 +546,31 @@ void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {
 // ---- Information texts the network server asks for (code 232) ----
 
 bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
+  std::vector<std::string> berichten;
   if (Soort == 2) {
     auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(ZoekKindWindow("f_wlbk"));
     if (!logboek || logboek->Getoond) return false;
-    // One text every 75 ms, paced by the task timer of the network client.
-    const int64_t nu = u_tick::GeefTickCount();
-    int64_t wanneer = nu;
-    for (const std::string& data : logboek->AlleBerichten()) {
-      netTaken_.push_back({wanneer, 66, data, {}});
-      wanneer += 75;
-    }
-    if (netTimer_ && !netTimer_->isActive()) netTimer_->start();
-    return true;
+    berichten = logboek->AlleBerichten();
+  } else if (Soort == 3) {
+    // The block supplements window lives higher up; it hands its texts over by name.
+    auto* blav = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_blav"));
+    QByteArrayList teksten;
+    if (!blav || blav->Getoond ||
+        !QMetaObject::invokeMethod(blav, "AlleInfoBerichten", Qt::DirectConnection,
+                                   Q_RETURN_ARG(QByteArrayList, teksten)))
+      return false;
+    for (const QByteArray& t : teksten) berichten.push_back(t.toStdString());
+  } else {
+    return false;
   }
-  // The block properties' texts come with their window.
-  if (Soort == 3 && ZoekKindWindow("f_blav")) Aanvullen("Tf_blav.StuurAlles");
-  return false;
+  // One text every 75 ms, paced by the task timer of the network client.
+  int64_t wanneer = u_tick::GeefTickCount();
+  for (const std::string& data : berichten) {
+    netTaken_.push_back({wanneer, 66, data, {}});
+    wanneer += 75;
+  }
+  if (netTimer_ && !netTimer_->isActive()) netTimer_->start();
+  return true;
 }
 
 // ---- Export and print of the active window ----

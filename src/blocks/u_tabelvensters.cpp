@@ -1,5 +1,6 @@
 #include "u_tabelvensters.h"
 
+#include "u_f_blav.h"
 #include "u_f_btyp.h"
 #include "u_f_bttt.h"
 #include "u_f_dvhe.h"
@@ -16,6 +17,8 @@ void RegistreerTabelVensters() {
       "btyp", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_btyp::Tf_btyp(Mdi.MdiArea, &Mdi); });
   u_vensterfabriek::RegistreerWindow(
       "volg", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_volg::Tf_volg(Mdi.MdiArea, &Mdi); });
+  u_vensterfabriek::RegistreerTabelWindow(
+      "blav", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_blav::Tf_blav(Mdi.MdiArea, &Mdi); });
   u_vensterfabriek::RegistreerTabelWindow(
       "bttt", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_bttt::Tf_bttt(Mdi.MdiArea, &Mdi); });
 }
