@@ -2,6 +2,7 @@
 
 #include "u_f_blav.h"
 #include "u_f_btyp.h"
+#include "u_f_drgl.h"
 #include "u_f_bttt.h"
 #include "u_f_dvhe.h"
 #include "u_f_volg.h"
@@ -19,6 +20,8 @@ void RegistreerTabelVensters() {
       "volg", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_volg::Tf_volg(Mdi.MdiArea, &Mdi); });
   u_vensterfabriek::RegistreerTabelWindow(
       "blav", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_blav::Tf_blav(Mdi.MdiArea, &Mdi); });
+  u_vensterfabriek::RegistreerTabelWindow(
+      "drgl", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_drgl::Tf_drgl(Mdi.MdiArea, &Mdi); });
   u_vensterfabriek::RegistreerTabelWindow(
       "bttt", [](u_f_mdi::Tf_mdi& Mdi) { return new u_f_bttt::Tf_bttt(Mdi.MdiArea, &Mdi); });
 }
