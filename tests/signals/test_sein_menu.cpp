@@ -1,0 +1,63 @@
+// The signal windows reached through the main window's menus once they are
+// registered: "Sei&nen" and "&Seinstanden" open their table windows in the
+// area, "Generatie seinstelsel" runs the generation dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <functional>
+
+#include "../blocks/tabelmdi.h"
+#include "seinhulp.h"
+#include "u_f_seaa.h"
+#include "u_f_sebe.h"
+#include "u_f_sein.h"
+#include "u_seinvensters.h"
+
+namespace {
+
+class SeinMenuMdi : public TabelMdi {
+ public:
+  std::function<int(QWidget&)> Modaal;
+  int ToonModaalVenster(QWidget& Venster) override { return Modaal ? Modaal(Venster) : QDialog::Rejected; }
+};
+
+class SeinMenu : public SeinDatabaseTest {};
+
+TEST_F(SeinMenu, MenuItemsOpenTheRegisteredSignalWindows) {
+  u_seinvensters::RegistreerSeinVensters();
+  SeinMenuMdi mdi;
+  mdi.MaakMdiArea();
+  mdi.OnderhoudClick(mdi.mo_sein);
+  auto* sein = dynamic_cast<u_f_sein::Tf_sein*>(mdi.ZoekKindWindow("f_sein"));
+  ASSERT_NE(sein, nullptr);
+  EXPECT_EQ(sein->lst_records->count(), 3);
+  mdi.OnderhoudClick(mdi.mo_sebe);
+  auto* sebe = dynamic_cast<u_f_sebe::Tf_sebe*>(mdi.ZoekKindWindow("f_sebe"));
+  ASSERT_NE(sebe, nullptr);
+  EXPECT_EQ(sebe->lst_records->count(), 18);
+
+  // "Generatie seinstelsel" with "Frans" ticked.
+  std::string soort;
+  mdi.Modaal = [&soort](QWidget& venster) {
+    auto& d = dynamic_cast<u_f_seaa::Tf_seaa&>(venster);
+    soort = venster.objectName().toStdString();
+    d.chk_frans->setChecked(true);
+    d.but_oke->click();
+    return d.result();
+  };
+  mdi.OnderhoudClick(mdi.mo_seinaan);
+  EXPECT_EQ(soort, "f_seaa");
+  EXPECT_EQ(mdi.LaatsteModaalResultaat, QDialog::Accepted);
+  EXPECT_EQ(u_varia::IniFile->ReadString("Seinen", "stelsel", ""), ">2<");
+  int frans = 0;
+  for (int i = 0; i < u_varfil::LijstSein->Count(); ++i) frans += u_varfil::LijstSein->Records(i)->oms.rfind("F: ", 0) == 0;
+  EXPECT_EQ(frans, 7);
+  sein->VoorVrijgeven();
+  delete sein;
+  sebe->VoorVrijgeven();
+  delete sebe;
+}
+
+}  // namespace
