@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QPointer>
 #include <functional>
+#include <vector>
 
 #include "../blocks/tabelmdi.h"
 #include "seinhulp.h"
@@ -58,6 +60,37 @@ TEST_F(SeinMenu, MenuItemsOpenTheRegisteredSignalWindows) {
   delete sein;
   sebe->VoorVrijgeven();
   delete sebe;
+}
+
+TEST_F(SeinMenu, EverySignalWindowGetsTheTablesReadAgain) {
+  u_seinvensters::RegistreerSeinVensters();
+  SeinMenuMdi mdi;
+  mdi.MaakMdiArea();
+  mdi.OnderhoudClick(mdi.mo_sein);
+  mdi.OnderhoudClick(mdi.mo_sein);
+  mdi.OnderhoudClick(mdi.mo_sebe);
+  std::vector<QPointer<u_f_childini::Tf_childini>> vensters;
+  for (auto* kind : mdi.findChildren<u_f_childini::Tf_childini*>()) vensters.emplace_back(kind);
+  ASSERT_EQ(vensters.size(), 3u);
+  // The tables are closed and read again (a reload of the database).
+  u_varfil::SluitAlleFiles();
+  mdi.OpenenDatabase();
+  for (auto& v : vensters) {
+    ASSERT_TRUE(v);
+    SCOPED_TRACE(v->objectName().toStdString());
+    ASSERT_GT(v->lst_records->count(), 0);
+    v->lst_records->setCurrentRow(0);
+    v->lst_recordsClick();
+    const int32_t id = v->RecordNummer(v->HuidigRecord);
+    if (v->objectName() == "f_sein")
+      EXPECT_EQ(v->HuidigRecord, SeinType(id));
+    else
+      EXPECT_EQ(v->HuidigRecord, SeinStandRec(id));
+  }
+  for (auto& v : vensters) {
+    v->VoorVrijgeven();
+    delete v.data();
+  }
 }
 
 }  // namespace
