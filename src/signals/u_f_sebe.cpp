@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kStandStelsels[] = {"Nederland",  "Duitsland", "Frankrijk", "België",
                                           "Zwitserland", "Nederlands armseinstelsel", "Verkeerslichten"};
-constexpr const char* kBetekenissen[] = {"Stoppen", "Beperkte snelheid", "Maximum snelheid", "Wisselstraat",
+constexpr const char* kStandBetekenissen[] = {"Stoppen", "Beperkte snelheid", "Maximum snelheid", "Wisselstraat",
                                          "Bijzonder"};
 constexpr const char* kStandPaginas[] = {"Nederlands", "Duits", "Frans", "Belgisch", "Zwitsers",
                                          "Nederlands (armseinen)", "Verkeerslichten"};
@@ -95,7 +95,7 @@ void KiesStandId(QComboBox* box, int32_t id) {
   box->setCurrentIndex(kies);
 }
 
-void LeegKeuze(QComboBox* box) {
+void LeegStandKeuze(QComboBox* box) {
   QSignalBlocker stil(box);
   box->clear();
 }
@@ -124,7 +124,7 @@ Tf_sebe::Tf_sebe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   cmb_betekenis = new QComboBox(tab_algemeen);
   cmb_betekenis->setObjectName("cmb_betekenis");
   cmb_betekenis->setProperty("Tag", 1);
-  for (const char* b : kBetekenissen) cmb_betekenis->addItem(NaarQString(b));
+  for (const char* b : kStandBetekenissen) cmb_betekenis->addItem(NaarQString(b));
   vorm->addRow(NaarQString("&Betekenis"), cmb_betekenis);
   edt_verklaring = new QLineEdit(tab_algemeen);
   edt_verklaring->setObjectName("edt_verklaring");
@@ -242,7 +242,7 @@ void Tf_sebe::ToonGegevens() {
     ZetGroepKeuze(grp_duitsvr, -1);
     for (QComboBox* b : {cmb_belgsebeid, cmb_belgsebeidkeper, cmb_belgsebeidkopsp, cmb_nedarmsebeidbep,
                          cmb_nedarmsebeidmax})
-      LeegKeuze(b);
+      LeegStandKeuze(b);
     tonen_ = false;
     return;
   }
@@ -271,14 +271,14 @@ void Tf_sebe::ToonGegevens() {
     KiesStandId(cmb_belgsebeidkeper, r->belgsebeidkeper);
     KiesStandId(cmb_belgsebeidkopsp, r->belgsebeidkopsp);
   } else {
-    for (QComboBox* b : {cmb_belgsebeid, cmb_belgsebeidkeper, cmb_belgsebeidkopsp}) LeegKeuze(b);
+    for (QComboBox* b : {cmb_belgsebeid, cmb_belgsebeidkeper, cmb_belgsebeidkopsp}) LeegStandKeuze(b);
   }
   if (r->typestelsel == 5) {
     VulArmseinKeuzes();
     KiesStandId(cmb_nedarmsebeidbep, r->nedarmbeperkt);
     KiesStandId(cmb_nedarmsebeidmax, r->nedarmmax);
   } else {
-    for (QComboBox* b : {cmb_nedarmsebeidbep, cmb_nedarmsebeidmax}) LeegKeuze(b);
+    for (QComboBox* b : {cmb_nedarmsebeidbep, cmb_nedarmsebeidmax}) LeegStandKeuze(b);
   }
   tonen_ = false;
 }

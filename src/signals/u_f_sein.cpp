@@ -41,7 +41,7 @@ constexpr const char* kSeinStelsels[] = {"Nederland",  "Duitsland", "Frankrijk",
                                          "Zwitserland", "Nederlands armseinstelsel", "Verkeerslichten"};
 constexpr const char* kKiezerItems[] = {"Nederlands", "Duits", "Frans", "Belgisch",
                                         "Zwitsers",   "Nederlands armsein", "Verkeerslichten"};
-constexpr const char* kAansturing[] = {"HCCM", "1 adres", "2 adressen", "3 adressen", "4 adressen", "5 adressen"};
+constexpr const char* kSeinAansturing[] = {"HCCM", "1 adres", "2 adressen", "3 adressen", "4 adressen", "5 adressen"};
 
 std::string SeinRijSuffix(int rij) {
   char s[4];
@@ -73,7 +73,7 @@ Tf_sein::Tf_sein(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   cmb_aansturing = new QComboBox(tab_algemeen);
   cmb_aansturing->setObjectName("cmb_aansturing");
   cmb_aansturing->setProperty("Tag", 1);
-  for (const char* a : kAansturing) cmb_aansturing->addItem(NaarQString(a));
+  for (const char* a : kSeinAansturing) cmb_aansturing->addItem(NaarQString(a));
   vorm->addRow(NaarQString("&Elektrische aansturing"), cmb_aansturing);
   cmb_seinstelsel = new QComboBox(tab_algemeen);
   cmb_seinstelsel->setObjectName("cmb_seinstelsel");

@@ -45,7 +45,7 @@ void BouwKiezerRijen(Tf_seke& k, QGridLayout* grid, const std::vector<TKiezerRij
 
 // Pictures that refer to the picture of another type of the same aspect and
 // look up with that type.
-TKiezerPlaatje NaarType(const char* code, char type, const char* ref) { return {code, ref, std::string(1, type), ""}; }
+TKiezerPlaatje KiezerNaarType(const char* code, char type, const char* ref) { return {code, ref, std::string(1, type), ""}; }
 
 }  // namespace
 
@@ -65,15 +65,15 @@ Tf_seke1::Tf_seke1(QWidget* Ouder) : Tf_seke(Ouder) {
                      {"N8BGR0K", "", "", "Groen knipper"},
                      {"N8BGR6K", "", "", "Groen (knipper) + cijfer"}}},
                    {"Twee standen + knipper",
-                    {NaarType("N2BRO", '8', "N8BRO"), NaarType("N2BGR", '8', "N8BGR"),
-                     NaarType("N2BGR0K", '8', "N8BGR0K")}},
+                    {KiezerNaarType("N2BRO", '8', "N8BRO"), KiezerNaarType("N2BGR", '8', "N8BGR"),
+                     KiezerNaarType("N2BGR0K", '8', "N8BGR0K")}},
                    {"Drie standen + knipper",
-                    {NaarType("N3BRO", '8', "N8BRO"), NaarType("N3BGE", '8', "N8BGE"),
-                     NaarType("N3BGE0K", '8', "N8BGE0K"), NaarType("N3BGR", '8', "N8BGR"),
-                     NaarType("N3BGR0K", '8', "N8BGR0K")}},
+                    {KiezerNaarType("N3BRO", '8', "N8BRO"), KiezerNaarType("N3BGE", '8', "N8BGE"),
+                     KiezerNaarType("N3BGE0K", '8', "N8BGE0K"), KiezerNaarType("N3BGR", '8', "N8BGR"),
+                     KiezerNaarType("N3BGR0K", '8', "N8BGR0K")}},
                    {"Rangeersein + knipper",
-                    {NaarType("N4BRO", '8', "N8BRO"), NaarType("N4BGE", '8', "N8BGE"),
-                     NaarType("N4BGE0K", '8', "N8BGE0K"), NaarType("N4BGR", '8', "N8BGR")}}});
+                    {KiezerNaarType("N4BRO", '8', "N8BRO"), KiezerNaarType("N4BGE", '8', "N8BGE"),
+                     KiezerNaarType("N4BGE0K", '8', "N8BGE0K"), KiezerNaarType("N4BGR", '8', "N8BGR")}}});
   QGridLayout* k = Sectie("Richtingaanwijzer (koeienkop)", {"Linksaf", "Uit", "Rechtsaf"});
   BouwKiezerRijen(*this, k, {{"", {{"N9BLI"}, {"N9BRO"}, {"N9BRE"}}}});
 }
@@ -92,12 +92,12 @@ Tf_seke2::Tf_seke2(QWidget* Ouder) : Tf_seke(Ouder) {
                      {"D8B21", "", "", "Hp2/Vr1"},
                      {"D8B22", "", "", "Hp2/Vr2"}}},
                    {"Bloksein",
-                    {NaarType("D6B00", '8', "D8B00"), NaarType("D6B10", '8', "D8B10"), NaarType("D6B11", '8', "D8B11"),
-                     NaarType("D6B12", '8', "D8B12")}},
+                    {KiezerNaarType("D6B00", '8', "D8B00"), KiezerNaarType("D6B10", '8', "D8B10"), KiezerNaarType("D6B11", '8', "D8B11"),
+                     KiezerNaarType("D6B12", '8', "D8B12")}},
                    {"Vertreksein",
-                    {NaarType("D7B00", '8', "D8B00"), NaarType("D7B10", '8', "D8B10"), NaarType("D7B11", '8', "D8B11"),
-                     NaarType("D7B12", '8', "D8B12"), NaarType("D7B20", '8', "D8B20"), NaarType("D7B21", '8', "D8B21"),
-                     NaarType("D7B22", '8', "D8B22"), {"D7B99", "", "", "Sh1"}}}});
+                    {KiezerNaarType("D7B00", '8', "D8B00"), KiezerNaarType("D7B10", '8', "D8B10"), KiezerNaarType("D7B11", '8', "D8B11"),
+                     KiezerNaarType("D7B12", '8', "D8B12"), KiezerNaarType("D7B20", '8', "D8B20"), KiezerNaarType("D7B21", '8', "D8B21"),
+                     KiezerNaarType("D7B22", '8', "D8B22"), {"D7B99", "", "", "Sh1"}}}});
   QGridLayout* h = Sectie("Losse hoofdseinen", {});
   BouwKiezerRijen(*this, h,
                   {{"Vertreksein",
@@ -130,7 +130,7 @@ Tf_seke2::Tf_seke2(QWidget* Ouder) : Tf_seke(Ouder) {
 namespace {
 
 // The French pictures of the smaller types: their reference and lookup.
-TKiezerPlaatje Frans(const char* code) {
+TKiezerPlaatje KiezerFrans(const char* code) {
   const std::string c = code;
   const std::string aspect = c.substr(3, 2);
   std::string ref, zoek;
@@ -179,7 +179,7 @@ Tf_seke3::Tf_seke3(QWidget* Ouder) : Tf_seke(Ouder) {
       {"F3BRS", "F3BGE", "F3BGR"},
       {"F2BVI", "F2BWI"}};
   for (size_t i = 0; i < rijen.size(); ++i)
-    for (const char* c : codes[i]) rijen[i].Plaatjes.push_back(Frans(c));
+    for (const char* c : codes[i]) rijen[i].Plaatjes.push_back(KiezerFrans(c));
   BouwKiezerRijen(*this, g, rijen, 2);
 }
 
@@ -205,12 +205,12 @@ Tf_seke4::Tf_seke4(QWidget* Ouder) : Tf_seke(Ouder) {
          {"B9BGR0V", "", "", "Voorbijrijden toegestaan + keper"},
          {"B9BGR4V", "", "", "Voorbijrijden met snelheidsbeperking toegestaan + keper"}}},
        {"Normaal",
-        {NaarType("B3BRD", '9', "B9BRD"), NaarType("B3BRW", '9', "B9BRW"), NaarType("B3BGG", '9', "B9BGG"),
-         NaarType("B3BRE", '9', "B9BRE"), NaarType("B3BGR", '9', "B9BGR")}},
+        {KiezerNaarType("B3BRD", '9', "B9BRD"), KiezerNaarType("B3BRW", '9', "B9BRW"), KiezerNaarType("B3BGG", '9', "B9BGG"),
+         KiezerNaarType("B3BRE", '9', "B9BRE"), KiezerNaarType("B3BGR", '9', "B9BGR")}},
        {"Uitgebreid",
-        {NaarType("B8BRD", '9', "B9BRD"), NaarType("B8BRW", '9', "B9BRW"), NaarType("B8BGG", '9', "B9BGG"),
-         NaarType("B8BGG4", '9', "B9BGG4"), NaarType("B8BRE", '9', "B9BRE"), NaarType("B8BRE4", '9', "B9BRE4"),
-         NaarType("B8BGR", '9', "B9BGR"), NaarType("B8BGR4", '9', "B9BGR4")}},
+        {KiezerNaarType("B8BRD", '9', "B9BRD"), KiezerNaarType("B8BRW", '9', "B9BRW"), KiezerNaarType("B8BGG", '9', "B9BGG"),
+         KiezerNaarType("B8BGG4", '9', "B9BGG4"), KiezerNaarType("B8BRE", '9', "B9BRE"), KiezerNaarType("B8BRE4", '9', "B9BRE4"),
+         KiezerNaarType("B8BGR", '9', "B9BGR"), KiezerNaarType("B8BGR4", '9', "B9BGR4")}},
        {"Klein",
         {{"B5BVI", "", "", "Niet verder rijden op onbeveiligde baan"},
          {"B5BGE", "", "", "Verder rijden op onbeveiligde baan"}}},
@@ -243,13 +243,13 @@ namespace {
 
 // The board pictures by their meaning: stop, left/middle/right with stop or
 // clear after it (type H), or plain (type A).
-struct TBordes {
+struct TKiezerBordes {
   char Letter;
   std::vector<const char*> Refs;
 };
 
-const std::vector<TBordes>& BordesTypes() {
-  static const std::vector<TBordes> t = {
+const std::vector<TKiezerBordes>& KiezerBordesTypes() {
+  static const std::vector<TKiezerBordes> t = {
       {'B', {"A0BH0", "A0BH1", "A0BH2", "A0BA2", "A0BA3"}},
       {'C', {"A0BH0", "A0BA1", "A0BH3", "A0BH4", "A0BA3"}},
       {'D', {"A0BH0", "A0BA1", "A0BA2", "A0BH5", "A0BH6"}},
@@ -314,7 +314,7 @@ Tf_seke6::Tf_seke6(QWidget* Ouder) : Tf_seke(Ouder) {
   ZetPlaatje(a, 0, 1, Zoek("A0BH0"), "", "", "A0BA0");
   const char* aTeksten[] = {"Veilig + linkerspoor", "Veilig + middenspoor", "Veilig + rechterspoor"};
   for (int i = 1; i < 4; ++i) ZetPlaatje(a, i, 1, nullptr, aTeksten[i - 1], "", "A0BA" + std::to_string(i));
-  for (const TBordes& b : BordesTypes()) {
+  for (const TKiezerBordes& b : KiezerBordesTypes()) {
     QGridLayout* g = paneel(b.Letter);
     for (size_t i = 0; i < b.Refs.size(); ++i)
       ZetPlaatje(g, static_cast<int>(i), 1, Zoek(b.Refs[i]), "", "",

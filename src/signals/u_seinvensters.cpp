@@ -17,6 +17,16 @@ void RegistreerSeinVensters() {
     u_f_seaa::Tf_seaa dialoog(&Mdi, &Mdi);
     Mdi.ToonModaal(dialoog);
   });
+  // The conversion of older databases adds what later versions added to the
+  // German and the Dutch system, on a dialog that is never shown.
+  u_vensterfabriek::RegistreerOpener("seaa_duits", [](u_f_mdi::Tf_mdi& Mdi) {
+    u_f_seaa::Tf_seaa dialoog(&Mdi, &Mdi);
+    dialoog.VulDuitsStelselAan();
+  });
+  u_vensterfabriek::RegistreerOpener("seaa_nl", [](u_f_mdi::Tf_mdi& Mdi) {
+    u_f_seaa::Tf_seaa dialoog(&Mdi, &Mdi);
+    dialoog.MeldSeinstelselUitbreiding();
+  });
 }
 
 }  // namespace u_seinvensters

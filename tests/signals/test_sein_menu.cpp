@@ -16,6 +16,7 @@
 #include "u_f_sebe.h"
 #include "u_f_sein.h"
 #include "u_seinvensters.h"
+#include "u_vensterfabriek.h"
 
 namespace {
 
@@ -60,6 +61,26 @@ TEST_F(SeinMenu, MenuItemsOpenTheRegisteredSignalWindows) {
   delete sein;
   sebe->VoorVrijgeven();
   delete sebe;
+}
+
+TEST_F(SeinMenu, ConversionRunsTheUpgradesWithoutTheDialog) {
+  u_seinvensters::RegistreerSeinVensters();
+  SeinMenuMdi mdi;
+  bool getoond = false;
+  mdi.Modaal = [&getoond](QWidget&) {
+    getoond = true;
+    return int(QDialog::Rejected);
+  };
+  u_varia::IniFile->WriteString("Seinen", "stelsel", ">0<>1<");
+  auto nl = u_vensterfabriek::ZoekOpener("seaa_nl");
+  auto duits = u_vensterfabriek::ZoekOpener("seaa_duits");
+  ASSERT_TRUE(nl && duits);
+  nl(mdi);
+  duits(mdi);
+  EXPECT_FALSE(getoond);
+  EXPECT_EQ(u_varia::IniFile->ReadString("Seinen", "stelsel", ""), ">0<>1<>101<>100<");
+  EXPECT_TRUE(vanger.Bevat("versie 7.0")) << vanger.Teksten();
+  EXPECT_TRUE(vanger.Bevat("versie 5.2")) << vanger.Teksten();
 }
 
 TEST_F(SeinMenu, EverySignalWindowGetsTheTablesReadAgain) {
