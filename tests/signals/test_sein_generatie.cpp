@@ -10,9 +10,11 @@
 
 #include "seinhulp.h"
 #include "u_f_seaa.h"
+#include "u_f_seke.h"
 #include "u_systemen.h"
 
 using u_f_seaa::Tf_seaa;
+using u_f_seke::Tf_seke;
 
 namespace {
 
@@ -187,6 +189,23 @@ TEST_F(SeinGeneratie, FailedWriteTakesTheSystemBackAsAWhole) {
   d.but_okeClick();
   EXPECT_EQ(TypenMet("F: "), 7);
   EXPECT_EQ(Marks(), ">2<");
+}
+
+TEST_F(SeinGeneratie, ChooserHintsNameTheGeneratedAspects) {
+  auto hint = [](int stelsel, const char* code) {
+    auto k = u_f_seke::MaakKiezer(stelsel);
+    return Tf_seke::Hint(k->Zoek(code));
+  };
+  EXPECT_EQ(hint(2, "F6BGR"), "Voorbijrijden toegestaan");
+  EXPECT_EQ(hint(4, "Z3BF2"), "");
+  Tf_seaa d(nullptr);
+  d.chk_frans->setChecked(true);
+  d.chk_zwitsers->setChecked(true);
+  d.but_okeClick();
+  EXPECT_EQ(hint(2, "F6BGR"), "Groen\n\nVL: Voorbijrijden toegestaan");
+  EXPECT_EQ(hint(2, "F4BWI"), "Rijden op zicht\n\nM: Rijden op zicht");
+  EXPECT_EQ(hint(4, "Z3BF2"), "Fahrbegriff 2\n\nVoorbijrijden met 40 km/uur");
+  EXPECT_EQ(hint(4, "ZABVO"), "Fahrt mit Vorsicht\n\nDwergsein; laatste voor stopplaats");
 }
 
 TEST_F(SeinGeneratie, HccmNamesTheDutchAndGermanTypes) {
