@@ -226,6 +226,14 @@ TEST_F(SeinVenster, GeneratedTypeKeepsItsAspectsAndItsCopyDoesNot) {
   EXPECT_TRUE(r->gegenereerd);
   EXPECT_EQ(r->seinbeeld[0], 5);
   EXPECT_EQ(r->vorig[0], 0);
+  // In test mode the aspects of a generated type are editable.
+  u_varia::TestModus = true;
+  Bewerk(3);
+  EXPECT_TRUE(w->cmb_seinbeeld[0]->isEnabled());
+  EXPECT_TRUE(w->cmb_vorig[0]->isEnabled());
+  EXPECT_FALSE(w->chk_vertakking->isEnabled());
+  w->ZetStatus(ci::kStatusAnnuleren);
+  u_varia::TestModus = false;
 
   // A copy is the user's own: editable and deletable.
   Toon(3);
@@ -272,6 +280,7 @@ TEST_F(SeinVenster, OtherSystemShowsTheStoredRowsAsNotApplicable) {
   EXPECT_EQ(w->cmb_seinbeeld[0]->currentText(), "(N) Rood");
   // A row whose aspect goes loses its speed and free-track flag.
   Kies(2, 0);
+  EXPECT_FALSE(w->sei_plaat[2]->isVisibleTo(w));
   EXPECT_EQ(w->cmb_vorig[2]->currentIndex(), -1);
   EXPECT_FALSE(w->chk_vrijebaan[2]->isChecked());
   EXPECT_FALSE(w->chk_vrijebaan[2]->isEnabled());
