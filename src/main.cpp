@@ -11,6 +11,7 @@
 #include "u_lokvensters.h"
 #include "u_f_blok.h"
 #include "u_programma.h"
+#include "u_seinvensters.h"
 #include "u_tabelvensters.h"
 
 int main(int argc, char** argv) {
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
   u_lokvensters::RegistreerLokVensters();
   u_tabelvensters::RegistreerTabelVensters();
   u_f_blok::RegistreerBlokEditor();
+  u_seinvensters::RegistreerSeinVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -1,0 +1,160 @@
+// The signal-types window and the Dutch picture chooser on a real X server
+// (Xvfb): a generated Dutch signal type shows its lit lamps in pure red,
+// green and yellow, and the chooser frames the preselected picture. The
+// screens are kept beside the test program as "scherm_sein.png" and
+// "scherm_seke.png".
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "Sein.h"
+#include "SeinBeeld.h"
+#include "berichten.h"
+#include "inifile.h"
+#include "schermhulp.h"
+#include "tijdelijkemap.h"
+#include "u_f_seaa.h"
+#include "u_f_seke.h"
+#include "u_f_sein.h"
+#include "u_prcfil.h"
+#include "u_varfil.h"
+#include "u_varia.h"
+#include "veilig.h"
+
+namespace {
+
+bool SeinSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < Grens) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (Klaar()) return true;
+    QThread::msleep(20);
+  }
+  return Klaar();
+}
+
+QImage SeinSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+void SeinSchermBewaar(const QImage& beeld, const char* naam) {
+  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
+}
+
+// A database of its own with the three default aspects of a new database.
+class SchermSein : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
+    u_varia::BasisDir = map_.Pad() + "databases";
+    u_varia::DatabaseNaam = "seinen";
+    const std::string db = u_varia::BasisDir + "/seinen/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(db)));
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(db + "zord.dba", ""));
+    u_varfil::LeesAlleFiles();
+    u_varia::IniFile = std::make_unique<platform::TIniFile>(db + "zorv.dba");
+    u_varia::DigitaalSysteem = 0;
+    const char* namen[] = {"rood", "groen", "geel"};
+    const char* oms[] = {"Rood", "Groen", "Geel"};
+    const uint8_t betekenis[] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+      u_varfil::TFileSeBe* r = u_varfil::LeesSebe("");
+      r->oms = oms[i];
+      r->betekenis = betekenis[i];
+      ASSERT_TRUE(u_varfil::SchrijfSebe(r, u_prcfil::GeefSeinStandNaam(r)));
+      u_varia::IniFile->WriteInteger("Seinen", namen[i], r->id);
+    }
+  }
+  void TearDown() override {
+    u_varfil::SluitAlleFiles();
+    u_varia::IniFile.reset();
+    u_varia::BasisDir = basisDir_;
+    u_varia::DatabaseNaam = databaseNaam_;
+    u_varia::DigitaalSysteem = digitaal_;
+  }
+  // The screen pixel of the lit lamp of a colour in a picture.
+  static QRgb LampOpScherm(const QImage& scherm, const Wissels::TSein* p, unsigned kleur, bool& gevonden) {
+    gevonden = false;
+    for (const SeinBeeld::Lamp& l : SeinBeeld::Lampen(p->GeladenBeeld))
+      if (l.aan && l.kleur == kleur) {
+        gevonden = true;
+        const QPoint plek = p->mapToGlobal(QPoint(l.x + 1, l.y));
+        return scherm.pixel(plek) & 0xFFFFFF;
+      }
+    return 0;
+  }
+  platform::BerichtVanger vanger;
+  testhulp::TijdelijkeMap map_;
+  const std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
+  const uint8_t digitaal_ = u_varia::DigitaalSysteem;
+};
+
+TEST_F(SchermSein, GeneratedDutchSignalShowsItsLampsInPureColours) {
+  {
+    u_f_seaa::Tf_seaa d(nullptr);
+    d.chk_nederlands->setChecked(true);
+    d.but_okeClick();
+  }
+  ASSERT_TRUE(u_varia::IniFile->ReadString("Seinen", "stelsel", "").find(">0<") != std::string::npos)
+      << vanger.Teksten();
+  u_f_sein::Tf_sein w(nullptr, nullptr);
+  w.ZetLijst(u_varfil::LijstSein.get());
+  const QList<QListWidgetItem*> regels = w.lst_records->findItems("NL: + cijfer 3Bits", Qt::MatchExactly);
+  ASSERT_EQ(regels.size(), 1);
+  w.lst_records->setCurrentItem(regels.front());
+  w.lst_recordsClick();
+  w.resize(1100, 620);
+  w.show();
+  ASSERT_TRUE(SeinSchermPomp([&] { return w.isVisible() && w.sei_plaat[3]->isVisible(); }));
+  SeinSchermPomp([] { return false; }, 500);
+  const QImage scherm = SeinSchermBeeld();
+  SeinSchermBewaar(scherm, "scherm_sein.png");
+  struct Geval {
+    int rij;
+    unsigned kleur;
+  };
+  const Geval gevallen[] = {{0, 0xFF0000}, {1, 0x00FF00}, {3, 0xFFFF00}};
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.rij);
+    bool gevonden = false;
+    const QRgb pixel = LampOpScherm(scherm, w.sei_plaat[static_cast<size_t>(g.rij)], g.kleur, gevonden);
+    ASSERT_TRUE(gevonden) << w.sei_plaat[static_cast<size_t>(g.rij)]->GeladenBeeld;
+    EXPECT_EQ(pixel, g.kleur);
+  }
+}
+
+TEST_F(SchermSein, DutchChooserFramesThePreselectedPicture) {
+  u_f_seke::Tf_seke1 k;
+  k.ZetGekozenPlaatje("N8BGE");
+  k.show();
+  ASSERT_TRUE(SeinSchermPomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
+  SeinSchermPomp([] { return false; }, 500);
+  const QImage scherm = SeinSchermBeeld();
+  SeinSchermBewaar(scherm, "scherm_seke.png");
+  // The frame's top line, half-way, stands dark on the screen.
+  const schermhulp::TGrijs grijs = schermhulp::NaarGrijs(scherm);
+  const QPoint boven = k.Bevel1->mapToGlobal(QPoint(k.Bevel1->width() / 2, 0));
+  EXPECT_TRUE(grijs.Donker(boven.x(), boven.y())) << grijs.Waarde(boven.x(), boven.y());
+  // The preview shows the yellow lamp lit.
+  bool gevonden = false;
+  EXPECT_EQ(LampOpScherm(scherm, k.Sein00, 0xFFFF00, gevonden), 0xFFFF00u);
+  EXPECT_TRUE(gevonden);
+  // The frame surrounds the picture chosen.
+  const Wissels::TSein* geel = k.Zoek("N8BGE");
+  EXPECT_EQ(k.Bevel1->parentWidget(), geel->parentWidget());
+  EXPECT_TRUE(k.Bevel1->geometry().contains(geel->geometry()));
+}
+
+}  // namespace
