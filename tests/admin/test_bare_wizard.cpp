@@ -224,3 +224,109 @@ TEST_F(BareWizardTest, AutomaticBackupOnlyIntoAnExistingFolder) {
 }
 
 }  // namespace bare_wizard_test
+
+namespace bare_wizard_test {
+
+// A diskette drive whose root is a test folder.
+class BareDisketteTest : public BareWizardTest {
+ protected:
+  void SetUp() override {
+    BareWizardTest::SetUp();
+    wortel_ = Pad() + "diskA";
+    U_basis::MaakMap(wortel_);
+    u_f_bare::StationWortel = [this](char c) { return c == 'A' ? wortel_ : std::string(); };
+  }
+  void TearDown() override {
+    u_f_bare::StationWortel = [](char) { return std::string(); };
+    BareWizardTest::TearDown();
+  }
+  // Through the wizard from the first page to the target page.
+  void NaarDoel(Tf_bare& w) {
+    w.FormShow();
+    w.rbt_restore->setChecked(true);
+    w.but_next->click();
+    w.rbt_fromdiskette->setChecked(true);
+    w.but_next->click();
+    w.but_next->click();
+  }
+  std::string wortel_;
+};
+
+TEST_F(BareDisketteTest, BackupGoesIntoItsFolderOnTheDiskette) {
+  Tf_bare w;
+  w.FormShow();
+  w.rbt_backup->setChecked(true);
+  w.but_next->click();
+  // The stored choice "D" picks the diskette.
+  EXPECT_TRUE(w.rbt_todiskette->isChecked());
+  w.but_next->click();
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
+  EXPECT_EQ(Inhoud(wortel_ + "/ZorvDBNw"), std::vector<std::string>{"open.zip"});
+}
+
+TEST_F(BareDisketteTest, OldLayoutFoldersAreCopiedBack) {
+  Schrijf("diskA/ZorvDB/Club/zord.dba", "LOKO1\tClub\r\n");
+  Schrijf("diskA/ZorvDB/Club/locdb/l1.dba", "info\r\n");
+  Tf_bare w;
+  NaarDoel(w);
+  ASSERT_EQ(w.Pagina(), 4) << Vanger().Teksten();
+  EXPECT_EQ(w.edt_dbversie->text(), "Lager dan 5.4");
+  EXPECT_EQ(w.edt_dbdatum->text(), "-");
+  EXPECT_FALSE(w.chk_laadsave->isEnabled());
+  EXPECT_FALSE(w.chk_laadglob->isEnabled());
+  EXPECT_EQ(w.cmb_dbnaar->currentText(), "Club");
+  w.chk_newdb->setChecked(true);
+  w.but_next->click();
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
+  EXPECT_EQ(Lees(DbMap("Club") + "zord.dba"), "LOKO1\tClub\r\n");
+  EXPECT_EQ(Lees(DbMap("Club") + "locdb/l1.dba"), "info\r\n");
+}
+
+TEST_F(BareDisketteTest, ADatabaseInTheRootHasNoName) {
+  Schrijf("diskA/loko.dba", "LOKO1\tWortel\r\n");
+  Tf_bare w;
+  NaarDoel(w);
+  ASSERT_EQ(w.Pagina(), 4) << Vanger().Teksten();
+  EXPECT_EQ(w.lst_opdisk->item(0)->text(), "** Naam onbekend **");
+  EXPECT_EQ(w.cmb_dbnaar->currentText(), "");
+  w.cmb_dbnaar->setEditText("Wortel");
+  w.chk_newdb->setChecked(true);
+  w.but_next->click();
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
+  EXPECT_EQ(Lees(DbMap("Wortel") + "loko.dba"), "LOKO1\tWortel\r\n");
+}
+
+TEST_F(BareDisketteTest, ABareContainerOnTheDisketteIsRestoredDirectly) {
+  Schrijf("diskA/ZorvDBNw/Los.bck", "# Zorvalen versie: 6.0.0 / 1\t Backup gemaakt op: 01-02-2025 10:00:00\r\n"
+                                    "[<<>>]zord.dba\r\nLOKO1\tLos\r\n");
+  Tf_bare w;
+  NaarDoel(w);
+  ASSERT_EQ(w.Pagina(), 4) << Vanger().Teksten();
+  EXPECT_EQ(w.edt_dbversie->text(), "6.0.0 / 1");
+  w.chk_newdb->setChecked(true);
+  w.but_next->click();
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
+  EXPECT_EQ(Lees(DbMap("Los") + "zord.dba"), "LOKO1\tLos\r\n");
+}
+
+TEST_F(BareDisketteTest, AnEmptyDisketteHasNoBackup) {
+  Tf_bare w;
+  w.FormShow();
+  w.rbt_restore->setChecked(true);
+  w.but_next->click();
+  w.rbt_fromdiskette->setChecked(true);
+  w.but_next->click();
+  EXPECT_EQ(w.Pagina(), 2);
+  EXPECT_EQ(Vanger().Teksten(), "Er is geen Zorvalen-backup gevonden op de diskette!");
+  // A drive without a root is not ready.
+  NieuweVanger();
+  w.cmb_drivevan->setCurrentIndex(1);
+  w.but_next->click();
+  EXPECT_EQ(Vanger().Teksten(), "Er is geen diskette in de drive!");
+}
+
+}  // namespace bare_wizard_test
