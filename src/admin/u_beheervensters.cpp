@@ -3,6 +3,7 @@
 #include "u_f_bare.h"
 #include "u_f_datk.h"
 #include "u_f_dldb.h"
+#include "u_f_inex.h"
 #include "u_f_nwdb.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
@@ -50,6 +51,11 @@ void RegistreerBeheerVensters() {
   });
   RegistreerOpener("dldb", [](u_f_mdi::Tf_mdi& Mdi) {
     u_f_dldb::Tf_dldb venster(&Mdi);
+    Mdi.ToonModaal(venster);
+  });
+  RegistreerOpener("inex", [](u_f_mdi::Tf_mdi& Mdi) {
+    u_f_inex::Tf_inex venster(&Mdi);
+    venster.BijwerkenLokRij = [&Mdi](u_varfil::TFileLoko* Record) { Mdi.BijwerkenLokRij(Record); };
     Mdi.ToonModaal(venster);
   });
 }

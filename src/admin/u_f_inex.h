@@ -2,6 +2,7 @@
 // Moving locomotives between databases: the export file (LOKO, TYPE and
 // LINF lines in the main database file's format) and the import of chosen
 // locos from such a file or from another database's "zord.dba".
+#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,15 @@
 #include <vector>
 
 #include "u_varfil.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
 
 namespace u_f_inex {
 
@@ -47,5 +57,48 @@ struct TImportKeuze {
 // under new ids; the number of locos added. Lines of locos and types that are
 // not imported are not read into the database at all.
 int Importeer(const std::string& Pad, const TImportBestand& Bestand, const TImportKeuze& Keuze);
+
+// The checks of the import file page: empty when the file can be imported
+// (Uit filled), else the message.
+std::string ControleerImportBestand(const std::string& Pad, TImportBestand& Uit);
+
+// ---- the wizard ----
+
+class Tf_inex : public QDialog {
+ public:
+  explicit Tf_inex(QWidget* Parent = nullptr);
+
+  void FormShow();
+  void ButNavClick(bool Volgende);
+  int Pagina() const;
+
+  std::function<void(u_varfil::TFileLoko*)> BijwerkenLokRij;
+
+  QStackedWidget* nbk_pagina = nullptr;
+  QLabel* lbl_titel = nullptr;
+  QPushButton *but_prev = nullptr, *but_next = nullptr, *but_annuleer = nullptr, *but_help = nullptr;
+  QRadioButton *rbt_export = nullptr, *rbt_import = nullptr;
+  QListWidget* lst_lokeigen = nullptr;
+  QPushButton* Button1 = nullptr;
+  QCheckBox* chk_inctreintype = nullptr;
+  QLineEdit* edt_tofile = nullptr;
+  QCheckBox *chk_explafb = nullptr, *chk_explinfo = nullptr;
+  QLineEdit* edt_fromfile = nullptr;
+  QListWidget* chk_lstloko = nullptr;
+  QPushButton* but_alllocs = nullptr;
+  QComboBox* cmb_imptreintype = nullptr;
+  QCheckBox *chk_impdeftype = nullptr, *chk_implocactief = nullptr;
+  QLineEdit* det_impdir = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  bool ControleerPagina();
+  void ZetKnoppen();
+  bool Uitvoeren();
+  TImportBestand bestand_;
+  bool getoond_ = false;
+};
 
 }  // namespace u_f_inex

@@ -180,3 +180,103 @@ TEST_F(InexTest, ImportFromAnotherDatabaseTakesItsInfoFileAndEcosFormat) {
 }
 
 }  // namespace inex_test
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace inex_test {
+
+TEST_F(InexTest, WizardPagesCheckTheirInputAndMoveALoco) {
+  MaakBron();
+  const std::string exp = Pad() + "export.dba";
+  {
+    Tf_inex w;
+    w.FormShow();
+    EXPECT_FALSE(w.but_next->isEnabled());
+    w.rbt_export->setChecked(true);
+    w.but_next->click();
+    ASSERT_EQ(w.Pagina(), 1);
+    EXPECT_EQ(w.lst_lokeigen->count(), 3);
+    w.but_next->click();
+    EXPECT_EQ(w.Pagina(), 1) << "no loco ticked";
+    w.lst_lokeigen->findItems("NS 1200", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
+    w.chk_inctreintype->setChecked(true);
+    w.but_next->click();
+    ASSERT_EQ(w.Pagina(), 2);
+    EXPECT_FALSE(w.but_next->isEnabled());
+    EXPECT_FALSE(w.chk_explafb->isEnabled());
+    w.edt_tofile->setText(QString::fromStdString(exp));
+    w.but_next->click();
+    ASSERT_EQ(w.Pagina(), 5);
+    w.but_prev->click();
+    EXPECT_EQ(w.Pagina(), 2);
+    w.but_next->click();
+    w.but_next->click();
+    ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
+    w.but_annuleer->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+  ASSERT_TRUE(Bestaat(exp));
+
+  // From the open database's own folder: refused.
+  Tf_inex eigen;
+  eigen.FormShow();
+  eigen.rbt_import->setChecked(true);
+  eigen.but_next->click();
+  ASSERT_EQ(eigen.Pagina(), 3);
+  eigen.edt_fromfile->setText(QString::fromStdString(DbMap("bron") + "zord.dba"));
+  eigen.but_next->click();
+  EXPECT_EQ(eigen.Pagina(), 3);
+  EXPECT_TRUE(Vanger().Bevat("Importeren vanuit de huidige actieve database heeft geen zin."));
+
+  // Into a database without train types, from a file without them.
+  Open("leeg");
+  Schrijf("zondertypes.dba", "");
+  ASSERT_EQ(Exporteer({{}, false, false, Pad() + "zondertypes.dba"}), "");
+  Tf_inex w;
+  w.FormShow();
+  w.rbt_import->setChecked(true);
+  w.but_next->click();
+  w.edt_fromfile->setText(QString::fromStdString(Pad() + "zondertypes.dba"));
+  NieuweVanger();
+  w.but_next->click();
+  EXPECT_EQ(w.Pagina(), 3);
+  EXPECT_EQ(Vanger().Teksten(), "Je moet eerst minimaal 1 treintype invoeren, voordat je locomotieven kan importeren!");
+
+  // The export file: one loco with its type; a default type must be chosen
+  // while the database has types.
+  Open("doel");
+  const int32_t standaard = NieuwType("Standaard")->id;
+  w.edt_fromfile->setText(QString::fromStdString(exp));
+  NieuweVanger();
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 4) << Vanger().Teksten();
+  EXPECT_TRUE(w.chk_implocactief->isChecked());
+  EXPECT_TRUE(w.chk_impdeftype->isChecked());
+  EXPECT_FALSE(w.but_next->isEnabled()) << "no loco ticked";
+  ASSERT_EQ(w.chk_lstloko->count(), 1);
+  w.but_alllocs->click();
+  w.chk_impdeftype->setChecked(false);
+  w.but_next->click();
+  EXPECT_EQ(Vanger().Teksten(), "Kies nog default treintype!");
+  w.cmb_imptreintype->setCurrentIndex(0);
+  w.det_impdir->setText(QString::fromStdString(Pad() + "nergens"));
+  NieuweVanger();
+  w.but_next->click();
+  EXPECT_EQ(Vanger().Teksten(), "De directory voor de plaatjes komt niet voor!");
+  w.det_impdir->setText(QString::fromStdString(Pad()));
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 5);
+  w.but_next->click();
+  ASSERT_EQ(w.Pagina(), 6);
+  ASSERT_EQ(Lokos().size(), 1u);
+  EXPECT_EQ(Lokos()[0]->naam, "NS 1200");
+  EXPECT_NE(Lokos()[0]->TypeID, standaard);
+  EXPECT_EQ(Type(Lokos()[0]->TypeID)->omschrijving, "Goederen");
+}
+
+}  // namespace inex_test
