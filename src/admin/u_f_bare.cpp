@@ -545,7 +545,8 @@ bool Tf_bare::HerstelBackup() {
   THerstelOpties opties;
   opties.LaadStand = chk_laadsave->isChecked();
   opties.LaadGlobaal = chk_laadglob->isChecked();
-  opties.IsOpenDatabase = !u_varia::DemoDatabase && naam == u_varia::DatabaseNaam;
+  // Folders are found without regard to letter case, so the names are compared so too.
+  opties.IsOpenDatabase = !u_varia::DemoDatabase && platform::GelijkZonderCase(naam, u_varia::DatabaseNaam);
   opties.DinamoConfig = info_.DinamoConfig;
   opties.SomConfig = info_.SomConfig;
   opties.ZetHints = ZetHints;
@@ -573,7 +574,7 @@ bool Tf_bare::HerstelBackup() {
 void Tf_bare::but_annuleerClick() {
   if (Pagina() == PagGelukt && rbt_restore->isChecked()) {
     const std::string naam = platform::Trim(A(cmb_dbnaar->currentText()));
-    const bool open = !u_varia::DemoDatabase && naam == u_varia::DatabaseNaam;
+    const bool open = !u_varia::DemoDatabase && platform::GelijkZonderCase(naam, u_varia::DatabaseNaam);
     if (open || chk_laaddb->isChecked()) {
       if (chk_laaddb->isChecked()) U_basis::SchrijfInstelling("Alg", "dbnaam", naam);
       accept();

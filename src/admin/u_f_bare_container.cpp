@@ -305,7 +305,7 @@ bool SchrijfBackup(const std::string& BronMap, const std::string& BackupNaam, co
 
 TBackupInfo OnderzoekBackup(const std::string& Bestand) {
   TBackupInfo info;
-  const bool container = Bestand.size() >= 4 && Bestand.compare(Bestand.size() - 4, 4, ".bck") == 0;
+  const bool container = Bestand.size() >= 4 && platform::KleineLettersAscii(Bestand.substr(Bestand.size() - 4)) == ".bck";
   if (container) {
     info.Container = Bestand;
   } else if (!platform::BestaatBestand(Bestand)) {

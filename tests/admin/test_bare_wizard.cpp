@@ -200,6 +200,8 @@ TEST_F(BareWizardTest, RestoreIntoTheOpenDatabaseBringsBackItsOldState) {
   EXPECT_TRUE(w.chk_laadsave->isEnabled());
   w.chk_laadsave->setChecked(true);
   w.chk_laaddb->setChecked(false);
+  // The folder is found in any letter case; so is the open database.
+  w.cmb_dbnaar->setEditText("OPEN");
   w.but_next->click();
   w.but_next->click();
   ASSERT_EQ(w.Pagina(), 6) << Vanger().Teksten();
