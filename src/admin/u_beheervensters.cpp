@@ -3,10 +3,13 @@
 #include "u_f_bare.h"
 #include "u_f_datk.h"
 #include "u_f_dldb.h"
+#include "u_f_hs88.h"
 #include "u_f_inex.h"
 #include "u_f_nwdb.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
+#include "u_varfilsnel.h"
+#include "berichten.h"
 
 #include <string>
 #include <vector>
@@ -56,6 +59,17 @@ void RegistreerBeheerVensters() {
   RegistreerOpener("inex", [](u_f_mdi::Tf_mdi& Mdi) {
     u_f_inex::Tf_inex venster(&Mdi);
     venster.BijwerkenLokRij = [&Mdi](u_varfil::TFileLoko* Record) { Mdi.BijwerkenLokRij(Record); };
+    Mdi.ToonModaal(venster);
+  });
+  RegistreerOpener("hs88", [](u_f_mdi::Tf_mdi& Mdi) {
+    u_f_hs88::THernummerOmgeving omgeving;
+    omgeving.HernummerRemgegevens = [&Mdi](const u_f_hs88::THernummering& H) {
+      for (auto& r : Mdi.Remgegevens)
+        if (r) r->Sleutel = u_f_hs88::HernummerRemSleutel(r->Sleutel, H);
+    };
+    omgeving.SchrijfRemgegevens = [&Mdi] { return Mdi.SchrijfRemgegevens(); };
+    omgeving.SchrijfTestLog = [](const std::string& Regel) { platform::LogRegel(Regel); };
+    u_f_hs88::Tf_hs88 venster(omgeving, &Mdi);
     Mdi.ToonModaal(venster);
   });
 }

@@ -5,9 +5,15 @@
 // A detector is stored as module * 100 + input; S88-like detectors are
 // positive, HSI-88 ones negative. Texts hold detectors in lists; only an item
 // that is a plain number is renumbered.
+#include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
 
 namespace u_f_hs88 {
 
@@ -48,5 +54,47 @@ std::vector<std::string> MaakReeksen(const std::vector<std::string>& Teksten);
 // is usable (H filled), else the message.
 std::string ControleerKeuze(const std::vector<std::string>& Reeksen, const std::vector<bool>& Gekozen, int DoelIndex,
                             bool BztNaamOld, THernummering& H);
+
+// A key of the learned braking records: part 4 "bz<d>@<d>" and part 6 are
+// detectors (a leading "B" or "V" stays in front).
+std::string HernummerRemSleutel(const std::string& Sleutel, const THernummering& H);
+
+// The main window's part of a renumbering.
+struct THernummerOmgeving {
+  // Renumbers the keys of the learned braking records in memory.
+  std::function<void(const THernummering&)> HernummerRemgegevens;
+  // Writes them to "Snel.dba".
+  std::function<bool()> SchrijfRemgegevens;
+  // The test log (test mode: lines of unknown tags carried over).
+  std::function<void(const std::string&)> SchrijfTestLog;
+};
+
+// Renumbers every detector of the open database after copying its files to
+// the next numbered folder of "old/". The block and layout files are made in
+// full first and each replaced with one rename; when the second cannot be
+// written the first is put back and nothing else changes. Empty when done,
+// else the message.
+std::string Hernummer(const THernummering& H, const THernummerOmgeving& O);
+
+// ---- the window ----
+
+class Tf_hs88 : public QDialog {
+ public:
+  explicit Tf_hs88(THernummerOmgeving Omgeving, QWidget* Parent = nullptr);
+  void FormShow();
+  void but_okeClick();
+
+  QListWidget* lst_reeksvan = nullptr;
+  QComboBox* cmb_reeksnaar = nullptr;
+  QPushButton *but_oke = nullptr, *but_cancel = nullptr, *but_help = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  THernummerOmgeving omgeving_;
+  std::vector<std::string> reeksen_;
+  bool getoond_ = false;
+};
 
 }  // namespace u_f_hs88

@@ -49,7 +49,7 @@ TEST_F(BeheerMdiTest, MenuItemsOpenTheirWindows) {
     QAction* item;
     const char* venster;
   } gevallen[] = {{mdi.ma_kiesdb, "f_datk"}, {mdi.ma_newdb, "f_nwdb"}, {mdi.ma_deldb, "f_dldb"},
-                  {mdi.ma_bare, "f_bare"},   {mdi.ma_inex, "f_inex"}};
+                  {mdi.ma_bare, "f_bare"},   {mdi.ma_inex, "f_inex"},   {mdi.mo_hs88, "f_hs88"}};
   for (const auto& g : gevallen) {
     mdi.Getoond.clear();
     ASSERT_NE(g.item, nullptr) << g.venster;
