@@ -169,3 +169,47 @@ TEST(Hs88Rem, BrakingRecordKeys) {
 }
 
 }  // namespace hs88_bestanden_test
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace hs88_bestanden_test {
+
+TEST_F(Hs88BestandTest, TheWindowMovesAMarklinModule) {
+  u_varia::DigitaalSysteem = 2;
+  u_varia::BztNaamOld = false;
+  u_varfil::TFileBztm* bus = u_varfil::LeesBztm("");
+  bus->Soort = "BM";
+  bus->Aantal = 4;
+  ASSERT_TRUE(u_varfil::SchrijfBztm(bus));
+  Tf_hs88 w({});
+  w.FormShow();
+  ASSERT_EQ(w.lst_reeksvan->count(), 4);
+  EXPECT_EQ(w.lst_reeksvan->item(2)->text().toStdString().substr(0, 1), "3");
+  EXPECT_EQ(w.cmb_reeksnaar->count(), 5);
+  EXPECT_EQ(w.cmb_reeksnaar->itemText(0), "...");
+
+  w.but_oke->click();
+  EXPECT_EQ(Vanger().Teksten(), "Geen item geselecteerd in: \"welke reeks verplaatsen\"!");
+  w.lst_reeksvan->item(2)->setSelected(true);
+  w.cmb_reeksnaar->setCurrentIndex(1);
+  // "No" leaves everything as it was.
+  NieuweVanger();
+  Vanger().antwoorden = {platform::mrNo};
+  const std::string blok = Lees(DbMap("open") + "Blok.dba");
+  w.but_oke->click();
+  EXPECT_TRUE(Vanger().Bevat("Conversie kan worden gestart. Weet jij het zeker?"));
+  EXPECT_EQ(Lees(DbMap("open") + "Blok.dba"), blok);
+  EXPECT_FALSE(Bestaat(DbMap("open") + "old"));
+  NieuweVanger();
+  Vanger().antwoorden = {platform::mrYes};
+  w.but_oke->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted) << Vanger().Teksten();
+  auto blokken = AlleRecords(fb::LeesBlok, fb::RecBlok, true);
+  ASSERT_FALSE(blokken.empty());
+  EXPECT_EQ(blokken[0].BezetBij, "105,416,501,*");
+  u_varia::DigitaalSysteem = 0;
+}
+
+}  // namespace hs88_bestanden_test
