@@ -9,7 +9,10 @@
 #include <map>
 #include <utility>
 
+#include <filesystem>
+
 #include "U_basis.h"
+#include "u_f_bare.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "mappen.h"
@@ -73,6 +76,23 @@ R* Zoek(const std::unique_ptr<u_varfil::TLijst<R>>& lijst, int32_t id) {
 
 using namespace inex_hulp;
 
+bool OpDiskette(const std::string& Bestand) {
+  for (char station : {'A', 'B'}) {
+    const std::string wortel = u_f_bare::StationWortel(station);
+    if (!wortel.empty() && Bestand.rfind(platform::MetSlash(wortel), 0) == 0) return true;
+  }
+  return false;
+}
+
+std::string PlaatjesMapVan(const std::string& Bestand) {
+  const size_t slash = Bestand.find_last_of('/');
+  const size_t punt = Bestand.rfind('.');
+  const std::string stam = punt != std::string::npos && (slash == std::string::npos || punt > slash)
+                               ? Bestand.substr(0, punt)
+                               : Bestand;
+  return stam + "_div/";
+}
+
 std::string Exporteer(const TExport& Export) {
   const std::string doel = Export.Bestand;
   if (doel.empty()) return "Geen bestandsnaam opgegeven!";
@@ -94,6 +114,23 @@ std::string Exporteer(const TExport& Export) {
       if (!U_basis::LeesLokInfo(l->id, &regels)) continue;
       for (const std::string& r : regels) info.push_back("LINF" + std::to_string(l->id) + Esc + r);
     }
+  // Onto a diskette the pictures go along, in a folder made anew.
+  std::string plaatjes;
+  if (OpDiskette(doel)) {
+    plaatjes = PlaatjesMapVan(doel);
+    std::error_code ec;
+    std::filesystem::remove_all(plaatjes, ec);
+    if (!U_basis::MaakMap(plaatjes)) return "De map '" + plaatjes + "' kan niet worden aangemaakt.";
+    if (Export.MetPlaatjes)
+      for (auto* l : lokos) {
+        if (l->picture.empty()) continue;
+        const std::string bron = U_basis::GeefPlaatjesPad(l->picture);
+        if (!platform::BestaatBestand(bron)) continue;
+        const size_t s = bron.find_last_of("/\\");
+        std::filesystem::copy_file(bron, plaatjes + (s == std::string::npos ? bron : bron.substr(s + 1)),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+      }
+  }
   // The records go into a private file first, written by the record writers.
   const std::string tijdelijk = U_basis::GeefTijdelijkBestand();
   if (tijdelijk.empty()) return "Fout bij het kopieren: geen tijdelijk bestand";
@@ -159,6 +196,9 @@ int Importeer(const std::string& Pad, const TImportBestand& Bestand, const TImpo
     }
   }
   const std::string bronLocdb = platform::ZoekInMap(Map(Pad), "locdb");
+  // From a diskette the pictures come from the folder beside the file.
+  std::string plaatjes;
+  if (OpDiskette(Pad) && platform::BestaatMap(PlaatjesMapVan(Pad))) plaatjes = PlaatjesMapVan(Pad);
   int aantal = 0;
   for (size_t i = 0; i < Bestand.Lokos.size(); ++i) {
     const int32_t oud = Bestand.Lokos[i]->id;
@@ -177,10 +217,26 @@ int Importeer(const std::string& Pad, const TImportBestand& Bestand, const TImpo
     l->TreinLengte = 999;
     l->ecosid = 0;
     if (u_varia::DigitaalSysteem == 10 && l->stapid.empty()) l->stapid = "DCC28";
-    // The information file beside the import file, or else from LINF lines.
+    if (!plaatjes.empty() && !l->picture.empty()) {
+      const size_t s = l->picture.find_last_of("/\\");
+      const std::string naam = s == std::string::npos ? l->picture : l->picture.substr(s + 1);
+      const std::string bron = platform::ZoekInMap(plaatjes, naam);
+      if (U_basis::IsEnkeleMapNaam(naam) && platform::BestaatBestand(bron)) {
+        const std::string doel = u_varia::PlaatjesDir.empty() ? platform::MetSlash(Keuze.PlaatjesMap) + naam
+                                                              : U_basis::GeefPlaatjesPad(naam);
+        std::error_code ec;
+        if (!platform::BestaatBestand(doel)) std::filesystem::copy_file(bron, doel, ec);
+        if (!platform::BestaatBestand(doel))
+          l->picture.clear();
+        else
+          l->picture = u_varia::PlaatjesDir.empty() ? doel : naam;
+      }
+    }
+    // The information file beside the import file (not from a diskette), or
+    // else from LINF lines.
     bool gekopieerd = false;
     const std::string info = platform::ZoekInMap(platform::MetSlash(bronLocdb), "l" + std::to_string(oud) + ".dba");
-    if (platform::BestaatBestand(info)) {
+    if (plaatjes.empty() && platform::BestaatBestand(info)) {
       std::vector<std::string> regels;
       for (const std::string& r : Regels(platform::LeesBestand(info).value_or(""))) regels.push_back(r);
       gekopieerd = U_basis::SchrijfLokInfo(l->id, &regels);

@@ -23,11 +23,17 @@ class QStackedWidget;
 
 namespace u_f_inex {
 
+// A file on a diskette drive (the roots of u_f_bare::StationWortel): pictures
+// then travel in the folder named like the file without extension plus "_div".
+bool OpDiskette(const std::string& Bestand);
+std::string PlaatjesMapVan(const std::string& Bestand);
+
 struct TExport {
   std::vector<int32_t> Lokos;  // ids of the open database, in list order
   bool MetTypes = false;       // "Inclusief treintype(s)"
   bool MetInfo = false;        // "Inclusief locomotief 'info'"
   std::string Bestand;
+  bool MetPlaatjes = false;    // "Inclusief locomotief afbeeldingen" (only onto a diskette)
 };
 
 // Writes the export file; empty when done, else the message (the file is
@@ -49,6 +55,7 @@ struct TImportKeuze {
   int32_t DefaultType = 0;       // 0: none
   bool AltijdToekennen = false;  // every loco gets the default type
   bool Activeren = true;
+  std::string PlaatjesMap;       // "Directory voor plaatjes" (pictures from a diskette go there)
   // Brings the run-time loco list in line with a saved record.
   std::function<void(u_varfil::TFileLoko*)> BijwerkenLokRij;
 };

@@ -118,7 +118,7 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
   g->addWidget(maak(chk_explafb, "chk_explafb", "Inclusief locomotief afbeeldingen"), 1, 0, 1, 3);
   g->addWidget(maak(chk_explinfo, "chk_explinfo", "Inclusief locomotief 'info'"), 2, 0, 1, 3);
   g->setRowStretch(3, 1);
-  // Pictures go along only to a diskette, and this platform has none.
+  // Pictures go along only to a diskette.
   chk_explafb->setEnabled(false);
 
   g = pagina("im_bestand");
@@ -170,6 +170,11 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
   for (QLineEdit* e : {edt_tofile, edt_fromfile})
     connect(e, &QLineEdit::textChanged, this, [this] { ZetKnoppen(); });
   connect(chk_lstloko, &QListWidget::itemChanged, this, [this] { ZetKnoppen(); });
+  connect(edt_tofile, &QLineEdit::textChanged, this, [this] {
+    const bool disk = OpDiskette(platform::Trim(A(edt_tofile->text())));
+    chk_explafb->setEnabled(disk);
+    if (!disk) chk_explafb->setChecked(false);
+  });
   auto alles = [](QListWidget* l) {
     for (int i = 0; i < l->count(); ++i) l->item(i)->setCheckState(Qt::Checked);
   };
@@ -296,6 +301,7 @@ bool Tf_inex::Uitvoeren() {
         e.Lokos.push_back(lst_lokeigen->item(i)->data(Qt::UserRole).toInt());
     e.MetTypes = chk_inctreintype->isChecked();
     e.MetInfo = chk_explinfo->isChecked();
+    e.MetPlaatjes = chk_explafb->isChecked();
     e.Bestand = platform::Trim(A(edt_tofile->text()));
     const std::string fout = Exporteer(e);
     if (!fout.empty()) platform::Bericht(fout, platform::BerichtSoort::Fout);
@@ -307,6 +313,7 @@ bool Tf_inex::Uitvoeren() {
   k.DefaultType = cmb_imptreintype->currentIndex() >= 0 ? cmb_imptreintype->currentData().toInt() : 0;
   k.AltijdToekennen = chk_impdeftype->isChecked();
   k.Activeren = chk_implocactief->isChecked();
+  k.PlaatjesMap = platform::Trim(A(det_impdir->text()));
   k.BijwerkenLokRij = BijwerkenLokRij;
   Importeer(platform::Trim(A(edt_fromfile->text())), bestand_, k);
   return true;

@@ -280,3 +280,47 @@ TEST_F(InexTest, WizardPagesCheckTheirInputAndMoveALoco) {
 }
 
 }  // namespace inex_test
+
+#include "u_f_bare.h"
+
+namespace inex_test {
+
+TEST_F(InexTest, PicturesTravelOnlyWithADiskette) {
+  u_f_bare::StationWortel = [this](char c) { return c == 'A' ? Pad() + "diskA" : std::string(); };
+  U_basis::MaakMap(Pad() + "diskA");
+  Schrijf("plaatjes/ns1200.bmp", "BM plaatje");
+  const std::string plaatjesDir = u_varia::PlaatjesDir;
+  u_varia::PlaatjesDir = Pad() + "plaatjes/";
+  MaakBron();
+  for (TFileLoko* l : Lokos())
+    if (l->naam == "NS 1200") {
+      l->picture = "ns1200.bmp";
+      ASSERT_TRUE(u_varfil::SchrijfLoko(l));
+    }
+  ASSERT_EQ(Exporteer({{l1_}, true, true, Pad() + "hier.dba"}), "");
+  EXPECT_FALSE(Bestaat(Pad() + "hier_div"));
+  TExport naarDisk{{l1_}, true, true, Pad() + "diskA/lokos.dba"};
+  naarDisk.MetPlaatjes = true;
+  ASSERT_EQ(Exporteer(naarDisk), "");
+  EXPECT_EQ(Lees(Pad() + "diskA/lokos_div/ns1200.bmp"), "BM plaatje");
+
+  Open("doel");
+  const int32_t standaard = NieuwType("Standaard")->id;
+  u_varia::PlaatjesDir = Pad() + "plaatjes2/";
+  U_basis::MaakMap(u_varia::PlaatjesDir);
+  TImportBestand b;
+  ASSERT_TRUE(LeesImportBestand(Pad() + "diskA/lokos.dba", b));
+  TImportKeuze k;
+  k.Gekozen = {l1_};
+  k.DefaultType = standaard;
+  ASSERT_EQ(Importeer(Pad() + "diskA/lokos.dba", b, k), 1);
+  ASSERT_EQ(Lokos().size(), 1u);
+  EXPECT_EQ(Lokos()[0]->picture, "ns1200.bmp");
+  EXPECT_EQ(Lees(Pad() + "plaatjes2/ns1200.bmp"), "BM plaatje");
+  std::vector<std::string> info;
+  EXPECT_TRUE(U_basis::LeesLokInfo(Lokos()[0]->id, &info)) << "from the LINF lines";
+  u_varia::PlaatjesDir = plaatjesDir;
+  u_f_bare::StationWortel = [](char) { return std::string(); };
+}
+
+}  // namespace inex_test
