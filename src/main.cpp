@@ -10,6 +10,7 @@
 #include "u_f_inst.h"
 #include "u_lokvensters.h"
 #include "u_f_blok.h"
+#include "u_beheervensters.h"
 #include "u_programma.h"
 #include "u_seinvensters.h"
 #include "u_tabelvensters.h"
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
   u_tabelvensters::RegistreerTabelVensters();
   u_f_blok::RegistreerBlokEditor();
   u_seinvensters::RegistreerSeinVensters();
+  u_beheervensters::RegistreerBeheerVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

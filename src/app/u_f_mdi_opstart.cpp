@@ -34,6 +34,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "u_vensterfabriek.h"
 #include "u_willekeur.h"
 
 namespace u_f_mdi {
@@ -209,6 +210,10 @@ void Tf_mdi::MaakAutomatischeBackup() {
   if (!platform::BestaatMap(u_varia::AutoBck)) {
     platform::Bericht("De automatische back-up kan niet worden gemaakt. Controleer dit bij de globale instellingen!",
                       platform::BerichtSoort::Fout, platform::mbOK);
+    return;
+  }
+  if (auto opener = u_vensterfabriek::ZoekOpener("bare_auto")) {
+    opener(*this);
     return;
   }
   Aanvullen("MaakAutomatischeBackup");
