@@ -33,6 +33,7 @@
 #include "u_prcfil.h"
 #include "u_bztvar.h"
 #include "u_f_blkbzt.h"
+#include "u_f_dvh2.h"
 #include "u_sleep.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -197,7 +198,14 @@ Tf_dvh1::Tf_dvh1(Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   f->addRow(NaarQString("Stoptijden:"), tijden);
   cmb_dvh2 = Met(new QLineEdit(this), "cmb_dvh2", 0);
   cmb_dvh2->setReadOnly(true);
-  f->addRow(NaarQString("Aanv&ullende opties"), cmb_dvh2);
+  but_dvh2 = new QPushButton(NaarQString("..."), this);
+  but_dvh2->setObjectName("but_dvh2");
+  auto* vertrek = new QHBoxLayout;
+  vertrek->addWidget(cmb_dvh2);
+  vertrek->addWidget(but_dvh2);
+  f->addRow(NaarQString("Aanv&ullende opties"), vertrek);
+  ToonVertrekDialoog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
+  connect(but_dvh2, &QPushButton::clicked, this, [this] { but_dvh2Click(); });
   chk_magkeren = Met(new QCheckBox(NaarQString("&Keren in dit blok toegestaan"), this), "chk_magkeren", 0);
   chk_rangeer = Met(new QCheckBox(NaarQString(u_varia::IsWdqDatabase ? "&Naar volgend blok: zwaailicht aan"
                                                                      : "&Naar volgend blok is rangeerbeweging"),
@@ -304,7 +312,8 @@ void Tf_dvh1::Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& A
   cmb_rijgedrag->setCurrentIndex(u_dvhrij::KeuzeVanCode(Rij.Rijgedrag));
   spn_min->setValue(Rij.StopTijdMin);
   spn_max->setValue(Rij.StopTijdMax);
-  cmb_dvh2->setText(NaarQString(Rij.VerderAls));
+  Vertrek = Rij.VerderAls;
+  ToonVertrek();
   chk_magkeren->setChecked(Rij.MagKeren);
   chk_rangeer->setChecked(Rij.Rangeer);
   chk_reserveerlaat->setChecked(Rij.ReserveerLaat);
@@ -369,6 +378,36 @@ void Tf_dvh1::but_altbztpuntenClick() {
   cmb_altstopChange();
 }
 
+void Tf_dvh1::ToonVertrek() {
+  const uint8_t code = u_dvhrij::CodeVanKeuze(cmb_rijgedrag->currentIndex());
+  // Logical-action conditions (8, 9) show as they are kept.
+  const bool eigen = code == 3 || code == 4 || code == 5 || code == 10 || code == 11;
+  cmb_dvh2->setText(NaarQString(eigen ? u_f_dvh2::VertrekOmschrijving(code, Vertrek) : Vertrek));
+}
+
+void Tf_dvh1::but_dvh2Click() {
+  const uint8_t code = u_dvhrij::CodeVanKeuze(cmb_rijgedrag->currentIndex());
+  if (code != 3 && code != 4 && code != 5 && code != 10 && code != 11) return;
+  if (code == 11 && u_varia::BlokSysteem) {
+    platform::Bericht("Dubbeltractie handelingen werken niet bij jouw digitale systeem (blokgestuurd)!",
+                      platform::BerichtSoort::Fout, platform::mbOK);
+    return;
+  }
+  if (code == 11 && !u_varia::Uitgebreid) {
+    platform::Bericht("Dubbeltractie handelingen werken alleen in uitgebreide versie van Zorvalen.",
+                      platform::BerichtSoort::Waarschuwing, platform::mbOK);
+    return;
+  }
+  u_f_dvh2::Tf_dvh2 d(this);
+  d.ZetModus(code);
+  d.Laad(Vertrek);
+  QPointer<Tf_dvh1> zelf(this);
+  if (!ToonVertrekDialoog(d) || !zelf) return;
+  Vertrek = d.Tekst();
+  ToonVertrek();
+  cmb_rijgedragChange();
+}
+
 void Tf_dvh1::cmb_bloknrChange() {
   chk_blokalt->clear();
   const int gekozen = cmb_bloknr->currentText().toInt();
@@ -390,6 +429,7 @@ void Tf_dvh1::cmb_rijgedragChange() {
   const uint8_t nieuw = u_dvhrij::CodeVanKeuze(cmb_rijgedrag->currentIndex());
   int min = spn_min->value(), max = spn_max->value();
   u_dvhrij::PasStoptijdenAan(code_, nieuw, min, max);
+  const bool anderGedrag = nieuw != code_;
   code_ = nieuw;
   spn_min->setEnabled(u_dvhrij::MinimumMogelijk(nieuw));
   spn_max->setEnabled(u_dvhrij::MaximumMogelijk(nieuw));
@@ -404,15 +444,16 @@ void Tf_dvh1::cmb_rijgedragChange() {
   chk_reserveerlaat->setEnabled(vrij);
   if (!vrij) chk_reserveerlaat->setChecked(false);
   // A condition of another stop behaviour does not carry over.
-  if (nieuw != rij_.Rijgedrag) cmb_dvh2->clear();
-  else cmb_dvh2->setText(NaarQString(rij_.VerderAls));
+  if (anderGedrag) Vertrek = nieuw == rij_.Rijgedrag ? rij_.VerderAls : std::string();
+  ToonVertrek();
+  but_dvh2->setEnabled(nieuw == 3 || nieuw == 4 || nieuw == 5 || nieuw == 10 || nieuw == 11);
 }
 
 std::string Tf_dvh1::Fout() const {
   u_dvhrij::TRijKeuze k;
   k.BlokGekozen = cmb_bloknr->currentIndex() >= 0 && !cmb_bloknr->currentText().isEmpty();
   k.Stopgedrag = u_dvhrij::CodeVanKeuze(cmb_rijgedrag->currentIndex());
-  k.Vertrek = NaarAnsi(cmb_dvh2->text());
+  k.Vertrek = Vertrek;
   k.AlternatievenGekozen = false;
   for (int i = 0; i < chk_blokalt->count(); ++i)
     k.AlternatievenGekozen = k.AlternatievenGekozen || chk_blokalt->item(i)->checkState() == Qt::Checked;
@@ -459,7 +500,7 @@ bool Tf_dvh1::Lees(u_varfil::TFileDvre& Rij) {
   r.Rijgedrag = u_dvhrij::CodeVanKeuze(cmb_rijgedrag->currentIndex());
   r.StopTijdMin = static_cast<uint16_t>(spn_min->value());
   r.StopTijdMax = static_cast<uint16_t>(std::max(spn_min->value(), spn_max->value()));
-  r.VerderAls = NaarAnsi(cmb_dvh2->text());
+  r.VerderAls = Vertrek;
   r.MagKeren = chk_magkeren->isChecked();
   r.Rangeer = chk_rangeer->isChecked();
   r.ReserveerLaat = chk_reserveerlaat->isEnabled() && chk_reserveerlaat->isChecked();

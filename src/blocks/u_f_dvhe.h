@@ -55,6 +55,12 @@ class Tf_dvh1 : public QDialog {
   QSpinBox* spn_min = nullptr;
   QSpinBox* spn_max = nullptr;
   QLineEdit* cmb_dvh2 = nullptr;  // the departure condition as shown
+  QPushButton* but_dvh2 = nullptr;  // opens the departure condition dialog
+  // The departure condition itself (the box shows a description of it).
+  std::string Vertrek;
+  // Shows the condition dialog modally; true on OK (tests answer it).
+  std::function<bool(QDialog&)> ToonVertrekDialoog;
+  void but_dvh2Click();
   QCheckBox* chk_magkeren = nullptr;
   QCheckBox* chk_rangeer = nullptr;
   QCheckBox* chk_reserveerlaat = nullptr;
@@ -94,6 +100,7 @@ class Tf_dvh1 : public QDialog {
   void cmb_bloknrChange();
 
  private:
+  void ToonVertrek();
   Tf_dvhe* route_;
   bool laden_ = false;
   uint8_t code_ = 255;
