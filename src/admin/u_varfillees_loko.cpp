@@ -318,6 +318,8 @@ void LeesLoko(const void* Record, const std::string& k, const TExtra& Extra, TWa
     if (Extra.Functies)
       for (const u_varfil::TFileLokf& e : *Extra.Functies) {
         std::vector<std::string> eigen = LokfRegels(r, e);
+        // An entry without lines keeps one empty line, beside its block line.
+        if (eigen.empty()) eigen.emplace_back();
         if (k == "lokfactie") {
           regels.insert(regels.end(), eigen.begin(), eigen.end());
           continue;
