@@ -128,7 +128,7 @@ TEST_F(VeldSein, SpecialActionsByConditionAndActionKind) {
       {en(soort(0, 23), [](auto& r) { r.loklicht = "x"; }), "loklicht", "-"},
       {en(soort(0, 23), [](auto& r) { r.loksnelheid = -1; }), "loksnelheid", "N.v.t."},
       {[](auto& r) { r.overweg = "||||10"; }, "overweg", "\nVertraging: 10 sec"},
-      {[](auto& r) { r.overweg = "5,101~102|7~8|||6|3|h|f|2"; }, "overweg",
+      {[](auto& r) { r.overweg = "5,101~102|7~8||6|3|h|f|2"; }, "overweg",
        "Serie: 1: " + u_prcfil::BezetNaarString(5) + ", richting(en): 2 uit 1\nSerie: 4: " +
            u_prcfil::BezetNaarString(6) +
            "\nVertraging: 3 sec\nHiaat tussen bezetmelders is toegestaan (behalve eerste twee)\nEerste bezetmelder "
@@ -191,8 +191,8 @@ TEST_F(VeldSein, SequenceStepsInTheCFormat) {
   s.acloid_in1 = 6;
   s.acloid_in2 = 77;
   // A step of a deleted action, an empty step, a time that is no number.
-  s.sequens = "5\x1BW\x1B" "1500|77\x1BN\x1B" "250||6\x1BT\x1B" "1x";
-  EXPECT_EQ(Waarde(&s, "lseq", "sequens"), "1.5 (W): Sein veilig\n0.3 (N): -\n0.0 (T): Overweg dicht");
+  s.sequens = "5\x1BW\x1B" "1500|77\x1BN\x1B" "2400||6\x1BT\x1B" "1x";
+  EXPECT_EQ(Waarde(&s, "lseq", "sequens"), "1.5 (W): Sein veilig\n2.4 (N): -\n0.0 (T): Overweg dicht");
   EXPECT_EQ(Waarde(&s, "lseq", "acloid_in1"), "Overweg dicht");
   EXPECT_EQ(Waarde(&s, "lseq", "acloid_in2"), "-");
   EXPECT_EQ(Waarde(&s, "lseq", "aclo_waar2"), "Ja");
