@@ -18,7 +18,7 @@ std::string InfoRegels(bool (*Lees)(int, std::vector<std::string>*), int32_t Id)
   return Regels(regels);
 }
 
-std::string StapTekst(const std::string& Code) {
+std::string StapCodeTekst(const std::string& Code) {
   const std::string t = Omgeving().StapOmschrijving ? Omgeving().StapOmschrijving(Code) : std::string();
   return t.empty() ? Code : t;
 }
@@ -228,7 +228,7 @@ void LeesLoko(const void* Record, const std::string& k, const TExtra& Extra, TWa
   } else if (k == "startsnlhd") {
     w = Getal(r.startsnlhd);
   } else if (k == "stapid") {
-    w = StapTekst(r.stapid);
+    w = StapCodeTekst(r.stapid);
   } else if (k == "treinstel") {
     w = JaNee(r.treinstel);
   } else if (k == "elektrisch") {
@@ -471,7 +471,7 @@ void LeesHand(const void* Record, const std::string& k, const TExtra&, TWaarde& 
                                     "Nr. 3 op pennen: 9,11,13,15", "Nr. 4 op pennen: 10,12,14,16"};
     w = Uit(s, r.hccmuitgang, "N.v.t.");
   } else if (k == "stapid") {
-    w = t == 0 ? StapTekst(r.stapid) : "-";
+    w = t == 0 ? StapCodeTekst(r.stapid) : "-";
   } else if (k == "begrensmaxsnel") {
     w = JaNee(r.begrensmaxsnel);
   } else if (k == "kbwgroep") {
@@ -517,7 +517,7 @@ void LeesStuu(const void* Record, const std::string& k, const TExtra&, TWaarde& 
   } else if (k == "editsa5") {
     w = JaNee(r.editsa5);
   } else if (k == "stapid") {
-    w = StapTekst(r.stapid);
+    w = StapCodeTekst(r.stapid);
   } else if (k == "marfunc") {
     std::vector<std::string> regels;
     for (size_t i = 0; i < r.functie.size(); ++i)

@@ -34,7 +34,7 @@ std::string RichtingDrietallen(const std::string& Lijst) {
   return Samen(t, ", ");
 }
 
-std::string OfNvt(const std::string& Tekst) { return Tekst.empty() ? "N.v.t." : Tekst; }
+std::string RouteOfNvt(const std::string& Tekst) { return Tekst.empty() ? "N.v.t." : Tekst; }
 
 std::string Info(bool (*Lees)(int, std::vector<std::string>*), int32_t Id) {
   std::vector<std::string> regels;
@@ -99,31 +99,31 @@ void LeesDrgl(const void* Record, const std::string& k, const TExtra&, TWaarde& 
   } else if (k == "nietgeldiglangzaam") {
     w = JaNee(r.nietgeldiglangzaam);
   } else if (k == "uitgesloten") {
-    w = OfNvt(BlokNrs(r.uitgesloten));
+    w = RouteOfNvt(BlokNrs(r.uitgesloten));
   } else if (k == "bestemming") {
-    w = OfNvt(BlokNrs(r.bestemming));
+    w = RouteOfNvt(BlokNrs(r.bestemming));
   } else if (k == "stopverbod") {
-    w = OfNvt(BlokNrs(r.stopverbod));
+    w = RouteOfNvt(BlokNrs(r.stopverbod));
   } else if (k == "stopvannaar") {
-    w = OfNvt(RichtingParen(r.stopvannaar));
+    w = RouteOfNvt(RichtingParen(r.stopvannaar));
   } else if (k == "normaalvannaar") {
-    w = r.normaalalle == 1 ? "Geldt in alle blokken" : OfNvt(RichtingParen(r.normaalvannaar));
+    w = r.normaalalle == 1 ? "Geldt in alle blokken" : RouteOfNvt(RichtingParen(r.normaalvannaar));
   } else if (k == "geenvertrek") {
     std::string t = RichtingParen(r.geenvertrek);
     if (!t.empty() && r.welvertrekdvhe)
       t += "\nWel vertrek indien locomotief rijdt met vaste treinroute (of deze kan starten)";
-    w = OfNvt(t);
+    w = RouteOfNvt(t);
   } else if (k == "vannaar") {
-    w = OfNvt(RichtingDrietallen(r.vannaar));
+    w = RouteOfNvt(RichtingDrietallen(r.vannaar));
   } else if (k == "stopstilvanvianaar") {
-    w = OfNvt(RichtingDrietallen(r.stopstilvanvianaar));
+    w = RouteOfNvt(RichtingDrietallen(r.stopstilvanvianaar));
   } else if (k == "uitgwissels") {
     std::vector<std::string> namen;
     for (const std::string& nr : Splits(r.uitgwissels, ','))
       if (const Wissels::TWissel* ws = Omgeving().ZoekWissel ? Omgeving().ZoekWissel(static_cast<int>(NaarGetal(nr)))
                                                             : nullptr)
         namen.push_back(ws->GeefOmschrijving());
-    w = OfNvt(Regels(namen));
+    w = RouteOfNvt(Regels(namen));
   } else if (k == "gecomb") {
     std::vector<std::string> regels;
     for (const std::string& groep : Splits(r.gecomb, ';')) {
@@ -142,7 +142,7 @@ void LeesDrgl(const void* Record, const std::string& k, const TExtra&, TWaarde& 
       const std::string regel = std::string(!items[0].empty() && items[0][0] == 'K' ? "K " : "G ") + Samen(delen, ", ");
       if (regel.size() > 2) regels.push_back(regel);
     }
-    w = OfNvt(Regels(regels));
+    w = RouteOfNvt(Regels(regels));
   } else if (k == "info") {
     w = Info(U_basis::LeesTreinrouteInfo, r.id);
   } else if (k == "waarloko") {

@@ -2,6 +2,7 @@
 // entries), train types, function rules, hand controllers, cab cars and the
 // log book.
 #include "test_veld_hulp.h"
+#include "Wissels.h"
 #include "u_varia.h"
 
 namespace veld_test {
@@ -266,6 +267,11 @@ TEST_F(VeldLoko, CabCarsAndLogBook) {
   EXPECT_EQ(Waarde(&w, "wlbk", "functiedec"), "-");
   EXPECT_EQ(Waarde(&w, "wlbk", "sortoms"), "Wissel 55");
   EXPECT_EQ(Waarde(&w, "wlbk", "info"), "-");
+  Wissels::TSchakelaar object;
+  object.LogTekst = "Schakelaar: 55\nDecoder 3";
+  u_varfillees::Omgeving().ZoekObject = [&](int n) -> Wissels::TWisselBasis* { return n == 55 ? &object : nullptr; };
+  EXPECT_EQ(Waarde(&w, "wlbk", "objnr"), "Schakelaar: 55");
+  EXPECT_EQ(Waarde(&w, "wlbk", "functiedec"), "Decoder 3");
   EXPECT_TRUE(Log.empty());
 }
 

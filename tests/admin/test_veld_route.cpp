@@ -1,5 +1,6 @@
 // Field texts of the variable, fixed (with their steps) and manual train routes.
 #include "test_veld_hulp.h"
+#include "Wissels.h"
 #include "u_varia.h"
 
 namespace veld_test {
@@ -159,6 +160,23 @@ TEST_F(VeldRoute, StepFieldsByStopBehaviour) {
     EXPECT_EQ(Waarde(&r, "dvhe", rijen[i].Sleutel, {&stappen, nullptr}), rijen[i].Verwacht)
         << "rij " << i << " " << rijen[i].Sleutel;
   }
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(VeldRoute, SwitchItemsOfSwitchesAndUncouplers) {
+  Wissels::TSchakelaar schakelaar;
+  Wissels::TOntkoppel ontkoppel;
+  u_varfillees::Omgeving().ZoekSchakelObject = [&](int n) -> Wissels::TWisselBasis* {
+    return n == 5 ? static_cast<Wissels::TWisselBasis*>(&schakelaar) : n == 6 ? &ontkoppel : nullptr;
+  };
+  u_varfil::TFileDvhe r;
+  u_varfil::TDvreLijst stappen(1);
+  // A switch shows its position even when claimed always; an uncoupler keeps
+  // the claim; an unknown type letter leaves the group out.
+  stappen[0].Schakelacties = "S5,S1,,,s5,S0,C,,V6,O0,C3,,b6,O0,,,E5,Q1,,";
+  EXPECT_EQ(Waarde(&r, "dvhe", "dvreschakelitem", {&stappen, nullptr}),
+            "Schakelaar 5 / aan / Gestopt, Schakelaar 5 / uit / Gestopt, Ontkoppelrail 6 / claim altijd / Gaat weer "
+            "rijden (gewenst), Ontkoppelrail 6 / Binnenkomst");
   EXPECT_TRUE(Log.empty());
 }
 
