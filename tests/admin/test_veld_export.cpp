@@ -14,10 +14,10 @@ namespace {
 
 class VeldExportTabel : public u_f_childini::Tf_childini {
  public:
-  explicit VeldExportTabel(QMdiArea* Area) : Tf_childini(Area) {
-    setObjectName("f_veld_dvhe");
-    setWindowTitle("Onderhouden vaste treinroutes");
-    TabelCode = "dvhe";
+  VeldExportTabel(QMdiArea* Area, const std::string& Code) : Tf_childini(Area) {
+    setObjectName(QString::fromStdString("f_veld_" + Code));
+    setWindowTitle("Onderhouden tabel");
+    TabelCode = Code;
   }
   std::vector<std::string> geopend;
   void OpenExport(const std::string& Bestand, bool) override { geopend.push_back(Bestand); }
@@ -56,7 +56,7 @@ TEST_F(VeldExport, RouteStepsAreReadPerRecordForEveryExport) {
   a.BlokID = 101;
   b.BlokID = 104;
   u_varfil::SchrijfDvre(12, {a, b});
-  auto* tabel = new VeldExportTabel(&area_);
+  auto* tabel = new VeldExportTabel(&area_, "dvhe");
   tabel->ZetLijst(u_varfil::LijstDvhe.get());
   tabel->ToonWindow(true);
   tabel->ExportKolommen = "omschrijving,,dvreblokid,,aclo,,onbekend,";
@@ -72,6 +72,27 @@ TEST_F(VeldExport, RouteStepsAreReadPerRecordForEveryExport) {
   tabel->Exporteer(uit_.Pad(), true, false);
   pagina = uit_.Lees("zorvalen.html");
   EXPECT_NE(pagina.find("1<br>3"), std::string::npos) << pagina;
+  delete tabel;
+}
+
+TEST_F(VeldExport, LocomotiveFunctionEntriesAreReadPerRecord) {
+  u_varfil::TFileLoko* lok = u_varfil::ZoekRecord(7, u_varfil::LijstLoko);
+  lok->func = std::string("A\x1B" "2\x1B\x1B\x1B" "0\x1B" "Fluit");
+  QDir().mkpath(QString::fromStdString(Map() + "locdb"));
+  u_varfil::TLokfLijst regels(1);
+  regels[0].BlokIdIn = 101;
+  regels[0].BlokIdUit = 102;
+  regels[0].LocFunc = "1xAA";
+  u_varfil::SchrijfLokf(7, regels);
+  auto* tabel = new VeldExportTabel(&area_, "loko");
+  tabel->ZetLijst(u_varfil::LijstLoko.get());
+  tabel->ToonWindow(true);
+  tabel->ExportKolommen = "naam,,lokfblok,,lokfactie,";
+  tabel->Exporteer(uit_.Pad(), true, false);
+  const std::string pagina = uit_.Lees("zorvalen.html");
+  EXPECT_NE(pagina.find("Blok 1 komend uit blok 2"), std::string::npos) << pagina;
+  EXPECT_NE(pagina.find(u_varia::TreinGebeurtenisTeksten[0] + ": functie Fluit aan"), std::string::npos) << pagina;
+  EXPECT_TRUE(Log.empty());
   delete tabel;
 }
 
