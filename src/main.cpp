@@ -14,6 +14,7 @@
 #include "u_programma.h"
 #include "u_seinvensters.h"
 #include "u_tabelvensters.h"
+#include "u_varfillees.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
   u_f_blok::RegistreerBlokEditor();
   u_seinvensters::RegistreerSeinVensters();
   u_beheervensters::RegistreerBeheerVensters();
+  u_varfillees::Registreer();
   return u_programma::Programma(QCoreApplication::arguments());
 }
