@@ -649,8 +649,15 @@ void Tf_test::FormClose(u_f_child::TSluitActie& Actie) {
   if (IsPulsEindeOpen()) StopTestTimer();
   const int64_t tot = u_tick::GeefTickCount() + 5000;
   while (zelf && (IsPulsEindeOpen() || IsZoekBezig()) && u_tick::GeefTickCount() < tot)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   if (!zelf) return;
+  // What is still pending after the wait is done now: no output stays on
+  // and the address being searched stops.
+  if (IsPulsEindeOpen()) {
+    pulsEinde_ = 0;
+    DecoderTimer();
+  }
+  if (IsZoekBezig()) tim_loctestTimer();
   tim_test->stop();
   tim_loctest->stop();
   tim_leeslocgeg->stop();
