@@ -74,6 +74,7 @@ class TvVensterTest : public ::testing::Test {
     mdi.reset();
   }
   Tf_test* Open(uint8_t Systeem = u_systemen::kSelectrix) {
+    u_varia::BztNaamOld = false;
     u_varia::DigitaalSysteem = Systeem;
     u_varia::IngesteldDigitaalSysteem = Systeem;
     u_varia::TestModus = true;
@@ -152,6 +153,7 @@ TEST_F(TvVensterTest, ASecondRequestOpensNoSecondWindowAndClosingAsksAndUnlocks)
   Tf_test* v = Open();
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->windowTitle(), "Testprogramma");
+  u_varia::CommPort = 7;
   mdi->ma_testClick();
   EXPECT_EQ(u_varia::TestVenster.data(), v);
   EXPECT_EQ(mdi->findChildren<Tf_test*>().size(), 1u);
