@@ -183,6 +183,9 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void rbt_par63via_LptClick();
 
   void LocoClickChange(QObject* Sender);
+  // A key on the speed bar, so that the numeric keypad drives as a hand
+  // controller (Keypad: the key came from the keypad); true when consumed.
+  bool trb_locsnelheidKeyDown(int Key, bool Keypad);
   void but_lockeerClick();
   void chk_locblokkaartClick();
   void but_startzoeklocadresClick();
@@ -226,6 +229,7 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
  protected:
   void FormShow() override;
   void FormClose(u_f_child::TSluitActie& Actie) override;
+  bool eventFilter(QObject* Object, QEvent* Event) override;
 
  private:
   // ---- Building ----

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "ToviComm.h"
@@ -137,6 +139,7 @@ void Tf_test::MaakLocomotief() {
   connect(cmb_locstappen, &QComboBox::currentIndexChanged, this, [=, this] { verander(cmb_locstappen); });
   connect(spn_locdinadres, &QSpinBox::valueChanged, this, [=, this] { verander(spn_locdinadres); });
   for (QCheckBox* f : chk_locf) connect(f, &QCheckBox::clicked, this, [=, this] { verander(f); });
+  trb_locsnelheid->installEventFilter(this);
   connect(but_lockeer, &QPushButton::clicked, this, &Tf_test::but_lockeerClick);
   connect(chk_locblokkaart, &QCheckBox::clicked, this, &Tf_test::chk_locblokkaartClick);
   connect(but_startzoeklocadres, &QPushButton::clicked, this, &Tf_test::but_startzoeklocadresClick);
@@ -279,6 +282,49 @@ void Tf_test::LocoClickChange(QObject* Sender) {
   }
   trb_locsnelheid->setEnabled(true);
   ZetLocKnoppen();
+}
+
+bool Tf_test::eventFilter(QObject* Object, QEvent* Event) {
+  if (Object == trb_locsnelheid && Event->type() == QEvent::KeyPress) {
+    auto* toets = static_cast<QKeyEvent*>(Event);
+    if (trb_locsnelheidKeyDown(toets->key(), toets->modifiers() & Qt::KeypadModifier)) return true;
+  }
+  return Tf_child::eventFilter(Object, Event);
+}
+
+bool Tf_test::trb_locsnelheidKeyDown(int Key, bool Keypad) {
+  const int snelheid = trb_locsnelheid->value();
+  // The keypad's digits, with Num Lock on or off.
+  auto is = [&](int Gewoon, int Cijfer, int ZonderNumLock) {
+    return (!Keypad && Key == Gewoon) || (Keypad && (Key == Cijfer || Key == ZonderNumLock));
+  };
+  auto zet = [this](int Waarde) {
+    trb_locsnelheid->setValue(std::clamp(Waarde, trb_locsnelheid->minimum(), trb_locsnelheid->maximum()));
+    return true;
+  };
+  if (is(Qt::Key_Insert, Qt::Key_0, Qt::Key_Insert)) {
+    if (snelheid > 0) LocoClickChange(but_locnoodstop);
+    return true;
+  }
+  const bool links = is(Qt::Key_Left, Qt::Key_4, Qt::Key_Left);
+  const bool wissel = links || is(Qt::Key_Delete, Qt::Key_Period, Qt::Key_Delete) || (Keypad && Key == Qt::Key_Comma);
+  if (wissel && snelheid == 0) {
+    if (rbt_locvooruit->isEnabled() && rbt_locachteruit->isEnabled()) {
+      QRadioButton* ander = rbt_locvooruit->isChecked() ? rbt_locachteruit : rbt_locvooruit;
+      ander->setChecked(true);
+      LocoClickChange(ander);
+    }
+    return true;
+  }
+  if (links) return zet(snelheid - 1);
+  if (is(Qt::Key_Up, Qt::Key_8, Qt::Key_Up) || (Keypad && (Key == Qt::Key_6 || Key == Qt::Key_Right)))
+    return zet(snelheid + 1);
+  if (is(Qt::Key_Down, Qt::Key_2, Qt::Key_Down)) return zet(snelheid - 1);
+  if (is(Qt::Key_PageUp, Qt::Key_9, Qt::Key_PageUp)) return zet(snelheid + trb_locsnelheid->pageStep());
+  if (is(Qt::Key_PageDown, Qt::Key_3, Qt::Key_PageDown)) return zet(snelheid - trb_locsnelheid->pageStep());
+  if (is(Qt::Key_Home, Qt::Key_7, Qt::Key_Home)) return zet(trb_locsnelheid->maximum());
+  if (is(Qt::Key_End, Qt::Key_1, Qt::Key_End)) return zet(0);
+  return false;
 }
 
 void Tf_test::ZetLocKnoppen() {

@@ -456,6 +456,50 @@ TEST_F(TvVensterTest, AnAddressSearchDrivesEachAddressFourSecondsAndEnds) {
   EXPECT_EQ(v->edt_locadres->text(), "4");
 }
 
+TEST_F(TvVensterTest, TheKeypadDrivesTheSpeedBarAsAHandController) {
+  Tf_test* v = Open();
+  ASSERT_NE(v, nullptr);
+  Pagina(v, u_f_test::kLocomotief);
+  QSlider* bar = v->trb_locsnelheid;
+  const int max = bar->maximum(), pagina = bar->pageStep();
+  ASSERT_GT(max, 12);
+  struct Geval {
+    const char* naam;
+    int voor;
+    int toets;
+    bool keypad;
+    int na;
+    bool verbruikt;
+  };
+  const std::vector<Geval> gevallen = {
+      {"keypad 0 stops", 10, Qt::Key_0, true, 0, true},
+      {"keypad 0 at rest does nothing", 0, Qt::Key_0, true, 0, true},
+      {"Insert stops", 5, Qt::Key_Insert, false, 0, true},
+      {"keypad 8 one faster", 5, Qt::Key_8, true, 6, true},
+      {"keypad 6 one faster", 5, Qt::Key_6, true, 6, true},
+      {"keypad 2 one slower", 5, Qt::Key_2, true, 4, true},
+      {"keypad 4 while moving one slower", 5, Qt::Key_4, true, 4, true},
+      {"keypad 9 a page faster", 1, Qt::Key_9, true, 1 + pagina, true},
+      {"keypad 3 a page slower", max, Qt::Key_3, true, max - pagina, true},
+      {"keypad 7 full speed", 3, Qt::Key_7, true, max, true},
+      {"keypad 1 to rest", 3, Qt::Key_1, true, 0, true},
+      {"a letter is the bar's own", 3, Qt::Key_A, false, 3, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    bar->setValue(g.voor);
+    EXPECT_EQ(v->trb_locsnelheidKeyDown(g.toets, g.keypad), g.verbruikt);
+    EXPECT_EQ(bar->value(), g.na);
+    EXPECT_EQ(v->but_locnoodstop->isEnabled(), g.na > 0);
+  }
+  // At rest keypad 4 turns the direction.
+  bar->setValue(0);
+  const bool vooruit = v->rbt_locvooruit->isChecked();
+  EXPECT_TRUE(v->trb_locsnelheidKeyDown(Qt::Key_4, true));
+  EXPECT_NE(v->rbt_locvooruit->isChecked(), vooruit);
+  EXPECT_EQ(bar->value(), 0);
+}
+
 // ---- The window and the track diagram ----
 
 namespace {

@@ -266,3 +266,37 @@ TEST_F(TvCentraleTest, LenzPulseEndIsSentWhenTheFeedbackPageStopsTheTestTimer) {
   EXPECT_FALSE(v->IsPulsEindeOpen());
   EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
 }
+
+TEST_F(TvCentraleTest, LenzLocoPageNamesItsFunctionsAndDrivesTheAddress) {
+  TvPoortInstellingen poort(3, u_systemen::kLenz, 19200);
+  TvSprongKlok klok;
+  stationtest::TNepLenz lenz;
+  ASSERT_TRUE(lenz.Gereed());
+  TvRun run(vanger, "ZORV_COM3", lenz.Pad());
+  ASSERT_NO_FATAL_FAILURE(run.Start());
+  Tf_test* v = run.venster;
+  v->PageControl1->setCurrentIndex(u_f_test::kLocomotief);
+  ASSERT_GT(v->cmb_locstappen->count(), 0);
+  EXPECT_EQ(v->cmb_locstappen->currentText(), "28");
+  const std::string tekst = v->FunctieTekst();
+  ASSERT_GE(tekst.size(), 6u);
+  for (size_t k = 0; k < tekst.size() / 2; ++k) {
+    EXPECT_EQ(tekst[2 * k], static_cast<char>('A' + k));
+    EXPECT_EQ(tekst[2 * k + 1], '0');
+  }
+  v->chk_locf[1]->click();
+  EXPECT_EQ(v->FunctieTekst().substr(0, 6), "A0B1C0");
+
+  // Address 3 at speed 10: a speed command for it goes out.
+  const size_t voor = lenz.Opdrachten().size();
+  v->spn_locadres->setValue(3);
+  v->trb_locsnelheid->setValue(10);
+  ASSERT_TRUE(PompTot([&] {
+    const auto o = lenz.Opdrachten();
+    for (size_t i = voor; i < o.size(); ++i)
+      if (o[i].size() >= 4 && static_cast<uint8_t>(o[i][0]) == 0xE4 && static_cast<uint8_t>(o[i][3]) == 3) return true;
+    return false;
+  })) << vanger.Teksten();
+  EXPECT_TRUE(v->but_locnoodstop->isEnabled());
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
