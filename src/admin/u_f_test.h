@@ -11,6 +11,7 @@
 // program's close), and its destructor then does what closing does to the
 // layout: the element under test is restored, the test loco stopped, the
 // signals leave their test mode and the main window's controls are free.
+#include <QDialog>
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QPoint;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -195,6 +197,16 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void spn_s88aantChange();
   void scb_s88aantChange();
   void scb_hsi88Change();
+  void but_dininitClick();
+  // The sound marks of a page (HSI: page "HSI-88"): "Geluid bij status
+  // wijziging" on a label's caption, and "Alle wijzigingen zijn hoorbaar".
+  void pop_bzt_soundClick(QLabel* Label, bool Hsi);
+  void pop_bzt_sound_allClick(bool Hsi);
+  const std::string& GeluidMarken(bool Hsi) const { return Hsi ? geluidHsi_ : geluidBzt_; }
+  // The DINAMO RM-H ranges whose inputs are asked again ("1,3").
+  const std::string& DinamoRanges() const { return dinamoRanges_; }
+  // The inputs of the listed ranges are asked one by one.
+  void DinamoInit();
 
   // ---- Operations of the report handlers (stored whatever page is shown) ----
   void ZetTerugmeldData(int Module, int Byte1, int Byte2);
@@ -283,6 +295,8 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void VraagLoconetModules();
   int PaginaGrootte() const;
   void ZetBezetmeldersPaginaOp();
+  void ToonGeluidMenu(QLabel* Label, bool Hsi, const QPoint& Punt);
+  void HerkleurGeluid(bool Hsi);
   void ZetHsiPaginaOp();
   // The range of numbers shown, in the unit of the system.
   bool InBeeld(int Nummer) const { return Nummer >= eersteGetoond_ && Nummer <= laatsteGetoond_; }
@@ -341,7 +355,22 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   bool vastAantal_ = true;
   uint16_t gevraagdeModules_ = 0;
   std::string geluidBzt_, geluidHsi_;
+  std::string dinamoRanges_;
   int64_t geenPiepVoor_ = 0;
+};
+
+// The dialog "DINAMO initialisatie range RM-H": sixteen ranges of 128 inputs.
+class Tf_tesd : public QDialog {
+ public:
+  explicit Tf_tesd(QWidget* Ouder = nullptr);
+  std::array<QCheckBox*, 16> chk_cd{};
+  QPushButton* but_oke = nullptr;
+  QPushButton* but_cancel = nullptr;
+  QPushButton* but_help = nullptr;
+  // The boxes of the comma list of range numbers checked; back the checked
+  // numbers in box order.
+  void ZetKeuze(const std::string& Lijst);
+  std::string GeefKeuze() const;
 };
 
 // Registers the opener "test" (menu "&Testprogramma").

@@ -2,6 +2,11 @@
 // state of the feedback inputs, numbered as the hardware numbers them, from
 // polling by the page or from the reports of the command-station links.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "ToviComm.h"
@@ -18,6 +24,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_f_test.h"
+#include "u_prcfil.h"
 #include "u_systemen.h"
 #include "u_varia.h"
 
@@ -54,6 +61,7 @@ void ZetBit(std::string& Buffer, int Byte, int Bit, bool Aan) {
 
 QLabel* MaakMelderLabel(QWidget* Ouder, const QString& Naam) {
   auto* l = new QLabel("-", Ouder);
+  l->setContextMenuPolicy(Qt::CustomContextMenu);
   l->setObjectName(Naam);
   l->setAlignment(Qt::AlignCenter);
   l->setAutoFillBackground(true);
@@ -66,8 +74,11 @@ QLabel* MaakMelderLabel(QWidget* Ouder, const QString& Naam) {
 void Tf_test::MaakBezetmelders() {
   auto* lay = new QGridLayout(tab_bezetmelders);
   auto* rooster = new QGridLayout;
-  for (int k = 1; k <= 128; ++k)
-    rooster->addWidget(MaakMelderLabel(tab_bezetmelders, QString("lbl_bztnr_%1").arg(k)), (k - 1) / 8, (k - 1) % 8);
+  for (int k = 1; k <= 128; ++k) {
+    QLabel* l = MaakMelderLabel(tab_bezetmelders, QString("lbl_bztnr_%1").arg(k));
+    rooster->addWidget(l, (k - 1) / 8, (k - 1) % 8);
+    connect(l, &QLabel::customContextMenuRequested, this, [this, l](const QPoint& p) { ToonGeluidMenu(l, false, p); });
+  }
   scb_s88aant = new QScrollBar(Qt::Vertical, tab_bezetmelders);
   lbl_s88aant = new QLabel(TmQ("Hoeveel S88 modules moeten worden uitgelezen"), tab_bezetmelders);
   spn_s88aant = new QSpinBox(tab_bezetmelders);
@@ -80,14 +91,18 @@ void Tf_test::MaakBezetmelders() {
   lay->addWidget(spn_s88aant, 1, 1);
   lay->addWidget(but_dininit, 1, 2);
   connect(spn_s88aant, &QSpinBox::valueChanged, this, &Tf_test::spn_s88aantChange);
+  connect(but_dininit, &QPushButton::clicked, this, &Tf_test::but_dininitClick);
   connect(scb_s88aant, &QScrollBar::valueChanged, this, &Tf_test::scb_s88aantChange);
 }
 
 void Tf_test::MaakHsi88() {
   auto* lay = new QGridLayout(tab_hsi88);
   auto* rooster = new QGridLayout;
-  for (int k = 1; k <= 128; ++k)
-    rooster->addWidget(MaakMelderLabel(tab_hsi88, QString("lbl_bzthsi_%1").arg(k)), (k - 1) / 8, (k - 1) % 8);
+  for (int k = 1; k <= 128; ++k) {
+    QLabel* l = MaakMelderLabel(tab_hsi88, QString("lbl_bzthsi_%1").arg(k));
+    rooster->addWidget(l, (k - 1) / 8, (k - 1) % 8);
+    connect(l, &QLabel::customContextMenuRequested, this, [this, l](const QPoint& p) { ToonGeluidMenu(l, true, p); });
+  }
   scb_hsi88 = new QScrollBar(Qt::Vertical, tab_hsi88);
   lay->addLayout(rooster, 0, 0);
   lay->addWidget(scb_hsi88, 0, 1);
@@ -149,6 +164,21 @@ void Tf_test::ZetBezetPagina() {
   scb_s88aant->setEnabled(moduleAantal_ > p);
   scb_s88aant->blockSignals(false);
   but_dininit->setEnabled(s == kDinamo && u_varia::DinVersie >= 30);
+  if (s == kDinamo && mdi_.com_digitaal) {
+    if (u_varia::DinVersie == 21) {
+      for (int i = 1; i <= 128; ++i) mdi_.com_digitaal->DinVraagIngang(static_cast<uint16_t>(i));
+    } else if (u_varia::DinVersie == 30) {
+      // The switch-input modules of the digital parts, each once.
+      std::string lijst = u_prcfil::GeefDblNummers();
+      dinamoRanges_.clear();
+      while (!lijst.empty()) {
+        const std::string nummer = U_basis::KnipEersteItem(lijst);
+        if (!nummer.empty()) U_basis::VoegItemToe(dinamoRanges_, nummer);
+      }
+      if (dinamoRanges_.empty()) dinamoRanges_ = "1";
+      DinamoInit();
+    }
+  }
   // The HSI-88 page only with an interface that reports modules.
   const int hsi = mdi_.com_hsi88 ? mdi_.com_hsi88->HSIAantalModules() : 0;
   PageControl1->setTabVisible(kHsi88, hsi > 0);
@@ -209,7 +239,7 @@ void Tf_test::ZetLabelStand(QLabel* Label, bool Aan, bool Alarm) {
     achter = standaard.color(QPalette::Highlight);
     tekst = standaard.color(QPalette::HighlightedText);
   } else {
-    achter = !marks.empty() && U_basis::ZoekItem(marks, titel, "|") >= 0 ? standaard.color(QPalette::Light)
+    achter = !marks.empty() && U_basis::ZoekItem(marks, titel, "|") > 0 ? standaard.color(QPalette::Light)
                                                                           : standaard.color(QPalette::Button);
     tekst = standaard.color(QPalette::WindowText);
   }
@@ -218,7 +248,7 @@ void Tf_test::ZetLabelStand(QLabel* Label, bool Aan, bool Alarm) {
   if (oudAchter == achter && oudTekst == tekst) return;
   if (oudTekst != tekst && u_varia::TickNu >= geenPiepVoor_ &&
       (huidigePagina_ == kBezetmelders || huidigePagina_ == kHsi88) &&
-      (marks.empty() || U_basis::ZoekItem(marks, titel, "|") >= 0)) {
+      (marks.empty() || U_basis::ZoekItem(marks, titel, "|") > 0)) {
     QApplication::beep();
     geenPiepVoor_ = u_varia::TickNu + 1000;
   }
@@ -405,6 +435,124 @@ void Tf_test::scb_s88aantChange() {
     ToonDinamoData();
   else if (s != kMarklin && s != kHccm)
     ToonBezetData();
+}
+
+// ---- Sound marks ----
+
+void Tf_test::ToonGeluidMenu(QLabel* Label, bool Hsi, const QPoint& Punt) {
+  QMenu menu(this);
+  QAction* geluid = menu.addAction(TmQ("Geluid bij status wijziging"));
+  geluid->setCheckable(true);
+  const std::string& marks = Hsi ? geluidHsi_ : geluidBzt_;
+  geluid->setChecked(!marks.empty() && U_basis::ZoekItem(marks, platform::NaarAnsi(Label->text()), "|") > 0);
+  QAction* alle = menu.addAction(TmQ("Alle wijzigingen zijn hoorbaar"));
+  alle->setEnabled(!marks.empty());
+  QPointer<QLabel> label(Label);
+  QAction* gekozen = menu.exec(Label->mapToGlobal(Punt));
+  if (!label) return;
+  if (gekozen == geluid) pop_bzt_soundClick(label, Hsi);
+  if (gekozen == alle) pop_bzt_sound_allClick(Hsi);
+}
+
+void Tf_test::pop_bzt_soundClick(QLabel* Label, bool Hsi) {
+  std::string& marks = Hsi ? geluidHsi_ : geluidBzt_;
+  const std::string titel = platform::NaarAnsi(Label->text());
+  if (!marks.empty() && U_basis::ZoekItem(marks, titel, "|") > 0)
+    U_basis::VerwijderItemWaarde(marks, titel, "|");
+  else
+    U_basis::VoegItemToe(marks, titel, "|");
+  HerkleurGeluid(Hsi);
+}
+
+void Tf_test::pop_bzt_sound_allClick(bool Hsi) {
+  (Hsi ? geluidHsi_ : geluidBzt_).clear();
+  HerkleurGeluid(Hsi);
+}
+
+void Tf_test::HerkleurGeluid(bool Hsi) {
+  // The captions again, and a free label shows whether it is marked.
+  if (Hsi) {
+    ZetHSILabels();
+    ToonHSIData();
+    return;
+  }
+  ZetLabelsJuist();
+  const uint8_t s = u_varia::DigitaalSysteem;
+  if (s == u_systemen::kDinamo)
+    ToonDinamoData();
+  else if (s != u_systemen::kSelectrix && s != u_systemen::kSelectrix2000 && s != u_systemen::kHccm)
+    ToonBezetData();
+}
+
+// ---- DINAMO ----
+
+void Tf_test::DinamoInit() {
+  std::string lijst = dinamoRanges_;
+  while (!lijst.empty()) {
+    const std::string item = U_basis::KnipEersteItem(lijst);
+    int r = 0;
+    try {
+      size_t gelezen = 0;
+      r = std::stoi(item, &gelezen);
+      if (gelezen != item.size()) r = 0;
+    } catch (...) {
+      r = 0;
+    }
+    if (r < 1 || r > 16 || !mdi_.com_digitaal) continue;
+    for (int i = 128 * (r - 1) + 1; i <= 128 * r; ++i) mdi_.com_digitaal->DinVraagIngang(static_cast<uint16_t>(i));
+  }
+}
+
+void Tf_test::but_dininitClick() {
+  QPointer<Tf_test> zelf(this);
+  Tf_tesd dialoog(this);
+  dialoog.ZetKeuze(dinamoRanges_);
+  const int uitkomst = dialoog.exec();
+  if (!zelf || uitkomst != QDialog::Accepted) return;
+  dinamoRanges_ = dialoog.GeefKeuze();
+  DinamoInit();
+}
+
+Tf_tesd::Tf_tesd(QWidget* Ouder) : QDialog(Ouder) {
+  setObjectName("f_tesd");
+  setWindowTitle(TmQ("DINAMO initialisatie range RM-H"));
+  auto* lay = new QVBoxLayout(this);
+  auto* groep = new QGroupBox(TmQ("RM-H"), this);
+  auto* lg = new QGridLayout(groep);
+  for (int n = 1; n <= 16; ++n) {
+    char tekst[48];
+    std::snprintf(tekst, sizeof tekst, "RM-H %02d (range %04d-%04d)", n, 128 * (n - 1) + 1, 128 * n);
+    auto* c = new QCheckBox(TmQ(tekst), groep);
+    c->setObjectName(QString("chk_cd%1").arg(n, 2, 10, QChar('0')));
+    c->setProperty("nummer", n);
+    lg->addWidget(c, (n - 1) % 8, (n - 1) / 8);
+    chk_cd[n - 1] = c;
+  }
+  lay->addWidget(groep);
+  auto* knoppen = new QHBoxLayout;
+  but_oke = new QPushButton(TmQ("OK"), this);
+  but_cancel = new QPushButton(TmQ("Annuleren"), this);
+  but_help = new QPushButton(TmQ("Help"), this);
+  but_help->setEnabled(false);
+  knoppen->addStretch();
+  knoppen->addWidget(but_oke);
+  knoppen->addWidget(but_cancel);
+  knoppen->addWidget(but_help);
+  lay->addLayout(knoppen);
+  connect(but_oke, &QPushButton::clicked, this, &QDialog::accept);
+  connect(but_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tf_tesd::ZetKeuze(const std::string& Lijst) {
+  for (QCheckBox* c : chk_cd)
+    c->setChecked(U_basis::ZoekItem(Lijst, std::to_string(c->property("nummer").toInt())) > 0);
+}
+
+std::string Tf_tesd::GeefKeuze() const {
+  std::string lijst;
+  for (QCheckBox* c : chk_cd)
+    if (c->isChecked()) U_basis::VoegItemToe(lijst, std::to_string(c->property("nummer").toInt()));
+  return lijst;
 }
 
 // ---- Reports ----

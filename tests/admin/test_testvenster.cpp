@@ -75,6 +75,7 @@ class TvVensterTest : public ::testing::Test {
   }
   Tf_test* Open(uint8_t Systeem = u_systemen::kSelectrix) {
     u_varia::BztNaamOld = false;
+    U_basis::SchrijfInstelling("TestWin", "S88aant", 1);
     u_varia::DigitaalSysteem = Systeem;
     u_varia::IngesteldDigitaalSysteem = Systeem;
     u_varia::TestModus = true;
@@ -374,6 +375,55 @@ TEST_F(TvVensterTest, AChosenModuleCountIsStoredAndScrolls) {
   EXPECT_FALSE(v->scb_s88aant->isEnabled());
   EXPECT_EQ(v->lbl_bztnr[0]->text(), "1.01");
   EXPECT_TRUE(v->lbl_bztnr[48]->isHidden());
+}
+
+TEST_F(TvVensterTest, SoundMarksFollowTheCaptionAndShowOnAFreeLabel) {
+  Tf_test* v = Open(u_systemen::kIntellibox);
+  ASSERT_NE(v, nullptr);
+  Pagina(v, u_f_test::kBezetmelders);
+  v->spn_s88aant->setValue(12);
+  // The bar stood at its end and moved to the new end.
+  EXPECT_EQ(v->scb_s88aant->value(), 4);
+  v->scb_s88aant->setValue(0);
+  QLabel* label = v->lbl_bztnr[2];
+  ASSERT_EQ(label->text(), "1.03");
+  const QColor vrij = QApplication::palette().color(QPalette::Button);
+  const QColor gemarkeerd = QApplication::palette().color(QPalette::Light);
+  mdi->TestVensterMelding("IB", 1, 0, 0);
+  EXPECT_EQ(label->palette().color(QPalette::Window), vrij);
+  v->pop_bzt_soundClick(label, false);
+  EXPECT_EQ(v->GeluidMarken(false), "1.03");
+  EXPECT_EQ(label->palette().color(QPalette::Window), gemarkeerd);
+  EXPECT_EQ(v->lbl_bztnr[3]->palette().color(QPalette::Window), vrij);
+  // The mark stays with the input when the page scrolls.
+  v->scb_s88aant->setValue(1);
+  EXPECT_EQ(v->lbl_bztnr[2]->text(), "2.03");
+  EXPECT_EQ(v->GeluidMarken(false), "1.03");
+  v->scb_s88aant->setValue(0);
+  // Once more on the same caption takes the mark away; "all" empties.
+  v->pop_bzt_soundClick(label, false);
+  EXPECT_EQ(v->GeluidMarken(false), "");
+  v->pop_bzt_soundClick(label, false);
+  v->pop_bzt_soundClick(v->lbl_bztnr[4], false);
+  EXPECT_EQ(v->GeluidMarken(false), "1.03|1.05");
+  v->pop_bzt_sound_allClick(false);
+  EXPECT_EQ(v->GeluidMarken(false), "");
+  EXPECT_EQ(label->palette().color(QPalette::Window), vrij);
+}
+
+TEST(TvDinamoDialoog, TheRangesAreCaptionedAndChosenByNumber) {
+  u_f_test::Tf_tesd d;
+  EXPECT_EQ(d.windowTitle(), "DINAMO initialisatie range RM-H");
+  EXPECT_EQ(d.chk_cd[0]->text(), "RM-H 01 (range 0001-0128)");
+  EXPECT_EQ(d.chk_cd[15]->text(), "RM-H 16 (range 1921-2048)");
+  EXPECT_EQ(d.chk_cd[15]->objectName(), "chk_cd16");
+  d.ZetKeuze("3,1,16");
+  EXPECT_TRUE(d.chk_cd[0]->isChecked());
+  EXPECT_FALSE(d.chk_cd[1]->isChecked());
+  EXPECT_TRUE(d.chk_cd[2]->isChecked());
+  EXPECT_EQ(d.GeefKeuze(), "1,3,16");
+  d.ZetKeuze("");
+  EXPECT_EQ(d.GeefKeuze(), "");
 }
 
 // ---- Locomotive page ----
