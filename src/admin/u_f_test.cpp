@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
+#include "u_sleep.h"
 #include "u_tick.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
@@ -258,6 +260,9 @@ void Tf_test::MaakAlgemeen() {
   lay->addWidget(spn_pauze, 4, 1);
   lay->addWidget(chk_test, 5, 0);
   lay->addWidget(but_next, 5, 1);
+  // An element of the diagram dragged onto "Bezig met" becomes the one under test.
+  grb_bezig->setAcceptDrops(true);
+  grb_bezig->installEventFilter(this);
   connect(but_wisallrecht, &QPushButton::clicked, this, [this] { WissTestAll(but_wisallrecht); });
   connect(but_wisallafb, &QPushButton::clicked, this, [this] { WissTestAll(but_wisallafb); });
   connect(chk_test, &QCheckBox::clicked, this, &Tf_test::chk_testClick);
@@ -468,9 +473,38 @@ void Tf_test::ToonOnderdeelPagina() {
     }
 }
 
+Wissels::TWisselPre* Tf_test::SleepElement(const QMimeData* Data) const {
+  const u_sleep::TSleep sleep = u_sleep::LeesMime(Data);
+  if (sleep.Bron != u_sleep::TSleepBron::Ontkoppelaar || !overzicht_) return nullptr;
+  for (Wissels::TWisselPre* e : overzicht_->Elementen())
+    if (e && e->Id == sleep.Id) return e;
+  return nullptr;
+}
+
+bool Tf_test::grb_bezigSleep(const QMimeData* Data, bool Neerzetten) {
+  Wissels::TWisselPre* element = SleepElement(Data);
+  if (!element || !grb_bezigDragOver(element)) return false;
+  if (Neerzetten) grb_bezigDragDrop(element);
+  return true;
+}
+
+bool Tf_test::SleepGebeurtenis(QEvent* Event) {
+  const auto soort = Event->type();
+  if (soort != QEvent::DragEnter && soort != QEvent::DragMove && soort != QEvent::Drop) return false;
+  auto* e = static_cast<QDropEvent*>(Event);
+  if (grb_bezigSleep(e->mimeData(), soort == QEvent::Drop))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+  return true;
+}
+
 bool Tf_test::grb_bezigDragOver(QObject* Bron) const {
   auto* e = dynamic_cast<Wissels::TWisselPre*>(Bron);
-  if (!e || !e->parent() || !overzicht_ || e->parent() != overzicht_.data()) return false;
+  // Only a control the live diagram owns.
+  if (!e || !overzicht_) return false;
+  const auto& elementen = overzicht_->Elementen();
+  if (std::find(elementen.begin(), elementen.end(), e) == elementen.end()) return false;
   if (auto* w = dynamic_cast<Wissels::TWissel*>(e)) return w->WisselNummer > 0;
   if (auto* s = dynamic_cast<Wissels::TSein*>(e)) return s->GeefUitgangNummer(1) > 0;
   if (auto* o = dynamic_cast<Wissels::TOntkoppel*>(e)) return o->OntkoppelNummer > 0;

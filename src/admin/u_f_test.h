@@ -23,6 +23,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QEvent;
+class QMimeData;
 class QPoint;
 class QComboBox;
 class QDoubleSpinBox;
@@ -177,6 +179,9 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   // A control of the diagram dropped on "Bezig met"; false when refused.
   bool grb_bezigDragOver(QObject* Bron) const;
   void grb_bezigDragDrop(QObject* Bron);
+  // A drag of the diagram (an uncoupler) over "Bezig met", and with
+  // Neerzetten its drop; true when accepted.
+  bool grb_bezigSleep(const QMimeData* Data, bool Neerzetten);
   void tim_testTimer();
 
   void cmb_funcsoortChange();
@@ -251,6 +256,8 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void MaakBezetmelders();
   void MaakHsi88();
   void VulTestLijsten();
+  Wissels::TWisselPre* SleepElement(const QMimeData* Data) const;
+  bool SleepGebeurtenis(QEvent* Event);
 
   // ---- Page "Algemeen" ----
   TTestSoort GekozenSoort() const;

@@ -285,6 +285,7 @@ void Tf_test::LocoClickChange(QObject* Sender) {
 }
 
 bool Tf_test::eventFilter(QObject* Object, QEvent* Event) {
+  if (Object == grb_bezig && SleepGebeurtenis(Event)) return true;
   if (Object == trb_locsnelheid && Event->type() == QEvent::KeyPress) {
     auto* toets = static_cast<QKeyEvent*>(Event);
     if (trb_locsnelheidKeyDown(toets->key(), toets->modifiers() & Qt::KeypadModifier)) return true;

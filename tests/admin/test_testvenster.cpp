@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "Wissels.h"
 #include "u_f_test.h"
 #include "u_systemen.h"
+#include "u_sleep.h"
 #include "u_testvenster.h"
 #include "u_varrdn_bezet.h"
 
@@ -611,6 +613,37 @@ TEST_F(TvOverzichtTest, TheTurnoutListHoldsEachNumberOnceInOrder) {
   v->but_nextClick();
   v->but_nextClick();
   EXPECT_TRUE(vanger.Bevat("Alle wissels zijn getest!")) << vanger.Teksten();
+}
+
+TEST_F(TvOverzichtTest, AnUncouplerDroppedOnBusyWithIsTestedFromItsPlace) {
+  using namespace baovhulp;
+  SchrijfBaan([] {
+    SchrijfWiss(Wiss(1, "O1", 9, "0,20,20,"));
+    SchrijfWiss(Wiss(2, "O1", 4, "0,60,20,"));
+    SchrijfWiss(Wiss(3, "O1", 0, "0,100,20,"));
+  });
+  Bouw();
+  Tf_test* v = Open();
+  ASSERT_NE(v, nullptr);
+  auto laat = [&](int32_t Id) {
+    auto mime = u_sleep::MaakMime({u_sleep::TSleepBron::Ontkoppelaar, Id});
+    return v->grb_bezigSleep(mime.get(), false) && v->grb_bezigSleep(mime.get(), true);
+  };
+  // "Bezig met" takes drops in the stepping mode.
+  v->rbt_alltest->click();
+  ASSERT_TRUE(v->grb_bezig->isEnabled());
+  // An unnumbered uncoupler is refused.
+  EXPECT_FALSE(laat(3));
+  EXPECT_TRUE(laat(1));
+  EXPECT_TRUE(v->rbt_alltest->isChecked());
+  EXPECT_TRUE(v->rbt_ontkoppel->isChecked());
+  EXPECT_TRUE(v->chk_test->isChecked());
+  ASSERT_NE(v->OnderdeelInTest(), nullptr);
+  EXPECT_EQ(v->OnderdeelInTest()->Id, 1);
+  // "Test volgende" goes on after it: 9 was the last, so the list restarts.
+  v->but_nextClick();
+  EXPECT_TRUE(vanger.Bevat("Alle ontkoppelrailsen zijn getest!")) << vanger.Teksten();
+  EXPECT_EQ(v->OnderdeelInTest()->Id, 2);
 }
 
 TEST_F(TvOverzichtTest, TheWindowGoesWithTheDiagramAndLeavesNoReferenceOrLock) {
