@@ -198,6 +198,7 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void but_startzoeklocadresClick();
   void but_stopzoeklocadresClick();
   void tim_loctestTimer();
+  void tim_leeslocgegTimer();
 
   void spn_s88aantChange();
   void scb_s88aantChange();
@@ -289,6 +290,9 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   void StopTestLok();
   void KeerNaWacht();
   void StuurZoekAdres(int Fase);
+  // A valid loco state of the station: its step format and whether it knows
+  // a direction command.
+  void PasLocStatusToe(const std::array<uint8_t, 5>& Status);
 
   // ---- Feedback pages ----
   void ZetBezetPagina();
@@ -347,6 +351,8 @@ class Tf_test : public u_f_child::Tf_child, public u_testvenster::TTestVensterDi
   bool keerBeschikbaar_ = false;
   bool stappenBeschikbaar_ = false;
   std::vector<QCheckBox*> functieLijst_;
+  int lnAdres_ = -1;                    // the address the loco-data timer saw last
+  std::array<uint8_t, 5> lnStatus_{};   // the state it read (valid flag first)
   int zoekAdres_ = 0;
   int zoekFase_ = 0;
   bool zoekStop_ = false;

@@ -140,6 +140,7 @@ void Tf_test::MaakLocomotief() {
   connect(spn_locdinadres, &QSpinBox::valueChanged, this, [=, this] { verander(spn_locdinadres); });
   for (QCheckBox* f : chk_locf) connect(f, &QCheckBox::clicked, this, [=, this] { verander(f); });
   trb_locsnelheid->installEventFilter(this);
+  connect(tim_leeslocgeg, &QTimer::timeout, this, &Tf_test::tim_leeslocgegTimer);
   connect(but_lockeer, &QPushButton::clicked, this, &Tf_test::but_lockeerClick);
   connect(chk_locblokkaart, &QCheckBox::clicked, this, &Tf_test::chk_locblokkaartClick);
   connect(but_startzoeklocadres, &QPushButton::clicked, this, &Tf_test::but_startzoeklocadresClick);
@@ -234,23 +235,41 @@ void Tf_test::LocoClickChange(QObject* Sender) {
     return;
   }
   const int adres = spn_locadres->value();
-  if (s == kIntellibox && adres != gelezenAdres_ && !com->IsLoconetModusGereed()) {
+  if (s == kIntellibox && adres != gelezenAdres_) {
+    // In LocoNet mode the station needs the loco's slot first; the
+    // loco-data timer asks again until it is there.
+    if (com->IsLoconetModusGereed() && com->LNZendSlotVraag(static_cast<uint16_t>(adres), true) == 0) {
+      if (!tim_leeslocgeg->isActive()) tim_leeslocgeg->start();
+      ZetLocKnoppen();
+      return;
+    }
     std::array<uint8_t, 5> status{};
     com->IBVraagLocStatus(static_cast<uint16_t>(adres), status);
     if (status[0]) {
-      int stappen = status[1] == 128 ? 28 : status[1];
-      const int i = cmb_locstappen->findText(QString::number(stappen));
-      cmb_locstappen->blockSignals(true);
-      cmb_locstappen->setCurrentIndex(i >= 0 ? i : 0);
-      cmb_locstappen->blockSignals(false);
-      ZetFunctieKnoppenLok();
-      trb_locsnelheid->setMaximum(stappen);
+      PasLocStatusToe(status);
+      tim_leeslocgeg->stop();
     }
     gelezenAdres_ = adres;
   } else if (s == kEditsPro) {
     const bool oud = com->GeefStapCodeUitCombo(cmb_locstappen) == "EPO";
     keerBeschikbaar_ = oud;
     richtingBeschikbaar_ = !oud;
+  } else if (s == kLoconet && adres != gelezenAdres_) {
+    richtingBeschikbaar_ = true;
+    keerBeschikbaar_ = false;
+    if (u_varia::CommPort > 0 && !u_varia::NoCommPrt) {
+      if (!tim_leeslocgeg->isActive() && !lnStatus_[0]) {
+        lnStatus_ = {};
+        tim_leeslocgeg->start(500);
+      } else if (lnStatus_[0]) {
+        std::array<uint8_t, 5> status{};
+        com->IBVraagLocStatus(static_cast<uint16_t>(adres), status);
+        if (status[0]) PasLocStatusToe(status);
+        gelezenAdres_ = adres;
+        lnStatus_ = {};
+        tim_leeslocgeg->stop();
+      }
+    }
   }
   if (s == kLenz || s == kIntellibox) {
     if (cmb_locstappen->currentIndex() < 0 && cmb_locstappen->count() > 0) cmb_locstappen->setCurrentIndex(0);
@@ -326,6 +345,64 @@ bool Tf_test::trb_locsnelheidKeyDown(int Key, bool Keypad) {
   if (is(Qt::Key_Home, Qt::Key_7, Qt::Key_Home)) return zet(trb_locsnelheid->maximum());
   if (is(Qt::Key_End, Qt::Key_1, Qt::Key_End)) return zet(0);
   return false;
+}
+
+void Tf_test::PasLocStatusToe(const std::array<uint8_t, 5>& Status) {
+  ToviComm::TToviCom* com = mdi_.com_digitaal.get();
+  // A reported 128 steps is the 28-step item.
+  const int stappen = Status[4] == 128 ? 28 : Status[4];
+  const int i = cmb_locstappen->findText(QString::number(stappen));
+  cmb_locstappen->blockSignals(true);
+  cmb_locstappen->setCurrentIndex(i >= 0 ? i : 0);
+  cmb_locstappen->blockSignals(false);
+  ZetFunctieKnoppenLok();
+  if (stappen > 0) trb_locsnelheid->setMaximum(stappen);
+  // The old format knows no direction command: only reversing.
+  const bool oud = Status[3] != 0;
+  keerBeschikbaar_ = oud;
+  richtingBeschikbaar_ = !oud;
+  (void)com;
+}
+
+void Tf_test::tim_leeslocgegTimer() {
+  ToviComm::TToviCom* com = mdi_.com_digitaal.get();
+  if (!com || sluitend_) {
+    tim_leeslocgeg->stop();
+    return;
+  }
+  const int adres = spn_locadres->value();
+  if (u_varia::DigitaalSysteem == u_systemen::kLoconet) {
+    // The operator may still be typing: a new address is only noted.
+    if (adres != lnAdres_) {
+      lnAdres_ = adres;
+      return;
+    }
+    if (adres == gelezenAdres_) return;
+    spn_locadres->setEnabled(false);
+    tim_leeslocgeg->setInterval(100);
+    const uint8_t antwoord = com->LNVraagLocSlot(static_cast<uint16_t>(adres));
+    if (antwoord == 0) {
+      QPointer<Tf_test> zelf(this);
+      QTimer::singleShot(5, this, [zelf, adres] {
+        if (!zelf || !zelf->mdi_.com_digitaal) return;
+        zelf->mdi_.com_digitaal->IBVraagLocStatus(static_cast<uint16_t>(adres), zelf->lnStatus_);
+        if (zelf->lnStatus_[0]) zelf->LocoClickChange(zelf->cmb_locstappen);
+      });
+    } else if (antwoord == 2) {
+      tim_leeslocgeg->stop();
+      platform::Bericht("Het decoderadres is niet ongeldig of het systeem heeft geen \"vrije sloten\" meer!",
+                        platform::BerichtSoort::Fout, platform::mbOK);
+    }
+    if (antwoord != 1) {
+      tim_leeslocgeg->setInterval(500);
+      spn_locadres->setEnabled(true);
+      if (huidigePagina_ == kLocomotief) spn_locadres->setFocus();
+    }
+    return;
+  }
+  // Intellibox in LocoNet mode: ask again until the slot is known.
+  gelezenAdres_ = -1;
+  LocoClickChange(cmb_locstappen);
 }
 
 void Tf_test::ZetLocKnoppen() {
