@@ -23,6 +23,7 @@
 #include "U_basis.h"
 #include "nepcentrale.h"
 #include "neplenz.h"
+#include "nepp50x.h"
 #include "u_f_test.h"
 #include "u_systemen.h"
 #include "u_testvenster.h"
@@ -299,4 +300,39 @@ TEST_F(TvCentraleTest, LenzLocoPageNamesItsFunctionsAndDrivesTheAddress) {
   })) << vanger.Teksten();
   EXPECT_TRUE(v->but_locnoodstop->isEnabled());
   EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
+
+// ---- Intellibox ----
+
+TEST_F(TvCentraleTest, IntelliboxLocoFormatIsReadFromTheStationAndTheLocoDrives) {
+  TvPoortInstellingen poort(5, u_systemen::kIntellibox, 19200);
+  const bool p50xAlleen = u_varia::IbP50xOnly, reed = u_varia::IbReed, tc = u_varia::IbTc;
+  u_varia::IbP50xOnly = false;
+  u_varia::IbReed = false;
+  u_varia::IbTc = true;
+  {
+    TvSprongKlok klok;
+    stationtest::TNepP50X centrale;
+    ASSERT_TRUE(centrale.Gereed());
+    TvRun run(vanger, "ZORV_COM5", centrale.Pad());
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Tf_test* v = run.venster;
+    v->PageControl1->setCurrentIndex(u_f_test::kLocomotief);
+    v->spn_locadres->setValue(3);
+    // The station knows address 3 with 28 steps and the new protocol.
+    EXPECT_EQ(v->cmb_locstappen->currentText(), "28");
+    EXPECT_EQ(v->trb_locsnelheid->maximum(), 28);
+    EXPECT_TRUE(v->rbt_locvooruit->isEnabled());
+    EXPECT_FALSE(v->but_lockeer->isEnabled());
+    v->trb_locsnelheid->setValue(10);
+    ASSERT_TRUE(PompTot([&] {
+      const auto locs = centrale.Locs();
+      auto it = locs.find(3);
+      return it != locs.end() && it->second.Snelheid > 0;
+    })) << vanger.Teksten();
+    EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+  }
+  u_varia::IbP50xOnly = p50xAlleen;
+  u_varia::IbReed = reed;
+  u_varia::IbTc = tc;
 }
