@@ -32,6 +32,7 @@
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_sleep.h"
+#include "u_systemen.h"
 #include "u_tick.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
@@ -611,6 +612,7 @@ void Tf_test::FormShow() {
   mdi_.ZetBedieningGeblokkeerd(true);
   VulTestLijsten();
   AlgTestRbtClick(nullptr);
+  if (u_varia::DigitaalSysteem > u_systemen::kMassoth) platform::ToonMelding("Tf_test.FormShow: aanvullen!");
   ZetLocPagina();
   ZetBezetPagina();
   ZetPauzeOpTimer();

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -159,6 +160,8 @@ void Tf_test::ZetLocPagina() {
     rbt_locvooruit->setChecked(false);
     rbt_locvooruit->setAutoExclusive(true);
   }
+  // Decoder63 parallel, Ecos (also the Märklin CS) and Massoth have no loco page.
+  PageControl1->setTabVisible(kLocomotief, s != kDecoder63 && s != kEcos && s != kMarklinCs && s != kMassoth);
   chk_locblokkaart->setVisible(s == kHccm);
   lbl_locadres->setVisible(s != kHccm);
   if (s == kDinamo && u_varia::DinVersie >= 30) lbl_locadres->setText(TlQ("Blokkaartadres"));

@@ -200,6 +200,26 @@ TEST_F(TvVensterTest, AnActiveStepTestHoldsThePageAndEachPageSetsItsHelpContext)
   }
 }
 
+TEST_F(TvVensterTest, SystemsWithoutALocoPageHideIt) {
+  struct Geval {
+    uint8_t systeem;
+    bool lok;
+  };
+  const std::vector<Geval> gevallen = {{u_systemen::kSelectrix, true},
+                                       {u_systemen::kLenz, true},
+                                       {u_systemen::kEcos, false},
+                                       {u_systemen::kMassoth, false}};
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(static_cast<int>(g.systeem));
+    Tf_test* v = Open(g.systeem);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->PageControl1->isTabVisible(u_f_test::kLocomotief), g.lok);
+    vanger.antwoorden.push_back(platform::mrNo);
+    delete v;
+  }
+  EXPECT_FALSE(vanger.Bevat("aanvullen")) << vanger.Teksten();
+}
+
 TEST_F(TvVensterTest, APauseOfZeroStopsTheStepTimer) {
   Tf_test* v = Open();
   ASSERT_NE(v, nullptr);
