@@ -381,6 +381,31 @@ TEST_F(TvVensterTest, LenzAndMassothReportsFillTheirAddressBytes) {
   EXPECT_EQ(static_cast<uint8_t>(v->BezetBuffer()[2]), 0x80);
 }
 
+TEST_F(TvVensterTest, HccmBlockCardAnswersShowTheirSectionsOrNoData) {
+  u_varia::BlokSysteem = true;
+  Tf_test* v = Open(u_systemen::kHccm);
+  ASSERT_NE(v, nullptr);
+  Pagina(v, u_f_test::kBezetmelders);
+  EXPECT_EQ(v->lbl_bztnr[0]->text(), "0.1");
+  EXPECT_EQ(v->lbl_bztnr[5]->text(), "1.2");
+  // Card 0 answers through the feedback module's seam: sections 1 and 3; card
+  // 2 with the alarm bit; card 1 and numbers beyond the list give nothing.
+  u_varrdn::TBezetmelder kaart;
+  kaart.Nummer = 0;
+  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x05'));
+  kaart.Nummer = 2;
+  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x11'));
+  kaart.Nummer = 500;
+  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x0F'));
+  v->tim_testTimer();
+  EXPECT_TRUE(Licht(v->lbl_bztnr[0]));
+  EXPECT_FALSE(Licht(v->lbl_bztnr[1]));
+  EXPECT_TRUE(Licht(v->lbl_bztnr[2]));
+  EXPECT_EQ(v->lbl_bztnr[4]->text(), "-");
+  EXPECT_EQ(v->lbl_bztnr[4]->toolTip(), "1.1");
+  for (int k = 8; k < 12; ++k) EXPECT_EQ(v->lbl_bztnr[k]->palette().color(QPalette::Window), QColor(Qt::red)) << k;
+}
+
 TEST_F(TvVensterTest, AChosenModuleCountIsStoredAndScrolls) {
   Tf_test* v = Open(u_systemen::kIntellibox);
   ASSERT_NE(v, nullptr);
