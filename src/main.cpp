@@ -15,6 +15,7 @@
 #include "u_seinvensters.h"
 #include "u_tabelvensters.h"
 #include "u_varfillees.h"
+#include "u_f_test.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
   u_seinvensters::RegistreerSeinVensters();
   u_beheervensters::RegistreerBeheerVensters();
   u_varfillees::Registreer();
+  u_f_test::RegistreerTestVenster();
   return u_programma::Programma(QCoreApplication::arguments());
 }

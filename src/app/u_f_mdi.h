@@ -1221,7 +1221,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // TBlok.StopKnipperen: the block stops blinking.
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
-  virtual void TestVensterMelding(const std::string& /*Bron*/, int, int, int) {}
+  virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
   // A line for the test log list.
   virtual void SchrijfTestLog(const std::string& Tekst);
   // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
@@ -1373,8 +1373,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres);
   // Stops the communication from a report handler (after it returned).
   virtual void StopCommunicatieUitMelding();
-  // The hardware test window is open (until it exists: never).
-  virtual bool IsTestVensterOpen() { return false; }
+  // The hardware test window is open.
+  virtual bool IsTestVensterOpen();
   // The values of the log window's hand-controller test panel (0 speed,
   // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop).
   virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }

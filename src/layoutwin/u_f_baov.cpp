@@ -152,6 +152,11 @@ Tf_baov::Tf_baov(u_varrdn::TMdiModel* Model, QMdiArea* Area)
 
 Tf_baov::~Tf_baov() {
   TekenenAan = false;
+  // Windows the diagram owns (the hardware test window) go first, while the
+  // elements they work on still stand.
+  const QObjectList kinderen = children();
+  for (QObject* kind : kinderen)
+    if (auto* venster = qobject_cast<u_f_child::Tf_child*>(kind); venster && venster->isWindow()) delete venster;
   // The subwindow that framed the diagram in the area goes with it: the main
   // window frees the diagram itself, and an empty frame would stay behind.
   if (QMdiSubWindow* sub = SubWindow()) {

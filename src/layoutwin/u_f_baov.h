@@ -652,6 +652,9 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void ZetBekrachtiging();
   // Every signal remembers (true) or gets back (false) its aspect.
   void ZetSeinTest(bool Onthouden);
+  // The hardware test window's signal test mode: on entry every signal
+  // remembers its aspect, on leaving it gets it back.
+  void ZetSeinenInTeststand(bool Aan) { ZetSeinTest(Aan); }
   // The blockade dialog of a block, with BlokkadeVensterOpen set while it
   // runs; true when OK stored. A reload during the dialog may free this
   // window: the flag is then not touched again.

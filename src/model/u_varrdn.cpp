@@ -8,6 +8,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "u_prcfil.h"
+#include "u_testvenster.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
@@ -219,8 +220,23 @@ bool TMdiModel::ControleerGemisteMelders(TBezet*) { return false; }
 void TMdiModel::VerwerkTableauBlok(TBlok*, bool) { Aanvullen("VerwerkTableauBlok"); }
 void TMdiModel::ControleerNoodstopKnop(int) { Aanvullen("ControleerNoodstopKnop"); }
 void TMdiModel::ToonBlokkaartWaarde(TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
-bool TMdiModel::GeefBlokkaartTest(TBezetmelder*, uint8_t&, uint8_t&, uint8_t&) { return false; }
-void TMdiModel::ToonBlokkaartAntwoord(TBezetmelder*, const std::string&) {}
+// While the hardware test window is open it drives the block cards, whatever
+// data it gives for this card.
+bool TMdiModel::GeefBlokkaartTest(TBezetmelder* Module, uint8_t& Stap, uint8_t& Richting, uint8_t& Licht) {
+  u_testvenster::TTestVensterDiensten* venster = u_testvenster::Open();
+  if (!venster || !Module) return false;
+  int snelheid = 0;
+  bool vooruit = true, licht = false;
+  venster->GeefBlokkaartRijData(Module->Nummer, snelheid, vooruit, licht);
+  Stap = static_cast<uint8_t>(std::clamp(snelheid, 0, 255));
+  Richting = vooruit ? 1 : 0;
+  Licht = licht ? 1 : 0;
+  return true;
+}
+void TMdiModel::ToonBlokkaartAntwoord(TBezetmelder* Module, const std::string& Antwoord) {
+  if (u_testvenster::TTestVensterDiensten* venster = u_testvenster::Open(); venster && Module)
+    venster->ZetHCCMMelding(Module->Nummer, Antwoord);
+}
 bool TMdiModel::GeefTestRit(uint8_t&, uint8_t&) { return false; }
 bool TMdiModel::IsNetwerkPcActief() { return false; }
 std::string TMdiModel::GeefInfoBezetmeldpunten(TBlok*, uint8_t) { return {}; }
