@@ -6,4 +6,5 @@ class TabelMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
   using Tf_mdi::InitCommPoorten;
+  using Tf_mdi::ControleerStationsSporen;
 };
