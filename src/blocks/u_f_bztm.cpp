@@ -619,6 +619,14 @@ void Tf_bztm::VerwerkRecord() {
   if (mutatie && u_varia::IniFile) u_varia::IniFile->WriteBool("Conv", "bztmmut", true);
   RegelTekst = tekst;
   Tf_childini::VerwerkRecord();
+  if (k == "HS" && mdi_) {
+    std::vector<std::string> poorten;
+    mdi_->VulCommPoorten(poorten);
+    const std::string poort = "COM" + std::to_string(r->Nummer);
+    if (std::find(poorten.begin(), poorten.end(), poort) == poorten.end())
+      platform::Bericht("Commpoort " + std::to_string(r->Nummer) + " is niet gedefinieerd op deze computer",
+                        platform::BerichtSoort::Informatie, platform::mbOK);
+  }
 }
 
 void Tf_bztm::VerwijderRecord() {
@@ -632,6 +640,27 @@ void Tf_bztm::VerwijderRecord() {
   }
   HuidigRecord = nullptr;
   Tf_childini::VerwijderRecord();
+}
+
+void Tf_bztm::VoorVullenLijst() {
+  // The texts depend on the command station: made again before every fill.
+  if (!u_varfil::LijstBztm) return;
+  for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i)
+    u_varfil::LijstBztm->ZetTekst(i, GeefOmschrijving(*u_varfil::LijstBztm->Records(i)), false);
+  u_varfil::LijstBztm->Sort();
+}
+
+void Tf_bztm::FormClose(u_f_child::TSluitActie& Actie) {
+  bool onjuist = false;
+  for (int i = 0; u_varfil::LijstBztm && i < u_varfil::LijstBztm->Count(); ++i)
+    onjuist = onjuist || !IsAangeboden(u_varfil::LijstBztm->Records(i)->Soort);
+  if (onjuist && Actie != u_f_child::TSluitActie::Geen &&
+      platform::Bericht("Er zijn nog onjuiste records. Wil je toch afsluiten?", platform::BerichtSoort::Fout,
+                        platform::mbYesNo) != platform::mrYes) {
+    Actie = u_f_child::TSluitActie::Geen;
+    return;
+  }
+  Tf_childini::FormClose(Actie);
 }
 
 void RegistreerDigitaleOnderdelen() {

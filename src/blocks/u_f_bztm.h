@@ -76,12 +76,16 @@ class Tf_bztm : public u_f_childini::Tf_childini {
   void ActieToonWindow() override;
   bool MagVerwijderen() override;
   bool MagWijzigen() override;
+  void VoorVullenLijst() override;
 
   void cmb_soortChange();
   void spn_nummerChange();
   void spn_eerstenrChange();
   void ZetVeldenPerSoort();
   void BerekenTotEnMet();
+
+ protected:
+  void FormClose(u_f_child::TSluitActie& Actie) override;
 
  private:
   bool ControleerAdres(const std::string& Naam, int Range);

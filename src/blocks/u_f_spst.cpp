@@ -524,6 +524,12 @@ bool Tf_spst::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool Tf_spst::event(QEvent* e) {
+  // A train type was added, changed or deleted.
+  if (static_cast<int>(e->type()) == u_f_mdi::Tf_mdi::WM_KeuzesBijwerken) {
+    auto* b = static_cast<platform::TBericht*>(e);
+    if (b->WParam == u_f_mdi::Tf_mdi::kKeuzeTreintypes) VulTreintypes();
+    return true;
+  }
   // The main window rebuilt its block lists (and with them the model).
   if (e->type() == static_cast<QEvent::Type>(u_f_mdi::Tf_mdi::WM_NamenLijstenBijgewerkt)) {
     if (Status != u_f_childini::kStatusWijzigen && Status != u_f_childini::kStatusNieuw) {

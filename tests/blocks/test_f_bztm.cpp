@@ -231,3 +231,14 @@ TEST_F(DigitaleOnderdelenVenster, KindChangeResetsTheSeriesAndAMovedModuleMarksT
   u_varfil::LeesAlleFiles();
   EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstBztm)->Nummer, 14);
 }
+
+TEST_F(DigitaleOnderdelenVenster, RecordsOfAnotherStationAreMarkedAndQuestionedAtClosing) {
+  // Function decoder 40 came from a Selectrix layout; the station is now a
+  // Lenz (a plain feedback module shown there becomes a Lenz one).
+  auto& v = Open(s::kLenz);
+  EXPECT_EQ(v.lst_records->findItems("!! 040 (functie: 0001-0008)", Qt::MatchExactly).size(), 1);
+  vanger_->antwoorden.push_back(platform::mrNo);
+  v.close();
+  EXPECT_TRUE(vanger_->Bevat("Er zijn nog onjuiste records. Wil je toch afsluiten?")) << vanger_->Teksten();
+  EXPECT_TRUE(v.isVisible());  // No keeps it open
+}

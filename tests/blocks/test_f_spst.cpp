@@ -18,6 +18,7 @@
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "veilig.h"
+#include "wm.h"
 
 using u_f_spst::Tf_spst;
 namespace ci = u_f_childini;
@@ -300,4 +301,19 @@ TEST_F(StationsSporen, CommunicationOnAndTheDemoDatabaseLimitEditing) {
   EXPECT_FALSE(w->IsWijzigenMogelijk());
   u_varia::TestModus = true;
   EXPECT_TRUE(w->IsWijzigenMogelijk());
+}
+
+TEST_F(StationsSporen, ANewTrainTypeIsOfferedAndTheTicksStay) {
+  w->ZetStatus(ci::kStatusNieuw);
+  w->chk_treintypesaltijd->ZetAangevinkt(0, true);
+  auto type = std::make_unique<u_varfil::TFileType>();
+  type->id = 2;
+  type->omschrijving = "Goederen";
+  u_varfil::LijstType->Add(type->omschrijving, std::move(type));
+  platform::SendMessage(w, u_f_mdi::Tf_mdi::WM_KeuzesBijwerken, u_f_mdi::Tf_mdi::kKeuzeTreintypes);
+  ASSERT_EQ(w->chk_treintypesaltijd->count(), 2);
+  ASSERT_EQ(w->chk_treintypesstil->count(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(w->chk_treintypesaltijd->IsAangevinkt(i), w->chk_treintypesaltijd->item(i)->text() == "Reizigers");
+  w->ZetStatus(ci::kStatusAnnuleren);
 }
