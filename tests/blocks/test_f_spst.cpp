@@ -309,7 +309,8 @@ TEST_F(StationsSporen, ANewTrainTypeIsOfferedAndTheTicksStay) {
   auto type = std::make_unique<u_varfil::TFileType>();
   type->id = 2;
   type->omschrijving = "Goederen";
-  u_varfil::LijstType->Add(type->omschrijving, std::move(type));
+  const std::string naam = type->omschrijving;
+  u_varfil::LijstType->Add(naam, std::move(type));
   platform::SendMessage(w, u_f_mdi::Tf_mdi::WM_KeuzesBijwerken, u_f_mdi::Tf_mdi::kKeuzeTreintypes);
   ASSERT_EQ(w->chk_treintypesaltijd->count(), 2);
   ASSERT_EQ(w->chk_treintypesstil->count(), 2);
