@@ -15,6 +15,7 @@
 #include "tabelmdi.h"
 #include "ToviCheckListbox.h"
 #include "u_f_blar.h"
+#include "u_prcfil.h"
 #include "u_varfil.h"
 #include "veilig.h"
 
@@ -167,4 +168,42 @@ TEST_F(VolgordeKeuze, ATrainTypeOnceperBlockAndAFailedWriteChangesNothing) {
   EXPECT_EQ(eerste->oms, "Goederen");
   w->ZetStatus(ci::kStatusAnnuleren);
   EXPECT_EQ(w->edi_oms->text(), "Goederen");
+}
+
+TEST_F(VolgordeKeuze, CopyAndPasteBetweenArrivalBlocks) {
+  // A second way into block 1, from block 3, that the model has no exits for.
+  auto extra = std::make_unique<u_prcfil::TRecVanViaNaar>();
+  extra->BlokIdVan = 101;
+  extra->BlokNrVan = 1;
+  extra->BlokIdNaar = 102;
+  extra->BlokNrNaar = 2;
+  extra->BlokIdUit = 103;
+  extra->BlokNrUit = 3;
+  mdi->VanViaNaarLijst.push_back({"1 -> 2 (uit 3)", std::move(extra)});
+  NieuwVoorBlok1();
+  ASSERT_EQ(w->tab_uit->count(), 2);
+  EXPECT_EQ(w->tab_uit->tabText(0), "3");
+  EXPECT_EQ(w->tab_uit->tabText(1), "4");
+  // No route from block 3: the row is unticked and locked.
+  w->tab_uit->setCurrentIndex(0);
+  EXPECT_FALSE(w->Rijen[0]->chk->isChecked());
+  EXPECT_FALSE(w->Rijen[0]->spn->isEnabled());
+  w->tab_uit->setCurrentIndex(1);
+  w->cmb_selectie->setCurrentIndex(1);
+  w->Rijen[0]->spn->setValue(9);
+  const std::string vier = u_f_blar::AfwijkingVan(w->Afwijkingen, "104");
+  ASSERT_EQ(vier, "1|102|@9");
+  EXPECT_TRUE(w->but_kopieer->isEnabled());
+  EXPECT_FALSE(w->but_plak->isEnabled());
+  w->but_kopieerClick();
+  EXPECT_FALSE(w->but_plak->isEnabled());  // not onto itself
+  w->tab_uit->setCurrentIndex(0);
+  ASSERT_TRUE(w->but_plak->isEnabled());
+  w->but_plakClick();
+  EXPECT_EQ(u_f_blar::AfwijkingVan(w->Afwijkingen, "103"), vier);
+  // Choosing another block forgets the copy.
+  w->cmb_blok->setCurrentIndex(w->cmb_blok->findText("2"));
+  EXPECT_EQ(w->KopieBron, 0);
+  EXPECT_EQ(w->Afwijkingen, "");
+  w->ZetStatus(ci::kStatusAnnuleren);
 }
