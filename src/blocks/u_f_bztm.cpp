@@ -645,8 +645,12 @@ void Tf_bztm::VerwijderRecord() {
 void Tf_bztm::VoorVullenLijst() {
   // The texts depend on the command station: made again before every fill.
   if (!u_varfil::LijstBztm) return;
-  for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i)
-    u_varfil::LijstBztm->ZetTekst(i, GeefOmschrijving(*u_varfil::LijstBztm->Records(i)), false);
+  for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i) {
+    u_varfil::TFileBztm* r = u_varfil::LijstBztm->Records(i);
+    // Only a Lenz decoder has 2 or 6 outputs; elsewhere it counts as one of 4.
+    if (u_varia::DigitaalSysteem != u_systemen::kLenz && (r->Soort == "WL2" || r->Soort == "WL6")) r->Soort = "WL4";
+    u_varfil::LijstBztm->ZetTekst(i, GeefOmschrijving(*r), false);
+  }
   u_varfil::LijstBztm->Sort();
 }
 

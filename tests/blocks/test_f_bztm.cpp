@@ -242,3 +242,35 @@ TEST_F(DigitaleOnderdelenVenster, RecordsOfAnotherStationAreMarkedAndQuestionedA
   EXPECT_TRUE(vanger_->Bevat("Er zijn nog onjuiste records. Wil je toch afsluiten?")) << vanger_->Teksten();
   EXPECT_TRUE(v.isVisible());  // No keeps it open
 }
+
+TEST_F(DigitaleOnderdelenVenster, AFailedWriteKeepsTheRecordAndTheDemoDatabaseRefuses) {
+  auto& v = Open(s::kSelectrix);
+  v.ZoekRecord(1);
+  v.ZetStatus(ci::kStatusWijzigen);
+  v.spn_nummer->setValue(30);
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Openen);
+  v.ZetStatus(ci::kStatusVerwerken);
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
+  EXPECT_EQ(v.Status, ci::kStatusWijzigen);
+  EXPECT_EQ(v.Onderdeel()->Nummer, 12);
+  EXPECT_FALSE(u_varia::IniFile->ReadBool("Conv", "bztmmut", false));
+  v.ZetStatus(ci::kStatusAnnuleren);
+  EXPECT_EQ(v.spn_nummer->value(), 12);
+
+  u_varia::DemoDatabase = true;
+  vanger_->berichten.clear();
+  EXPECT_FALSE(v.MagWijzigen());
+  EXPECT_FALSE(v.MagVerwijderen());
+  EXPECT_TRUE(vanger_->Bevat("In demo database mogen geen records worden gewijzigd!"));
+  EXPECT_TRUE(vanger_->Bevat("In demo database mogen geen records worden verwijderd!"));
+  u_varia::DemoDatabase = false;
+}
+
+TEST_F(DigitaleOnderdelenVenster, ALenzDecoderOfSixOutputsCountsAsFourElsewhere) {
+  auto& v = Open(s::kSelectrix);
+  u_varfil::TFileBztm* r = u_varfil::ZoekRecord(3, u_varfil::LijstBztm);
+  r->Soort = "WL6";
+  v.VulLijst();
+  EXPECT_EQ(r->Soort, "WL4");
+  EXPECT_EQ(v.lst_records->findItems("!! 0001 - 0004 (=wisseldecoder)", Qt::MatchExactly).size(), 1);
+}
