@@ -28,7 +28,7 @@ void Tf_mdi::OpenDigitaleOnderdelen() {
   if (auto o = u_vensterfabriek::ZoekOpener("bztm"))
     o(*this);
   else
-    OpenWindowOpNaam("mo_bztm");
+    mo_bztmClick();  // the table window "bztm" through the register
 }
 
 bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {

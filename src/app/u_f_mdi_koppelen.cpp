@@ -228,10 +228,11 @@ void Tf_mdi::BouwNamenLijsten(bool Opnieuw) {
   u_prcfil::BepaalBlokVanNaarUit(VanViaNaarLijst);
   u_prcfil::BepaalBlokVanNaar(VanNaarLijst, false);
   u_prcfil::BepaalBlokVanNaar(VanNaarLijst2, true);
-  // The route editors that offer these names refresh their choices.
+  // The route editors that offer these names refresh their choices; the
+  // station tracks look their blocks up in the model just built.
   for (auto* kind : findChildren<u_f_child::Tf_child*>()) {
     const QString naam = kind->objectName();
-    if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr")
+    if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr" || naam == "f_spst")
       platform::PostMessage(kind, WM_NamenLijstenBijgewerkt);
   }
 }

@@ -22,6 +22,10 @@
 #include "u_f_strt.h"
 #include "u_f_tabl.h"
 #include "u_f_taov.h"
+#include "u_f_spst.h"
+#include "u_f_hatr.h"
+#include "u_f_blar.h"
+#include "u_f_bztm.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -314,6 +318,10 @@ void RegistreerBlokEditor() {
   u_f_strt::RegistreerStarters();
   u_f_tabl::RegistreerTableaus();
   u_f_taov::RegistreerTableauSchakelaar();
+  u_f_spst::RegistreerStationsSporen();
+  u_f_hatr::RegistreerHandmatigeRoutes();
+  u_f_blar::RegistreerVolgordeKeuze();
+  u_f_bztm::RegistreerDigitaleOnderdelen();
   u_vensterfabriek::RegistreerOpener("blok", [](u_f_mdi::Tf_mdi& Mdi) {
     if (Tf_blok* open = ZoekBlokEditor(Mdi)) {
       open->Toon();
