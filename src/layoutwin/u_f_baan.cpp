@@ -553,9 +553,6 @@ void Tf_baan::VerwerkSeinProperties() {
 void Tf_baan::VerwerkSchakelaarProperties() {
   if (dynamic_cast<Wissels::TSchakelaar*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSchakelaarProperties");
 }
-void Tf_baan::VerwerkOntkoppelProperties() {
-  if (dynamic_cast<Wissels::TOntkoppel*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkOntkoppelProperties");
-}
 
 void Tf_baan::Groei(int64_t Rechts, int64_t Onder) {
   Breedte = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(Breedte, Rechts), 0, QWIDGETSIZE_MAX));
@@ -607,6 +604,7 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
       ClearItems();
       ActSeinWisselBlok = el;
       el->ZetGeselecteerd(true);
+      ToonElementPagina(el);
     }
     if (SoortActie == oaOverloop)
       if (auto* t = dynamic_cast<Wissels::TWissel*>(el)) FormTool->KiesOverloopWissel(t, b == platform::TMouseButton::mbRight);

@@ -85,6 +85,13 @@ class TSeinPlus : public Wissels::TSein {
   bool HeeftCijferBak = false;
   std::string SeinOms;
   std::string SeinCode;                 // the definition's picture code, as applied
+
+  // "Nummer n", the further outputs of a signal with more aspects or
+  // "(fout)", then the decoder kind.
+  void BepaalHint() override;
+  // Takes over the definition of another signal: a fresh start of the
+  // further outputs and the number.
+  void NeemSeinOver(Wissels::TSein* Bron) override;
 };
 
 // An in-block marker of the designer: a small circle of one page.
@@ -309,6 +316,10 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   bool MagSluitenBijAfsluiten() override;
   // The close question; false keeps the window open.
   bool FormCloseQuery();
+  // Hides (or shows again) the designer, its toolbar and its tools window
+  // around the write of a close.
+  void ToonVoorSchrijven(bool Zichtbaar);
+  bool IsDemoDatabase() const;
   void FormClose(u_f_child::TSluitActie& Actie) override;
 
   // ---- Lookups ----
@@ -444,6 +455,15 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void VerwerkSeinProperties();
   void VerwerkSchakelaarProperties();
   void VerwerkOntkoppelProperties();
+  void VerwerkWisselProperties();
+  void VerwerkStootblokProperties();
+  // The number the active turnout may take (its own when a namesake with
+  // other drive settings already has it).
+  int WisselNummerToegestaan(int Nummer);
+  // Fills the tools window's page of the element's class in its mode.
+  void ToonElementPagina(Wissels::TWisselPre* Element);
+  // Copies the drive settings of a turnout to its namesakes.
+  void SynchroniseerGelijkeWissels(Wissels::TWissel* Wissel);
 
   // The diagram extent grows to take (right, bottom).
   void Groei(int64_t Rechts, int64_t Onder);

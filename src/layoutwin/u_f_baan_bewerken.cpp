@@ -95,6 +95,11 @@ void Tf_baan::SetSoortActie(ohactie Actie) {
     case oaSchakelaar:
     case oaPerron:
     case oaPijl:
+      VerwerkWisselProperties();
+      VerwerkStootblokProperties();
+      VerwerkOntkoppelProperties();
+      VerwerkSeinProperties();
+      VerwerkSchakelaarProperties();
       if (FormTool) {
         FormTool->ToonSein(nullptr);
         FormTool->ToonOntkoppel(nullptr);
@@ -1093,7 +1098,7 @@ bool Tf_baan::event(QEvent* e) {
         case 8:
           if (Wissels::TWisselPre* el = WisselObject(id)) {
             Gewijzigd();
-            if (dynamic_cast<Wissels::TWissel*>(el)) Aanvullen("Tf_baan.SynchroniseerGelijkeWissels");
+            if (auto* w = dynamic_cast<Wissels::TWissel*>(el)) SynchroniseerGelijkeWissels(w);
           }
           return true;
         case 18:
@@ -1300,17 +1305,6 @@ void Tf_baan::paintEvent(QPaintEvent*) {
     l->ToonLijnNummers = ToonLijnNummers();
     l->TekenLijnen(p);
   }
-}
-
-bool Tf_baan::FormCloseQuery() {
-  // The question whether to save belongs to the closing pages.
-  BewaarTekstEdit();
-  Aanvullen("Tf_baan.FormCloseQuery");
-  return true;
-}
-
-void Tf_baan::FormClose(u_f_child::TSluitActie& Actie) {
-  Actie = FormCloseQuery() ? u_f_child::TSluitActie::Vrijgeven : u_f_child::TSluitActie::Geen;
 }
 
 }  // namespace u_f_baan

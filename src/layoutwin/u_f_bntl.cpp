@@ -74,6 +74,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   setObjectName("f_bntl");
   setWindowTitle(Q("Tools"));
   MaakPaginas();
+  MaakElementPaginas();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
   if (u_varia::IniFile) {
@@ -949,20 +950,11 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 // ---------------------------------------------------------------------------
 // Seams of the other pages
 
-void Tf_bntl::ToonWissel(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonWissel");
-}
 void Tf_bntl::ToonSein(QObject* e) {
   if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSein");
 }
-void Tf_bntl::ToonOntkoppel(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonOntkoppel");
-}
 void Tf_bntl::ToonSchakelaar(QObject* e) {
   if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSchakelaar");
-}
-void Tf_bntl::ToonStootblok(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonStootblok");
 }
 void Tf_bntl::ToonPerron(QObject* e) {
   if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPerron");

@@ -11,8 +11,11 @@
 
 #include "Wissels.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -116,6 +119,37 @@ class Tf_bntl : public QWidget {
   QRadioButton* rgr_overactie_bezet = nullptr;
   QRadioButton* rgr_overactie_vrij = nullptr;
   QMenu* pop_overloop = nullptr;
+  // turnout page
+  QSpinBox* spn_wisselnr = nullptr;
+  QSpinBox* spn_wisselnrdrieweg = nullptr;
+  QCheckBox* chk_wissfoutaangesloten = nullptr;
+  QCheckBox* chk_wissfoutaangdrie = nullptr;
+  QDoubleSpinBox* spn_wiskrachttijd = nullptr;
+  QCheckBox* chk_wissaltijdinit = nullptr;
+  QCheckBox* chk_wissheenenweer = nullptr;
+  QCheckBox* chk_kwdubbelenkel = nullptr;
+  QButtonGroup* grp_kruising = nullptr;
+  QRadioButton* rbt_heeleng = nullptr;
+  QRadioButton* rbt_halfengbo = nullptr;
+  QRadioButton* rbt_halfengon = nullptr;
+  QRadioButton* rbt_halfengli = nullptr;
+  QRadioButton* rbt_halfengre = nullptr;
+  QCheckBox* chk_wisdefstand = nullptr;
+  QWidget* bev_wissdefault = nullptr;
+  Wissels::TWissel* wis_default = nullptr;
+  QSpinBox* spn_wissnetid = nullptr;
+  QComboBox* cmb_wissnettype = nullptr;
+  // uncoupler page
+  QSpinBox* spn_ontkoppelnr = nullptr;
+  QRadioButton* rbt_rechtdoor = nullptr;
+  QRadioButton* rbt_afbuigend = nullptr;
+  QButtonGroup* grp_ontkuitgang = nullptr;
+  QComboBox* cmb_ontkoppel = nullptr;
+  QDoubleSpinBox* spn_ontkrachttijd = nullptr;
+  QDoubleSpinBox* spn_ontreset = nullptr;
+  // buffer-stop page: "Richting van tekenen", ids 0..3
+  QButtonGroup* rgr_richting = nullptr;
+  QWidget* grp_richting = nullptr;
 
   // ---- State ----
   std::vector<std::string> DecoderCodes;
@@ -199,6 +233,14 @@ class Tf_bntl : public QWidget {
   uint8_t GeefOverloopStand() const;
   void OverloopStandGeklikt();
   void rgr_overactieClick(bool Vrij);
+
+  // ---- Element pages ----
+  void WisselChange(QObject* Sender);
+  void OntkoppelChange();
+  void StootblokChange();
+  // The pages' controls; one change handler per page.
+  void MaakElementPaginas();
+  QWidget* Pagina(const char* Naam) const;
 
   // ---- Seams of the pages of the other edit modes ----
   void ToonWissel(QObject* Element);

@@ -1,0 +1,309 @@
+// The designer's element pages in the tools window: what a page shows for an
+// element and which controls it enables, what a change writes back, and the
+// close question with its save.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "ansi.h"
+#include "ontwerphulp.h"
+#include "veilig.h"
+
+namespace {
+
+using namespace ontwerphulp;
+using u_f_baan::Tf_baan;
+
+class OntwerpPaginas : public OntwerpTest {
+ protected:
+  void SetUp() override {
+    OntwerpTest::SetUp();
+    // Decoder kinds the tools window offers: "Selectrix + Decoder63" (0)
+    // and "OM32 Serial" (10).
+    for (const char* soort : {"W", "SOM"}) {
+      auto d = std::make_unique<u_varfil::TFileBztm>();
+      d->Soort = soort;
+      d->Nummer = 1;
+      u_varfil::LijstBztm->Append("", std::move(d));
+    }
+  }
+
+  Tf_baan& Wissels() {
+    SchrijfBaanBestand([] {
+      SchrijfBaan(Pagina("Een"));
+      TFileWiss a = Wiss(10, "35", 5, "0,40,40,35");
+      a.Bekrachtiging = 250;
+      SchrijfWiss(a);
+      TFileWiss b = Wiss(11, "35", 5, "0,80,40,35");
+      b.Bekrachtiging = 250;
+      SchrijfWiss(b);
+      TFileWiss c = Wiss(12, "35", 6, "0,120,40,35");
+      c.Bekrachtiging = 400;
+      c.FoutAangesloten = true;
+      SchrijfWiss(c);
+      SchrijfWiss(Wiss(13, "E", 0, "0,160,40,E"));
+      TFileWiss d = Wiss(14, "1", 7, "0,200,40,1");
+      d.Nummer2 = 8;
+      SchrijfWiss(d);
+      TFileWiss e = Wiss(15, "W", 9, "0,240,40,W");
+      e.EngelsSoort = 2;
+      SchrijfWiss(e);
+      TFileWiss o = Wiss(20, "O3", 30, "0,40,80,O3");
+      o.Nummer2 = 2;
+      o.Bekrachtiging = 500;
+      SchrijfWiss(o);
+      SchrijfWiss(Wiss(21, "BV", 0, "0,80,80,BV"));
+    });
+    Tf_baan& b = Laad();
+    EXPECT_TRUE(b.FormTool->KentFunctieSoort(0));
+    EXPECT_TRUE(b.FormTool->KentFunctieSoort(10));
+    return b;
+  }
+
+  // Selects an element in a property mode as a click would.
+  Wissels::TWisselPre* Kies(Tf_baan& b, u_f_baan::ohactie modus, int32_t id) {
+    b.SetSoortActie(modus);
+    Wissels::TWisselPre* e = b.WisselObject(id);
+    EXPECT_NE(e, nullptr);
+    if (e && e->OnMouseDown) e->OnMouseDown(e, platform::TMouseButton::mbLeft, {}, 1, 1);
+    return e;
+  }
+};
+
+TEST_F(OntwerpPaginas, WisselpaginaToontEnSchakeltPerSoort) {
+  struct Geval {
+    int32_t id;
+    int nummer, nummer2;
+    double tijd;
+    bool fout, nummerAan, tweedeAan, heelEngAan, halfBovenAan, halfLinksAan;
+    int kruising;   // checked id of the variant radios, -1 none
+  };
+  const Geval gevallen[] = {
+      {10, 5, 0, 0.25, false, true, false, false, false, false, 0},
+      {12, 6, 0, 0.40, true, true, false, false, false, false, 0},
+      {13, 0, 0, 0.0, false, false, false, false, false, false, -1},   // fixed crossing: no drives
+      {14, 7, 8, 0.0, false, true, true, false, false, false, 0},      // three-way
+      {15, 9, 0, 0.0, false, true, true, true, true, false, 2},        // double slip, half bottom
+  };
+  Tf_baan& b = Wissels();
+  const bool was = bewaar->isEnabled();
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.id);
+    Kies(b, u_f_baan::oaWissel, g.id);
+    u_f_bntl::Tf_bntl& t = *b.FormTool;
+    EXPECT_EQ(t.spn_wisselnr->value(), g.nummer);
+    EXPECT_EQ(t.spn_wisselnrdrieweg->value(), g.nummer2);
+    EXPECT_DOUBLE_EQ(t.spn_wiskrachttijd->value(), g.tijd);
+    EXPECT_EQ(t.chk_wissfoutaangesloten->isChecked(), g.fout);
+    EXPECT_EQ(t.spn_wisselnr->isEnabled(), g.nummerAan);
+    EXPECT_EQ(t.cmb_funcsrtwis->isEnabled(), g.nummerAan);
+    EXPECT_EQ(t.spn_wisselnrdrieweg->isEnabled(), g.tweedeAan);
+    EXPECT_EQ(t.chk_wissfoutaangdrie->isEnabled(), g.tweedeAan);
+    EXPECT_EQ(t.rbt_heeleng->isEnabled(), g.heelEngAan);
+    EXPECT_EQ(t.rbt_halfengbo->isEnabled(), g.halfBovenAan);
+    EXPECT_EQ(t.rbt_halfengli->isEnabled(), g.halfLinksAan);
+    EXPECT_EQ(t.grp_kruising->checkedId(), g.kruising);
+    // Without the setting for default positions the box stays off.
+    EXPECT_FALSE(t.chk_wisdefstand->isEnabled());
+  }
+  // Showing an element writes nothing back.
+  EXPECT_EQ(bewaar->isEnabled(), was);
+  auto* w15 = static_cast<Wissels::TWissel*>(b.WisselObject(15));
+  EXPECT_EQ(w15->KruisingVariant, 2);
+  // Without an element the page is empty and disabled.
+  b.FormTool->ToonWissel(nullptr);
+  EXPECT_EQ(b.FormTool->spn_wisselnr->value(), 0);
+  EXPECT_FALSE(b.FormTool->spn_wisselnr->isEnabled());
+  EXPECT_EQ(b.FormTool->grp_kruising->checkedId(), -1);
+}
+
+TEST_F(OntwerpPaginas, WisselWijzigingGaatNaarDeWissel) {
+  Tf_baan& b = Wissels();
+  auto* w = static_cast<Wissels::TWissel*>(Kies(b, u_f_baan::oaWissel, 12));
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  bewaar->setEnabled(false);
+  t.spn_wisselnr->setValue(12);
+  EXPECT_EQ(w->WisselNummer, 12);
+  EXPECT_TRUE(bewaar->isEnabled());
+  // 0.35 s is stored as 350 ms.
+  t.spn_wiskrachttijd->setValue(0.35);
+  EXPECT_EQ(w->GeefBekrachtigingsTijd(), 350);
+  // OM32 Serial locks "Altijd initialiseren" on and opens "Heen en weer".
+  t.cmb_funcsrtwis->setCurrentIndex(static_cast<int>(
+      std::find(t.DecoderCodes.begin(), t.DecoderCodes.end(), "10") - t.DecoderCodes.begin()));
+  t.WisselChange(t.cmb_funcsrtwis);
+  EXPECT_EQ(w->FunctieDecoderSoort, 10);
+  EXPECT_TRUE(t.chk_wissaltijdinit->isChecked());
+  EXPECT_FALSE(t.chk_wissaltijdinit->isEnabled());
+  EXPECT_TRUE(t.chk_wissheenenweer->isEnabled());
+  EXPECT_TRUE(w->AltijdInitialiseren);
+  // Back to kind 0: the box is free again and keeps its tick.
+  t.cmb_funcsrtwis->setCurrentIndex(static_cast<int>(
+      std::find(t.DecoderCodes.begin(), t.DecoderCodes.end(), "0") - t.DecoderCodes.begin()));
+  t.WisselChange(t.cmb_funcsrtwis);
+  EXPECT_TRUE(t.chk_wissaltijdinit->isEnabled());
+  EXPECT_TRUE(t.chk_wissaltijdinit->isChecked());
+  // A network id typed back to 0 clears the type.
+  t.spn_wissnetid->setValue(3);
+  EXPECT_EQ(t.cmb_wissnettype->currentIndex(), 0);
+  t.spn_wissnetid->setValue(0);
+  EXPECT_EQ(t.cmb_wissnettype->currentIndex(), -1);
+  EXPECT_FALSE(t.cmb_wissnettype->isEnabled());
+  // Leaving the mode and saving keeps what the page set.
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  Bewaar();
+  Tf_baan& n = Laad();
+  auto* w2 = static_cast<Wissels::TWissel*>(n.WisselObject(12));
+  EXPECT_EQ(w2->WisselNummer, 12);
+  EXPECT_EQ(w2->GeefBekrachtigingsTijd(), 350);
+  EXPECT_TRUE(w2->AltijdInitialiseren);
+}
+
+TEST_F(OntwerpPaginas, GelijkeWisselnummersDelenHunAandrijving) {
+  Tf_baan& b = Wissels();
+  // Turnout 12 (400 ms, reversed) may not take number 5: 10 and 11 have
+  // other drive settings.
+  Kies(b, u_f_baan::oaWissel, 12);
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  vanger.berichten.clear();
+  t.spn_wisselnr->setValue(5);
+  EXPECT_EQ(t.spn_wisselnr->value(), 6);
+  EXPECT_EQ(static_cast<Wissels::TWissel*>(b.WisselObject(12))->WisselNummer, 6);
+  EXPECT_TRUE(vanger.Bevat("Het is niet toegestaan om ook aan deze wissel nummer 5 toe te kennen.!"));
+  // Turnout 10 and 11 share number 5: a change on one reaches the other.
+  Kies(b, u_f_baan::oaWissel, 10);
+  t.chk_wissfoutaangesloten->setChecked(true);
+  t.spn_wiskrachttijd->setValue(1.0);
+  auto* w11 = static_cast<Wissels::TWissel*>(b.WisselObject(11));
+  EXPECT_TRUE(w11->FoutAangesloten);
+  EXPECT_EQ(w11->GeefBekrachtigingsTijd(), 1000);
+  // Number 0 is always allowed and never synchronised.
+  t.spn_wisselnr->setValue(0);
+  EXPECT_EQ(static_cast<Wissels::TWissel*>(b.WisselObject(10))->WisselNummer, 0);
+}
+
+TEST_F(OntwerpPaginas, OntkoppelEnStootblokPagina) {
+  Tf_baan& b = Wissels();
+  auto* o = static_cast<Wissels::TOntkoppel*>(Kies(b, u_f_baan::oaOntkoppel, 20));
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  EXPECT_EQ(t.spn_ontkoppelnr->value(), 30);
+  EXPECT_EQ(t.cmb_ontkoppel->currentIndex(), 2);
+  EXPECT_TRUE(t.rbt_afbuigend->isChecked());
+  EXPECT_DOUBLE_EQ(t.spn_ontkrachttijd->value(), 0.5);
+  t.rbt_rechtdoor->setChecked(true);
+  EXPECT_EQ(o->RechtOfAfbuigend, Wissels::wsRechtdoor);
+  t.spn_ontreset->setValue(2.5);
+  EXPECT_EQ(o->Ontkoppeltijd, 2500);
+  t.ToonOntkoppel(nullptr);
+  EXPECT_FALSE(t.spn_ontkoppelnr->isEnabled());
+  EXPECT_EQ(t.grp_ontkuitgang->checkedId(), -1);
+
+  auto* s = static_cast<Wissels::TStootBlok*>(Kies(b, u_f_baan::oaStootBlok, 21));
+  EXPECT_EQ(t.rgr_richting->checkedId(), 1);
+  t.rgr_richting->button(3)->setChecked(true);
+  EXPECT_EQ(s->Richting, Wissels::sbrRBLO);
+  t.ToonStootblok(nullptr);
+  EXPECT_EQ(t.rgr_richting->checkedId(), -1);
+  EXPECT_FALSE(t.grp_richting->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// The close question
+
+TEST_F(OntwerpPaginas, SluitenVraagtOmTeBewaren) {
+  struct Geval {
+    const char* naam;
+    bool gewijzigd, sluitend, demo, schrijfFout;
+    int antwoord;
+    bool magSluiten, geschreven;
+    unsigned knoppen;
+  };
+  using namespace platform;
+  const Geval gevallen[] = {
+      {"niets gewijzigd", false, false, false, false, mrYes, true, false, 0},
+      {"annuleren", true, false, false, false, mrCancel, false, false, mbYesNoCancel},
+      {"nee", true, false, false, false, mrNo, true, false, mbYesNoCancel},
+      {"ja", true, false, false, false, mrYes, true, true, mbYesNoCancel},
+      {"ja bij afsluiten, zonder annuleren", true, true, false, false, mrYes, true, true, mbYesNo},
+      {"ja in de demo", true, false, true, false, mrYes, true, false, mbYesNoCancel},
+      // A failing write keeps the designer open, also while the program closes.
+      {"schrijven mislukt", true, false, false, true, mrYes, false, false, mbYesNoCancel},
+      {"schrijven mislukt bij afsluiten", true, true, false, true, mrYes, false, false, mbYesNo},
+  };
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfWiss(Wiss(10, "35", 1, "0,40,40,35"));
+  });
+  const std::string oud = Inhoud();
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Tf_baan& b = Laad();
+    b.show();
+    b.FormTool->show();
+    if (g.gewijzigd) b.Gewijzigd();
+    b.Sluitend = g.sluitend;
+    u_varia::DemoDatabase = g.demo;
+    vanger.berichten.clear();
+    vanger.antwoorden = {g.antwoord};
+    if (g.schrijfFout) ForceerSchrijfFout(SchrijfStap::Hernoemen);
+    EXPECT_EQ(b.FormCloseQuery(), g.magSluiten);
+    ForceerSchrijfFout(SchrijfStap::Geen);
+    u_varia::DemoDatabase = false;
+    EXPECT_EQ(b.BaanGeschreven, g.geschreven);
+    if (g.knoppen) {
+      ASSERT_FALSE(vanger.berichten.empty());
+      EXPECT_EQ(vanger.berichten[0].tekst, "Wijzigingen in baanontwerp wegschrijven ?");
+      EXPECT_EQ(vanger.berichten[0].knoppen, g.knoppen);
+    } else {
+      EXPECT_TRUE(vanger.berichten.empty());
+    }
+    if (g.demo) EXPECT_TRUE(vanger.Bevat("In demo database mogen geen wijzigingen worden aangebracht!"));
+    if (g.schrijfFout) {
+      EXPECT_EQ(Inhoud(), oud);
+      EXPECT_TRUE(b.isVisible());
+      EXPECT_TRUE(b.FormTool->isVisible());
+      EXPECT_TRUE(bewaar->isEnabled());
+    }
+    baan.reset();
+    Opruimen();
+  }
+}
+
+TEST_F(OntwerpPaginas, SeinHintMetExtraUitgangen) {
+  SeinDefinitie(1, "S1B00", false);
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    TFileWiss s = Wiss(30, "S1B00", 12, "0,40,40,S1B00");
+    s.SeinID = 1;
+    SchrijfWiss(s);
+  });
+  Tf_baan& b = Laad();
+  ASSERT_EQ(b.LijstMetSeinen.size(), 1u);
+  u_f_baan::TSeinPlus* s = b.LijstMetSeinen[0];
+  struct Geval {
+    const char* drie;
+    int standen;
+    bool fout;
+    const char* begin;
+  };
+  const Geval gevallen[] = {
+      {"B12|0|12|0|14|0|5,12000,12", 3, false, "Nummer 12/12/14"},
+      {"", 3, false, "Nummer 12\r"},
+      {"B12|x|7|abc", 3, false, "Nummer 12/7\r"},   // what does not read is skipped
+      {"B12|13", 2, true, "Nummer 12(fout)"},       // two aspects: the reversed wiring instead
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.drie);
+    s->DrieStands = g.drie;
+    s->AantalStanden = static_cast<uint8_t>(g.standen);
+    s->FoutAangesloten = g.fout;
+    s->BepaalHint();
+    EXPECT_EQ(s->Hint.rfind(g.begin, 0), 0u) << s->Hint;
+  }
+}
+
+}  // namespace
