@@ -75,6 +75,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   setWindowTitle(Q("Tools"));
   MaakPaginas();
   MaakElementPaginas();
+  MaakStraatPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
   if (u_varia::IniFile) {
@@ -576,9 +577,7 @@ void Tf_bntl::cmb_vannaarChange() {
       lst_inbvlijstClick();
     }
   } else {
-    StraatVanId = p->VanId;
-    StraatNaarId = p->NaarId;
-    Baan->WisselStraatBlokGewijzigd();
+    KiesStraatPaar(p);
   }
 }
 
@@ -962,11 +961,7 @@ void Tf_bntl::ToonPerron(QObject* e) {
 void Tf_bntl::ToonPijl(QObject* e) {
   if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPijl");
 }
-void Tf_bntl::VerwerkWisselsInStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.VerwerkWisselsInStraat"); }
-void Tf_bntl::ToonStraatStatus(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonStraatStatus"); }
-void Tf_bntl::WisStraatVelden() { u_f_baan::Aanvullen("Tf_bntl.WisStraatVelden"); }
 void Tf_bntl::WisLijnSelectie() { lst_lijnnrswissel->clearSelection(); }
-void Tf_bntl::VolgGelijkeWissels(QObject*) { u_f_baan::Aanvullen("Tf_bntl.VolgGelijkeWissels"); }
 void Tf_bntl::ZetHandStraatActief(bool) { u_f_baan::Aanvullen("Tf_bntl.ZetHandStraatActief"); }
 void Tf_bntl::ToonHandStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonHandStraat"); }
 void Tf_bntl::LijnInBlokGewijzigd() { u_f_baan::Aanvullen("Tf_bntl.LijnInBlokGewijzigd"); }

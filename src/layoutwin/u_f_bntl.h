@@ -147,6 +147,28 @@ class Tf_bntl : public QWidget {
   QComboBox* cmb_ontkoppel = nullptr;
   QDoubleSpinBox* spn_ontkrachttijd = nullptr;
   QDoubleSpinBox* spn_ontreset = nullptr;
+  // route page
+  QComboBox* cmb_seinkoppelwstr = nullptr;
+  QRadioButton* rbt_straatohwissel = nullptr;
+  QRadioButton* rbt_straatohrangeer = nullptr;
+  QComboBox* cmb_wisselmaxsnel = nullptr;
+  QSpinBox* spn_maxsnlhd = nullptr;
+  QComboBox* cmb_maxsnlhdloc = nullptr;
+  bool MaxSnlhdLocGeforceerd = false;   // "N.v.t." forced by the restriction kind
+  QComboBox* cmb_snlhdophef = nullptr;
+  QCheckBox* chk_belgkeper = nullptr;
+  QCheckBox* chk_remwegtekort = nullptr;
+  QPushButton* but_vrijgave = nullptr;
+  QPushButton* but_hccm1 = nullptr;
+  QSpinBox* spn_voorrangsprio = nullptr;
+  QMenu* pop_straten = nullptr;
+  QAction* pop_kopieerstraat = nullptr;
+  QAction* pop_plakstraat = nullptr;
+  QAction* pop_verwijderstraat = nullptr;
+  // The route remembered by "Kopieer gehele wisselstraat" (a reference).
+  const void* GekopieerdeStraat = nullptr;
+  // The points of the shown pair as comma text, for the release dialog.
+  std::string PuntenTekst;
   // buffer-stop page: "Richting van tekenen", ids 0..3
   QButtonGroup* rgr_richting = nullptr;
   QWidget* grp_richting = nullptr;
@@ -241,6 +263,29 @@ class Tf_bntl : public QWidget {
   // The pages' controls; one change handler per page.
   void MaakElementPaginas();
   QWidget* Pagina(const char* Naam) const;
+
+  // ---- Route page ----
+  void MaakStraatPagina();
+  // A pair was chosen in the route mode: its release points, the lowest
+  // route number in use, then the designer shows the route.
+  void KiesStraatPaar(const TRecHlp* Paar);
+  void VulOpheffenBij(int32_t VanId, int32_t NaarId);
+  void VulVolgendSeinStraat(int32_t BlokId);
+  void KiesVolgendSeinStraat(const QObject* Sein);
+  void ZetSnelheidsbeperking(int i);
+  void cmb_wisselmaxsnelClick();
+  void spn_maxsnlhdClick();
+  void cmb_seinkoppelwstrClick();
+  void StraatOptieClick();
+  // Fills the route controls from a stored route (the designer's showing).
+  void ToonStraatVelden(const void* Straat);
+  void ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten);
+  // The route's item at Van moves to Naar (a drag within the item list).
+  bool VerplaatsStraatItem(int Van, int Naar);
+  void pop_stratenPopup();
+  void pop_kopieerstraatClick();
+  void pop_plakstraatClick();
+  void pop_verwijderstraatClick();
 
   // ---- Seams of the pages of the other edit modes ----
   void ToonWissel(QObject* Element);
