@@ -363,6 +363,15 @@ void Tf_baan::MaakMenus() {
                         "Nieuwe schakelaar", "Nieuwe draaischijf", "Nieuwe pijl"})
     item(t);
   pop_newitems->addSeparator();
+  pop_newpaste = pop_newitems->addAction(platform::NaarQString("Plakken"));
+  QObject::connect(pop_newpaste, &QAction::triggered, this, [this] { Plakken(); });
+  pop_newzoek = pop_newitems->addAction(platform::NaarQString("Zoek adres"));
+  QObject::connect(pop_newzoek, &QAction::triggered, this, [this] { ZoekAdres(); });
+  QObject::connect(pop_newitems, &QMenu::aboutToShow, this, [this] {
+    pop_newpaste->setEnabled(SoortActie == oaTekenen && (GekopieerdObject || !GekopieerdeLijnen.empty()));
+    pop_newzoek->setEnabled(SoortActie == oaTekenen);
+  });
+  pop_newitems->addSeparator();
   pop_newlogact = pop_newitems->addAction(platform::NaarQString("Logische acties waar"));
   pop_newlogact->setCheckable(true);
   QObject::connect(pop_newlogact, &QAction::triggered, this, [this] { pop_newlogactClick(); });

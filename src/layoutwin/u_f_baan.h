@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QMdiArea;
+class QDialog;
 
 namespace u_varfilbaan {
 struct TFileWiss;
@@ -303,6 +304,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   QMenu* pop_blok = nullptr;
   QMenu* pop_tab = nullptr;
   QAction* pop_newlogact = nullptr;
+  QAction* pop_newpaste = nullptr;
+  QAction* pop_newzoek = nullptr;
   std::vector<QAction*> NieuwItems;   // "Nieuwe wissel" ...
   int PopupTag = 0;                    // X*10000 + Y of the last press
   QAction* LaatstePaletBron = nullptr;
@@ -465,6 +468,39 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // Copies the drive settings of a turnout to its namesakes.
   void SynchroniseerGelijkeWissels(Wissels::TWissel* Wissel);
 
+  // ---- Copy and paste, keys, stepping ----
+  QMenu* pop_delete = nullptr;
+  QPointer<QObject> PopDeleteObject;   // the element of pop_delete, none for the active line
+  int PopDeleteTag = 0;                // screen position x * 10000 + y
+  QPoint KopieerPositie;               // where a line set was copied
+  bool MuisTraag = false;
+  bool KnipperStopPosten = true;
+  bool PaginaZelfGekozen = false;
+  void ToonDeleteMenu(QObject* Element);
+  void pop_deletekopieerClick();
+  void pop_deleteitemClick();
+  // Shows a dialog of the designer modally (as a modal window of the main
+  // window when there is one); a test answers through ToonDialoogHaak.
+  int ToonDialoog(QDialog& Dialoog);
+  std::function<int(QDialog&)> ToonDialoogHaak;
+  // Finds the elements that use an address (dialog Tf_zoek) and has them
+  // blink; only while drawing.
+  void ZoekAdres();
+  // The search itself: every element with address Adres and decoder kind
+  // Soort (-1 any) blinks; the first found is shown. True when found.
+  bool ZoekAdresOp(int Adres, int Soort);
+  // Pastes the copied object at the position of pop_newitems' tag.
+  void Plakken();
+  // Ctrl+V: pastes at a window position, clamped into the drawing first.
+  void PlakOp(QPoint Positie);
+  // True when the key was the designer's.
+  bool FormKeyDown(int Toets, Qt::KeyboardModifiers Mods);
+  void FormKeyUp(Qt::KeyboardModifiers Mods);
+  void TabSchuifOp(bool Vooruit);
+  // Shifts everything on the current page; false (a beep) when something
+  // would leave the drawing.
+  bool SchuifPaginaOp(int dx, int dy);
+
   // The diagram extent grows to take (right, bottom).
   void Groei(int64_t Rechts, int64_t Onder);
 
@@ -477,9 +513,12 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void MaakMenus();
+  void StapNaar(const std::vector<Wissels::TWisselPre*>& Lijst, bool Vooruit, bool Knipper);
   void KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Left, const u_varfilbaan::TFileWiss* Rec);
   void KoppelBlokHandlers(TBlokBaanOH* b);
   void LaadRoute(const u_varfilbaan::TFileWstr& r, int16_t Conv);

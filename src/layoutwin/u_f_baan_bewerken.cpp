@@ -504,7 +504,7 @@ void Tf_baan::LijnGeklikt(int x, int y, Qt::MouseButton Knop) {
       ClearItems();
       if (FormTool) FormTool->KiesLijn(l->Nummer);
       VoegAktieveLijnToeAanBlok(l->Nummer);
-      if (Knop == Qt::RightButton) Aanvullen("Tf_baan.ToonDeleteMenu");
+      if (Knop == Qt::RightButton) ToonDeleteMenu(nullptr);
       break;
     case oaLijnenInBlok:
       if (!ActiefBlok()) break;
@@ -575,7 +575,7 @@ void Tf_baan::SchuifOp(int dx, int dy, bool Alles) {
     if (dy) dy = dy > 0 ? RasterMaat : -RasterMaat;
   }
   if (Alles) {
-    Aanvullen("Tf_baan.SchuifPaginaOp");
+    SchuifPaginaOp(dx, dy);
     return;
   }
   if (ActieveLijn.size() == 1) {
