@@ -556,9 +556,6 @@ void Tf_baan::InBlokSelekteer(const std::string& Groep) {
   }
 }
 
-void Tf_baan::VerwerkSeinProperties() {
-  if (dynamic_cast<TSeinPlus*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSeinProperties");
-}
 void Tf_baan::VerwerkSchakelaarProperties() {
   if (dynamic_cast<Wissels::TSchakelaar*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSchakelaarProperties");
 }

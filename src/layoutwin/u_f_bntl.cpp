@@ -76,6 +76,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   MaakPaginas();
   MaakElementPaginas();
   MaakStraatPagina();
+  MaakSeinPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
   if (u_varia::IniFile) {
@@ -197,7 +198,7 @@ void Tf_bntl::MaakPaginas() {
   // Property pages of the elements.
   QWidget* sein = pagina("SeinenProp");
   cmb_funcsrtsein = static_cast<QComboBox*>(add(sein, new QComboBox));
-  cmb_seinblok = static_cast<QComboBox*>(add(sein, new QComboBox));
+  cmb_seininblokid = static_cast<QComboBox*>(add(sein, new QComboBox));
   QWidget* hand = pagina("HandStraten");
   cmb_handwisstraatnr = static_cast<QComboBox*>(add(hand, new QComboBox));
   for (int i = 1; i <= 10; ++i) cmb_handwisstraatnr->addItem(QString::number(i));
@@ -427,19 +428,30 @@ void Tf_bntl::ZetPaginaVoorActie(int Actie) {
 
 void Tf_bntl::VoegBlokToe(int32_t Nummer, u_bnvar::TBlokBaan* Blok) {
   auto* b = static_cast<u_f_baan::TBlokBaanOH*>(Blok);
-  cmb_seinblok->addItem(QString::number(Nummer), QVariant::fromValue(b ? b->BlokId : 0));
+  cmb_seininblokid->addItem(QString::number(Nummer), QVariant::fromValue(b ? b->BlokId : 0));
   auto* item = new QListWidgetItem(QString::number(Nummer), lst_blok);
   item->setData(Qt::UserRole, b ? b->BlokId : 0);
 }
 
 void Tf_bntl::SorteerBlokken() {
+  // Both lists ascend by block number, not by text.
   std::vector<std::pair<int, int>> items;
-  for (int i = 0; i < cmb_seinblok->count(); ++i)
-    items.emplace_back(cmb_seinblok->itemText(i).toInt(), cmb_seinblok->itemData(i).toInt());
+  for (int i = 0; i < cmb_seininblokid->count(); ++i)
+    if (cmb_seininblokid->itemData(i).toInt() != 0 || cmb_seininblokid->itemText(i) != QStringLiteral("0"))
+      items.emplace_back(cmb_seininblokid->itemText(i).toInt(), cmb_seininblokid->itemData(i).toInt());
   std::stable_sort(items.begin(), items.end());
-  cmb_seinblok->clear();
-  cmb_seinblok->addItem(QStringLiteral("0"), 0);
-  for (const auto& [nr, id] : items) cmb_seinblok->addItem(QString::number(nr), id);
+  cmb_seininblokid->clear();
+  cmb_seininblokid->addItem(QStringLiteral("0"), 0);
+  for (const auto& [nr, id] : items) cmb_seininblokid->addItem(QString::number(nr), id);
+  std::vector<std::pair<int, int>> blokken;
+  for (int i = 0; i < lst_blok->count(); ++i)
+    blokken.emplace_back(lst_blok->item(i)->text().toInt(), lst_blok->item(i)->data(Qt::UserRole).toInt());
+  std::stable_sort(blokken.begin(), blokken.end());
+  lst_blok->clear();
+  for (const auto& [nr, id] : blokken) {
+    auto* item = new QListWidgetItem(QString::number(nr), lst_blok);
+    item->setData(Qt::UserRole, id);
+  }
 }
 
 void Tf_bntl::VoegLijnToe(int Nummer) {
@@ -949,9 +961,6 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 // ---------------------------------------------------------------------------
 // Seams of the other pages
 
-void Tf_bntl::ToonSein(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSein");
-}
 void Tf_bntl::ToonSchakelaar(QObject* e) {
   if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSchakelaar");
 }

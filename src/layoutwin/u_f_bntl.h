@@ -95,7 +95,7 @@ class Tf_bntl : public QWidget {
   QComboBox* cmb_funcsrtsein = nullptr;
   QComboBox* cmb_schafun = nullptr;
   QComboBox* cmb_funcsrtontk = nullptr;
-  QComboBox* cmb_seinblok = nullptr;    // the signal page's block list
+  QComboBox* cmb_seininblokid = nullptr;    // the signal page's block list
   QComboBox* cmb_bezetnummer = nullptr;
   QLineEdit* edt_telwis = nullptr;
   QLineEdit* edt_tellijn = nullptr;
@@ -147,6 +147,25 @@ class Tf_bntl : public QWidget {
   QComboBox* cmb_ontkoppel = nullptr;
   QDoubleSpinBox* spn_ontkrachttijd = nullptr;
   QDoubleSpinBox* spn_ontreset = nullptr;
+  // signal page (cmb_funcsrtsein and cmb_seininblokid above)
+  QSpinBox* spn_seinnr = nullptr;
+  QCheckBox* chk_seinfoutaangesloten = nullptr;
+  QDoubleSpinBox* spn_seinkrachttijd = nullptr;
+  QComboBox* cmb_seinprot = nullptr;
+  QListWidget* cli_naarblok = nullptr;   // check list of block numbers
+  QComboBox* cmb_seinkoppel = nullptr;
+  QComboBox* cmb_seinduitshoofd = nullptr;
+  QComboBox* cmb_seinkoppelstandvoor = nullptr;
+  QButtonGroup* rgr_defstand = nullptr;
+  QButtonGroup* rgr_cijferbak = nullptr;
+  QWidget* grp_defstand = nullptr;
+  QWidget* grp_cijferbak = nullptr;
+  QCheckBox* chk_belgtegenspoor = nullptr;
+  QCheckBox* chk_seinnetwerk = nullptr;
+  QLabel* lbl_seinsoort = nullptr;
+  QPushButton* but_suit = nullptr;
+  std::string SeinDrieStands;            // the page's extended text
+  int SeinBlokOnthouden = -2;            // block number the destination list was filled for
   // route page
   QComboBox* cmb_seinkoppelwstr = nullptr;
   QRadioButton* rbt_straatohwissel = nullptr;
@@ -263,6 +282,23 @@ class Tf_bntl : public QWidget {
   // The pages' controls; one change handler per page.
   void MaakElementPaginas();
   QWidget* Pagina(const char* Naam) const;
+
+  // ---- Signal page ----
+  void MaakSeinPagina();
+  int32_t GeefSeinBlokId() const;
+  void KiesSeinBlok(int32_t Id);
+  std::string GeefSeinProtocol() const;
+  void VulHoofdseinen(int32_t BlokId);
+  void SeinBlokGewijzigd();
+  void VulVolgendHoofdsein();
+  void SeinChange(QObject* Sender);
+  void CmbSeinChange();
+  void cli_naarblokClickCheck();
+  void SeinPropWijzig();
+  // A signal of the drawing dropped on a signal-link combo: selects it when listed.
+  bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
+  // A block panel dropped on the block combo.
+  bool CmbSeinInBlokDragDrop(QObject* Bron);
 
   // ---- Route page ----
   void MaakStraatPagina();

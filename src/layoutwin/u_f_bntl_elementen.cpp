@@ -229,7 +229,7 @@ void Tf_bntl::ToonWissel(QObject* Element) {
     chk_kwdubbelenkel->setChecked(w->DubbelEnkel);
     wis_default->SetWisselTypeString(w->WisselTypeString());
     const bool metDefault = w->StandaardStand >= 0 && terugDef;
-    wis_default->ZetStand(metDefault ? static_cast<uint8_t>(w->StandaardStand) : Wissels::wsRechtdoor);
+    wis_default->ZetStand(metDefault ? static_cast<uint8_t>(w->StandaardStand) : static_cast<uint8_t>(Wissels::wsRechtdoor));
     chk_wisdefstand->setChecked(metDefault);
     const int variant = w->WisselType == Wissels::wtKruising && w->HeeftMeerDanTweeStanden() ? w->KruisingVariant : 0;
     if (QAbstractButton* r = grp_kruising->button(variant <= 4 ? variant : 0)) r->setChecked(true);

@@ -306,4 +306,170 @@ TEST_F(OntwerpPaginas, SeinHintMetExtraUitgangen) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Signal and route pages on a small layout: blocks 12, 1, 2, 6 (written in
+// that order), pairs 1 -> 2, 1 -> 6 (three points) and 6 -> 1.
+
+class OntwerpSeinStraat : public OntwerpPaginas {
+ protected:
+  Tf_baan& Laad3() {
+    // A main signal type with three aspects.
+    for (int32_t id : {1, 2, 3}) {
+      auto b = std::make_unique<u_varfil::TFileSeBe>();
+      b->id = id;
+      b->typestelsel = 0;
+      u_varfil::LijstSebe->Append("", std::move(b));
+    }
+    auto d = std::make_unique<u_varfil::TFileSein>();
+    d->id = 2;
+    d->oms = "Hoofdsein";
+    d->aansturing = 1;
+    d->seinbeeld = {1, 2, 3};
+    u_varfil::LijstSein->Append("", std::move(d));
+    SchrijfBlokken([] {
+      SchrijfBlok(Blok(112, 12));
+      SchrijfBlok(Blok(101, 1));
+      SchrijfBlok(Blok(102, 2));
+      SchrijfBlok(Blok(106, 6));
+      SchrijfBlvn(Buren(101, 102));
+      SchrijfBlvn(Buren(101, 106, "BGMW@11#0#0|Rijden#0#0#5|12#0#1"));
+      SchrijfBlvn(Buren(106, 101));
+    });
+    SchrijfBaanBestand([] {
+      SchrijfBaan(Pagina("Een"));
+      SchrijfWiss(Wiss(10, "35", 5, "0,40,40,35"));
+      TFileWiss a = Wiss(30, "S2B00", 21, "0,40,100,S2B00");
+      a.SeinID = 2;
+      a.Waarde10 = 101;
+      a.Tekst9 = "106";
+      SchrijfWiss(a);
+      TFileWiss b = Wiss(31, "S2B00", 22, "0,80,100,S2B00");
+      b.SeinID = 2;
+      b.Waarde10 = 106;
+      SchrijfWiss(b);
+    });
+    return Laad();
+  }
+};
+
+TEST_F(OntwerpSeinStraat, SeinpaginaBlokkenEnVolgendSein) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  // The block list ascends by number, not by text.
+  std::vector<std::string> blokken;
+  for (int i = 0; i < t.cmb_seininblokid->count(); ++i) blokken.push_back(platform::NaarAnsi(t.cmb_seininblokid->itemText(i)));
+  EXPECT_EQ(blokken, (std::vector<std::string>{"0", "1", "2", "6", "12"}));
+  auto* s = static_cast<u_f_baan::TSeinPlus*>(Kies(b, u_f_baan::oaSeinen, 30));
+  ASSERT_TRUE(s->HeeftMeerDanTweeStanden());
+  EXPECT_EQ(t.spn_seinnr->value(), 21);
+  EXPECT_EQ(t.GeefSeinBlokId(), 101);
+  ASSERT_EQ(t.cli_naarblok->count(), 2);
+  EXPECT_EQ(t.cli_naarblok->item(0)->checkState(), Qt::Unchecked);   // 2
+  EXPECT_EQ(t.cli_naarblok->item(1)->checkState(), Qt::Checked);     // 6
+  // One destination: "Nvt" and the signals of block 6.
+  ASSERT_EQ(t.cmb_seinkoppel->count(), 2);
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_seinkoppel->itemText(1)), "22");
+  EXPECT_TRUE(t.cmb_seinkoppel->isEnabled());
+  // Dropping that signal on the combo selects it; applied at once.
+  EXPECT_TRUE(t.DragDropAcceptSein(t.cmb_seinkoppel, b.WisselObject(31)));
+  EXPECT_EQ(s->Koppeling, b.WisselObject(31));
+  // A second destination turns the list into "Geen".
+  t.cli_naarblok->item(0)->setCheckState(Qt::Checked);
+  ASSERT_EQ(t.cmb_seinkoppel->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_seinkoppel->itemText(0)), "Geen");
+  EXPECT_FALSE(t.cmb_seinkoppel->isEnabled());
+  // The number goes to the signal; leaving the mode applies the ticks.
+  t.spn_seinnr->setValue(25);
+  EXPECT_EQ(s->GeefUitgangNummer(1), 25);
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  EXPECT_EQ(s->BlokNaar, (std::vector<std::string>{"2", "6"}));
+  Bewaar();
+  Tf_baan& n = Laad3();
+  auto* s2 = static_cast<u_f_baan::TSeinPlus*>(n.WisselObject(30));
+  EXPECT_EQ(s2->GeefUitgangNummer(1), 25);
+  EXPECT_EQ(s2->BlokNaar, (std::vector<std::string>{"2", "6"}));
+  // Without a signal the page is empty.
+  n.FormTool->ToonSein(nullptr);
+  EXPECT_EQ(platform::NaarAnsi(n.FormTool->lbl_seinsoort->text()), "....");
+  EXPECT_FALSE(n.FormTool->spn_seinnr->isEnabled());
+}
+
+TEST_F(OntwerpSeinStraat, StraatSnelheidsbeperkingEnOpheffen) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  b.SetSoortActie(u_f_baan::oaWisselStraten);
+  t.KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  // "Vrijkomen straat" and the three points, first point first.
+  ASSERT_EQ(t.cmb_snlhdophef->count(), 4);
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_snlhdophef->itemText(0)), "Vrijkomen straat");
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_snlhdophef->itemText(3)).rfind("Laatste", 0), 0u);
+  EXPECT_EQ(t.cmb_straatnr->currentIndex(), 0);
+  EXPECT_FALSE(t.cmb_wisselmaxsnel->isEnabled());
+  // The first element clicked makes route 1.
+  static_cast<Wissels::TWissel*>(b.WisselObject(10))->Setbezet(true);
+  b.WM_WisselGekozen(10);
+  u_f_baan::TWisselStr* s = b.GetWisselStraatObject(-1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(t.cmb_wisselmaxsnel->isEnabled());
+  ASSERT_EQ(t.lst_straten->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(t.lst_straten->item(0)->text()), "5");
+  struct Stap {
+    int keuze, ophef;   // ophef -1: leave
+    int snelheid, altijd, stop, keuzeStap, ophefPunt;
+    bool stapAan;
+  };
+  const Stap stappen[] = {
+      {1, -1, 40, 1, 0, 0, 0, true},     // the last point without WisselsVrij
+      {3, -1, 40, 0, 1, 5, 0, false},    // "N.v.t." forced
+      {1, 1, 40, 1, 0, 0, 2, true},      // back to "Gemiddelde"; the first point
+      {2, 0, 40, 0, 0, 0, 254, true},    // "Vrijkomen straat"
+      {0, -1, 0, 1, 0, 0, 0, false},
+  };
+  for (const Stap& st : stappen) {
+    SCOPED_TRACE(st.keuze);
+    t.ZetSnelheidsbeperking(st.keuze);
+    if (st.ophef >= 0) {
+      t.cmb_snlhdophef->setCurrentIndex(st.ophef);
+      t.spn_maxsnlhdClick();
+    }
+    EXPECT_EQ(s->MaxSnelheid, st.snelheid);
+    EXPECT_EQ(s->AltijdMaxSnelheid, st.altijd);
+    EXPECT_EQ(s->StopSnelheidSoort, st.stop);
+    EXPECT_EQ(s->SnelheidKeuze, st.keuzeStap);
+    EXPECT_EQ(s->SnelheidOphefPunt, st.ophefPunt);
+    EXPECT_EQ(t.cmb_maxsnlhdloc->isEnabled(), st.stapAan);
+  }
+  // Restriction, next signal and options survive a save.
+  t.ZetSnelheidsbeperking(1);
+  t.cmb_snlhdophef->setCurrentIndex(2);
+  t.spn_maxsnlhdClick();
+  ASSERT_EQ(t.cmb_seinkoppelwstr->count(), 2);
+  EXPECT_TRUE(t.DragDropAcceptSein(t.cmb_seinkoppelwstr, b.WisselObject(31)));
+  EXPECT_EQ(s->StraatSein, b.WisselObject(31));
+  t.chk_remwegtekort->setChecked(true);
+  EXPECT_EQ(s->RemwegTekort, 1);
+  Bewaar();
+  Tf_baan& n = Laad3();
+  bewaar->setEnabled(false);
+  n.SetSoortActie(u_f_baan::oaWisselStraten);
+  n.FormTool->KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  u_f_bntl::Tf_bntl& t2 = *n.FormTool;
+  EXPECT_EQ(t2.cmb_wisselmaxsnel->currentIndex(), 1);
+  EXPECT_EQ(t2.spn_maxsnlhd->value(), 40);
+  EXPECT_EQ(t2.cmb_snlhdophef->currentIndex(), 2);
+  EXPECT_EQ(t2.cmb_seinkoppelwstr->currentData().toInt(), 31);
+  EXPECT_TRUE(t2.chk_remwegtekort->isChecked());
+  // Showing wrote nothing.
+  EXPECT_FALSE(bewaar->isEnabled());
+  // Copying a route onto itself changes nothing; emptying hides it.
+  t2.pop_kopieerstraatClick();
+  t2.pop_plakstraatClick();
+  ASSERT_NE(n.GetWisselStraatObject(-1), nullptr);
+  EXPECT_EQ(n.GetWisselStraatObject(-1)->StraatItems.size(), 1u);
+  t2.pop_verwijderstraatClick();
+  EXPECT_EQ(n.GetWisselStraatObject(-1), nullptr);
+  EXPECT_EQ(t2.GekopieerdeStraat, nullptr);
+  EXPECT_FALSE(t2.cmb_wisselmaxsnel->isEnabled());
+}
+
 }  // namespace
