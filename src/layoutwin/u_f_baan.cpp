@@ -391,6 +391,24 @@ void Tf_baan::MaakMenus() {
   pop_blok = new QMenu(this);
   pop_blok->addMenu(platform::NaarQString("Zichtbaar op:"));
   pop_blok->addMenu(platform::NaarQString("Verplaats naar:"));
+  QObject::connect(pop_blok->addAction(platform::NaarQString("Info bezetmelder(s)")), &QAction::triggered, this,
+                   [this] {
+                     if (PopBlok) Infobezetmelders1Click(PopBlok.data());
+                   });
+  pop_newitems->addSeparator();
+  QObject::connect(pop_newitems->addAction(platform::NaarQString("Verwijder blokken")), &QAction::triggered, this,
+                   [this] { pop_newdelblokClick(); });
+  QObject::connect(pop_newitems->addAction(platform::NaarQString("Kleur rasterlijnen")), &QAction::triggered, this,
+                   [this] { Kleurrasterlijnen1Click(); });
+}
+
+void Tf_baan::VulBlokPopup(TBlokBaanOH* Blok) {
+  PopBlok = Blok;
+  QMenu* z = nullptr;
+  QMenu* v = nullptr;
+  for (QAction* a : pop_blok->actions())
+    if (QMenu* m = a->menu()) (z ? v : z) = m;
+  if (z && v) VulPlaatsingMenu(z, v, Blok);
 }
 
 // ---------------------------------------------------------------------------

@@ -323,6 +323,22 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // around the write of a close.
   void ToonVoorSchrijven(bool Zichtbaar);
   bool IsDemoDatabase() const;
+  // "Zichtbaar op:" and "Verplaats naar:" of a block panel or hand point.
+  void VulPlaatsingMenu(QMenu* Zichtbaar, QMenu* Verplaats, QObject* Object);
+  // Adds or removes the placement on a page (never the last one).
+  bool ZichtbaarOpPagina(QObject* Object, int Pagina);
+  // Moves the current page's placement to a page.
+  bool VerplaatsNaarPagina(QObject* Object, int Pagina);
+  void pop_newdelblokClick();
+  QPointer<TBlokBaanOH> PopBlok;   // the block panel of pop_blok
+  void VulBlokPopup(TBlokBaanOH* Blok);
+  QMenu* pop_handpunt = nullptr;
+  QMenu* hp_zichtbaar = nullptr;
+  QMenu* hp_verplaats = nullptr;
+  QPointer<u_bnvar::THandPunt> PopHandPunt;
+  void pop_handpuntPopup(u_bnvar::THandPunt* Punt);
+  void Infobezetmelders1Click(TBlokBaanOH* Blok);
+  void Kleurrasterlijnen1Click();
   void FormClose(u_f_child::TSluitActie& Actie) override;
 
   // ---- Lookups ----

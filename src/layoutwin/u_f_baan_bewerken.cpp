@@ -790,6 +790,11 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
   const bool links = e->buttons() == Qt::LeftButton;
   if (e->type() == QEvent::MouseButtonPress) {
     BewaarTekstEdit();
+    if (e->button() == Qt::RightButton && SoortActie == oaTekenen) {
+      pop_handpuntPopup(h);
+      pop_handpunt->popup(e->globalPosition().toPoint());
+      return;
+    }
     if (links && SoortActie == oaTekenen) {
       puntGrijp_ = e->pos();
       ClearItems();
@@ -915,6 +920,7 @@ void Tf_baan::BlokMuisNeer(TBlokBaanOH* Blok, QMouseEvent* e) {
   BewaarTekstEdit();
   const bool links = e->buttons() == Qt::LeftButton;
   if (e->button() == Qt::RightButton && SoortActie == oaTekenen) {
+    VulBlokPopup(Blok);
     pop_blok->popup(e->globalPosition().toPoint());
     return;
   }

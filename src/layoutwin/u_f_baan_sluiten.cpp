@@ -1,7 +1,9 @@
 // Closing the designer (the save question), re-applying the colours, the
 // designer's own signal hint, and the smaller popup items of the drawing.
 #include <QAction>
+#include <QColorDialog>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <cstdlib>
 
@@ -10,6 +12,7 @@
 #include "inifile.h"
 #include "u_f_baan.h"
 #include "u_f_bntl.h"
+#include "u_bnvar.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 
@@ -119,6 +122,152 @@ void Tf_baan::FormClose(u_f_child::TSluitActie& Actie) {
     BaanGeschreven = false;
     if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->MeldBaanoverzichtGewijzigd(true);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Popups of blocks and hand points: the pages an object is shown on
+
+namespace {
+
+// The placement list of a block panel or a hand point.
+u_bnvar::TPlaatsingen* PlaatsingenVan(QObject* o) {
+  if (auto* b = dynamic_cast<u_bnvar::TBlokBaan*>(o)) return &b->Plaatsingen;
+  if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o)) return &h->Plaatsingen;
+  return nullptr;
+}
+
+void ZetPlek(QObject* o, int Pagina, int x, int y, bool Weg) {
+  if (auto* b = dynamic_cast<u_bnvar::TBlokBaan*>(o))
+    b->ZetPlaatsing(Pagina, x, Weg, y);
+  else if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o))
+    h->ZetPlaatsing(Pagina, x, Weg, y);
+}
+
+void ToonOp(QObject* o, int Pagina) {
+  if (auto* b = dynamic_cast<u_bnvar::TBlokBaan*>(o))
+    b->ToonOpPagina(Pagina);
+  else if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o))
+    h->ToonOpPagina(Pagina);
+}
+
+}  // namespace
+
+void Tf_baan::VulPlaatsingMenu(QMenu* Zichtbaar, QMenu* Verplaats, QObject* Object) {
+  u_bnvar::TPlaatsingen* pl = PlaatsingenVan(Object);
+  if (!pl) return;
+  QPointer<QObject> obj(Object);
+  Zichtbaar->clear();
+  Verplaats->clear();
+  const int huidig = HuidigePagina();
+  for (int i = 0; i < tab_pagina->count(); ++i) {
+    QAction* z = Zichtbaar->addAction(tab_pagina->tabText(i));
+    z->setCheckable(true);
+    z->setChecked(pl->IsOpPagina(i));
+    // The last placement cannot go.
+    z->setEnabled(!z->isChecked() || pl->Aantal() > 1);
+    QObject::connect(z, &QAction::triggered, this, [this, obj, i] {
+      if (obj) ZichtbaarOpPagina(obj, i);
+    });
+    QAction* v = Verplaats->addAction(tab_pagina->tabText(i));
+    v->setEnabled(i != huidig);
+    QObject::connect(v, &QAction::triggered, this, [this, obj, i] {
+      if (obj) VerplaatsNaarPagina(obj, i);
+    });
+  }
+}
+
+bool Tf_baan::ZichtbaarOpPagina(QObject* Object, int Pagina) {
+  u_bnvar::TPlaatsingen* pl = PlaatsingenVan(Object);
+  auto* w = dynamic_cast<QWidget*>(Object);
+  if (!pl || !w || Pagina < 0 || Pagina >= tab_pagina->count()) return false;
+  if (pl->IsOpPagina(Pagina)) {
+    if (pl->Aantal() <= 1) return false;
+    ZetPlek(Object, Pagina, 0, 0, true);
+  } else {
+    // At the object's place on the current page.
+    int x = w->x(), y = w->y();
+    pl->Geef(HuidigePagina(), x, y);
+    ZetPlek(Object, Pagina, x, y, false);
+  }
+  ToonOp(Object, HuidigePagina());
+  Gewijzigd();
+  return true;
+}
+
+bool Tf_baan::VerplaatsNaarPagina(QObject* Object, int Pagina) {
+  u_bnvar::TPlaatsingen* pl = PlaatsingenVan(Object);
+  const int huidig = HuidigePagina();
+  if (!pl || Pagina == huidig || Pagina < 0 || Pagina >= tab_pagina->count()) return false;
+  int x = 0, y = 0;
+  if (!pl->Geef(huidig, x, y)) return false;
+  ZetPlek(Object, huidig, 0, 0, true);
+  ZetPlek(Object, Pagina, x, y, false);
+  ToonOp(Object, huidig);
+  Gewijzigd();
+  return true;
+}
+
+void Tf_baan::pop_handpuntPopup(u_bnvar::THandPunt* Punt) {
+  if (!pop_handpunt) {
+    pop_handpunt = new QMenu(this);
+    hp_zichtbaar = pop_handpunt->addMenu(platform::NaarQString("Zichtbaar op:"));
+    hp_verplaats = pop_handpunt->addMenu(platform::NaarQString("Verplaats naar:"));
+    QObject::connect(pop_handpunt->addAction(platform::NaarQString("Kopieer")), &QAction::triggered, this, [this] {
+      if (PopHandPunt) GekopieerdObject = PopHandPunt.data();
+    });
+    QObject::connect(pop_handpunt->addAction(platform::NaarQString("Verwijder")), &QAction::triggered, this, [this] {
+      if (PopHandPunt) VerwijderActiefGeval(PopHandPunt.data());
+    });
+  }
+  PopHandPunt = Punt;
+  VulPlaatsingMenu(hp_zichtbaar, hp_verplaats, Punt);
+}
+
+void Tf_baan::pop_newdelblokClick() {
+  QPointer<Tf_baan> zelf(this);
+  int a = platform::mrNo;
+  {
+    const TDialoogVlag vlag;
+    a = platform::Bericht(
+        "Wil je alle blokken verwijderen van de huidige pagina?\nEen  blok kan alleen worden verwijderd als deze ook "
+        "op een andere pagina zichtbaar is.",
+        platform::BerichtSoort::Bevestiging, platform::mbYesNo);
+  }
+  if (!zelf || a != platform::mrYes) return;
+  const int p = HuidigePagina();
+  bool iets = false;
+  for (TBlokBaanOH* b : BlokLijst)
+    if (b->Plaatsingen.IsOpPagina(p) && b->Plaatsingen.Aantal() > 1) {
+      b->ZetPlaatsing(p, 0, true, 0);
+      b->ToonOpPagina(p);
+      iets = true;
+    }
+  if (iets) Gewijzigd();
+}
+
+void Tf_baan::Infobezetmelders1Click(TBlokBaanOH* Blok) {
+  if (!Blok || !FormTool) return;
+  std::string t = FormTool->GeefBlokHint(Blok);
+  if (t.empty()) t = "Er kan niet naar dit blok worden gereden!";
+  const TDialoogVlag vlag;
+  platform::Bericht("De gebruikte bezetmeldpunten naar blok " + std::to_string(Blok->BlokNummer) + " zijn:\n" + t,
+                    platform::BerichtSoort::Informatie, platform::mbOK);
+}
+
+void Tf_baan::Kleurrasterlijnen1Click() {
+  QPointer<Tf_baan> zelf(this);
+  platform::TColor kleur = RasterKleur;
+  bool oke = false;
+  {
+    const TDialoogVlag vlag;
+    const QColor c = QColorDialog::getColor(platform::NaarQColor(RasterKleur), this);
+    oke = c.isValid();
+    if (oke) kleur = static_cast<platform::TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+  }
+  if (!zelf || !oke) return;
+  RasterKleur = kleur;
+  if (u_varia::IniFile) u_varia::IniFile->WriteInteger("Toolbars", "rasterkleur", static_cast<int>(RasterKleur));
+  update();
 }
 
 }  // namespace u_f_baan

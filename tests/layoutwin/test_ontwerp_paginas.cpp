@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -470,6 +471,57 @@ TEST_F(OntwerpSeinStraat, StraatSnelheidsbeperkingEnOpheffen) {
   EXPECT_EQ(n.GetWisselStraatObject(-1), nullptr);
   EXPECT_EQ(t2.GekopieerdeStraat, nullptr);
   EXPECT_FALSE(t2.cmb_wisselmaxsnel->isEnabled());
+}
+
+TEST_F(OntwerpPaginas, ZichtbaarOpEnVerplaatsNaar) {
+  SchrijfBlokken([] {
+    SchrijfBlok(Blok(101, 1));
+    SchrijfBlok(Blok(102, 2));
+  });
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Pagina("Twee"));
+    SchrijfBaan(Pagina("Drie"));
+  });
+  Tf_baan& b = Laad();
+  u_bnvar::THandPunt* h = b.MaakHandPunt(0, 0, {}, 50, 60);
+  ASSERT_NE(h, nullptr);
+  bewaar->setEnabled(false);
+  // The only placement cannot go, and its item is disabled.
+  QMenu z, v;
+  b.VulPlaatsingMenu(&z, &v, h);
+  ASSERT_EQ(z.actions().size(), 3);
+  EXPECT_TRUE(z.actions()[0]->isChecked());
+  EXPECT_FALSE(z.actions()[0]->isEnabled());
+  EXPECT_FALSE(v.actions()[0]->isEnabled());   // the current page
+  EXPECT_FALSE(b.ZichtbaarOpPagina(h, 0));
+  EXPECT_FALSE(bewaar->isEnabled());
+  // Shown on page 2 too, at its place on the current page.
+  EXPECT_TRUE(b.ZichtbaarOpPagina(h, 2));
+  int x = 0, y = 0;
+  ASSERT_TRUE(h->Plaatsingen.Geef(2, x, y));
+  EXPECT_EQ(x, h->x());
+  EXPECT_EQ(y, h->y());
+  EXPECT_TRUE(bewaar->isEnabled());
+  // Moved from page 0 to page 1: one placement per page.
+  EXPECT_TRUE(b.VerplaatsNaarPagina(h, 1));
+  EXPECT_FALSE(h->Plaatsingen.IsOpPagina(0));
+  EXPECT_TRUE(h->Plaatsingen.IsOpPagina(1));
+  EXPECT_EQ(h->Plaatsingen.Aantal(), 2);
+  // "Verwijder blokken": a block only on this page stays.
+  u_f_baan::TBlokBaanOH* b1 = b.BepaalBlok(101);
+  u_f_baan::TBlokBaanOH* b2 = b.BepaalBlok(102);
+  ASSERT_TRUE(b1 && b2);
+  ASSERT_TRUE(b.ZichtbaarOpPagina(b2, 1));
+  vanger.antwoorden = {platform::mrYes};
+  b.pop_newdelblokClick();
+  EXPECT_TRUE(b1->Plaatsingen.IsOpPagina(0));
+  EXPECT_FALSE(b2->Plaatsingen.IsOpPagina(0));
+  EXPECT_TRUE(b2->Plaatsingen.IsOpPagina(1));
+  // Info of a block nothing leads to.
+  vanger.berichten.clear();
+  b.Infobezetmelders1Click(b1);
+  EXPECT_TRUE(vanger.Bevat("De gebruikte bezetmeldpunten naar blok 1 zijn:\nEr kan niet naar dit blok worden gereden!"));
 }
 
 }  // namespace
