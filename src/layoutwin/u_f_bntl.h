@@ -313,6 +313,8 @@ class Tf_bntl : public QWidget {
   void spn_maxsnlhdClick();
   void cmb_seinkoppelwstrClick();
   void StraatOptieClick();
+  // "Vrijgave wisselstraat": the release dialog of the shown route.
+  void but_vrijgaveClick();
   // Fills the route controls from a stored route (the designer's showing).
   void ToonStraatVelden(const void* Straat);
   void ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten);

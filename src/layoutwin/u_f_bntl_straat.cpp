@@ -20,6 +20,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_baan.h"
+#include "u_f_bnvs.h"
 #include "u_f_bntl.h"
 #include "u_varia.h"
 
@@ -109,6 +110,7 @@ void Tf_bntl::MaakStraatPagina() {
   f->addRow(but_hccm1);
   spn_voorrangsprio->setVisible(u_varia::IsWdqDatabase);
 
+  QObject::connect(but_vrijgave, &QPushButton::clicked, this, [this] { but_vrijgaveClick(); });
   QObject::connect(cmb_wisselmaxsnel, &QComboBox::activated, this, [this](int) { cmb_wisselmaxsnelClick(); });
   QObject::connect(spn_maxsnlhd, &QSpinBox::valueChanged, this, [this](int) {
     if (Baan->KiesWstr) return;
@@ -456,6 +458,27 @@ void Tf_bntl::ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten)
   QPalette p = Knop->palette();
   p.setColor(QPalette::ButtonText, h.empty() ? palette().color(QPalette::WindowText) : QColor(Qt::blue));
   Knop->setPalette(p);
+}
+
+void Tf_bntl::but_vrijgaveClick() {
+  StraatVeilig("Tf_bntl.but_vrijgaveClick", [&] {
+    bool nieuw = false;
+    u_f_baan::TWisselStr* s = Baan->ActieveStraat(nieuw);
+    if (!s) return;
+    u_f_baan::TBlokBaanOH* van = Baan->BepaalBlok(StraatVanId);
+    u_f_baan::TBlokBaanOH* naar = Baan->BepaalBlok(StraatNaarId);
+    QPointer<Tf_bntl> zelf(this);
+    // Owned by the tools window: it goes with it, and so does its route.
+    QPointer<u_f_bnvs::Tf_bnvs> d = new u_f_bnvs::Tf_bnvs(this);
+    d->ZetPunten(PuntenTekst);
+    d->ZetStraat(s, van ? van->BlokNummer : 0, naar ? naar->BlokNummer : 0);
+    u_f_baan::Tf_baan* baan = Baan;
+    const int r = baan->ToonDialoog(*d);
+    if (!zelf || !d) return;
+    const bool gewijzigd = d->Gewijzigd;
+    delete d.data();
+    if (r == QDialog::Accepted && gewijzigd) Baan->Gewijzigd();
+  });
 }
 
 // ---------------------------------------------------------------------------

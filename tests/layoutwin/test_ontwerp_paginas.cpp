@@ -11,6 +11,8 @@
 #include <QSpinBox>
 
 #include "ansi.h"
+#include "u_f_bnvs.h"
+#include <QTableWidget>
 #include "ontwerphulp.h"
 #include "veilig.h"
 
@@ -522,6 +524,74 @@ TEST_F(OntwerpPaginas, ZichtbaarOpEnVerplaatsNaar) {
   vanger.berichten.clear();
   b.Infobezetmelders1Click(b1);
   EXPECT_TRUE(vanger.Bevat("De gebruikte bezetmeldpunten naar blok 1 zijn:\nEr kan niet naar dit blok worden gereden!"));
+}
+
+TEST_F(OntwerpSeinStraat, VrijgaveVenster) {
+  Tf_baan& b = Laad3();
+  u_f_baan::TWisselStr s;
+  s.StraatNummer = 2;
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  w->Setbezet(true);
+  s.ZetElement(w);
+  ASSERT_EQ(s.StraatItems.size(), 1u);
+  s.StraatItems[0]->Waarde32 = 300;   // outside 0..255: the last point
+  for (int nr : {14, 3}) {
+    auto* l = new u_f_baan::TStraatLijn;
+    l->LijnNr = nr;
+    l->Waarde32 = 1;
+    s.StraatLijnen.push_back(l);
+  }
+  b.FormTool->VulOpheffenBij(101, 106);
+  {
+    u_f_bnvs::Tf_bnvs d;
+    d.ZetPunten(b.FormTool->PuntenTekst);
+    d.ZetStraat(&s, 1, 6);
+    EXPECT_EQ(platform::NaarAnsi(d.windowTitle()), "Vrijgave van 1 naar  6 (volgnr: 3)");
+    ASSERT_EQ(d.sgr_vrijop->rowCount(), 3);
+    EXPECT_EQ(platform::NaarAnsi(d.sgr_vrijop->item(0, 0)->text()), "Wissel 5");
+    EXPECT_EQ(platform::NaarAnsi(d.sgr_vrijop->item(1, 0)->text()), "Lijn 3");
+    EXPECT_EQ(platform::NaarAnsi(d.sgr_vrijop->item(2, 0)->text()), "Lijn 14");
+    EXPECT_EQ(s.StraatLijnen[0]->LijnNr, 3);
+    EXPECT_EQ(platform::NaarAnsi(d.sgr_vrijop->item(0, 1)->text()).rfind("Laatste", 0), 0u);
+    // The first point of three is k = 2.
+    d.KiesPunt(1, 0);
+    d.but_okeClick();
+    EXPECT_TRUE(d.Gewijzigd);
+    EXPECT_EQ(s.StraatItems[0]->Waarde32, 0);
+    EXPECT_EQ(s.StraatLijnen[0]->Waarde32, 2);
+    EXPECT_EQ(s.StraatLijnen[1]->Waarde32, 1);
+  }
+  {
+    // Cancel leaves the route as it was.
+    u_f_bnvs::Tf_bnvs d;
+    d.ZetPunten(b.FormTool->PuntenTekst);
+    d.ZetStraat(&s, 1, 6);
+    d.KiesPunt(0, 0);
+    d.reject();
+    EXPECT_EQ(s.StraatItems[0]->Waarde32, 0);
+  }
+  {
+    // A pair without points shows no point and OK keeps the stored ones.
+    u_f_bnvs::Tf_bnvs d;
+    d.ZetPunten("");
+    d.ZetStraat(&s, 1, 2);
+    EXPECT_TRUE(d.sgr_vrijop->item(1, 1)->text().isEmpty());
+    d.but_okeClick();
+    EXPECT_FALSE(d.Gewijzigd);
+    EXPECT_EQ(s.StraatLijnen[0]->Waarde32, 2);
+  }
+  {
+    // Nothing to release: said once per showing, however often it activates.
+    u_f_baan::TWisselStr leeg;
+    u_f_bnvs::Tf_bnvs d;
+    d.ZetStraat(&leeg, 1, 6);
+    EXPECT_FALSE(d.but_oke->isEnabled());
+    vanger.berichten.clear();
+    d.FormActivate();
+    d.FormActivate();
+    EXPECT_EQ(vanger.berichten.size(), 1u);
+    EXPECT_TRUE(vanger.Bevat("Er is niets vrij te geven."));
+  }
 }
 
 }  // namespace
