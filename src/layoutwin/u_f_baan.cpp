@@ -383,7 +383,7 @@ void Tf_baan::MaakMenus() {
   QObject::connect(pop_tab->addAction(platform::NaarQString("Verwijder tabblad")), &QAction::triggered, this,
                    [this] { pop_delpagClick(); });
   QObject::connect(pop_tab->addAction(platform::NaarQString("Eigenschappen")), &QAction::triggered, this,
-                   [] { Aanvullen("Tf_baan.pop_wijzomsClick"); });
+                   [this] { pop_wijzomsClick(); });
   tab_pagina->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tab_pagina, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (SoortActie == oaTekenen) pop_tab->popup(tab_pagina->mapToGlobal(p));

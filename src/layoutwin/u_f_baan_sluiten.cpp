@@ -14,6 +14,10 @@
 #include "u_f_bntl.h"
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
+#include "u_f_nawy.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabBar>
 #include "u_varia.h"
 
 namespace u_f_baan {
@@ -221,6 +225,28 @@ void Tf_baan::pop_handpuntPopup(u_bnvar::THandPunt* Punt) {
   }
   PopHandPunt = Punt;
   VulPlaatsingMenu(hp_zichtbaar, hp_verplaats, Punt);
+}
+
+void Tf_baan::pop_wijzomsClick() {
+  const int p = HuidigePagina();
+  QPointer<Tf_baan> zelf(this);
+  QPointer<u_f_nawy::Tf_nawy> d = new u_f_nawy::Tf_nawy(this);
+  d->VoorBaanPagina();
+  d->edt_naam->setText(tab_pagina->tabText(p));
+  d->chk_default->setChecked(p == DefaultPagina);
+  const int r = ToonDialoog(*d);
+  if (!zelf || !d) return;
+  const QString naam = d->edt_naam->text();
+  const bool standaard = d->chk_default->isChecked();
+  delete d.data();
+  if (r != QDialog::Accepted || p >= tab_pagina->count()) return;
+  tab_pagina->setTabText(p, naam);
+  if (standaard)
+    DefaultPagina = static_cast<uint8_t>(p);
+  else if (DefaultPagina == p)
+    DefaultPagina = 0;
+  VulPaginaMenus();
+  Gewijzigd();
 }
 
 void Tf_baan::pop_newdelblokClick() {

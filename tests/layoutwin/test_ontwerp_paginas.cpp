@@ -12,6 +12,8 @@
 
 #include "ansi.h"
 #include "u_f_bnvs.h"
+#include "u_f_nawy.h"
+#include <QLineEdit>
 #include <QTableWidget>
 #include "ontwerphulp.h"
 #include "veilig.h"
@@ -591,6 +593,40 @@ TEST_F(OntwerpSeinStraat, VrijgaveVenster) {
     d.FormActivate();
     EXPECT_EQ(vanger.berichten.size(), 1u);
     EXPECT_TRUE(vanger.Bevat("Er is niets vrij te geven."));
+  }
+}
+
+TEST_F(OntwerpPaginas, PaginaEigenschappen) {
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een", true));
+    SchrijfBaan(Pagina("Twee"));
+  });
+  Tf_baan& b = Laad();
+  b.tab_pagina->setCurrentIndex(1);
+  struct Geval {
+    const char* naam;
+    bool standaard;
+    int antwoord;
+    const char* tab;
+    int verwacht;
+  };
+  const Geval gevallen[] = {
+      {"Perrons", true, QDialog::Accepted, "Perrons", 1},
+      {"Weg", false, QDialog::Rejected, "Perrons", 1},   // Cancel changes nothing
+      {"Perrons", false, QDialog::Accepted, "Perrons", 0},   // unticked on the default page: none
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    b.ToonDialoogHaak = [&g](QDialog& d) {
+      auto& n = static_cast<u_f_nawy::Tf_nawy&>(d);
+      EXPECT_TRUE(n.chk_default->isVisible() || !n.isVisible());
+      n.edt_naam->setText(platform::NaarQString(g.naam));
+      n.chk_default->setChecked(g.standaard);
+      return g.antwoord;
+    };
+    b.pop_wijzomsClick();
+    EXPECT_EQ(platform::NaarAnsi(b.tab_pagina->tabText(1)), g.tab);
+    EXPECT_EQ(b.DefaultPagina, g.verwacht);
   }
 }
 
