@@ -295,6 +295,8 @@ class Tf_bntl : public QWidget {
   void CmbSeinChange();
   void cli_naarblokClickCheck();
   void SeinPropWijzig();
+  // "Uitgebreid": the extended properties dialog of the signal.
+  void but_suitClick();
   // A signal of the drawing dropped on a signal-link combo: selects it when listed.
   bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
   // A block panel dropped on the block combo.

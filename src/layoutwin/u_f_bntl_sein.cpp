@@ -20,6 +20,8 @@
 #include "berichten.h"
 #include "u_f_baan.h"
 #include "u_f_bntl.h"
+#include "u_f_suit.h"
+#include <QPointer>
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -155,7 +157,33 @@ void Tf_bntl::MaakSeinPagina() {
     });
   for (QCheckBox* c : {chk_belgtegenspoor, chk_seinnetwerk})
     QObject::connect(c, &QCheckBox::toggled, this, [this](bool) { SeinPropWijzig(); });
+  QObject::connect(but_suit, &QPushButton::clicked, this, [this] { but_suitClick(); });
   ToonSein(nullptr);
+}
+
+void Tf_bntl::but_suitClick() {
+  auto* s = dynamic_cast<u_f_baan::TSeinPlus*>(Baan->ActSeinWisselBlok);
+  if (!s) return;
+  const int32_t id = s->Id;
+  const uint8_t soort = GeefFunctieSoortSein();
+  QPointer<Tf_bntl> zelf(this);
+  QPointer<u_f_suit::Tf_suit> d = new u_f_suit::Tf_suit(this);
+  d->ZetUitgangSoort(soort == 8);
+  d->ZetSeinType(s->SeinID);
+  d->LeesGegevens(SeinDrieStands);
+  u_f_baan::Tf_baan* baan = Baan;
+  const int r = baan->ToonDialoog(*d);
+  if (!zelf || !d) return;
+  const std::string tekst = d->GeefGegevens();
+  const int adres1 = d->spn_adres[1]->value();
+  delete d.data();
+  // Only for the signal still being edited.
+  if (r != QDialog::Accepted || !Baan->ActSeinWisselBlok || Baan->WisselObject(id) != Baan->ActSeinWisselBlok) return;
+  SeinDrieStands = tekst;
+  if (adres1 > 0 || soort != 10) spn_seinnr->setValue(adres1);
+  if (soort == 10) spn_seinnr->setEnabled(SeinDrieStands.empty());
+  Baan->VerwerkSeinProperties();
+  Baan->Gewijzigd();
 }
 
 int32_t Tf_bntl::GeefSeinBlokId() const {
