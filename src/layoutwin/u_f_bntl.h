@@ -317,6 +317,8 @@ class Tf_bntl : public QWidget {
   void StraatOptieClick();
   // "Vrijgave wisselstraat": the release dialog of the shown route.
   void but_vrijgaveClick();
+  // "Aanvullende blokkaarten": the extra block cards of the active route.
+  void HCCMExtraBlokClick(QPushButton* Knop);
   // Fills the route controls from a stored route (the designer's showing).
   void ToonStraatVelden(const void* Straat);
   void ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten);

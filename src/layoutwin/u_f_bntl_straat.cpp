@@ -21,6 +21,7 @@
 #include "berichten.h"
 #include "u_f_baan.h"
 #include "u_f_bnvs.h"
+#include "u_f_bnwb.h"
 #include "u_f_bntl.h"
 #include "u_varia.h"
 
@@ -111,6 +112,7 @@ void Tf_bntl::MaakStraatPagina() {
   spn_voorrangsprio->setVisible(u_varia::IsWdqDatabase);
 
   QObject::connect(but_vrijgave, &QPushButton::clicked, this, [this] { but_vrijgaveClick(); });
+  QObject::connect(but_hccm1, &QPushButton::clicked, this, [this] { HCCMExtraBlokClick(but_hccm1); });
   QObject::connect(cmb_wisselmaxsnel, &QComboBox::activated, this, [this](int) { cmb_wisselmaxsnelClick(); });
   QObject::connect(spn_maxsnlhd, &QSpinBox::valueChanged, this, [this](int) {
     if (Baan->KiesWstr) return;
@@ -478,6 +480,32 @@ void Tf_bntl::but_vrijgaveClick() {
     const bool gewijzigd = d->Gewijzigd;
     delete d.data();
     if (r == QDialog::Accepted && gewijzigd) Baan->Gewijzigd();
+  });
+}
+
+void Tf_bntl::HCCMExtraBlokClick(QPushButton* Knop) {
+  if (!u_varia::BlokSysteem) return;
+  StraatVeilig("Tf_bntl.HCCMExtraBlokClick", [&] {
+    bool nieuw = false;
+    u_f_baan::TWisselStr* s = Baan->ActieveStraat(nieuw);
+    if (!s) return;
+    u_f_baan::TBlokBaanOH* van = s->IsHandStraat ? nullptr : Baan->BepaalBlok(StraatVanId);
+    QPointer<Tf_bntl> zelf(this);
+    QPointer<u_f_bnwb::Tf_bnwb> d = new u_f_bnwb::Tf_bnwb(this);
+    d->ZetBlokNr(van ? van->BlokNummer : -1);
+    d->ZetSelectie(s->ExtraBlokkaarten);
+    u_f_baan::Tf_baan* baan = Baan;
+    const int r = baan->ToonDialoog(*d);
+    if (!zelf || !d) return;
+    const std::string kaarten = d->GeefSelectie();
+    delete d.data();
+    // The route may have gone with a reload meanwhile: take it again.
+    if (r != QDialog::Accepted) return;
+    u_f_baan::TWisselStr* t = Baan->ActieveStraat(nieuw);
+    if (t != s) return;
+    s->ExtraBlokkaarten = kaarten;
+    Baan->Gewijzigd();
+    ToonBlokkaartenHint(Knop, kaarten);
   });
 }
 

@@ -7,7 +7,9 @@
 
 #include "ansi.h"
 #include "ontwerphulp.h"
+#include "u_f_bnwb.h"
 #include "u_f_suit.h"
+#include <QListWidget>
 
 namespace {
 
@@ -149,6 +151,54 @@ TEST_F(OntwerpSuit, TypeZonderSeinbeeldenSelecteertNiets) {
   d.FormShow();
   EXPECT_EQ(d.grd_gegevens->currentRow(), -1);
   EXPECT_EQ(d.Controleer(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ontwerphulp;
+
+class OntwerpBnwb : public OntwerpTest {};
+
+TEST_F(OntwerpBnwb, ExtraBlokkaartenKiezen) {
+  u_varia::DigitaalSysteem = 7;
+  auto d = std::make_unique<u_varfil::TFileBztm>();
+  d->Soort = "DBA";
+  d->Nummer = 1;
+  u_varfil::LijstBztm->Append("", std::move(d));
+  u_f_bnwb::Tf_bnwb w;
+  ASSERT_EQ(w.Kaarten.size(), 8u);
+  EXPECT_EQ(w.Kaarten[0], "001");
+  struct Geval {
+    const char* in;
+    const char* uit;
+  };
+  const Geval gevallen[] = {
+      {"5,12|7", "005|007"},   // 12 is no card here: dropped
+      {"5", "|"},              // without a bar nothing is chosen
+      {"|", "|"},
+      {"3,1|", "001,003|"},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.in);
+    w.ZetSelectie(g.in);
+    EXPECT_EQ(w.GeefSelectie(), g.uit);
+  }
+  // Moving the selected card and dragging back.
+  w.ZetSelectie("|");
+  w.lst_bloknrs->item(1)->setSelected(true);
+  EXPECT_TRUE(u_f_bnwb::Tf_bnwb::Verplaats(w.lst_bloknrs, w.lst_selompolen));
+  EXPECT_EQ(w.GeefSelectie(), "|002");
+  w.lst_selompolen->item(0)->setSelected(true);
+  EXPECT_FALSE(w.Neerzetten(w.lst_selompolen, w.lst_selompolen));
+  EXPECT_TRUE(w.Neerzetten(w.lst_selgelijk, w.lst_selompolen));
+  EXPECT_EQ(w.GeefSelectie(), "002|");
+  w.ZetBlokNr(4);
+  EXPECT_EQ(platform::NaarAnsi(w.windowTitle()), "Aansturing extra blokkaarten (ten opzichte van blok 4)");
+  w.ZetBlokNr(-1);
+  EXPECT_EQ(platform::NaarAnsi(w.windowTitle()), "Aansturing extra blokkaarten");
+  EXPECT_EQ(u_f_bnwb::DrieCijfers("1234"), "234");
 }
 
 }  // namespace
