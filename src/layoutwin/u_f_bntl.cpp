@@ -76,6 +76,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   MaakPaginas();
   MaakElementPaginas();
   MaakStraatPagina();
+  MaakRangeerPagina();
   MaakSeinPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;

@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 
 namespace u_bnvar {
 class TLijnen;
@@ -61,6 +62,14 @@ struct TBezetLink {
   u_bnvar::TLijnen* Lijn = nullptr;
   QObject* Object = nullptr;
   bool operator==(const TBezetLink& a) const { return Lijn == a.Lijn && Object == a.Object; }
+};
+
+// A shunting signal of the shown route.
+struct TRangeer {
+  QPointer<QObject> Sein;   // a designer signal
+  int8_t Stand = -1;        // aspect index 0..11, -1 the default aspect
+  bool Beperkt = false;     // "Beperkte snelheid"
+  int32_t VrijOp = -10000;  // a detector number, or -10000 - k for point k
 };
 
 // A crossover rule: with A at the position, B stays free.
@@ -188,6 +197,12 @@ class Tf_bntl : public QWidget {
   const void* GekopieerdeStraat = nullptr;
   // The points of the shown pair as comma text, for the release dialog.
   std::string PuntenTekst;
+  // shunting signals of the route
+  QTableWidget* sgr_rangeer = nullptr;
+  QComboBox* cmb_vrijop = nullptr;
+  QMenu* pop_rangeer = nullptr;
+  QMenu* mnu_seinstand = nullptr;
+  std::vector<TRangeer> Rangeer;
   // buffer-stop page: "Richting van tekenen", ids 0..3
   QButtonGroup* rgr_richting = nullptr;
   QWidget* grp_richting = nullptr;
@@ -301,6 +316,24 @@ class Tf_bntl : public QWidget {
   bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
   // A block panel dropped on the block combo.
   bool CmbSeinInBlokDragDrop(QObject* Bron);
+
+  // ---- Shunting signals of a route ----
+  void MaakRangeerPagina();
+  void LeesRangeer(const std::string& Tekst);
+  std::string RangeerTekst() const;
+  void BewaarRangeer();
+  void VulRangeer();
+  std::string VrijOpTekst(int32_t VrijOp) const;
+  // A signal of the drawing dropped on the grid; false when refused.
+  bool RangeerSeinNeerzetten(QObject* Bron);
+  // The points of the pair, then the occupancy numbers (cmb_vrijop's items).
+  void VulVrijOp(int Rij);
+  void KiesVrijOp(int Rij, int Index);
+  void VerwijderRangeer(int Rij);
+  void VerplaatsRangeerNaarLaatste(int Rij);
+  // Rebuilds "Seinstand" for the entry of a row.
+  void VulSeinstandMenu(int Rij);
+  void ZetSeinstandRangeer(int Rij, int Tag);
 
   // ---- Route page ----
   void MaakStraatPagina();

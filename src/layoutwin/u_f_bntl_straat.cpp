@@ -403,6 +403,7 @@ void Tf_bntl::WisStraatVelden() {
     Vullen = v;
   }
   cmb_seinkoppelwstr->setCurrentIndex(-1);
+  if (sgr_rangeer) LeesRangeer("");
   ToonStraatStatus(nullptr);
   Baan->KiesWstr = oud;
 }
@@ -413,6 +414,7 @@ void Tf_bntl::ToonStraatVelden(const void* Route) {
   const bool oud = Baan->KiesWstr;
   Baan->KiesWstr = true;
   rbt_straatohwissel->setChecked(true);
+  LeesRangeer(s->VrijgaveTekst);
   KiesVolgendSeinStraat(s->StraatSein);
   {
     const bool v = Vullen;

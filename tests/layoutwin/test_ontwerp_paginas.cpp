@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMenu>
+#include <QAction>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -628,6 +629,50 @@ TEST_F(OntwerpPaginas, PaginaEigenschappen) {
     EXPECT_EQ(platform::NaarAnsi(b.tab_pagina->tabText(1)), g.tab);
     EXPECT_EQ(b.DefaultPagina, g.verwacht);
   }
+}
+
+TEST_F(OntwerpSeinStraat, RangeerSeinenLezenEnSchrijven) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  b.SetSoortActie(u_f_baan::oaWisselStraten);
+  t.KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  static_cast<Wissels::TWissel*>(b.WisselObject(10))->Setbezet(true);
+  b.WM_WisselGekozen(10);
+  u_f_baan::TWisselStr* s = b.GetWisselStraatObject(-1);
+  ASSERT_NE(s, nullptr);
+  // Old two-field form; a turnout's id; an aspect that does not fit; 255
+  // for the default; an entry that does not read.
+  t.LeesRangeer("30|-10001,10|-10000|-1|N,31|-10000|300|N,31|1001|255|J,x|1");
+  ASSERT_EQ(t.Rangeer.size(), 2u);
+  EXPECT_EQ(t.Rangeer[0].Stand, -1);
+  EXPECT_EQ(t.Rangeer[0].VrijOp, -10001);
+  EXPECT_EQ(t.Rangeer[1].Stand, -1);
+  EXPECT_TRUE(t.Rangeer[1].Beperkt);
+  EXPECT_EQ(platform::NaarAnsi(t.sgr_rangeer->item(0, 1)->text()).rfind("2e punt", 0), 0u);
+  EXPECT_EQ(platform::NaarAnsi(t.sgr_rangeer->item(0, 2)->text()), "-");
+  // A change writes every entry with four fields.
+  t.VerplaatsRangeerNaarLaatste(0);
+  EXPECT_EQ(s->VrijgaveTekst, "31|1001|-1|J,30|-10001|-1|N");
+  // A signal twice is refused.
+  vanger.berichten.clear();
+  EXPECT_FALSE(t.RangeerSeinNeerzetten(b.WisselObject(30)));
+  EXPECT_TRUE(vanger.Bevat("Dit sein komt al voor in deze lijst!"));
+  EXPECT_FALSE(t.RangeerSeinNeerzetten(b.WisselObject(10)));
+  // Aspects: only those that do not mean "Stoppen".
+  t.VulSeinstandMenu(1);
+  QStringList items;
+  for (QAction* a : t.mnu_seinstand->actions())
+    if (!a->isSeparator()) items << a->text();
+  EXPECT_EQ(items, (QStringList{"-: Default", "0: ", "1: ", "2: "}));
+  t.ZetSeinstandRangeer(1, 2);
+  EXPECT_EQ(s->VrijgaveTekst, "31|1001|-1|J,30|-10001|2|N");
+  // A signal without a signal type offers the default only.
+  static_cast<u_f_baan::TSeinPlus*>(b.WisselObject(31))->SeinID = 99;
+  t.VulSeinstandMenu(0);
+  items.clear();
+  for (QAction* a : t.mnu_seinstand->actions())
+    if (!a->isSeparator()) items << a->text();
+  EXPECT_EQ(items, QStringList{"-: Default"});
 }
 
 }  // namespace
