@@ -124,7 +124,7 @@ void Tf_bntl::BewaarRangeer() {
 
 std::string Tf_bntl::VrijOpTekst(int32_t VrijOp) const {
   if (VrijOp < -9999) {
-    const TRecHlp* p = GeefBlokPaar();
+    const TRecHlp* p = ZoekBlokPaar(StraatVanId, StraatNaarId);
     return p ? PuntOmschrijving(p, -10000 - VrijOp) : std::string();
   }
   return u_prcfil::BezetNaarString(VrijOp);
@@ -163,7 +163,7 @@ bool Tf_bntl::RangeerSeinNeerzetten(QObject* Bron) {
 
 void Tf_bntl::VulVrijOp(int Rij) {
   cmb_vrijop->clear();
-  const TRecHlp* p = GeefBlokPaar();
+  const TRecHlp* p = ZoekBlokPaar(StraatVanId, StraatNaarId);
   const int n = p ? static_cast<int>(p->Punten.size()) : 0;
   for (int k = n - 1; k >= 0; --k) cmb_vrijop->addItem(RQ(PuntOmschrijving(p, k)));
   for (int i = 0; i < cmb_bezetnummer->count(); ++i) cmb_vrijop->addItem(cmb_bezetnummer->itemText(i));
@@ -181,7 +181,7 @@ void Tf_bntl::VulVrijOp(int Rij) {
 
 void Tf_bntl::KiesVrijOp(int Rij, int Index) {
   if (Rij < 0 || Rij >= static_cast<int>(Rangeer.size()) || Index < 0 || Index >= cmb_vrijop->count()) return;
-  const TRecHlp* p = GeefBlokPaar();
+  const TRecHlp* p = ZoekBlokPaar(StraatVanId, StraatNaarId);
   const int n = p ? static_cast<int>(p->Punten.size()) : 0;
   if (Index < n)
     Rangeer[Rij].VrijOp = -10000 - (n - 1 - Index);

@@ -260,7 +260,7 @@ void Tf_suit::FormShow() {
   // Without aspect rows there is no cell to edit.
   if (!Rijen.empty()) {
     grd_gegevens->setCurrentCell(0, 1);
-    emit grd_gegevens->cellClicked(0, 1);
+    Q_EMIT grd_gegevens->cellClicked(0, 1);
   }
   const std::string d = StandaardTekst();
   but_kopieer->setEnabled(!d.empty() && d[0] == 'B');

@@ -244,9 +244,9 @@ TEST_F(OntwerpPaginas, SluitenVraagtOmTeBewaren) {
     SchrijfBaan(Pagina("Een"));
     SchrijfWiss(Wiss(10, "35", 1, "0,40,40,35"));
   });
-  const std::string oud = Inhoud();
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
+    const std::string oud = Inhoud();
     Tf_baan& b = Laad();
     b.show();
     b.FormTool->show();
@@ -319,6 +319,11 @@ TEST_F(OntwerpPaginas, SeinHintMetExtraUitgangen) {
 class OntwerpSeinStraat : public OntwerpPaginas {
  protected:
   Tf_baan& Laad3() {
+    if (!gemaakt_) Maak3();
+    return Laad();
+  }
+  void Maak3() {
+    gemaakt_ = true;
     // A main signal type with three aspects.
     for (int32_t id : {1, 2, 3}) {
       auto b = std::make_unique<u_varfil::TFileSeBe>();
@@ -354,8 +359,8 @@ class OntwerpSeinStraat : public OntwerpPaginas {
       b.Waarde10 = 106;
       SchrijfWiss(b);
     });
-    return Laad();
   }
+  bool gemaakt_ = false;
 };
 
 TEST_F(OntwerpSeinStraat, SeinpaginaBlokkenEnVolgendSein) {

@@ -174,8 +174,12 @@ TEST_F(OntwerpPlakken, ZoekAdresPerSoort) {
     EXPECT_EQ(b.ZoekAdresOp(g.adres, g.soort), g.gevonden);
     EXPECT_EQ(b.HuidigePagina(), g.pagina);
   }
-  EXPECT_TRUE(b.WisselObject(13)->isVisible() || !b.isVisible());
+  // Found only on page 1: that page shows and the turnout blinks there.
+  b.tab_pagina->setCurrentIndex(0);
+  ASSERT_TRUE(b.ZoekAdresOp(2, -1));
+  EXPECT_EQ(b.HuidigePagina(), 1);
   EXPECT_TRUE(b.WisselObject(13)->Knippert);
+  EXPECT_TRUE(b.WisselObject(13)->IsZichtbaar());
   // Through the dialog: a miss says so and asks again; Cancel ends silently.
   int keer = 0;
   b.ToonDialoogHaak = [&keer](QDialog& d) {

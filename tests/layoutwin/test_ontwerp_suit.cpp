@@ -187,9 +187,11 @@ TEST_F(OntwerpBnwb, ExtraBlokkaartenKiezen) {
   }
   // Moving the selected card and dragging back.
   w.ZetSelectie("|");
+  w.lst_bloknrs->clearSelection();
   w.lst_bloknrs->item(1)->setSelected(true);
   EXPECT_TRUE(u_f_bnwb::Tf_bnwb::Verplaats(w.lst_bloknrs, w.lst_selompolen));
   EXPECT_EQ(w.GeefSelectie(), "|002");
+  w.lst_selompolen->clearSelection();
   w.lst_selompolen->item(0)->setSelected(true);
   EXPECT_FALSE(w.Neerzetten(w.lst_selompolen, w.lst_selompolen));
   EXPECT_TRUE(w.Neerzetten(w.lst_selgelijk, w.lst_selompolen));
