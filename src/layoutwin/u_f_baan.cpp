@@ -321,6 +321,7 @@ void Tf_baan::Laad() {
   setPalette(pal);
   setAutoFillBackground(true);
   KiesWstr = false;
+  StapelPerrons();
   FormTool->LeesBlokParen();
 }
 
@@ -574,9 +575,6 @@ void Tf_baan::InBlokSelekteer(const std::string& Groep) {
   }
 }
 
-void Tf_baan::VerwerkSchakelaarProperties() {
-  if (dynamic_cast<Wissels::TSchakelaar*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSchakelaarProperties");
-}
 
 void Tf_baan::Groei(int64_t Rechts, int64_t Onder) {
   Breedte = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(Breedte, Rechts), 0, QWIDGETSIZE_MAX));

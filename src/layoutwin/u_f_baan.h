@@ -478,6 +478,13 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void VerwerkOntkoppelProperties();
   void VerwerkWisselProperties();
   void VerwerkStootblokProperties();
+  void VerwerkPerronProperties();
+  void VerwerkPijlProperties();
+  // True when some route holds the switch among its items.
+  bool SchakelaarInWisselstraat(const QObject* Schakelaar) const;
+  // Platforms in list order, the first in front, all behind the other
+  // objects; also after a page switch.
+  void StapelPerrons();
   // The number the active turnout may take (its own when a namesake with
   // other drive settings already has it).
   int WisselNummerToegestaan(int Nummer);

@@ -100,6 +100,8 @@ void Tf_baan::SetSoortActie(ohactie Actie) {
       VerwerkOntkoppelProperties();
       VerwerkSeinProperties();
       VerwerkSchakelaarProperties();
+      VerwerkPerronProperties();
+      VerwerkPijlProperties();
       if (FormTool) {
         FormTool->ToonSein(nullptr);
         FormTool->ToonOntkoppel(nullptr);
@@ -185,6 +187,7 @@ void Tf_baan::tab_paginaClick() {
   const bool markers = SoortActie == oaTekenen || SoortActie == oaBezetWisLijn || SoortActie == oaInBlok;
   for (TInBlokOH* m : InBlokLijst) m->setVisible(markers && m->Pagina == p);
   for (TTekst* t : Teksten) t->setVisible(t->Pagina == p);
+  StapelPerrons();
   VerbergLijnPunten();
   update();
 }

@@ -77,6 +77,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   MaakElementPaginas();
   MaakStraatPagina();
   MaakRangeerPagina();
+  MaakOverigePaginas();
   MaakSeinPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
@@ -962,15 +963,6 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 // ---------------------------------------------------------------------------
 // Seams of the other pages
 
-void Tf_bntl::ToonSchakelaar(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSchakelaar");
-}
-void Tf_bntl::ToonPerron(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPerron");
-}
-void Tf_bntl::ToonPijl(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPijl");
-}
 void Tf_bntl::WisLijnSelectie() { lst_lijnnrswissel->clearSelection(); }
 void Tf_bntl::ZetHandStraatActief(bool) { u_f_baan::Aanvullen("Tf_bntl.ZetHandStraatActief"); }
 void Tf_bntl::ToonHandStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonHandStraat"); }

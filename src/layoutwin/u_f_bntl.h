@@ -197,6 +197,38 @@ class Tf_bntl : public QWidget {
   const void* GekopieerdeStraat = nullptr;
   // The points of the shown pair as comma text, for the release dialog.
   std::string PuntenTekst;
+  // switch page (cmb_schafun above)
+  QSpinBox* spn_schakelnr = nullptr;
+  QCheckBox* chk_schafout = nullptr;
+  QLineEdit* edt_hinttekst = nullptr;
+  QDoubleSpinBox* spn_schkrachttijd = nullptr;
+  QCheckBox* chk_schaonzichtbaar = nullptr;
+  QCheckBox* chk_schaaltijd = nullptr;
+  QCheckBox* chk_schauitnastraat = nullptr;
+  QSpinBox* spn_schdinpuls = nullptr;
+  QCheckBox* chk_schaltijdinit = nullptr;
+  QCheckBox* chk_schheenenweer = nullptr;
+  QRadioButton* rbt_schalogzet = nullptr;
+  QRadioButton* rbt_schalogtoon = nullptr;
+  QComboBox* cmb_schalogzet = nullptr;
+  QComboBox* cmb_schalogtoon = nullptr;
+  QCheckBox* chk_schainvert = nullptr;
+  // platform page
+  QListWidget* lst_stat_coor = nullptr;
+  QSpinBox* spn_stat_valx = nullptr;
+  QSpinBox* spn_stat_valy = nullptr;
+  QPushButton* but_stat_voeg = nullptr;
+  QPushButton* but_stat_delete = nullptr;
+  QSpinBox* spn_stat_lijndikte = nullptr;
+  QCheckBox* chk_stat_opntekenen = nullptr;
+  platform::TColor ccl_stat_rand = 0, ccl_stat_opvul = 0;   // the colour choosers' colours
+  QPushButton* but_perronopvoorgrond = nullptr;
+  QPushButton* but_perronopachtergrond = nullptr;
+  // arrow page
+  QSpinBox* spn_pijlgraden = nullptr;
+  QSpinBox* spn_pijlgrootte = nullptr;
+  QCheckBox* chk_pijltoonalleenbezet = nullptr;
+  QCheckBox* chk_pijlvrijmetblok = nullptr;
   // shunting signals of the route
   QTableWidget* sgr_rangeer = nullptr;
   QComboBox* cmb_vrijop = nullptr;
@@ -316,6 +348,19 @@ class Tf_bntl : public QWidget {
   bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
   // A block panel dropped on the block combo.
   bool CmbSeinInBlokDragDrop(QObject* Bron);
+
+  // ---- Switch, platform and arrow pages ----
+  void MaakOverigePaginas();
+  void SchakelaarChange(QObject* Sender);
+  void rbt_schalogact();
+  void PerronChange(QObject* Sender);
+  void lst_stat_coorClick();
+  void but_stat_voegClick();
+  void but_stat_deleteClick();
+  // A corner row dragged onto another row.
+  bool VerplaatsHoek(int Van, int Naar);
+  void but_perronopvoorgrondClick(bool Voorgrond);
+  void PijlChange();
 
   // ---- Shunting signals of a route ----
   void MaakRangeerPagina();

@@ -680,4 +680,72 @@ TEST_F(OntwerpSeinStraat, RangeerSeinenLezenEnSchrijven) {
   EXPECT_EQ(items, QStringList{"-: Default"});
 }
 
+TEST_F(OntwerpPaginas, SchakelaarPerronEnPijl) {
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Pagina("Twee"));
+    SchrijfWiss(Wiss(40, "@", 7, "0,40,40,@"));
+    TFileWiss p1 = Wiss(41, "#", 0, "0,100,100,#");
+    p1.Tekst9 = "0,0,18,0,18,16,0,16";
+    SchrijfWiss(p1);
+    TFileWiss p2 = Wiss(42, "#", 0, "0,110,110,#");
+    p2.Tekst9 = "0,0,18,0,18,16,0,16";
+    SchrijfWiss(p2);
+    SchrijfWiss(Wiss(43, "P", 315, "0,200,40,P"));
+  });
+  Tf_baan& b = Laad();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  // Switch: the pulse only for DINAMO outputs; kind 10 always initialises.
+  auto* c = static_cast<Wissels::TSchakelaar*>(Kies(b, u_f_baan::oaSchakelaar, 40));
+  EXPECT_EQ(t.spn_schakelnr->value(), 7);
+  EXPECT_FALSE(t.spn_schdinpuls->isEnabled());
+  t.spn_schdinpuls->setValue(30);
+  EXPECT_EQ(c->DinPuls, 0);
+  EXPECT_EQ(t.spn_schdinpuls->value(), 0);
+  t.cmb_schafun->setCurrentIndex(static_cast<int>(
+      std::find(t.DecoderCodes.begin(), t.DecoderCodes.end(), "10") - t.DecoderCodes.begin()));
+  t.SchakelaarChange(t.cmb_schafun);
+  EXPECT_TRUE(c->AltijdInitialiseren);
+  EXPECT_FALSE(t.chk_schaltijdinit->isEnabled());
+  EXPECT_TRUE(t.rbt_schalogtoon->isEnabled());
+  // Arrow: 315 + 45 is stored and shown as 0.
+  auto* a = static_cast<Wissels::TPijl*>(Kies(b, u_f_baan::oaPijl, 43));
+  EXPECT_EQ(t.spn_pijlgraden->value(), 315);
+  t.spn_pijlgraden->setValue(360);
+  EXPECT_EQ(t.spn_pijlgraden->value(), 0);
+  EXPECT_EQ(a->Graden, 0);
+  // Platform corners: at least three, at most 25.
+  auto* p = static_cast<Wissels::TPerron*>(Kies(b, u_f_baan::oaPerron, 41));
+  const int hoeken = t.lst_stat_coor->count();
+  ASSERT_EQ(hoeken, 4);
+  t.lst_stat_coor->setCurrentRow(0);
+  t.but_stat_deleteClick();
+  EXPECT_EQ(t.lst_stat_coor->count(), 3);
+  EXPECT_FALSE(t.but_stat_delete->isEnabled());
+  t.but_stat_deleteClick();
+  EXPECT_EQ(t.lst_stat_coor->count(), 3);
+  while (t.lst_stat_coor->count() < 25) t.but_stat_voegClick();
+  vanger.berichten.clear();
+  t.but_stat_voegClick();
+  EXPECT_TRUE(vanger.Bevat("Maximum aantal punten bereikt!"));
+  EXPECT_EQ(platform::Splits(p->GetPunten(), ',').size(), 50u);
+  // The first platform of the list stands in front, also after a page
+  // switch and after saving and reopening.
+  auto voor = [](Tf_baan& d) {
+    const QObjectList k = d.children();
+    return k.indexOf(d.LijstMetPerrons[0]) > k.indexOf(d.LijstMetPerrons[1]);
+  };
+  t.but_perronopvoorgrondClick(false);   // 41 goes to the back
+  ASSERT_EQ(b.LijstMetPerrons[0]->Id, 42);
+  EXPECT_TRUE(voor(b));
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  b.tab_pagina->setCurrentIndex(1);
+  b.tab_pagina->setCurrentIndex(0);
+  EXPECT_TRUE(voor(b));
+  Bewaar();
+  Tf_baan& n = Laad();
+  ASSERT_EQ(n.LijstMetPerrons[0]->Id, 42);
+  EXPECT_TRUE(voor(n));
+}
+
 }  // namespace
