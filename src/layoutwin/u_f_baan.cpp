@@ -396,6 +396,11 @@ void Tf_baan::MaakMenus() {
                    [this] {
                      if (PopBlok) Infobezetmelders1Click(PopBlok.data());
                    });
+  pop_wisselstraat = new QMenu(this);
+  pop_lijnentijdenswis = pop_wisselstraat->addAction(platform::NaarQString("Lijnen van blok meekleuren tijdens wisselstraat"));
+  pop_lijnentijdenswis->setCheckable(true);
+  pop_lijnentijdenswis->setChecked(u_varia::IniFile && u_varia::IniFile->ReadBool("baan", "ltwstr", false));
+  QObject::connect(pop_lijnentijdenswis, &QAction::triggered, this, [this] { pop_lijnentijdenswisClick(); });
   pop_newitems->addSeparator();
   QObject::connect(pop_newitems->addAction(platform::NaarQString("Verwijder blokken")), &QAction::triggered, this,
                    [this] { pop_newdelblokClick(); });

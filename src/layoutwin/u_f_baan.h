@@ -330,6 +330,10 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // Moves the current page's placement to a page.
   bool VerplaatsNaarPagina(QObject* Object, int Pagina);
   void pop_newdelblokClick();
+  // "Lijnen van blok meekleuren tijdens wisselstraat" (route mode popup).
+  QMenu* pop_wisselstraat = nullptr;
+  QAction* pop_lijnentijdenswis = nullptr;
+  void pop_lijnentijdenswisClick();
   // "Eigenschappen" of the page popup: name and default page (Tf_nawy).
   void pop_wijzomsClick();
   QPointer<TBlokBaanOH> PopBlok;   // the block panel of pop_blok

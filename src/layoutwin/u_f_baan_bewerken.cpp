@@ -563,6 +563,7 @@ void Tf_baan::LijnGeklikt(int x, int y, Qt::MouseButton Knop) {
       }
       if (FormTool) FormTool->LijnInStraatGewijzigd();
       Gewijzigd();
+      if (nieuw) WisselStraatBlokGewijzigd();
       break;
     }
     default: break;
@@ -696,7 +697,7 @@ void Tf_baan::mousePressEvent(QMouseEvent* e) {
         PopupTag = std::clamp(pos.x(), 0, 9999) * 10000 + std::clamp(pos.y(), 0, 9999);
         pop_newitems->popup(e->globalPosition().toPoint());
       } else if (SoortActie == oaWisselStraten) {
-        Aanvullen("Tf_baan.pop_wisselstraat");
+        pop_wisselstraat->popup(e->globalPosition().toPoint());
       }
     }
   } else if (SoortActie == oaTekenen || SoortActie == oaLijnenInBlok || SoortActie == oaBezetWisLijn ||

@@ -249,6 +249,12 @@ void Tf_baan::pop_wijzomsClick() {
   Gewijzigd();
 }
 
+void Tf_baan::pop_lijnentijdenswisClick() {
+  // The action toggled its own check mark.
+  if (FormTool) FormTool->HerhaalBlokPaar();
+  if (u_varia::IniFile) u_varia::IniFile->WriteBool("baan", "ltwstr", pop_lijnentijdenswis->isChecked());
+}
+
 void Tf_baan::pop_newdelblokClick() {
   QPointer<Tf_baan> zelf(this);
   int a = platform::mrNo;

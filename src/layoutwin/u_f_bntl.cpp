@@ -966,8 +966,20 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 void Tf_bntl::WisLijnSelectie() { lst_lijnnrswissel->clearSelection(); }
 void Tf_bntl::ZetHandStraatActief(bool) { u_f_baan::Aanvullen("Tf_bntl.ZetHandStraatActief"); }
 void Tf_bntl::ToonHandStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonHandStraat"); }
-void Tf_bntl::LijnInBlokGewijzigd() { u_f_baan::Aanvullen("Tf_bntl.LijnInBlokGewijzigd"); }
-void Tf_bntl::LijnInStraatGewijzigd() { u_f_baan::Aanvullen("Tf_bntl.LijnInStraatGewijzigd"); }
+void Tf_bntl::LijnInBlokGewijzigd() {
+  // The line list of the block follows what the designer changed.
+  u_f_baan::TBlokBaanOH* b = Baan->ActiefBlok();
+  for (int i = 0; i < lst_lijnnrs->count(); ++i) {
+    u_bnvar::TLijnen* l = Baan->ZoekLijnen(lst_lijnnrs->item(i)->text().toInt());
+    lst_lijnnrs->item(i)->setSelected(b && l && b->HeeftLijnen(l));
+  }
+}
+void Tf_bntl::LijnInStraatGewijzigd() {
+  u_f_baan::TWisselStr* s = Baan->GetWisselStraatObject(-1);
+  for (int i = 0; i < lst_lijnnrswissel->count(); ++i)
+    lst_lijnnrswissel->item(i)->setSelected(s && s->KomtLijnVoor(lst_lijnnrswissel->item(i)->text().toInt()));
+  ToonStraatStatus(s);
+}
 int Tf_bntl::GeefNieuwSeinId() const { return -1; }
 std::string Tf_bntl::GeefNieuwSeinLetter() const {
   static const char* const kLetters[] = {"B", "O", "L", "R"};
