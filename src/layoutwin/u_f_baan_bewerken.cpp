@@ -832,7 +832,7 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
         FormTool->HandPunt1 = h;
         FormTool->HandPunt2 = nullptr;
       } else if (FormTool->HandPunt1 != h) {
-        FormTool->HandPunt2 = h;
+        FormTool->KiesHandPunten(FormTool->HandPunt1, h);
         HandStraatPuntGewijzigd();
       }
     }

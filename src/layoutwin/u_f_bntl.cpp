@@ -78,6 +78,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   MaakStraatPagina();
   MaakRangeerPagina();
   MaakOverigePaginas();
+  MaakHandPagina();
   MaakSeinPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
@@ -964,8 +965,6 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 // Seams of the other pages
 
 void Tf_bntl::WisLijnSelectie() { lst_lijnnrswissel->clearSelection(); }
-void Tf_bntl::ZetHandStraatActief(bool) { u_f_baan::Aanvullen("Tf_bntl.ZetHandStraatActief"); }
-void Tf_bntl::ToonHandStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonHandStraat"); }
 void Tf_bntl::LijnInBlokGewijzigd() {
   // The line list of the block follows what the designer changed.
   u_f_baan::TBlokBaanOH* b = Baan->ActiefBlok();

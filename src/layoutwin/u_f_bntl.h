@@ -229,6 +229,14 @@ class Tf_bntl : public QWidget {
   QSpinBox* spn_pijlgrootte = nullptr;
   QCheckBox* chk_pijltoonalleenbezet = nullptr;
   QCheckBox* chk_pijlvrijmetblok = nullptr;
+  // hand routes page
+  QListWidget* lst_handseinlaag = nullptr;   // side 1: from the blinking point
+  QListWidget* lst_handseinhoog = nullptr;   // side 2
+  QCheckBox* chk_handlaag = nullptr;
+  QCheckBox* chk_handhoog = nullptr;
+  QComboBox* cmb_handlaagricht = nullptr;
+  QComboBox* cmb_handhoogricht = nullptr;
+  QPushButton* but_hccm2 = nullptr;
   // shunting signals of the route
   QTableWidget* sgr_rangeer = nullptr;
   QComboBox* cmb_vrijop = nullptr;
@@ -361,6 +369,17 @@ class Tf_bntl : public QWidget {
   bool VerplaatsHoek(int Van, int Naar);
   void but_perronopvoorgrondClick(bool Voorgrond);
   void PijlChange();
+
+  // ---- Hand routes page ----
+  void MaakHandPagina();
+  void KiesHandPunten(u_bnvar::THandPunt* A, u_bnvar::THandPunt* B);
+  // A signal dropped on a side list (Zijde 1 or 2).
+  bool HandSeinNeerzetten(int Zijde, QObject* Bron);
+  void HandSeinClick(int Zijde);
+  void HandVrijClick(int Zijde);
+  void VerwijderHandSein(int Zijde);
+  void HandToegestaan(int Zijde);
+  void HandRichting(int Zijde);
 
   // ---- Shunting signals of a route ----
   void MaakRangeerPagina();

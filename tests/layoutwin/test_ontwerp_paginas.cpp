@@ -748,4 +748,44 @@ TEST_F(OntwerpPaginas, SchakelaarPerronEnPijl) {
   EXPECT_TRUE(voor(n));
 }
 
+TEST_F(OntwerpSeinStraat, HandStraatZijden) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  u_bnvar::THandPunt* acht = b.MaakHandPunt(8, 0, {}, 50, 50);
+  u_bnvar::THandPunt* drie = b.MaakHandPunt(3, 0, {}, 90, 50);
+  b.SetSoortActie(u_f_baan::oaHandStraten);
+  t.KiesHandPunten(acht, drie);
+  EXPECT_EQ(t.HandPunt1.data(), drie);
+  EXPECT_EQ(t.HandPunt2.data(), acht);
+  bool nieuw = false;
+  u_f_baan::TWisselStr* s = b.ActieveStraat(nieuw);
+  ASSERT_NE(s, nullptr);
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  w->Setbezet(true);
+  s->ZetElement(w);
+  // Element 99 is gone: its pair is dropped when the route is shown.
+  s->ZetZijdeSeinen(1, "s30,1001,s99,0");
+  s->ZetZijdeToegestaan(2, 0);
+  b.HandStraatPuntGewijzigd();
+  ASSERT_EQ(t.lst_handseinlaag->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(t.lst_handseinlaag->item(0)->text()), "21");
+  EXPECT_EQ(s->GeefZijdeSeinen(1), "s30,1001");
+  EXPECT_TRUE(t.chk_handlaag->isEnabled());
+  // Without a block-controlled station the directions show "N.v.t.", disabled.
+  EXPECT_EQ(t.cmb_handlaagricht->currentIndex(), 0);
+  EXPECT_FALSE(t.cmb_handlaagricht->isEnabled());
+  // Dropping a signal twice adds it once; its pair gets detector 0.
+  EXPECT_TRUE(t.HandSeinNeerzetten(2, b.WisselObject(31)));
+  EXPECT_FALSE(t.HandSeinNeerzetten(2, b.WisselObject(31)));
+  EXPECT_EQ(t.lst_handseinhoog->count(), 1);
+  EXPECT_EQ(s->GeefZijdeSeinen(2), "s31,0");
+  t.VerwijderHandSein(2);
+  EXPECT_EQ(s->GeefZijdeSeinen(2), "");
+  // One side stays allowed.
+  t.chk_handlaag->setChecked(false);
+  EXPECT_TRUE(t.chk_handhoog->isChecked());
+  EXPECT_EQ(s->GeefZijdeToegestaan(1), 0);
+  EXPECT_EQ(s->GeefZijdeToegestaan(2), 1);
+}
+
 }  // namespace
