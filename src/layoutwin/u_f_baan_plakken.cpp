@@ -279,6 +279,69 @@ void Tf_baan::TabSchuifOp(bool Vooruit) {
       StapNaar(lijst, Vooruit, true);
       return;
     }
+    case oaLijnenInBlok: {
+      if (FormTool->lst_blok->count() == 0 || BlokLijst.empty()) return;
+      std::vector<TBlokBaanOH*> blokken(BlokLijst.begin(), BlokLijst.end());
+      std::stable_sort(blokken.begin(), blokken.end(),
+                       [](const TBlokBaanOH* a, const TBlokBaanOH* b) { return a->BlokNummer < b->BlokNummer; });
+      QListWidgetItem* gekozen = FormTool->lst_blok->currentItem();
+      size_t i = Vooruit ? 0 : blokken.size() - 1;
+      if (gekozen) {
+        const int nr = gekozen->text().toInt();
+        const auto it = std::find_if(blokken.begin(), blokken.end(), [nr](const TBlokBaanOH* b) { return b->BlokNummer == nr; });
+        if (it != blokken.end()) {
+          const size_t k = static_cast<size_t>(it - blokken.begin());
+          i = Vooruit ? std::min(k + 1, blokken.size() - 1) : (k > 0 ? k - 1 : 0);
+        }
+        ClearItems();
+      }
+      TBlokBaanOH* b = blokken[i];
+      if (FormTool->lst_lijnnrs->count() != FormTool->lst_lijnen->count()) {
+        FormTool->lst_lijnnrs->clear();
+        for (int j = 0; j < FormTool->lst_lijnen->count(); ++j) FormTool->lst_lijnnrs->addItem(FormTool->lst_lijnen->item(j)->text());
+      }
+      if (ActiefBlokWaarde) ActiefBlokWaarde->ZetToestand(false);
+      ActiefBlokWaarde = b;
+      b->ZetToestand(true);
+      const auto items = FormTool->lst_blok->findItems(QString::number(b->BlokNummer), Qt::MatchExactly);
+      if (!items.isEmpty()) FormTool->lst_blok->setCurrentItem(items.first());
+      OpbouwenLijnenPerBlok();
+      return;
+    }
+    case oaHandStraten: {
+      // One entry per pair of hand points, by the numbers of the two points.
+      std::vector<std::pair<u_bnvar::THandPunt*, u_bnvar::THandPunt*>> paren;
+      for (TWisselStr* s : WisselStraat) {
+        if (!s->IsHandStraat || s->IsLeeg()) continue;
+        auto* a = dynamic_cast<u_bnvar::THandPunt*>(s->VanObject);
+        auto* b = dynamic_cast<u_bnvar::THandPunt*>(s->NaarObject);
+        if (!a || !b) continue;
+        if (b->Nummer < a->Nummer) std::swap(a, b);
+        if (std::find(paren.begin(), paren.end(), std::make_pair(a, b)) == paren.end()) paren.emplace_back(a, b);
+      }
+      if (paren.empty()) return;
+      std::stable_sort(paren.begin(), paren.end(), [](const auto& x, const auto& y) {
+        return x.first->Nummer != y.first->Nummer ? x.first->Nummer < y.first->Nummer : x.second->Nummer < y.second->Nummer;
+      });
+      const auto huidig = std::find(paren.begin(), paren.end(),
+                                    std::make_pair(FormTool->HandPunt1.data(), FormTool->HandPunt2.data()));
+      size_t i = 0;
+      if (huidig != paren.end()) {
+        const size_t k = static_cast<size_t>(huidig - paren.begin());
+        i = Vooruit ? std::min(k + 1, paren.size() - 1) : (k > 0 ? k - 1 : 0);
+      }
+      FormTool->KiesHandPunten(paren[i].first, paren[i].second);
+      HandStraatPuntGewijzigd();
+      const int p = HuidigePagina();
+      if (!paren[i].first->IsOpPagina(p) || !paren[i].second->IsOpPagina(p)) {
+        const int n = paren[i].first->GemeenschappelijkePagina(paren[i].second);
+        if (n >= 0 && n < tab_pagina->count()) {
+          PaginaZelfGekozen = true;
+          tab_pagina->setCurrentIndex(n);
+        }
+      }
+      return;
+    }
     case oaPerron: {
       std::vector<Wissels::TWisselPre*> lijst(LijstMetPerrons.begin(), LijstMetPerrons.end());
       StapNaar(lijst, Vooruit, false);

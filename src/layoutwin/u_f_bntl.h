@@ -421,6 +421,13 @@ class Tf_bntl : public QWidget {
   void ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten);
   // The route's item at Van moves to Naar (a drag within the item list).
   bool VerplaatsStraatItem(int Van, int Naar);
+  // The number list: " *" after every other number with a route (opening),
+  // plain numbers again (closing).
+  void MarkeerStraatNummers(QComboBox* Combo, bool Markeer);
+  // Item n (1..10) of pop_wisselstrvlgnr: "Selecteer" or "Verplaats naar".
+  void VulVolgnrMenu(QComboBox* Combo);
+  void KiesVolgnr(QComboBox* Combo, int n);
+  QMenu* pop_wisselstrvlgnr = nullptr;
   void pop_stratenPopup();
   void pop_kopieerstraatClick();
   void pop_plakstraatClick();
@@ -448,6 +455,7 @@ class Tf_bntl : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void MaakPaginas();

@@ -3,6 +3,7 @@
 // other options, and copying, pasting and emptying whole routes.
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -141,7 +142,67 @@ void Tf_bntl::MaakStraatPagina() {
   QObject::connect(pop_verwijderstraat, &QAction::triggered, this, [this] { pop_verwijderstraatClick(); });
   QObject::connect(lst_straten, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& p) { pop_straten->popup(lst_straten->mapToGlobal(p)); });
+  pop_wisselstrvlgnr = new QMenu(this);
+  for (QComboBox* c : {cmb_straatnr, cmb_handwisstraatnr}) {
+    c->setMaxVisibleItems(10);
+    c->setContextMenuPolicy(Qt::CustomContextMenu);
+    c->installEventFilter(this);
+    QObject::connect(c, &QWidget::customContextMenuRequested, this, [this, c](const QPoint& p) {
+      VulVolgnrMenu(c);
+      pop_wisselstrvlgnr->popup(c->mapToGlobal(p));
+    });
+  }
   WisStraatVelden();
+}
+
+bool Tf_bntl::eventFilter(QObject* o, QEvent* e) {
+  // Opening a number list marks the numbers in use; closing it clears them.
+  auto* c = qobject_cast<QComboBox*>(o);
+  if (c && (c == cmb_straatnr || c == cmb_handwisstraatnr)) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) MarkeerStraatNummers(c, true);
+    if (e->type() == QEvent::FocusOut || e->type() == QEvent::Leave) MarkeerStraatNummers(c, false);
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void Tf_bntl::MarkeerStraatNummers(QComboBox* Combo, bool Markeer) {
+  const int gekozen = Combo->currentIndex();
+  for (int n = 0; n < Combo->count() && n < 10; ++n) {
+    std::string t = std::to_string(n + 1);
+    if (Markeer && n != gekozen && Baan->GetWisselStraatObject(n)) t += " *";
+    Combo->setItemText(n, QS(t));
+  }
+}
+
+void Tf_bntl::VulVolgnrMenu(QComboBox* Combo) {
+  pop_wisselstrvlgnr->clear();
+  const int gekozen = Combo->currentIndex();
+  for (int n = 1; n <= 10; ++n) {
+    const bool bestaat = Baan->GetWisselStraatObject(n - 1) != nullptr;
+    QAction* a = pop_wisselstrvlgnr->addAction(QS((bestaat ? "Selecteer" : "Verplaats naar") + std::string(" volgnr ") +
+                                                  std::to_string(n)));
+    a->setEnabled(n - 1 != gekozen);
+    QObject::connect(a, &QAction::triggered, this, [this, Combo, n] { KiesVolgnr(Combo, n); });
+  }
+}
+
+void Tf_bntl::KiesVolgnr(QComboBox* Combo, int n) {
+  StraatVeilig("Tf_bntl.KiesVolgnr", [&] {
+    const bool hand = Combo == cmb_handwisstraatnr;
+    if (Baan->GetWisselStraatObject(n - 1)) {
+      Combo->setCurrentIndex(n - 1);
+      if (hand)
+        Baan->HandStraatPuntGewijzigd();
+      else
+        Baan->WisselStraatBlokGewijzigd();
+      return;
+    }
+    u_f_baan::TWisselStr* s = Baan->GetWisselStraatObject(-1);
+    if (!s) return;
+    s->StraatNummer = static_cast<uint8_t>(n - 1);
+    Combo->setCurrentIndex(n - 1);
+    Baan->Gewijzigd();
+  });
 }
 
 // ---------------------------------------------------------------------------

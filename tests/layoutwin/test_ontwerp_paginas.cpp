@@ -788,4 +788,43 @@ TEST_F(OntwerpSeinStraat, HandStraatZijden) {
   EXPECT_EQ(s->GeefZijdeToegestaan(2), 1);
 }
 
+TEST_F(OntwerpSeinStraat, StraatNummersMarkerenEnVerplaatsen) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  b.SetSoortActie(u_f_baan::oaWisselStraten);
+  t.KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  auto klik = [&] {
+    w->Setbezet(true);
+    b.WM_WisselGekozen(10);
+  };
+  klik();   // route 1
+  t.cmb_straatnr->setCurrentIndex(2);
+  b.WisselStraatBlokGewijzigd();
+  klik();   // route 3
+  t.cmb_straatnr->setCurrentIndex(0);
+  b.WisselStraatBlokGewijzigd();
+  t.MarkeerStraatNummers(t.cmb_straatnr, true);
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_straatnr->itemText(0)), "1");
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_straatnr->itemText(1)), "2");
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_straatnr->itemText(2)), "3 *");
+  t.MarkeerStraatNummers(t.cmb_straatnr, false);
+  EXPECT_EQ(platform::NaarAnsi(t.cmb_straatnr->itemText(2)), "3");
+  // Number 5 is free: the shown route moves there and keeps its content.
+  t.VulVolgnrMenu(t.cmb_straatnr);
+  ASSERT_EQ(t.pop_wisselstrvlgnr->actions().size(), 10);
+  EXPECT_EQ(platform::NaarAnsi(t.pop_wisselstrvlgnr->actions()[4]->text()), "Verplaats naar volgnr 5");
+  EXPECT_EQ(platform::NaarAnsi(t.pop_wisselstrvlgnr->actions()[2]->text()), "Selecteer volgnr 3");
+  EXPECT_FALSE(t.pop_wisselstrvlgnr->actions()[0]->isEnabled());
+  t.KiesVolgnr(t.cmb_straatnr, 5);
+  EXPECT_EQ(t.cmb_straatnr->currentIndex(), 4);
+  ASSERT_NE(b.GetWisselStraatObject(4), nullptr);
+  EXPECT_EQ(b.GetWisselStraatObject(4)->StraatItems.size(), 1u);
+  EXPECT_EQ(b.GetWisselStraatObject(0), nullptr);
+  // Ctrl+Tab in this mode steps through the pairs of cmb_vannaar.
+  const int paar = t.cmb_vannaar->currentIndex();
+  b.TabSchuifOp(true);
+  EXPECT_EQ(t.cmb_vannaar->currentIndex(), std::min(paar + 1, t.cmb_vannaar->count() - 1));
+}
+
 }  // namespace
