@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "ansi.h"
@@ -14,6 +15,7 @@
 #include "u_f_bntl.h"
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
+#include <QSpinBox>
 #include "u_f_nawy.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -247,6 +249,44 @@ void Tf_baan::pop_wijzomsClick() {
     DefaultPagina = 0;
   VulPaginaMenus();
   Gewijzigd();
+}
+
+// ---------------------------------------------------------------------------
+// Colours after a settings change
+
+void Tf_baan::UpdateKleuren() {
+  auto kleur = [](int i) { return static_cast<platform::TColor>(u_varia::Kleuren[i]); };
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, platform::NaarQColor(kleur(8)));
+  setPalette(pal);
+  for (Wissels::TWisselBasis* b : LijstMetWissels)
+    if (auto* w = dynamic_cast<Wissels::TWissel*>(b)) {
+      w->ZetKleur(w->Color, kleur(0));
+      w->ZetKleur(w->ColorStand, kleur(14));
+      w->ZetKleur(w->ColorBezet, kleur(3));
+      w->ZetKleur(w->ColorBezetBezet, kleur(3));
+      w->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(std::clamp<int>(u_varia::KleurTl + 2, 2, 4)));
+    }
+  for (Wissels::TStootBlok* sb : LijstMetStootblok) sb->update();
+  const bool groot = u_varia::KleurTl != 0;
+  for (u_bnvar::THandPunt* h : LijstMetHandPunt) {
+    h->ZetGekozen(h->Gekozen);
+    h->ZetGroot(groot);
+    h->setProperty("groot", groot);
+  }
+  for (TBlokBaanOH* b : BlokLijst)
+    b->ZetBreedteVoorTekens(std::max<int>(u_varia::BlokBreed, static_cast<int>(b->Caption.size())));
+  update();
+  if (FormTool) FormTool->update();
+}
+
+void Tf_baan::UpdateInst() {
+  // The release dialog is made anew for every use with the settings of that
+  // moment; the route page follows the priority setting and shows its route
+  // again.
+  if (!FormTool) return;
+  FormTool->spn_voorrangsprio->setVisible(u_varia::IsWdqDatabase);
+  if (SoortActie == oaWisselStraten) WisselStraatBlokGewijzigd();
 }
 
 void Tf_baan::pop_lijnentijdenswisClick() {

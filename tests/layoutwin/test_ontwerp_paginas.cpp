@@ -827,4 +827,17 @@ TEST_F(OntwerpSeinStraat, StraatNummersMarkerenEnVerplaatsen) {
   EXPECT_EQ(t.cmb_vannaar->currentIndex(), std::min(paar + 1, t.cmb_vannaar->count() - 1));
 }
 
+TEST_F(OntwerpPaginas, KleurenNaInstellingen) {
+  Tf_baan& b = Wissels();
+  const uint32_t oud = u_varia::Kleuren[0];
+  u_varia::Kleuren[0] = 0x123456;
+  u_varia::KleurTl = 1;
+  u_bnvar::THandPunt* h = b.MaakHandPunt(0, 0, {}, 50, 50);
+  u_varia::KleurTl = 0;
+  b.UpdateKleuren();
+  EXPECT_EQ(static_cast<Wissels::TWissel*>(b.WisselObject(10))->Color, 0x123456u);
+  EXPECT_FALSE(h->property("groot").toBool());
+  u_varia::Kleuren[0] = oud;
+}
+
 }  // namespace
