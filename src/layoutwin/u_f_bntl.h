@@ -380,6 +380,12 @@ class Tf_bntl : public QWidget {
   void VerwijderHandSein(int Zijde);
   void HandToegestaan(int Zijde);
   void HandRichting(int Zijde);
+  // Whole hand routes (popup of lst_handstraten).
+  QMenu* pop_hstraten = nullptr;
+  const void* GekopieerdeHandStraat = nullptr;
+  void pop_hkopieerClick();
+  void pop_hplakClick();
+  void pop_hverwijderClick();
 
   // ---- Shunting signals of a route ----
   void MaakRangeerPagina();

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -64,7 +66,51 @@ void Tf_bntl::MaakHandPagina() {
     QObject::connect(r, &QComboBox::activated, this, [this, z](int) { HandRichting(z); });
   }
   QObject::connect(but_hccm2, &QPushButton::clicked, this, [this] { HCCMExtraBlokClick(but_hccm2); });
+  pop_hstraten = new QMenu(this);
+  QAction* kopieer = pop_hstraten->addAction(HQ("Kopieer gehele wisselstraat"));
+  QAction* plak = pop_hstraten->addAction(HQ("Plak wisselstraat"));
+  pop_hstraten->addSeparator();
+  QAction* weg = pop_hstraten->addAction(HQ("Verwijder wisselstraat"));
+  QObject::connect(pop_hstraten, &QMenu::aboutToShow, this, [this, kopieer, plak, weg] {
+    plak->setEnabled(GekopieerdeHandStraat != nullptr);
+    kopieer->setEnabled(chk_handlaag->isEnabled());
+    weg->setEnabled(chk_handlaag->isEnabled());
+  });
+  QObject::connect(kopieer, &QAction::triggered, this, [this] { pop_hkopieerClick(); });
+  QObject::connect(plak, &QAction::triggered, this, [this] { pop_hplakClick(); });
+  QObject::connect(weg, &QAction::triggered, this, [this] { pop_hverwijderClick(); });
+  lst_handstraten->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(lst_handstraten, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& p) { pop_hstraten->popup(lst_handstraten->mapToGlobal(p)); });
   ZetHandStraatActief(false);
+}
+
+void Tf_bntl::pop_hkopieerClick() {
+  bool nieuw = false;
+  GekopieerdeHandStraat = Baan->ActieveStraat(nieuw);
+}
+
+void Tf_bntl::pop_hplakClick() {
+  auto* bron = static_cast<u_f_baan::TWisselStr*>(const_cast<void*>(GekopieerdeHandStraat));
+  // The remembered hand route must still be one of the designer's.
+  if (!bron || std::find(Baan->WisselStraat.begin(), Baan->WisselStraat.end(), bron) == Baan->WisselStraat.end())
+    return;
+  bool nieuw = false;
+  u_f_baan::TWisselStr* s = Baan->ActieveStraat(nieuw);
+  if (!s || s == bron) return;
+  s->Kopieer(bron);
+  Baan->HandStraatPuntGewijzigd();
+  Baan->Gewijzigd();
+}
+
+void Tf_bntl::pop_hverwijderClick() {
+  bool nieuw = false;
+  u_f_baan::TWisselStr* s = Baan->ActieveStraat(nieuw);
+  if (!s) return;
+  if (GekopieerdeHandStraat == s) GekopieerdeHandStraat = nullptr;
+  s->Kopieer(nullptr);
+  Baan->HandStraatPuntGewijzigd();
+  Baan->Gewijzigd();
 }
 
 void Tf_bntl::KiesHandPunten(u_bnvar::THandPunt* A, u_bnvar::THandPunt* B) {

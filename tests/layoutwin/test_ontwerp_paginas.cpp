@@ -786,6 +786,13 @@ TEST_F(OntwerpSeinStraat, HandStraatZijden) {
   EXPECT_TRUE(t.chk_handhoog->isChecked());
   EXPECT_EQ(s->GeefZijdeToegestaan(1), 0);
   EXPECT_EQ(s->GeefZijdeToegestaan(2), 1);
+  // Pasting a hand route onto itself changes nothing; emptying it hides it.
+  t.pop_hkopieerClick();
+  t.pop_hplakClick();
+  EXPECT_EQ(s->StraatItems.size(), 1u);
+  t.pop_hverwijderClick();
+  EXPECT_EQ(b.GetWisselStraatObject(-1), nullptr);
+  EXPECT_EQ(t.GekopieerdeHandStraat, nullptr);
 }
 
 TEST_F(OntwerpSeinStraat, StraatNummersMarkerenEnVerplaatsen) {
