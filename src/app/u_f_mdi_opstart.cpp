@@ -285,8 +285,7 @@ QWidget* HaakActiefKind(const Tf_mdi& Mdi) {
 }
 
 // Tab and Shift+Tab step the active live diagram through its pages; the
-// block editor and the designer, which move their selection, are not part
-// of this program.
+// block editor and the designer take Ctrl+Tab themselves (eventFilter).
 void TabInActiefVenster(Tf_mdi& Mdi, bool Terug) {
   QWidget* actief = HaakActiefKind(Mdi);
   if (!actief || !Mdi.Baanoverzicht || actief != Mdi.Baanoverzicht->Venster()) return;
@@ -331,6 +330,15 @@ bool Tf_mdi::eventFilter(QObject* Object, QEvent* Event) {
     if (tab && !(toets->modifiers() & Qt::ControlModifier) && !DialoogActief && !ZoekKindWindow("f_test") &&
         (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this)))
       TabInActiefVenster(*this, toets->key() == Qt::Key_Backtab || (toets->modifiers() & Qt::ShiftModifier));
+    // Ctrl+(Shift+)Tab steps the designer through the objects of its mode;
+    // the area would take it to switch windows.
+    if (tab && (toets->modifiers() & Qt::ControlModifier) && !DialoogActief &&
+        (Object == QApplication::focusWidget() || (!QApplication::focusWidget() && Object == this) ||
+         Object == MdiArea->activeSubWindow()))
+      if (u_baanontwerp::TBaanOntwerp* o = ActiefOntwerp()) {
+        QApplication::sendEvent(o->OntwerpVenster(), Event);
+        return true;
+      }
     // Ctrl+(Shift+)Tab moves the block editor's selection; the area would
     // take it to switch windows, so the editor gets it first.
     if (tab && (toets->modifiers() & Qt::ControlModifier) && BlokOnderhoudActief() &&

@@ -321,6 +321,7 @@ void Tf_baan::Laad() {
   setPalette(pal);
   setAutoFillBackground(true);
   KiesWstr = false;
+  StapelPerrons();
   FormTool->LeesBlokParen();
 }
 
@@ -363,6 +364,15 @@ void Tf_baan::MaakMenus() {
                         "Nieuwe schakelaar", "Nieuwe draaischijf", "Nieuwe pijl"})
     item(t);
   pop_newitems->addSeparator();
+  pop_newpaste = pop_newitems->addAction(platform::NaarQString("Plakken"));
+  QObject::connect(pop_newpaste, &QAction::triggered, this, [this] { Plakken(); });
+  pop_newzoek = pop_newitems->addAction(platform::NaarQString("Zoek adres"));
+  QObject::connect(pop_newzoek, &QAction::triggered, this, [this] { ZoekAdres(); });
+  QObject::connect(pop_newitems, &QMenu::aboutToShow, this, [this] {
+    pop_newpaste->setEnabled(SoortActie == oaTekenen && (GekopieerdObject || !GekopieerdeLijnen.empty()));
+    pop_newzoek->setEnabled(SoortActie == oaTekenen);
+  });
+  pop_newitems->addSeparator();
   pop_newlogact = pop_newitems->addAction(platform::NaarQString("Logische acties waar"));
   pop_newlogact->setCheckable(true);
   QObject::connect(pop_newlogact, &QAction::triggered, this, [this] { pop_newlogactClick(); });
@@ -374,7 +384,7 @@ void Tf_baan::MaakMenus() {
   QObject::connect(pop_tab->addAction(platform::NaarQString("Verwijder tabblad")), &QAction::triggered, this,
                    [this] { pop_delpagClick(); });
   QObject::connect(pop_tab->addAction(platform::NaarQString("Eigenschappen")), &QAction::triggered, this,
-                   [] { Aanvullen("Tf_baan.pop_wijzomsClick"); });
+                   [this] { pop_wijzomsClick(); });
   tab_pagina->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tab_pagina, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (SoortActie == oaTekenen) pop_tab->popup(tab_pagina->mapToGlobal(p));
@@ -382,6 +392,29 @@ void Tf_baan::MaakMenus() {
   pop_blok = new QMenu(this);
   pop_blok->addMenu(platform::NaarQString("Zichtbaar op:"));
   pop_blok->addMenu(platform::NaarQString("Verplaats naar:"));
+  QObject::connect(pop_blok->addAction(platform::NaarQString("Info bezetmelder(s)")), &QAction::triggered, this,
+                   [this] {
+                     if (PopBlok) Infobezetmelders1Click(PopBlok.data());
+                   });
+  pop_wisselstraat = new QMenu(this);
+  pop_lijnentijdenswis = pop_wisselstraat->addAction(platform::NaarQString("Lijnen van blok meekleuren tijdens wisselstraat"));
+  pop_lijnentijdenswis->setCheckable(true);
+  pop_lijnentijdenswis->setChecked(u_varia::IniFile && u_varia::IniFile->ReadBool("baan", "ltwstr", false));
+  QObject::connect(pop_lijnentijdenswis, &QAction::triggered, this, [this] { pop_lijnentijdenswisClick(); });
+  pop_newitems->addSeparator();
+  QObject::connect(pop_newitems->addAction(platform::NaarQString("Verwijder blokken")), &QAction::triggered, this,
+                   [this] { pop_newdelblokClick(); });
+  QObject::connect(pop_newitems->addAction(platform::NaarQString("Kleur rasterlijnen")), &QAction::triggered, this,
+                   [this] { Kleurrasterlijnen1Click(); });
+}
+
+void Tf_baan::VulBlokPopup(TBlokBaanOH* Blok) {
+  PopBlok = Blok;
+  QMenu* z = nullptr;
+  QMenu* v = nullptr;
+  for (QAction* a : pop_blok->actions())
+    if (QMenu* m = a->menu()) (z ? v : z) = m;
+  if (z && v) VulPlaatsingMenu(z, v, Blok);
 }
 
 // ---------------------------------------------------------------------------
@@ -547,15 +580,6 @@ void Tf_baan::InBlokSelekteer(const std::string& Groep) {
   }
 }
 
-void Tf_baan::VerwerkSeinProperties() {
-  if (dynamic_cast<TSeinPlus*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSeinProperties");
-}
-void Tf_baan::VerwerkSchakelaarProperties() {
-  if (dynamic_cast<Wissels::TSchakelaar*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkSchakelaarProperties");
-}
-void Tf_baan::VerwerkOntkoppelProperties() {
-  if (dynamic_cast<Wissels::TOntkoppel*>(ActSeinWisselBlok)) Aanvullen("Tf_baan.VerwerkOntkoppelProperties");
-}
 
 void Tf_baan::Groei(int64_t Rechts, int64_t Onder) {
   Breedte = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(Breedte, Rechts), 0, QWIDGETSIZE_MAX));
@@ -607,6 +631,7 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
       ClearItems();
       ActSeinWisselBlok = el;
       el->ZetGeselecteerd(true);
+      ToonElementPagina(el);
     }
     if (SoortActie == oaOverloop)
       if (auto* t = dynamic_cast<Wissels::TWissel*>(el)) FormTool->KiesOverloopWissel(t, b == platform::TMouseButton::mbRight);

@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QMdiArea;
+class QDialog;
 
 namespace u_varfilbaan {
 struct TFileWiss;
@@ -85,6 +86,13 @@ class TSeinPlus : public Wissels::TSein {
   bool HeeftCijferBak = false;
   std::string SeinOms;
   std::string SeinCode;                 // the definition's picture code, as applied
+
+  // "Nummer n", the further outputs of a signal with more aspects or
+  // "(fout)", then the decoder kind.
+  void BepaalHint() override;
+  // Takes over the definition of another signal: a fresh start of the
+  // further outputs and the number.
+  void NeemSeinOver(Wissels::TSein* Bron) override;
 };
 
 // An in-block marker of the designer: a small circle of one page.
@@ -296,6 +304,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   QMenu* pop_blok = nullptr;
   QMenu* pop_tab = nullptr;
   QAction* pop_newlogact = nullptr;
+  QAction* pop_newpaste = nullptr;
+  QAction* pop_newzoek = nullptr;
   std::vector<QAction*> NieuwItems;   // "Nieuwe wissel" ...
   int PopupTag = 0;                    // X*10000 + Y of the last press
   QAction* LaatstePaletBron = nullptr;
@@ -309,6 +319,35 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   bool MagSluitenBijAfsluiten() override;
   // The close question; false keeps the window open.
   bool FormCloseQuery();
+  // Hides (or shows again) the designer, its toolbar and its tools window
+  // around the write of a close.
+  void ToonVoorSchrijven(bool Zichtbaar);
+  bool IsDemoDatabase() const;
+  // After the settings dialog: colours and sizes of every object again.
+  void UpdateKleuren();
+  void UpdateInst();
+  // "Zichtbaar op:" and "Verplaats naar:" of a block panel or hand point.
+  void VulPlaatsingMenu(QMenu* Zichtbaar, QMenu* Verplaats, QObject* Object);
+  // Adds or removes the placement on a page (never the last one).
+  bool ZichtbaarOpPagina(QObject* Object, int Pagina);
+  // Moves the current page's placement to a page.
+  bool VerplaatsNaarPagina(QObject* Object, int Pagina);
+  void pop_newdelblokClick();
+  // "Lijnen van blok meekleuren tijdens wisselstraat" (route mode popup).
+  QMenu* pop_wisselstraat = nullptr;
+  QAction* pop_lijnentijdenswis = nullptr;
+  void pop_lijnentijdenswisClick();
+  // "Eigenschappen" of the page popup: name and default page (Tf_nawy).
+  void pop_wijzomsClick();
+  QPointer<TBlokBaanOH> PopBlok;   // the block panel of pop_blok
+  void VulBlokPopup(TBlokBaanOH* Blok);
+  QMenu* pop_handpunt = nullptr;
+  QMenu* hp_zichtbaar = nullptr;
+  QMenu* hp_verplaats = nullptr;
+  QPointer<u_bnvar::THandPunt> PopHandPunt;
+  void pop_handpuntPopup(u_bnvar::THandPunt* Punt);
+  void Infobezetmelders1Click(TBlokBaanOH* Blok);
+  void Kleurrasterlijnen1Click();
   void FormClose(u_f_child::TSluitActie& Actie) override;
 
   // ---- Lookups ----
@@ -444,6 +483,55 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void VerwerkSeinProperties();
   void VerwerkSchakelaarProperties();
   void VerwerkOntkoppelProperties();
+  void VerwerkWisselProperties();
+  void VerwerkStootblokProperties();
+  void VerwerkPerronProperties();
+  void VerwerkPijlProperties();
+  // True when some route holds the switch among its items.
+  bool SchakelaarInWisselstraat(const QObject* Schakelaar) const;
+  // Platforms in list order, the first in front, all behind the other
+  // objects; also after a page switch.
+  void StapelPerrons();
+  // The number the active turnout may take (its own when a namesake with
+  // other drive settings already has it).
+  int WisselNummerToegestaan(int Nummer);
+  // Fills the tools window's page of the element's class in its mode.
+  void ToonElementPagina(Wissels::TWisselPre* Element);
+  // Copies the drive settings of a turnout to its namesakes.
+  void SynchroniseerGelijkeWissels(Wissels::TWissel* Wissel);
+
+  // ---- Copy and paste, keys, stepping ----
+  QMenu* pop_delete = nullptr;
+  QPointer<QObject> PopDeleteObject;   // the element of pop_delete, none for the active line
+  int PopDeleteTag = 0;                // screen position x * 10000 + y
+  QPoint KopieerPositie;               // where a line set was copied
+  bool MuisTraag = false;
+  bool KnipperStopPosten = true;
+  bool PaginaZelfGekozen = false;
+  void ToonDeleteMenu(QObject* Element);
+  void pop_deletekopieerClick();
+  void pop_deleteitemClick();
+  // Shows a dialog of the designer modally (as a modal window of the main
+  // window when there is one); a test answers through ToonDialoogHaak.
+  int ToonDialoog(QDialog& Dialoog);
+  std::function<int(QDialog&)> ToonDialoogHaak;
+  // Finds the elements that use an address (dialog Tf_zoek) and has them
+  // blink; only while drawing.
+  void ZoekAdres();
+  // The search itself: every element with address Adres and decoder kind
+  // Soort (-1 any) blinks; the first found is shown. True when found.
+  bool ZoekAdresOp(int Adres, int Soort);
+  // Pastes the copied object at the position of pop_newitems' tag.
+  void Plakken();
+  // Ctrl+V: pastes at a window position, clamped into the drawing first.
+  void PlakOp(QPoint Positie);
+  // True when the key was the designer's.
+  bool FormKeyDown(int Toets, Qt::KeyboardModifiers Mods);
+  void FormKeyUp(Qt::KeyboardModifiers Mods);
+  void TabSchuifOp(bool Vooruit);
+  // Shifts everything on the current page; false (a beep) when something
+  // would leave the drawing.
+  bool SchuifPaginaOp(int dx, int dy);
 
   // The diagram extent grows to take (right, bottom).
   void Groei(int64_t Rechts, int64_t Onder);
@@ -457,9 +545,12 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
   void MaakMenus();
+  void StapNaar(const std::vector<Wissels::TWisselPre*>& Lijst, bool Vooruit, bool Knipper);
   void KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Left, const u_varfilbaan::TFileWiss* Rec);
   void KoppelBlokHandlers(TBlokBaanOH* b);
   void LaadRoute(const u_varfilbaan::TFileWstr& r, int16_t Conv);

@@ -95,6 +95,13 @@ void Tf_baan::SetSoortActie(ohactie Actie) {
     case oaSchakelaar:
     case oaPerron:
     case oaPijl:
+      VerwerkWisselProperties();
+      VerwerkStootblokProperties();
+      VerwerkOntkoppelProperties();
+      VerwerkSeinProperties();
+      VerwerkSchakelaarProperties();
+      VerwerkPerronProperties();
+      VerwerkPijlProperties();
       if (FormTool) {
         FormTool->ToonSein(nullptr);
         FormTool->ToonOntkoppel(nullptr);
@@ -180,6 +187,7 @@ void Tf_baan::tab_paginaClick() {
   const bool markers = SoortActie == oaTekenen || SoortActie == oaBezetWisLijn || SoortActie == oaInBlok;
   for (TInBlokOH* m : InBlokLijst) m->setVisible(markers && m->Pagina == p);
   for (TTekst* t : Teksten) t->setVisible(t->Pagina == p);
+  StapelPerrons();
   VerbergLijnPunten();
   update();
 }
@@ -499,7 +507,7 @@ void Tf_baan::LijnGeklikt(int x, int y, Qt::MouseButton Knop) {
       ClearItems();
       if (FormTool) FormTool->KiesLijn(l->Nummer);
       VoegAktieveLijnToeAanBlok(l->Nummer);
-      if (Knop == Qt::RightButton) Aanvullen("Tf_baan.ToonDeleteMenu");
+      if (Knop == Qt::RightButton) ToonDeleteMenu(nullptr);
       break;
     case oaLijnenInBlok:
       if (!ActiefBlok()) break;
@@ -555,6 +563,7 @@ void Tf_baan::LijnGeklikt(int x, int y, Qt::MouseButton Knop) {
       }
       if (FormTool) FormTool->LijnInStraatGewijzigd();
       Gewijzigd();
+      if (nieuw) WisselStraatBlokGewijzigd();
       break;
     }
     default: break;
@@ -570,7 +579,7 @@ void Tf_baan::SchuifOp(int dx, int dy, bool Alles) {
     if (dy) dy = dy > 0 ? RasterMaat : -RasterMaat;
   }
   if (Alles) {
-    Aanvullen("Tf_baan.SchuifPaginaOp");
+    SchuifPaginaOp(dx, dy);
     return;
   }
   if (ActieveLijn.size() == 1) {
@@ -688,7 +697,7 @@ void Tf_baan::mousePressEvent(QMouseEvent* e) {
         PopupTag = std::clamp(pos.x(), 0, 9999) * 10000 + std::clamp(pos.y(), 0, 9999);
         pop_newitems->popup(e->globalPosition().toPoint());
       } else if (SoortActie == oaWisselStraten) {
-        Aanvullen("Tf_baan.pop_wisselstraat");
+        pop_wisselstraat->popup(e->globalPosition().toPoint());
       }
     }
   } else if (SoortActie == oaTekenen || SoortActie == oaLijnenInBlok || SoortActie == oaBezetWisLijn ||
@@ -785,6 +794,11 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
   const bool links = e->buttons() == Qt::LeftButton;
   if (e->type() == QEvent::MouseButtonPress) {
     BewaarTekstEdit();
+    if (e->button() == Qt::RightButton && SoortActie == oaTekenen) {
+      pop_handpuntPopup(h);
+      pop_handpunt->popup(e->globalPosition().toPoint());
+      return;
+    }
     if (links && SoortActie == oaTekenen) {
       puntGrijp_ = e->pos();
       ClearItems();
@@ -818,7 +832,7 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
         FormTool->HandPunt1 = h;
         FormTool->HandPunt2 = nullptr;
       } else if (FormTool->HandPunt1 != h) {
-        FormTool->HandPunt2 = h;
+        FormTool->KiesHandPunten(FormTool->HandPunt1, h);
         HandStraatPuntGewijzigd();
       }
     }
@@ -910,6 +924,7 @@ void Tf_baan::BlokMuisNeer(TBlokBaanOH* Blok, QMouseEvent* e) {
   BewaarTekstEdit();
   const bool links = e->buttons() == Qt::LeftButton;
   if (e->button() == Qt::RightButton && SoortActie == oaTekenen) {
+    VulBlokPopup(Blok);
     pop_blok->popup(e->globalPosition().toPoint());
     return;
   }
@@ -1093,7 +1108,7 @@ bool Tf_baan::event(QEvent* e) {
         case 8:
           if (Wissels::TWisselPre* el = WisselObject(id)) {
             Gewijzigd();
-            if (dynamic_cast<Wissels::TWissel*>(el)) Aanvullen("Tf_baan.SynchroniseerGelijkeWissels");
+            if (auto* w = dynamic_cast<Wissels::TWissel*>(el)) SynchroniseerGelijkeWissels(w);
           }
           return true;
         case 18:
@@ -1300,17 +1315,6 @@ void Tf_baan::paintEvent(QPaintEvent*) {
     l->ToonLijnNummers = ToonLijnNummers();
     l->TekenLijnen(p);
   }
-}
-
-bool Tf_baan::FormCloseQuery() {
-  // The question whether to save belongs to the closing pages.
-  BewaarTekstEdit();
-  Aanvullen("Tf_baan.FormCloseQuery");
-  return true;
-}
-
-void Tf_baan::FormClose(u_f_child::TSluitActie& Actie) {
-  Actie = FormCloseQuery() ? u_f_child::TSluitActie::Vrijgeven : u_f_child::TSluitActie::Geen;
 }
 
 }  // namespace u_f_baan

@@ -301,10 +301,11 @@ void Tf_baan::WisselStraatBlokGewijzigd() {
     return;
   }
   TWisselStr* s = GetWisselStraatObject(-1);
+  FormTool->VulVolgendSeinStraat(FormTool->StraatNaarId);
   if (s) {
     FormTool->VerwerkWisselsInStraat(s);
     ToonStraatLijnen(s);
-    FormTool->ToonStraatStatus(s);
+    FormTool->ToonStraatVelden(s);
   } else {
     FormTool->WisStraatVelden();
   }

@@ -74,6 +74,12 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   setObjectName("f_bntl");
   setWindowTitle(Q("Tools"));
   MaakPaginas();
+  MaakElementPaginas();
+  MaakStraatPagina();
+  MaakRangeerPagina();
+  MaakOverigePaginas();
+  MaakHandPagina();
+  MaakSeinPagina();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
   if (u_varia::IniFile) {
@@ -195,7 +201,7 @@ void Tf_bntl::MaakPaginas() {
   // Property pages of the elements.
   QWidget* sein = pagina("SeinenProp");
   cmb_funcsrtsein = static_cast<QComboBox*>(add(sein, new QComboBox));
-  cmb_seinblok = static_cast<QComboBox*>(add(sein, new QComboBox));
+  cmb_seininblokid = static_cast<QComboBox*>(add(sein, new QComboBox));
   QWidget* hand = pagina("HandStraten");
   cmb_handwisstraatnr = static_cast<QComboBox*>(add(hand, new QComboBox));
   for (int i = 1; i <= 10; ++i) cmb_handwisstraatnr->addItem(QString::number(i));
@@ -425,19 +431,30 @@ void Tf_bntl::ZetPaginaVoorActie(int Actie) {
 
 void Tf_bntl::VoegBlokToe(int32_t Nummer, u_bnvar::TBlokBaan* Blok) {
   auto* b = static_cast<u_f_baan::TBlokBaanOH*>(Blok);
-  cmb_seinblok->addItem(QString::number(Nummer), QVariant::fromValue(b ? b->BlokId : 0));
+  cmb_seininblokid->addItem(QString::number(Nummer), QVariant::fromValue(b ? b->BlokId : 0));
   auto* item = new QListWidgetItem(QString::number(Nummer), lst_blok);
   item->setData(Qt::UserRole, b ? b->BlokId : 0);
 }
 
 void Tf_bntl::SorteerBlokken() {
+  // Both lists ascend by block number, not by text.
   std::vector<std::pair<int, int>> items;
-  for (int i = 0; i < cmb_seinblok->count(); ++i)
-    items.emplace_back(cmb_seinblok->itemText(i).toInt(), cmb_seinblok->itemData(i).toInt());
+  for (int i = 0; i < cmb_seininblokid->count(); ++i)
+    if (cmb_seininblokid->itemData(i).toInt() != 0 || cmb_seininblokid->itemText(i) != QStringLiteral("0"))
+      items.emplace_back(cmb_seininblokid->itemText(i).toInt(), cmb_seininblokid->itemData(i).toInt());
   std::stable_sort(items.begin(), items.end());
-  cmb_seinblok->clear();
-  cmb_seinblok->addItem(QStringLiteral("0"), 0);
-  for (const auto& [nr, id] : items) cmb_seinblok->addItem(QString::number(nr), id);
+  cmb_seininblokid->clear();
+  cmb_seininblokid->addItem(QStringLiteral("0"), 0);
+  for (const auto& [nr, id] : items) cmb_seininblokid->addItem(QString::number(nr), id);
+  std::vector<std::pair<int, int>> blokken;
+  for (int i = 0; i < lst_blok->count(); ++i)
+    blokken.emplace_back(lst_blok->item(i)->text().toInt(), lst_blok->item(i)->data(Qt::UserRole).toInt());
+  std::stable_sort(blokken.begin(), blokken.end());
+  lst_blok->clear();
+  for (const auto& [nr, id] : blokken) {
+    auto* item = new QListWidgetItem(QString::number(nr), lst_blok);
+    item->setData(Qt::UserRole, id);
+  }
 }
 
 void Tf_bntl::VoegLijnToe(int Nummer) {
@@ -575,9 +592,7 @@ void Tf_bntl::cmb_vannaarChange() {
       lst_inbvlijstClick();
     }
   } else {
-    StraatVanId = p->VanId;
-    StraatNaarId = p->NaarId;
-    Baan->WisselStraatBlokGewijzigd();
+    KiesStraatPaar(p);
   }
 }
 
@@ -949,36 +964,21 @@ void Tf_bntl::rgr_overactieClick(bool Vrij) {
 // ---------------------------------------------------------------------------
 // Seams of the other pages
 
-void Tf_bntl::ToonWissel(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonWissel");
-}
-void Tf_bntl::ToonSein(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSein");
-}
-void Tf_bntl::ToonOntkoppel(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonOntkoppel");
-}
-void Tf_bntl::ToonSchakelaar(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonSchakelaar");
-}
-void Tf_bntl::ToonStootblok(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonStootblok");
-}
-void Tf_bntl::ToonPerron(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPerron");
-}
-void Tf_bntl::ToonPijl(QObject* e) {
-  if (e) u_f_baan::Aanvullen("Tf_bntl.ToonPijl");
-}
-void Tf_bntl::VerwerkWisselsInStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.VerwerkWisselsInStraat"); }
-void Tf_bntl::ToonStraatStatus(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonStraatStatus"); }
-void Tf_bntl::WisStraatVelden() { u_f_baan::Aanvullen("Tf_bntl.WisStraatVelden"); }
 void Tf_bntl::WisLijnSelectie() { lst_lijnnrswissel->clearSelection(); }
-void Tf_bntl::VolgGelijkeWissels(QObject*) { u_f_baan::Aanvullen("Tf_bntl.VolgGelijkeWissels"); }
-void Tf_bntl::ZetHandStraatActief(bool) { u_f_baan::Aanvullen("Tf_bntl.ZetHandStraatActief"); }
-void Tf_bntl::ToonHandStraat(const void*) { u_f_baan::Aanvullen("Tf_bntl.ToonHandStraat"); }
-void Tf_bntl::LijnInBlokGewijzigd() { u_f_baan::Aanvullen("Tf_bntl.LijnInBlokGewijzigd"); }
-void Tf_bntl::LijnInStraatGewijzigd() { u_f_baan::Aanvullen("Tf_bntl.LijnInStraatGewijzigd"); }
+void Tf_bntl::LijnInBlokGewijzigd() {
+  // The line list of the block follows what the designer changed.
+  u_f_baan::TBlokBaanOH* b = Baan->ActiefBlok();
+  for (int i = 0; i < lst_lijnnrs->count(); ++i) {
+    u_bnvar::TLijnen* l = Baan->ZoekLijnen(lst_lijnnrs->item(i)->text().toInt());
+    lst_lijnnrs->item(i)->setSelected(b && l && b->HeeftLijnen(l));
+  }
+}
+void Tf_bntl::LijnInStraatGewijzigd() {
+  u_f_baan::TWisselStr* s = Baan->GetWisselStraatObject(-1);
+  for (int i = 0; i < lst_lijnnrswissel->count(); ++i)
+    lst_lijnnrswissel->item(i)->setSelected(s && s->KomtLijnVoor(lst_lijnnrswissel->item(i)->text().toInt()));
+  ToonStraatStatus(s);
+}
 int Tf_bntl::GeefNieuwSeinId() const { return -1; }
 std::string Tf_bntl::GeefNieuwSeinLetter() const {
   static const char* const kLetters[] = {"B", "O", "L", "R"};

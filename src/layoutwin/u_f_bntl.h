@@ -11,8 +11,11 @@
 
 #include "Wissels.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 
 namespace u_bnvar {
 class TLijnen;
@@ -60,6 +64,14 @@ struct TBezetLink {
   bool operator==(const TBezetLink& a) const { return Lijn == a.Lijn && Object == a.Object; }
 };
 
+// A shunting signal of the shown route.
+struct TRangeer {
+  QPointer<QObject> Sein;   // a designer signal
+  int8_t Stand = -1;        // aspect index 0..11, -1 the default aspect
+  bool Beperkt = false;     // "Beperkte snelheid"
+  int32_t VrijOp = -10000;  // a detector number, or -10000 - k for point k
+};
+
 // A crossover rule: with A at the position, B stays free.
 struct TOverloopRegel {
   uint8_t Stand = 0;
@@ -92,7 +104,7 @@ class Tf_bntl : public QWidget {
   QComboBox* cmb_funcsrtsein = nullptr;
   QComboBox* cmb_schafun = nullptr;
   QComboBox* cmb_funcsrtontk = nullptr;
-  QComboBox* cmb_seinblok = nullptr;    // the signal page's block list
+  QComboBox* cmb_seininblokid = nullptr;    // the signal page's block list
   QComboBox* cmb_bezetnummer = nullptr;
   QLineEdit* edt_telwis = nullptr;
   QLineEdit* edt_tellijn = nullptr;
@@ -116,6 +128,124 @@ class Tf_bntl : public QWidget {
   QRadioButton* rgr_overactie_bezet = nullptr;
   QRadioButton* rgr_overactie_vrij = nullptr;
   QMenu* pop_overloop = nullptr;
+  // turnout page
+  QSpinBox* spn_wisselnr = nullptr;
+  QSpinBox* spn_wisselnrdrieweg = nullptr;
+  QCheckBox* chk_wissfoutaangesloten = nullptr;
+  QCheckBox* chk_wissfoutaangdrie = nullptr;
+  QDoubleSpinBox* spn_wiskrachttijd = nullptr;
+  QCheckBox* chk_wissaltijdinit = nullptr;
+  QCheckBox* chk_wissheenenweer = nullptr;
+  QCheckBox* chk_kwdubbelenkel = nullptr;
+  QButtonGroup* grp_kruising = nullptr;
+  QRadioButton* rbt_heeleng = nullptr;
+  QRadioButton* rbt_halfengbo = nullptr;
+  QRadioButton* rbt_halfengon = nullptr;
+  QRadioButton* rbt_halfengli = nullptr;
+  QRadioButton* rbt_halfengre = nullptr;
+  QCheckBox* chk_wisdefstand = nullptr;
+  QWidget* bev_wissdefault = nullptr;
+  Wissels::TWissel* wis_default = nullptr;
+  QSpinBox* spn_wissnetid = nullptr;
+  QComboBox* cmb_wissnettype = nullptr;
+  // uncoupler page
+  QSpinBox* spn_ontkoppelnr = nullptr;
+  QRadioButton* rbt_rechtdoor = nullptr;
+  QRadioButton* rbt_afbuigend = nullptr;
+  QButtonGroup* grp_ontkuitgang = nullptr;
+  QComboBox* cmb_ontkoppel = nullptr;
+  QDoubleSpinBox* spn_ontkrachttijd = nullptr;
+  QDoubleSpinBox* spn_ontreset = nullptr;
+  // signal page (cmb_funcsrtsein and cmb_seininblokid above)
+  QSpinBox* spn_seinnr = nullptr;
+  QCheckBox* chk_seinfoutaangesloten = nullptr;
+  QDoubleSpinBox* spn_seinkrachttijd = nullptr;
+  QComboBox* cmb_seinprot = nullptr;
+  QListWidget* cli_naarblok = nullptr;   // check list of block numbers
+  QComboBox* cmb_seinkoppel = nullptr;
+  QComboBox* cmb_seinduitshoofd = nullptr;
+  QComboBox* cmb_seinkoppelstandvoor = nullptr;
+  QButtonGroup* rgr_defstand = nullptr;
+  QButtonGroup* rgr_cijferbak = nullptr;
+  QWidget* grp_defstand = nullptr;
+  QWidget* grp_cijferbak = nullptr;
+  QCheckBox* chk_belgtegenspoor = nullptr;
+  QCheckBox* chk_seinnetwerk = nullptr;
+  QLabel* lbl_seinsoort = nullptr;
+  QPushButton* but_suit = nullptr;
+  std::string SeinDrieStands;            // the page's extended text
+  int SeinBlokOnthouden = -2;            // block number the destination list was filled for
+  // route page
+  QComboBox* cmb_seinkoppelwstr = nullptr;
+  QRadioButton* rbt_straatohwissel = nullptr;
+  QRadioButton* rbt_straatohrangeer = nullptr;
+  QComboBox* cmb_wisselmaxsnel = nullptr;
+  QSpinBox* spn_maxsnlhd = nullptr;
+  QComboBox* cmb_maxsnlhdloc = nullptr;
+  bool MaxSnlhdLocGeforceerd = false;   // "N.v.t." forced by the restriction kind
+  QComboBox* cmb_snlhdophef = nullptr;
+  QCheckBox* chk_belgkeper = nullptr;
+  QCheckBox* chk_remwegtekort = nullptr;
+  QPushButton* but_vrijgave = nullptr;
+  QPushButton* but_hccm1 = nullptr;
+  QSpinBox* spn_voorrangsprio = nullptr;
+  QMenu* pop_straten = nullptr;
+  QAction* pop_kopieerstraat = nullptr;
+  QAction* pop_plakstraat = nullptr;
+  QAction* pop_verwijderstraat = nullptr;
+  // The route remembered by "Kopieer gehele wisselstraat" (a reference).
+  const void* GekopieerdeStraat = nullptr;
+  // The points of the shown pair as comma text, for the release dialog.
+  std::string PuntenTekst;
+  // switch page (cmb_schafun above)
+  QSpinBox* spn_schakelnr = nullptr;
+  QCheckBox* chk_schafout = nullptr;
+  QLineEdit* edt_hinttekst = nullptr;
+  QDoubleSpinBox* spn_schkrachttijd = nullptr;
+  QCheckBox* chk_schaonzichtbaar = nullptr;
+  QCheckBox* chk_schaaltijd = nullptr;
+  QCheckBox* chk_schauitnastraat = nullptr;
+  QSpinBox* spn_schdinpuls = nullptr;
+  QCheckBox* chk_schaltijdinit = nullptr;
+  QCheckBox* chk_schheenenweer = nullptr;
+  QRadioButton* rbt_schalogzet = nullptr;
+  QRadioButton* rbt_schalogtoon = nullptr;
+  QComboBox* cmb_schalogzet = nullptr;
+  QComboBox* cmb_schalogtoon = nullptr;
+  QCheckBox* chk_schainvert = nullptr;
+  // platform page
+  QListWidget* lst_stat_coor = nullptr;
+  QSpinBox* spn_stat_valx = nullptr;
+  QSpinBox* spn_stat_valy = nullptr;
+  QPushButton* but_stat_voeg = nullptr;
+  QPushButton* but_stat_delete = nullptr;
+  QSpinBox* spn_stat_lijndikte = nullptr;
+  QCheckBox* chk_stat_opntekenen = nullptr;
+  platform::TColor ccl_stat_rand = 0, ccl_stat_opvul = 0;   // the colour choosers' colours
+  QPushButton* but_perronopvoorgrond = nullptr;
+  QPushButton* but_perronopachtergrond = nullptr;
+  // arrow page
+  QSpinBox* spn_pijlgraden = nullptr;
+  QSpinBox* spn_pijlgrootte = nullptr;
+  QCheckBox* chk_pijltoonalleenbezet = nullptr;
+  QCheckBox* chk_pijlvrijmetblok = nullptr;
+  // hand routes page
+  QListWidget* lst_handseinlaag = nullptr;   // side 1: from the blinking point
+  QListWidget* lst_handseinhoog = nullptr;   // side 2
+  QCheckBox* chk_handlaag = nullptr;
+  QCheckBox* chk_handhoog = nullptr;
+  QComboBox* cmb_handlaagricht = nullptr;
+  QComboBox* cmb_handhoogricht = nullptr;
+  QPushButton* but_hccm2 = nullptr;
+  // shunting signals of the route
+  QTableWidget* sgr_rangeer = nullptr;
+  QComboBox* cmb_vrijop = nullptr;
+  QMenu* pop_rangeer = nullptr;
+  QMenu* mnu_seinstand = nullptr;
+  std::vector<TRangeer> Rangeer;
+  // buffer-stop page: "Richting van tekenen", ids 0..3
+  QButtonGroup* rgr_richting = nullptr;
+  QWidget* grp_richting = nullptr;
 
   // ---- State ----
   std::vector<std::string> DecoderCodes;
@@ -200,6 +330,115 @@ class Tf_bntl : public QWidget {
   void OverloopStandGeklikt();
   void rgr_overactieClick(bool Vrij);
 
+  // ---- Element pages ----
+  void WisselChange(QObject* Sender);
+  void OntkoppelChange();
+  void StootblokChange();
+  // The pages' controls; one change handler per page.
+  void MaakElementPaginas();
+  QWidget* Pagina(const char* Naam) const;
+
+  // ---- Signal page ----
+  void MaakSeinPagina();
+  int32_t GeefSeinBlokId() const;
+  void KiesSeinBlok(int32_t Id);
+  std::string GeefSeinProtocol() const;
+  void VulHoofdseinen(int32_t BlokId);
+  void SeinBlokGewijzigd();
+  void VulVolgendHoofdsein();
+  void SeinChange(QObject* Sender);
+  void CmbSeinChange();
+  void cli_naarblokClickCheck();
+  void SeinPropWijzig();
+  // "Uitgebreid": the extended properties dialog of the signal.
+  void but_suitClick();
+  // A signal of the drawing dropped on a signal-link combo: selects it when listed.
+  bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
+  // A block panel dropped on the block combo.
+  bool CmbSeinInBlokDragDrop(QObject* Bron);
+
+  // ---- Switch, platform and arrow pages ----
+  void MaakOverigePaginas();
+  void SchakelaarChange(QObject* Sender);
+  void rbt_schalogact();
+  void PerronChange(QObject* Sender);
+  void lst_stat_coorClick();
+  void but_stat_voegClick();
+  void but_stat_deleteClick();
+  // A corner row dragged onto another row.
+  bool VerplaatsHoek(int Van, int Naar);
+  void but_perronopvoorgrondClick(bool Voorgrond);
+  void PijlChange();
+
+  // ---- Hand routes page ----
+  void MaakHandPagina();
+  void KiesHandPunten(u_bnvar::THandPunt* A, u_bnvar::THandPunt* B);
+  // A signal dropped on a side list (Zijde 1 or 2).
+  bool HandSeinNeerzetten(int Zijde, QObject* Bron);
+  void HandSeinClick(int Zijde);
+  void HandVrijClick(int Zijde);
+  void VerwijderHandSein(int Zijde);
+  void HandToegestaan(int Zijde);
+  void HandRichting(int Zijde);
+  // Whole hand routes (popup of lst_handstraten).
+  QMenu* pop_hstraten = nullptr;
+  const void* GekopieerdeHandStraat = nullptr;
+  void pop_hkopieerClick();
+  void pop_hplakClick();
+  void pop_hverwijderClick();
+
+  // ---- Shunting signals of a route ----
+  void MaakRangeerPagina();
+  void LeesRangeer(const std::string& Tekst);
+  std::string RangeerTekst() const;
+  void BewaarRangeer();
+  void VulRangeer();
+  std::string VrijOpTekst(int32_t VrijOp) const;
+  // A signal of the drawing dropped on the grid; false when refused.
+  bool RangeerSeinNeerzetten(QObject* Bron);
+  // The points of the pair, then the occupancy numbers (cmb_vrijop's items).
+  void VulVrijOp(int Rij);
+  void KiesVrijOp(int Rij, int Index);
+  void VerwijderRangeer(int Rij);
+  void VerplaatsRangeerNaarLaatste(int Rij);
+  // Rebuilds "Seinstand" for the entry of a row.
+  void VulSeinstandMenu(int Rij);
+  void ZetSeinstandRangeer(int Rij, int Tag);
+
+  // ---- Route page ----
+  void MaakStraatPagina();
+  // A pair was chosen in the route mode: its release points, the lowest
+  // route number in use, then the designer shows the route.
+  void KiesStraatPaar(const TRecHlp* Paar);
+  void VulOpheffenBij(int32_t VanId, int32_t NaarId);
+  void VulVolgendSeinStraat(int32_t BlokId);
+  void KiesVolgendSeinStraat(const QObject* Sein);
+  void ZetSnelheidsbeperking(int i);
+  void cmb_wisselmaxsnelClick();
+  void spn_maxsnlhdClick();
+  void cmb_seinkoppelwstrClick();
+  void StraatOptieClick();
+  // "Vrijgave wisselstraat": the release dialog of the shown route.
+  void but_vrijgaveClick();
+  // "Aanvullende blokkaarten": the extra block cards of the active route.
+  void HCCMExtraBlokClick(QPushButton* Knop);
+  // Fills the route controls from a stored route (the designer's showing).
+  void ToonStraatVelden(const void* Straat);
+  void ToonBlokkaartenHint(QPushButton* Knop, const std::string& Kaarten);
+  // The route's item at Van moves to Naar (a drag within the item list).
+  bool VerplaatsStraatItem(int Van, int Naar);
+  // The number list: " *" after every other number with a route (opening),
+  // plain numbers again (closing).
+  void MarkeerStraatNummers(QComboBox* Combo, bool Markeer);
+  // Item n (1..10) of pop_wisselstrvlgnr: "Selecteer" or "Verplaats naar".
+  void VulVolgnrMenu(QComboBox* Combo);
+  void KiesVolgnr(QComboBox* Combo, int n);
+  QMenu* pop_wisselstrvlgnr = nullptr;
+  void pop_stratenPopup();
+  void pop_kopieerstraatClick();
+  void pop_plakstraatClick();
+  void pop_verwijderstraatClick();
+
   // ---- Seams of the pages of the other edit modes ----
   void ToonWissel(QObject* Element);
   void ToonSein(QObject* Element);
@@ -222,6 +461,7 @@ class Tf_bntl : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void MaakPaginas();
