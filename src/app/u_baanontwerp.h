@@ -17,6 +17,9 @@ class TBaanOntwerp {
   virtual bool MagSluitenBijAfsluiten() = 0;
   // A drawing mode (1..14) chosen on the toolbar "Baanontwerp".
   virtual void ZetTekenModus(int Modus) { (void)Modus; }
+  // The settings changed: the colours, or the route-release rules.
+  virtual void UpdateKleuren() {}
+  virtual void UpdateInst() {}
 };
 
 }  // namespace u_baanontwerp

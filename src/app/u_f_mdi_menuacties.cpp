@@ -392,7 +392,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   if (W.RefreshGewijzigd) VernieuwWisseldecoders(false);
   if (W.KleurenGewijzigd) {
     InstBuur(TInstBuur::LeesKleurenschema, 0, vh::KleurProfielNaam);
-    if (!BaanEditors().empty()) Aanvullen("Tf_baan.UpdateKleuren");
+    for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateKleuren();
     PasKleurenToe();
   }
   if (W.WisselsGewijzigd) {
@@ -404,7 +404,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   if (W.WeergaveGewijzigd) ZetWeergaveBaanoverzicht();
   if (W.MassaGewijzigd) Aanvullen("MassaSimulatie");
   if (W.WisselstraatVrijGewijzigd)
-    if (!BaanEditors().empty()) Aanvullen("Tf_baan.UpdateInst");
+    for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateInst();
   if (!vh::Statistiek) {
     for (QPointer<u_f_child::Tf_child>* w : {&StatWindow, &DagstatWindow})
       if (*w) SluitKindVenster(w->data());

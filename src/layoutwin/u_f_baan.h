@@ -324,8 +324,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void ToonVoorSchrijven(bool Zichtbaar);
   bool IsDemoDatabase() const;
   // After the settings dialog: colours and sizes of every object again.
-  void UpdateKleuren();
-  void UpdateInst();
+  void UpdateKleuren() override;
+  void UpdateInst() override;
   // "Zichtbaar op:" and "Verplaats naar:" of a block panel or hand point.
   void VulPlaatsingMenu(QMenu* Zichtbaar, QMenu* Verplaats, QObject* Object);
   // Adds or removes the placement on a page (never the last one).
