@@ -69,9 +69,12 @@ class StatDag : public ::testing::Test {
     w->resize(600, 600);
     return w;
   }
+  // Choosing another kind refreshes once; the same kind again is a refresh of its own.
   void Kies(Tf_dsta& w, int soort) {
-    w.cmb_type->setCurrentIndex(soort);
-    w.VerwerkDagStatistiek();
+    if (w.cmb_type->currentIndex() == soort)
+      w.VerwerkDagStatistiek();
+    else
+      w.cmb_type->setCurrentIndex(soort);
   }
   std::vector<std::string> Labels(const Tf_dsta& w) {
     std::vector<std::string> v;
@@ -228,6 +231,7 @@ TEST_F(StatDag, PagesOfTheBarChartAndCtrlGoesToTheEnd) {
   for (int i = 0; i < 40; ++i) Lok(i + 1, "Lok" + std::to_string(100 + i), i, 0);
   auto w = Maak();
   w->resize(600, 300);
+  w->show();
   Kies(*w, 0);
   const int perPagina = w->PuntenPerPagina();
   ASSERT_GT(perPagina, 0);

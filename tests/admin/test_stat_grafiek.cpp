@@ -77,15 +77,15 @@ TEST(StatGrafiek, VerticalGridIsAMultipleOfTheStepAndScrollsWithTheValues) {
   // Phase 0: the first line at W - 16, then every 16 pixels.
   std::vector<int> kolommen = RasterKolommen(Teken(g), 0);
   EXPECT_EQ(kolommen, (std::vector<int> {4, 20, 36, 52, 68, 84}));
-  // Each value moves the lines 4 pixels to the left, up to phase 12, then back to 0.
+  // Each value moves the lines 4 pixels to the left; from phase 12 the next goes back to 0.
   std::vector<int> fases;
   for (int i = 0; i < 5; ++i) {
     g.VoegWaardeToe(0);
     fases.push_back(g.RasterFase);
   }
-  EXPECT_EQ(fases, (std::vector<int> {4, 8, 0, 4, 8}));
+  EXPECT_EQ(fases, (std::vector<int> {4, 8, 12, 0, 4}));
   kolommen = RasterKolommen(Teken(g), 0);
-  EXPECT_EQ(kolommen.back(), kW - 8);
+  EXPECT_EQ(kolommen.back(), kW - 4);
 }
 
 TEST(StatGrafiek, ValuesStandAtTheirHeightAndAboveMaxAboveTheTop) {

@@ -1,0 +1,435 @@
+#include "u_f_prke.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "U_basis.h"
+#include "U_exporthtml.h"
+#include "ansi.h"
+#include "berichten.h"
+#include "u_f_mdi.h"
+#include "u_f_perc.h"
+#include "u_varia.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_dec.h"
+#include "u_vensterfabriek.h"
+#include "u_xlsx.h"
+
+namespace u_f_prke {
+
+namespace {
+
+bool prke_GelijkZonderCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<std::pair<std::string, std::string>> prke_Paren(const std::string& Tekst) {
+  std::vector<std::string> delen;
+  size_t begin = 0;
+  while (true) {
+    const size_t tab = Tekst.find('\t', begin);
+    delen.push_back(Tekst.substr(begin, tab == std::string::npos ? std::string::npos : tab - begin));
+    if (tab == std::string::npos) break;
+    begin = tab + 1;
+  }
+  std::vector<std::pair<std::string, std::string>> paren;
+  for (size_t i = 0; i + 1 < delen.size(); i += 2) paren.emplace_back(delen[i], delen[i + 1]);
+  if (delen.size() % 2 == 1 && !delen.back().empty()) paren.emplace_back(delen.back(), std::string());
+  return paren;
+}
+
+std::string prke_Getal(int Waarde) { return std::to_string(Waarde); }
+
+}  // namespace
+
+std::string Kopje(const std::string& Label) { return Label.size() > 2 ? Label.substr(2) : std::string(); }
+
+// ---- The pair writer ----
+
+int TParenSchrijver::ZoekKolom(const std::string& Label) {
+  for (size_t i = 0; i < Kolommen.size(); ++i)
+    if (prke_GelijkZonderCase(Kolommen[i], Label)) return static_cast<int>(i) + 1;
+  Kolommen.push_back(Label);
+  kopGeschreven_.push_back(false);
+  return static_cast<int>(Kolommen.size());
+}
+
+void TParenSchrijver::SchrijfParen(bool Kop, const std::string& Tekst) {
+  auto paren = prke_Paren(Tekst);
+  while (!paren.empty()) {
+    std::vector<std::pair<std::string, std::string>> later;
+    std::vector<std::string> labels;
+    std::vector<std::pair<int, std::string>> cellen;
+    for (auto& p : paren) {
+      const bool dubbel = std::any_of(labels.begin(), labels.end(),
+                                      [&](const std::string& l) { return prke_GelijkZonderCase(l, p.first); });
+      if (dubbel) {
+        later.push_back(std::move(p));
+        continue;
+      }
+      labels.push_back(p.first);
+      cellen.emplace_back(ZoekKolom(p.first), std::move(p.second));
+    }
+    if (!uitvoer_.Html) {
+      if (Rij > kMaxRijen)
+        throw std::runtime_error("Het werkblad is vol: er passen niet meer dan " + std::to_string(kMaxRijen) +
+                                 " rijen op.");
+      for (const auto& [kolom, waarde] : cellen) {
+        const size_t k = static_cast<size_t>(kolom - 1);
+        if (!kopGeschreven_[k]) {
+          uitvoer_.ExcelCel(1, kolom, Kopje(Kolommen[k]), true);
+          kopGeschreven_[k] = true;
+        }
+        uitvoer_.ExcelCel(Rij, kolom, waarde, false);
+      }
+    } else if (Kop) {
+      for (const auto& c : cellen) uitvoer_.HtmlCel(false, Kopje(Kolommen[static_cast<size_t>(c.first - 1)]), 1);
+    } else {
+      int gevuld = 0;
+      for (const auto& [kolom, waarde] : cellen) {
+        if (kolom - 1 > gevuld) {
+          uitvoer_.HtmlCel(true, std::string(), kolom - 1 - gevuld);
+          gevuld = kolom - 1;
+        }
+        uitvoer_.HtmlCel(true, waarde, 1);
+        ++gevuld;
+      }
+      const int totaal = static_cast<int>(Kolommen.size());
+      if (gevuld < totaal) uitvoer_.HtmlCel(true, std::string(), totaal - gevuld);
+    }
+    ++Rij;
+    paren = std::move(later);
+    if (!paren.empty() && uitvoer_.Html) uitvoer_.HtmlRij();
+  }
+}
+
+// ---- The dialog ----
+
+QCheckBox* Tf_prke::Vink(const char* Tekst) {
+  auto* c = new QCheckBox(platform::NaarQString(Tekst));
+  c->setEnabled(false);
+  return c;
+}
+
+Tf_prke::Tf_prke(QWidget* Ouder, u_f_mdi::Tf_mdi* Mdi) : QDialog(Ouder), mdi_(Mdi) {
+  setObjectName("f_prke");
+  setWindowTitle(platform::NaarQString("Exporteer gegevens"));
+  setModal(true);
+  auto* groep = new QGroupBox(this);
+  auto* g = new QVBoxLayout(groep);
+  rbt_blokken = new QRadioButton(platform::NaarQString("&Definitie blokken"));
+  g->addWidget(rbt_blokken);
+  chk_blok_basis = Vink("Basisgegevens");
+  chk_blok_kl = Vink("Kort/lang schakeling");
+  chk_blok_richt = Vink("Richting(en)");
+  chk_blok_dead = Vink("Deadlock(s)");
+  chk_blok_bezet = Vink("Bezetmeldpunten");
+  chk_blok_defricht = Vink("Default rijrichting");
+  for (QCheckBox* c : {chk_blok_basis, chk_blok_kl, chk_blok_richt, chk_blok_dead, chk_blok_bezet, chk_blok_defricht})
+    g->addWidget(c);
+  rbt_watwaar = new QRadioButton(platform::NaarQString("&Wat waar gebruikt"));
+  g->addWidget(rbt_watwaar);
+  chk_watwaar_fun = Vink("Uitgangen functiedecoder(s)");
+  chk_watwaar_bzt = Vink("Bezetmeldpunten");
+  chk_watwaar_loc = Vink("Locomotief adressen");
+  chk_watwaar_log = Vink("Logische acties");
+  chk_watwaar_drgl = Vink("Variabele treinroutes");
+  chk_watwaar_bka = Vink("Blokkaarten");
+  for (QCheckBox* c : {chk_watwaar_fun, chk_watwaar_bzt, chk_watwaar_loc, chk_watwaar_log, chk_watwaar_drgl,
+                       chk_watwaar_bka})
+    g->addWidget(c);
+  but_oke = new QPushButton("OK");
+  but_oke->setEnabled(false);
+  but_cancel = new QPushButton(platform::NaarQString("Annuleren"));
+  but_help = new QPushButton("Help");
+  auto* knoppen = new QHBoxLayout;
+  knoppen->addWidget(but_oke);
+  knoppen->addWidget(but_cancel);
+  knoppen->addWidget(but_help);
+  auto* laag = new QVBoxLayout(this);
+  laag->addWidget(groep);
+  laag->addLayout(knoppen);
+  QObject::connect(rbt_blokken, &QRadioButton::clicked, this, [this] { RbtClick(); });
+  QObject::connect(rbt_watwaar, &QRadioButton::clicked, this, [this] { RbtClick(); });
+  QObject::connect(but_oke, &QPushButton::clicked, this, [this] { but_okeClick(); });
+  QObject::connect(but_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FormShow();
+}
+
+void Tf_prke::ZetExportSoort(uint8_t Soort) {
+  ExportSoort = Soort;
+  setWindowTitle(platform::NaarQString(Soort == 0 ? "Exporteer naar Excel" : "Exporteer naar Html"));
+}
+
+void Tf_prke::FormShow() { rbt_blokken->setEnabled(u_varia::DigitaalSysteem != 5); }
+
+void Tf_prke::RbtClick() {
+  const bool blokken = rbt_blokken->isChecked();
+  const bool watwaar = rbt_watwaar->isChecked();
+  const bool d63 = u_varia::DigitaalSysteem == 5;
+  but_oke->setEnabled(true);
+  for (QCheckBox* c : {chk_blok_basis, chk_blok_kl, chk_blok_richt, chk_blok_dead, chk_blok_bezet})
+    c->setEnabled(blokken);
+  chk_blok_defricht->setEnabled(blokken && u_varia::BlokSysteem);
+  chk_watwaar_fun->setEnabled(watwaar);
+  for (QCheckBox* c : {chk_watwaar_bzt, chk_watwaar_loc, chk_watwaar_log, chk_watwaar_drgl})
+    c->setEnabled(watwaar && !d63);
+  chk_watwaar_bka->setEnabled(watwaar && !d63 && u_varia::BlokSysteem);
+  for (QCheckBox* c : findChildren<QCheckBox*>())
+    if (!c->isEnabled()) c->setChecked(false);
+  if (d63 && chk_watwaar_fun->isEnabled() && !chk_watwaar_fun->isChecked()) chk_watwaar_fun->setChecked(true);
+}
+
+void Tf_prke::but_okeClick() {
+  auto geen = [](std::initializer_list<QCheckBox*> Lijst) {
+    return std::none_of(Lijst.begin(), Lijst.end(), [](QCheckBox* c) { return c->isChecked(); });
+  };
+  if (rbt_blokken->isChecked() &&
+      geen({chk_blok_basis, chk_blok_kl, chk_blok_richt, chk_blok_dead, chk_blok_bezet, chk_blok_defricht})) {
+    platform::Bericht("Er is niets geselecteerd om te printen van het blok!", platform::BerichtSoort::Fout,
+                      platform::mbOK);
+    chk_blok_basis->setFocus();
+    return;
+  }
+  if (rbt_watwaar->isChecked() && geen({chk_watwaar_fun, chk_watwaar_bzt, chk_watwaar_loc, chk_watwaar_log,
+                                        chk_watwaar_drgl, chk_watwaar_bka})) {
+    platform::Bericht("Er is niets geselecteerd om te printen van \"wat / waar gebruikt\".",
+                      platform::BerichtSoort::Fout, platform::mbOK);
+    chk_watwaar_fun->setFocus();
+    return;
+  }
+  // The export itself runs after the dialog closed, before it is freed.
+  accept();
+}
+
+std::string Tf_prke::KommaNaarRegel(const std::string& Tekst) const {
+  if (ExportSoort != 1) return Tekst;
+  std::string t;
+  for (size_t i = 0; i < Tekst.size(); ++i) {
+    if (Tekst[i] == ',' && i + 1 < Tekst.size() && Tekst[i + 1] == ' ') {
+      t += '\n';
+      ++i;
+    } else {
+      t += Tekst[i];
+    }
+  }
+  return t;
+}
+
+void Tf_prke::VoegParenToe(std::string& Regel, const std::string& Tekst) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%2d", sectie_ % 100);
+  for (const auto& [label, waarde] : prke_Paren(Tekst)) {
+    if (!Regel.empty()) Regel += '\t';
+    Regel += prefix + label + '\t' + waarde;
+  }
+}
+
+std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
+  std::string regel = " 0Bloknummer\t" + prke_Getal(B.Nummer);
+  sectie_ = 0;
+  if (Kop) *Kop = " 0Bloknummer\t-";
+  auto sectie = [&](const std::string& Paren, const std::string& Sjabloon) {
+    ++sectie_;
+    VoegParenToe(regel, Paren);
+    if (Kop) VoegParenToe(*Kop, Sjabloon.empty() ? Paren : Sjabloon);
+  };
+  if (chk_blok_basis->isChecked()) {
+    std::string p = "Omschrijving\t" + B.GeefOmschrijving();
+    // The external panel's own occupancy point is not read yet: always "-".
+    p += "\tBezetmeldpunt\t-";
+    p += "\tBovenleiding\t" + U_basis::GeefJaNee(B.Bovenleiding);
+    p += B.BlokType ? "\tBloktype\t" + B.BlokType->omschrijving : std::string("\tBlokType\tOnbekend!");
+    p += "\tTweerichtingsgroep\t" + (B.GroepNummer == 0 ? std::string("-") : prke_Getal(B.GroepNummer));
+    p += "\tNetwerkovergang\t" + U_basis::GeefJaNee(B.Netwerk);
+    if (u_varia::BlokSysteem)
+      p += "\tBlokkaart\t" + (B.BlokkaartNummer != 0                                 ? prke_Getal(B.BlokkaartNummer)
+                              : u_varia::DigitaalSysteem == 7 && B.DinamoBlokkaart ? std::string("Geen kaart is oke")
+                                                                                     : std::string("-"));
+    sectie(p, std::string());
+  }
+  if (chk_blok_kl->isChecked()) {
+    std::string p;
+    if (B.KortLangLengte != 0) {
+      const int soort = B.KortLangDecoder ? B.KortLangDecoder->Soort : 0;
+      p = "Lengte\t" + prke_Getal(B.KortLangLengte) + "\tType functiedecoder\t" +
+          (soort >= 0 && soort < 16 ? u_varia::DecoderSoorten[soort].Naam : std::string("-")) + "\tAdres\t" +
+          prke_Getal(B.KortLangUitgang) + "\tFout aangesloten\t" + U_basis::GeefJaNee(B.KortLangOmgekeerd);
+    }
+    sectie(p, "Lengte\t0\tType functiedecoder\t-\tAdres\t-\tFout aangesloten\t-");
+  }
+  if (chk_blok_richt->isChecked()) {
+    std::string p;
+    static const char* const regels[] = {"Volgorde", "Kans", "Lengte"};
+    for (const auto& h : B.Herkomsten) {
+      bool eerste = true;
+      for (const auto& u : h->Uitgangen) {
+        if (!u->Naar) continue;
+        if (!p.empty()) p += '\t';
+        p += "Uit blok\t" + (eerste && h->Van ? prke_Getal(h->Van->Nummer) : std::string());
+        p += "\tNaar blok\t" + prke_Getal(u->Naar->Nummer);
+        p += "\tKeer loc\t" + std::string(u->Keren ? "Ja" : "-");
+        p += "\tVolgorde/Kans\t" + (eerste ? std::string(h->Basis < 3 ? regels[h->Basis] : "???") : std::string());
+        p += "\tWaarde\t" + prke_Getal(u->Kans);
+        eerste = false;
+      }
+    }
+    sectie(p, "Uit blok\t-\tNaar blok\t-\tKeer loc\t-\tVolgorde/Kans\t-\tWaarde\t-");
+  }
+  if (chk_blok_dead->isChecked()) {
+    std::string p;
+    B.UitrijIndex = 0;
+    for (std::string t = B.GeefUitrijVoorwaardeTekst(); !t.empty(); t = B.GeefUitrijVoorwaardeTekst()) {
+      if (!p.empty()) p += '\t';
+      p += "Naar blok\t" + t;
+    }
+    sectie(p, "Naar blok\t-\tAlle blokken moeten vrij zijn\t-\tMinimaal .. blok(ken) vrij\t-");
+  }
+  if (chk_blok_bezet->isChecked()) {
+    const std::string info = mdi_ ? mdi_->GeefInfoBezetmeldpunten(&B, 1) : std::string();
+    const size_t esc = info.find('\x1b');
+    const std::string deel1 = info.substr(0, esc);
+    std::string p1, p2;
+    std::vector<std::string> rest;
+    if (deel1.empty()) {
+      p1 = "Uit blok\t-\tBezetmeldpunten\tNiets vastgelegd";
+    } else {
+      size_t b = 0;
+      while (b <= deel1.size()) {
+        const size_t lf = deel1.find('\n', b);
+        const std::string lijn = deel1.substr(b, lf == std::string::npos ? std::string::npos : lf - b);
+        const size_t fs = lijn.find('\x1c');
+        if (!lijn.substr(0, fs).empty()) p1 += (p1.empty() ? "" : "\t") + KommaNaarRegel(lijn.substr(0, fs));
+        if (fs != std::string::npos && fs + 1 < lijn.size()) rest.push_back(lijn.substr(fs + 1));
+        if (lf == std::string::npos) break;
+        b = lf + 1;
+      }
+    }
+    sectie(p1, "Uit blok\t-\tBezetmeldpunten\t-");
+    for (const std::string& r : rest) p2 += (p2.empty() ? "" : "\t") + KommaNaarRegel(r);
+    sectie(p2, "Uit blok\t-\tBezetmelder/Lengte\t-");
+    std::string na = esc == std::string::npos ? std::string() : info.substr(esc + 1);
+    const size_t tab = na.find('\t');
+    na = tab == std::string::npos ? std::string() : na.substr(tab + 1);
+    const size_t esc2 = na.find('\x1b');
+    const std::string bezetBij = na.substr(0, esc2);
+    sectie("Bezet bij:\t" + (bezetBij.empty() ? std::string("Niets vastgelegd") : KommaNaarRegel(bezetBij)),
+           "Bezet bij:\t-");
+  }
+  return regel;
+}
+
+void Tf_prke::ExporteerBlokken(TParenSchrijver& Schrijver) {
+  std::vector<u_varrdn::TBlok*> blokken = mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
+  std::stable_sort(blokken.begin(), blokken.end(),
+                   [](const u_varrdn::TBlok* a, const u_varrdn::TBlok* b) { return a->Nummer < b->Nummer; });
+  if (u_f_perc::f_perc) {
+    u_f_perc::f_perc->ZetAantalStappen(1);
+    u_f_perc::f_perc->StartStap(static_cast<int>(blokken.size()));
+  }
+  bool eerste = true;
+  for (u_varrdn::TBlok* b : blokken) {
+    if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();
+    std::string kop;
+    const std::string regel = BlokRegel(*b, eerste ? &kop : nullptr);
+    if (ExportSoort == 1) {
+      if (eerste) Schrijver.SchrijfParen(true, kop);
+      U_exporthtml::StartRij();
+    }
+    eerste = false;
+    Schrijver.SchrijfParen(false, regel);
+  }
+}
+
+std::function<void(const std::string&)>& Tf_prke::ToonBestand() {
+  static std::function<void(const std::string&)> toon;
+  return toon;
+}
+
+void Tf_prke::VoerUit(const std::string& Map) {
+  if (!rbt_blokken->isChecked()) {
+    // The where-used lists are not part of this program yet.
+    if (mdi_) mdi_->SchrijfLog(64, "Tf_prke.ExporteerWatWaar: aanvullen!");
+    return;
+  }
+  std::unique_ptr<u_xlsx::TWerkmap> blad;
+  bool htmlOpen = false;
+  std::string bestand;
+  try {
+    TUitvoer uitvoer;
+    uitvoer.Html = ExportSoort == 1;
+    std::string basis;
+    if (u_varia::HtmlUniek) basis = "BaanOverzicht_" + U_basis::GeefDatumTekst() + "_" + U_basis::GeefTijdTekst();
+    if (uitvoer.Html) {
+      U_exporthtml::OpenHtmlBestand(Map, basis, "Baanoverzicht");
+      htmlOpen = true;
+      uitvoer.HtmlCel = [](bool IsData, const std::string& Tekst, int Kolommen) {
+        U_exporthtml::SchrijfCel(IsData, Tekst, U_exporthtml::TCelStijl::Geen, Kolommen);
+      };
+      uitvoer.HtmlRij = [] { U_exporthtml::StartRij(); };
+    } else {
+      blad = std::make_unique<u_xlsx::TWerkmap>(
+          u_xlsx::VrijeNaam(Map.empty() ? U_exporthtml::HtmlMap() : Map, basis.empty() ? "BaanOverzicht" : basis));
+      u_xlsx::TWerkmap* w = blad.get();
+      uitvoer.ExcelCel = [w](int Rij, int Kolom, const std::string& Tekst, bool IsKop) {
+        w->SchrijfCel(Rij - 1, Kolom - 1, Tekst, IsKop ? u_xlsx::TCel::Kop : u_xlsx::TCel::Gewoon);
+      };
+    }
+    TParenSchrijver schrijver(uitvoer);
+    if (rbt_blokken->isChecked()) ExporteerBlokken(schrijver);
+    if (htmlOpen) {
+      htmlOpen = false;
+      U_exporthtml::SluitHtmlBestand();
+      bestand = U_exporthtml::LaatsteBestand();
+    } else if (blad) {
+      blad->Sluit();
+      bestand = blad->Bestand();
+    }
+  } catch (const std::exception& e) {
+    // What was written stays: the page is closed, the sheet saved.
+    if (u_f_perc::f_perc) u_f_perc::f_perc->hide();
+    try {
+      if (htmlOpen) U_exporthtml::SluitHtmlBestand();
+      if (blad) blad->Sluit();
+    } catch (const std::exception&) {
+    }
+    if (mdi_) mdi_->SchrijfLog(64, std::string("Tf_prke: export mislukt: ") + e.what());
+    platform::Bericht(std::string("Het exporteren is mislukt: ") + e.what(), platform::BerichtSoort::Fout,
+                      platform::mbOK);
+    return;
+  }
+  if (u_f_perc::f_perc) u_f_perc::f_perc->hide();
+  if (bestand.empty()) return;
+  if (ToonBestand())
+    ToonBestand()(bestand);
+  else
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::NaarQString(bestand)));
+}
+
+void OpenExport(u_f_mdi::Tf_mdi& Mdi) {
+  QPointer<u_f_mdi::Tf_mdi> mdi = &Mdi;
+  auto dlg = std::make_unique<Tf_prke>(&Mdi, &Mdi);
+  dlg->ZetExportSoort(static_cast<uint8_t>(u_vensterfabriek::GeefExportSoort()));
+  if (dlg->exec() != QDialog::Accepted || !mdi) return;
+  mdi->LaatsteModaalResultaat = QDialog::Accepted;
+  // The progress window keeps every other window away while the run works.
+  if (u_f_perc::f_perc) u_f_perc::f_perc->setWindowModality(Qt::ApplicationModal);
+  dlg->VoerUit(u_varia::HtmlExport);
+}
+
+}  // namespace u_f_prke

@@ -1,0 +1,104 @@
+#pragma once
+// "Exporteer gegevens": the definitions of all blocks side by side, to a
+// spreadsheet or to a web page in the export folder.
+//
+// What goes out is described as pair texts: labels and values alternating,
+// separated by TAB. A label is a column caption with a two-character section
+// prefix (" 0", " 1", ...), so that equal captions of different sections are
+// different columns; the prefix is never shown.
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace u_f_mdi {
+class Tf_mdi;
+}
+namespace u_varrdn {
+class TBlok;
+}
+
+namespace u_f_prke {
+
+// Where the rows of one export run go: a spreadsheet (cells by row and
+// column, from 1) or a web page (cells in order, rows and heads).
+struct TUitvoer {
+  bool Html = false;
+  std::function<void(int Rij, int Kolom, const std::string& Tekst, bool IsKop)> ExcelCel;
+  std::function<void(bool IsData, const std::string& Tekst, int Kolommen)> HtmlCel;
+  std::function<void()> HtmlRij;
+};
+
+// Writes pair texts into shared columns. Values of one pair text that carry
+// different labels share an output row; the k-th repetition of a label goes
+// to the k-th row.
+class TParenSchrijver {
+ public:
+  explicit TParenSchrijver(TUitvoer Uitvoer) : uitvoer_(std::move(Uitvoer)) {}
+
+  // Kop: the header line (web page only).
+  void SchrijfParen(bool Kop, const std::string& Tekst);
+
+  // The prefixed labels in order of first appearance.
+  std::vector<std::string> Kolommen;
+  // The next spreadsheet row; row 1 holds the captions.
+  int Rij = 2;
+  // A sheet holds at most this many rows.
+  static constexpr int kMaxRijen = 1048576;
+
+ private:
+  int ZoekKolom(const std::string& Label);
+  TUitvoer uitvoer_;
+  std::vector<bool> kopGeschreven_;
+};
+
+// The label's caption without its section prefix.
+std::string Kopje(const std::string& Label);
+
+class Tf_prke : public QDialog {
+ public:
+  Tf_prke(QWidget* Ouder, u_f_mdi::Tf_mdi* Mdi);
+
+  QRadioButton *rbt_blokken = nullptr, *rbt_watwaar = nullptr;
+  QCheckBox *chk_blok_basis = nullptr, *chk_blok_kl = nullptr, *chk_blok_richt = nullptr, *chk_blok_dead = nullptr,
+            *chk_blok_bezet = nullptr, *chk_blok_defricht = nullptr;
+  QCheckBox *chk_watwaar_fun = nullptr, *chk_watwaar_bzt = nullptr, *chk_watwaar_loc = nullptr,
+            *chk_watwaar_log = nullptr, *chk_watwaar_drgl = nullptr, *chk_watwaar_bka = nullptr;
+  QPushButton *but_oke = nullptr, *but_cancel = nullptr, *but_help = nullptr;
+
+  uint8_t ExportSoort = 0;  // 0 spreadsheet, 1 web page
+  void ZetExportSoort(uint8_t Soort);
+  void FormShow();
+  void RbtClick();
+  void but_okeClick();
+
+  // Runs the chosen export into Uitvoer; throws with the reason on failure.
+  void ExporteerBlokken(TParenSchrijver& Schrijver);
+  // ", " becomes a line break on the web page.
+  std::string KommaNaarRegel(const std::string& Tekst) const;
+  // The data line of one block (its sections as ticked) and, for the first
+  // block, the header line.
+  std::string BlokRegel(u_varrdn::TBlok& Blok, std::string* Kop);
+
+  // The export after the dialog closed with OK: opens the output, runs,
+  // closes and shows it. An error is reported in a box and the log; what
+  // was written is kept. Map: the export folder.
+  void VoerUit(const std::string& Map);
+  // Test seam: shows a finished file (empty: the desktop).
+  static std::function<void(const std::string&)>& ToonBestand();
+
+ private:
+  QCheckBox* Vink(const char* Tekst);
+  u_f_mdi::Tf_mdi* mdi_;
+  int sectie_ = 0;
+  void VoegParenToe(std::string& Regel, const std::string& Tekst);
+};
+
+// The opener "prke" of the main window.
+void OpenExport(u_f_mdi::Tf_mdi& Mdi);
+
+}  // namespace u_f_prke

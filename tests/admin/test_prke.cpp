@@ -1,0 +1,215 @@
+// The export dialog: the pair writer on both paths (shared columns, rows of
+// repeated labels, gaps on the web page, the sheet's row limit), the choices
+// of the dialog and a block export into a page.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "U_exporthtml.h"
+#include "berichten.h"
+#include "tijdelijkemap.h"
+#include "u_f_prke.h"
+#include "u_varia.h"
+
+namespace prke_test {
+
+using u_f_prke::TParenSchrijver;
+using u_f_prke::TUitvoer;
+
+// The web page's cells as text: "|" between cells, "*n" for a span of n,
+// "/" for a new row, "^" before a head cell.
+struct THtmlOpname {
+  std::string tekst;
+  TUitvoer Uitvoer() {
+    TUitvoer u;
+    u.Html = true;
+    u.HtmlCel = [this](bool IsData, const std::string& Tekst, int Kolommen) {
+      tekst += "|" + std::string(IsData ? "" : "^") + Tekst + (Kolommen > 1 ? "*" + std::to_string(Kolommen) : "");
+    };
+    u.HtmlRij = [this] { tekst += "/"; };
+    return u;
+  }
+};
+
+struct TExcelOpname {
+  std::map<std::pair<int, int>, std::string> cellen;
+  std::string Cel(int Rij, int Kolom) { return cellen[{Rij, Kolom}]; }
+  int koppen = 0;
+  TUitvoer Uitvoer() {
+    TUitvoer u;
+    u.ExcelCel = [this](int Rij, int Kolom, const std::string& Tekst, bool IsKop) {
+      cellen[{Rij, Kolom}] = Tekst;
+      koppen += IsKop ? 1 : 0;
+    };
+    return u;
+  }
+};
+
+TEST(PrkeParen, WebPageFillsGapsWithSpansAndPadsTheRowEnd) {
+  struct Geval {
+    const char* naam;
+    std::vector<std::string> regels;
+    std::string verwacht;
+  } gevallen[] = {
+      {"one column missing: a plain empty cell",
+       {" 0A\t1\t 0B\t2\t 0C\t3", " 0A\t4\t 0C\t6"},
+       "|1|2|3|4||6"},
+      {"two columns missing: one cell spanning two",
+       {" 0A\t1\t 0B\t2\t 0C\t3\t 0D\t4\t 0E\t5", " 0B\t7\t 0E\t8"},
+       "|1|2|3|4|5|*1|7|*2|8"},
+      {"short row padded with one span",
+       {" 0A\t1\t 0B\t2\t 0C\t3\t 0D\t4", " 0A\t9"},
+       "|1|2|3|4|9|*3"},
+      {"repeated label starts the next row",
+       {" 1Naar blok\t5\t 1Waarde\t1\t 1Naar blok\t6\t 1Waarde\t2\t 1Naar blok\t7"},
+       "|5|1/|6|2/|7|"},
+  };
+  for (const Geval& c : gevallen) {
+    THtmlOpname o;
+    TParenSchrijver s(o.Uitvoer());
+    for (const std::string& r : c.regels) s.SchrijfParen(false, r);
+    // "*1" stands for an empty cell without a span.
+    std::string verwacht = c.verwacht;
+    for (size_t p; (p = verwacht.find("*1")) != std::string::npos;) verwacht.erase(p, 2);
+    EXPECT_EQ(o.tekst, verwacht) << c.naam;
+  }
+}
+
+TEST(PrkeParen, HeadCellsShowTheCaptionWithoutItsPrefix) {
+  THtmlOpname o;
+  TParenSchrijver s(o.Uitvoer());
+  s.SchrijfParen(true, " 0Bloknummer\t-\t 1Omschrijving\t-");
+  EXPECT_EQ(o.tekst, "|^Bloknummer|^Omschrijving");
+}
+
+TEST(PrkeParen, SheetSharesColumnsWithoutCaseAndKeepsSectionsApart) {
+  TExcelOpname o;
+  TParenSchrijver s(o.Uitvoer());
+  s.SchrijfParen(false, " 0Bloknummer\t2\t 1Bloktype\tStation\t 2Naar blok\t3\t 3Naar blok\t9");
+  s.SchrijfParen(false, " 0Bloknummer\t10\t 1BlokType\tOnbekend!\t 2Naar blok\t4\t 2Naar blok\t5");
+  // Captions once, in row 1; the two "Naar blok" sections are two columns.
+  EXPECT_EQ(o.koppen, 4);
+  EXPECT_EQ(o.Cel(1, 2), "Bloktype");
+  EXPECT_EQ(o.Cel(1, 3), "Naar blok");
+  EXPECT_EQ(o.Cel(1, 4), "Naar blok");
+  EXPECT_EQ(o.Cel(2, 4), "9");
+  EXPECT_EQ(o.Cel(3, 2), "Onbekend!");
+  // The repetition goes to the block's second row.
+  EXPECT_EQ(o.Cel(3, 3), "4");
+  EXPECT_EQ(o.Cel(4, 3), "5");
+  EXPECT_EQ(s.Rij, 5);
+}
+
+TEST(PrkeParen, RowsBeyondTheSixteenBitsAndThePastTheSheetEnd) {
+  TExcelOpname o;
+  TParenSchrijver s(o.Uitvoer());
+  s.Rij = 65535;
+  s.SchrijfParen(false, " 0A\t1\t 0A\t2\t 0A\t3");
+  EXPECT_EQ(o.Cel(65537, 1), "3");
+  EXPECT_EQ(o.Cel(1, 1), "A");  // the captions stay
+  s.Rij = TParenSchrijver::kMaxRijen;
+  EXPECT_THROW(s.SchrijfParen(false, " 0A\t1\t 0A\t2"), std::runtime_error);
+}
+
+class PrkeDialoog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oudSysteem_ = u_varia::DigitaalSysteem;
+    oudBlok_ = u_varia::BlokSysteem;
+  }
+  void TearDown() override {
+    u_varia::DigitaalSysteem = oudSysteem_;
+    u_varia::BlokSysteem = oudBlok_;
+  }
+  uint8_t oudSysteem_ = 0;
+  bool oudBlok_ = false;
+};
+
+TEST_F(PrkeDialoog, ChoicesEnableTheirBoxesAndUntickTheOthers) {
+  u_varia::DigitaalSysteem = 0;
+  u_varia::BlokSysteem = false;
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  EXPECT_FALSE(d.but_oke->isEnabled());
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  EXPECT_TRUE(d.but_oke->isEnabled());
+  EXPECT_TRUE(d.chk_blok_richt->isEnabled());
+  EXPECT_FALSE(d.chk_blok_defricht->isEnabled());  // no block cards
+  EXPECT_FALSE(d.chk_watwaar_fun->isEnabled());
+  d.chk_blok_richt->setChecked(true);
+  d.rbt_watwaar->setChecked(true);
+  d.RbtClick();
+  EXPECT_FALSE(d.chk_blok_richt->isChecked());
+  EXPECT_TRUE(d.chk_watwaar_loc->isEnabled());
+  EXPECT_FALSE(d.chk_watwaar_bka->isEnabled());
+}
+
+TEST_F(PrkeDialoog, Decoder63ParallelOffersOnlyTheDecoderOutputs) {
+  u_varia::DigitaalSysteem = 5;
+  u_varia::BlokSysteem = true;
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  EXPECT_FALSE(d.rbt_blokken->isEnabled());
+  d.rbt_watwaar->setChecked(true);
+  d.RbtClick();
+  EXPECT_TRUE(d.chk_watwaar_fun->isChecked());
+  for (QCheckBox* c : {d.chk_watwaar_bzt, d.chk_watwaar_loc, d.chk_watwaar_log, d.chk_watwaar_drgl, d.chk_watwaar_bka})
+    EXPECT_FALSE(c->isEnabled());
+}
+
+TEST_F(PrkeDialoog, NothingTickedKeepsTheDialogOpenWithItsMessage) {
+  u_varia::DigitaalSysteem = 0;
+  platform::BerichtVanger vanger;
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.ZetExportSoort(1);
+  EXPECT_EQ(d.windowTitle().toStdString(), "Exporteer naar Html");
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  d.but_okeClick();
+  ASSERT_EQ(vanger.berichten.size(), 1u);
+  EXPECT_EQ(vanger.berichten[0].tekst, "Er is niets geselecteerd om te printen van het blok!");
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  d.rbt_watwaar->setChecked(true);
+  d.RbtClick();
+  d.but_okeClick();
+  ASSERT_EQ(vanger.berichten.size(), 2u);
+  EXPECT_EQ(vanger.berichten[1].tekst, "Er is niets geselecteerd om te printen van \"wat / waar gebruikt\".");
+  d.chk_watwaar_fun->setChecked(true);
+  d.but_okeClick();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(PrkeDialoog, CommasBecomeLineBreaksOnlyOnTheWebPage) {
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.ZetExportSoort(0);
+  EXPECT_EQ(d.KommaNaarRegel("1, 2,3"), "1, 2,3");
+  d.ZetExportSoort(1);
+  EXPECT_EQ(d.KommaNaarRegel("1, 2,3"), "1\n2,3");
+}
+
+TEST_F(PrkeDialoog, AFolderThatCannotBeWrittenIsReportedAndNothingIsShown) {
+  testhulp::TijdelijkeMap map;
+  platform::BerichtVanger vanger;
+  std::vector<std::string> getoond;
+  u_f_prke::Tf_prke::ToonBestand() = [&](const std::string& f) { getoond.push_back(f); };
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.ZetExportSoort(1);
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  d.chk_blok_basis->setChecked(true);
+  d.VoerUit(map.Pad() + "bestaat/niet/");
+  EXPECT_TRUE(getoond.empty());
+  ASSERT_FALSE(vanger.berichten.empty());
+  EXPECT_EQ(vanger.berichten.back().tekst.rfind("Het exporteren is mislukt: ", 0), 0u);
+  // Into an existing folder a page is written and shown.
+  d.VoerUit(map.Pad());
+  ASSERT_EQ(getoond.size(), 1u);
+  EXPECT_EQ(getoond[0].rfind(map.Pad(), 0), 0u);
+  u_f_prke::Tf_prke::ToonBestand() = nullptr;
+}
+
+}  // namespace prke_test
