@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
+#include "u_prcfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
@@ -251,8 +253,8 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
   };
   if (chk_blok_basis->isChecked()) {
     std::string p = "Omschrijving\t" + B.GeefOmschrijving();
-    // The external panel's own occupancy point is not read yet: always "-".
-    p += "\tBezetmeldpunt\t-";
+    const int punt = std::atoi(B.Bezetmeldpunt.c_str());
+    p += "\tBezetmeldpunt\t" + (punt >= 1 ? u_prcfil::BezetNaarString(punt) : std::string("-"));
     p += "\tBovenleiding\t" + U_basis::GeefJaNee(B.Bovenleiding);
     p += B.BlokType ? "\tBloktype\t" + B.BlokType->omschrijving : std::string("\tBlokType\tOnbekend!");
     p += "\tTweerichtingsgroep\t" + (B.GroepNummer == 0 ? std::string("-") : prke_Getal(B.GroepNummer));
@@ -330,12 +332,19 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
     const std::string bezetBij = na.substr(0, esc2);
     sectie("Bezet bij:\t" + (bezetBij.empty() ? std::string("Niets vastgelegd") : KommaNaarRegel(bezetBij)),
            "Bezet bij:\t-");
+    if (metTableau_) {
+      const std::string tableau = esc2 == std::string::npos ? std::string() : na.substr(esc2 + 1);
+      sectie(tableau.empty() ? std::string("Extern tableau:\tNiets vastgelegd") : tableau, "Extern tableau:\t-");
+    }
   }
   return regel;
 }
 
 void Tf_prke::ExporteerBlokken(TParenSchrijver& Schrijver) {
-  std::vector<u_varrdn::TBlok*> blokken = mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
+  std::vector<u_varrdn::TBlok*> blokken =
+      Blokken ? Blokken() : mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
+  metTableau_ = std::any_of(blokken.begin(), blokken.end(),
+                            [](const u_varrdn::TBlok* b) { return !b->Bezetmeldpunt.empty(); });
   std::stable_sort(blokken.begin(), blokken.end(),
                    [](const u_varrdn::TBlok* a, const u_varrdn::TBlok* b) { return a->Nummer < b->Nummer; });
   if (u_f_perc::f_perc) {

@@ -88,6 +88,8 @@ class Tf_prke : public QDialog {
   // closes and shows it. An error is reported in a box and the log; what
   // was written is kept. Map: the export folder.
   void VoerUit(const std::string& Map);
+  // The blocks to export (empty: the main window's).
+  std::function<std::vector<u_varrdn::TBlok*>()> Blokken;
   // Test seam: shows a finished file (empty: the desktop).
   static std::function<void(const std::string&)>& ToonBestand();
 
@@ -95,6 +97,7 @@ class Tf_prke : public QDialog {
   QCheckBox* Vink(const char* Tekst);
   u_f_mdi::Tf_mdi* mdi_;
   int sectie_ = 0;
+  bool metTableau_ = false;  // some block has a panel's occupancy point
   void VoegParenToe(std::string& Regel, const std::string& Tekst);
 };
 

@@ -213,3 +213,99 @@ TEST_F(PrkeDialoog, AFolderThatCannotBeWrittenIsReportedAndNothingIsShown) {
 }
 
 }  // namespace prke_test
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "u_varrdn_blok.h"
+
+namespace prke_test {
+
+// The page's rows, each a list of cells; a spanned cell is repeated.
+std::vector<std::vector<std::string>> LeesRooster(const std::string& Bestand) {
+  QFile f(QString::fromStdString(Bestand));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(f.readAll());
+  std::vector<std::vector<std::string>> rijen;
+  static const QRegularExpression rij("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression cel("<t[dh](?: colspan=\"(\\d+)\")?[^>]*>(.*?)</t[dh]>");
+  for (auto r = rij.globalMatch(html); r.hasNext();) {
+    const QString inhoud = r.next().captured(1);
+    std::vector<std::string> cellen;
+    for (auto c = cel.globalMatch(inhoud); c.hasNext();) {
+      const auto m = c.next();
+      const int n = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+      for (int i = 0; i < n; ++i) cellen.push_back(m.captured(2).toStdString());
+    }
+    if (!cellen.empty()) rijen.push_back(cellen);
+  }
+  return rijen;
+}
+
+TEST_F(PrkeDialoog, BlockDirectionsGiveARowPerTargetInNumberOrder) {
+  u_varia::DigitaalSysteem = 0;
+  u_varia::BlokSysteem = false;
+  std::vector<std::unique_ptr<u_varrdn::TBlok>> blokken;
+  for (int n : {100, 2, 10}) {
+    blokken.push_back(std::make_unique<u_varrdn::TBlok>());
+    blokken.back()->Nummer = static_cast<uint16_t>(n);
+    blokken.back()->Id = 1000 + n;
+  }
+  u_varrdn::TBlok& b10 = *blokken[2];
+  b10.Omschrijving = "Perron <A>";
+  auto h = std::make_unique<u_varrdn::TBlokHerkomst>();
+  h->Van = blokken[1].get();
+  h->Basis = 1;
+  for (auto [naar, keren, kans] : {std::tuple {blokken[0].get(), 1, 30}, std::tuple {blokken[1].get(), 0, 50},
+                                   std::tuple {blokken[0].get(), 0, 20}}) {
+    auto u = std::make_unique<u_varrdn::TBlokUitgang>();
+    u->Naar = naar;
+    u->Keren = static_cast<uint8_t>(keren);
+    u->Kans = kans;
+    h->Uitgangen.push_back(std::move(u));
+  }
+  b10.Herkomsten.push_back(std::move(h));
+
+  testhulp::TijdelijkeMap map;
+  std::vector<std::string> getoond;
+  u_f_prke::Tf_prke::ToonBestand() = [&](const std::string& f) { getoond.push_back(f); };
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.Blokken = [&] {
+    std::vector<u_varrdn::TBlok*> v;
+    for (auto& b : blokken) v.push_back(b.get());
+    return v;
+  };
+  d.ZetExportSoort(1);
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  d.chk_blok_basis->setChecked(true);
+  d.chk_blok_richt->setChecked(true);
+  d.VoerUit(map.Pad());
+  u_f_prke::Tf_prke::ToonBestand() = nullptr;
+  ASSERT_EQ(getoond.size(), 1u);
+  const auto rooster = LeesRooster(getoond[0]);
+  // Head, block 2, block 10 in three rows, block 100.
+  ASSERT_EQ(rooster.size(), 6u);
+  const std::vector<std::string> kop = {"Bloknummer",         "Omschrijving",    "Bezetmeldpunt", "Bovenleiding",
+                                        "BlokType",           "Tweerichtingsgroep", "Netwerkovergang", "Uit blok",
+                                        "Naar blok",          "Keer loc",        "Volgorde/Kans", "Waarde"};
+  EXPECT_EQ(rooster[0], kop);
+  EXPECT_EQ(rooster[1][0], "2");
+  EXPECT_EQ(rooster[2][0], "10");
+  EXPECT_EQ(rooster[2][1], "Perron &lt;A&gt;");  // escaped, not a tag
+  EXPECT_EQ(rooster[2][4], "Onbekend!");
+  EXPECT_EQ(std::vector<std::string>(rooster[2].begin() + 7, rooster[2].end()),
+            (std::vector<std::string> {"2", "100", "Ja", "Kans", "30"}));
+  // The second and third target: only "Naar blok", "Keer loc" and "Waarde",
+  // after one empty cell spanning the seven columns before them.
+  ASSERT_EQ(rooster[3].size(), 12u);
+  EXPECT_EQ(rooster[3][0], "");
+  EXPECT_EQ(std::vector<std::string>(rooster[3].begin() + 8, rooster[3].end()),
+            (std::vector<std::string> {"2", "-", "", "50"}));
+  EXPECT_EQ(rooster[4][8], "100");
+  EXPECT_EQ(rooster[5][0], "100");
+  // A block without directions pads its row to the last column.
+  EXPECT_EQ(rooster[5].size(), 12u);
+}
+
+}  // namespace prke_test

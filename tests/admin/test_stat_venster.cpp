@@ -207,3 +207,28 @@ TEST_F(StatVenster, StoredSettingsComeBackAndOutOfRangeReadsTheDefault) {
 }
 
 }  // namespace stat_venster_test
+
+namespace stat_venster_test {
+
+// The main window's statistics step reaches the open windows through the
+// hooks: a window that showed activity asks for every second's record, the
+// newest record becomes a point.
+TEST_F(StatVenster, TheMainWindowsStepReachesTheOpenWindowOnly) {
+  metingen_ = {Meting(4, 2, 0, 10, 0, 0, 0, 0)};
+  auto w = Maak();
+  u_stathaken::TVensterRef stat(w.get());
+  const u_stathaken::TVensterRef geen;
+  EXPECT_FALSE(u_stathaken::StatistiekVraagt(stat, geen));  // nothing drawn yet: empty
+  u_stathaken::StatistiekGemiddelde(stat, 7.5);
+  ASSERT_EQ(w->gra_rijdend->Waarden.size(), 1u);
+  EXPECT_EQ(w->gra_rijdend->Waarden.back(), 2);
+  EXPECT_DOUBLE_EQ(w->gra_km->ExternGemiddelde, 7.5);
+  EXPECT_TRUE(u_stathaken::StatistiekVraagt(stat, geen));
+  // Gone: nothing is asked and nothing is called.
+  w.reset();
+  EXPECT_FALSE(u_stathaken::StatistiekVraagt(stat, geen));
+  u_stathaken::StatistiekGemiddelde(stat, 1.0);
+  u_stathaken::DagStatistiek(geen);
+}
+
+}  // namespace stat_venster_test
