@@ -24,6 +24,8 @@
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
 #include "u_prcfil.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
@@ -101,6 +103,8 @@ void TParenSchrijver::SchrijfParen(bool Kop, const std::string& Tekst) {
       }
     } else if (Kop) {
       for (const auto& c : cellen) uitvoer_.HtmlCel(false, Kopje(Kolommen[static_cast<size_t>(c.first - 1)]), 1);
+    } else if (ZonderGaten) {
+      for (const auto& c : cellen) uitvoer_.HtmlCel(true, c.second, 1);
     } else {
       int gevuld = 0;
       for (const auto& [kolom, waarde] : cellen) {
@@ -117,6 +121,87 @@ void TParenSchrijver::SchrijfParen(bool Kop, const std::string& Tekst) {
     ++Rij;
     paren = std::move(later);
     if (!paren.empty() && uitvoer_.Html) uitvoer_.HtmlRij();
+  }
+}
+
+// ---- Where-used lists ----
+
+void TWatWaarLijst::Sorteer() {
+  std::stable_sort(Regels.begin(), Regels.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+                                        [](char x, char y) {
+                                          return std::tolower(static_cast<unsigned char>(x)) <
+                                                 std::tolower(static_cast<unsigned char>(y));
+                                        });
+  });
+}
+
+TWatWaarLijst LijstLocAdressen() {
+  TWatWaarLijst l;
+  l.Titel = "Locomotief adressen";
+  l.Kopjes = {"Decoderadres", "Waarbij gebruikt", "Omschrijving"};
+  auto voeg = [&l](int Adres, char Letter, const std::string& Waarbij, const std::string& Oms) {
+    char sleutel[16];
+    std::snprintf(sleutel, sizeof sleutel, "%5d%c", Adres, Letter);
+    l.Regels.emplace_back(sleutel, " 0Decoderadres\t" + std::to_string(Adres) + "\t 0Waarbij gebruikt\t" + Waarbij +
+                                       "\t 0Omschrijving\t" + Oms);
+  };
+  if (u_varfil::LijstLoko)
+    for (int i = 0; i < u_varfil::LijstLoko->Count(); ++i) {
+      const u_varfil::TFileLoko* r = u_varfil::LijstLoko->Records(i);
+      voeg(r->decodernr, 'L', "Locomotief", r->naam);
+      if (r->DecoderNrExtra != 0)
+        voeg(r->DecoderNrExtra, 'E', "Extra bij adres: " + std::to_string(r->decodernr), r->naam);
+    }
+  if (u_varfil::LijstStuu)
+    for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i) {
+      const u_varfil::TFileStuu* r = u_varfil::LijstStuu->Records(i);
+      voeg(r->adres, 'S', "Stuurstand", r->omschrijving);
+    }
+  if (u_varfil::LijstHand)
+    for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
+      const u_varfil::TFileHand* r = u_varfil::LijstHand->Records(i);
+      if (r->handtype == 0) voeg(r->adres, 'H', "Handregelaar", r->omschrijving);
+    }
+  if (u_varia::DigitaalSysteem == 2 && u_varia::MarklinLocVrij > 0)
+    voeg(u_varia::MarklinLocVrij, 'M', "Vrij locadres", "Zie instellingen per database");
+  l.Sorteer();
+  return l;
+}
+
+void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
+                               const std::function<void(const std::string&)>& NieuweTabel) {
+  Schrijver.ZonderGaten = true;
+  const std::vector<QCheckBox*> vakken = {chk_watwaar_fun, chk_watwaar_bzt,  chk_watwaar_loc,
+                                          chk_watwaar_log, chk_watwaar_drgl, chk_watwaar_bka};
+  int aantal = 0;
+  for (QCheckBox* c : vakken) aantal += c->isChecked() ? 1 : 0;
+  if (u_f_perc::f_perc) u_f_perc::f_perc->ZetAantalStappen(static_cast<uint8_t>(aantal));
+  for (QCheckBox* c : vakken) {
+    if (!c->isChecked()) continue;
+    if (c == chk_watwaar_bka && !u_varia::BlokSysteem) continue;
+    TWatWaarLijst lijst;
+    if (c == chk_watwaar_loc) {
+      lijst = LijstLocAdressen();
+    } else {
+      // The other lists are not part of this program yet.
+      if (mdi_) mdi_->SchrijfLog(64, "Tf_prke: " + platform::NaarAnsi(c->text()) + ": aanvullen!");
+      continue;
+    }
+    if (lijst.Regels.empty()) continue;
+    if (ExportSoort == 1) {
+      NieuweTabel(lijst.Titel);
+      std::string kop;
+      for (const std::string& k : lijst.Kopjes) kop += (kop.empty() ? " 0" : "\t 0") + k + "\t-";
+      Schrijver.SchrijfParen(true, kop);
+      U_exporthtml::StartRij();
+    }
+    if (u_f_perc::f_perc) u_f_perc::f_perc->VolgendeStap(static_cast<int>(lijst.Regels.size()));
+    for (size_t i = 0; i < lijst.Regels.size(); ++i) {
+      if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();
+      Schrijver.SchrijfParen(false, lijst.Regels[i].second);
+      if (ExportSoort == 1 && i + 1 < lijst.Regels.size()) U_exporthtml::StartRij();
+    }
   }
 }
 
@@ -371,11 +456,6 @@ std::function<void(const std::string&)>& Tf_prke::ToonBestand() {
 }
 
 void Tf_prke::VoerUit(const std::string& Map) {
-  if (!rbt_blokken->isChecked()) {
-    // The where-used lists are not part of this program yet.
-    if (mdi_) mdi_->SchrijfLog(64, "Tf_prke.ExporteerWatWaar: aanvullen!");
-    return;
-  }
   std::unique_ptr<u_xlsx::TWerkmap> blad;
   bool htmlOpen = false;
   std::string bestand;
@@ -384,9 +464,14 @@ void Tf_prke::VoerUit(const std::string& Map) {
     uitvoer.Html = ExportSoort == 1;
     std::string basis;
     if (u_varia::HtmlUniek) basis = "BaanOverzicht_" + U_basis::GeefDatumTekst() + "_" + U_basis::GeefTijdTekst();
+    const bool blokken = rbt_blokken->isChecked();
     if (uitvoer.Html) {
-      U_exporthtml::OpenHtmlBestand(Map, basis, "Baanoverzicht");
-      htmlOpen = true;
+      // The block export opens the page at once; the where-used export with
+      // its first list that has entries.
+      if (blokken) {
+        U_exporthtml::OpenHtmlBestand(Map, basis, "Baanoverzicht");
+        htmlOpen = true;
+      }
       uitvoer.HtmlCel = [](bool IsData, const std::string& Tekst, int Kolommen) {
         U_exporthtml::SchrijfCel(IsData, Tekst, U_exporthtml::TCelStijl::Geen, Kolommen);
       };
@@ -400,7 +485,17 @@ void Tf_prke::VoerUit(const std::string& Map) {
       };
     }
     TParenSchrijver schrijver(uitvoer);
-    if (rbt_blokken->isChecked()) ExporteerBlokken(schrijver);
+    if (blokken)
+      ExporteerBlokken(schrijver);
+    else
+      ExporteerWatWaar(schrijver, [&](const std::string& Titel) {
+        if (htmlOpen) {
+          U_exporthtml::StartTabel(Titel);
+        } else {
+          U_exporthtml::OpenHtmlBestand(Map, basis, Titel);
+          htmlOpen = true;
+        }
+      });
     if (htmlOpen) {
       htmlOpen = false;
       U_exporthtml::SluitHtmlBestand();

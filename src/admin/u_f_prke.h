@@ -45,6 +45,9 @@ class TParenSchrijver {
 
   // The prefixed labels in order of first appearance.
   std::vector<std::string> Kolommen;
+  // Web page: every value one plain cell in pair order, no gaps, no padding
+  // (the where-used lists).
+  bool ZonderGaten = false;
   // The next spreadsheet row; row 1 holds the captions.
   int Rij = 2;
   // A sheet holds at most this many rows.
@@ -58,6 +61,20 @@ class TParenSchrijver {
 
 // The label's caption without its section prefix.
 std::string Kopje(const std::string& Label);
+
+// One where-used list: its title (the box's caption), its captions and its
+// entries (a sort key and the row's pair text).
+struct TWatWaarLijst {
+  std::string Titel;
+  std::vector<std::string> Kopjes;
+  std::vector<std::pair<std::string, std::string>> Regels;
+  // Sorts the entries by key, without regard to case (ESC before digits).
+  void Sorteer();
+};
+
+// "Locomotief adressen": locos, their extra addresses, cab cars, digital
+// hand controllers and the free Märklin address, by address then letter.
+TWatWaarLijst LijstLocAdressen();
 
 class Tf_prke : public QDialog {
  public:
@@ -78,6 +95,9 @@ class Tf_prke : public QDialog {
 
   // Runs the chosen export into Uitvoer; throws with the reason on failure.
   void ExporteerBlokken(TParenSchrijver& Schrijver);
+  // The where-used lists of the ticked boxes. NieuweTabel starts the web
+  // page's table of a list with entries (the first one opens the page).
+  void ExporteerWatWaar(TParenSchrijver& Schrijver, const std::function<void(const std::string&)>& NieuweTabel);
   // ", " becomes a line break on the web page.
   std::string KommaNaarRegel(const std::string& Tekst) const;
   // The data line of one block (its sections as ticked) and, for the first

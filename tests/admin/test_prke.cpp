@@ -309,3 +309,94 @@ TEST_F(PrkeDialoog, BlockDirectionsGiveARowPerTargetInNumberOrder) {
 }
 
 }  // namespace prke_test
+
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
+
+namespace prke_test {
+
+// The loco address list on a small fixture; the previous lists come back afterwards.
+class PrkeLocAdressen : public PrkeDialoog {
+ protected:
+  void SetUp() override {
+    PrkeDialoog::SetUp();
+    oudLoko_ = std::move(u_varfil::LijstLoko);
+    oudStuu_ = std::move(u_varfil::LijstStuu);
+    oudHand_ = std::move(u_varfil::LijstHand);
+    oudVrij_ = u_varia::MarklinLocVrij;
+    u_varfil::LijstLoko = std::make_unique<u_varfil::TLijst<u_varfil::TFileLoko>>();
+    u_varfil::LijstStuu = std::make_unique<u_varfil::TLijst<u_varfil::TFileStuu>>();
+    u_varfil::LijstHand = std::make_unique<u_varfil::TLijst<u_varfil::TFileHand>>();
+    auto lok = std::make_unique<u_varfil::TFileLoko>();
+    lok->naam = "Koploper";
+    lok->decodernr = 3;
+    lok->DecoderNrExtra = 4;
+    u_varfil::LijstLoko->Append("Koploper", std::move(lok));
+    auto hand = std::make_unique<u_varfil::TFileHand>();
+    hand->omschrijving = "Draaiknop";
+    hand->adres = 3;
+    hand->handtype = 0;
+    u_varfil::LijstHand->Append("Draaiknop", std::move(hand));
+    auto melder = std::make_unique<u_varfil::TFileHand>();
+    melder->omschrijving = "Melders";
+    melder->adres = 7;
+    melder->handtype = 3;
+    u_varfil::LijstHand->Append("Melders", std::move(melder));
+    auto stuur = std::make_unique<u_varfil::TFileStuu>();
+    stuur->omschrijving = "Stuurstandrijtuig";
+    stuur->adres = 10;
+    u_varfil::LijstStuu->Append("Stuurstandrijtuig", std::move(stuur));
+  }
+  void TearDown() override {
+    u_varfil::LijstLoko = std::move(oudLoko_);
+    u_varfil::LijstStuu = std::move(oudStuu_);
+    u_varfil::LijstHand = std::move(oudHand_);
+    u_varia::MarklinLocVrij = oudVrij_;
+    PrkeDialoog::TearDown();
+  }
+  std::unique_ptr<u_varfil::TLijst<u_varfil::TFileLoko>> oudLoko_;
+  std::unique_ptr<u_varfil::TLijst<u_varfil::TFileStuu>> oudStuu_;
+  std::unique_ptr<u_varfil::TLijst<u_varfil::TFileHand>> oudHand_;
+  uint8_t oudVrij_ = 0;
+};
+
+TEST_F(PrkeLocAdressen, AddressesInOrderWithTheirLettersSorted) {
+  u_varia::DigitaalSysteem = 2;
+  u_varia::MarklinLocVrij = 80;
+  const u_f_prke::TWatWaarLijst l = u_f_prke::LijstLocAdressen();
+  std::vector<std::string> sleutels;
+  for (const auto& r : l.Regels) sleutels.push_back(r.first);
+  EXPECT_EQ(sleutels, (std::vector<std::string> {"    3H", "    3L", "    4E", "   10S", "   80M"}));
+  EXPECT_EQ(l.Regels[2].second,
+            " 0Decoderadres\t4\t 0Waarbij gebruikt\tExtra bij adres: 3\t 0Omschrijving\tKoploper");
+  u_varia::DigitaalSysteem = 0;
+  EXPECT_EQ(u_f_prke::LijstLocAdressen().Regels.size(), 4u);
+}
+
+TEST_F(PrkeLocAdressen, TheWebPageHasATableOfTheListAndNoPageWithoutEntries) {
+  u_varia::DigitaalSysteem = 0;
+  testhulp::TijdelijkeMap map;
+  std::vector<std::string> getoond;
+  u_f_prke::Tf_prke::ToonBestand() = [&](const std::string& f) { getoond.push_back(f); };
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.ZetExportSoort(1);
+  d.rbt_watwaar->setChecked(true);
+  d.RbtClick();
+  d.chk_watwaar_loc->setChecked(true);
+  d.VoerUit(map.Pad());
+  ASSERT_EQ(getoond.size(), 1u);
+  const auto rooster = LeesRooster(getoond[0]);
+  ASSERT_EQ(rooster.size(), 5u);
+  EXPECT_EQ(rooster[0], (std::vector<std::string> {"Decoderadres", "Waarbij gebruikt", "Omschrijving"}));
+  EXPECT_EQ(rooster[1], (std::vector<std::string> {"3", "Handregelaar", "Draaiknop"}));
+  EXPECT_EQ(rooster[4], (std::vector<std::string> {"10", "Stuurstand", "Stuurstandrijtuig"}));
+  // Nothing found: no page and nothing shown.
+  u_varfil::LijstLoko->Clear();
+  u_varfil::LijstStuu->Clear();
+  u_varfil::LijstHand->Clear();
+  d.VoerUit(map.Pad());
+  EXPECT_EQ(getoond.size(), 1u);
+  u_f_prke::Tf_prke::ToonBestand() = nullptr;
+}
+
+}  // namespace prke_test
