@@ -25,6 +25,7 @@
 #include "u_f_perc.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
+#include "u_varfilbaan.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -169,6 +170,150 @@ TWatWaarLijst LijstLocAdressen() {
   return l;
 }
 
+namespace {
+
+std::vector<std::string> prke_Velden(const std::string& Tekst, char Scheiding) {
+  std::vector<std::string> v;
+  size_t b = 0;
+  while (true) {
+    const size_t p = Tekst.find(Scheiding, b);
+    v.push_back(Tekst.substr(b, p == std::string::npos ? std::string::npos : p - b));
+    if (p == std::string::npos) return v;
+    b = p + 1;
+  }
+}
+
+std::string prke_Voeg(const std::vector<std::string>& Velden, char Scheiding) {
+  std::string t;
+  for (size_t i = 0; i < Velden.size(); ++i) t += (i ? std::string(1, Scheiding) : std::string()) + Velden[i];
+  return t;
+}
+
+std::string prke_Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+int prke_LeesKaart(const std::string& Tekst) {
+  const std::string t = prke_Trim(Tekst);
+  size_t n = 0;
+  int waarde = 0;
+  try {
+    waarde = std::stoi(t, &n);
+  } catch (const std::exception&) {
+    n = 0;
+  }
+  if (t.empty() || n != t.size()) throw std::runtime_error("Blokkaart \"" + t + "\" in een wisselstraat is geen getal.");
+  return waarde;
+}
+
+}  // namespace
+
+void VoegRegelsSamen(std::vector<std::string>& Lijst, int Sleutellengte, int Sleutelvelden, bool AlleenNaGevuld,
+                     char Scheiding) {
+  auto sleutel = [&](const std::vector<std::string>& v) {
+    if (Sleutellengte != 0) return v[0].substr(0, static_cast<size_t>(Sleutellengte));
+    if (Sleutelvelden >= 2 && v.size() >= 2) return v[0] + Scheiding + v[1];
+    return v[0];
+  };
+  std::vector<std::string> uit;
+  std::vector<std::string> bewaard;
+  std::string bewaardSleutel;
+  for (const std::string& regel : Lijst) {
+    std::vector<std::string> v = prke_Velden(regel, Scheiding);
+    const std::string k = sleutel(v);
+    if (!uit.empty() && k == bewaardSleutel) {
+      for (size_t i = static_cast<size_t>(std::max(Sleutelvelden, 0)); i < v.size(); ++i) {
+        if (Scheiding == '\t' && i % 2 == 0) continue;
+        if (i >= bewaard.size()) bewaard.resize(i + 1);
+        if (!(AlleenNaGevuld && bewaard[i].empty())) bewaard[i] += '\n';
+        bewaard[i] += v[i];
+      }
+      uit.back() = prke_Voeg(bewaard, Scheiding);
+      continue;
+    }
+    bewaard = std::move(v);
+    bewaardSleutel = k;
+    uit.push_back(regel);
+  }
+  Lijst = std::move(uit);
+}
+
+TWatWaarLijst LijstBlokkaarten(const std::vector<u_varrdn::TBlok*>& Blokken,
+                               const std::function<u_varrdn::TBlok*(int32_t)>& ZoekBlok, bool Html,
+                               const std::string& Map) {
+  TWatWaarLijst l;
+  l.Titel = "Blokkaarten";
+  l.Kopjes = {"Blokkaart", "Blok", "Wisselstraat", "Blokgroep"};
+  struct TKaart {
+    std::string sleutel;
+    std::string rij;
+  };
+  std::vector<TKaart> kaarten;
+  auto kaartTekst = [](int Kaart) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%5d", Kaart);
+    return std::string(buf);
+  };
+  for (const u_varrdn::TBlok* b : Blokken)
+    if (b && b->BlokkaartNummer >= 0)
+      kaarten.push_back({kaartTekst(b->BlokkaartNummer) + "B", "\t 0Blok\t" + std::to_string(b->Nummer) +
+                                                                 "\t 0Wisselstraat\t"});
+  // The routes of the layout file.
+  std::vector<std::string> gezien;
+  u_varfilbaan::OpenBaanVanAf(Map);
+  const int16_t versie = static_cast<int16_t>(u_varfilbaan::GeefConv("wstr"));
+  try {
+  while (u_varfilbaan::LeesWstr(versie)) {
+    const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
+    const std::string tekst = prke_Trim(r.Blokkaarten);
+    if (tekst.empty() || tekst == "|") continue;
+    for (const std::string& groep : prke_Velden(tekst, '|'))
+      for (const std::string& item : prke_Velden(groep, ',')) {
+        if (prke_Trim(item).empty()) continue;
+        const int kaart = prke_LeesKaart(item);
+        TKaart k;
+        if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
+          k = {kaartTekst(kaart) + "H", "\t 0Blok\t\t 0Wisselstraat\tHandmatig"};
+        } else {
+          u_varrdn::TBlok* van = ZoekBlok ? ZoekBlok(r.VanBlokID) : nullptr;
+          u_varrdn::TBlok* naar = ZoekBlok ? ZoekBlok(r.NaarBlokID) : nullptr;
+          if (!van || !naar) continue;
+          k = {kaartTekst(kaart) + "W" + kaartTekst(van->Nummer) + "*" + kaartTekst(naar->Nummer),
+               "\t 0Blok\t\t 0Wisselstraat\t" + std::to_string(van->Nummer) + " -> " + std::to_string(naar->Nummer)};
+        }
+        if (std::find(gezien.begin(), gezien.end(), k.sleutel) != gezien.end()) continue;
+        gezien.push_back(k.sleutel);
+        kaarten.push_back(std::move(k));
+      }
+  }
+  } catch (...) {
+    u_varfilbaan::SluitBaan();
+    throw;
+  }
+  if (u_varfil::LijstOpst)
+    for (int i = 0; i < u_varfil::LijstOpst->Count(); ++i) {
+      const u_varfil::TFileOpst* g = u_varfil::LijstOpst->Records(i);
+      if (g->hccmblokkaart >= 0)
+        kaarten.push_back({kaartTekst(g->hccmblokkaart) + "O",
+                           "\t 0Blok\t\t 0Wisselstraat\t\t 0Blokgroep\t" + g->omschrijving});
+    }
+  for (TKaart& k : kaarten) l.Regels.emplace_back(k.sleutel, " 0Blokkaart\t" + k.sleutel.substr(0, 5) + k.rij);
+  l.Sorteer();
+  if (Html) {
+    std::vector<std::string> rijen;
+    for (auto& [sleutel, rij] : l.Regels) {
+      if (rij.find(" 0Blokgroep\t") == std::string::npos) rij += "\t 0Blokgroep\t";
+      rijen.push_back(rij);
+    }
+    VoegRegelsSamen(rijen, 0, 3, true, '\t');
+    l.Regels.clear();
+    for (std::string& r : rijen) l.Regels.emplace_back(std::string(), std::move(r));
+  }
+  return l;
+}
+
 void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
                                const std::function<void(const std::string&)>& NieuweTabel) {
   Schrijver.ZonderGaten = true;
@@ -183,6 +328,18 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
     TWatWaarLijst lijst;
     if (c == chk_watwaar_loc) {
       lijst = LijstLocAdressen();
+    } else if (c == chk_watwaar_bka) {
+      const std::vector<u_varrdn::TBlok*> blokken =
+          Blokken ? Blokken() : mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
+      lijst = LijstBlokkaarten(
+          blokken,
+          [this, &blokken](int32_t Id) -> u_varrdn::TBlok* {
+            if (mdi_ && !Blokken) return mdi_->ZoekBlok(Id);
+            for (u_varrdn::TBlok* b : blokken)
+              if (b->Id == Id) return b;
+            return nullptr;
+          },
+          ExportSoort == 1);
     } else {
       // The other lists are not part of this program yet.
       if (mdi_) mdi_->SchrijfLog(64, "Tf_prke: " + platform::NaarAnsi(c->text()) + ": aanvullen!");

@@ -72,6 +72,23 @@ struct TWatWaarLijst {
   void Sorteer();
 };
 
+// Folds entries of equal key into the kept one (web page): the key is the
+// first Sleutellengte characters of the first field, or the first field, or
+// with Sleutelvelden 2 or more the first two fields; every field from number
+// Sleutelvelden + 1 on (with TAB only the values of the pairs) gets a line
+// break and the later entry's field; AlleenNaGevuld: no break while the kept
+// field is empty.
+void VoegRegelsSamen(std::vector<std::string>& Lijst, int Sleutellengte, int Sleutelvelden, bool AlleenNaGevuld,
+                     char Scheiding);
+
+// "Blokkaarten": cards of the blocks, of the routes of the layout file and
+// of the block groups, by card; on the web page one row per card. Map: the
+// folder of the layout file (empty: the open database's). A card in a route
+// that is no number ends the list with an error.
+TWatWaarLijst LijstBlokkaarten(const std::vector<u_varrdn::TBlok*>& Blokken,
+                               const std::function<u_varrdn::TBlok*(int32_t)>& ZoekBlok, bool Html,
+                               const std::string& Map = {});
+
 // "Locomotief adressen": locos, their extra addresses, cab cars, digital
 // hand controllers and the free Märklin address, by address then letter.
 TWatWaarLijst LijstLocAdressen();

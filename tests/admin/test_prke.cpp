@@ -400,3 +400,65 @@ TEST_F(PrkeLocAdressen, TheWebPageHasATableOfTheListAndNoPageWithoutEntries) {
 }
 
 }  // namespace prke_test
+
+namespace prke_test {
+
+TEST(PrkeSamenvoegen, EqualKeysFoldIntoOneRow) {
+  struct Geval {
+    const char* naam;
+    std::vector<std::string> in;
+    int lengte, velden;
+    bool naGevuld;
+    char scheiding;
+    std::vector<std::string> uit;
+  } gevallen[] = {
+      {"pairs: values after the key, a break only after a filled value",
+       {" 0K\t5\t 0B\t12\t 0W\t", " 0K\t5\t 0B\t\t 0W\t3 -> 4", " 0K\t6\t 0B\t7\t 0W\t"},
+       0, 3, true, '\t',
+       {" 0K\t5\t 0B\t12\n\t 0W\t3 -> 4", " 0K\t6\t 0B\t7\t 0W\t"}},
+      {"ESC fields on the first two: every later field joined",
+       {"1\x1b" "12RA\x1bWissel\x1b", "1\x1b" "12RA\x1b" "Actie: x\x1b" "3", "10\x1b" "12RA\x1bSein\x1b"},
+       0, 2, false, '\x1b',
+       {"1\x1b" "12RA\x1bWissel\nActie: x\x1b\n3", "10\x1b" "12RA\x1bSein\x1b"}},
+      {"a key of the first seven characters",
+       {"000012A1   0\x1b" "12\x1bVan 1", "000012A4   0\x1b" "12\x1b" "Actie", "000013A1\x1b" "13\x1bVan 2"},
+       7, 2, false, '\x1b',
+       {"000012A1   0\x1b" "12\x1bVan 1\nActie", "000013A1\x1b" "13\x1bVan 2"}},
+  };
+  for (const Geval& c : gevallen) {
+    std::vector<std::string> lijst = c.in;
+    u_f_prke::VoegRegelsSamen(lijst, c.lengte, c.velden, c.naGevuld, c.scheiding);
+    EXPECT_EQ(lijst, c.uit) << c.naam;
+  }
+}
+
+TEST(PrkeBlokkaarten, CardsOfBlocksAndGroupsByCardAndOneRowPerCardOnThePage) {
+  std::vector<std::unique_ptr<u_varrdn::TBlok>> blokken;
+  for (auto [n, kaart] : {std::pair {12, 5}, std::pair {3, 10}, std::pair {4, -999}}) {
+    blokken.push_back(std::make_unique<u_varrdn::TBlok>());
+    blokken.back()->Nummer = static_cast<uint16_t>(n);
+    blokken.back()->Id = n;
+    blokken.back()->BlokkaartNummer = static_cast<int16_t>(kaart);
+  }
+  auto oudOpst = std::move(u_varfil::LijstOpst);
+  u_varfil::LijstOpst = std::make_unique<u_varfil::TLijst<u_varfil::TFileOpst>>();
+  auto groep = std::make_unique<u_varfil::TFileOpst>();
+  groep->omschrijving = "Schaduwstation";
+  groep->hccmblokkaart = 5;
+  u_varfil::LijstOpst->Append("Schaduwstation", std::move(groep));
+  std::vector<u_varrdn::TBlok*> lijst;
+  for (auto& b : blokken) lijst.push_back(b.get());
+  testhulp::TijdelijkeMap map;
+  const auto excel = u_f_prke::LijstBlokkaarten(lijst, nullptr, false, map.Pad());
+  std::vector<std::string> sleutels;
+  for (const auto& r : excel.Regels) sleutels.push_back(r.first);
+  EXPECT_EQ(sleutels, (std::vector<std::string> {"    5B", "    5O", "   10B"}));
+  EXPECT_EQ(excel.Regels[0].second, " 0Blokkaart\t    5\t 0Blok\t12\t 0Wisselstraat\t");
+  const auto html = u_f_prke::LijstBlokkaarten(lijst, nullptr, true, map.Pad());
+  ASSERT_EQ(html.Regels.size(), 2u);
+  EXPECT_EQ(html.Regels[0].second,
+            " 0Blokkaart\t    5\t 0Blok\t12\n\t 0Wisselstraat\t\t 0Blokgroep\tSchaduwstation");
+  u_varfil::LijstOpst = std::move(oudOpst);
+}
+
+}  // namespace prke_test
