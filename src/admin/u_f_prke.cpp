@@ -314,6 +314,116 @@ TWatWaarLijst LijstBlokkaarten(const std::vector<u_varrdn::TBlok*>& Blokken,
   return l;
 }
 
+namespace {
+
+// The ids of a comma list; an item that is no number reads 0 (no action has it).
+std::vector<int32_t> prke_Ids(const std::string& Lijst) {
+  std::vector<int32_t> ids;
+  for (const std::string& item : prke_Velden(Lijst, ',')) {
+    const std::string t = prke_Trim(item);
+    if (t.empty()) continue;
+    char* eind = nullptr;
+    const long v = std::strtol(t.c_str(), &eind, 10);
+    ids.push_back(eind && *eind == 0 ? static_cast<int32_t>(v) : 0);
+  }
+  return ids;
+}
+
+// The first id of a text; 0 when there is none.
+int32_t prke_Id(const std::string& Tekst) {
+  const std::vector<int32_t> ids = prke_Ids(Tekst);
+  return ids.empty() ? 0 : ids.front();
+}
+
+}  // namespace
+
+TWatWaarLijst LijstLogischeActies(bool Html) {
+  TWatWaarLijst l;
+  l.Titel = "Logische acties";
+  l.Kopjes = {"Logische actie", "Waarin gebruikt", "Omschrijving"};
+  static const std::map<std::string, std::string> gebruik = {
+      {"AI", "Conditie speciale actie"},
+      {"AO", "Output speciale actie"},
+      {"VR", "Variabele treinroute"},
+      {"TE", "Telfunctie"},
+      {"OP", "Blokgroep (altijd vertrekken)"},
+      {"OQ", "Blokgroep (\xe9\xe9n trein vertrekken)"},
+      {"OR", "Blokgroep (blokkeer vertrek)"},
+      {"OS", "Blokgroep (blokkeer plaatsmaken)"},
+      {"LO", "Input logische actie (and/or)"},
+      {"L1", "Locomotieffuncie (aan/uit)"},
+      {"L2", "Locomotieffuncie (aan)"},
+      {"L3", "Locomotieffuncie (uit)"},
+      {"L4", "Locomotieffuncie (toggle)"},
+      {"S1", "Sequens: inschakelen"},
+      {"S2", "Sequens: afbreken"},
+      {"S3", "Sequens: regel"},
+  };
+  // The entries carry their texts: nothing refers back to a record.
+  std::vector<std::string> rijen;
+  auto voeg = [&rijen](int32_t Id, const char* Code, const std::string& Oms) {
+    const u_varfil::TFileAclo* a = u_varfil::ZoekRecord(Id, u_varfil::LijstAclo);
+    if (!a) return;
+    rijen.push_back(" 0Logische actie\t" + a->omschrijving + "\t 0Waarin gebruikt\t" + gebruik.at(Code) +
+                    "\t 0Omschrijving\t" + Oms);
+  };
+  auto elk = [](const auto& Lijst, const auto& Doe) {
+    if (Lijst)
+      for (int i = 0; i < Lijst->Count(); ++i) Doe(*Lijst->Records(i));
+  };
+  elk(u_varfil::LijstActi, [&](const u_varfil::TFileActi& r) {
+    for (const std::string& item : prke_Velden(r.bezetmelders, ','))
+      if (item.size() > 1 && item[0] == 'L') voeg(prke_Id(item.substr(1)), "AI", r.omschrijving);
+    if (r.actiesoort == 13) voeg(r.acloid, "AO", r.omschrijving);
+  });
+  elk(u_varfil::LijstDrgl, [&](const u_varfil::TFileDrgl& r) {
+    if (r.geldtwanneer == 3) voeg(r.logacti, "VR", r.omschrijving);
+  });
+  elk(u_varfil::LijstTelf, [&](const u_varfil::TFileTelf& r) {
+    for (const std::string* lijst : {&r.acloidplus, &r.acloidmin, &r.acloidtogplus, &r.acloidtogmin})
+      for (int32_t id : prke_Ids(*lijst)) voeg(id, "TE", r.omschrijving);
+    voeg(r.acloidreset, "TE", r.omschrijving);
+    for (int32_t id : r.resultacloid) voeg(id, "TE", r.omschrijving);
+  });
+  elk(u_varfil::LijstOpst, [&](const u_varfil::TFileOpst& r) {
+    const std::pair<int32_t, const char*> acties[] = {
+        {r.acloid, "OP"}, {r.aclovertid, "OQ"}, {r.acloblok, "OR"}, {r.acloplaats, "OS"}};
+    for (const auto& [id, code] : acties)
+      if (id > 0) voeg(id, code, r.omschrijving);
+  });
+  elk(u_varfil::LijstAclo, [&](const u_varfil::TFileAclo& r) {
+    const std::vector<std::string> items = prke_Velden(r.andor, ',');
+    for (size_t i = 0; i < items.size(); i += 2)
+      if (!prke_Trim(items[i]).empty()) voeg(prke_Id(items[i]), "LO", r.omschrijving);
+  });
+  elk(u_varfil::LijstLofu, [&](const u_varfil::TFileLofu& r) {
+    if (r.aclo > 0) {
+      voeg(r.aclo, "L1", r.omschrijving);
+      return;
+    }
+    for (int32_t id : prke_Ids(r.zetaan)) voeg(id, "L2", r.omschrijving);
+    for (int32_t id : prke_Ids(r.zetuit)) voeg(id, "L3", r.omschrijving);
+    for (int32_t id : prke_Ids(r.toggle)) voeg(id, "L4", r.omschrijving);
+  });
+  elk(u_varfil::LijstLseq, [&](const u_varfil::TFileLseq& r) {
+    voeg(r.acloid_in1, "S1", r.omschrijving);
+    voeg(r.acloid_in2, "S1", r.omschrijving);
+    voeg(r.acloid_af, "S2", r.omschrijving);
+    for (const std::string& stap : prke_Velden(r.sequens, '|'))
+      if (!stap.empty()) voeg(prke_Id(prke_Velden(stap, '\x1b').front()), "S3", r.omschrijving);
+  });
+  for (std::string& r : rijen) l.Regels.emplace_back(r, r);
+  l.Sorteer();
+  if (Html) {
+    std::vector<std::string> samen;
+    for (auto& r : l.Regels) samen.push_back(r.second);
+    VoegRegelsSamen(samen, 0, 2, false, '\t');
+    l.Regels.clear();
+    for (std::string& r : samen) l.Regels.emplace_back(std::string(), std::move(r));
+  }
+  return l;
+}
+
 void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
                                const std::function<void(const std::string&)>& NieuweTabel) {
   Schrijver.ZonderGaten = true;
@@ -328,6 +438,8 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
     TWatWaarLijst lijst;
     if (c == chk_watwaar_loc) {
       lijst = LijstLocAdressen();
+    } else if (c == chk_watwaar_log) {
+      lijst = LijstLogischeActies(ExportSoort == 1);
     } else if (c == chk_watwaar_bka) {
       const std::vector<u_varrdn::TBlok*> blokken =
           Blokken ? Blokken() : mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};

@@ -89,6 +89,12 @@ TWatWaarLijst LijstBlokkaarten(const std::vector<u_varrdn::TBlok*>& Blokken,
                                const std::function<u_varrdn::TBlok*(int32_t)>& ZoekBlok, bool Html,
                                const std::string& Map = {});
 
+// "Logische acties": where the tables use each logical action (special
+// actions, variable train routes, counting functions, block groups, other
+// logical actions, loco function rules, sequences), sorted by the action's
+// name; on the web page one row per logical action.
+TWatWaarLijst LijstLogischeActies(bool Html);
+
 // "Locomotief adressen": locos, their extra addresses, cab cars, digital
 // hand controllers and the free Märklin address, by address then letter.
 TWatWaarLijst LijstLocAdressen();

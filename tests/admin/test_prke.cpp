@@ -462,3 +462,61 @@ TEST(PrkeBlokkaarten, CardsOfBlocksAndGroupsByCardAndOneRowPerCardOnThePage) {
 }
 
 }  // namespace prke_test
+
+namespace prke_test {
+
+// Keeps a global table list aside for the test and puts it back.
+template <class R>
+class PrkeTabel {
+ public:
+  explicit PrkeTabel(std::unique_ptr<u_varfil::TLijst<R>>& Lijst) : lijst_(Lijst), oud_(std::move(Lijst)) {
+    lijst_ = std::make_unique<u_varfil::TLijst<R>>();
+  }
+  ~PrkeTabel() { lijst_ = std::move(oud_); }
+  R& Voeg(int32_t Id, const std::string& Oms) {
+    auto r = std::make_unique<R>();
+    r->id = Id;
+    r->omschrijving = Oms;
+    R& ref = *r;
+    lijst_->Append(Oms, std::move(r));
+    return ref;
+  }
+
+ private:
+  std::unique_ptr<u_varfil::TLijst<R>>& lijst_;
+  std::unique_ptr<u_varfil::TLijst<R>> oud_;
+};
+
+TEST(PrkeLogischeActies, UsesOfExistingActionsByNameAndOneRowEachOnThePage) {
+  PrkeTabel<u_varfil::TFileAclo> aclo(u_varfil::LijstAclo);
+  PrkeTabel<u_varfil::TFileActi> acti(u_varfil::LijstActi);
+  PrkeTabel<u_varfil::TFileLseq> lseq(u_varfil::LijstLseq);
+  PrkeTabel<u_varfil::TFileLofu> lofu(u_varfil::LijstLofu);
+  PrkeTabel<u_varfil::TFileDrgl> drgl(u_varfil::LijstDrgl);
+  PrkeTabel<u_varfil::TFileTelf> telf(u_varfil::LijstTelf);
+  PrkeTabel<u_varfil::TFileOpst> opst(u_varfil::LijstOpst);
+  aclo.Voeg(1, "Bel");
+  aclo.Voeg(2, "Licht");
+  acti.Voeg(5, "Overweg").bezetmelders = "L1,12,Labc";
+  auto& seq = lseq.Voeg(6, "Ochtend");
+  seq.acloid_in1 = 1;
+  seq.sequens = "2\x1bW\x1b" "100|1\x1bN\x1b" "0|x\x1bW";
+  lofu.Voeg(7, "Koplamp").zetaan = "2,99";
+  const auto lijst = u_f_prke::LijstLogischeActies(false);
+  std::vector<std::string> rijen;
+  for (const auto& r : lijst.Regels) rijen.push_back(r.second);
+  auto rij = [](const std::string& a, const std::string& w, const std::string& o) {
+    return " 0Logische actie\t" + a + "\t 0Waarin gebruikt\t" + w + "\t 0Omschrijving\t" + o;
+  };
+  EXPECT_EQ(rijen, (std::vector<std::string> {rij("Bel", "Conditie speciale actie", "Overweg"),
+                                               rij("Bel", "Sequens: inschakelen", "Ochtend"),
+                                               rij("Bel", "Sequens: regel", "Ochtend"),
+                                               rij("Licht", "Locomotieffuncie (aan)", "Koplamp"),
+                                               rij("Licht", "Sequens: regel", "Ochtend")}));
+  const auto html = u_f_prke::LijstLogischeActies(true);
+  ASSERT_EQ(html.Regels.size(), 2u);
+  EXPECT_EQ(html.Regels[0].second,
+            rij("Bel", "Conditie speciale actie\nSequens: inschakelen\nSequens: regel", "Overweg\nOchtend\nOchtend"));
+}
+
+}  // namespace prke_test
