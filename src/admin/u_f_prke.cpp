@@ -695,16 +695,18 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
 }
 
 void Tf_prke::ExporteerBlokken(TParenSchrijver& Schrijver) {
+  // The progress window lets pending messages through when a stage starts:
+  // the blocks are taken after that, and no message runs until the end.
+  if (u_f_perc::f_perc) {
+    u_f_perc::f_perc->ZetAantalStappen(1);
+    u_f_perc::f_perc->StartStap(mdi_ ? static_cast<int>(mdi_->Blokken.size()) : 0);
+  }
   std::vector<u_varrdn::TBlok*> blokken =
       Blokken ? Blokken() : mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
   metTableau_ = std::any_of(blokken.begin(), blokken.end(),
                             [](const u_varrdn::TBlok* b) { return !b->Bezetmeldpunt.empty(); });
   std::stable_sort(blokken.begin(), blokken.end(),
                    [](const u_varrdn::TBlok* a, const u_varrdn::TBlok* b) { return a->Nummer < b->Nummer; });
-  if (u_f_perc::f_perc) {
-    u_f_perc::f_perc->ZetAantalStappen(1);
-    u_f_perc::f_perc->StartStap(static_cast<int>(blokken.size()));
-  }
   bool eerste = true;
   for (u_varrdn::TBlok* b : blokken) {
     if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();
@@ -796,13 +798,21 @@ void Tf_prke::VoerUit(const std::string& Map) {
 
 void OpenExport(u_f_mdi::Tf_mdi& Mdi) {
   QPointer<u_f_mdi::Tf_mdi> mdi = &Mdi;
-  auto dlg = std::make_unique<Tf_prke>(&Mdi, &Mdi);
+  // Owned by the main window: it goes with it, so it is held by a guard.
+  QPointer<Tf_prke> dlg = new Tf_prke(&Mdi, &Mdi);
   dlg->ZetExportSoort(static_cast<uint8_t>(u_vensterfabriek::GeefExportSoort()));
-  if (dlg->exec() != QDialog::Accepted || !mdi) return;
-  mdi->LaatsteModaalResultaat = QDialog::Accepted;
-  // The progress window keeps every other window away while the run works.
-  if (u_f_perc::f_perc) u_f_perc::f_perc->setWindowModality(Qt::ApplicationModal);
-  dlg->VoerUit(u_varia::HtmlExport);
+  const int resultaat = dlg->exec();
+  if (!dlg || !mdi) return;
+  if (resultaat == QDialog::Accepted) {
+    mdi->LaatsteModaalResultaat = QDialog::Accepted;
+    // The progress window keeps every other window away while the run works.
+    QPointer<u_f_perc::Tf_perc> perc = u_f_perc::f_perc;
+    const Qt::WindowModality vorige = perc ? perc->windowModality() : Qt::NonModal;
+    if (perc) perc->setWindowModality(Qt::ApplicationModal);
+    dlg->VoerUit(u_varia::HtmlExport);
+    if (perc) perc->setWindowModality(vorige);
+  }
+  delete dlg.data();
 }
 
 }  // namespace u_f_prke
