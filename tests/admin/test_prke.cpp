@@ -520,3 +520,52 @@ TEST(PrkeLogischeActies, UsesOfExistingActionsByNameAndOneRowEachOnThePage) {
 }
 
 }  // namespace prke_test
+
+#include <zip.h>
+
+namespace prke_test {
+
+// One entry of a zip archive as text ("" when missing).
+std::string LeesZipDeel(const std::string& Archief, const char* Naam) {
+  int fout = 0;
+  zip_t* z = zip_open(Archief.c_str(), ZIP_RDONLY, &fout);
+  if (!z) return {};
+  std::string inhoud;
+  zip_stat_t st;
+  if (zip_stat(z, Naam, 0, &st) == 0) {
+    if (zip_file_t* f = zip_fopen(z, Naam, 0)) {
+      inhoud.resize(st.size);
+      const zip_int64_t n = zip_fread(f, inhoud.data(), st.size);
+      inhoud.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return inhoud;
+}
+
+TEST_F(PrkeDialoog, TheSpreadsheetHasTheSheetZorvalenWithCaptionsAndValues) {
+  u_varia::DigitaalSysteem = 0;
+  std::vector<std::unique_ptr<u_varrdn::TBlok>> blokken;
+  blokken.push_back(std::make_unique<u_varrdn::TBlok>());
+  blokken.back()->Nummer = 7;
+  blokken.back()->Omschrijving = "Opstelspoor";
+  testhulp::TijdelijkeMap map;
+  std::vector<std::string> getoond;
+  u_f_prke::Tf_prke::ToonBestand() = [&](const std::string& f) { getoond.push_back(f); };
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.Blokken = [&] { return std::vector<u_varrdn::TBlok*> {blokken[0].get()}; };
+  d.ZetExportSoort(0);
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  d.chk_blok_basis->setChecked(true);
+  d.VoerUit(map.Pad());
+  u_f_prke::Tf_prke::ToonBestand() = nullptr;
+  ASSERT_EQ(getoond.size(), 1u);
+  EXPECT_NE(LeesZipDeel(getoond[0], "xl/workbook.xml").find("name=\"Zorvalen\""), std::string::npos);
+  const std::string teksten = LeesZipDeel(getoond[0], "xl/sharedStrings.xml");
+  for (const char* t : {"Bloknummer", "Omschrijving", "Opstelspoor", "Onbekend!"})
+    EXPECT_NE(teksten.find(t), std::string::npos) << t;
+}
+
+}  // namespace prke_test
