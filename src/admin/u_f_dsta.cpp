@@ -461,6 +461,14 @@ void Tf_dsta::TekenDagen() {
       for (const TDagPunt& u : DagPerUur)
         if (u.Sleutel == p.Sleutel) perUur->append(i - begin, u.Waarde);
     }
+    for (QBarSet* set : {vandaag, ouder})
+      QObject::connect(set, &QBarSet::hovered, this, [this, set, view](bool Aan, int Index) {
+        if (Aan && set->at(Index) != 0)
+          QToolTip::showText(QCursor::pos(), QLocale().toString(set->at(Index), 'f', 1), view);
+      });
+    QObject::connect(perUur, &QLineSeries::hovered, this, [view](const QPointF& Punt, bool Aan) {
+      if (Aan) QToolTip::showText(QCursor::pos(), QLocale().toString(Punt.y(), 'f', 1), view);
+    });
     chart->addSeries(staven);
     staven->attachAxis(categorie);
     staven->attachAxis(waarden);
@@ -477,6 +485,9 @@ void Tf_dsta::TekenDagen() {
       cycli->append(i - begin, p.Waarde);
       labels << platform::NaarQString(p.Label);
     }
+    QObject::connect(cycli, &QLineSeries::hovered, this, [view](const QPointF& Punt, bool Aan) {
+      if (Aan) QToolTip::showText(QCursor::pos(), QLocale().toString(Punt.y(), 'f', 0), view);
+    });
     chart->addSeries(cycli);
     cycli->attachAxis(categorie);
     cycli->attachAxis(waarden);

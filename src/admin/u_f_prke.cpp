@@ -707,6 +707,8 @@ void Tf_prke::ExporteerBlokken(TParenSchrijver& Schrijver) {
                             [](const u_varrdn::TBlok* b) { return !b->Bezetmeldpunt.empty(); });
   std::stable_sort(blokken.begin(), blokken.end(),
                    [](const u_varrdn::TBlok* a, const u_varrdn::TBlok* b) { return a->Nummer < b->Nummer; });
+  // The default driving directions need the blocks' destinations, which the model does not give yet.
+  if (chk_blok_defricht->isChecked() && mdi_) mdi_->SchrijfLog(64, "Tf_prke: Default rijrichting: aanvullen!");
   bool eerste = true;
   for (u_varrdn::TBlok* b : blokken) {
     if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();
