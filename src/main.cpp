@@ -16,6 +16,7 @@
 #include "u_tabelvensters.h"
 #include "u_varfillees.h"
 #include "u_f_test.h"
+#include "u_statvensters.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
   u_beheervensters::RegistreerBeheerVensters();
   u_varfillees::Registreer();
   u_f_test::RegistreerTestVenster();
+  u_statvensters::RegistreerStatistiekVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -53,6 +53,7 @@
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
+#include "u_stathaken.h"
 #include "u_lok_handrijden.h"
 #include "berichten.h"
 #include "wm.h"
@@ -394,11 +395,15 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The communication log window is open.
   virtual bool LogVensterOpen();
   // A statistics window asks for every second's record.
-  virtual bool StatistiekVensterVraagt() { return false; }
+  virtual bool StatistiekVensterVraagt() {
+    return u_stathaken::StatistiekVraagt(StatWindow, DagstatWindow);
+  }
   // An open statistics window gets the day's average speed (-1: unknown).
-  virtual void StatistiekVensterGemiddelde(double) {}
+  virtual void StatistiekVensterGemiddelde(double GemKmPerUur) {
+    u_stathaken::StatistiekGemiddelde(StatWindow, GemKmPerUur);
+  }
   // Tf_dsta.VerwerkDagStatistiek: an open day-statistics window updates itself.
-  virtual void VerwerkDagStatistiek() {}
+  virtual void VerwerkDagStatistiek() { u_stathaken::DagStatistiek(DagstatWindow); }
   // Width of the screen in pixels (the statistics keep two records a pixel).
   virtual int SchermBreedte() const;
 

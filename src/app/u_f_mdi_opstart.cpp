@@ -34,6 +34,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "systeembronnen.h"
 #include "u_vensterfabriek.h"
 #include "u_willekeur.h"
 
@@ -272,6 +273,8 @@ void Tf_mdi::FormCreate(QObject*) {
   u_varia::OverHideNaut = false;
   ZoekWdqDatabases();
   setAcceptDrops(true);
+  // The processor usage is measured only where it can be read.
+  u_varia::CpuMonitorActief = platform::ProbeerProcessorMeter();
 }
 
 // ---- The application's message hook ----

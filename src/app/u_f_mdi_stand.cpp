@@ -247,6 +247,8 @@ void Tf_mdi::LeesVorigeStand(bool Vragen) {
   if (u_varia::BeginStop) mr_stoplocClick();
   for (u_varrdn::TBlok* b : Blokken)
     if (b) b->Herteken();
+  // An open day-statistics window shows the restored locomotives.
+  VerwerkDagStatistiek();
 }
 
 void Tf_mdi::LeesCrashprotectie() {

@@ -624,6 +624,7 @@ void Tf_mdi::tbb_excelClick() {
   if (!ExcelGevonden) return;
   QPointer<u_f_childini::Tf_childini> tabel = dynamic_cast<u_f_childini::Tf_childini*>(ActiefKind());
   if (!tabel) {
+    u_vensterfabriek::ZetExportSoort(0);
     OpenDialoog("prke", "Tf_prke");
     return;
   }
@@ -650,8 +651,10 @@ void Tf_mdi::tbb_htmlClick(bool Alles) {
       tabel->ExporteerHtml(map, !Alles);
     else if (Alles && f_over && actief == f_over->Venster())
       f_over->ExporteerHtml();
-    else if (Alles)
+    else if (Alles) {
+      u_vensterfabriek::ZetExportSoort(1);
       OpenDialoog("prke", "Tf_prke");
+    }
   } catch (const std::exception& e) {
     SchrijfLog(64, std::string("Export naar html mislukt: ") + e.what());
     ToonMelding(std::string("Het exporteren is mislukt: ") + e.what());

@@ -37,4 +37,14 @@ TOpener ZoekOpener(const std::string& Naam) { return Zoek(Register().openers, Na
 
 void WisAlles() { Register() = TRegister{}; }
 
+namespace {
+int& ExportSoortWaarde() {
+  static int soort = 0;
+  return soort;
+}
+}  // namespace
+
+void ZetExportSoort(int Soort) { ExportSoortWaarde() = Soort; }
+int GeefExportSoort() { return ExportSoortWaarde(); }
+
 }  // namespace u_vensterfabriek

@@ -48,4 +48,9 @@ TOpener ZoekOpener(const std::string& Naam);
 // Forgets every maker (tests that register their own).
 void WisAlles();
 
+// The export the next "prke" opener makes: 0 a spreadsheet, 1 a web page.
+// The export buttons set it before they open the dialog.
+void ZetExportSoort(int Soort);
+int GeefExportSoort();
+
 }  // namespace u_vensterfabriek

@@ -148,6 +148,27 @@ void SchrijfCel(bool IsData, const std::string& Tekst, TCelStijl Stijl) {
   Regel(std::string("  <") + cel + stijl + ">" + tekst + "</" + cel + ">");
 }
 
+void SchrijfCel(bool IsData, const std::string& Tekst, TCelStijl Stijl, int Kolommen) {
+  if (Kolommen <= 1) {
+    SchrijfCel(IsData, Tekst, Stijl);
+    return;
+  }
+  std::string tekst;
+  size_t begin = 0;
+  while (true) {
+    size_t lf = Tekst.find('\n', begin);
+    tekst += Escape(Tekst.substr(begin, lf == std::string::npos ? std::string::npos : lf - begin));
+    if (lf == std::string::npos) break;
+    tekst += "<br>";
+    begin = lf + 1;
+  }
+  std::string stijl = GeefStijlTekst(Stijl);
+  if (!stijl.empty()) stijl = " style=\"" + stijl + "\"";
+  const char* cel = IsData ? "td" : "th";
+  Regel(std::string("  <") + cel + " colspan=\"" + std::to_string(Kolommen) + "\"" + stijl + ">" + tekst + "</" +
+        cel + ">");
+}
+
 void StartRij() {
   Regel("</tr>");
   Regel("<tr>");

@@ -32,6 +32,8 @@ void OpenHtmlBestand(const std::string& Basis, const std::string& Kop);
 // The same in the folder Map (empty: HtmlMap()).
 void OpenHtmlBestand(const std::string& Map, const std::string& Basis, const std::string& Kop);
 void SchrijfCel(bool IsData, const std::string& Tekst, TCelStijl Stijl = TCelStijl::Geen);
+// A cell spanning Kolommen columns (1 or less: an ordinary cell).
+void SchrijfCel(bool IsData, const std::string& Tekst, TCelStijl Stijl, int Kolommen);
 void StartRij();
 void StartTabel(const std::string& Kop);
 // Ends the page and puts the file in place. Throws std::runtime_error when the

@@ -208,6 +208,8 @@ void TelRijden(TLokRij& L) {
     if (!(u_varia::NetwerkModus && L.NetwerkLok != -1)) {
       L.Kilometers += d;
       L.DagKilometers += d;
+      // The train type's day counters grow with its locomotives.
+      if (L.Treintype) L.Treintype->totaalAfstand += d;
       L.BlokAfstand += d;
       L.AfstandTeller() += d;
       if (C) C->GeefVorigeBlokkenVrij(d);
@@ -236,6 +238,7 @@ void TelRijden(TLokRij& L) {
   if (!(t >= 0 && t <= 1000)) t = 0;
   L.Rijtijd() += t;
   L.BlokTijd += t;
+  if (L.Treintype) L.Treintype->totaalTijd += t;
   L.TijdTeller() += t;
   if (u_varia::IsWdqDatabase && !L.NaarAfnamepunt && L.AfnameRijtijd < L.Rijtijd()) ld.StartNaarAfnamepunt(L);
   if (!Geijkt(L)) {

@@ -1,5 +1,7 @@
 #include "systeembronnen.h"
 
+#include "u_usagecpu.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +35,6 @@ std::string LeesBestand(const char* Pad) {
   s << in.rdbuf();
   return s.str();
 }
-
-// The previous reading of the processor times.
-struct TVorigeMeting {
-  bool geldig = false;
-  uint64_t bezig = 0;
-  uint64_t totaal = 0;
-};
 
 }  // namespace
 
@@ -111,14 +106,25 @@ void Slaap(int ms) {
 
 uint8_t ProcessorGebruik() {
   if (ProcessorSeam()) return ProcessorSeam()();
-  static TVorigeMeting vorige;
-  uint64_t bezig = 0;
-  uint64_t totaal = 0;
-  const std::string tekst = LeesBestand("/proc/stat");
-  if (!LeesProcessorTijden(tekst.c_str(), bezig, totaal)) return 0;
-  const uint8_t procent = vorige.geldig ? ProcessorPercentage(vorige.bezig, vorige.totaal, bezig, totaal) : 0;
-  vorige = {true, bezig, totaal};
-  return procent;
+  // A reading that fails after the start counts as 0.
+  try {
+    return u_usagecpu::GeefCPUGebruik();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool ProbeerProcessorMeter() {
+  if (ProcessorSeam()) {
+    ProcessorSeam()();
+    return true;
+  }
+  try {
+    u_usagecpu::GeefCPUGebruik();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 int32_t GeheugenInGebruik() {

@@ -13,6 +13,9 @@ void Slaap(int ms);
 // Processor usage of the whole machine in percent (0..100) since the previous
 // call; 0 at the first call and when it cannot be read.
 uint8_t ProcessorGebruik();
+// The first reading, at the main window's start: false when the processor
+// times cannot be read on this machine (the monitor then stays off).
+bool ProbeerProcessorMeter();
 // Memory this program has in use, in kilobytes; 0 when it cannot be read.
 int32_t GeheugenInGebruik();
 
