@@ -12,6 +12,7 @@
 #include "u_f_blok.h"
 #include "u_programma.h"
 #include "u_tabelvensters.h"
+#include "u_actievensters.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
   u_lokvensters::RegistreerLokVensters();
   u_tabelvensters::RegistreerTabelVensters();
   u_f_blok::RegistreerBlokEditor();
+  u_actievensters::RegistreerActieVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -1,6 +1,10 @@
 #include "u_vensterfabriek.h"
 
+#include <QObject>
+#include <QPointer>
 #include <map>
+
+#include "u_f_child.h"
 
 namespace u_vensterfabriek {
 
@@ -36,5 +40,27 @@ TTabelFabriek ZoekTabelWindow(const std::string& Code) { return Zoek(Register().
 TOpener ZoekOpener(const std::string& Naam) { return Zoek(Register().openers, Naam); }
 
 void WisAlles() { Register() = TRegister{}; }
+
+void MeldKindWindows(QObject* Hoofd, const std::string& Naam, int Msg, intptr_t Id) {
+  if (!Hoofd) return;
+  const QString naam = QString::fromStdString(Naam);
+  // A window may close itself while told: collect first, then send to those still there.
+  QList<QPointer<u_f_child::Tf_child>> vensters;
+  for (u_f_child::Tf_child* kind : Hoofd->findChildren<u_f_child::Tf_child*>())
+    if (kind->objectName() == naam) vensters.push_back(kind);
+  for (const auto& v : vensters)
+    if (v) platform::SendMessage(v.data(), Msg, Id);
+}
+
+namespace {
+int32_t gekozenTeller = -1;
+}
+
+void ZetGekozenTeller(int32_t Id) { gekozenTeller = Id; }
+int32_t NeemGekozenTeller() {
+  const int32_t id = gekozenTeller;
+  gekozenTeller = -1;
+  return id;
+}
 
 }  // namespace u_vensterfabriek
