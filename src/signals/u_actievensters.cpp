@@ -11,6 +11,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "u_f_aclo.h"
+#include "u_f_acti.h"
 #include "u_f_loac.h"
 #include "u_f_telf.h"
 #include "u_f_telu.h"
@@ -233,6 +234,11 @@ void RegistreerActieVensters() {
   u_vensterfabriek::RegistreerTabelWindow("aclo", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* w = new u_f_aclo::Tf_aclo(&Mdi, Mdi.MdiArea);
     w->ZetLijst(u_varfil::LijstAclo.get());
+    return w;
+  });
+  u_vensterfabriek::RegistreerTabelWindow("acti", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
+    auto* w = new u_f_acti::Tf_acti(&Mdi, Mdi.MdiArea);
+    w->ZetLijst(u_varfil::LijstActi.get());
     return w;
   });
   u_vensterfabriek::RegistreerTabelWindow("telf", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {

@@ -843,7 +843,8 @@ void Tf_aclo::VerwijderRecord() {
   // The question before this ran a loop of its own: go on only with the
   // record that was asked about, if it is still there.
   TFileAclo* r = Huidig();
-  if (!r || r->id != teVerwijderen_ || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstAclo) != r) return;
+  // (r is only compared until it is found again: it may have gone.)
+  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstAclo) != r) return;
   teVerwijderen_ = -1;
   const int32_t id = r->id;
   if (!u_varfil::VerwijderAclo(r)) return;

@@ -621,7 +621,8 @@ void Tf_telf::VerwijderRecord() {
     return;
   }
   TFileTelf* r = Huidig();
-  if (!r || r->id != teVerwijderen_ || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstTelf) != r) return;
+  // (r is only compared until it is found again: it may have gone.)
+  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstTelf) != r) return;
   teVerwijderen_ = -1;
   const int32_t id = r->id;
   if (!u_varfil::VerwijderTelf(r)) return;
