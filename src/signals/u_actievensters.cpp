@@ -13,6 +13,7 @@
 #include "u_f_aclo.h"
 #include "u_f_acti.h"
 #include "u_f_loac.h"
+#include "u_f_lseq.h"
 #include "u_f_telf.h"
 #include "u_f_telu.h"
 #include "u_baanoverzicht.h"
@@ -239,6 +240,11 @@ void RegistreerActieVensters() {
   u_vensterfabriek::RegistreerTabelWindow("acti", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* w = new u_f_acti::Tf_acti(&Mdi, Mdi.MdiArea);
     w->ZetLijst(u_varfil::LijstActi.get());
+    return w;
+  });
+  u_vensterfabriek::RegistreerTabelWindow("lseq", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
+    auto* w = new u_f_lseq::Tf_lseq(&Mdi, Mdi.MdiArea);
+    w->ZetLijst(u_varfil::LijstLseq.get());
     return w;
   });
   u_vensterfabriek::RegistreerTabelWindow("telf", [](Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {

@@ -160,7 +160,7 @@ Tf_telf::Tf_telf(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
 
   auto* tab_blokken = new QWidget;
   auto* bl = new QVBoxLayout(tab_blokken);
-  auto* sel = new QButtonGroup(this);
+  auto* sel = grp_blok_sel = new QButtonGroup(this);
   const char* selTeksten[] = {"Handmatig opgeven", "Alle blokken", "Indicatie \"Opstelspoor\"",
                               "Geen indicatie \"Opstelspoor\""};
   for (size_t i = 0; i < 4; ++i) {
@@ -303,11 +303,9 @@ void Tf_telf::ToonGegevens() {
   cmb_tellengte->setCurrentIndex(r ? std::min<int>(t.tellengte, 2) : -1);
   spn_treinlengte->setValue(t.tellengtecm);
   // Without a record no way of selecting is chosen.
-  for (size_t i = 0; i < 4; ++i) {
-    rbt_blok_sel[i]->setAutoExclusive(false);
-    rbt_blok_sel[i]->setChecked(r && t.bloksel == i);
-    rbt_blok_sel[i]->setAutoExclusive(true);
-  }
+  grp_blok_sel->setExclusive(false);
+  for (size_t i = 0; i < 4; ++i) rbt_blok_sel[i]->setChecked(r && t.bloksel == i);
+  grp_blok_sel->setExclusive(true);
   VinkIds(lst_blokken, t.blokken);
   const int bew = cmb_waardebewerk->findText(NaarQString(t.waardebewerk));
   cmb_waardebewerk->setCurrentIndex(r ? std::max(0, bew) : -1);

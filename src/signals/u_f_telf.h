@@ -12,6 +12,7 @@
 
 #include "u_f_childini.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -52,6 +53,7 @@ class Tf_telf : public u_f_childini::Tf_childini {
   QComboBox* cmb_tellengte = nullptr;
   QSpinBox* spn_treinlengte = nullptr;
   std::array<QRadioButton*, 4> rbt_blok_sel{};
+  QButtonGroup* grp_blok_sel = nullptr;
   TToviCheckListbox* lst_blokken = nullptr;
   QLabel* lbl_blokken = nullptr;
   QStackedWidget* ntb_telling = nullptr;  // "Verhogen/Verlagen" or "Tellen"

@@ -21,6 +21,7 @@
 #include "../app/lokoverzichthulp.h"
 #include "../app/mdihulp.h"
 #include "berichten.h"
+#include "inifile.h"
 #include "u_f_baov.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
@@ -49,6 +50,7 @@ class ActieTest : public ::testing::Test {
   void SetUp() override {
     u_varia::DatabaseGeldig = true;
     ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
+    if (!u_varia::IniFile) u_varia::IniFile = std::make_unique<platform::TIniFile>(Map() + "zorv.ini");
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<ActieMdi>();
     ASSERT_TRUE(mdi->InitCommPoorten(false));
