@@ -449,6 +449,11 @@ void Tf_mdi::OpenenDatabase() {
   geef("f_stuu", f::LijstStuu);
   geef("f_hand", f::LijstHand);
   geef("f_hatr", f::LijstHatr);
+  // Special and logical actions may be open more than once: every one gets the list.
+  for (auto* kind : findChildren<u_f_childini::Tf_childini*>()) {
+    if (kind->objectName() == QLatin1String("f_acti")) kind->ZetLijst(f::LijstActi.get());
+    if (kind->objectName() == QLatin1String("f_aclo")) kind->ZetLijst(f::LijstAclo.get());
+  }
   MaakStandaardSeinen();
 }
 
