@@ -1,5 +1,9 @@
 #include "u_vensterfabriek.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
 #include <map>
@@ -42,12 +46,19 @@ TOpener ZoekOpener(const std::string& Naam) { return Zoek(Register().openers, Na
 void WisAlles() { Register() = TRegister{}; }
 
 void MeldKindWindows(QObject* Hoofd, const std::string& Naam, int Msg, intptr_t Id) {
-  if (!Hoofd) return;
   const QString naam = QString::fromStdString(Naam);
-  // A window may close itself while told: collect first, then send to those still there.
+  // Only the area's windows and the floating ones are looked at: the main
+  // window's whole tree (the layout view's elements) is far larger. A window
+  // may close itself while told: collect first, then send to those still there.
   QList<QPointer<u_f_child::Tf_child>> vensters;
-  for (u_f_child::Tf_child* kind : Hoofd->findChildren<u_f_child::Tf_child*>())
-    if (kind->objectName() == naam) vensters.push_back(kind);
+  auto neem = [&](QWidget* w) {
+    auto* kind = qobject_cast<u_f_child::Tf_child*>(w);
+    if (kind && kind->objectName() == naam && !vensters.contains(kind)) vensters.push_back(kind);
+  };
+  if (auto* hoofd = qobject_cast<QMainWindow*>(Hoofd))
+    if (auto* area = qobject_cast<QMdiArea*>(hoofd->centralWidget()))
+      for (QMdiSubWindow* sub : area->subWindowList()) neem(sub->widget());
+  for (QWidget* w : QApplication::topLevelWidgets()) neem(w);
   for (const auto& v : vensters)
     if (v) platform::SendMessage(v.data(), Msg, Id);
 }

@@ -560,6 +560,16 @@ void Tf_acti::ToonGegevens() {
   spn_sndkns->setValue(r ? x.sndkns : 100);
   chk_sndherhaal->setChecked(x.sndherhaal);
   cmb_kraanid->setCurrentIndex(r && x.kraanid >= 0 && x.kraanid < cmb_kraanid->count() ? x.kraanid : -1);
+  // The crane macros on offer; the box also takes a typed name.
+  {
+    std::vector<std::string> macros;
+    try {
+      u_varfil::GeefKkmaNamen(macros);
+    } catch (const std::exception&) {
+    }
+    cmb_kraanmacro->clear();
+    for (const std::string& m : macros) cmb_kraanmacro->addItem(NaarQString(m));
+  }
   cmb_kraanmacro->setCurrentText(NaarQString(x.kraanmacro));
   chk_kraanafsluiten->setChecked(x.kraanafsluiten);
   chk_keren->setChecked(x.keren);
