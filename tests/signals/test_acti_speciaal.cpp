@@ -390,3 +390,13 @@ TEST_F(ActiVenster, ADialogAnswerAfterTheWindowWentIsDropped) {
   w = nullptr;
   EXPECT_EQ(Acti(41)->overweg, "");
 }
+
+TEST(ActiGeluid, TheVideoFilterKeepsEveryMaskApart) {
+  const QStringList filters = platform::TFilenameEdit::NaamFilters(u_f_acti::GeluidFilter);
+  ASSERT_EQ(filters.size(), 4);
+  QString video = filters[2];
+  video.replace('(', ' ').replace(')', ' ');
+  const QStringList maskers = video.split(' ', Qt::SkipEmptyParts);
+  EXPECT_TRUE(maskers.contains("*.wmv")) << filters[2].toStdString();
+  EXPECT_TRUE(maskers.contains("*.mpg")) << filters[2].toStdString();
+}

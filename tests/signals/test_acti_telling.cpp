@@ -417,3 +417,38 @@ TEST_F(ActieTest, CounterResultsFollowTheEngineAndTheOperator) {
   w.chk_alleenmut->setChecked(true);
   EXPECT_EQ(w.lst_telfuncties->count(), 1);
 }
+
+TEST_F(TelfVenster, WhileTheLayoutRunsTheCountingStays) {
+  mdi->ma_centrale->setChecked(true);
+  w->ToonWindow(true);
+  // No new counter function; the bounds and the name can change, the determination cannot.
+  const int voor = u_varfil::LijstTelf->Count();
+  w->ZetStatus(ci::kStatusNieuw);
+  EXPECT_NE(w->Status, ci::kStatusNieuw);
+  EXPECT_EQ(u_varfil::LijstTelf->Count(), voor);
+  ASSERT_NO_FATAL_FAILURE(Wijzig(22));
+  EXPECT_FALSE(w->cmb_waardebep->isEnabled());
+  EXPECT_FALSE(w->lst_acloidplus->isEnabled());
+  EXPECT_FALSE(w->cmb_resultacloid[0]->isEnabled());
+  EXPECT_TRUE(w->spn_maxwaarde->isEnabled());
+  EXPECT_TRUE(w->edi_oms->isEnabled());
+  mdi->ma_centrale->setChecked(false);
+}
+
+TEST_F(LseqVenster, WhileTheLayoutRunsOnlyTimesAndLettersChange) {
+  mdi->ma_centrale->setChecked(true);
+  w->ToonWindow(true);
+  w->ZoekRecord(31);
+  w->ZetStatus(ci::kStatusWijzigen);
+  w->lst_seq->setCurrentRow(0);
+  EXPECT_FALSE(w->but_nieuw->isEnabled());
+  EXPECT_FALSE(w->but_verwijder->isEnabled());
+  EXPECT_FALSE(w->cmb_aclo_zet->isEnabled());
+  EXPECT_FALSE(w->cmb_aclo_in1->isEnabled());
+  EXPECT_TRUE(w->spn_tijdrust->isEnabled());
+  EXPECT_TRUE(w->rbt_aclotoggle->isEnabled());
+  w->spn_tijdrust->setValue(1.0);
+  ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
+  EXPECT_EQ(u_varfil::ZoekRecord(31, u_varfil::LijstLseq)->sequens, "18\x1bW\x1b" "1000");
+  mdi->ma_centrale->setChecked(false);
+}
