@@ -400,3 +400,16 @@ TEST(ActiGeluid, TheVideoFilterKeepsEveryMaskApart) {
   EXPECT_TRUE(maskers.contains("*.wmv")) << filters[2].toStdString();
   EXPECT_TRUE(maskers.contains("*.mpg")) << filters[2].toStdString();
 }
+
+TEST_F(ActiVenster, AnInactiveActionIsARedLine) {
+  const bool mark = u_varia::MarkInactief;
+  u_varia::MarkInactief = true;
+  Acti(41)->actief = false;
+  w->Vernieuw();
+  ASSERT_EQ(w->lst_records->count(), 1);
+  EXPECT_EQ(w->lst_records->item(0)->data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  Acti(41)->actief = true;
+  w->Vernieuw();
+  EXPECT_FALSE(w->lst_records->item(0)->data(Qt::BackgroundRole).isValid());
+  u_varia::MarkInactief = mark;
+}
