@@ -79,20 +79,15 @@ class TClaimLijst : public QListWidget {
   TClaimLijst(QWidget* ouder, Tf_acti* venster) : QListWidget(ouder), venster_(venster) { setAcceptDrops(true); }
 
  protected:
-  static bool IsOnze(const QMimeData* d) {
-    const auto s = u_sleep::LeesMime(d);
-    return s.Bron == u_sleep::TSleepBron::Blok || s.Bron == u_sleep::TSleepBron::Ontkoppelaar;
-  }
+  // Blocks of the track overview; a turnout is added by its number through
+  // VoegClaimToe once the overview drags turnouts.
+  static bool IsOnze(const QMimeData* d) { return u_sleep::LeesMime(d).Bron == u_sleep::TSleepBron::Blok; }
   void dragEnterEvent(QDragEnterEvent* e) override { IsOnze(e->mimeData()) ? e->acceptProposedAction() : e->ignore(); }
   void dragMoveEvent(QDragMoveEvent* e) override { IsOnze(e->mimeData()) ? e->acceptProposedAction() : e->ignore(); }
   void dropEvent(QDropEvent* e) override {
     const auto s = u_sleep::LeesMime(e->mimeData());
-    if (s.Bron == u_sleep::TSleepBron::Blok)
-      venster_->VoegClaimToe("B" + std::to_string(s.Id));
-    else if (s.Bron == u_sleep::TSleepBron::Ontkoppelaar)
-      venster_->VoegClaimToe(std::to_string(s.Id));
-    else
-      return e->ignore();
+    if (s.Bron != u_sleep::TSleepBron::Blok) return e->ignore();
+    venster_->VoegClaimToe("B" + std::to_string(s.Id));
     e->acceptProposedAction();
   }
   void keyPressEvent(QKeyEvent* e) override {

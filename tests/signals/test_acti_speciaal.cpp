@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "ToviCheckListbox.h"
+#include "U_basis.h"
 #include "actiehulp.h"
 #include "ansi.h"
 #include "filenameedit.h"
@@ -412,4 +413,25 @@ TEST_F(ActiVenster, AnInactiveActionIsARedLine) {
   w->Vernieuw();
   EXPECT_FALSE(w->lst_records->item(0)->data(Qt::BackgroundRole).isValid());
   u_varia::MarkInactief = mark;
+}
+
+TEST_F(ActiVenster, TheClaimListTakesBlocksOnce) {
+  Nieuw("Claim", 0, 40);
+  w->VoegClaimToe("B101");
+  w->VoegClaimToe("B103");
+  w->VoegClaimToe("B101");
+  w->VoegClaimToe("B999");  // no such block
+  w->VoegClaimToe("77");    // no such turnout
+  EXPECT_EQ(w->Claims, "B101,B103");
+  ASSERT_EQ(w->lst_claim->count(), 2);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_claim->item(1)->text()), "Blok: " + U_basis::FormatteerGetal(4, 0, 3));
+  w->lst_claim->setCurrentRow(0);
+  w->but_claim_delClick();
+  EXPECT_EQ(w->Claims, "B103");
+  EXPECT_EQ(w->lst_claim->currentRow(), 0);
+  // An element that went is dropped when the list is shown again.
+  w->Claims = "B103,B998";
+  w->ToonClaims();
+  EXPECT_EQ(w->Claims, "B103");
+  w->ZetStatus(ci::kStatusAnnuleren);
 }
