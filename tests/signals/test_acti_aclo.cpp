@@ -309,3 +309,13 @@ TEST_F(AcloVenster, ADeletedGateInputIsNoLongerReadByTheEngine) {
   // The gate is evaluated without touching the freed record (ASan watches).
   mdi->BepaalLogischeActie(poort, mdi->Logica(poort));
 }
+
+TEST_F(AcloVenster, ABlockDroppedFromTheOverviewIsTicked) {
+  Nieuw("Blok", 11);
+  w->chk_blokDragDrop(103);
+  w->chk_blokDragDrop(103);
+  w->chk_blokDragDrop(999);
+  EXPECT_EQ(u_actievensters::AangevinkteIds(w->chk_blok), "103");
+  EXPECT_NE(platform::NaarAnsi(w->lbl_blok->toolTip()).find("3"), std::string::npos);
+  w->ZetStatus(ci::kStatusAnnuleren);
+}

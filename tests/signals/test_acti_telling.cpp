@@ -401,6 +401,9 @@ TEST_F(ActieTest, CounterResultsFollowTheEngineAndTheOperator) {
   mdi->BaovLogischeActie(TelAclo(16), true);
   ASSERT_EQ(rondjes->huidig, 1);
   EXPECT_EQ(platform::NaarAnsi(w.lst_telfuncties->item(1)->text()), "1        \tRondjes");
+  // A restored value reaches the line too.
+  mdi->HerstelTelfunctie({22, 3});
+  EXPECT_EQ(platform::NaarAnsi(w.lst_telfuncties->item(0)->text()), "3        \tLos teller");
   // A counter clicked in the track overview is chosen when the window is activated.
   u_vensterfabriek::ZetGekozenTeller(21);
   w.FormActivate();
