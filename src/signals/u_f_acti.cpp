@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "ToviCheckListbox.h"
 #include "U_basis.h"
@@ -97,6 +98,19 @@ class TClaimLijst : public QListWidget {
 
  private:
   Tf_acti* venster_;
+};
+
+// A chooser that refills its list just before it opens.
+class TKiezer : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> VoorOpenen;
+
+ protected:
+  void showPopup() override {
+    if (VoorOpenen) VoorOpenen();
+    QComboBox::showPopup();
+  }
 };
 
 // Seconds in the window, milliseconds in the record.
@@ -251,7 +265,7 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   cmb_acloactie = veld(new QComboBox(tab_actie));
   cmb_acloactie->addItems({NaarQString("Conditie"), NaarQString("Andersom"), NaarQString("Waar"), NaarQString("Niet waar")});
   cmb_kraanid = veld(new QComboBox(tab_actie));
-  cmb_kraanmacro = veld(new QComboBox(tab_actie));
+  cmb_kraanmacro = veld(new TKiezer(tab_actie));
   cmb_kraanmacro->setEditable(true);
   chk_kraanafsluiten = veld(new QCheckBox(NaarQString("Kraan&venster afsluiten na be\xEBindigen marco"), tab_actie));
   edi_sound = veld(new platform::TFilenameEdit(tab_actie));
@@ -262,12 +276,12 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   chk_sndherhaal = veld(new QCheckBox(NaarQString("Actie waar: herhaal geluid"), tab_actie));
   But_acex = veld(new QPushButton(NaarQString("&Uitgebreide overweg"), tab_actie));
   lbl_overweg = new QLabel(NaarQString("(=aanvulling overweg)"), tab_actie);
-  cmb_handregelaar = veld(new QComboBox(tab_actie));
-  cmb_locomotief = veld(new QComboBox(tab_actie));
-  cmb_treintype = veld(new QComboBox(tab_actie));
+  cmb_handregelaar = veld(new TKiezer(tab_actie));
+  cmb_locomotief = veld(new TKiezer(tab_actie));
+  cmb_treintype = veld(new TKiezer(tab_actie));
   chk_keren = veld(new QCheckBox(NaarQString("&Keer eerst locomotief voor starten automatisch rijden"), tab_actie));
   cmb_vannaar = veld(new QComboBox(tab_actie));
-  cmb_dvhe = veld(new QComboBox(tab_actie));
+  cmb_dvhe = veld(new TKiezer(tab_actie));
   cmb_opst = veld(new QComboBox(tab_actie));
   chk_verhoogvoor = veld(new QCheckBox(NaarQString("Verhogen voorrang"), tab_actie));
   spn_loksnelheid = veld(new QSpinBox(tab_actie));
@@ -388,6 +402,38 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   connect(lst_claim, &QListWidget::currentRowChanged, this,
           [this] { but_claim_del->setEnabled(lst_claim->currentRow() >= 0 && lst_claim->isEnabled()); });
   connect(edi_sound, &platform::TFilenameEdit::VoorDialoog, this, [this] { edi_soundBeforeDialog(); });
+  // A drop-down refills its list and selects the stored id again.
+  auto herVul = [this](QComboBox* c, const auto& lijst, auto naam, int32_t Tf_acti::*kopie, const char* nvt) {
+    static_cast<TKiezer*>(c)->VoorOpenen = [this, c, &lijst, naam, kopie, nvt] {
+      tonen_ = true;
+      c->clear();
+      c->addItem(NaarQString(nvt));
+      c->setItemData(0, -1, kIdRol);
+      if (lijst)
+        for (int i = 0; i < lijst->Count(); ++i) {
+          c->addItem(NaarQString(naam(*lijst->Records(i))));
+          c->setItemData(c->count() - 1, lijst->Records(i)->id, kIdRol);
+        }
+      KiesId(c, this->*kopie);
+      tonen_ = false;
+    };
+  };
+  auto oms = [](const auto& r) { return r.omschrijving; };
+  herVul(cmb_handregelaar, u_varfil::LijstHand, oms, &Tf_acti::HandId, "- N.v.t.");
+  herVul(cmb_locomotief, u_varfil::LijstLoko, [](const auto& r) { return r.naam; }, &Tf_acti::LokoId, "- N.v.t");
+  herVul(cmb_treintype, u_varfil::LijstType, oms, &Tf_acti::TypeId, "- N.v.t");
+  herVul(cmb_dvhe, u_varfil::LijstDvhe, oms, &Tf_acti::DvheId, "- N.v.t");
+  static_cast<TKiezer*>(cmb_kraanmacro)->VoorOpenen = [this] {
+    const QString tekst = cmb_kraanmacro->currentText();
+    std::vector<std::string> macros;
+    try {
+      u_varfil::GeefKkmaNamen(macros);
+    } catch (const std::exception&) {
+    }
+    cmb_kraanmacro->clear();
+    for (const std::string& m : macros) cmb_kraanmacro->addItem(NaarQString(m));
+    cmb_kraanmacro->setCurrentText(tekst);
+  };
   InitGegevens();
 }
 

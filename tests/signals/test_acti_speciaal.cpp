@@ -435,3 +435,20 @@ TEST_F(ActiVenster, TheClaimListTakesBlocksOnce) {
   EXPECT_EQ(w->Claims, "B103");
   w->ZetStatus(ci::kStatusAnnuleren);
 }
+
+TEST_F(ActiVenster, AChooserRefillsWhenItOpens) {
+  Nieuw("Koppel", 0, 6);
+  const int voor = w->cmb_handregelaar->count();
+  u_varfil::TFileHand* h = u_varfil::LeesHand("");
+  ASSERT_NE(h, nullptr);
+  h->omschrijving = "Nieuwe regelaar";
+  w->HandId = h->id;
+  w->cmb_handregelaar->showPopup();
+  w->cmb_handregelaar->hidePopup();
+  EXPECT_EQ(w->cmb_handregelaar->count(), voor + 1);
+  EXPECT_EQ(w->cmb_handregelaar->currentText(), "Nieuwe regelaar");
+  w->cmb_locomotief->showPopup();
+  w->cmb_locomotief->hidePopup();
+  EXPECT_EQ(platform::NaarAnsi(w->cmb_locomotief->itemText(0)), "- N.v.t");
+  w->ZetStatus(ci::kStatusAnnuleren);
+}
