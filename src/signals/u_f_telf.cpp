@@ -267,8 +267,6 @@ void Tf_telf::ActieToonWindow() {
   Tf_childini::ActieToonWindow();
 }
 
-void Tf_telf::ActieVerbergWindow() { Tf_childini::ActieVerbergWindow(); }
-
 int Tf_telf::BlokSelectie() const {
   for (size_t i = 0; i < 4; ++i)
     if (rbt_blok_sel[i]->isChecked()) return static_cast<int>(i);

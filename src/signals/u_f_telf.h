@@ -80,7 +80,6 @@ class Tf_telf : public u_f_childini::Tf_childini {
   void ZetInvoerVelden() override;
   void ZetFocus() override;
   void ActieToonWindow() override;
-  void ActieVerbergWindow() override;
 
   // ---- Handlers ----
   void ItemGewijzigd();
