@@ -17,6 +17,7 @@
 #include "u_varfillees.h"
 #include "u_f_test.h"
 #include "u_statvensters.h"
+#include "u_actievensters.h"
 
 int main(int argc, char** argv) {
   // Without a window system the program runs offscreen; its messages then go to stderr.
@@ -39,5 +40,6 @@ int main(int argc, char** argv) {
   u_varfillees::Registreer();
   u_f_test::RegistreerTestVenster();
   u_statvensters::RegistreerStatistiekVensters();
+  u_actievensters::RegistreerActieVensters();
   return u_programma::Programma(QCoreApplication::arguments());
 }

@@ -10,6 +10,7 @@
 
 #include "U_basis.h"
 #include "Wissels.h"
+#include "u_vensterfabriek.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -347,7 +348,10 @@ void Tf_mdi::BewaarSequensen() {
 }
 
 void Tf_mdi::HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) {
-  if (u_varfil::TFileTelf* t = ZoekTelf(Rec.TellerId)) t->huidig = Rec.Waarde;
+  if (u_varfil::TFileTelf* t = ZoekTelf(Rec.TellerId); t && t->huidig != Rec.Waarde) {
+    t->huidig = Rec.Waarde;
+    u_vensterfabriek::MeldKindWindows(this, "f_telu", u_vensterfabriek::WM_VerversTeller, t->id);
+  }
 }
 
 void Tf_mdi::HerstelSequens(const u_varfilbaan::TFileSseq& Rec) {

@@ -20,6 +20,7 @@
 #include "u_varrdn_lok.h"
 #include "u_varrdn_opstel.h"
 #include "u_f_mdi_hulp.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -467,6 +468,7 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
 
   Actie->waarde = Waarde;
   k.EersteEvaluatie = false;
+  u_vensterfabriek::MeldKindWindows(this, "f_loac", u_vensterfabriek::WM_ToonLogischeActie, Actie->id);
 
   if (k.Schakelaar) k.Schakelaar->SetAan(Waarde);
   if (k.IndicatieSchakelaar) k.IndicatieSchakelaar->ToonActieUitkomst(k.IndicatieSchakelaar->Invert ? !Waarde : Waarde);
@@ -523,6 +525,16 @@ void Tf_mdi::ResetLogischeActies() {
 
 void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde) {
   if (!Teller) return;
+  // The open counter results windows hear of a value that changed, once.
+  struct TMeldWijziging {
+    Tf_mdi* mdi;
+    TFileTelf* teller;
+    int32_t voor;
+    ~TMeldWijziging() {
+      if (teller->huidig != voor)
+        u_vensterfabriek::MeldKindWindows(mdi, "f_telu", u_vensterfabriek::WM_VerversTeller, teller->id);
+    }
+  } meld{this, Teller, Teller->huidig};
   TTelKoppeling& tk = TelKoppelingen[Teller];
   auto omhoog = [&] {
     if (Teller->huidig < Teller->maxwaarde) ++Teller->huidig;

@@ -465,14 +465,16 @@ void Tf_mdi::OpenenDatabase() {
   geef("f_stuu", f::LijstStuu);
   geef("f_hand", f::LijstHand);
   geef("f_hatr", f::LijstHatr);
-  // The signal windows may be open more than once: every one of them shows
-  // the new list.
-  auto geefAlleSein = [this](const char* Naam, const auto& Lijst) {
+  // The signal and action windows may be open more than once: every one of
+  // them shows the new list.
+  auto geefAlle = [this](const char* Naam, const auto& Lijst) {
     for (auto* kind : findChildren<u_f_childini::Tf_childini*>())
       if (kind->objectName() == Naam && !kind->WordtVernietigd()) kind->ZetLijst(Lijst.get());
   };
-  geefAlleSein("f_sein", f::LijstSein);
-  geefAlleSein("f_sebe", f::LijstSebe);
+  geefAlle("f_sein", f::LijstSein);
+  geefAlle("f_sebe", f::LijstSebe);
+  geefAlle("f_acti", f::LijstActi);
+  geefAlle("f_aclo", f::LijstAclo);
   MaakStandaardSeinen();
 }
 

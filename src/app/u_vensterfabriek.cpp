@@ -1,6 +1,14 @@
 #include "u_vensterfabriek.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
 #include <map>
+
+#include "u_f_child.h"
 
 namespace u_vensterfabriek {
 
@@ -46,5 +54,34 @@ int& ExportSoortWaarde() {
 
 void ZetExportSoort(int Soort) { ExportSoortWaarde() = Soort; }
 int GeefExportSoort() { return ExportSoortWaarde(); }
+
+void MeldKindWindows(QObject* Hoofd, const std::string& Naam, int Msg, intptr_t Id) {
+  const QString naam = QString::fromStdString(Naam);
+  // Only the area's windows and the floating ones are looked at: the main
+  // window's whole tree (the layout view's elements) is far larger. A window
+  // may close itself while told: collect first, then send to those still there.
+  QList<QPointer<u_f_child::Tf_child>> vensters;
+  auto neem = [&](QWidget* w) {
+    auto* kind = qobject_cast<u_f_child::Tf_child*>(w);
+    if (kind && kind->objectName() == naam && !vensters.contains(kind)) vensters.push_back(kind);
+  };
+  if (auto* hoofd = qobject_cast<QMainWindow*>(Hoofd))
+    if (auto* area = qobject_cast<QMdiArea*>(hoofd->centralWidget()))
+      for (QMdiSubWindow* sub : area->subWindowList()) neem(sub->widget());
+  for (QWidget* w : QApplication::topLevelWidgets()) neem(w);
+  for (const auto& v : vensters)
+    if (v) platform::SendMessage(v.data(), Msg, Id);
+}
+
+namespace {
+int32_t gekozenTeller = -1;
+}
+
+void ZetGekozenTeller(int32_t Id) { gekozenTeller = Id; }
+int32_t NeemGekozenTeller() {
+  const int32_t id = gekozenTeller;
+  gekozenTeller = -1;
+  return id;
+}
 
 }  // namespace u_vensterfabriek

@@ -6,6 +6,7 @@
 // "<naam>: aanvullen!" and opens nothing, as it did before.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,10 @@ namespace u_vensterfabriek {
 // Sent to the table window "bttt": show the pair of train type (WParam) and
 // block type (LParam).
 constexpr int WM_ToonCombinatie = platform::WM_USER + 0x7A;
+// Sent to every open "f_loac": the logical action with id WParam changed.
+constexpr int WM_ToonLogischeActie = platform::WM_USER + 0x7C;
+// Sent to every open "f_telu": the counter function with id WParam changed.
+constexpr int WM_VerversTeller = platform::WM_USER + 0x7D;
 
 // Makes the child window of a name part ("loac", "stat", ...) in the main
 // window's area; nullptr when it cannot be made.
@@ -52,5 +57,14 @@ void WisAlles();
 // The export buttons set it before they open the dialog.
 void ZetExportSoort(int Soort);
 int GeefExportSoort();
+
+// Sends Msg with WParam Id at once to every child window of Hoofd whose
+// object name is Naam (the result windows may be open more than once).
+void MeldKindWindows(QObject* Hoofd, const std::string& Naam, int Msg, intptr_t Id);
+
+// The counter function whose label was clicked in the track overview; the
+// counter results window takes it when it becomes active (-1: none).
+void ZetGekozenTeller(int32_t Id);
+int32_t NeemGekozenTeller();
 
 }  // namespace u_vensterfabriek

@@ -30,6 +30,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_childini.h"
+#include "u_vensterfabriek.h"
 #include "u_f_mdi.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_claim.h"
@@ -207,7 +208,11 @@ void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
       break;
     case 'S': mdi->BaovToonStationsspoor(Id); break;
     case 'B': mdi->BaovToonBtttRecord(Id2, Id); break;
-    case 'C': mdi->BaovOpenWindowOpNaam("tf_telu"); break;
+    case 'C':
+      // The counter results window selects this counter when it becomes active.
+      u_vensterfabriek::ZetGekozenTeller(Id);
+      mdi->BaovOpenWindowOpNaam("tf_telu");
+      break;
     default: mdi->SchrijfLog(64, std::string("ToonVenster(") + Soort + "): aanvullen!"); break;
   }
 }

@@ -1,0 +1,65 @@
+#pragma once
+// "Uitkomst telfuncties": the current value of every counter function while
+// the layout runs; the operator changes the value of a counter without a
+// value determination. The lines carry the ids of their counters.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "u_f_child.h"
+#include "u_f_loac.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace u_f_mdi {
+class Tf_mdi;
+}
+namespace u_varfil {
+struct TFileTelf;
+}
+
+namespace u_f_telu {
+
+class Tf_telu : public u_f_child::Tf_child {
+ public:
+  Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area);
+  ~Tf_telu() override;
+
+  QListWidget* lst_telfuncties = nullptr;
+  QSpinBox* spn_uitkomst = nullptr;
+  QLabel* lbl_uitkomst = nullptr;
+  QCheckBox* chk_alleenmut = nullptr;
+  u_f_loac::TGroepFilter Filter;
+  QPushButton* but_oke = nullptr;
+
+  void VulLijst(bool Verzamel);
+  // Refreshes the line of a counter and, when it is the selected one, the spin edit.
+  void VerversTeller(int32_t Id);
+  void lst_telfunctiesClick();
+  void spn_uitkomstChange();
+  // "%-9d", a tab and the name.
+  static std::string RegelTekst(const u_varfil::TFileTelf& t);
+  // The id of the selected counter; -1 when none.
+  int32_t GekozenTeller() const;
+  void KiesTeller(int32_t Id);
+
+ protected:
+  void FormShow() override;
+  void FormActivate() override;
+  void FormClose(u_f_child::TSluitActie& Actie) override;
+  bool event(QEvent* e) override;
+
+ private:
+  std::string Sleutel() const;
+  void VerwijderRegel(int32_t Id);
+
+  u_f_mdi::Tf_mdi* mdi_;
+  std::unordered_map<int32_t, int> regels_;
+  bool vullen_ = false;
+};
+
+}  // namespace u_f_telu
