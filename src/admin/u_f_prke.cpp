@@ -21,6 +21,7 @@
 #include "U_exporthtml.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_f_acnn.h"
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
 #include "u_prcfil.h"
@@ -691,6 +692,37 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
       sectie(tableau.empty() ? std::string("Extern tableau:\tNiets vastgelegd") : tableau, "Extern tableau:\t-");
     }
   }
+  if (chk_blok_defricht->isChecked() && u_varia::BlokSysteem) {
+    // The blocks this block leads to, with the direction set for each pair.
+    std::vector<std::string> nummers, richtingen;
+    for (int32_t id : u_f_acnn::GeefBestemmingen(&B)) {
+      u_varrdn::TBlok* naar = nullptr;
+      if (mdi_) {
+        naar = mdi_->ZoekBlok(id);
+      } else if (Blokken) {
+        for (u_varrdn::TBlok* b : Blokken())
+          if (b && b->Id == id) naar = b;
+      }
+      if (!naar) continue;
+      const int soort = mdi_ ? mdi_->GeefBlokPaarSoort(&B, naar) : 0;
+      nummers.push_back(prke_Getal(naar->Nummer));
+      richtingen.push_back(soort == 1 ? "Vooruit" : soort == 2 ? "Achteruit" : "Niets vastgelegd");
+    }
+    std::string p;
+    if (ExportSoort == 1) {
+      auto samen = [](const std::vector<std::string>& v) {
+        std::string t;
+        for (const std::string& s : v) t += (t.empty() ? "" : ", ") + s;
+        return t;
+      };
+      if (!nummers.empty())
+        p = "Blok\t" + KommaNaarRegel(samen(nummers)) + "\tRijrichting\t" + KommaNaarRegel(samen(richtingen));
+    } else {
+      for (size_t i = 0; i < nummers.size(); ++i)
+        p += (p.empty() ? "" : "\t") + ("Blok\t" + nummers[i] + "\tRijrichting\t" + richtingen[i]);
+    }
+    sectie(p, "Blok\t-\tRijrichting\t-");
+  }
   return regel;
 }
 
@@ -707,8 +739,6 @@ void Tf_prke::ExporteerBlokken(TParenSchrijver& Schrijver) {
                             [](const u_varrdn::TBlok* b) { return !b->Bezetmeldpunt.empty(); });
   std::stable_sort(blokken.begin(), blokken.end(),
                    [](const u_varrdn::TBlok* a, const u_varrdn::TBlok* b) { return a->Nummer < b->Nummer; });
-  // The default driving directions need the blocks' destinations, which the model does not give yet.
-  if (chk_blok_defricht->isChecked() && mdi_) mdi_->SchrijfLog(64, "Tf_prke: Default rijrichting: aanvullen!");
   bool eerste = true;
   for (u_varrdn::TBlok* b : blokken) {
     if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();

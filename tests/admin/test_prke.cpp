@@ -308,6 +308,52 @@ TEST_F(PrkeDialoog, BlockDirectionsGiveARowPerTargetInNumberOrder) {
   EXPECT_EQ(rooster[5].size(), 12u);
 }
 
+TEST_F(PrkeDialoog, DefaultDirectionsListEveryDestinationOfTheBlock) {
+  u_varia::DigitaalSysteem = 7;
+  u_varia::BlokSysteem = true;
+  std::vector<std::unique_ptr<u_varrdn::TBlok>> blokken;
+  for (int n : {1, 2, 3}) {
+    blokken.push_back(std::make_unique<u_varrdn::TBlok>());
+    blokken.back()->Nummer = static_cast<uint16_t>(n);
+    blokken.back()->Id = 100 + n;
+  }
+  // Block 1 leads to 2 and 3 (3 twice: one destination).
+  auto h = std::make_unique<u_varrdn::TBlokHerkomst>();
+  for (int naar : {1, 2, 2}) {
+    auto u = std::make_unique<u_varrdn::TBlokUitgang>();
+    u->Naar = blokken[static_cast<size_t>(naar)].get();
+    h->Uitgangen.push_back(std::move(u));
+  }
+  blokken[0]->Herkomsten.push_back(std::move(h));
+  u_f_prke::Tf_prke d(nullptr, nullptr);
+  d.Blokken = [&] {
+    std::vector<u_varrdn::TBlok*> v;
+    for (auto& b : blokken) v.push_back(b.get());
+    return v;
+  };
+  d.rbt_blokken->setChecked(true);
+  d.RbtClick();
+  d.chk_blok_defricht->setChecked(true);
+  struct Geval {
+    int soort;
+    std::string paren;
+  } gevallen[] = {
+      // The sheet: a pair set per destination; the page: one set with joined values.
+      {0, " 1Blok\t2\t 1Rijrichting\tNiets vastgelegd\t 1Blok\t3\t 1Rijrichting\tNiets vastgelegd"},
+      {1, " 1Blok\t2\n3\t 1Rijrichting\tNiets vastgelegd\nNiets vastgelegd"},
+  };
+  for (const Geval& g : gevallen) {
+    d.ZetExportSoort(g.soort);
+    const std::string regel = d.BlokRegel(*blokken[0], nullptr);
+    EXPECT_NE(regel.find(g.paren), std::string::npos) << g.soort << ": " << regel;
+  }
+  // A block that leads nowhere adds no pairs.
+  std::string kop;
+  const std::string regel = d.BlokRegel(*blokken[2], &kop);
+  EXPECT_EQ(regel.find("Rijrichting"), std::string::npos);
+  EXPECT_NE(kop.find(" 1Rijrichting\t-"), std::string::npos);
+}
+
 }  // namespace prke_test
 
 #include "u_varfil.h"
