@@ -1000,12 +1000,14 @@ bool HernummerBezetmelders(const TOmgeving& o, const std::function<bool()>& afro
             auto oud = platform::LeesBestand(dba);
             std::string fout;
             if (!oud || !platform::SchrijfBestandVeilig(bck, *oud, &fout)) {
+              zetTerug();
               meld("Van het bestand " + dba + " kon geen reservekopie worden gemaakt" +
                    (fout.empty() ? std::string() : ": " + fout) + ". De bezetmelders zijn niet hernummerd.");
               return false;
             }
           }
           if (!HernoemBestand(con, dba)) {
+            zetTerug();
             meld("Het bestand " + con + " kon niet op zijn plaats worden gezet. De bezetmelders zijn niet "
                  "hernummerd; de oorspronkelijke bestanden zijn teruggezet.");
             return false;

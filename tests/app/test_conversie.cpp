@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -54,11 +55,15 @@ class ConversieDb {
     u_varia::DatabaseNaam = "proef";
     u_varia::IniFile.reset();
     QDir().mkpath(QString::fromStdString(Map()));
-    QDir d(QString::fromStdString(std::string(ZORV_TEST_DATA) + "/" + bron));
-    for (const QString& naam : d.entryList(QDir::Files)) {
-      auto inhoud = platform::LeesBestand(d.filePath(naam).toStdString());
-      if (inhoud) platform::SchrijfBestandVeilig(Map() + naam.toStdString(), *inhoud);
-      origineel_[naam.toStdString()] = inhoud.value_or("");
+    const std::string van = std::string(ZORV_TEST_DATA) + "/" + bron + "/";
+    QDirIterator it(QString::fromStdString(van), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const std::string pad = it.next().toStdString();
+      const std::string naam = pad.substr(van.size());
+      auto inhoud = platform::LeesBestand(pad);
+      QDir().mkpath(QFileInfo(QString::fromStdString(Map() + naam)).path());
+      if (inhoud) platform::SchrijfBestandVeilig(Map() + naam, *inhoud);
+      origineel_[naam] = inhoud.value_or("");
     }
     omgeving.ConverteerKleuren = [this] { ++kleuren; };
     omgeving.SluitStatistiek = [this] { statistiek += "dicht "; };
@@ -381,6 +386,13 @@ TEST_F(ConversieSelectrix, EveryStepLeavesItsResultInTheFiles) {
       {"signal systems", [&] { return sein(1) + " " + sein(2); }, "1 0"},
       {"function codes", [&] { return loko(1); }, std::string("4Licht\xFF") + "5Toeter\xFF" + "1Rook 12.500000 40.000000"},
       {"loco without extra functions", [&] { return loko(2); }, " 3.000000 5.000000"},
+      {"function rules",
+       [] {
+         TLokfLijst regels;
+         LeesLokf(1, &regels);
+         return regels.empty() ? std::string("<geen>") : regels[0].LocFunc;
+       },
+       "AB4a5b,CD6c7d"},
       {"blocks to save", ini("Conv", "saveblk"), "1"},
       {"statistics renamed", [&] { return db.Bestand("zorvg.dba") + (db.Bestaat("zorvg.ini") ? "ini" : ""); },
        "[Statistiek]\r\nritten=12\r\n"},
