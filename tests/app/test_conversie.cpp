@@ -518,8 +518,10 @@ TEST(ConversieFout, AFailedWriteThenACleanOpeningGivesTheUndisturbedResult) {
       ASSERT_TRUE(db.Converteer());
       verwacht = db.Toestand();
     }
-    bool voorbij = false;
-    for (int n = 1; n <= 90 && !voorbij; ++n) {
+    // Every write of the conversion in turn (a few fail silently: the back-up
+    // folder's key, the version; the next opening writes them).
+    bool gestopt = false, laatsteOngestoord = false;
+    for (int n = 1; n <= 140; ++n) {
       SCOPED_TRACE("write " + std::to_string(n));
       platform::BerichtVanger vanger;
       ConversieDb db(b.map, b.systeem);
@@ -530,7 +532,8 @@ TEST(ConversieFout, AFailedWriteThenACleanOpeningGivesTheUndisturbedResult) {
       int fouten = 0;
       for (const auto& m : vanger.berichten) fouten += m.soort == platform::BerichtSoort::Fout;
       EXPECT_LE(fouten, 1) << vanger.Teksten();
-      if (gelukt && fouten == 0) voorbij = true;  // no write was left to fail
+      gestopt |= !gelukt;
+      laatsteOngestoord = gelukt && fouten == 0;
       const std::string geheugen = ConversieDb::Geheugen();
       db.Open();
       EXPECT_EQ(geheugen, ConversieDb::Geheugen()) << "memory differs from the files";
@@ -539,7 +542,8 @@ TEST(ConversieFout, AFailedWriteThenACleanOpeningGivesTheUndisturbedResult) {
       ASSERT_TRUE(db.Converteer());
       EXPECT_EQ(db.Toestand(), verwacht);
     }
-    EXPECT_TRUE(voorbij);
+    EXPECT_TRUE(gestopt);
+    EXPECT_TRUE(laatsteOngestoord) << "more writes than the loop tries";
   }
 }
 
