@@ -1100,7 +1100,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     if (com_hsi88) com_hsi88->HSIZetModules(Links, Midden, Rechts);
   }
   virtual void ToonOpstartStap(const std::string& Tekst);     // start-up window: step text, progress
-  virtual void ConverteerGegevens() {}                        // conversion of older database data
+  virtual void ConverteerGegevens();                          // conversion of older database data
   // Special and logical actions (u_f_mdi_acties.cpp): links the logic
   // tables to the model (KoppelLogischeTabellen, u_f_mdi_logica.cpp) and
   // creates the special actions.

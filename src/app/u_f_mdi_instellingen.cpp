@@ -210,6 +210,8 @@ bool Tf_mdi::IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Meldingen
 }
 
 void Tf_mdi::OpenInstellingBestanden() {
+  // A database opened anew may be driven (a renumbering forbade it until now).
+  CommStartMogelijk = true;
   v::IniFile.reset();
   StatistiekIni.reset();
   if (!v::DatabaseGeldig) return;

@@ -125,7 +125,8 @@ bool HerstelModus = false;
 bool LnOnlyDcc28 = false;
 uint8_t DefFuncType = 0;
 bool Uitgebreid = false;
-std::string BlokConversieStand;
+std::string ConversieStatus = "0";
+std::string& BlokConversieStand = ConversieStatus;
 
 int64_t TickNu = 0;
 uint8_t SnelSchaal = 87;
@@ -210,7 +211,7 @@ bool TGebeurtenis::Wacht(int ms) {
 std::atomic<bool> BesturingLoopt{false};
 TGebeurtenis ThreadKlaarEvent;
 
-std::string StartBlokkade = "0";
+std::string& StartBlokkade = ConversieStatus;
 bool RautenhausAuto = false;
 uint8_t WdqComb = 0;
 int ActueelCheckHand = 0;

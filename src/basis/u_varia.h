@@ -128,9 +128,15 @@ extern bool LnOnlyDcc28;
 extern uint8_t DefFuncType;
 // The advanced mode of the program.
 extern bool Uitgebreid;
-// The pending-conversion state of the block file; "1" as first character asks
-// for the block editor to save the block file once more.
-extern std::string BlokConversieStand;
+// The conversion state, one character: "0" nothing pending, "1" the block
+// file must be saved once more in the block editor, "2" the feedback modules
+// changed and the block editor must look the blocks over once, "3" a block
+// without block type refused the start of communication. Set to "0" by the
+// building of the model; the conversion of older data and the block-file
+// reader raise it, the block editor lowers it.
+extern std::string ConversieStatus;
+// Older names of the same state, kept for their callers.
+extern std::string& BlokConversieStand;
 
 // The time of the current control cycle in ms (u_tick's clock), set by the
 // main window once per cycle; run-time deadlines are compared with it.
@@ -274,8 +280,8 @@ extern std::atomic<bool> BesturingLoopt;
 // Set by the control thread as its very last act.
 extern TGebeurtenis ThreadKlaarEvent;
 
-// What blocks a start of communication; first character "0" nothing.
-extern std::string StartBlokkade;
+// What blocks a start of communication: the conversion state above.
+extern std::string& StartBlokkade;
 // Selectrix with Rautenhaus automatic mode.
 extern bool RautenhausAuto;
 // The companion crossing link (0 none).

@@ -193,11 +193,13 @@ TFileDvhe* LeesDvhe(const std::string& regel, const TFileDvhe* sjabloon) {
   return TabelDvhe().Lees(regel, sjabloon);
 }
 bool SchrijfDvhe(TFileDvhe* r) { return TabelDvhe().Schrijf(r); }
+bool SchrijfAlleDvhe() { return TabelDvhe().SchrijfAlle(); }
 bool VerwijderDvhe(TFileDvhe* r) { return TabelDvhe().Verwijder(r); }
 void LeegDvhe() { TabelDvhe().Leeg(); }
 
 TFileDrgl* LeesDrgl(const std::string& regel, const TFileDrgl* sjabloon) { return TabelDrgl().Lees(regel, sjabloon); }
 bool SchrijfDrgl(TFileDrgl* r) { return TabelDrgl().Schrijf(r); }
+bool SchrijfAlleDrgl() { return TabelDrgl().SchrijfAlle(); }
 bool VerwijderDrgl(TFileDrgl* r) {
   if (!r) return false;
   // The route's information text ("Info") goes with it.

@@ -256,6 +256,7 @@ void LeegLseq() { TabelLseq().Leeg(); }
 
 TFileTelf* LeesTelf(const std::string& regel, const TFileTelf* sjabloon) { return TabelTelf().Lees(regel, sjabloon); }
 bool SchrijfTelf(TFileTelf* r, bool alle) { return TabelTelf().Schrijf(r, {}, alle); }
+bool SchrijfAlleTelf() { return TabelTelf().SchrijfAlle(); }
 bool VerwijderTelf(TFileTelf* r) { return TabelTelf().Verwijder(r); }
 void LeegTelf() { TabelTelf().Leeg(); }
 

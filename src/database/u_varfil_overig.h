@@ -480,11 +480,13 @@ std::vector<TTabelBasis*> OverigeTabellen();
 TFileSeBe* LeesSebe(const std::string& regel, const TFileSeBe* sjabloon = nullptr);
 // lijstTekst: the display text for the list; empty gives "(?) " + oms.
 bool SchrijfSebe(TFileSeBe* r, const std::string& lijstTekst);
+bool SchrijfAlleSebe();
 bool VerwijderSebe(TFileSeBe* r);
 void LeegSebe();
 
 TFileSein* LeesSein(const std::string& regel, const TFileSein* sjabloon = nullptr);
 bool SchrijfSein(TFileSein* r);
+bool SchrijfAlleSein();
 bool VerwijderSein(TFileSein* r);
 void LeegSein();
 // An older control value (format mark 0) in the present numbering.
@@ -492,6 +494,7 @@ uint8_t ConverteerSeinAansturing(uint8_t oud);
 
 TFileActi* LeesActi(const std::string& regel, const TFileActi* sjabloon = nullptr);
 bool SchrijfActi(TFileActi* r);
+bool SchrijfAlleActi();
 bool VerwijderActi(TFileActi* r);
 void LeegActi();
 // The trigger kind of a record of the older numbering (format mark 0) in the
@@ -514,6 +517,7 @@ void LeegLseq();
 
 TFileTelf* LeesTelf(const std::string& regel, const TFileTelf* sjabloon = nullptr);
 bool SchrijfTelf(TFileTelf* r, bool alle = false);
+bool SchrijfAlleTelf();
 bool VerwijderTelf(TFileTelf* r);
 void LeegTelf();
 
@@ -541,11 +545,13 @@ void LeegHatr();
 // list, read from the rest of the text (its number may be negative: "DVHE-12").
 TFileDvhe* LeesDvhe(const std::string& regel, const TFileDvhe* sjabloon = nullptr);
 bool SchrijfDvhe(TFileDvhe* r);
+bool SchrijfAlleDvhe();
 bool VerwijderDvhe(TFileDvhe* r);
 void LeegDvhe();
 
 TFileDrgl* LeesDrgl(const std::string& regel, const TFileDrgl* sjabloon = nullptr);
 bool SchrijfDrgl(TFileDrgl* r);
+bool SchrijfAlleDrgl();
 // Also deletes the route's information text.
 bool VerwijderDrgl(TFileDrgl* r);
 void LeegDrgl();

@@ -209,15 +209,18 @@ bool SchrijfSebe(TFileSeBe* r, const std::string& lijstTekst) {
   return TabelSebe().Schrijf(r, {}, false, &tekst);
 }
 bool VerwijderSebe(TFileSeBe* r) { return TabelSebe().Verwijder(r); }
+bool SchrijfAlleSebe() { return TabelSebe().SchrijfAlle(); }
 void LeegSebe() { TabelSebe().Leeg(); }
 
 TFileSein* LeesSein(const std::string& regel, const TFileSein* sjabloon) { return TabelSein().Lees(regel, sjabloon); }
 bool SchrijfSein(TFileSein* r) { return TabelSein().Schrijf(r); }
+bool SchrijfAlleSein() { return TabelSein().SchrijfAlle(); }
 bool VerwijderSein(TFileSein* r) { return TabelSein().Verwijder(r); }
 void LeegSein() { TabelSein().Leeg(); }
 
 TFileActi* LeesActi(const std::string& regel, const TFileActi* sjabloon) { return TabelActi().Lees(regel, sjabloon); }
 bool SchrijfActi(TFileActi* r) { return TabelActi().Schrijf(r); }
+bool SchrijfAlleActi() { return TabelActi().SchrijfAlle(); }
 bool VerwijderActi(TFileActi* r) { return TabelActi().Verwijder(r); }
 void LeegActi() { TabelActi().Leeg(); }
 

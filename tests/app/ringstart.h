@@ -26,6 +26,9 @@ inline void InstalleerRingDatabase(TijdelijkeMap& Map) {
     ASSERT_TRUE(inhoud) << naam;
     ASSERT_TRUE(platform::SchrijfBestandVeilig(doel + naam, *inhoud));
   }
+  // A database of this version: every conversion of older data is done.
+  auto ini = platform::LeesBestand(std::string(ZORV_TEST_DATA) + "/ring/zorv.ini");
+  ASSERT_TRUE(ini && platform::SchrijfBestandVeilig(doel + "zorv.ini", *ini));
   U_basis::SchrijfInstelling("Alg", "basisdir", Map.Pad() + "databases");
   U_basis::SchrijfInstelling("Alg", "dbnaam", "ring");
   u_programma::ZetStandaardOpties();

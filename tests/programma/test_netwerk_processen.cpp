@@ -71,6 +71,16 @@ class NetwerkProcessen : public ::testing::Test {
     }
     thuis.Schrijf(".local/share/morvakin/zorvalen/database/" + Naam + "/zorv.ini",
                   "[Instellingen]\r\ntcppoortinfo=" + std::to_string(Poort) + "\r\n");
+    // A database of this version: every conversion of older data is done.
+    const std::string ini = ".local/share/morvakin/zorvalen/database/" + Naam + "/zorv.ini";
+    std::string conv = "[Conv]\r\n";
+    for (const char* k : {"selnewbzt", "seinstelselduits", "dvhe1eblok", "DvheStopOpEinde", "sebe1", "blvn1", "sein1",
+                          "blav1", "acti1", "acti2", "aclo1", "sein2", "lokf1", "aclo2", "aclo3", "blav2", "aclo4",
+                          "aclo5", "DvheStopOpEinde1", "ServiceTeller1", "aclo6", "aclo7", "type1", "lenz1", "aclo8",
+                          "aclo9", "aclo10", "aclo11", "aclo12", "telf1", "acti3", "acti4", "aclo13", "aclo14",
+                          "aclo15", "DvheInrijBezet", "aclo16"})
+      conv += std::string(k) + "=1\r\n";
+    thuis.Schrijf(ini, thuis.Lees(ini) + conv);
   }
 
   void SetUp() override {
