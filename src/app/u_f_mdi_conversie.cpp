@@ -9,6 +9,7 @@
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varia.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -29,6 +30,13 @@ void Tf_mdi::ConverteerGegevens() {
   };
   o.VerbiedCommunicatie = [this] { CommStartMogelijk = false; };
   o.SchrijfLog = [this](uint32_t Categorie, const std::string& Tekst) { SchrijfLog(Categorie, Tekst); };
+  // The signal-set window makes the two upgrades without showing itself.
+  if (!u_conversie::VulDuitsStelselAan)
+    if (auto opener = u_vensterfabriek::ZoekOpener("seaa_duits"))
+      u_conversie::VulDuitsStelselAan = [this, opener] { opener(*this); };
+  if (!u_conversie::MeldSeinstelselUitbreiding)
+    if (auto opener = u_vensterfabriek::ZoekOpener("seaa_nl"))
+      u_conversie::MeldSeinstelselUitbreiding = [this, opener] { opener(*this); };
   u_conversie::ConverteerOudeGegevens(o);
 }
 
