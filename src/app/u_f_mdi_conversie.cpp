@@ -1,5 +1,6 @@
 // The main window's part of the conversion of older databases: the steps
 // themselves are in u_conversie; here they get the window's services.
+#include <functional>
 #include <memory>
 
 #include "U_basis.h"
@@ -30,11 +31,19 @@ void Tf_mdi::ConverteerGegevens() {
   };
   o.VerbiedCommunicatie = [this] { CommStartMogelijk = false; };
   o.SchrijfLog = [this](uint32_t Categorie, const std::string& Tekst) { SchrijfLog(Categorie, Tekst); };
-  // The signal-set window makes the two upgrades without showing itself.
-  if (!u_conversie::VulDuitsStelselAan)
+  // The signal-set window makes the two upgrades without showing itself,
+  // for this conversion only (the main window may not outlive the hooks).
+  struct THaken {
+    std::function<void()> Duits = u_conversie::VulDuitsStelselAan, Nl = u_conversie::MeldSeinstelselUitbreiding;
+    ~THaken() {
+      u_conversie::VulDuitsStelselAan = Duits;
+      u_conversie::MeldSeinstelselUitbreiding = Nl;
+    }
+  } vorige;
+  if (!vorige.Duits)
     if (auto opener = u_vensterfabriek::ZoekOpener("seaa_duits"))
       u_conversie::VulDuitsStelselAan = [this, opener] { opener(*this); };
-  if (!u_conversie::MeldSeinstelselUitbreiding)
+  if (!vorige.Nl)
     if (auto opener = u_vensterfabriek::ZoekOpener("seaa_nl"))
       u_conversie::MeldSeinstelselUitbreiding = [this, opener] { opener(*this); };
   u_conversie::ConverteerOudeGegevens(o);
