@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -502,9 +503,10 @@ void Tf_extr::trbChanged(QSlider* Slider) {
     but_richting->setEnabled(false);
     cmb_rocomot->setEnabled(false);
   }
-  if (t == 4 && Slider) {
-    if (Slider->value() < 2) Slider->setValue(2);
-    if (Slider->value() > 28) Slider->setValue(28);
+  if (t == 4 && Slider && (Slider->value() < 2 || Slider->value() > 28)) {
+    // The change to the limit sends the command.
+    Slider->setValue(std::clamp(Slider->value(), 2, 28));
+    return;
   }
   if (Slider && !MotorKeuze && t >= 0) {
     QPointer<Tf_extr> zelf(this);
