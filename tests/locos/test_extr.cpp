@@ -1,6 +1,8 @@
 // The crane window: the commands each crane type sends for keys, the rules
 // that let one axis move at a time, the special cars, and closing.
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
@@ -98,6 +100,26 @@ TEST_F(ExtrTest, KeysOutsideTheCranePageAreLeftAlone) {
   EXPECT_EQ(venster->trb_hijs->value(), 15);
   venster->pag->setCurrentWidget(venster->tab_kranen);
   EXPECT_EQ(venster->VerwerkToets(65, 1), 65) << "a key the crane has no use for";
+}
+
+TEST_F(ExtrTest, KeysReachTheCraneBeforeTheControlsExceptInTheMacroName) {
+  Maak(kEcos, 2);
+  mdi->MdiArea->setActiveSubWindow(venster->SubWindow());
+  venster->trb_draai->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), venster->trb_draai);
+  QKeyEvent omhoog(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier, "8");
+  QApplication::sendEvent(venster->trb_draai, &omhoog);
+  EXPECT_EQ(venster->trb_hijs->value(), 16) << "pad 8 is hook up, whatever control has the focus";
+  EXPECT_EQ(venster->trb_draai->value(), 15);
+  venster->VerwerkToets(Num5, 1);
+  venster->cmb_macro->setFocus();
+  QApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus == venster->cmb_macro || venster->cmb_macro->isAncestorOf(focus));
+  QKeyEvent pijl(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(focus, &pijl);
+  EXPECT_EQ(venster->trb_hijs->value(), 15) << "typing a macro name moves nothing";
 }
 
 TEST_F(ExtrTest, Marklin46715SliderStaysWithinTwoAndTwentyEight) {
