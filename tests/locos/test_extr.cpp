@@ -14,7 +14,9 @@
 #include "u_systemen.h"
 #include "u_vensterfabriek.h"
 
-namespace {
+// Named, not anonymous: the key names below must not reach other tests
+// compiled in one batch.
+namespace extr_test {
 
 using namespace u_systemen;
 using namespace u_f_extr::toets;
@@ -233,4 +235,4 @@ TEST_F(ExtrTest, SpecialCarsOnlyWhereTheyCanBeDriven) {
   EXPECT_FALSE(venster->chk_pano->isChecked());
 }
 
-}  // namespace
+}  // namespace extr_test

@@ -17,7 +17,9 @@
 #include "u_systemen.h"
 #include "u_vensterfabriek.h"
 
-namespace {
+// Named, not anonymous: the key names below must not reach other tests
+// compiled in one batch.
+namespace extr_macro_test {
 
 using namespace u_f_extr::toets;
 using u_varfil::TKraanMacroStap;
@@ -322,4 +324,4 @@ TEST_F(KkmaTest, AFailedWriteKeepsTheDialogOpen) {
   EXPECT_EQ(Lees("kr").size(), 3u);
 }
 
-}  // namespace
+}  // namespace extr_macro_test
