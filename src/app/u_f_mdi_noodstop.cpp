@@ -25,6 +25,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -168,6 +169,9 @@ void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
     });
   }
   NoodstopStap(Fouten, "Extra functies", [this] { ExtraVenstersBeginstand(); });
+  NoodstopStap(Fouten, "Extra functies", [this] {
+    if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
+  });
   NoodstopStap(Fouten, "Lengtemetingen", [this] { StopLengteMetingen(); });
 }
 

@@ -8,6 +8,7 @@
 #include "u_f_mdi.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -71,6 +72,7 @@ void Tf_mdi::BInitProgramma() {
     }
     // The driving-rules window and the communication log start their run.
     RunStartVensters();
+    if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
     WisLocFuncties();
     if (!poort) SluitCommPoorten(false);
     if (poort && !InitParallel()) throw TStartFout("");

@@ -17,6 +17,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_child.h"
 
 namespace u_f_mdi {
 
@@ -171,9 +172,13 @@ int Tf_mdi::GeefUniekNr(int Kandidaat, const std::string& Sleutel) { return u_va
 
 bool Tf_mdi::VoerExtraFunctieUit(const std::string& Tekst) {
   TExtraFunctiesVenster* venster = ZoekExtraFunctiesVenster();
+  // The registered crane window is found by its name.
+  auto kraanVenster = [this] { return dynamic_cast<TExtraFunctiesVenster*>(ZoekKindWindow("f_extr")); };
+  if (!venster) venster = kraanVenster();
   if (!venster) {
     OpenWindowOpNaam("ma_extr");
     venster = ZoekExtraFunctiesVenster();
+    if (!venster) venster = kraanVenster();
   }
   return venster ? venster->VoerUit(Tekst) : true;
 }

@@ -1,5 +1,6 @@
 #include "u_lokvensters.h"
 
+#include "u_f_extr.h"
 #include "u_f_hand.h"
 #include "u_f_lofu.h"
 #include "u_f_loko.h"
@@ -31,6 +32,19 @@ void RegistreerLokVensters() {
     auto* venster = new u_f_type::Tf_type(Mdi.MdiArea);
     Mdi.f_type = venster;
     return venster;
+  });
+  // The crane window; communication start and the emergency stop put its
+  // cranes in their start state, "kkma" edits the macro named in it.
+  u_vensterfabriek::RegistreerWindow("extr", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_child::Tf_child* {
+    return new u_f_extr::Tf_extr(Mdi.MdiArea);
+  });
+  u_vensterfabriek::RegistreerOpener("extr_beginstand", [](u_f_mdi::Tf_mdi& Mdi) {
+    for (auto* kind : Mdi.findChildren<u_f_child::Tf_child*>())
+      if (auto* venster = dynamic_cast<u_f_extr::Tf_extr*>(kind); venster && !venster->WordtVernietigd())
+        venster->ZetBeginStand();
+  });
+  u_vensterfabriek::RegistreerOpener("kkma", [](u_f_mdi::Tf_mdi& Mdi) {
+    if (auto* venster = dynamic_cast<u_f_extr::Tf_extr*>(Mdi.ZoekKindWindow("f_extr"))) venster->but_wijzigClick();
   });
 }
 
