@@ -467,9 +467,12 @@ void Tf_mdi::OpenenDatabase() {
   geef("f_hatr", f::LijstHatr);
   // The signal and action windows may be open more than once: every one of
   // them shows the new list.
+  // (The table-window base has no meta-object of its own: find the child
+  // windows, then ask which are table windows.)
   auto geefAlle = [this](const char* Naam, const auto& Lijst) {
-    for (auto* kind : findChildren<u_f_childini::Tf_childini*>())
-      if (kind->objectName() == Naam && !kind->WordtVernietigd()) kind->ZetLijst(Lijst.get());
+    for (auto* w : findChildren<u_f_child::Tf_child*>())
+      if (auto* kind = dynamic_cast<u_f_childini::Tf_childini*>(w))
+        if (kind->objectName() == Naam && !kind->WordtVernietigd()) kind->ZetLijst(Lijst.get());
   };
   geefAlle("f_sein", f::LijstSein);
   geefAlle("f_sebe", f::LijstSebe);

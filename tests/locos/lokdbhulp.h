@@ -51,10 +51,11 @@ class LokDbTest : public ::testing::Test {
       for (u_lok::TLokRij* r : mdi->LokRijen) u_lok::VernietigLokRij(r);
       mdi->LokRijen.clear();
       // Windows go without their unsaved-changes question.
-      for (auto* w : mdi->findChildren<u_f_childini::Tf_childini*>()) {
-        w->Status = u_f_childini::kStatusBladeren;
-        w->Gereed = true;
-      }
+      for (auto* kind : mdi->findChildren<u_f_child::Tf_child*>())
+        if (auto* w = dynamic_cast<u_f_childini::Tf_childini*>(kind)) {
+          w->Status = u_f_childini::kStatusBladeren;
+          w->Gereed = true;
+        }
     }
     mdi.reset();
     u_varfil::SluitAlleFiles();

@@ -91,7 +91,8 @@ TEST_F(SeinMenu, EverySignalWindowGetsTheTablesReadAgain) {
   mdi.OnderhoudClick(mdi.mo_sein);
   mdi.OnderhoudClick(mdi.mo_sebe);
   std::vector<QPointer<u_f_childini::Tf_childini>> vensters;
-  for (auto* kind : mdi.findChildren<u_f_childini::Tf_childini*>()) vensters.emplace_back(kind);
+  for (auto* kind : mdi.findChildren<u_f_child::Tf_child*>())
+    if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind)) vensters.emplace_back(tabel);
   ASSERT_EQ(vensters.size(), 3u);
   // The tables are closed and read again (a reload of the database).
   u_varfil::SluitAlleFiles();
