@@ -14,6 +14,7 @@
 #include "ansi.h"
 #include "tabelmdi.h"
 #include "u_f_dvh2.h"
+#include "u_dvhrij.h"
 #include "u_f_dvhe.h"
 #include "u_varfil.h"
 
