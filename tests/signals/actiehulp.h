@@ -49,7 +49,8 @@ class ActieTest : public ::testing::Test {
 
   void SetUp() override {
     u_varia::DatabaseGeldig = true;
-    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
+    // zorv.ini: a database of this version, every conversion of older data done.
+    ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba", "zorv.ini"}));
     if (!u_varia::IniFile) u_varia::IniFile = std::make_unique<platform::TIniFile>(Map() + "zorv.ini");
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<ActieMdi>();
