@@ -60,6 +60,8 @@ class SchermSein : public ::testing::Test {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
     u_varia::BasisDir = map_.Pad() + "databases";
     u_varia::DatabaseNaam = "seinen";
+    // An earlier test may have left the program on its demo: this database is our own.
+    u_varia::DemoDatabase = false;
     const std::string db = u_varia::BasisDir + "/seinen/";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(db)));
     ASSERT_TRUE(platform::SchrijfBestandVeilig(db + "zord.dba", ""));
@@ -83,6 +85,7 @@ class SchermSein : public ::testing::Test {
     u_varia::BasisDir = basisDir_;
     u_varia::DatabaseNaam = databaseNaam_;
     u_varia::DigitaalSysteem = digitaal_;
+    u_varia::DemoDatabase = demo_;
   }
   // The screen pixel of the lit lamp of a colour in a picture.
   static QRgb LampOpScherm(const QImage& scherm, const Wissels::TSein* p, unsigned kleur, bool& gevonden) {
@@ -99,6 +102,7 @@ class SchermSein : public ::testing::Test {
   testhulp::TijdelijkeMap map_;
   const std::string basisDir_ = u_varia::BasisDir, databaseNaam_ = u_varia::DatabaseNaam;
   const uint8_t digitaal_ = u_varia::DigitaalSysteem;
+  const bool demo_ = u_varia::DemoDatabase;
 };
 
 TEST_F(SchermSein, GeneratedDutchSignalShowsItsLampsInPureColours) {
