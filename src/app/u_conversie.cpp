@@ -178,6 +178,7 @@ TTabelWijziging<TFileDrgl>& Drgl(TStap& s) { return s.Tabel(LijstDrgl, SchrijfAl
 TTabelWijziging<TFileSeBe>& Sebe(TStap& s) { return s.Tabel(LijstSebe, SchrijfAlleSebe, VerwijderSebe); }
 TTabelWijziging<TFileSein>& Sein(TStap& s) { return s.Tabel(LijstSein, SchrijfAlleSein, VerwijderSein); }
 TTabelWijziging<TFileLoko>& Loko(TStap& s) { return s.Tabel(LijstLoko, SchrijfAlleLoko, VerwijderLoko); }
+TTabelWijziging<TFileTelf>& Telf(TStap& s) { return s.Tabel(LijstTelf, SchrijfAlleTelf, VerwijderTelf); }
 
 template <class R>
 int Aantal(const std::unique_ptr<TLijst<R>>& lijst) {
@@ -699,6 +700,18 @@ void Type1() {
   });
 }
 
+// Counting functions over blocks (value sources 7 to 15) that took every
+// block now take the holding-track choice that replaced it.
+void Telf1() {
+  SleutelStap("telf1", [&](TStap& s) {
+    auto& w = Telf(s);
+    for (int i = 0; i < Aantal(LijstTelf); ++i) {
+      TFileTelf& r = *LijstTelf->Records(i);
+      if (r.waardebep >= 7 && r.waardebep <= 15 && r.bloksel == 1) w.Wijzig(r).bloksel = 2;
+    }
+  });
+}
+
 void Lenz1() {
   SleutelStap("lenz1", [&](TStap& s) {
     const int oud = v::LenzCheckHand;
@@ -1124,8 +1137,7 @@ bool ConverteerOudeGegevens(const TOmgeving& o) {
     Type1();
     Lenz1();
     for (const char* k : {"aclo8", "aclo9", "aclo10", "aclo11", "aclo12"}) SoortStap(k);
-    // "telf1" waits for the counting functions to keep their value source
-    // and block selection: the record has no such fields yet.
+    Telf1();
     for (const char* k : {"acti3", "acti4", "aclo13", "aclo14", "aclo15"}) SoortStap(k);
     DvheInrijBezet(routes);
     SoortStap("aclo16");

@@ -405,7 +405,8 @@ TEST_F(ConversieSelectrix, EveryStepLeavesItsResultInTheFiles) {
   for (const char* k : {"seinstelselduits", "dvhe1eblok", "DvheStopOpEinde", "sebe1", "blvn1", "sein1", "blav1", "acti1",
                         "acti2", "aclo1", "lokf1", "aclo2", "aclo3", "blav2", "aclo4", "aclo5", "DvheStopOpEinde1",
                         "ServiceTeller1", "aclo6", "aclo7", "type1", "lenz1", "aclo8", "aclo9", "aclo10", "aclo11",
-                        "aclo12", "acti3", "acti4", "aclo13", "aclo14", "aclo15", "DvheInrijBezet", "aclo16"})
+                        "aclo12", "telf1", "acti3", "acti4", "aclo13", "aclo14", "aclo15", "DvheInrijBezet",
+                        "aclo16"})
     EXPECT_EQ(db.Ini("Conv", k), "1") << k;
   // Not a model-car database.
   EXPECT_EQ(db.Ini("Conv", "sein2"), "<geen>");
@@ -545,6 +546,30 @@ TEST(ConversieFout, AFailedWriteThenACleanOpeningGivesTheUndisturbedResult) {
     EXPECT_TRUE(gestopt);
     EXPECT_TRUE(laatsteOngestoord) << "more writes than the loop tries";
   }
+}
+
+TEST_F(ConversieSelectrix, CountingOverEveryBlockTakesTheHoldingTrackChoice) {
+  db.Open();
+  struct Geval {
+    uint8_t waardebep, bloksel, daarna;
+  } gevallen[] = {{7, 1, 2}, {15, 1, 2}, {6, 1, 1}, {16, 1, 1}, {9, 0, 0}, {9, 3, 3}};
+  for (size_t i = 0; i < std::size(gevallen); ++i) {
+    TFileTelf* r = LeesTelf("");
+    ASSERT_NE(r, nullptr);
+    r->omschrijving = "Teller " + std::to_string(i);
+    r->waardebep = gevallen[i].waardebep;
+    r->bloksel = gevallen[i].bloksel;
+  }
+  ASSERT_TRUE(db.Converteer()) << vanger.Teksten();
+  db.Open();
+  for (size_t i = 0; i < std::size(gevallen); ++i) {
+    const std::string naam = "Teller " + std::to_string(i);
+    const TFileTelf* r =
+        Zoek<TFileTelf>(LijstTelf, [&](const TFileTelf& t) { return t.omschrijving == naam; });
+    ASSERT_NE(r, nullptr) << naam;
+    EXPECT_EQ(r->bloksel, gevallen[i].daarna) << naam;
+  }
+  EXPECT_EQ(db.Ini("Conv", "telf1"), "1");
 }
 
 TEST_F(ConversieSelectrix, AFailedRenameOfTheRenumberingPutsBackWhatWasReplaced) {
