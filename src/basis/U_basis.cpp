@@ -1151,9 +1151,12 @@ bool KiesDatabase(const std::optional<std::string>& opdrachtregelNaam) {
 }
 
 void NeemOudeBackupMapOver(platform::TIniFile& zorvIni) {
-  std::string oud = zorvIni.ReadString("bare", "dir", "");
-  if (LeesInstelling("Alg", "BackupDir", "").empty() && !oud.empty())
+  const std::string oud = zorvIni.ReadString("bare", "dir", "");
+  if (LeesInstelling("Alg", "BackupDir", "").empty() && !oud.empty()) {
     SchrijfInstelling("Alg", "BackupDir", oud);
+    // The old entry goes only once the program's settings hold the folder.
+    if (LeesInstelling("Alg", "BackupDir", "") != oud) return;
+  }
   zorvIni.EraseSection("bare");
 }
 

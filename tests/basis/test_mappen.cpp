@@ -455,6 +455,23 @@ TEST_F(MappenEnInstellingen, OldPerDatabaseBackupFolderIsTakenOnce) {
   EXPECT_FALSE(ini.SectionExists("bare"));
 }
 
+TEST_F(MappenEnInstellingen, OldBackupFolderStaysWhenTheSettingsCannotTakeIt) {
+  BasisInTijdelijkeMap();
+  U_basis::MaakMap(u_varia::BasisDir + "/Baan");
+  platform::TIniFile ini(u_varia::BasisDir + "/Baan/zorv.ini");
+  ini.WriteString("bare", "dir", "/oud/backup");
+  platform::BerichtVanger vanger;
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Hernoemen);
+  U_basis::NeemOudeBackupMapOver(ini);
+  platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
+  EXPECT_TRUE(vanger.Bevat("De instelling BackupDir kon niet worden opgeslagen")) << vanger.Teksten();
+  EXPECT_EQ(ini.ReadString("bare", "dir", ""), "/oud/backup");  // not lost
+  // A later opening takes it.
+  U_basis::NeemOudeBackupMapOver(ini);
+  EXPECT_EQ(U_basis::LeesInstelling("Alg", "BackupDir", ""), "/oud/backup");
+  EXPECT_FALSE(ini.SectionExists("bare"));
+}
+
 TEST_F(MappenEnInstellingen, WithoutARegistryNothingIsMovedAndReadsGiveTheDefault) {
   SchrijfInstellingen("[Alg]\r\nautostart=1\r\n");
   U_basis::ConverteerRegistryInstellingen();
