@@ -25,6 +25,7 @@
 #include "mappen.h"
 #include "u_varia.h"
 #include "veilig.h"
+#include "u_wizard.h"
 
 namespace u_f_bare {
 
@@ -166,13 +167,7 @@ void Tf_bare::MaakPaginas() {
   g->addWidget(new QLabel(Q("Klaar"), this), 0, 0);
   g->setRowStretch(1, 1);
 
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch(1);
-  knoppen->addWidget(maak(but_prev, "but_prev", "< Terug"));
-  knoppen->addWidget(maak(but_next, "but_next", "Volgende >"));
-  knoppen->addWidget(maak(but_annuleer, "but_annuleer", "&Annuleer"));
-  knoppen->addWidget(maak(but_help, "but_help", "&Help"));
-  hoofd->addLayout(knoppen);
+  hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help));
   but_next->setDefault(true);
 
   for (const char* d : {"A", "B"}) {

@@ -22,6 +22,7 @@
 #include "mappen.h"
 #include "u_f_inex.h"
 #include "u_varia.h"
+#include "u_wizard.h"
 
 namespace u_f_inex {
 
@@ -149,13 +150,7 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
   g->addWidget(label("Klaar"), 0, 0);
   g->setRowStretch(1, 1);
 
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch(1);
-  knoppen->addWidget(maak(but_prev, "but_prev", "< Terug"));
-  knoppen->addWidget(maak(but_next, "but_next", "Volgende >"));
-  knoppen->addWidget(maak(but_annuleer, "but_annuleer", "&Annuleren"));
-  knoppen->addWidget(maak(but_help, "but_help", "&Help"));
-  hoofd->addLayout(knoppen);
+  hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help, "&Annuleren"));
 
   connect(but_prev, &QPushButton::clicked, this, [this] { ButNavClick(false); });
   connect(but_next, &QPushButton::clicked, this, [this] { ButNavClick(true); });

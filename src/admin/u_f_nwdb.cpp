@@ -27,6 +27,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "u_varia.h"
+#include "u_wizard.h"
 
 namespace u_f_nwdb {
 
@@ -272,16 +273,7 @@ Tf_nwdb::Tf_nwdb(const std::vector<std::string>& Poorten, QWidget* Parent) : QDi
                0, 0);
   g->setRowStretch(1, 1);
 
-  auto* knoppen = new QHBoxLayout;
-  knoppen->addStretch(1);
-  for (auto [k, naam, t] : {std::tuple{&but_prev, "but_prev", "< Terug"}, std::tuple{&but_next, "but_next", "Volgende >"},
-                            std::tuple{&but_annuleer, "but_annuleer", "&Annuleer"},
-                            std::tuple{&but_help, "but_help", "&Help"}}) {
-    *k = new QPushButton(Q(t), this);
-    (*k)->setObjectName(naam);
-    knoppen->addWidget(*k);
-  }
-  hoofd->addLayout(knoppen);
+  hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help));
   connect(but_prev, &QPushButton::clicked, this, [this] { ButNavClick(false); });
   connect(but_next, &QPushButton::clicked, this, [this] { ButNavClick(true); });
   connect(but_annuleer, &QPushButton::clicked, this, [this] {
