@@ -23,6 +23,7 @@
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
+#include "veldlezer.h"
 
 namespace u_f_blar {
 
@@ -33,25 +34,6 @@ using platform::NaarQString;
 using u_varfil::TFileBlar;
 
 const char* const kBasisNamen[] = {"Volgorde", "Kans", "Aantal blokken"};
-
-std::vector<std::string> BlarItems(const std::string& Tekst) {
-  std::vector<std::string> uit;
-  if (Tekst.empty()) return uit;
-  size_t begin = 0;
-  while (true) {
-    const size_t komma = Tekst.find(',', begin);
-    uit.push_back(Tekst.substr(begin, komma == std::string::npos ? std::string::npos : komma - begin));
-    if (komma == std::string::npos) break;
-    begin = komma + 1;
-  }
-  return uit;
-}
-
-std::string BlarLijst(const std::vector<std::string>& Items) {
-  std::string uit;
-  for (size_t i = 0; i < Items.size(); ++i) uit += (i ? "," : "") + Items[i];
-  return uit;
-}
 
 // "1|102|@3|103|@1": the selection and the value per destination id.
 int BlarSelectie(const std::string& Waarde) { return std::atoi(Waarde.substr(0, Waarde.find('|')).c_str()); }
@@ -78,14 +60,14 @@ std::string BlarNummer(int32_t Id) {
 }  // namespace
 
 std::string AfwijkingVan(const std::string& Tekst, const std::string& Sleutel) {
-  const std::vector<std::string> items = BlarItems(Tekst);
+  const std::vector<std::string> items = veldlezer::SplitsItems(Tekst, ',');
   for (size_t i = 0; i < items.size(); i += 2)
     if (items[i] == Sleutel) return i + 1 < items.size() ? items[i + 1] : std::string();
   return {};
 }
 
 std::string ZetAfwijking(const std::string& Tekst, const std::string& Sleutel, const std::string& Waarde) {
-  std::vector<std::string> items = BlarItems(Tekst);
+  std::vector<std::string> items = veldlezer::SplitsItems(Tekst, ',');
   for (size_t i = 0; i < items.size(); i += 2) {
     if (items[i] != Sleutel) continue;
     if (Waarde.empty())
@@ -95,13 +77,13 @@ std::string ZetAfwijking(const std::string& Tekst, const std::string& Sleutel, c
       items[i + 1] = Waarde;
     else
       items.push_back(Waarde);
-    return BlarLijst(items);
+    return veldlezer::VoegSamen(items, ',');
   }
   if (!Waarde.empty()) {
     items.push_back(Sleutel);
     items.push_back(Waarde);
   }
-  return BlarLijst(items);
+  return veldlezer::VoegSamen(items, ',');
 }
 
 Tf_blar::Tf_blar(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_(Mdi) {
@@ -336,7 +318,7 @@ void Tf_blar::ToonGegevens() {
   const int k = cmb_blok->findData(r.BlokId);
   cmb_blok->setCurrentIndex(Volgorde() ? k : -1);
   edi_oms->setText(NaarQString(r.oms));
-  const std::vector<std::string> types = BlarItems(r.types);
+  const std::vector<std::string> types = veldlezer::SplitsItems(r.types, ',');
   for (int i = 0; i < chk_type->count(); ++i)
     chk_type->ZetAangevinkt(i, std::find(types.begin(), types.end(),
                                          std::to_string(chk_type->item(i)->data(Qt::UserRole + 1).toInt())) != types.end());
@@ -441,7 +423,7 @@ void Tf_blar::VerwerkRecord() {
   for (int i = 0; i < u_varfil::LijstBlar->Count(); ++i) {
     const TFileBlar* ander = u_varfil::LijstBlar->Records(i);
     if ((!nieuw && ander == r) || ander->BlokId != blokId) continue;
-    const std::vector<std::string> andere = BlarItems(ander->types);
+    const std::vector<std::string> andere = veldlezer::SplitsItems(ander->types, ',');
     for (const auto& [id, naam] : types)
       if (std::find(andere.begin(), andere.end(), std::to_string(id)) != andere.end())
         return ToonFout("Een treintype mag per blok slechts 1x voorkomen. Het gaat hier om: \n- Treintype: " + naam +
@@ -449,7 +431,7 @@ void Tf_blar::VerwerkRecord() {
                         chk_type);
   }
   std::string dubbel;
-  const std::vector<std::string> items = BlarItems(Afwijkingen);
+  const std::vector<std::string> items = veldlezer::SplitsItems(Afwijkingen, ',');
   for (size_t i = 0; i + 1 < items.size(); i += 2) {
     if (BlarSelectie(items[i + 1]) != 0) continue;
     std::map<int, int> tel;

@@ -30,6 +30,7 @@
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
 #include "wm.h"
+#include "veldlezer.h"
 
 namespace u_f_spst {
 
@@ -38,25 +39,6 @@ namespace {
 using platform::NaarAnsi;
 using platform::NaarQString;
 using u_varfil::TFileSpst;
-
-std::vector<std::string> SpstItems(const std::string& Tekst) {
-  std::vector<std::string> uit;
-  if (Tekst.empty()) return uit;
-  size_t begin = 0;
-  while (true) {
-    const size_t komma = Tekst.find(',', begin);
-    uit.push_back(Tekst.substr(begin, komma == std::string::npos ? std::string::npos : komma - begin));
-    if (komma == std::string::npos) break;
-    begin = komma + 1;
-  }
-  return uit;
-}
-
-std::string SpstLijst(const std::vector<std::string>& Items) {
-  std::string uit;
-  for (size_t i = 0; i < Items.size(); ++i) uit += (i ? "," : "") + Items[i];
-  return uit;
-}
 
 // A group of radio buttons with nothing chosen for -1.
 void KiesKnop(QButtonGroup* Groep, int Id) {
@@ -84,7 +66,7 @@ std::string IdLijst(const TToviCheckListbox* Lijst) {
 }
 
 void VinkIds(TToviCheckListbox* Lijst, const std::string& Ids) {
-  const std::vector<std::string> ids = SpstItems(Ids);
+  const std::vector<std::string> ids = veldlezer::SplitsItems(Ids, ',');
   QSignalBlocker stil(Lijst);
   for (int i = 0; i < Lijst->count(); ++i)
     Lijst->ZetAangevinkt(i, std::find(ids.begin(), ids.end(),
@@ -101,14 +83,14 @@ void KiesId(QComboBox* c, int32_t Id) {
 }  // namespace
 
 int StopverbodAantal(const std::string& Tekst, const std::string& Sleutel) {
-  const std::vector<std::string> items = SpstItems(Tekst);
+  const std::vector<std::string> items = veldlezer::SplitsItems(Tekst, ',');
   for (size_t i = 0; i < items.size(); i += 2)
     if (items[i] == Sleutel) return i + 1 < items.size() ? std::atoi(items[i + 1].c_str()) : 0;
   return 0;
 }
 
 std::string ZetStopverbod(const std::string& Tekst, const std::string& Sleutel, int Aantal) {
-  std::vector<std::string> items = SpstItems(Tekst);
+  std::vector<std::string> items = veldlezer::SplitsItems(Tekst, ',');
   for (size_t i = 0; i < items.size(); i += 2) {
     if (items[i] != Sleutel) continue;
     if (Aantal <= 0) {
@@ -119,13 +101,13 @@ std::string ZetStopverbod(const std::string& Tekst, const std::string& Sleutel, 
     } else {
       items.push_back(std::to_string(Aantal));
     }
-    return SpstLijst(items);
+    return veldlezer::VoegSamen(items, ',');
   }
   if (Aantal > 0) {
     items.push_back(Sleutel);
     items.push_back(std::to_string(Aantal));
   }
-  return SpstLijst(items);
+  return veldlezer::VoegSamen(items, ',');
 }
 
 std::string TStopPaar::Regel() const {
