@@ -49,6 +49,12 @@ std::string Gegevens(size_t n, unsigned zaad) {
 class ZipTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+  // Extracted names in a DOS code page are no valid names for Qt, which then
+  // cannot remove them: the folder goes by its bytes.
+  void TearDown() override {
+    std::error_code fout;
+    fs::remove_all(tmp_.path().toStdString(), fout);
+  }
   std::string Pad(const std::string& naam) const { return tmp_.path().toStdString() + "/" + naam; }
   std::string Map(const std::string& naam) const {
     std::string p = Pad(naam);
