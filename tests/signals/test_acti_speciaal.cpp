@@ -397,7 +397,7 @@ TEST(ActiGeluid, TheVideoFilterKeepsEveryMaskApart) {
   ASSERT_EQ(filters.size(), 4);
   QString video = filters[2];
   video.replace('(', ' ').replace(')', ' ');
-  const QStringList maskers = video.split(' ', Qt::SkipEmptyParts);
+  const QStringList maskers = video.simplified().split(' ');
   EXPECT_TRUE(maskers.contains("*.wmv")) << filters[2].toStdString();
   EXPECT_TRUE(maskers.contains("*.mpg")) << filters[2].toStdString();
 }
