@@ -26,6 +26,7 @@
 #include "u_lok_rij.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "veldlezer.h"
 
 namespace u_f_blav {
 
@@ -36,25 +37,7 @@ namespace ci = u_f_childini;
 namespace {
 
 // A number of stored text; anything else reads 0.
-int BlavGetal(const std::string& Tekst) {
-  const std::string t = platform::Trim(Tekst);
-  if (t.empty()) return 0;
-  char* eind = nullptr;
-  const long v = std::strtol(t.c_str(), &eind, 10);
-  if (*eind != '\0' || v < INT32_MIN || v > INT32_MAX) return 0;
-  return static_cast<int>(v);
-}
-
-std::vector<std::string> BlavDelen(const std::string& Tekst, char Scheiding) {
-  std::vector<std::string> delen;
-  size_t begin = 0;
-  for (;;) {
-    const size_t p = Tekst.find(Scheiding, begin);
-    delen.push_back(Tekst.substr(begin, p == std::string::npos ? std::string::npos : p - begin));
-    if (p == std::string::npos) return delen;
-    begin = p + 1;
-  }
-}
+int BlavNummer(const std::string& Tekst) { return veldlezer::AlsGetal(platform::Trim(Tekst)).value_or(0); }
 
 template <class R>
 const R* BlavZoek(const std::unique_ptr<u_varfil::TLijst<R>>& Lijst, int32_t Id) {
@@ -157,22 +140,22 @@ std::string GeefCorrectieRegel(const TRecCorr& c) {
 
 std::vector<TRecCorr> LeesCorrectieTekst(const std::string& Tekst) {
   std::vector<TRecCorr> lijst;
-  for (const std::string& item : BlavDelen(Tekst, ',')) {
-    const std::vector<std::string> velden = BlavDelen(item, '|');
-    const std::vector<std::string> kop = BlavDelen(velden[0], '*');
+  for (const std::string& item : veldlezer::SplitsItems(Tekst, ',')) {
+    const std::vector<std::string> velden = veldlezer::SplitsItems(item, '|');
+    const std::vector<std::string> kop = veldlezer::SplitsItems(velden.empty() ? std::string() : velden[0], '*');
+    if (kop.empty() || kop[0].empty()) continue;
     const std::string& eigenaar = kop[0];
-    if (eigenaar.empty()) continue;
     TRecCorr c;
     if (eigenaar[0] == 'T') {
-      c.TreintypeId = BlavGetal(eigenaar.substr(1));
+      c.TreintypeId = BlavNummer(eigenaar.substr(1));
       if (c.TreintypeId == 0 || !BlavZoek(u_varfil::LijstType, c.TreintypeId)) continue;
     } else if (eigenaar[0] == 'L') {
-      c.LokId = BlavGetal(eigenaar.substr(1));
+      c.LokId = BlavNummer(eigenaar.substr(1));
       if (c.LokId == 0 || !BlavZoek(u_varfil::LijstLoko, c.LokId)) continue;
     }
-    const int32_t van = kop.size() > 1 ? BlavGetal(kop[1]) : -1;
+    const int32_t van = kop.size() > 1 ? BlavNummer(kop[1]) : -1;
     c.VanBlokId = (van != -1 && BlavZoek(u_varfil::LijstBlav, van)) ? van : -1;
-    auto waarde = [&](size_t n) { return n < velden.size() ? BlavGetal(velden[n]) : 0; };
+    auto waarde = [&](size_t n) { return n < velden.size() ? BlavNummer(velden[n]) : 0; };
     c.CmVooruit = waarde(1);
     c.CmAchteruit = waarde(2);
     c.SecVooruit = waarde(3);
@@ -530,8 +513,8 @@ void Tf_blav::LeesCorrecties(const std::string& Tekst, const std::string& Mogeli
   if (blokken) {
     lst_blokcorr->addItem(NaarQString("Correctie tenzij afwijkend"));
     blokcorrIds_.push_back(-1);
-    for (const std::string& item : BlavDelen(MogelijkeBlokken, ',')) {
-      const int32_t id = BlavGetal(item);
+    for (const std::string& item : veldlezer::SplitsItems(MogelijkeBlokken, ',')) {
+      const int32_t id = BlavNummer(item);
       if (const u_varfil::TFileBlav* v = id ? BlavZoek(u_varfil::LijstBlav, id) : nullptr) {
         lst_blokcorr->addItem(NaarQString("Uit blok " + std::to_string(v->bloknr) + ": "));
         blokcorrIds_.push_back(id);
@@ -823,7 +806,7 @@ void Tf_blav::VerwerkRecord() {
   }
   std::vector<std::string> info;
   const std::string tekst = NaarAnsi(mem_info->toPlainText());
-  if (!tekst.empty()) info = BlavDelen(tekst, '\n');
+  if (!tekst.empty()) info = veldlezer::SplitsItems(tekst, '\n');
   U_basis::SchrijfBlokInfo(r->id, &info);
   RegelTekst = r->omschrijving;
   Tf_childini::VerwerkRecord();

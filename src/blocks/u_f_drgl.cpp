@@ -53,12 +53,6 @@ std::vector<std::string> DrglItems(const std::string& Tekst, char Scheiding) {
   return items;
 }
 
-std::string DrglSamen(const std::vector<std::string>& Items, const char* Scheiding) {
-  std::string t;
-  for (const std::string& s : Items) t += (t.empty() ? "" : Scheiding) + s;
-  return t;
-}
-
 QListWidget* DrglLijst(QWidget* Ouder, const char* Naam) {
   auto* l = new QListWidget(Ouder);
   l->setObjectName(Naam);
@@ -105,9 +99,9 @@ std::vector<std::string> LeesGecombineerd(const std::string& Opgeslagen, const T
         // A block that is gone reads as no number, so the entry fails.
         alternatieven.push_back(nummer > 0 ? std::to_string(nummer) : std::string("?"));
       }
-      nummers.push_back(DrglSamen(alternatieven, "|"));
+      nummers.push_back(veldlezer::VoegSamen(alternatieven, '|'));
     }
-    regels.push_back(std::string(1, soort) + " " + DrglSamen(nummers, ","));
+    regels.push_back(std::string(1, soort) + " " + veldlezer::VoegSamen(nummers, ','));
   }
   return regels;
 }
@@ -130,11 +124,11 @@ std::string SchrijfGecombineerd(const std::vector<std::string>& Regels, const TB
         const int32_t id = n && Blokken.Id ? Blokken.Id(*n) : 0;
         if (id) ids.push_back(std::to_string(id));
       }
-      items.push_back(DrglSamen(ids, "|"));
+      items.push_back(veldlezer::VoegSamen(ids, '|'));
     }
-    entries.push_back(std::string(1, soort) + std::to_string(items.size()) + "," + DrglSamen(items, ","));
+    entries.push_back(std::string(1, soort) + std::to_string(items.size()) + "," + veldlezer::VoegSamen(items, ','));
   }
-  return DrglSamen(entries, ";");
+  return veldlezer::VoegSamen(entries, ';');
 }
 
 // ---- The window ----
@@ -479,7 +473,7 @@ std::string Tf_drgl::BlokVinkjes(const QListWidget* Lijst) const {
   std::vector<std::string> ids;
   for (int i = 0; i < Lijst->count(); ++i)
     if (Aangevinkt(Lijst, i)) ids.push_back(std::to_string(Lijst->item(i)->data(Qt::UserRole).toInt()));
-  return DrglSamen(ids, ",");
+  return veldlezer::VoegSamen(ids, ',');
 }
 
 void Tf_drgl::ZetSleutelVinkjes(QListWidget* Lijst, const std::string& Sleutels) {
@@ -495,7 +489,7 @@ std::string Tf_drgl::SleutelVinkjes(const QListWidget* Lijst) const {
   std::vector<std::string> sleutels;
   for (int i = 0; i < Lijst->count(); ++i)
     if (Aangevinkt(Lijst, i)) sleutels.push_back(NaarAnsi(Lijst->item(i)->data(Qt::UserRole).toString()));
-  return DrglSamen(sleutels, ",");
+  return veldlezer::VoegSamen(sleutels, ',');
 }
 
 void Tf_drgl::ZetGecombRegels(const std::vector<std::string>& Regels, int Kies) {
@@ -586,7 +580,7 @@ void Tf_drgl::ToonGegevens() {
   gecombGeladen_ = "G";
   std::vector<std::string> info;
   if (r) U_basis::LeesTreinrouteInfo(r->id, &info);
-  mem_info->setPlainText(NaarQString(DrglSamen(info, "\n")));
+  mem_info->setPlainText(NaarQString(veldlezer::VoegSamen(info, '\n')));
   ToonWaar();
   tonen_ = false;
   ZetRegels();
@@ -919,7 +913,7 @@ void Tf_drgl::VerwerkRecord() {
   std::vector<std::string> wissels;
   for (int i = 0; i < lst_uitgwissels->count(); ++i)
     wissels.push_back(std::to_string(lst_uitgwissels->item(i)->data(Qt::UserRole).toInt()));
-  nieuw.uitgwissels = normaal ? DrglSamen(wissels, ",") : std::string();
+  nieuw.uitgwissels = normaal ? veldlezer::VoegSamen(wissels, ',') : std::string();
   nieuw.gecomb = normaal ? SchrijfGecombineerd(bans, Nummers()) : std::string();
   nieuw.geenvertrek = normaal ? std::string() : SleutelVinkjes(chk_geenvertrek);
   nieuw.welvertrekdvhe = wanneer == 4 || (wanneer == 3 && chk_welvertrekdvhe->isChecked());
@@ -946,7 +940,7 @@ void Tf_drgl::VerwerkRecord() {
       const auto weg = std::remove(items.begin(), items.end(), std::to_string(id));
       if (weg == items.end()) continue;
       items.erase(weg, items.end());
-      t->drgl = DrglSamen(items, ",");
+      t->drgl = veldlezer::VoegSamen(items, ',');
       u_varfil::SchrijfType(t);
       if (mdi_)
         for (u_lok::TLokRij* rij : std::vector<u_lok::TLokRij*>(mdi_->LokRijen))
