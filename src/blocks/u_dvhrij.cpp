@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "u_dvhregels.h"
+#include "veldlezer.h"
 
 namespace u_dvhrij {
 
@@ -41,6 +42,61 @@ void PasStoptijdenAan(uint8_t Oud, uint8_t Nieuw, int& Min, int& Max) {
     Max = 30;
   }
   if (!MaximumMogelijk(Nieuw)) Max = 9999;
+}
+
+TRijBeschikbaar Beschikbaar(const TRijStand& S) {
+  const uint8_t c = S.Stopgedrag;
+  const bool stop = u_dvhregels::IsStoppend(c);
+  const bool vrij = c == 0 || c == 6;
+  TRijBeschikbaar b;
+  b.StopMin = MinimumMogelijk(c);
+  b.StopMax = MaximumMogelijk(c);
+  b.AfwijkendeMassa = stop;
+  b.MassaTijden = stop && S.AfwijkendeMassa;
+  b.MaxGeldigheid = stop && S.Snelheidsbeperking;
+  b.GeldigDuur = b.MaxGeldigheid && S.MaxGeldigheid == 3;
+  // Lengths 4 and 8 fetch the train type with the length.
+  b.Treintype = stop && S.TreinlengteActie != 4 && S.TreinlengteActie != 8;
+  // Coupling in double traction leaves the train as it is.
+  const bool koppelen = c == 11 && S.VertrekLetter == 'A';
+  b.Ontkoppelen = b.Treinlengte = b.KadeeTijd = stop && !koppelen;
+  b.VanuitKant = b.Treinlengte && S.TreinlengteActie >= 5 && S.TreinlengteActie <= 8;
+  b.KadeeStap = b.KadeeTijd && S.KadeeTijd;
+  b.ExtraVoorrang = b.AlternatieveStopplaats = b.NegeerDoorrijden = stop;
+  b.Doorrijden = stop && S.AlternatieveStopplaats != 0 && !S.NegeerDoorrijden;
+  b.AfwijkendePunten = stop && S.AlternatieveStopplaats == 11;
+  b.StopverbodAlternatief = (vrij || c == 255) && S.AlternatievenGekozen;
+  b.ReserveerLaat = vrij;
+  b.Vertrek = HeeftVertrekDialoog(c);
+  b.LogischeActie = c == 8 || c == 9;
+  b.ExtraStoptijd = c == 4 || c == 5 || c == 11;
+  return b;
+}
+
+void ZetSnelheidsbeperking(bool Aan, int& Max, int& Min, int& Stap) {
+  if (Aan) {
+    if (Max >= 999) Max = 30;
+    if (Stap == 0) Stap = 5;  // "Gemiddelde"
+    return;
+  }
+  Max = 999;
+  Min = 0;
+  Stap = 0;
+}
+
+bool SnelheidsbeperkingGezet(int Max, int Min, int Stap) { return Max < 999 || Stap != 0 || Min > 0; }
+
+std::string AcloVertrek(int32_t ActieId, int Stand) {
+  if (ActieId <= 0 || Stand < 0) return {};
+  return std::to_string(ActieId) + "," + std::to_string(Stand);
+}
+
+void LeesAcloVertrek(const std::string& Tekst, int32_t& ActieId, int& Stand) {
+  const auto items = veldlezer::SplitsItems(Tekst, ',');
+  ActieId = items.empty() ? 0 : veldlezer::AlsGetal(items[0]).value_or(0);
+  Stand = items.size() > 1 ? veldlezer::AlsGetal(items[1]).value_or(-1) : -1;
+  if (Stand < -1 || Stand > 3) Stand = -1;
+  if (ActieId < 0) ActieId = 0;
 }
 
 std::string Controleer(const TRijKeuze& R) {

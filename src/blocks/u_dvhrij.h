@@ -22,6 +22,47 @@ void PasStoptijdenAan(uint8_t Oud, uint8_t Nieuw, int& Min, int& Max);
 bool MinimumMogelijk(uint8_t Code);
 bool MaximumMogelijk(uint8_t Code);
 
+// What the enabling of the row dialog reads.
+struct TRijStand {
+  uint8_t Stopgedrag = 255;
+  bool Snelheidsbeperking = false;   // "Snel&heidsbeperking" ticked
+  uint8_t MaxGeldigheid = 0;         // the choice shown
+  bool AlternatievenGekozen = false;
+  uint8_t TreinlengteActie = 0;      // 0 "N.v.t." .. 8
+  char VertrekLetter = '\0';         // first letter of the condition (code 11)
+  bool KadeeTijd = false;            // a Kadee time other than 0
+  uint8_t AlternatieveStopplaats = 0;  // 11 "Anders"
+  bool NegeerDoorrijden = false;
+  bool AfwijkendeMassa = false;      // "&Stopsectie: afw. massasimulatie" ticked
+};
+// Which controls of the row dialog take input in that state.
+struct TRijBeschikbaar {
+  bool StopMin = false, StopMax = false;
+  bool AfwijkendeMassa = false, MassaTijden = false;
+  bool MaxGeldigheid = false, GeldigDuur = false;
+  bool Treintype = false;
+  bool Ontkoppelen = false, Treinlengte = false, VanuitKant = false;
+  bool KadeeTijd = false, KadeeStap = false;
+  bool ExtraVoorrang = false, AlternatieveStopplaats = false, NegeerDoorrijden = false;
+  bool Doorrijden = false, AfwijkendePunten = false;
+  bool StopverbodAlternatief = false, ReserveerLaat = false;
+  bool Vertrek = false, LogischeActie = false, ExtraStoptijd = false;
+};
+TRijBeschikbaar Beschikbaar(const TRijStand& S);
+
+// The speed-limit box ticked (Aan) or not: the maximum, minimum and decoder
+// step it leaves (999 becomes 30 and "N.v.t." the last step when ticked;
+// 999, 0 and "N.v.t." when not).
+void ZetSnelheidsbeperking(bool Aan, int& Max, int& Min, int& Stap);
+// The speed limit counts as set when shown.
+bool SnelheidsbeperkingGezet(int Max, int Min, int Stap);
+
+// The condition of codes 8 and 9: the action id and the state index, or
+// empty while either is not chosen; back into both (Id 0, Stand -1 when the
+// text holds none).
+std::string AcloVertrek(int32_t ActieId, int Stand);
+void LeesAcloVertrek(const std::string& Tekst, int32_t& ActieId, int& Stand);
+
 // What the confirming check reads of the dialog.
 struct TRijKeuze {
   bool BlokGekozen = false;

@@ -11,6 +11,7 @@
 
 #include "u_dvhregels.h"
 #include "u_dvhschakel.h"
+#include "u_f_dvh1.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
@@ -43,70 +44,8 @@ class Tf_dvh3 : public QDialog {
   void Lees();
 };
 
-class Tf_dvhe;
-
-// "Vaste treinroute: gegevens blok": one row.
-class Tf_dvh1 : public QDialog {
- public:
-  explicit Tf_dvh1(Tf_dvhe* Route);
-  QComboBox* cmb_bloknr = nullptr;
-  QListWidget* chk_blokalt = nullptr;
-  QComboBox* cmb_rijgedrag = nullptr;
-  QSpinBox* spn_min = nullptr;
-  QSpinBox* spn_max = nullptr;
-  QLineEdit* cmb_dvh2 = nullptr;  // the departure condition as shown
-  QPushButton* but_dvh2 = nullptr;  // opens the departure condition dialog
-  // The departure condition itself (the box shows a description of it).
-  std::string Vertrek;
-  // Shows the condition dialog modally; true on OK (tests answer it).
-  std::function<bool(QDialog&)> ToonVertrekDialoog;
-  void but_dvh2Click();
-  QCheckBox* chk_magkeren = nullptr;
-  QCheckBox* chk_rangeer = nullptr;
-  QCheckBox* chk_reserveerlaat = nullptr;
-  QCheckBox* chk_extravoorrang = nullptr;
-  QCheckBox* chk_maxsnel = nullptr;
-  QSpinBox* spn_maxsnlhd = nullptr;
-  QSpinBox* spn_minsnlhd = nullptr;
-  QComboBox* cmb_treintype = nullptr;
-  QComboBox* cmb_ontkoppel = nullptr;
-  QDoubleSpinBox* spn_kd_tijd = nullptr;
-  QSpinBox* spn_kd_stap = nullptr;
-  QComboBox* cmb_altstop = nullptr;         // "Alternatieve stopplaats"
-  QLineEdit* ced_altbztpunten = nullptr;    // "Afwijkende bezetmelder" (shown only)
-  QPushButton* but_altbztpunten = nullptr;  // opens the occupancy points editor
-  // The points of "Anders" while the dialog is open.
-  std::string AltPunten;
-  // Shows the points editor modally; true on OK (tests answer it).
-  std::function<bool(QDialog&)> ToonPuntenDialoog;
-  void but_altbztpuntenClick();
-  void cmb_altstopChange();
-  QPushButton* but_oke = nullptr;
-  QPushButton* but_savenext = nullptr;
-  QPushButton* but_saveprev = nullptr;
-  // After OK: 0, or +1 / -1 when "OK+Volgende" / "OK+Vorige" closed it.
-  int Stap = 0;
-
-  // Loads a row with the blocks offered for it.
-  void Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& Aanbod);
-  // The row as the controls hold it; false ("Ongeldig blok!") when the chosen
-  // number is no block.
-  bool Lees(u_varfil::TFileDvre& Rij);
-  // The confirming check; the message is shown and false returned on a fault.
-  bool Controleer();
-  // The message of the confirming check without showing it.
-  std::string Fout() const;
-  void cmb_rijgedragChange();
-  void cmb_bloknrChange();
-
- private:
-  void ToonVertrek();
-  Tf_dvhe* route_;
-  bool laden_ = false;
-  uint8_t code_ = 255;
-  std::vector<u_dvhregels::TKandidaat> aanbod_;
-  u_varfil::TFileDvre rij_;
-};
+// The row dialog lives in its own unit.
+using u_f_dvh1::Tf_dvh1;
 
 class Tf_dvhe : public u_f_childini::Tf_childini, public u_f_mdi::Tf_mdi::TNetwerkRouteLijsten {
  public:

@@ -1,6 +1,7 @@
 // The texts of fixed-route rows: switching actions, departure conditions,
 // occupancy-point lists and the row's own rules, read, written and checked.
 #include <map>
+#include <tuple>
 
 #include "u_bztpunten.h"
 #include "u_dvhrij.h"
@@ -364,4 +365,100 @@ TEST(VasteRouteRij, ConfirmingMessagesInOrder) {
        "Alleen \"is waar\" of \"is niet waar\" zijn toegestaan bij geselecteerd \"Rij- en stopgedrag\"!"},
   };
   for (const Geval& g : gevallen) EXPECT_EQ(Controleer(g.r), g.melding) << g.naam;
+}
+
+TEST(VasteRouteRij, WhatCanBeFilledInPerStopBehaviour) {
+  using namespace u_dvhrij;
+  auto stand = [](uint8_t code) {
+    TRijStand s;
+    s.Stopgedrag = code;
+    return s;
+  };
+  struct Geval {
+    const char* naam;
+    TRijStand s;
+    bool TRijBeschikbaar::*veld;
+    bool aan;
+  } gevallen[] = {
+      {"minimum with 3", stand(3), &TRijBeschikbaar::StopMin, true},
+      {"no maximum with 3", stand(3), &TRijBeschikbaar::StopMax, false},
+      {"no stop times with 7", stand(7), &TRijBeschikbaar::StopMin, false},
+      {"no stop times without stopping", stand(0), &TRijBeschikbaar::StopMin, false},
+      {"extra stop time with 11", stand(11), &TRijBeschikbaar::ExtraStoptijd, true},
+      {"no extra stop time with 2", stand(2), &TRijBeschikbaar::ExtraStoptijd, false},
+      {"condition with 10", stand(10), &TRijBeschikbaar::Vertrek, true},
+      {"no condition box with 8", stand(8), &TRijBeschikbaar::Vertrek, false},
+      {"logical action with 9", stand(9), &TRijBeschikbaar::LogischeActie, true},
+      {"reserve late with 6", stand(6), &TRijBeschikbaar::ReserveerLaat, true},
+      {"no reserve late with 2", stand(2), &TRijBeschikbaar::ReserveerLaat, false},
+      {"stop ban in alternatives needs ticked ones", stand(0), &TRijBeschikbaar::StopverbodAlternatief, false},
+      {"stop ban in alternatives without a choice", [&] { auto s = stand(255); s.AlternatievenGekozen = true; return s; }(),
+       &TRijBeschikbaar::StopverbodAlternatief, true},
+      {"no stop ban in alternatives when stopping", [&] { auto s = stand(2); s.AlternatievenGekozen = true; return s; }(),
+       &TRijBeschikbaar::StopverbodAlternatief, false},
+      {"validity needs the speed limit", stand(2), &TRijBeschikbaar::MaxGeldigheid, false},
+      {"validity with the limit", [&] { auto s = stand(2); s.Snelheidsbeperking = true; return s; }(),
+       &TRijBeschikbaar::MaxGeldigheid, true},
+      {"no validity without stopping", [&] { auto s = stand(1); s.Snelheidsbeperking = true; s.MaxGeldigheid = 3; return s; }(),
+       &TRijBeschikbaar::GeldigDuur, false},
+      {"distance with validity 3", [&] { auto s = stand(2); s.Snelheidsbeperking = true; s.MaxGeldigheid = 3; return s; }(),
+       &TRijBeschikbaar::GeldigDuur, true},
+      {"length 8 fetches the train type", [&] { auto s = stand(2); s.TreinlengteActie = 8; return s; }(),
+       &TRijBeschikbaar::Treintype, false},
+      {"side with length 5", [&] { auto s = stand(2); s.TreinlengteActie = 5; return s; }(), &TRijBeschikbaar::VanuitKant, true},
+      {"no side with length 4", [&] { auto s = stand(2); s.TreinlengteActie = 4; return s; }(), &TRijBeschikbaar::VanuitKant, false},
+      {"coupling: no Kadee", [&] { auto s = stand(11); s.VertrekLetter = 'A'; return s; }(), &TRijBeschikbaar::KadeeTijd, false},
+      {"uncoupling: Kadee", [&] { auto s = stand(11); s.VertrekLetter = 'L'; return s; }(), &TRijBeschikbaar::KadeeTijd, true},
+      {"Kadee step needs a time", stand(2), &TRijBeschikbaar::KadeeStap, false},
+      {"run-on with a stop place", [&] { auto s = stand(2); s.AlternatieveStopplaats = 1; return s; }(),
+       &TRijBeschikbaar::Doorrijden, true},
+      {"run-on ignored", [&] { auto s = stand(2); s.AlternatieveStopplaats = 1; s.NegeerDoorrijden = true; return s; }(),
+       &TRijBeschikbaar::Doorrijden, false},
+      {"points only for Anders", [&] { auto s = stand(2); s.AlternatieveStopplaats = 10; return s; }(),
+       &TRijBeschikbaar::AfwijkendePunten, false},
+      {"mass times need the box", stand(2), &TRijBeschikbaar::MassaTijden, false},
+      {"mass times with the box", [&] { auto s = stand(2); s.AfwijkendeMassa = true; return s; }(), &TRijBeschikbaar::MassaTijden, true},
+  };
+  for (const Geval& g : gevallen) EXPECT_EQ(Beschikbaar(g.s).*g.veld, g.aan) << g.naam;
+}
+
+TEST(VasteRouteRij, SpeedLimitAndLogicalActionValues) {
+  using namespace u_dvhrij;
+  struct Geval {
+    bool aan;
+    int max, min, stap, verwachtMax, verwachtMin, verwachtStap;
+  } gevallen[] = {
+      {true, 999, 0, 0, 30, 0, 5},
+      {true, 60, 10, 2, 60, 10, 2},
+      {false, 60, 10, 2, 999, 0, 0},
+  };
+  for (const Geval& g : gevallen) {
+    int max = g.max, min = g.min, stap = g.stap;
+    ZetSnelheidsbeperking(g.aan, max, min, stap);
+    EXPECT_EQ(std::tie(max, min, stap), std::tie(g.verwachtMax, g.verwachtMin, g.verwachtStap)) << g.aan << " " << g.max;
+  }
+  EXPECT_FALSE(SnelheidsbeperkingGezet(999, 0, 0));
+  EXPECT_TRUE(SnelheidsbeperkingGezet(999, 5, 0));
+  EXPECT_TRUE(SnelheidsbeperkingGezet(999, 0, 1));
+
+  struct Aclo {
+    const char* tekst;
+    int32_t id;
+    int stand;
+    const char* terug;
+  } teksten[] = {
+      {"7,1", 7, 1, "7,1"},
+      {"7", 7, -1, ""},
+      {"", 0, -1, ""},
+      {"99999999999,1", 0, 1, ""},  // no number: no action
+      {"7,9", 7, -1, ""},
+  };
+  for (const Aclo& a : teksten) {
+    int32_t id = -5;
+    int stand = -5;
+    LeesAcloVertrek(a.tekst, id, stand);
+    EXPECT_EQ(id, a.id) << a.tekst;
+    EXPECT_EQ(stand, a.stand) << a.tekst;
+    EXPECT_EQ(AcloVertrek(id, stand), a.terug) << a.tekst;
+  }
 }
