@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,11 +29,15 @@
 #include "berichten.h"
 #include "u_drglregels.h"
 #include "u_f_mdi.h"
+#include "u_lok_beperking.h"
 #include "u_lok_diensten.h"
+#include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_prcfil.h"
 #include "u_sleep.h"
+#include "u_tick.h"
 #include "u_varia.h"
+#include "wm.h"
 #include "veldlezer.h"
 #include "Wissels.h"
 
@@ -75,6 +80,21 @@ QComboBox* DrglKeuze(QWidget* Ouder, const char* Naam) {
 }
 
 bool Aangevinkt(const QListWidget* l, int i) { return l->item(i)->checkState() == Qt::Checked; }
+
+// Sent after locomotives or train types changed.
+constexpr int kWmLokkenGewijzigd = platform::WM_USER + 101;
+// Building the lists slower than this creates the window at start-up.
+constexpr int64_t kTraagBouwen = 500;
+// Refreshing the locomotives slower than this while driving is postponed.
+constexpr int64_t kTraagLokken = 50;
+
+// The block ids of a pair ("from|to") or triple ("from|to|previous") key.
+std::vector<int32_t> SleutelIds(const QListWidgetItem* Item) {
+  std::vector<int32_t> ids;
+  for (const std::string& s : veldlezer::SplitsItems(NaarAnsi(Item->data(Qt::UserRole).toString()), '|'))
+    ids.push_back(veldlezer::AlsGetal(s).value_or(0));
+  return ids;
+}
 
 }  // namespace
 
@@ -339,10 +359,59 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   // The ban edit box takes digits, ",", "*" and, with the extended options, "|".
   edt_gecomb->installEventFilter(this);
   for (QWidget* w : {static_cast<QWidget*>(lst_uitgesloten), static_cast<QWidget*>(lst_bestemming),
-                     static_cast<QWidget*>(lst_stopverbod), static_cast<QWidget*>(edt_gecomb)}) {
+                     static_cast<QWidget*>(lst_stopverbod), static_cast<QWidget*>(edt_gecomb),
+                     static_cast<QWidget*>(chk_stopvannaar), static_cast<QWidget*>(chk_normaalvannaar),
+                     static_cast<QWidget*>(chk_geenvertrek), static_cast<QWidget*>(chk_stopstilvanvianaar),
+                     static_cast<QWidget*>(chk_vanvianaar)}) {
     w->setAcceptDrops(true);
     w->installEventFilter(this);
   }
+
+  // Popup menus of the lists.
+  pop_uitgesloten = new QMenu(this);
+  connect(pop_uitgesloten->addAction(NaarQString("Alle geselecteerde items naar \"Toegang bij bestemming\"")),
+          &QAction::triggered, this, [this] { VerplaatsVinkjes(lst_uitgesloten, lst_bestemming); });
+  pop_bestemming = new QMenu(this);
+  connect(pop_bestemming->addAction(NaarQString("Alle geselecteerde items naar \"Uitgesloten\"")), &QAction::triggered,
+          this, [this] { VerplaatsVinkjes(lst_bestemming, lst_uitgesloten); });
+  pop_paren = new QMenu(this);
+  mi_gelijkook = pop_paren->addAction(NaarQString("Alle gelijke naar blokken OOK selecteren"));
+  mi_gelijkniet = pop_paren->addAction(NaarQString("Alle gelijke naar blokken NIET selecteren"));
+  pop_waar = new QMenu(this);
+  mi_activeer = pop_waar->addAction(NaarQString("Activeer dienstregeling bij locomotief"));
+  mi_deactiveer = pop_waar->addAction(NaarQString("Deactiveer dienstregeling bij locomotief"));
+  const auto toonMenu = [this](QListWidget* lijst, QMenu* menu) {
+    lijst->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lijst, &QWidget::customContextMenuRequested, this, [this, lijst, menu](const QPoint& p) {
+      if (menu == pop_paren) {
+        menu->setProperty("lijst", QVariant::fromValue(static_cast<QObject*>(lijst)));
+        const bool kan = Bewerken() && lijst->isEnabled() && lijst->currentRow() >= 0;
+        mi_gelijkook->setEnabled(kan);
+        mi_gelijkniet->setEnabled(kan);
+      } else if (menu == pop_waar) {
+        ZetWaarMenu();
+      } else {
+        for (QAction* a : menu->actions()) a->setEnabled(Bewerken() && lijst->isEnabled());
+      }
+      menu->popup(lijst->viewport()->mapToGlobal(p));
+    });
+  };
+  toonMenu(lst_uitgesloten, pop_uitgesloten);
+  toonMenu(lst_bestemming, pop_bestemming);
+  for (QListWidget* l : {chk_stopvannaar, chk_normaalvannaar, chk_geenvertrek}) toonMenu(l, pop_paren);
+  toonMenu(lst_loko, pop_waar);
+  const auto gelijk = [this](bool aan) {
+    if (auto* l = qobject_cast<QListWidget*>(pop_paren->property("lijst").value<QObject*>())) ZetGelijkeNaar(l, aan);
+  };
+  connect(mi_gelijkook, &QAction::triggered, this, [gelijk] { gelijk(true); });
+  connect(mi_gelijkniet, &QAction::triggered, this, [gelijk] { gelijk(false); });
+  const auto lok = [this](bool activeer) {
+    if (QListWidgetItem* i = lst_loko->currentItem()) ActiveerBijLok(i->data(Qt::UserRole).toInt(), activeer);
+  };
+  connect(mi_activeer, &QAction::triggered, this, [lok] { lok(true); });
+  connect(mi_deactiveer, &QAction::triggered, this, [lok] { lok(false); });
+  for (QListWidget* l : {chk_stopstilvanvianaar, chk_vanvianaar})
+    connect(l, &QListWidget::itemDoubleClicked, this, [this, l](QListWidgetItem* i) { DrieDubbelklik(l, i); });
 }
 
 bool Tf_drgl::Bewerken() const { return Status == ci::kStatusWijzigen || Status == ci::kStatusNieuw; }
@@ -382,6 +451,7 @@ void* Tf_drgl::InsertRecord(uint8_t Soort) {
 }
 
 void Tf_drgl::BouwLijsten() {
+  const int64_t begin = u_tick::GeefTickCount();
   tonen_ = true;
   std::vector<std::string> nummers, ids;
   try {
@@ -432,6 +502,12 @@ void Tf_drgl::BouwLijsten() {
                             u_varfil::LijstAclo->Records(i)->id);
   lijstenOud_ = false;
   tonen_ = false;
+  // A slow build has the window made in advance at the next start.
+  const bool traag = u_tick::GeefTickCount() - begin > kTraagBouwen;
+  if (traag != u_varia::StartDrgl) {
+    U_basis::SchrijfInstelling("StartForms", "drgl", traag);
+    u_varia::StartDrgl = traag;
+  }
 }
 
 void Tf_drgl::ActieToonWindow() {
@@ -457,7 +533,7 @@ void Tf_drgl::ActieToonWindow() {
 
 void Tf_drgl::ActieVerbergWindow() {
   Tf_childini::ActieVerbergWindow();
-  VernieuwLokken();
+  VernieuwLokken(true);
 }
 
 void Tf_drgl::ZetBlokVinkjes(QListWidget* Lijst, const std::string& Ids) {
@@ -783,6 +859,8 @@ bool Tf_drgl::eventFilter(QObject* o, QEvent* e) {
     auto* d = static_cast<QDropEvent*>(e);
     const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
     if (s.Bron == u_sleep::TSleepBron::Blok) {
+      // The diagram's block drag carries no crossed block yet: a pair or
+      // triple list cannot take it.
       BlokGevallen(static_cast<QWidget*>(o), s.Id);
       d->acceptProposedAction();
     }
@@ -798,6 +876,12 @@ bool Tf_drgl::event(QEvent* e) {
       BouwLijsten();
       ToonGegevens();
     }
+    return true;
+  }
+  if (static_cast<int>(e->type()) == kWmLokkenGewijzigd) {
+    // The "Waar" page, and the locomotive ticks unless they are being edited.
+    if (!Bewerken()) chk_loko->clear();
+    ToonWaar();
     return true;
   }
   return Tf_childini::event(e);
@@ -822,6 +906,8 @@ bool Tf_drgl::MagVerwijderen() {
 void Tf_drgl::VerwijderRecord() {
   u_varfil::TFileDrgl* r = Route();
   if (r && Status != ci::kStatusNieuw) {
+    // The train types' restriction lists point at the record.
+    u_lok::VergeetBeperking(r);
     if (!u_varfil::VerwijderDrgl(r)) return;
   } else if (r && u_varfil::LijstDrgl) {
     u_varfil::LijstDrgl->Delete(u_varfil::LijstDrgl->IndexOf(r));
@@ -949,8 +1035,136 @@ void Tf_drgl::VerwerkRecord() {
   VernieuwLokken();
 }
 
-void Tf_drgl::VernieuwLokken() {
-  if (mdi_ && !mdi_->WordtVernietigd) mdi_->VulTreinroutes(nullptr, false);
+void Tf_drgl::VernieuwLokken(bool BijVerbergen) {
+  if (!mdi_ || mdi_->WordtVernietigd) return;
+  // After a slow refresh while driving, the next ones wait for the window to hide.
+  if (lokkenTraag_ && !BijVerbergen) {
+    lokkenUitgesteld_ = true;
+    return;
+  }
+  if (BijVerbergen) {
+    const bool wachtte = lokkenUitgesteld_;
+    lokkenTraag_ = lokkenUitgesteld_ = false;
+    if (!wachtte) return;
+  }
+  const int64_t begin = u_tick::GeefTickCount();
+  mdi_->VulTreinroutes(nullptr, false);
+  if (BijVerbergen || u_tick::GeefTickCount() - begin <= kTraagLokken || mdi_->IsNietRijden()) return;
+  lokkenTraag_ = true;
+  platform::Bericht("De verwerking bij de locomotieven duurde te lang. Eventueel resterende wijzigingen worden bij "
+                    "het sluiten van dit venster doorgevoerd.",
+                    platform::BerichtSoort::Waarschuwing, platform::mbOK, 96250);
+}
+
+// ---- Popup menus and drags
+
+void Tf_drgl::VerplaatsVinkjes(QListWidget* Van, QListWidget* Naar) {
+  if (!Bewerken()) return;
+  for (int i = 0; i < Van->count() && i < Naar->count(); ++i)
+    if (Aangevinkt(Van, i)) {
+      Van->item(i)->setCheckState(Qt::Unchecked);
+      Naar->item(i)->setCheckState(Qt::Checked);
+    }
+}
+
+void Tf_drgl::ZetGelijkeNaar(QListWidget* Lijst, bool Aan) {
+  if (!Bewerken() || !Lijst->isEnabled() || !Lijst->currentItem()) return;
+  const std::vector<int32_t> gekozen = SleutelIds(Lijst->currentItem());
+  if (gekozen.size() < 2) return;
+  for (int i = 0; i < Lijst->count(); ++i) {
+    const std::vector<int32_t> ids = SleutelIds(Lijst->item(i));
+    if (ids.size() >= 2 && ids[1] == gekozen[1]) Lijst->item(i)->setCheckState(Aan ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void Tf_drgl::DrieDubbelklik(QListWidget* Lijst, QListWidgetItem* Item) {
+  if (!Bewerken() || !Lijst->isEnabled() || !Item) return;
+  const std::vector<int32_t> gekozen = SleutelIds(Item);
+  if (gekozen.size() < 2) return;
+  for (int i = 0; i < Lijst->count(); ++i) {
+    const std::vector<int32_t> ids = SleutelIds(Lijst->item(i));
+    if (ids.size() >= 2 && ids[0] == gekozen[0] && ids[1] == gekozen[1])
+      Lijst->item(i)->setCheckState(Item->checkState());
+  }
+}
+
+void Tf_drgl::BlokPaarGevallen(QWidget* Doel, int32_t BlokId, int32_t GekruistId) {
+  auto* lijst = qobject_cast<QListWidget*>(Doel);
+  if (!Bewerken() || !lijst || !lijst->isEnabled() || GekruistId <= 0 || GekruistId == BlokId) return;
+  const bool drie = lijst == chk_stopstilvanvianaar || lijst == chk_vanvianaar;
+  for (int i = 0; i < lijst->count(); ++i) {
+    const std::vector<int32_t> ids = SleutelIds(lijst->item(i));
+    if (ids.size() < 2) continue;
+    const bool raak = drie ? ids[0] == BlokId && ids[1] == GekruistId : ids[0] == GekruistId && ids[1] == BlokId;
+    if (raak) lijst->item(i)->setCheckState(Qt::Checked);
+  }
+}
+
+bool Tf_drgl::LokHeeftRoute(int32_t LokId) const {
+  const u_varfil::TFileDrgl* r = Route();
+  if (!r) return false;
+  const std::string id = std::to_string(r->id);
+  for (u_lok::TLokRij* rij : mdi_ ? mdi_->LokRijen : std::vector<u_lok::TLokRij*>{})
+    if (rij && rij->LokId == LokId)
+      return std::find(rij->Dienstregelingen.begin(), rij->Dienstregelingen.end(), id) != rij->Dienstregelingen.end();
+  const u_varfil::TFileLoko* l = u_varfil::ZoekRecord(LokId, u_varfil::LijstLoko);
+  return l && U_basis::ZoekItem(l->Dienstregeling, id) != 0;
+}
+
+void Tf_drgl::ZetWaarMenu() {
+  const QListWidgetItem* item = lst_loko->currentItem();
+  const bool kan = Route() && Status == ci::kStatusBladeren && item && lst_loko->isVisible();
+  const bool heeft = kan && LokHeeftRoute(item->data(Qt::UserRole).toInt());
+  mi_activeer->setEnabled(kan && !chk_toongekoppeld->isChecked() && !heeft);
+  mi_deactiveer->setEnabled(kan && heeft);
+}
+
+void Tf_drgl::ActiveerBijLok(int32_t LokId, bool Activeer) {
+  const u_varfil::TFileDrgl* route = Route();
+  if (!route) return;
+  const std::string id = std::to_string(route->id);
+  u_lok::TLokRij* rij = nullptr;
+  for (u_lok::TLokRij* r : mdi_ ? mdi_->LokRijen : std::vector<u_lok::TLokRij*>{})
+    if (r && r->LokId == LokId) rij = r;
+  if (rij) {
+    auto& lijst = rij->Dienstregelingen;
+    const bool heeft = std::find(lijst.begin(), lijst.end(), id) != lijst.end();
+    bool gewijzigd = false;
+    if (Activeer && !heeft) {
+      if (route->bestblok >= 1) {
+        // A route with a destination takes the place of the start-block route.
+        if (rij->VarRouteBlok && rij->VarRouteBlok->Id != route->bestblok && rij->VarRouteId != route->id)
+          std::erase(lijst, std::to_string(rij->VarRouteId));
+        if (rij->WachtInBlok && rij->Stap == 0 && rij->HuidigBlok && rij->NaarBlok == rij->HuidigBlok)
+          u_lok::ZetNaarBlok(rij, nullptr, false);
+      }
+      lijst.push_back(id);
+      gewijzigd = true;
+    } else if (!Activeer && heeft) {
+      std::erase(lijst, id);
+      gewijzigd = true;
+    }
+    if (gewijzigd) {
+      u_lok::LokDiensten().SchrijfDienstregelingen(*rij);
+      rij->Wijzig = true;
+    }
+    u_lok::LokDiensten().BouwBeperkingen(*rij);
+  } else if (u_varfil::TFileLoko* l = u_varfil::ZoekRecord(LokId, u_varfil::LijstLoko)) {
+    std::vector<std::string> items = DrglItems(l->Dienstregeling, ',');
+    const auto plek = std::find(items.begin(), items.end(), id);
+    const bool heeft = plek != items.end();
+    if (Activeer && !heeft) {
+      items.push_back(id);
+      if (route->bestblok >= 1) platform::LogRegel("verwijder alle andere met dienstregeling");
+    } else if (!Activeer && heeft) {
+      items.erase(plek);
+    }
+    if (Activeer != heeft) {
+      l->Dienstregeling = veldlezer::VoegSamen(items, ',');
+      u_varfil::SchrijfLoko(l);
+    }
+  }
+  ToonWaar();
 }
 
 }  // namespace u_f_drgl

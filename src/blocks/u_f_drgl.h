@@ -18,6 +18,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -101,6 +104,15 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   QListWidget* lst_loko = nullptr;
   QListWidget* chk_loko = nullptr;
   QListWidget* lst_type = nullptr;
+  // ---- Popup menus
+  QMenu* pop_uitgesloten = nullptr;     // Alle geselecteerde items naar "Toegang bij bestemming"
+  QMenu* pop_bestemming = nullptr;      // Alle geselecteerde items naar "Uitgesloten"
+  QMenu* pop_paren = nullptr;           // the pair lists
+  QAction* mi_gelijkook = nullptr;      // "Alle gelijke naar blokken OOK selecteren"
+  QAction* mi_gelijkniet = nullptr;     // "Alle gelijke naar blokken NIET selecteren"
+  QMenu* pop_waar = nullptr;            // the locomotives of page "Waar"
+  QAction* mi_activeer = nullptr;       // "Activeer dienstregeling bij locomotief"
+  QAction* mi_deactiveer = nullptr;     // "Deactiveer dienstregeling bij locomotief"
 
   u_varfil::TFileDrgl* Route() const { return static_cast<u_varfil::TFileDrgl*>(HuidigRecord); }
   char GekozenSoort() const;
@@ -129,6 +141,23 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   // A block dropped from the diagram: ticked in a block list, or appended to
   // the ban edit box.
   void BlokGevallen(QWidget* Doel, int32_t BlokId);
+  // A block dragged across the neighbouring block Gekruist onto a pair list
+  // ticks the pair from Gekruist to the block; onto a triple list every
+  // triple from the block to Gekruist. A drag that crossed no block does nothing.
+  void BlokPaarGevallen(QWidget* Doel, int32_t BlokId, int32_t GekruistId);
+  // Moves every ticked item of one block list to the other.
+  void VerplaatsVinkjes(QListWidget* Van, QListWidget* Naar);
+  // Ticks (or unticks) every pair with the to-block of the selected pair.
+  void ZetGelijkeNaar(QListWidget* Lijst, bool Aan);
+  // Every triple with the clicked one's from- and to-block takes its tick.
+  void DrieDubbelklik(QListWidget* Lijst, QListWidgetItem* Item);
+  // The popup items of page "Waar" for the selected locomotive.
+  void ZetWaarMenu();
+  // Adds the route to (or removes it from) a locomotive: its run record when
+  // active, else its database record.
+  void ActiveerBijLok(int32_t LokId, bool Activeer);
+  // The postponed refresh of the locomotives waits for the window to hide.
+  bool LokkenUitgesteld() const { return lokkenUitgesteld_; }
   // A ban line passes (messages shown unless Stil).
   bool ControleerRegel(const std::string& Regel, bool Stil);
 
@@ -146,8 +175,11 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   void ZetGecombRegels(const std::vector<std::string>& Regels, int Kies);
   std::vector<std::string> GecombRegels() const;
   void ZetRegels();
-  void VernieuwLokken();
+  void VernieuwLokken(bool BijVerbergen = false);
+  bool LokHeeftRoute(int32_t LokId) const;
   u_f_mdi::Tf_mdi* mdi_;
+  bool lokkenTraag_ = false;          // the warning was shown: refreshes wait
+  bool lokkenUitgesteld_ = false;     // a refresh is waiting
   QButtonGroup* soortGroep_ = nullptr;
   bool lijstenOud_ = true;
   bool tonen_ = false;

@@ -2,7 +2,9 @@
 // numbers 1..4 in a ring).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,11 +13,13 @@
 
 #include "../app/ringmodel.h"
 #include "../app/tabelhulp.h"
+#include "U_basis.h"
 #include "ansi.h"
 #include "tabelmdi.h"
 #include "u_f_drgl.h"
 #include "u_varfil.h"
 #include "veilig.h"
+#include "wm.h"
 
 using u_f_drgl::Tf_drgl;
 namespace ci = u_f_childini;
@@ -256,4 +260,200 @@ TEST_F(DrglVenster, AFailedWriteKeepsTheRecordAndTheEdit) {
   platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
   ASSERT_TRUE(Verwerk()) << vanger.Teksten();
   EXPECT_EQ(w->Route()->stopverbod, "101");
+}
+
+TEST_F(DrglVenster, ListPopupsMoveAndTickTogether) {
+  Nieuw();
+  // Ticked blocks go from "Uitgesloten" to "Toegang bij bestemming".
+  w->lst_uitgesloten->item(0)->setCheckState(Qt::Checked);
+  w->lst_uitgesloten->item(2)->setCheckState(Qt::Checked);
+  w->lst_bestemming->item(1)->setCheckState(Qt::Checked);
+  w->VerplaatsVinkjes(w->lst_uitgesloten, w->lst_bestemming);
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  EXPECT_EQ(w->Route()->uitgesloten, "");
+  EXPECT_EQ(w->Route()->bestemming, "101,102,103");
+
+  // Pairs and triples by their keys: every pair to the same block, every
+  // triple with the same from- and to-block.
+  w->ZetStatus(ci::kStatusWijzigen);
+  auto sleutel = [](const QListWidget* l, int i) { return platform::NaarAnsi(l->item(i)->data(Qt::UserRole).toString()); };
+  auto naar = [&](const QListWidget* l, int i) {
+    const std::string s = sleutel(l, i);
+    return s.substr(s.find('|') + 1, s.find('|', s.find('|') + 1) - s.find('|') - 1);
+  };
+  auto van = [&](const QListWidget* l, int i) { return sleutel(l, i).substr(0, sleutel(l, i).find('|')); };
+  auto aangevinkt = [](const QListWidget* l) {
+    std::vector<int> r;
+    for (int i = 0; i < l->count(); ++i)
+      if (l->item(i)->checkState() == Qt::Checked) r.push_back(i);
+    return r;
+  };
+  ASSERT_GT(w->chk_stopvannaar->count(), 1);
+  w->chk_stopvannaar->setCurrentRow(0);
+  w->ZetGelijkeNaar(w->chk_stopvannaar, true);
+  std::vector<int> verwacht;
+  for (int i = 0; i < w->chk_stopvannaar->count(); ++i)
+    if (naar(w->chk_stopvannaar, i) == naar(w->chk_stopvannaar, 0)) verwacht.push_back(i);
+  EXPECT_EQ(aangevinkt(w->chk_stopvannaar), verwacht);
+  w->ZetGelijkeNaar(w->chk_stopvannaar, false);
+  EXPECT_TRUE(aangevinkt(w->chk_stopvannaar).empty());
+
+  ASSERT_GT(w->chk_vanvianaar->count(), 0);
+  QListWidgetItem* drie = w->chk_vanvianaar->item(0);
+  drie->setCheckState(Qt::Checked);
+  w->DrieDubbelklik(w->chk_vanvianaar, drie);
+  verwacht.clear();
+  for (int i = 0; i < w->chk_vanvianaar->count(); ++i)
+    if (van(w->chk_vanvianaar, i) == van(w->chk_vanvianaar, 0) && naar(w->chk_vanvianaar, i) == naar(w->chk_vanvianaar, 0))
+      verwacht.push_back(i);
+  EXPECT_EQ(aangevinkt(w->chk_vanvianaar), verwacht);
+}
+
+TEST_F(DrglVenster, ABlockDraggedAcrossANeighbourTicksItsPairsAndTriples) {
+  Nieuw();
+  const auto id = [](const std::string& s) { return static_cast<int32_t>(std::stoi(s)); };
+  // The pair from the crossed block to the dragged one.
+  const std::string paar = platform::NaarAnsi(w->chk_geenvertrek->item(0)->data(Qt::UserRole).toString());
+  const int32_t a = id(paar), b = id(paar.substr(paar.find('|') + 1));
+  Wanneer(3);
+  w->BlokPaarGevallen(w->chk_geenvertrek, b, 0);  // crossed nothing
+  EXPECT_EQ(w->chk_geenvertrek->item(0)->checkState(), Qt::Unchecked);
+  w->BlokPaarGevallen(w->chk_geenvertrek, b, a);
+  EXPECT_EQ(w->chk_geenvertrek->item(0)->checkState(), Qt::Checked);
+  // Every triple from the dragged block to the crossed one.
+  Wanneer(0);
+  const std::string drie = platform::NaarAnsi(w->chk_vanvianaar->item(0)->data(Qt::UserRole).toString());
+  const int32_t c = id(drie), d = id(drie.substr(drie.find('|') + 1));
+  w->BlokPaarGevallen(w->chk_vanvianaar, c, d);
+  for (int i = 0; i < w->chk_vanvianaar->count(); ++i) {
+    const std::string s = platform::NaarAnsi(w->chk_vanvianaar->item(i)->data(Qt::UserRole).toString());
+    EXPECT_EQ(w->chk_vanvianaar->item(i)->checkState() == Qt::Checked,
+              s.rfind(std::to_string(c) + "|" + std::to_string(d) + "|", 0) == 0)
+        << s;
+  }
+  // Not while browsing.
+  w->ZetStatus(ci::kStatusAnnuleren);
+  w->BlokPaarGevallen(w->chk_stopvannaar, b, a);
+  EXPECT_EQ(w->chk_stopvannaar->item(0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(DrglVenster, TheRouteIsSwitchedOnAndOffPerLocomotiveOnPageWaar) {
+  Nieuw("Per loc");
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  const int32_t route = w->Route()->id;
+  const std::string sid = std::to_string(route);
+  // A second locomotive that is not on the layout.
+  auto rust = std::make_unique<u_varfil::TFileLoko>();
+  rust->id = 77;
+  rust->naam = "Rust";
+  u_varfil::TFileLoko* rustig = rust.get();
+  u_varfil::LijstLoko->Append("77", std::move(rust));
+  struct Opruimen {
+    u_varfil::TFileLoko* r;
+    ~Opruimen() { u_varfil::LijstLoko->Delete(u_varfil::LijstLoko->IndexOf(r)); }
+  } opruimen{rustig};
+
+  w->chk_toongekoppeld->setChecked(false);
+  ASSERT_EQ(w->lst_loko->count(), 2);
+  auto kies = [&](const char* naam) {
+    for (int i = 0; i < w->lst_loko->count(); ++i)
+      if (platform::NaarAnsi(w->lst_loko->item(i)->text()).find(naam) != std::string::npos) w->lst_loko->setCurrentRow(i);
+    w->ZetWaarMenu();
+  };
+  struct Stap {
+    const char* lok;
+    bool activeer;
+    bool magAan, magUit;  // the popup items before the step
+  } stappen[] = {
+      {"Arend", true, true, false},
+      {"Arend", false, false, true},
+      {"Rust", true, true, false},
+      {"Rust", false, false, true},
+  };
+  for (const Stap& s : stappen) {
+    SCOPED_TRACE(std::string(s.lok) + (s.activeer ? " on" : " off"));
+    kies(s.lok);
+    EXPECT_EQ(w->mi_activeer->isEnabled(), s.magAan);
+    EXPECT_EQ(w->mi_deactiveer->isEnabled(), s.magUit);
+    const int32_t lok = w->lst_loko->currentItem()->data(Qt::UserRole).toInt();
+    w->ActiveerBijLok(lok, s.activeer);
+    const u_varfil::TFileLoko* record = u_varfil::ZoekRecord(lok, u_varfil::LijstLoko);
+    EXPECT_EQ(U_basis::ZoekItem(record->Dienstregeling, sid) != 0, s.activeer);
+    if (lok == Arend()->LokId) {
+      const auto& lijst = Arend()->Dienstregelingen;
+      EXPECT_EQ(std::find(lijst.begin(), lijst.end(), sid) != lijst.end(), s.activeer);
+    }
+    // The page shows the route's locomotives first, marked.
+    EXPECT_EQ(platform::NaarAnsi(w->lst_loko->item(0)->text()).rfind("* ", 0) == 0, s.activeer);
+  }
+  // Only all locomotives offer activating, and only while browsing.
+  w->chk_toongekoppeld->setChecked(true);
+  w->ZetWaarMenu();
+  EXPECT_FALSE(w->mi_activeer->isEnabled());
+  w->chk_toongekoppeld->setChecked(false);
+  w->ZetStatus(ci::kStatusWijzigen);
+  kies("Arend");
+  EXPECT_FALSE(w->mi_activeer->isEnabled());
+  w->ZetStatus(ci::kStatusAnnuleren);
+
+  // A route with a destination clears a waiting locomotive's destination in
+  // the block it stands in.
+  u_lok::TLokRij* arend = Arend();
+  u_lok::ZetInBlok(arend, Blok(2));
+  arend->NaarBlok = arend->HuidigBlok;
+  arend->WachtInBlok = true;
+  arend->Stap = 0;
+  w->Route()->bestblok = 103;
+  w->ActiveerBijLok(arend->LokId, true);
+  EXPECT_EQ(arend->NaarBlok, nullptr);
+}
+
+TEST_F(DrglVenster, ChangedLocomotivesReachPageWaarAndADeleteForgetsTheRestrictions) {
+  Nieuw("Gedeeld");
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  u_varfil::TFileDrgl* r = w->Route();
+  EXPECT_EQ(w->lst_loko->count(), 0);
+  u_varfil::ZoekRecord(Arend()->LokId, u_varfil::LijstLoko)->Dienstregeling = std::to_string(r->id);
+  platform::PostMessage(w, platform::WM_USER + 101);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->lst_loko->count(), 1);
+
+  Arend()->TypeVarRoutes.push_back({std::to_string(r->id), r});
+  w->ZetStatus(ci::kStatusVerwijderen);
+  EXPECT_TRUE(Arend()->TypeVarRoutes.empty());
+}
+
+TEST_F(DrglVenster, ASlowLocomotiveRefreshWhileDrivingWaitsForTheWindowToHide) {
+  auto slow = [&](bool rijden) {
+    mdi->mr_nietrijden->setChecked(!rijden);
+    if (rijden) mdi->mr_automatisch->setChecked(true);
+    LopendeKlok::ZetStap(60);  // every reading of the clock 60 ms on
+  };
+  const char* melding = "De verwerking bij de locomotieven duurde te lang.";
+  auto heeftRoute = [&](const std::string& naam) {
+    for (const auto& k : mdi->RijwindowTreinroutes)
+      if (k.Tekst == naam) return true;
+    return false;
+  };
+  // Not driving: no warning however slow.
+  slow(false);
+  Nieuw("Een");
+  ASSERT_TRUE(Verwerk());
+  EXPECT_FALSE(vanger.Bevat(melding));
+  EXPECT_TRUE(heeftRoute("Een"));
+  // Driving: warned once, then the refreshes wait.
+  slow(true);
+  Nieuw("Twee");
+  ASSERT_TRUE(Verwerk());
+  EXPECT_TRUE(vanger.Bevat(melding));
+  EXPECT_TRUE(heeftRoute("Twee"));
+  Nieuw("Drie");
+  ASSERT_TRUE(Verwerk());
+  EXPECT_FALSE(vanger.Bevat(melding));
+  EXPECT_TRUE(w->LokkenUitgesteld());
+  EXPECT_FALSE(heeftRoute("Drie"));
+  LopendeKlok::ZetStap(1);
+  w->ToonWindow(false);
+  EXPECT_FALSE(w->LokkenUitgesteld());
+  EXPECT_TRUE(heeftRoute("Drie"));
 }
