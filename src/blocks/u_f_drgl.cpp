@@ -1113,7 +1113,7 @@ bool Tf_drgl::LokHeeftRoute(int32_t LokId) const {
 
 void Tf_drgl::ZetWaarMenu() {
   const QListWidgetItem* item = lst_loko->currentItem();
-  const bool kan = Route() && Status == ci::kStatusBladeren && item && lst_loko->isVisible();
+  const bool kan = Route() && Status == ci::kStatusBladeren && item && !lst_loko->isHidden();
   const bool heeft = kan && LokHeeftRoute(item->data(Qt::UserRole).toInt());
   mi_activeer->setEnabled(kan && !chk_toongekoppeld->isChecked() && !heeft);
   mi_deactiveer->setEnabled(kan && heeft);

@@ -225,6 +225,8 @@ TEST_F(RijDialoog, TheStopBehaviourAndTheChoicesSetWhatCanBeFilledIn) {
   EXPECT_FALSE(dialoog->spn_vertraagmin->isEnabled());
   Gedrag(4);
   EXPECT_TRUE(dialoog->spn_vertraagmin->isEnabled());
+  Gedrag(2);
+  EXPECT_FALSE(dialoog->spn_vertraagmin->isEnabled());
 
   // Fetching the train type with the length leaves no train type to choose;
   // the side only for the cab-car lengths.
