@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
 #include <sstream>
 
 #include "../app/ringmodel.h"
@@ -51,14 +52,16 @@ class RijDialoog : public testhulp::RingModelTest<TabelMdi> {
   void SetUp() override {
     RingModelTest::SetUp();
     if (HasFatalFailure()) return;
-    acties.Voeg(7)->omschrijving = "Brug open";
-    acties.Voeg(8)->omschrijving = "Sein rood";
+    acties.emplace(u_varfil::LijstAclo);
+    acties->Voeg(7)->omschrijving = "Brug open";
+    acties->Voeg(8)->omschrijving = "Sein rood";
     u_varia::Uitgebreid = true;
     Maak();
   }
   void TearDown() override {
     dialoog.reset();
     route.reset();
+    acties.reset();
     u_varia::Uitgebreid = uitgebreid_;
     RingModelTest::TearDown();
   }
@@ -87,7 +90,7 @@ class RijDialoog : public testhulp::RingModelTest<TabelMdi> {
     r.StopGeijkt = r.StopDecoder = -1;
     return r;
   }
-  TabelVervanger<u_varfil::TFileAclo> acties{u_varfil::LijstAclo};
+  std::optional<TabelVervanger<u_varfil::TFileAclo>> acties;
   std::unique_ptr<u_f_dvhe::Tf_dvhe> route;
   std::unique_ptr<Tf_dvh1> dialoog;
   const bool uitgebreid_ = u_varia::Uitgebreid;
