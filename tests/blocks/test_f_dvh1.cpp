@@ -372,3 +372,21 @@ TEST_F(RijDialoog, TheOtherStopPlaceIsNotTyped) {
   Gedrag(6);
   EXPECT_TRUE(dialoog->chk_rijstopalt->isEnabled());
 }
+
+TEST_F(RijDialoog, AWdqRouteWithItsFlashingLightHasItInEveryRow) {
+  const bool wdq = u_varia::IsWdqDatabase;
+  u_varia::IsWdqDatabase = true;
+  Maak();
+  EXPECT_EQ(platform::NaarAnsi(dialoog->chk_rangeer->text()), "&Naar volgend blok: zwaailicht aan");
+  route->chk_zwaailicht->setChecked(true);
+  Laad(Rij(2));
+  EXPECT_TRUE(dialoog->chk_rangeer->isChecked());
+  EXPECT_FALSE(dialoog->chk_rangeer->isEnabled());
+  EXPECT_TRUE(Terug().Rangeer);
+  // Without it the row chooses.
+  route->chk_zwaailicht->setChecked(false);
+  Laad(Rij(2));
+  EXPECT_TRUE(dialoog->chk_rangeer->isEnabled());
+  EXPECT_FALSE(Terug().Rangeer);
+  u_varia::IsWdqDatabase = wdq;
+}
