@@ -20,6 +20,8 @@
 #include "u_varfil.h"
 #include "veilig.h"
 #include "wm.h"
+#include "mappen.h"
+#include "tijdelijkemap.h"
 
 using u_f_drgl::Tf_drgl;
 namespace ci = u_f_childini;
@@ -456,4 +458,21 @@ TEST_F(DrglVenster, ASlowLocomotiveRefreshWhileDrivingWaitsForTheWindowToHide) {
   w->ToonWindow(false);
   EXPECT_FALSE(w->LokkenUitgesteld());
   EXPECT_TRUE(heeftRoute("Drie"));
+}
+
+TEST_F(DrglVenster, ASlowListBuildHasTheWindowMadeAtStartUp) {
+  testhulp::TijdelijkeMap map;
+  platform::ZetGebruikersDataMap(map.Pad() + "data/");
+  const bool start = u_varia::StartDrgl;
+  u_varia::StartDrgl = false;
+  LopendeKlok::ZetStap(600);  // the build takes more than 500 ms
+  w->BouwLijsten();
+  LopendeKlok::ZetStap(1);
+  EXPECT_TRUE(u_varia::StartDrgl);
+  EXPECT_TRUE(U_basis::LeesInstelling("StartForms", "drgl", false));
+  w->BouwLijsten();
+  EXPECT_FALSE(u_varia::StartDrgl);
+  EXPECT_FALSE(U_basis::LeesInstelling("StartForms", "drgl", true));
+  platform::ZetGebruikersDataMap("");
+  u_varia::StartDrgl = start;
 }
