@@ -852,15 +852,18 @@ bool Tf_drgl::eventFilter(QObject* o, QEvent* e) {
   }
   if ((e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) && o->isWidgetType()) {
     auto* d = static_cast<QDragMoveEvent*>(e);
-    if (Bewerken() && u_sleep::LeesMime(d->mimeData()).Bron == u_sleep::TSleepBron::Blok) d->acceptProposedAction();
+    // The pair and triple lists need the block the drag crossed, which the
+    // diagram's block drag does not carry yet: they take no drop meanwhile.
+    const bool paren = o == chk_stopvannaar || o == chk_normaalvannaar || o == chk_geenvertrek ||
+                       o == chk_stopstilvanvianaar || o == chk_vanvianaar;
+    if (Bewerken() && !paren && u_sleep::LeesMime(d->mimeData()).Bron == u_sleep::TSleepBron::Blok)
+      d->acceptProposedAction();
     return true;
   }
   if (e->type() == QEvent::Drop && o->isWidgetType()) {
     auto* d = static_cast<QDropEvent*>(e);
     const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
     if (s.Bron == u_sleep::TSleepBron::Blok) {
-      // The diagram's block drag carries no crossed block yet: a pair or
-      // triple list cannot take it.
       BlokGevallen(static_cast<QWidget*>(o), s.Id);
       d->acceptProposedAction();
     }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "ansi.h"
 #include "tabelmdi.h"
 #include "u_f_drgl.h"
+#include "u_sleep.h"
 #include "u_varfil.h"
 #include "veilig.h"
 #include "wm.h"
@@ -332,6 +334,14 @@ TEST_F(DrglVenster, ABlockDraggedAcrossANeighbourTicksItsPairsAndTriples) {
     EXPECT_EQ(w->chk_vanvianaar->item(i)->checkState() == Qt::Checked,
               s.rfind(std::to_string(c) + "|" + std::to_string(d) + "|", 0) == 0)
         << s;
+  }
+  // The diagram's block drag carries no crossed block: only block lists take it.
+  auto mime = u_sleep::MaakMime({u_sleep::TSleepBron::Blok, 102});
+  for (QListWidget* l : {w->lst_uitgesloten, w->chk_stopvannaar}) {
+    QDragEnterEvent binnen(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    binnen.ignore();
+    QCoreApplication::sendEvent(l, &binnen);
+    EXPECT_EQ(binnen.isAccepted(), l == w->lst_uitgesloten) << platform::NaarAnsi(l->objectName());
   }
   // Not while browsing.
   w->ZetStatus(ci::kStatusAnnuleren);
