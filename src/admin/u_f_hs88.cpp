@@ -101,6 +101,22 @@ std::string HernummerBezetpunten(const std::string& Tekst, const THernummering& 
   return uit;
 }
 
+std::string HernummerAlternatieven(const std::string& Tekst, const THernummering& H) {
+  std::string uit;
+  size_t begin = 0;
+  while (true) {
+    const size_t eind = Tekst.find('|', begin);
+    const std::string entry = Tekst.substr(begin, eind == std::string::npos ? std::string::npos : eind - begin);
+    const size_t komma = entry.find(',');
+    uit += HernummerTekst(entry.substr(0, komma), H);
+    if (komma != std::string::npos) uit += entry.substr(komma);
+    if (eind == std::string::npos) break;
+    uit += '|';
+    begin = eind + 1;
+  }
+  return uit;
+}
+
 std::vector<std::string> MaakReeksen(const std::vector<std::string>& Teksten) {
   std::vector<std::string> reeksen;
   for (size_t i = 0; i + 16 <= Teksten.size(); i += 16) reeksen.push_back(Teksten[i] + " tot " + Teksten[i + 15]);
