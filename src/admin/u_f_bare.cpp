@@ -65,22 +65,8 @@ Tf_bare::Tf_bare(QWidget* Parent) : QDialog(Parent) {
 Tf_bare::~Tf_bare() { RuimUitgepaktOp(); }
 
 void Tf_bare::MaakPaginas() {
-  auto* hoofd = new QVBoxLayout(this);
-  lbl_titel = new QLabel(this);
-  QFont f = lbl_titel->font();
-  f.setBold(true);
-  lbl_titel->setFont(f);
-  hoofd->addWidget(lbl_titel);
-  nbk_pagina = new QStackedWidget(this);
-  nbk_pagina->setObjectName("nbk_pagina");
-  hoofd->addWidget(nbk_pagina, 1);
-
-  auto pagina = [this](const char* naam) {
-    auto* w = new QWidget(nbk_pagina);
-    w->setObjectName(naam);
-    nbk_pagina->addWidget(w);
-    return new QGridLayout(w);
-  };
+  QVBoxLayout* hoofd = u_wizard::MaakKader(this, lbl_titel, nbk_pagina, {});
+  auto pagina = [this](const char* naam) { return u_wizard::NieuwePagina(nbk_pagina, naam); };
   auto maak = [this]<typename T>(T*& veld, const char* naam, const char* tekst = nullptr) {
     if constexpr (std::is_constructible_v<T, QString, QWidget*>)
       veld = tekst ? new T(Q(tekst), this) : new T(this);

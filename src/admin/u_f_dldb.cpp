@@ -41,20 +41,10 @@ Tf_dldb::Tf_dldb(QWidget* Parent) : QDialog(Parent) {
   setObjectName("f_dldb");
   setWindowTitle(Q("Database wizard"));
   setModal(true);
-  auto* hoofd = new QVBoxLayout(this);
-  lbl_titel = new QLabel(Q("Verwijder database"), this);
-  QFont f = lbl_titel->font();
-  f.setBold(true);
-  lbl_titel->setFont(f);
-  hoofd->addWidget(lbl_titel);
-  nbk_pagina = new QStackedWidget(this);
-  hoofd->addWidget(nbk_pagina, 1);
+  QVBoxLayout* hoofd = u_wizard::MaakKader(this, lbl_titel, nbk_pagina, Q("Verwijder database"));
   auto pagina = [this](const char* naam, const char* tekst) {
-    auto* w = new QWidget(nbk_pagina);
-    w->setObjectName(naam);
-    nbk_pagina->addWidget(w);
-    auto* g = new QGridLayout(w);
-    auto* l = new QLabel(Q(tekst), w);
+    QGridLayout* g = u_wizard::NieuwePagina(nbk_pagina, naam);
+    auto* l = new QLabel(Q(tekst), g->parentWidget());
     l->setWordWrap(true);
     g->addWidget(l, 0, 0, 1, 2);
     return g;
@@ -93,14 +83,8 @@ Tf_dldb::Tf_dldb(QWidget* Parent) : QDialog(Parent) {
   g->setRowStretch(1, 1);
 
   hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help));
-  connect(but_prev, &QPushButton::clicked, this, [this] { ButNavClick(false); });
-  connect(but_next, &QPushButton::clicked, this, [this] { ButNavClick(true); });
-  connect(but_annuleer, &QPushButton::clicked, this, [this] {
-    if (Pagina() == 4)
-      accept();
-    else
-      reject();
-  });
+  u_wizard::KoppelKnoppen(this, but_prev, but_next, but_annuleer, [this](bool v) { ButNavClick(v); },
+                          [this] { return Pagina() == 4; });
   connect(lst_dbdel, &QListWidget::itemChanged, this, [this] { lst_dbdelClickCheck(); });
   connect(edt_controle, &QLineEdit::textChanged, this, [this] { edt_controleChange(); });
 }

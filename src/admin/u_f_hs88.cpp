@@ -82,23 +82,35 @@ std::string HernummerLijst(const std::string& Tekst, char Scheiding, const THern
   return uit;
 }
 
-std::string HernummerBezetpunten(const std::string& Tekst, const THernummering& H) {
-  const size_t at = Tekst.find('@');
-  if (at == std::string::npos) return Tekst;
-  std::string uit = Tekst.substr(0, at + 1);
-  const std::string rest = Tekst.substr(at + 1);
+namespace hs88_hulp {
+
+// Entries separated by "|", each a detector up to the first KopEinde.
+std::string HernummerKoppen(const std::string& Tekst, char KopEinde, const THernummering& H) {
+  std::string uit;
   size_t begin = 0;
   while (true) {
-    const size_t eind = rest.find('|', begin);
-    std::string entry = rest.substr(begin, eind == std::string::npos ? std::string::npos : eind - begin);
-    const size_t hekje = entry.find('#');
-    uit += HernummerTekst(entry.substr(0, hekje), H);
-    if (hekje != std::string::npos) uit += entry.substr(hekje);
+    const size_t eind = Tekst.find('|', begin);
+    const std::string entry = Tekst.substr(begin, eind == std::string::npos ? std::string::npos : eind - begin);
+    const size_t kop = entry.find(KopEinde);
+    uit += HernummerTekst(entry.substr(0, kop), H);
+    if (kop != std::string::npos) uit += entry.substr(kop);
     if (eind == std::string::npos) break;
     uit += '|';
     begin = eind + 1;
   }
   return uit;
+}
+
+}  // namespace hs88_hulp
+
+std::string HernummerBezetpunten(const std::string& Tekst, const THernummering& H) {
+  const size_t at = Tekst.find('@');
+  if (at == std::string::npos) return Tekst;
+  return Tekst.substr(0, at + 1) + hs88_hulp::HernummerKoppen(Tekst.substr(at + 1), '#', H);
+}
+
+std::string HernummerAlternatieven(const std::string& Tekst, const THernummering& H) {
+  return hs88_hulp::HernummerKoppen(Tekst, ',', H);
 }
 
 std::vector<std::string> MaakReeksen(const std::vector<std::string>& Teksten) {

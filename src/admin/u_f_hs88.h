@@ -45,6 +45,10 @@ std::string HernummerLijst(const std::string& Tekst, char Scheiding, const THern
 // entries separated by "|" whose "#"-separated first item is a detector.
 std::string HernummerBezetpunten(const std::string& Tekst, const THernummering& H);
 
+// The alternatives text of a way between two blocks: entries separated by
+// "|" whose ","-separated first item is a detector.
+std::string HernummerAlternatieven(const std::string& Tekst, const THernummering& H);
+
 // The ranges of the lists: 16 display texts at a time, first " tot " last; a
 // remainder of fewer than 16 gives none.
 std::vector<std::string> MaakReeksen(const std::vector<std::string>& Teksten);

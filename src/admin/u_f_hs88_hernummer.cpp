@@ -137,13 +137,15 @@ std::string NieuwBlok(const std::string& oud, const THernummering& H, const std:
                            fb::LeesBlvn, []() -> fb::TFileBlvn& { return *fb::RecBlvn; },
                            [](const fb::TFileBlvn& r) { fb::SchrijfBlvn(r); }, fb::BevestigBlok,
                            [&H](fb::TFileBlvn& r) {
-                             const std::string voor = r.BezetPunten;
+                             const std::string voor = r.BezetPunten, alternatieven = r.Getallen;
                              const int32_t b1 = r.Bezet1, b2 = r.Bezet2, b3 = r.Bezet3;
                              r.BezetPunten = HernummerBezetpunten(r.BezetPunten, H);
+                             r.Getallen = HernummerAlternatieven(r.Getallen, H);
                              Hernummer(r.Bezet1, H);
                              Hernummer(r.Bezet2, H);
                              Hernummer(r.Bezet3, H);
-                             return r.BezetPunten != voor || r.Bezet1 != b1 || r.Bezet2 != b2 || r.Bezet3 != b3;
+                             return r.BezetPunten != voor || r.Getallen != alternatieven || r.Bezet1 != b1 ||
+                                    r.Bezet2 != b2 || r.Bezet3 != b3;
                            }},
                           map);
   return Samen(regels);

@@ -73,20 +73,8 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
   setObjectName("f_inex");
   setWindowTitle(Q("Exporteer / importeer gegevens"));
   setModal(true);
-  auto* hoofd = new QVBoxLayout(this);
-  lbl_titel = new QLabel(this);
-  QFont f = lbl_titel->font();
-  f.setBold(true);
-  lbl_titel->setFont(f);
-  hoofd->addWidget(lbl_titel);
-  nbk_pagina = new QStackedWidget(this);
-  hoofd->addWidget(nbk_pagina, 1);
-  auto pagina = [this](const char* naam) {
-    auto* w = new QWidget(nbk_pagina);
-    w->setObjectName(naam);
-    nbk_pagina->addWidget(w);
-    return new QGridLayout(w);
-  };
+  QVBoxLayout* hoofd = u_wizard::MaakKader(this, lbl_titel, nbk_pagina, {});
+  auto pagina = [this](const char* naam) { return u_wizard::NieuwePagina(nbk_pagina, naam); };
   auto maak = [this]<typename T>(T*& veld, const char* naam, const char* tekst = nullptr) {
     if constexpr (std::is_constructible_v<T, QString, QWidget*>)
       veld = tekst ? new T(Q(tekst), this) : new T(this);
@@ -152,14 +140,8 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
 
   hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help, "&Annuleren"));
 
-  connect(but_prev, &QPushButton::clicked, this, [this] { ButNavClick(false); });
-  connect(but_next, &QPushButton::clicked, this, [this] { ButNavClick(true); });
-  connect(but_annuleer, &QPushButton::clicked, this, [this] {
-    if (Pagina() == klaar)
-      accept();
-    else
-      reject();
-  });
+  u_wizard::KoppelKnoppen(this, but_prev, but_next, but_annuleer, [this](bool v) { ButNavClick(v); },
+                          [this] { return Pagina() == klaar; });
   for (QRadioButton* r : {rbt_export, rbt_import})
     connect(r, &QRadioButton::toggled, this, [this] { ZetKnoppen(); });
   for (QLineEdit* e : {edt_tofile, edt_fromfile})

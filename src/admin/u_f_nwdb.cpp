@@ -193,20 +193,8 @@ Tf_nwdb::Tf_nwdb(const std::vector<std::string>& Poorten, QWidget* Parent) : QDi
   setObjectName("f_nwdb");
   setWindowTitle(Q("Database wizard"));
   setModal(true);
-  auto* hoofd = new QVBoxLayout(this);
-  lbl_titel = new QLabel(Q("Nieuwe database"), this);
-  QFont f = lbl_titel->font();
-  f.setBold(true);
-  lbl_titel->setFont(f);
-  hoofd->addWidget(lbl_titel);
-  nbk_pagina = new QStackedWidget(this);
-  hoofd->addWidget(nbk_pagina, 1);
-  auto pagina = [this](const char* naam) {
-    auto* w = new QWidget(nbk_pagina);
-    w->setObjectName(naam);
-    nbk_pagina->addWidget(w);
-    return new QGridLayout(w);
-  };
+  QVBoxLayout* hoofd = u_wizard::MaakKader(this, lbl_titel, nbk_pagina, Q("Nieuwe database"));
+  auto pagina = [this](const char* naam) { return u_wizard::NieuwePagina(nbk_pagina, naam); };
   auto tekst = [this](const char* t) {
     auto* l = new QLabel(Q(t), this);
     l->setWordWrap(true);
@@ -274,14 +262,8 @@ Tf_nwdb::Tf_nwdb(const std::vector<std::string>& Poorten, QWidget* Parent) : QDi
   g->setRowStretch(1, 1);
 
   hoofd->addLayout(u_wizard::MaakKnoppen(this, but_prev, but_next, but_annuleer, but_help));
-  connect(but_prev, &QPushButton::clicked, this, [this] { ButNavClick(false); });
-  connect(but_next, &QPushButton::clicked, this, [this] { ButNavClick(true); });
-  connect(but_annuleer, &QPushButton::clicked, this, [this] {
-    if (Pagina() == 2)
-      accept();
-    else
-      reject();
-  });
+  u_wizard::KoppelKnoppen(this, but_prev, but_next, but_annuleer, [this](bool v) { ButNavClick(v); },
+                          [this] { return Pagina() == 2; });
   connect(cmb_digsys, &QComboBox::currentIndexChanged, this, [this] { cmb_digsysChange(); });
   ZetKnoppen();
 }

@@ -48,6 +48,12 @@ TEST(Hs88, DetectorsInTexts) {
   EXPECT_EQ(HernummerTekst("99999999999999", h), "99999999999999");
   EXPECT_EQ(HernummerBezetpunten("1,2@301#5#x|402#1|305", h), "1,2@701#5#x|402#1|705");
   EXPECT_EQ(HernummerBezetpunten("zonder apenstaart 301", h), "zonder apenstaart 301");
+  // Alternatives: only the first item of each entry is a detector.
+  struct {
+    std::string oud, nieuw;
+  } alternatieven[] = {{"301,0|402,301|305,12", "701,0|402,301|705,12"}, {"", ""}, {"305", "705"},
+                       {"|301,3|", "|701,3|"}, {"L3,301", "L3,301"}};
+  for (const auto& g : alternatieven) EXPECT_EQ(HernummerAlternatieven(g.oud, h), g.nieuw) << g.oud;
 }
 
 TEST(Hs88, ModuleOfADisplayText) {

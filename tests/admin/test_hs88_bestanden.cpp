@@ -36,6 +36,7 @@ class Hs88BestandTest : public beheer_test::BeheerTest {
     blvn.VanBlokID = 1;
     blvn.NaarBlokID = 2;
     blvn.BezetPunten = "k@305#1|501#2";
+    blvn.Getallen = "416,25|501,0";
     fb::SchrijfBlvn(blvn);
     fb::SchrijfRegelBlok("BLKT\tT\tPagina");
     fb::BevestigBlok();
@@ -107,6 +108,7 @@ TEST_F(Hs88BestandTest, EveryStoredDetectorOfTheMovedModulesFollows) {
   ASSERT_EQ(blvn.size(), 1u);
   const std::string punten = blvn[0].BezetPunten;
   EXPECT_EQ(punten.substr(punten.find('@')), "@705#1|501#2") << punten;
+  EXPECT_EQ(blvn[0].Getallen, "816,25|501,0");
   auto bzwl = AlleRecords(fb::LeesBzwl, fb::RecBzwl, false);
   ASSERT_EQ(bzwl.size(), 1u);
   EXPECT_EQ(bzwl[0].BezetNr, 816);
