@@ -34,6 +34,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_lokhulp.h"
+#include "u_lokregels.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -1385,12 +1386,7 @@ bool Tf_loko::Bewaar(TFileLoko* r, bool Nieuw) {
 
 void Tf_loko::OntvangInfo(const std::string& Data) {
   TLokoRegels::OntvangInfo(Data);
-  char soort = 0;
-  int nummer = 0;
-  std::string tekst;
-  if (Status != kStatusBladeren || !u_netrec::LeesInfo(Data, soort, nummer, tekst)) return;
-  const TFileLoko* r = Zoek(nummer);
-  if (r && r == Huidig()) ToonInfo(r->id);
+  if (const int32_t id = u_lokregels::InfoVoorGetoond(*this, Data, &Zoek, Huidig())) ToonInfo(id);
 }
 
 void Tf_loko::MarkeerBulk() {
@@ -1398,21 +1394,6 @@ void Tf_loko::MarkeerBulk() {
   VernieuwLijst();
 }
 
-void Tf_loko::VernieuwLijst() {
-  if (Status != kStatusBladeren) {
-    lijstVerouderd_ = true;
-    return;
-  }
-  lijstVerouderd_ = false;
-  const int32_t id = Huidig() ? Huidig()->id : 0;
-  VulLijst();
-  for (int i = 0; id && i < lst_records->count(); ++i) {
-    auto* r = reinterpret_cast<TFileLoko*>(lst_records->item(i)->data(Qt::UserRole).value<quintptr>());
-    if (r && r->id == id) {
-      lst_records->setCurrentRow(i);
-      break;
-    }
-  }
-}
+void Tf_loko::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig(), lijstVerouderd_); }
 
 }  // namespace u_f_loko
