@@ -33,7 +33,9 @@ TEST(LokfActies, CodesAndCaptions) {
     SCOPED_TRACE(g.tekst);
     EXPECT_EQ(u_lokf::ActieCode(g.actie), g.code);
     EXPECT_EQ(teksten[static_cast<size_t>(g.actie)], g.tekst);
-    if (g.actie > 0) EXPECT_EQ(u_lokf::ActieVanCode(g.code), g.actie);
+    if (g.actie > 0) {
+      EXPECT_EQ(u_lokf::ActieVanCode(g.code), g.actie);
+    }
   }
   for (int a = 1; a < u_lokf::kActies; ++a) EXPECT_EQ(u_lokf::ActieVanCode(u_lokf::ActieCode(a)), a) << a;
   EXPECT_EQ(u_lokf::ActieVanCode('x'), -1);

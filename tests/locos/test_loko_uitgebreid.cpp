@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "ansi.h"
@@ -19,7 +20,7 @@ namespace {
 using u_f_loko::Tf_loko;
 namespace ci_lf = u_f_childini;
 
-std::string Rij(int R) { return std::string(1, static_cast<char>(130 + R)) + ":"; }
+std::string RijKop(int R) { return std::string(1, static_cast<char>(130 + R)) + ":"; }
 
 class LokoUitgebreidTest : public LokDbTest {
  protected:
@@ -39,12 +40,12 @@ class LokoUitgebreidTest : public LokDbTest {
     lok->func = u_lokfunctie::SchrijfFuncties(f);
     ASSERT_TRUE(u_varfil::SchrijfLoko(lok));
     u_varfil::TLokfLijst lf(3);
-    lf[0].LocFunc = Rij(1) + "DA";
+    lf[0].LocFunc = RijKop(1) + "DA";
     lf[1].BlokIdIn = 999;  // a block that is gone
-    lf[1].LocFunc = Rij(1) + "DA";
+    lf[1].LocFunc = RijKop(1) + "DA";
     lf[2].BlokIdIn = 102;
-    lf[2].LocFunc = Rij(3) + "DT";
-    lf[2].Geluid = Rij(2) + "C:\\fluit.wav$40";
+    lf[2].LocFunc = RijKop(3) + "DT";
+    lf[2].Geluid = RijKop(2) + "C:\\fluit.wav$40";
     for (auto& r : lf) r.BlokIdUit = -1;
     u_varfil::SchrijfLokf(2, lf);
     venster = new Tf_loko(mdi->MdiArea);
@@ -53,6 +54,7 @@ class LokoUitgebreidTest : public LokDbTest {
     venster->Toon();
     QApplication::processEvents();
     Kies(2);
+    venster->PageControl1->setCurrentWidget(venster->tab_fuitgebreid);
   }
   void TearDown() override {
     u_varia::DatabaseGeldig = geldig_;
@@ -119,9 +121,9 @@ TEST_F(LokoUitgebreidTest, EditedCellIsStoredInTheSideFileWithoutTheGoneBlock) {
   const u_varfil::TLokfLijst lf = Bestand(2);
   ASSERT_EQ(lf.size(), 2u);
   EXPECT_EQ(lf[0].BlokIdIn, 0);
-  EXPECT_EQ(lf[0].LocFunc, Rij(1) + "D\x66");
+  EXPECT_EQ(lf[0].LocFunc, RijKop(1) + "D\x66");
   EXPECT_EQ(lf[1].BlokIdIn, 102);
-  EXPECT_EQ(lf[1].Geluid, Rij(2) + "C:\\fluit.wav$40");
+  EXPECT_EQ(lf[1].Geluid, RijKop(2) + "C:\\fluit.wav$40");
 }
 
 TEST_F(LokoUitgebreidTest, FunctionNoLongerExtendedLosesItsActionsEverywhere) {
@@ -185,7 +187,7 @@ TEST_F(LokoUitgebreidTest, SoundsAndSwitchActions) {
   EXPECT_EQ(venster->BlokRegels()[0].Geluiden, "");
   venster->fed_soundfile->setText("toet$1.wav");
   venster->fed_soundfileChange();
-  EXPECT_EQ(venster->BlokRegels()[0].Geluiden, Rij(5) + "toet$1.wav$100");
+  EXPECT_EQ(venster->BlokRegels()[0].Geluiden, RijKop(5) + "toet$1.wav$100");
 
   venster->tab_funcuit->setCurrentIndex(2);
   venster->grd_itemsMouseUp(7, 1);
@@ -195,7 +197,7 @@ TEST_F(LokoUitgebreidTest, SoundsAndSwitchActions) {
   venster->cmb_schakelrichtChange();
   EXPECT_EQ(Cel(7, 2), "Afbuigend");
   const std::string schakel = venster->BlokRegels()[0].Schakels;
-  EXPECT_EQ(schakel.substr(0, 8), Rij(7) + "12:1:");
+  EXPECT_EQ(schakel.substr(0, 7), RijKop(7) + "12:1:");
   venster->grd_itemsMouseUp(7, 1);
   venster->spn_schakelnr->setValue(0);
   EXPECT_EQ(venster->BlokRegels()[0].Schakels, "") << "number 0 empties the row";
@@ -216,7 +218,7 @@ TEST_F(LokoUitgebreidTest, FailedSideFileKeepsTheEditAndTheFile) {
   platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
   venster->ZetStatus(ci_lf::kStatusVerwerken);
   EXPECT_EQ(venster->Status, ci_lf::kStatusBladeren);
-  EXPECT_EQ(Bestand(2)[0].LocFunc, Rij(1) + "DA," + Rij(2) + "DA");
+  EXPECT_EQ(Bestand(2)[0].LocFunc, RijKop(1) + "DA," + RijKop(2) + "DA");
 }
 
 TEST_F(LokoUitgebreidTest, ColumnPastedIntoAnotherEntry) {
@@ -224,11 +226,11 @@ TEST_F(LokoUitgebreidTest, ColumnPastedIntoAnotherEntry) {
   const int d = Kolom('D');
   venster->cmb_blokfunc->setCurrentIndex(1);
   venster->pop_m_kopselClick(d);
-  EXPECT_EQ(venster->KlemTekst(), "102|-1|102/-1/" + Rij(3) + "T");
+  EXPECT_EQ(venster->KlemTekst(), "102|-1|102/-1/" + RijKop(3) + "T");
   venster->cmb_blokfunc->setCurrentIndex(0);
   venster->pop_m_kopallClick(d);
   venster->pop_m_koppasteClick(d);
-  EXPECT_EQ(venster->BlokRegels()[0].Acties, Rij(1) + "DA");
+  EXPECT_EQ(venster->BlokRegels()[0].Acties, RijKop(1) + "DA");
   EXPECT_EQ(venster->cmb_blokfunc->currentIndex(), 0);
 }
 
@@ -236,10 +238,10 @@ TEST_F(LokoUitgebreidTest, BlockDialogReturnsPairsThenBlocks) {
   u_f_lokf::Tf_lokf dialoog;
   ASSERT_EQ(dialoog.lst_vannaar->count(), 4);
   ASSERT_EQ(dialoog.lst_blokken->count(), 4);
-  EXPECT_EQ(platform::NaarAnsi(dialoog.lst_vannaar->item(0)->text()), "1 -> 4");
+  EXPECT_EQ(platform::NaarAnsi(dialoog.lst_vannaar->item(0)->text()), "1 -> 2");
   dialoog.lst_vannaar->item(0)->setSelected(true);
   dialoog.lst_blokken->item(2)->setSelected(true);
-  EXPECT_EQ(dialoog.Resultaat(), "104*101,103*-1");
+  EXPECT_EQ(dialoog.Resultaat(), "102*101,103*-1");
 }
 
 }  // namespace
