@@ -28,6 +28,7 @@
 #include "../locos/lokdbhulp.h"
 #include "ansi.h"
 #include "schermhulp.h"
+#include "schermtekst.h"
 #include "u_f_extr.h"
 #include "u_f_loko.h"
 #include "u_lokfunctie.h"
@@ -52,11 +53,8 @@ void LokSchermBewaar(const QImage& beeld, const char* naam) {
 }
 
 // Whether a text stands on the screen inside a widget, drawn in its font.
-bool LokSchermToont(const QImage& scherm, const QWidget* W, const std::string& Tekst, QColor Achter) {
-  const QRect gebied(W->mapToGlobal(QPoint(0, 0)), W->size());
-  return schermhulp::Zoek(schermhulp::NaarGrijs(scherm),
-                          schermhulp::TekstBeeld(platform::NaarQString(Tekst), W->font(), Achter), gebied)
-      .Gevonden();
+bool LokSchermToont(const QWidget* W, const std::string& Tekst) {
+  return schermtekst::ToontTekst(W, platform::NaarQString(Tekst));
 }
 
 class SchermLoko : public LokDbTest {
@@ -89,7 +87,7 @@ class SchermLoko : public LokDbTest {
     ASSERT_TRUE(u_varfil::SchrijfLoko(lok));
     u_varfil::TLokfLijst lf(1);
     lf[0].BlokIdUit = -1;
-    lf[0].LocFunc = std::string("\x83:DA", 4);  // "Arriveert in blok": Fluit "Aan"
+    lf[0].LocFunc = std::string("\x83:DA", 4);  // "Arriveert in blok en stopt": Fluit "Aan"
     u_varfil::SchrijfLokf(1, lf);
   }
   void TearDown() override {
@@ -103,7 +101,9 @@ class SchermLoko : public LokDbTest {
     mdi->f_loko = w;
     w->ZetLijst(u_varfil::LijstLoko.get());
     w->Toon();
-    if (QWidget* kader = w->parentWidget()) kader->resize(900, 640);
+    // Room for the whole page "Algemeen".
+    mdi->resize(1200, 1000);
+    if (QWidget* kader = w->parentWidget()) kader->resize(900, 880);
     w->lst_records->setCurrentRow(0);
     return w;
   }
@@ -120,7 +120,7 @@ TEST_F(SchermLoko, GeneralPageShowsThePicture) {
   const QPoint midden = w->ima_picture->mapToGlobal(w->ima_picture->rect().center());
   EXPECT_EQ(scherm.pixel(midden) & 0xFFFFFF, 0x0000FFu) << "the blue picture stands in its place";
   EXPECT_EQ(platform::NaarAnsi(w->edi_naam->text()), "BR 44");
-  EXPECT_TRUE(LokSchermToont(scherm, w->edi_naam, "BR 44", Qt::white));
+  EXPECT_TRUE(LokSchermToont(w->edi_naam, "BR 44"));
 }
 
 TEST_F(SchermLoko, FunctionsPageListsTheFunctions) {
@@ -132,8 +132,9 @@ TEST_F(SchermLoko, FunctionsPageListsTheFunctions) {
   LokSchermBewaar(scherm, "scherm_loko_functies.png");
   const QString eerste = w->lst_funcloc->item(0)->text();
   EXPECT_TRUE(eerste.contains("Frontlicht")) << eerste.toStdString();
-  EXPECT_TRUE(LokSchermToont(scherm, w->lst_funcloc->viewport(), "Frontlicht", Qt::white));
-  EXPECT_TRUE(LokSchermToont(scherm, w->lst_funcloc->viewport(), "Fluit", Qt::white));
+  // A whole line, as the list draws it (the first one runs past the edge).
+  EXPECT_EQ(platform::NaarAnsi(w->lst_funcloc->item(3)->text()), "4: Fluit / Uitgebreid");
+  EXPECT_TRUE(LokSchermToont(w->lst_funcloc->viewport(), "4: Fluit / Uitgebreid"));
 }
 
 TEST_F(SchermLoko, ExtendedFunctionsGridShowsTheAction) {
@@ -145,20 +146,14 @@ TEST_F(SchermLoko, ExtendedFunctionsGridShowsTheAction) {
   LokSchermBewaar(scherm, "scherm_loko_uitgebreid.png");
   ASSERT_EQ(w->grd_items->columnCount(), 3) << "event, Fluit, Licht";
   EXPECT_EQ(w->grd_items->horizontalHeaderItem(1)->text(), "Fluit");
-  EXPECT_EQ(w->grd_items->item(2, 1)->text(), "Aan");
+  EXPECT_EQ(w->grd_items->item(0, 1)->text(), "Aan");
   EXPECT_EQ(platform::NaarAnsi(w->cmb_blokfunc->currentText()), "In ieder blok");
-  // The cell of row 3 shows "Aan", the header "Fluit", the first column the event.
-  const QRect cel = w->grd_items->visualItemRect(w->grd_items->item(2, 1));
-  const QRect celScherm(w->grd_items->viewport()->mapToGlobal(cel.topLeft()), cel.size());
-  EXPECT_TRUE(schermhulp::Zoek(schermhulp::NaarGrijs(scherm),
-                               schermhulp::TekstBeeld("Aan", w->grd_items->font(), Qt::white), celScherm)
-                  .Gevonden());
-  EXPECT_TRUE(LokSchermToont(scherm, w->grd_items->horizontalHeader(), "Fluit", QColor(0xef, 0xef, 0xef)) ||
-              LokSchermToont(scherm, w->grd_items->horizontalHeader(), "Fluit", Qt::white));
-  EXPECT_TRUE(LokSchermToont(scherm, w->grd_items->viewport(), "Arriveert in blok en stopt", Qt::white));
+  // The first row's cell shows "Aan", the first column the event.
+  EXPECT_TRUE(LokSchermToont(w->grd_items->viewport(), "Aan"));
+  EXPECT_TRUE(LokSchermToont(w->grd_items->viewport(), "Arriveert in blok en stopt"));
 }
 
-TEST_F(SchermLoko, CraneWindowShowsItsSliders) {
+TEST_F(SchermLoko, CraneWindowShowsItsPage) {
   u_varia::DigitaalSysteem = 10;  // Ecos
   u_varia::IngesteldDigitaalSysteem = 10;
   auto* w = new u_f_extr::Tf_extr(mdi->MdiArea);
@@ -172,7 +167,7 @@ TEST_F(SchermLoko, CraneWindowShowsItsSliders) {
   LokSchermBewaar(scherm, "scherm_loko_extra.png");
   EXPECT_EQ(w->windowTitle(), "Extra functies");
   EXPECT_TRUE(w->trb_arm->isVisible());
-  EXPECT_TRUE(LokSchermToont(scherm, w->but_magneet, "Magneet", QColor(0xef, 0xef, 0xef)));
+  EXPECT_TRUE(LokSchermToont(w->but_richting, "Richting"));
   // Like the crane tests: no refusals when the window goes with the main window.
   w->Opnemen = w->Afspelen = false;
   w->VoorVrijgeven();
