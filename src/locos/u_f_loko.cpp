@@ -1,5 +1,6 @@
 #include "u_f_loko.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +34,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_lokhulp.h"
+#include "u_lokregels.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -209,6 +212,10 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   spn_masstop = LokSpin(tab_algemeen, "spn_masstop", 0, 90);
   vorm->addRow(platform::NaarQString("&Optrekken"), spn_masoptrek);
   vorm->addRow(platform::NaarQString("A&fremmen"), spn_masstop);
+  but_ecosid = new QPushButton(platform::NaarQString("Koppel centrale"), tab_algemeen);
+  but_ecosid->setObjectName("but_ecosid");
+  vorm->addRow(QString(), but_ecosid);
+  connect(but_ecosid, &QPushButton::clicked, this, [this] { but_ecosidClick(); });
 
   // ---- Decoderstappen ----
   tab_eigenschap = new QWidget(PageControl1);
@@ -319,6 +326,8 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   for (QSpinBox* s : {spn_functijd, spn_funcvlg})
     connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { chk_funcaansturenChange(); });
   MaakFunctieLijsten();
+  MaakUitgebreidPagina();
+  MaakSnelheidPagina();
 }
 
 Tf_loko::~Tf_loko() = default;
@@ -355,6 +364,13 @@ void Tf_loko::ActieToonWindow() {
     ZetToevoegenToegestaan(ok);
   }
   MaakFunctieLijsten();
+  VulActieCombos();
+  VulSchakelSoorten();
+  // HCCM: the extended functions start on the sounds.
+  if (blok && !IsDinamo()) {
+    const QSignalBlocker stil(tab_funcuit);
+    tab_funcuit->setCurrentIndex(1);
+  }
   Tf_childini::ActieToonWindow();
 }
 
@@ -616,7 +632,9 @@ void Tf_loko::but_funcclearClick() {
 // ---- Options of the page "Stamgegevens" ----
 
 void Tf_loko::rbtSnelheidVanClick() {
-  if (!vullen_) ZetInvoerVelden();
+  if (vullen_) return;
+  ZetInvoerVelden();
+  VulSnelheidLijst();
 }
 void Tf_loko::chk_extra4funcClick() {
   if (vullen_) return;
@@ -630,7 +648,9 @@ void Tf_loko::chk_richtdraaiClick() {
   if (!vullen_) ZetInvoerVelden();
 }
 void Tf_loko::cmb_stapChange() {
-  if (!vullen_) ZetInvoerVelden();
+  if (vullen_) return;
+  ZetInvoerVelden();
+  VulSnelheidLijst();
 }
 
 void Tf_loko::ZetInvoerVelden() {
@@ -650,6 +670,9 @@ void Tf_loko::ZetInvoerVelden() {
                             s == sys::kMarklinCs || s == sys::kSrcp || s == sys::kLoconet;
   const bool telex = telexSysteem && !chk_lichtaansturen->isChecked();
   chk_telex->setProperty("Tag", telex ? 1 : 2);
+  const bool ecos = s == sys::kEcos || s == sys::kMarklinCs;
+  but_ecosid->setVisible(ecos);
+  but_ecosid->setProperty("Tag", ecos && GekozenFormaat() == "MFX" ? 1 : 2);
   Tf_childini::ZetInvoerVelden();
   if (!bewerk) return;
   const bool oud = vullen_;
@@ -676,6 +699,7 @@ void Tf_loko::ZetFocus() {
     typeBijBegin_ = cmb_typeid->currentData().isValid() ? cmb_typeid->currentData().toInt() : 0;
   }
   mem_info->setReadOnly(!Bewerkt());
+  VulSnelheidLijst();
   but_delimage->setEnabled(Bewerkt() && !plaatje_.empty());
   ZetFunctieVelden();
   if (Status == kStatusBladeren && lijstVerouderd_) VernieuwLijst();
@@ -823,10 +847,23 @@ void Tf_loko::ToonGegevens() {
   chk_achteruit->setChecked(spn_minsnlhdac->value() != d.minsnlhdvo || spn_gemsnlhdac->value() != d.gemsnlhdvo ||
                             spn_maxsnlhdac->value() != d.maxsnlhdvo);
   cmb_typeid->setCurrentIndex(r ? cmb_typeid->findData(d.TypeID) : -1);
+  ecosId_ = u_varia::DigitaalSysteem == sys::kEcos || u_varia::DigitaalSysteem == sys::kMarklinCs ? d.ecosid : 0;
+  snelheden_.fill(0);
+  for (int i = 0; i < std::min(u_varia::MaxSnelheidsStap > 0 ? u_varia::MaxSnelheidsStap : 31, 31); ++i)
+    snelheden_[static_cast<size_t>(i)] = d.snelheid[static_cast<size_t>(i)];
+  VulSnelheidLijst();
   plaatje_ = r ? d.picture : std::string();
   ToonPlaatje();
   ToonFuncties(r ? d.func : std::string());
   ToonInfo(r ? (KopieVanNummer >= 0 ? KopieVanNummer : d.id) : 0);
+  {
+    // The extended functions of the record, or of the one being copied.
+    const int32_t bron = r ? (KopieVanNummer >= 0 ? KopieVanNummer : (nieuw_.get() == r ? kopieVan_ : d.id)) : 0;
+    u_varfil::TLokfLijst lijst;
+    if (bron > 0) u_varfil::LeesLokf(bron, &lijst);
+    VulBlokFuncties(lijst);
+    BouwFunctieGrid();
+  }
   vullen_ = false;
   if (Status != kStatusBladeren) ZetInvoerVelden();
 }
@@ -870,6 +907,39 @@ void Tf_loko::but_zkimageClick() {
   }
   ToonPlaatje();
   but_delimage->setEnabled(true);
+}
+
+void Tf_loko::but_ecosidClick() {
+  if (!Bewerkt()) return;
+  u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
+  const bool verbonden = Centrale() && Centrale()->IsVerbonden();
+  const bool test = u_varia::TestModus && mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked();
+  if (!verbonden && !test) {
+    platform::Bericht("Er is geen verbinding met de centrale eenheid. De koppeling kan niet worden gecontroleerd!",
+                      platform::BerichtSoort::Fout);
+    return;
+  }
+  // The dialog waits and runs an event loop: the record may go meanwhile.
+  const QPointer<Tf_loko> zelf(this);
+  const void* record = HuidigRecord;
+  const int status = Status;
+  u_f_loke::Tf_loke dialoog;
+  if (HaalEcosLocs) dialoog.HaalLocs = HaalEcosLocs;
+  dialoog.ZetNaam(platform::NaarAnsi(edi_naam->text()));
+  dialoog.ZetKenmerk(platform::NaarAnsi(edi_kortoms->text()));
+  dialoog.ZetEcosId(ecosId_);
+  dialoog.ZetAdres(spn_decoder->value());
+  bool oke = false;
+  if (ToonEcosKoppeling) {
+    oke = ToonEcosKoppeling(dialoog);
+  } else {
+    dialoog.FormShow();
+    oke = dialoog.exec() == QDialog::Accepted;
+  }
+  if (!zelf || Status != status || HuidigRecord != record || !oke) return;
+  spn_decoder->setValue(dialoog.Adres());
+  edi_kortoms->setText(platform::NaarQString(dialoog.Kenmerk()));
+  ecosId_ = dialoog.EcosId();
 }
 
 void Tf_loko::but_delimageClick() {
@@ -957,6 +1027,21 @@ void Tf_loko::VerwerkRecord() {
       ondergrensAc = ac;
     }
   }
+  // The calibrated speeds must leave room for the missing ones.
+  if (rbt_sneltreintype->isChecked()) {
+    const int fout = ControleerSnelheden(snelheden_, SnelheidStappen());
+    if (fout > 0) {
+      VulSnelheidLijst();
+      PageControl1->setCurrentWidget(tab_snelheid);
+      lst_snelheden->setCurrentRow(fout - 1);
+      platform::Bericht("De snelheden zijn niet opvolgend gedefinieerd of er is onvoldoende ruimte om de ontbrekende "
+                        "snelheden tussen te kunnen voegen!\nHet gegeven op regel " +
+                            std::to_string(fout) + " is onjuist!",
+                        platform::BerichtSoort::Fout);
+      spn_snelkmpu->setFocus();
+      return;
+    }
+  }
   // The functions.
   const std::string lus = u_lokfunctie::ControleerVervolg(functies_);
   if (!lus.empty()) {
@@ -1021,6 +1106,18 @@ void Tf_loko::VerwerkRecord() {
       if (inst[static_cast<size_t>(i)] < '1' || inst[static_cast<size_t>(i)] > grens[i])
         return ToonFout(meldingen[i], edt_decinst);
   }
+  {
+    // An active MFX locomotive must match its object in the station.
+    const ToviComm::TToviCom* com = Centrale();
+    const bool comm = u_f_mdi::f_mdi && u_f_mdi::f_mdi->ma_centrale && u_f_mdi::f_mdi->ma_centrale->isChecked();
+    if ((s == sys::kEcos || s == sys::kMarklinCs) && actief && comm && formaat == "MFX" && com && com->IsVerbonden()) {
+      const ToviComm::PEcosLoc l = com->EcosZoekLoc(static_cast<uint16_t>(ecosId_), static_cast<uint16_t>(decoder));
+      if (!l || l->Id != ecosId_ || l->Adres != decoder || l->Naam != kort || l->Protocol != "MFX")
+        return ToonFout("De gegevens van deze locomotief met MFX decoder kloppen niet. Pas deze eerst aan met behulp "
+                        "van de knop \"Koppel centrale\"!",
+                        but_ecosid);
+    }
+  }
   if (u_varia::NetwerkModus && plaatje_.size() >= 51)
     return ToonFout("De bestandsnaam (plus het pad) van het plaatje is langer dan 50 posities. In de netwerkversie "
                     "is dit niet toegestaan!\nDe naam is: " +
@@ -1067,14 +1164,25 @@ void Tf_loko::VerwerkRecord() {
   r->masoptrek = static_cast<uint8_t>(spn_masoptrek->value());
   r->masstop = static_cast<uint8_t>(spn_masstop->value());
   r->func = functieTekst;
+  if ((s == sys::kEcos || s == sys::kMarklinCs) && formaat == "MFX") r->ecosid = ecosId_;
+  {
+    const int n = std::min(u_varia::MaxSnelheidsStap > 0 ? u_varia::MaxSnelheidsStap : 31, 31);
+    for (int i = 0; i < 31; ++i) r->snelheid[static_cast<size_t>(i)] = i < n ? snelheden_[static_cast<size_t>(i)] : 0;
+  }
 
-  // The extended functions of a copy go with it; side files before the
-  // record, so that a failure leaves nothing half written.
-  if (nieuw && kopieVan_ > 0) {
+  // The extended functions keep only the actions of columns that still
+  // exist; side files before the record, so that a failure leaves nothing
+  // half written.
+  std::vector<u_lokf::TRegel> uitgebreid = blokRegels_;
+  {
+    BewaarCellen();
+    uitgebreid = blokRegels_;
+    const std::string sleutels = u_lokf::Sleutels(u_lokf::BepaalFunctieKolommen(
+        functies_, Uitgebreid(), chk_lichtaansturen->isChecked(), chk_telex->isChecked(), IsDinamo() && formaat != "DD"));
+    for (u_lokf::TRegel& regel : uitgebreid) regel.Acties = u_lokf::SchoonActies(regel.Acties, sleutels);
     try {
-      u_varfil::TLokfLijst regels;
-      u_varfil::LeesLokf(kopieVan_, &regels);
-      if (!regels.empty()) u_varfil::SchrijfLokf(id, regels);
+      u_varfil::TLokfLijst regels = u_lokf::NaarBestand(uitgebreid);
+      u_varfil::SchrijfLokf(id, regels);
     } catch (const std::exception& e) {
       *r = oud;
       platform::Bericht("De uitgebreide functies konden niet worden weggeschreven (" + std::string(e.what()) +
@@ -1098,6 +1206,9 @@ void Tf_loko::VerwerkRecord() {
     *r = oud;
     return;
   }
+  blokRegels_ = std::move(uitgebreid);
+  KiesRegel(static_cast<size_t>(std::max(cmb_blokfunc->currentIndex(), 0)));
+  BouwFunctieGrid();
   const std::vector<std::string> info = InfoRegels();
   if (!U_basis::SchrijfLokInfo(id, &info))
     platform::ToonMelding("De info van locomotief \"" + r->naam + "\" kon niet worden weggeschreven!");
@@ -1275,12 +1386,7 @@ bool Tf_loko::Bewaar(TFileLoko* r, bool Nieuw) {
 
 void Tf_loko::OntvangInfo(const std::string& Data) {
   TLokoRegels::OntvangInfo(Data);
-  char soort = 0;
-  int nummer = 0;
-  std::string tekst;
-  if (Status != kStatusBladeren || !u_netrec::LeesInfo(Data, soort, nummer, tekst)) return;
-  const TFileLoko* r = Zoek(nummer);
-  if (r && r == Huidig()) ToonInfo(r->id);
+  if (const int32_t id = u_lokregels::InfoVoorGetoond(*this, Data, &Zoek, Huidig())) ToonInfo(id);
 }
 
 void Tf_loko::MarkeerBulk() {
@@ -1288,21 +1394,6 @@ void Tf_loko::MarkeerBulk() {
   VernieuwLijst();
 }
 
-void Tf_loko::VernieuwLijst() {
-  if (Status != kStatusBladeren) {
-    lijstVerouderd_ = true;
-    return;
-  }
-  lijstVerouderd_ = false;
-  const int32_t id = Huidig() ? Huidig()->id : 0;
-  VulLijst();
-  for (int i = 0; id && i < lst_records->count(); ++i) {
-    auto* r = reinterpret_cast<TFileLoko*>(lst_records->item(i)->data(Qt::UserRole).value<quintptr>());
-    if (r && r->id == id) {
-      lst_records->setCurrentRow(i);
-      break;
-    }
-  }
-}
+void Tf_loko::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig(), lijstVerouderd_); }
 
 }  // namespace u_f_loko

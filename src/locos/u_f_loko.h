@@ -8,6 +8,7 @@
 // In network mode the window receives the locomotive records of the other
 // PCs (41, 42, 60, 65): a received record or deletion never touches the
 // locomotive being edited.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 
 #include "u_f_childini.h"
 #include "u_f_mdi_netwerk.h"
+#include "u_f_loke.h"
+#include "u_lokf.h"
 #include "u_lokfunctie.h"
 #include "u_varfil.h"
 
@@ -25,6 +28,9 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QTabBar;
+class QTableWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -70,6 +76,15 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   QSpinBox* spn_decnrextra = nullptr;
   QSpinBox* spn_masoptrek = nullptr;
   QSpinBox* spn_masstop = nullptr;
+  QPushButton* but_ecosid = nullptr;        // "Koppel centrale" (Ecos, MFX)
+  // ---- Page "Geijkte snelheid" ----
+  QWidget* tab_snelheid = nullptr;
+  QLabel* lbl_snelniet = nullptr;           // the note shown while the page does not apply
+  QListWidget* lst_snelheden = nullptr;     // "<step> = <value>" for steps 1..S
+  QSpinBox* spn_sneldig = nullptr;          // "Digitaal"
+  QSpinBox* spn_snelkmpu = nullptr;         // "km/uur" (DINAMO "DA": the DINAMO step)
+  QPushButton* but_bereken = nullptr;
+  QPushButton* but_schonen = nullptr;       // "Schoon metingen"
   // ---- Page "Decoderstappen" ----
   QWidget* tab_eigenschap = nullptr;
   QSpinBox* spn_minsnlhdvo = nullptr;
@@ -99,6 +114,22 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   QComboBox* cmb_funcontkop = nullptr;
   QComboBox* cmb_funcsoort = nullptr;       // items carry the kind id (-1 "N.v.t.")
   QPushButton* but_funcclear = nullptr;
+  // ---- Page "Functies uitgebreid" ----
+  QWidget* tab_fuitgebreid = nullptr;
+  QComboBox* cmb_blokfunc = nullptr;        // "Reageer op blok/richting": the entries
+  QPushButton* but_toevoeg = nullptr;
+  QPushButton* but_verwijder = nullptr;
+  QTabBar* tab_funcuit = nullptr;           // 0 functions, 1 sounds, 2 function decoders
+  QTableWidget* grd_items = nullptr;        // rows: the eleven train events
+  QComboBox* cmb_functie = nullptr;
+  QComboBox* cmb_funclicht = nullptr;
+  QSpinBox* spn_dinkick = nullptr;
+  QLineEdit* fed_soundfile = nullptr;
+  QSpinBox* spn_soundkans = nullptr;
+  QSpinBox* spn_schakelnr = nullptr;
+  QComboBox* cmb_schakelricht = nullptr;
+  QComboBox* cmb_schakelfunctdec = nullptr; // items carry the kind code
+  QMenu* pop_kopiefunctie = nullptr;
   // ---- Page "Info" ----
   QWidget* tab_tekst = nullptr;
   QPlainTextEdit* mem_info = nullptr;
@@ -106,6 +137,19 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   // ---- Seams ----
   // The picture dialog: the file chosen ("" when cancelled).
   std::function<std::string(const std::string& Map)> KiesPlaatje;
+
+  // The sound file dialog ("" when cancelled).
+  std::function<std::string(const std::string& Map)> KiesGeluid;
+  // The block dialog: its comma list of "<block id>*<from id>" ("" cancelled).
+  std::function<std::string()> KiesBlokken;
+  // Plays a sound file of the play column.
+  std::function<void(const std::string& Bestand)> SpeelGeluid;
+
+  // The coupling dialog: the station's locomotives, and the dialog run
+  // (true for OK).
+  std::function<std::vector<u_f_loke::TEcosObject>()> HaalEcosLocs;
+  std::function<bool(u_f_loke::Tf_loke&)> ToonEcosKoppeling;
+  int EcosId() const { return ecosId_; }
 
   // ---- Operations ----
   void ToonFuncties(const std::string& Tekst);
@@ -119,6 +163,7 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   // ---- Handlers ----
   void but_zkimageClick();
   void but_delimageClick();
+  void but_ecosidClick();
   void rbtSnelheidVanClick();
   void chk_extra4funcClick();
   void chk_lichtaansturenClick();
@@ -128,6 +173,39 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   void lst_funcstuurClick();
   void chk_funcaansturenChange();
   void but_funcclearClick();
+
+  // Calibrated speeds: the working copy and the steps shown.
+  const std::array<uint16_t, 31>& Snelheden() const { return snelheden_; }
+  int SnelheidStappen() const;
+  void lst_snelhedenClick();
+  void spn_sneldigChange();
+  void spn_snelkmpuChange();
+  void but_berekenClick();
+  void but_schonenClick();
+
+  // Extended functions.
+  void VulBlokFuncties(const u_varfil::TLokfLijst& Lijst);
+  void BouwFunctieGrid();
+  void BewaarCellen();
+  const std::vector<u_lokf::TRegel>& BlokRegels() const { return blokRegels_; }
+  const std::vector<u_lokf::TKolom>& FunctieKolommen() const { return kolommen_; }
+  const std::string& KlemTekst() const { return klem_; }
+  void tab_funcuitChange(int Tab);
+  void cmb_blokfuncChange();
+  // A click on a cell (row 1..11, column 1..): places its editor.
+  void grd_itemsMouseUp(int Rij, int Kolom);
+  void cmb_functieChange();
+  void cmb_funclichtChange();
+  void spn_dinkickChange();
+  void fed_soundfileChange();
+  void spn_soundkansChange();
+  void spn_schakelnr1Change();
+  void cmb_schakelrichtChange();
+  void but_toevoegClick();
+  void but_verwijderClick();
+  void pop_m_kopallClick(int Kolom);
+  void pop_m_kopselClick(int Kolom);
+  void pop_m_koppasteClick(int Kolom);
 
   // ---- The network ----
   bool Getoond() const override;
@@ -176,6 +254,34 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   std::vector<std::string> InfoRegels() const;
   void ToonInfo(int32_t Id);
 
+  void MaakSnelheidPagina();
+  void VulSnelheidLijst();
+  bool DinamoDa() const;
+  std::array<uint16_t, 31> snelheden_{};
+  int ecosId_ = 0;
+  bool snelVullen_ = false;
+  // Extended functions.
+  void MaakUitgebreidPagina();
+  void VulActieCombos();
+  void VulSchakelSoorten();
+  u_lokf::TRegel* HuidigeRegel();
+  void ToonCellen();
+  void VerbergEditors();
+  void ZetEditor(QWidget* Editor, int Rij, int Kolom);
+  void SchrijfRegel();  // the current entry's text of the current tab from its cells
+  void KiesRegel(size_t Index);
+  bool Uitgebreid() const;  // the page applies (functions shown)
+  std::vector<u_lokf::TRegel> blokRegels_;
+  std::vector<u_lokf::TKolom> kolommen_;
+  u_lokf::TActieRijen acties_;
+  u_lokf::TGeluiden geluiden_;
+  u_lokf::TSchakels schakels_;
+  std::vector<std::string> soortBijschriften_;
+  std::vector<int> soortCodes_;
+  std::string klem_;
+  int celRij_ = 0, celKolom_ = 0;
+  bool celVullen_ = false;
+
   u_lokfunctie::TFunctieLijsten functies_;
   bool functieStuur_ = false;  // the selected function is a cab-car line
   int functieIndex_ = -1;
@@ -188,6 +294,16 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   bool vanNetwerk_ = false;
   bool lijstVerouderd_ = false;
 };
+
+// Calibrated speeds, index 0 = step 1. The check on storing: entries above S
+// become 0; the first step (1..S) whose speed leaves too little room for the
+// missing speeds before it, 0 when the table is sound.
+int ControleerSnelheden(std::array<uint16_t, 31>& Tabel, int S);
+// "Bereken": steps 2..S-1 filled linearly between step 1 and step S.
+void BerekenSnelheden(std::array<uint16_t, 31>& Tabel, int S);
+// Sets the value of a step; Oplopend (DINAMO "DA") keeps the table
+// non-decreasing by moving the neighbours along.
+void ZetSnelheid(std::array<uint16_t, 31>& Tabel, int S, int Stap, int Waarde, bool Oplopend);
 
 // The steps of a new record for a format of S steps: minimum, average, maximum.
 void StandaardStappen(int S, uint8_t& Min, uint8_t& Gem, uint8_t& Max);

@@ -22,6 +22,7 @@
 #include "u_lok_centrale.h"
 #include "u_lokfunctie.h"
 #include "u_lokhulp.h"
+#include "u_lokregels.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -467,21 +468,6 @@ void Tf_stuu::MarkeerBulk() {
   VernieuwLijst();
 }
 
-void Tf_stuu::VernieuwLijst() {
-  if (Status != kStatusBladeren) {
-    lijstVerouderd_ = true;
-    return;
-  }
-  lijstVerouderd_ = false;
-  const int32_t id = Huidig() ? Huidig()->id : 0;
-  VulLijst();
-  for (int i = 0; id && i < lst_records->count(); ++i) {
-    auto* r = reinterpret_cast<TFileStuu*>(lst_records->item(i)->data(Qt::UserRole).value<quintptr>());
-    if (r && r->id == id) {
-      lst_records->setCurrentRow(i);
-      break;
-    }
-  }
-}
+void Tf_stuu::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig(), lijstVerouderd_); }
 
 }  // namespace u_f_stuu

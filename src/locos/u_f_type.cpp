@@ -24,6 +24,7 @@
 #include "u_lok_rij.h"
 #include "u_lok_treintype.h"
 #include "u_lokhulp.h"
+#include "u_lokregels.h"
 #include "u_sleep.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
@@ -715,12 +716,7 @@ bool Tf_type::Bewaar(TFileType* r, bool Nieuw) {
 
 void Tf_type::OntvangInfo(const std::string& Data) {
   TTypeRegels::OntvangInfo(Data);
-  char soort = 0;
-  int nummer = 0;
-  std::string tekst;
-  if (Status != kStatusBladeren || !u_netrec::LeesInfo(Data, soort, nummer, tekst)) return;
-  const TFileType* r = Zoek(nummer);
-  if (r && r == Huidig()) ToonInfo(r->id);
+  if (const int32_t id = u_lokregels::InfoVoorGetoond(*this, Data, &Zoek, Huidig())) ToonInfo(id);
 }
 
 void Tf_type::MarkeerBulk() {
@@ -728,23 +724,7 @@ void Tf_type::MarkeerBulk() {
   VernieuwLijst();
 }
 
-void Tf_type::VernieuwLijst() {
-  if (Status != kStatusBladeren) {
-    lijstVerouderd_ = true;
-    return;
-  }
-  lijstVerouderd_ = false;
-  const int32_t id = Huidig() ? Huidig()->id : 0;
-  VulLijst();
-  if (id == 0) return;
-  for (int i = 0; i < lst_records->count(); ++i) {
-    auto* r = reinterpret_cast<TFileType*>(lst_records->item(i)->data(Qt::UserRole).value<quintptr>());
-    if (r && r->id == id) {
-      lst_records->setCurrentRow(i);
-      break;
-    }
-  }
-}
+void Tf_type::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig(), lijstVerouderd_); }
 
 bool Tf_type::event(QEvent* e) {
   if (e->type() == static_cast<QEvent::Type>(platform::WM_USER + (u_lokhulp::kBerichtType - 1024))) {

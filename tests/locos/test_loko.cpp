@@ -292,7 +292,9 @@ TEST_F(LokoTest, CopyKeepsNameAndFunctionsButNotWhatBelongsToTheOriginal) {
   bron->func = std::string("A\x1b") + "0\x1b" + "0\x1b\x1b" + "1\x1bLicht";
   u_varfil::TLokfLijst regels(1);
   regels[0].BlokIdIn = 5;
-  regels[0].LocFunc = "A1";
+  regels[0].BlokIdUit = -1;
+  // A sound: actions of a function that is not extended would be cleaned away.
+  regels[0].Geluid = "\x83:fluit.wav$50";
   ASSERT_NO_THROW(u_varfil::SchrijfLokf(1, regels));
   Kies(1);
   venster->ZetStatus(ci_loko::kStatusKopie);
@@ -314,6 +316,7 @@ TEST_F(LokoTest, CopyKeepsNameAndFunctionsButNotWhatBelongsToTheOriginal) {
   u_varfil::LeesLokf(kopie->id, &gelezen);
   ASSERT_EQ(gelezen.size(), 1u);
   EXPECT_EQ(gelezen[0].BlokIdIn, 5);
+  EXPECT_EQ(gelezen[0].Geluid, "\x83:fluit.wav$50");
 }
 
 TEST_F(LokoTest, NewAddressStopsTheOldDecoderFirst) {
