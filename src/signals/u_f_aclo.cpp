@@ -19,6 +19,7 @@
 #include "afbreken.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_actieopslag.h"
 #include "u_actievensters.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
@@ -699,36 +700,40 @@ void Tf_aclo::VerwerkRecord() {
   // The run-time values stay the engine's.
   n.waarde = r->waarde;
   *r = n;
-  bool gelukt = false;
-  if (nieuw) {
-    u_varfil::LijstAclo->Add(r->omschrijving, std::move(nieuw_));
-    gelukt = u_varfil::SchrijfAclo(r);
-    if (!gelukt) {
-      // Not stored: the new record leaves the list again and stays in edit.
-      nieuw_ = std::make_unique<TFileAclo>(oud);
-      u_varfil::LijstAclo->Delete(u_varfil::LijstAclo->IndexOf(r));
-      HuidigRecord = nieuw_.get();
-      if (QListWidgetItem* regel = lst_records->currentItem())
-        regel->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(nieuw_.get())));
-      return;
-    }
-  } else {
-    gelukt = u_varfil::SchrijfAclo(r);
-    if (!gelukt) {
-      // The file keeps the old line; so does memory. The edit stays open.
-      const bool waarde = r->waarde;
-      const u_varfil::TLoopToestand loop = r->loop;
-      *r = oud;
-      r->waarde = waarde;
-      r->loop = loop;
-      return;
-    }
-  }
+  // Not stored: memory keeps what the file keeps, the value and loop state
+  // stay the engine's, and the edit stays open.
+  if (!u_actieopslag::Bewaar<TFileAclo>(*this, *u_varfil::LijstAclo, nieuw_, r, oud,
+                                        [](TFileAclo* x) { return u_varfil::SchrijfAclo(x); },
+                                        [](TFileAclo& terug, const TFileAclo& nu) {
+                                          terug.waarde = nu.waarde;
+                                          terug.loop = nu.loop;
+                                        }))
+    return;
   edi_omschrijving->setText(NaarQString(r->omschrijving));
   RegelTekst = r->omschrijving;
   Tf_childini::VerwerkRecord();
   if (mdi_) mdi_->BijwerkenAfhankelijkeWindows(this);
 }
+
+// A step names a logical action in its own field, and in its stop parameter:
+// "id,state" when it waits for the action (behaviour 8 or 9), the 7th to 9th
+// "|" item of the wagon-load handling (behaviour 10).
+namespace {
+bool StapGebruiktActie(const u_varfil::TFileDvre& Stap, const std::string& Id) {
+  if (Stap.NietInrijdenActie != 0 && std::to_string(Stap.NietInrijdenActie) == Id) return true;
+  auto is = [&Id](const std::string& Item) { return platform::Trim(Item) == Id; };
+  if (Stap.Rijgedrag == 8 || Stap.Rijgedrag == 9) {
+    const std::vector<std::string> items = platform::Splits(Stap.VerderAls, ',');
+    return !items.empty() && is(items.front());
+  }
+  if (Stap.Rijgedrag == 10) {
+    const std::vector<std::string> items = platform::Splits(Stap.VerderAls, '|');
+    for (size_t i = 6; i < 9 && i < items.size(); ++i)
+      if (is(items[i])) return true;
+  }
+  return false;
+}
+}  // namespace
 
 std::string Tf_aclo::VerwijderBezwaar(const TFileAclo& r) const {
   const int32_t id = r.id;
@@ -769,7 +774,7 @@ std::string Tf_aclo::VerwijderBezwaar(const TFileAclo& r) const {
         continue;
       }
       for (size_t s = 0; s < stappen.size(); ++s)
-        if (stappen[s].NietInrijdenActie == id)
+        if (StapGebruiktActie(stappen[s], sid))
           return "komt voor bij vaste treinroute " + q(d->omschrijving) + " in regel " + std::to_string(s + 1) + "!";
     }
   if (u_varfil::LijstTelf)
@@ -824,13 +829,7 @@ std::string Tf_aclo::VerwijderBezwaar(const TFileAclo& r) const {
 bool Tf_aclo::MagVerwijderen() {
   teVerwijderen_ = -1;
   if (Status == u_f_childini::kStatusNieuw || !Huidig()) return true;
-  const std::string bezwaar = VerwijderBezwaar(*Huidig());
-  if (!bezwaar.empty()) {
-    platform::Bericht("Verwijderen niet toegestaan. Deze logische actie " + bezwaar, platform::BerichtSoort::Fout);
-    return false;
-  }
-  teVerwijderen_ = Huidig()->id;
-  return true;
+  return u_actieopslag::MagWeg("Deze logische actie ", VerwijderBezwaar(*Huidig()), Huidig()->id, teVerwijderen_);
 }
 
 void Tf_aclo::VerwijderRecord() {
@@ -840,12 +839,8 @@ void Tf_aclo::VerwijderRecord() {
     Tf_childini::VerwijderRecord();
     return;
   }
-  // The question before this ran a loop of its own: go on only with the
-  // record that was asked about, if it is still there.
-  TFileAclo* r = Huidig();
-  // (r is only compared until it is found again: it may have gone.)
-  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstAclo) != r) return;
-  teVerwijderen_ = -1;
+  TFileAclo* r = u_actieopslag::NogTeVerwijderen(HuidigRecord, teVerwijderen_, u_varfil::LijstAclo);
+  if (!r) return;
   const int32_t id = r->id;
   if (!u_varfil::VerwijderAclo(r)) return;
   u_actievensters::OntkoppelAclo(mdi_, r, id);

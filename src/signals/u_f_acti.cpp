@@ -31,6 +31,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "filenameedit.h"
+#include "u_actieopslag.h"
 #include "u_actievensters.h"
 #include "u_f_acex.h"
 #include "u_f_acnn.h"
@@ -1264,20 +1265,10 @@ void Tf_acti::VerwerkRecord() {
 
   const TFileActi oud = *r;
   *r = n;
-  if (nieuw) {
-    u_varfil::LijstActi->Add(r->omschrijving, std::move(nieuw_));
-    if (!u_varfil::SchrijfActi(r)) {
-      nieuw_ = std::make_unique<TFileActi>(oud);
-      u_varfil::LijstActi->Delete(u_varfil::LijstActi->IndexOf(r));
-      HuidigRecord = nieuw_.get();
-      if (QListWidgetItem* regel = lst_records->currentItem())
-        regel->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(nieuw_.get())));
-      return;
-    }
-  } else if (!u_varfil::SchrijfActi(r)) {
-    *r = oud;  // the file keeps the old line, and so does memory; the edit stays
+  // Not stored: the file keeps the old line, and so does memory; the edit stays.
+  if (!u_actieopslag::Bewaar<TFileActi>(*this, *u_varfil::LijstActi, nieuw_, r, oud,
+                                        [](TFileActi* x) { return u_varfil::SchrijfActi(x); }))
     return;
-  }
   RegelTekst = r->omschrijving;
   lst_tijdstippen->clearSelection();
   Tf_childini::VerwerkRecord();
@@ -1296,11 +1287,8 @@ void Tf_acti::VerwijderRecord() {
     Tf_childini::VerwijderRecord();
     return;
   }
-  // The question before this ran a loop of its own: go on only with the
-  // record asked about, if it is still there (r is compared, not read).
-  TFileActi* r = Huidig();
-  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstActi) != r) return;
-  teVerwijderen_ = -1;
+  TFileActi* r = u_actieopslag::NogTeVerwijderen(HuidigRecord, teVerwijderen_, u_varfil::LijstActi);
+  if (!r) return;
   if (!u_varfil::VerwijderActi(r)) return;
   HuidigRecord = nullptr;
   Tf_childini::VerwijderRecord();

@@ -94,33 +94,19 @@ void TGroepFilter::SchrijfInstellingen(const std::string& Sleutel) const {
   ini->WriteString("Forms", Sleutel + "_extra_txt", NaarAnsi(edt_tekst->text()));
 }
 
-// ---- The window ----
+// ---- What the results windows share ----
 
-Tf_loac::Tf_loac(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Mdi) {
-  setObjectName("f_loac");
-  setWindowTitle(NaarQString("Uitkomst logische acties"));
+TUitkomstVenster::TUitkomstVenster(QMdiArea* Area, const char* Naam, int Bericht) : Tf_child(Area), bericht_(Bericht) {
+  setObjectName(Naam);
   HeeftToonNaLaden = true;
   BewaarGrootte = true;
-  auto* laag = new QHBoxLayout(this);
-  auto* links = new QVBoxLayout;
-  links->addWidget(new QLabel(NaarQString("Waarde van logische actie(s)"), this));
-  chk_actieslogisch = new TToviCheckListbox(this);
-  chk_actieslogisch->setObjectName("chk_actieslogisch");
-  links->addWidget(chk_actieslogisch);
-  laag->addLayout(links, 1);
-  auto* rechts = new QVBoxLayout;
-  but_oke = new QPushButton(NaarQString("Sluiten"), this);
+}
+
+void TUitkomstVenster::MaakFilter(QVBoxLayout* Rechts) {
   Filter.Maak(this);
-  rechts->addWidget(but_oke);
-  rechts->addWidget(Filter.grb_groep);
-  rechts->addWidget(Filter.grb_tekst);
-  rechts->addStretch();
-  laag->addLayout(rechts);
-  ZetMinimaleBreedte(315);
-
-  VulLijst(true);
-
-  connect(but_oke, &QPushButton::clicked, this, [this] { Kader()->close(); });
+  Rechts->addWidget(Filter.grb_groep);
+  Rechts->addWidget(Filter.grb_tekst);
+  Rechts->addStretch();
   for (QCheckBox* c : Filter.chk_groep)
     connect(c, &QCheckBox::toggled, this, [this] {
       if (!vullen_) VulLijst(false);
@@ -129,14 +115,80 @@ Tf_loac::Tf_loac(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Md
     Filter.ZetTekstKop();
     if (!vullen_) VulLijst(false);
   });
+}
+
+std::string TUitkomstVenster::Sleutel() const {
+  return PositieNaam.empty() ? objectName().toStdString() : PositieNaam;
+}
+
+void TUitkomstVenster::VerwijderRegel(int32_t Id) {
+  auto it = regels_.find(Id);
+  if (it == regels_.end() || !regelLijst_) return;
+  vullen_ = true;
+  delete regelLijst_->takeItem(it->second);
+  regels_.clear();
+  for (int i = 0; i < regelLijst_->count(); ++i) regels_[regelLijst_->item(i)->data(kIdRol).toInt()] = i;
+  vullen_ = false;
+  NaVerwijderRegel();
+}
+
+void TUitkomstVenster::FormShow() {
+  Tf_child::FormShow();
+  vullen_ = true;
+  Filter.LeesInstellingen(Sleutel());
+  Filter.ZetTekstKop();
+  vullen_ = false;
+  VulLijst(false);
+}
+
+void TUitkomstVenster::FormClose(u_f_child::TSluitActie& Actie) {
+  Filter.SchrijfInstellingen(Sleutel());
+  Tf_child::FormClose(Actie);
+}
+
+bool TUitkomstVenster::event(QEvent* e) {
+  if (auto* b = dynamic_cast<platform::TBericht*>(e)) {
+    if (b->Msg == bericht_) {
+      Ververs(static_cast<int32_t>(b->WParam));
+      return true;
+    }
+    if (b->Msg == u_actievensters::kWM_RecordWeg) {
+      VerwijderRegel(static_cast<int32_t>(b->WParam));
+      return true;
+    }
+  }
+  return Tf_child::event(e);
+}
+
+// ---- The window ----
+
+Tf_loac::Tf_loac(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area)
+    : TUitkomstVenster(Area, "f_loac", u_vensterfabriek::WM_ToonLogischeActie), mdi_(Mdi) {
+  setWindowTitle(NaarQString("Uitkomst logische acties"));
+  auto* laag = new QHBoxLayout(this);
+  auto* links = new QVBoxLayout;
+  links->addWidget(new QLabel(NaarQString("Waarde van logische actie(s)"), this));
+  chk_actieslogisch = new TToviCheckListbox(this);
+  chk_actieslogisch->setObjectName("chk_actieslogisch");
+  regelLijst_ = chk_actieslogisch;
+  links->addWidget(chk_actieslogisch);
+  laag->addLayout(links, 1);
+  auto* rechts = new QVBoxLayout;
+  but_oke = new QPushButton(NaarQString("Sluiten"), this);
+  rechts->addWidget(but_oke);
+  MaakFilter(rechts);
+  laag->addLayout(rechts);
+  ZetMinimaleBreedte(315);
+
+  VulLijst(true);
+
+  connect(but_oke, &QPushButton::clicked, this, [this] { Kader()->close(); });
   connect(chk_actieslogisch, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!vullen_) chk_actieslogischClickCheck(chk_actieslogisch->row(item));
   });
 }
 
 Tf_loac::~Tf_loac() = default;
-
-std::string Tf_loac::Sleutel() const { return PositieNaam.empty() ? std::string("f_loac") : PositieNaam; }
 
 std::string Tf_loac::RegelTekst(const TFileAclo& r) const {
   if (r.actie == 0) return r.omschrijving;
@@ -227,44 +279,6 @@ void Tf_loac::chk_actieslogischClickCheck(int Regel) {
   else
     r->waarde = nieuw;
   ToonActie(id);
-}
-
-void Tf_loac::VerwijderRegel(int32_t Id) {
-  auto it = regels_.find(Id);
-  if (it == regels_.end()) return;
-  vullen_ = true;
-  delete chk_actieslogisch->takeItem(it->second);
-  vullen_ = false;
-  regels_.clear();
-  for (int i = 0; i < chk_actieslogisch->count(); ++i) regels_[chk_actieslogisch->item(i)->data(kIdRol).toInt()] = i;
-}
-
-void Tf_loac::FormShow() {
-  Tf_child::FormShow();
-  vullen_ = true;
-  Filter.LeesInstellingen(Sleutel());
-  Filter.ZetTekstKop();
-  vullen_ = false;
-  VulLijst(false);
-}
-
-void Tf_loac::FormClose(u_f_child::TSluitActie& Actie) {
-  Filter.SchrijfInstellingen(Sleutel());
-  Tf_child::FormClose(Actie);
-}
-
-bool Tf_loac::event(QEvent* e) {
-  if (auto* b = dynamic_cast<platform::TBericht*>(e)) {
-    if (b->Msg == u_vensterfabriek::WM_ToonLogischeActie) {
-      ToonActie(static_cast<int32_t>(b->WParam));
-      return true;
-    }
-    if (b->Msg == u_actievensters::kWM_RecordWeg) {
-      VerwijderRegel(static_cast<int32_t>(b->WParam));
-      return true;
-    }
-  }
-  return Tf_child::event(e);
 }
 
 }  // namespace u_f_loac

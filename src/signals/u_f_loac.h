@@ -13,7 +13,9 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 class TToviCheckListbox;
 
 namespace u_f_mdi {
@@ -51,18 +53,50 @@ class TGroepFilter {
   std::array<bool, 10> inGebruik_{};
 };
 
-class Tf_loac : public u_f_child::Tf_child {
+// What the two results windows share: a list whose lines carry the ids of
+// their records, the filter with its settings, the engine's message that one
+// record's value changed and the message that a record was deleted.
+class TUitkomstVenster : public u_f_child::Tf_child {
+ public:
+  TGroepFilter Filter;
+
+  // Refills the list with the filters; with Verzamel the groups in use are
+  // collected first (at creation).
+  virtual void VulLijst(bool Verzamel) = 0;
+
+ protected:
+  // Naam: the form name; Bericht: the engine's message to refresh a line.
+  TUitkomstVenster(QMdiArea* Area, const char* Naam, int Bericht);
+  // Builds the filter beside the list and refills the list when it changes.
+  void MaakFilter(QVBoxLayout* Rechts);
+  // The line of one record (the engine's message).
+  virtual void Ververs(int32_t Id) = 0;
+  // After a line left the list.
+  virtual void NaVerwijderRegel() {}
+  void FormShow() override;
+  void FormClose(u_f_child::TSluitActie& Actie) override;
+  bool event(QEvent* e) override;
+
+  QListWidget* regelLijst_ = nullptr;        // set by the window
+  std::unordered_map<int32_t, int> regels_;  // id -> line
+  bool vullen_ = false;
+
+ private:
+  std::string Sleutel() const;
+  void VerwijderRegel(int32_t Id);
+
+  int bericht_;
+};
+
+class Tf_loac : public TUitkomstVenster {
  public:
   Tf_loac(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area);
   ~Tf_loac() override;
 
   TToviCheckListbox* chk_actieslogisch = nullptr;
-  TGroepFilter Filter;
   QPushButton* but_oke = nullptr;
 
-  // Refills the list with the filters; with Verzamel the groups in use are
-  // collected first (at creation).
-  void VulLijst(bool Verzamel);
+  void VulLijst(bool Verzamel) override;
   // Refreshes the line of one logical action (nothing when it is not shown).
   void ToonActie(int32_t Id);
   // The operator ticked or unticked a line.
@@ -71,17 +105,10 @@ class Tf_loac : public u_f_child::Tf_child {
   std::string RegelTekst(const u_varfil::TFileAclo& r) const;
 
  protected:
-  void FormShow() override;
-  void FormClose(u_f_child::TSluitActie& Actie) override;
-  bool event(QEvent* e) override;
+  void Ververs(int32_t Id) override { ToonActie(Id); }
 
  private:
-  std::string Sleutel() const;
-  void VerwijderRegel(int32_t Id);
-
   u_f_mdi::Tf_mdi* mdi_;
-  std::unordered_map<int32_t, int> regels_;  // id -> line
-  bool vullen_ = false;
 };
 
 }  // namespace u_f_loac

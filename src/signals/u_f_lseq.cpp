@@ -22,6 +22,7 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "u_actieopslag.h"
 #include "u_actievensters.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
@@ -409,20 +410,10 @@ void Tf_lseq::VerwerkRecord() {
   n.acloid_af = GekozenId(cmb_aclo_af, 0);
   const TFileLseq oud = *r;
   *r = n;
-  if (nieuw) {
-    u_varfil::LijstLseq->Add(r->omschrijving, std::move(nieuw_));
-    if (!u_varfil::SchrijfLseq(r)) {
-      nieuw_ = std::make_unique<TFileLseq>(oud);
-      u_varfil::LijstLseq->Delete(u_varfil::LijstLseq->IndexOf(r));
-      HuidigRecord = nieuw_.get();
-      if (QListWidgetItem* regel = lst_records->currentItem())
-        regel->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(nieuw_.get())));
-      return;
-    }
-  } else if (!u_varfil::SchrijfLseq(r)) {
-    *r = oud;  // memory keeps what the file keeps; the edit stays open
+  // Not stored: memory keeps what the file keeps; the edit stays open.
+  if (!u_actieopslag::Bewaar<TFileLseq>(*this, *u_varfil::LijstLseq, nieuw_, r, oud,
+                                        [](TFileLseq* x) { return u_varfil::SchrijfLseq(x); }))
     return;
-  }
   // A running repeating sequence takes the new steps when it starts again.
   if (stappenGewijzigd && mdi_) {
     auto it = mdi_->SequensStanden.find(r);
@@ -444,10 +435,8 @@ void Tf_lseq::VerwijderRecord() {
     Tf_childini::VerwijderRecord();
     return;
   }
-  // (r is only compared until it is found again: it may have gone.)
-  TFileLseq* r = Huidig();
-  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstLseq) != r) return;
-  teVerwijderen_ = -1;
+  TFileLseq* r = u_actieopslag::NogTeVerwijderen(HuidigRecord, teVerwijderen_, u_varfil::LijstLseq);
+  if (!r) return;
   if (!u_varfil::VerwijderLseq(r)) return;
   u_actievensters::OntkoppelLseq(mdi_, r);
   HuidigRecord = nullptr;

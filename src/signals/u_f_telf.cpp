@@ -20,6 +20,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_actieopslag.h"
 #include "u_actievensters.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
@@ -549,25 +550,15 @@ void Tf_telf::VerwerkRecord() {
   const TFileTelf oud = *r;
   n.huidig = r->huidig;
   *r = n;
-  if (nieuw) {
-    u_varfil::LijstTelf->Add(r->omschrijving, std::move(nieuw_));
-    if (!u_varfil::SchrijfTelf(r)) {
-      nieuw_ = std::make_unique<TFileTelf>(oud);
-      u_varfil::LijstTelf->Delete(u_varfil::LijstTelf->IndexOf(r));
-      HuidigRecord = nieuw_.get();
-      if (QListWidgetItem* regel = lst_records->currentItem())
-        regel->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(nieuw_.get())));
-      return;
-    }
-  } else if (!u_varfil::SchrijfTelf(r)) {
-    // Memory keeps what the file keeps; the edit stays open.
-    const int32_t huidig = r->huidig;
-    const bool bijwerken = r->bijwerken;
-    *r = oud;
-    r->huidig = huidig;
-    r->bijwerken = bijwerken;
+  // Not stored: memory keeps what the file keeps, the count stays, and the
+  // edit stays open.
+  if (!u_actieopslag::Bewaar<TFileTelf>(*this, *u_varfil::LijstTelf, nieuw_, r, oud,
+                                        [](TFileTelf* x) { return u_varfil::SchrijfTelf(x); },
+                                        [](TFileTelf& terug, const TFileTelf& nu) {
+                                          terug.huidig = nu.huidig;
+                                          terug.bijwerken = nu.bijwerken;
+                                        }))
     return;
-  }
   RegelTekst = r->omschrijving;
   Tf_childini::VerwerkRecord();
   // A new counter joins the formula choosers.
@@ -600,13 +591,7 @@ std::string Tf_telf::VerwijderBezwaar(const TFileTelf& t) const {
 bool Tf_telf::MagVerwijderen() {
   teVerwijderen_ = -1;
   if (Status == u_f_childini::kStatusNieuw || !Huidig()) return true;
-  const std::string bezwaar = VerwijderBezwaar(*Huidig());
-  if (!bezwaar.empty()) {
-    platform::Bericht("Verwijderen niet toegestaan. Deze telfunctie " + bezwaar, platform::BerichtSoort::Fout);
-    return false;
-  }
-  teVerwijderen_ = Huidig()->id;
-  return true;
+  return u_actieopslag::MagWeg("Deze telfunctie ", VerwijderBezwaar(*Huidig()), Huidig()->id, teVerwijderen_);
 }
 
 void Tf_telf::VerwijderRecord() {
@@ -616,10 +601,8 @@ void Tf_telf::VerwijderRecord() {
     Tf_childini::VerwijderRecord();
     return;
   }
-  TFileTelf* r = Huidig();
-  // (r is only compared until it is found again: it may have gone.)
-  if (!r || teVerwijderen_ < 0 || u_varfil::ZoekRecord(teVerwijderen_, u_varfil::LijstTelf) != r) return;
-  teVerwijderen_ = -1;
+  TFileTelf* r = u_actieopslag::NogTeVerwijderen(HuidigRecord, teVerwijderen_, u_varfil::LijstTelf);
+  if (!r) return;
   const int32_t id = r->id;
   if (!u_varfil::VerwijderTelf(r)) return;
   u_actievensters::OntkoppelTelf(mdi_, r, id);

@@ -25,15 +25,14 @@ using platform::NaarQString;
 using u_actievensters::kIdRol;
 using u_varfil::TFileTelf;
 
-Tf_telu::Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Mdi) {
-  setObjectName("f_telu");
+Tf_telu::Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area)
+    : TUitkomstVenster(Area, "f_telu", u_vensterfabriek::WM_VerversTeller), mdi_(Mdi) {
   setWindowTitle(NaarQString("Uitkomst telfuncties"));
-  HeeftToonNaLaden = true;
-  BewaarGrootte = true;
   auto* laag = new QHBoxLayout(this);
   auto* links = new QVBoxLayout;
   lst_telfuncties = new QListWidget(this);
   lst_telfuncties->setObjectName("lst_telfuncties");
+  regelLijst_ = lst_telfuncties;
   links->addWidget(lst_telfuncties, 1);
   auto* onder = new QHBoxLayout;
   lbl_uitkomst = new QLabel(NaarQString("Wijzig tellerstand"), this);
@@ -46,11 +45,8 @@ Tf_telu::Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Md
   laag->addLayout(links, 1);
   auto* rechts = new QVBoxLayout;
   but_oke = new QPushButton(NaarQString("Sluiten"), this);
-  Filter.Maak(this);
   rechts->addWidget(but_oke);
-  rechts->addWidget(Filter.grb_groep);
-  rechts->addWidget(Filter.grb_tekst);
-  rechts->addStretch();
+  MaakFilter(rechts);
   laag->addLayout(rechts);
   ZetMinimaleBreedte(315);
 
@@ -58,15 +54,7 @@ Tf_telu::Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Md
   lst_telfunctiesClick();
 
   connect(but_oke, &QPushButton::clicked, this, [this] { Kader()->close(); });
-  for (QCheckBox* c : Filter.chk_groep)
-    connect(c, &QCheckBox::toggled, this, [this] {
-      if (!vullen_) VulLijst(false);
-    });
   connect(chk_alleenmut, &QCheckBox::toggled, this, [this] {
-    if (!vullen_) VulLijst(false);
-  });
-  connect(Filter.edt_tekst, &QLineEdit::textChanged, this, [this] {
-    Filter.ZetTekstKop();
     if (!vullen_) VulLijst(false);
   });
   connect(lst_telfuncties, &QListWidget::currentRowChanged, this, [this] {
@@ -78,8 +66,6 @@ Tf_telu::Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_child(Area), mdi_(Md
 }
 
 Tf_telu::~Tf_telu() = default;
-
-std::string Tf_telu::Sleutel() const { return PositieNaam.empty() ? std::string("f_telu") : PositieNaam; }
 
 std::string Tf_telu::RegelTekst(const TFileTelf& t) {
   char getal[16];
@@ -165,49 +151,10 @@ void Tf_telu::VerversTeller(int32_t Id) {
   }
 }
 
-void Tf_telu::VerwijderRegel(int32_t Id) {
-  auto it = regels_.find(Id);
-  if (it == regels_.end()) return;
-  vullen_ = true;
-  delete lst_telfuncties->takeItem(it->second);
-  regels_.clear();
-  for (int i = 0; i < lst_telfuncties->count(); ++i) regels_[lst_telfuncties->item(i)->data(kIdRol).toInt()] = i;
-  vullen_ = false;
-  lst_telfunctiesClick();
-}
-
-void Tf_telu::FormShow() {
-  Tf_child::FormShow();
-  vullen_ = true;
-  Filter.LeesInstellingen(Sleutel());
-  Filter.ZetTekstKop();
-  vullen_ = false;
-  VulLijst(false);
-}
-
 void Tf_telu::FormActivate() {
   Tf_child::FormActivate();
   const int32_t id = u_vensterfabriek::NeemGekozenTeller();
   if (id >= 0) KiesTeller(id);
-}
-
-void Tf_telu::FormClose(u_f_child::TSluitActie& Actie) {
-  Filter.SchrijfInstellingen(Sleutel());
-  Tf_child::FormClose(Actie);
-}
-
-bool Tf_telu::event(QEvent* e) {
-  if (auto* b = dynamic_cast<platform::TBericht*>(e)) {
-    if (b->Msg == u_vensterfabriek::WM_VerversTeller) {
-      VerversTeller(static_cast<int32_t>(b->WParam));
-      return true;
-    }
-    if (b->Msg == u_actievensters::kWM_RecordWeg) {
-      VerwijderRegel(static_cast<int32_t>(b->WParam));
-      return true;
-    }
-  }
-  return Tf_child::event(e);
 }
 
 }  // namespace u_f_telu

@@ -24,7 +24,7 @@ struct TFileTelf;
 
 namespace u_f_telu {
 
-class Tf_telu : public u_f_child::Tf_child {
+class Tf_telu : public u_f_loac::TUitkomstVenster {
  public:
   Tf_telu(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area);
   ~Tf_telu() override;
@@ -33,10 +33,9 @@ class Tf_telu : public u_f_child::Tf_child {
   QSpinBox* spn_uitkomst = nullptr;
   QLabel* lbl_uitkomst = nullptr;
   QCheckBox* chk_alleenmut = nullptr;
-  u_f_loac::TGroepFilter Filter;
   QPushButton* but_oke = nullptr;
 
-  void VulLijst(bool Verzamel);
+  void VulLijst(bool Verzamel) override;
   // Refreshes the line of a counter and, when it is the selected one, the spin edit.
   void VerversTeller(int32_t Id);
   void lst_telfunctiesClick();
@@ -48,18 +47,12 @@ class Tf_telu : public u_f_child::Tf_child {
   void KiesTeller(int32_t Id);
 
  protected:
-  void FormShow() override;
   void FormActivate() override;
-  void FormClose(u_f_child::TSluitActie& Actie) override;
-  bool event(QEvent* e) override;
+  void Ververs(int32_t Id) override { VerversTeller(Id); }
+  void NaVerwijderRegel() override { lst_telfunctiesClick(); }
 
  private:
-  std::string Sleutel() const;
-  void VerwijderRegel(int32_t Id);
-
   u_f_mdi::Tf_mdi* mdi_;
-  std::unordered_map<int32_t, int> regels_;
-  bool vullen_ = false;
 };
 
 }  // namespace u_f_telu

@@ -1,8 +1,10 @@
-// The signal-types window and the Dutch picture chooser on a real X server
-// (Xvfb): a generated Dutch signal type shows its lit lamps in pure red,
-// green and yellow, and the chooser frames the preselected picture. The
-// screens are kept beside the test program as "scherm_sein.png" and
-// "scherm_seke.png".
+// The signal-types window, the Dutch picture chooser and the results of the
+// logical actions on a real X server (Xvfb): a generated Dutch signal type
+// shows its lit lamps in pure red, green and yellow; the chooser frames the
+// preselected picture, and the one clicked next; the results window shows
+// its group box with the groups in use. The screens are kept beside the test
+// program as "scherm_sein.png", "scherm_seke.png", "scherm_seke_klik.png" and
+// "scherm_loac.png".
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +17,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QScreen>
 #include <QThread>
 #include <functional>
@@ -25,7 +31,10 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "schermhulp.h"
+#include "schermtekst.h"
 #include "tijdelijkemap.h"
+#include "ToviCheckListbox.h"
+#include "u_f_loac.h"
 #include "u_f_seaa.h"
 #include "u_f_seke.h"
 #include "u_f_sein.h"
@@ -159,6 +168,80 @@ TEST_F(SchermSein, DutchChooserFramesThePreselectedPicture) {
   const Wissels::TSein* geel = k.Zoek("N8BGE");
   EXPECT_EQ(k.Bevel1->parentWidget(), geel->parentWidget());
   EXPECT_TRUE(k.Bevel1->geometry().contains(geel->geometry()));
+}
+
+TEST_F(SchermSein, DutchChooserMovesTheFrameToThePictureClicked) {
+  u_f_seke::Tf_seke1 k;
+  k.ZetGekozenPlaatje("N8BGE");
+  k.show();
+  ASSERT_TRUE(SeinSchermPomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
+  Wissels::TSein* groen = k.Zoek("N8BGR");
+  ASSERT_NE(groen, nullptr);
+  QTest::mouseClick(groen, Qt::LeftButton, {}, QPoint(groen->width() / 2, groen->height() / 2));
+  SeinSchermPomp([] { return false; }, 500);
+  const QImage scherm = SeinSchermBeeld();
+  SeinSchermBewaar(scherm, "scherm_seke_klik.png");
+  EXPECT_EQ(k.GekozenCode, "N8BGR");
+  EXPECT_TRUE(k.BitBtn1->isEnabled());
+  // The frame left the yellow picture for the green one, and stands dark on
+  // the screen above it.
+  EXPECT_EQ(k.Bevel1->parentWidget(), groen->parentWidget());
+  EXPECT_TRUE(k.Bevel1->geometry().contains(groen->geometry()));
+  EXPECT_NE(k.Bevel1->parentWidget(), k.Zoek("N8BGE")->parentWidget());
+  const schermhulp::TGrijs grijs = schermhulp::NaarGrijs(scherm);
+  const QPoint boven = k.Bevel1->mapToGlobal(QPoint(k.Bevel1->width() / 2, 0));
+  EXPECT_TRUE(grijs.Donker(boven.x(), boven.y())) << grijs.Waarde(boven.x(), boven.y());
+  // The preview now shows the green lamp lit, and no yellow one.
+  bool gevonden = false;
+  EXPECT_EQ(LampOpScherm(scherm, k.Sein00, 0x00FF00, gevonden), 0x00FF00u);
+  EXPECT_TRUE(gevonden);
+  LampOpScherm(scherm, k.Sein00, 0xFFFF00, gevonden);
+  EXPECT_FALSE(gevonden);
+}
+
+TEST_F(SchermSein, LogicalActionResultsShowTheGroupsInUse) {
+  struct Actie {
+    const char* naam;
+    uint8_t soort;
+    int8_t groep;
+    bool waarde;
+  };
+  const Actie acties[] = {
+      {"Sein vrij", 0, 1, true}, {"Overweg dicht", 0, 3, false}, {"Poort", 48, 3, false}, {"Los", 0, -1, false}};
+  for (const Actie& a : acties) {
+    u_varfil::TFileAclo* r = u_varfil::LeesAclo("");
+    r->omschrijving = a.naam;
+    r->actie = a.soort;
+    r->groep = a.groep;
+    r->waarde = a.waarde;
+    ASSERT_TRUE(u_varfil::SchrijfAclo(r)) << vanger.Teksten();
+  }
+  u_f_loac::Tf_loac w(nullptr, nullptr);
+  w.Toon();
+  w.resize(420, 330);
+  ASSERT_TRUE(SeinSchermPomp([&] { return w.isVisible() && w.Filter.grb_groep->isVisible(); }));
+  SeinSchermPomp([] { return false; }, 500);
+  SeinSchermBewaar(SeinSchermBeeld(), "scherm_loac.png");
+  // Only the boxes of groups 1 and 3 stand in the group box.
+  for (int g = 0; g <= 9; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(w.Filter.chk_groep[static_cast<size_t>(g)]->isVisible(), g == 1 || g == 3);
+  }
+  EXPECT_TRUE(schermtekst::ToontTekst(w.Filter.grb_groep, "Toon groep"));
+  EXPECT_TRUE(schermtekst::ToontTekst(w.Filter.grb_tekst, "Begint met"));
+  // Every action has its line; the computed one is marked, the true one ticked.
+  ASSERT_EQ(w.chk_actieslogisch->count(), 4);
+  EXPECT_TRUE(schermtekst::ToontTekst(w.chk_actieslogisch, "(*) Poort"));
+  EXPECT_TRUE(schermtekst::ToontTekst(w.chk_actieslogisch, "Overweg dicht"));
+  const QList<QListWidgetItem*> vrij = w.chk_actieslogisch->findItems("Sein vrij", Qt::MatchExactly);
+  ASSERT_EQ(vrij.size(), 1);
+  EXPECT_TRUE(w.chk_actieslogisch->IsAangevinkt(w.chk_actieslogisch->row(vrij.front())));
+  // Ticking group 3 leaves its two actions on the screen.
+  QTest::mouseClick(w.Filter.chk_groep[3], Qt::LeftButton, {}, QPoint(4, w.Filter.chk_groep[3]->height() / 2));
+  ASSERT_TRUE(SeinSchermPomp([&] { return w.chk_actieslogisch->count() == 2; }));
+  SeinSchermPomp([] { return false; }, 300);
+  EXPECT_TRUE(schermtekst::ToontTekst(w.chk_actieslogisch, "Overweg dicht"));
+  EXPECT_FALSE(schermtekst::ToontTekst(w.chk_actieslogisch, "Sein vrij"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::InitCommPoorten;
   using Tf_mdi::KoppelLogischeTabellen;
+  // Answers a modal window in place of the operator; unset: shown as always.
+  std::function<int(QWidget&)> Modaal;
+  int ToonModaalVenster(QWidget& Venster) override {
+    return Modaal ? Modaal(Venster) : Tf_mdi::ToonModaalVenster(Venster);
+  }
 };
 
 class ActieTest : public ::testing::Test {
@@ -53,6 +59,10 @@ class ActieTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba", "zorv.ini"}));
     if (!u_varia::IniFile) u_varia::IniFile = std::make_unique<platform::TIniFile>(Map() + "zorv.ini");
     u_f_baov::RegistreerBaanoverzicht();
+    ASSERT_NO_FATAL_FAILURE(MaakHoofdvenster());
+  }
+  // The main window with the model built from the tables, as at start-up.
+  void MaakHoofdvenster() {
     mdi = std::make_unique<ActieMdi>();
     ASSERT_TRUE(mdi->InitCommPoorten(false));
     mdi->BaanGeladen = true;

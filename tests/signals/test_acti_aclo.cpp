@@ -288,6 +288,61 @@ TEST_F(AcloVenster, DeletionIsRefusedWhereTheActionIsUsed) {
   }
 }
 
+TEST_F(AcloVenster, AFixedRouteStepNamesTheActionInItsFieldOrItsStopParameter) {
+  // A fresh kind-0 action that nothing else names, and a route "Pendel"
+  // whose second step names it, one way at a time.
+  u_varfil::TFileAclo* eigen = u_varfil::LeesAclo("");
+  eigen->omschrijving = "Ondergebruikt";
+  ASSERT_TRUE(u_varfil::SchrijfAclo(eigen));
+  const std::string a = std::to_string(eigen->id);
+  u_varfil::TFileDvhe* route = u_varfil::LeesDvhe("");
+  route->omschrijving = "Pendel";
+  ASSERT_TRUE(u_varfil::SchrijfDvhe(route));
+  const std::string wagen = "101|5000|0|20|3000|1|";
+  const std::string gebruikt = "komt voor bij vaste treinroute \"Pendel\" in regel 2!";
+  const struct {
+    const char* naam;
+    uint8_t rijgedrag;
+    std::string verderAls;
+    int32_t eigenActie;
+    std::string bezwaar;
+  } gevallen[] = {
+      {"own field", 0, "", eigen->id, gebruikt},
+      {"stop, leave on the action", 8, a + ",2", 0, gebruikt},
+      {"leave if the action", 9, " " + a + " ,0", 0, gebruikt},
+      {"state item is no action", 8, "0," + a, 0, ""},
+      {"wagon load, next wagon", 10, wagen + a + "|0|0", 0, gebruikt},
+      {"wagon load, moved up", 10, wagen + "0|" + a + "|0", 0, gebruikt},
+      {"wagon load, abort", 10, wagen + "0|0|" + a, 0, gebruikt},
+      {"wagon load, detector item", 10, a + "|5000|0|20|3000|1|0|0|0", 0, ""},
+      {"wagon load, short text", 10, "101|" + a, 0, ""},
+      {"another behaviour's text", 5, a + ",0", 0, ""},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varfil::TDvreLijst stappen(2);
+    stappen[0].BlokID = 101;
+    stappen[1].BlokID = 102;
+    stappen[1].Rijgedrag = g.rijgedrag;
+    stappen[1].VerderAls = g.verderAls;
+    stappen[1].NietInrijdenActie = g.eigenActie;
+    u_varfil::SchrijfDvre(route->id, stappen);
+    EXPECT_EQ(w->VerwijderBezwaar(*eigen), g.bezwaar);
+  }
+  // Through the window: refused with the message, the record stays.
+  u_varfil::TDvreLijst stappen(2);
+  stappen[1].Rijgedrag = 9;
+  stappen[1].VerderAls = a + ",1";
+  u_varfil::SchrijfDvre(route->id, stappen);
+  w->ZetLijst(u_varfil::LijstAclo.get());
+  vanger.berichten.clear();
+  w->ZoekRecord(eigen->id);
+  ASSERT_EQ(w->GeefIdInBewerking(), eigen->id);
+  w->ZetStatus(ci::kStatusVerwijderen);
+  EXPECT_EQ(LaatsteMelding(), "Verwijderen niet toegestaan. Deze logische actie " + gebruikt);
+  EXPECT_NE(Aclo(eigen->id), nullptr);
+}
+
 TEST_F(AcloVenster, ADeletedGateInputIsNoLongerReadByTheEngine) {
   u_varfil::TFileAclo* poort = Aclo(13);
   u_varfil::TFileAclo* blok = Aclo(12);
