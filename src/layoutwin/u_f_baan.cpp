@@ -866,10 +866,14 @@ TSeinPlus* Tf_baan::MaakSein(int Nummer, int Pagina, TSeinPlus* Kopie, const std
     s->ZetFunctieDecoderSoort(u_varia::DefFuncType);
   }
   if (def && !Kopie) {
-    std::string code = def->plaatje[0];
+    // The definition's code of its designer variant, facing up.
+    std::string code = def->plaatje[std::min<size_t>(def->baanont, def->plaatje.size() - 1)];
     if (code.size() >= 3) code[2] = 'B';
     if (!code.empty()) pasCodeToe(code);
-    if (Rec) s->SetSeinTypeString(platform::Trim(Rec->TypeString));
+    if (Rec)
+      s->SetSeinTypeString(platform::Trim(Rec->TypeString));
+    else if (Type.size() == 1)
+      s->SetSeinTypeString(Type);   // the template's orientation
   }
   if (s->SeinOms.empty())
     s->SeinOms = s->HeeftMeerDanTweeStanden() ? "Sein kan 3 standen tonen" : "Sein kan 2 standen tonen";

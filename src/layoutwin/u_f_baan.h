@@ -308,7 +308,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   QAction* pop_newzoek = nullptr;
   std::vector<QAction*> NieuwItems;   // "Nieuwe wissel" ...
   int PopupTag = 0;                    // X*10000 + Y of the last press
-  QAction* LaatstePaletBron = nullptr;
+  // The item of pop_newitems used last or the palette sample dropped last.
+  QPointer<QObject> LaatstePaletBron;
 
   // ---- Window life ----
   void FormShow() override;
@@ -533,6 +534,19 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // would leave the drawing.
   bool SchuifPaginaOp(int dx, int dy);
 
+  // ---- Palette drops ----
+  // True when the dragged object may be dropped: a sample of the tools
+  // window's palette, in the drawing mode.
+  bool FormDragOver(QObject* Bron) const;
+  // Makes a new object of the sample's kind at (X, Y) on the current page.
+  void FormDragDrop(QObject* Bron, int X, int Y);
+  // The designer's colours of one element; nothing for another class.
+  void KleurWissel(Wissels::TWisselPre* Element);
+  void KleurDraaischijf(Wissels::TWisselPre* Element);
+  void KleurOntkoppel(Wissels::TWisselPre* Element);
+  void KleurStootblok(Wissels::TWisselPre* Element);
+  void KleurPijl(Wissels::TWisselPre* Element);
+
   // The diagram extent grows to take (right, bottom).
   void Groei(int64_t Rechts, int64_t Onder);
 
@@ -543,7 +557,9 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;

@@ -156,6 +156,7 @@ void Tf_bntl::MaakStraatPagina() {
 }
 
 bool Tf_bntl::eventFilter(QObject* o, QEvent* e) {
+  if (PaletFilter(o, e)) return true;
   // Opening a number list marks the numbers in use; closing it clears them.
   auto* c = qobject_cast<QComboBox*>(o);
   if (c && (c == cmb_straatnr || c == cmb_handwisstraatnr)) {
