@@ -26,6 +26,9 @@ class QAction;
 class QMdiArea;
 class QDialog;
 
+namespace u_varfil {
+struct TFileSein;
+}
 namespace u_varfilbaan {
 struct TFileWiss;
 struct TFileBaan;
@@ -93,6 +96,11 @@ class TSeinPlus : public Wissels::TSein {
   // Takes over the definition of another signal: a fresh start of the
   // further outputs and the number.
   void NeemSeinOver(Wissels::TSein* Bron) override;
+  // What a signal definition supplies: the two flags, the description, the
+  // aspect kinds and count (up to three), the number box.
+  void PasDefinitieToe(const u_varfil::TFileSein& Def);
+  // The definition's code of its designer variant, facing up.
+  static std::string DefinitieCode(const u_varfil::TFileSein& Def);
 };
 
 // An in-block marker of the designer: a small circle of one page.
@@ -350,6 +358,26 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void Infobezetmelders1Click(TBlokBaanOH* Blok);
   void Kleurrasterlijnen1Click();
   void FormClose(u_f_child::TSluitActie& Actie) override;
+  // Activation: the line colours as the drawing renders them again.
+  void FormActivate() override;
+  void BepaalLijnKleuren();
+  // The designer lost the focus: the inline text edit is committed and a
+  // slowed mouse restored.
+  void FormDeactivate();
+  // Page popup: "Verplaats naar tabblad" moves everything on the current
+  // page to another page.
+  QMenu* mnu_verplaatstab = nullptr;
+  void pop_tabsetPopup();
+  void pop_verplaatsItemClick(int Pagina);
+  // Arrow popup of the route mode: "Geselecteerd" and "Spiegelen".
+  QMenu* pop_pijl = nullptr;
+  QAction* pop_pijl_gesel = nullptr;
+  QAction* pop_pijl_spiegel = nullptr;
+  QPointer<Wissels::TPijl> PopPijl;
+  void pop_pijlPopup(Wissels::TPijl* Pijl);
+  void pop_pijl_geselClick(QAction* Item);
+  // The active route takes the arrow's membership and mirroring.
+  void PijlInStraat(Wissels::TPijl* Pijl);
 
   // ---- Lookups ----
   // Every track element, in the order of the lists.

@@ -878,6 +878,11 @@ void Tf_baan::InBlokMuis(TInBlokOH* m, QMouseEvent* e) {
 
 bool Tf_baan::eventFilter(QObject* o, QEvent* e) {
   const QEvent::Type t = e->type();
+  // The designer's frame in the main window stops being the active one.
+  if (t == QEvent::WindowStateChange && o == Kader() && o != this &&
+      (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowActive) &&
+      !(Kader()->windowState() & Qt::WindowActive))
+    FormDeactivate();
   const bool muis = t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease;
   if (muis) {
     if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o);
@@ -1120,6 +1125,7 @@ void Tf_baan::WisStraatMarkeringen() {
 
 bool Tf_baan::event(QEvent* e) {
   const int t = static_cast<int>(e->type());
+  if (e->type() == QEvent::WindowDeactivate) FormDeactivate();
   if (t == Wissels::WM_Knipper || t == Wissels::WM_KnipperZichtbaar || t == Wissels::WM_KnipperStop) {
     auto* b = static_cast<platform::TBericht*>(e);
     for (QObject* c : children())

@@ -279,6 +279,12 @@ void Tf_bntl::MaakPaginas() {
   pagina("PerronProp");
   pagina("PijlProp");
   QObject::connect(Notebook1, &QTabWidget::currentChanged, this, [this](int) { PaginaGewijzigd(); });
+  // The item lists of the routes are reordered by dragging an entry onto
+  // another one.
+  for (QListWidget* l : {lst_straten, lst_handstraten}) {
+    l->setDragDropMode(QAbstractItemView::InternalMove);
+    l->viewport()->installEventFilter(this);
+  }
 }
 
 void Tf_bntl::closeEvent(QCloseEvent* e) { e->ignore(); }

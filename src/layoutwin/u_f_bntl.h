@@ -395,6 +395,20 @@ class Tf_bntl : public QWidget {
   void VerwijderHandSein(int Zijde);
   void HandToegestaan(int Zijde);
   void HandRichting(int Zijde);
+  // Popup of both side lists: "Verwijder geselecteerd sein" and
+  // "Verplaats naar laatste regel".
+  QMenu* pop_handwisselstr = nullptr;
+  QAction* pop_handseinverwijder = nullptr;
+  QAction* pop_handseinlaatste = nullptr;
+  int PopHandZijde = 1;
+  void pop_handwisselstrPopup(int Zijde);
+  // The selected signal goes to the end of its side, keeping its detector.
+  void VerplaatsHandSeinNaarLaatste(int Zijde);
+  // Delete in a side list: the signal leaves it after a question.
+  void HandSeinDelete(int Zijde);
+  // A drop of an entry of the item list on another entry (lst_straten or
+  // lst_handstraten); true when the items were reordered.
+  bool StraatItemNeerzetten(QListWidget* Lijst, QObject* Bron, QPoint Positie);
   // Whole hand routes (popup of lst_handstraten).
   QMenu* pop_hstraten = nullptr;
   const void* GekopieerdeHandStraat = nullptr;
