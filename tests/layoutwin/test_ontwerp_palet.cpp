@@ -338,6 +338,7 @@ TEST_F(OntwerpPalet, CtrlDubbelklikHerhaaltLaatsteMonster) {
 }
 
 TEST_F(OntwerpPalet, KleurenEnHints) {
+  const uint32_t oud0 = u_varia::Kleuren[0], oud8 = u_varia::Kleuren[8];
   u_varia::KleurTl = 1;
   u_varia::Kleuren[0] = 0x112233;
   u_varia::Kleuren[8] = 0x445566;
@@ -365,6 +366,8 @@ TEST_F(OntwerpPalet, KleurenEnHints) {
   }
   EXPECT_EQ(t.pal_ontkoppel[0]->Hint, "Ontkoppelrail");
   EXPECT_EQ(t.pal_draaischijf->Hint, "Draaischijf");
+  u_varia::Kleuren[0] = oud0;
+  u_varia::Kleuren[8] = oud8;
 }
 
 }  // namespace
