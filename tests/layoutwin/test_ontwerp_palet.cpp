@@ -266,7 +266,7 @@ TEST_F(OntwerpPalet, SchuifKnoppen) {
   const QPoint sein = b.LijstMetSeinen.front()->pos();
   t.spb_rechts->click();
   EXPECT_EQ(b.ActSeinWisselBlok, nullptr);
-  EXPECT_EQ(b.LijstMetSeinen.front()->pos().x(), sein.x() + 1);
+  EXPECT_EQ(b.LijstMetSeinen.front()->pos().x(), sein.x() + g);
   // The buttons are enabled only while drawing.
   b.SetSoortActie(u_f_baan::oaSeinen);
   EXPECT_FALSE(t.spb_links->isEnabled());
