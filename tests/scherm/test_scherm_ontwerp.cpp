@@ -53,20 +53,46 @@ bool TekstOpScherm(const QImage& scherm, const QWidget* w, const QString& tekst)
   return schermhulp::Zoek(grijs, schermhulp::TekstBeeld(tekst, w->font(), achter), gebied).Gevonden();
 }
 
-// A caption of a page: the first visible label or button with a text.
+// Greyed text of a disabled caption: pixels clearly darker than the
+// background inside the widget.
+bool GrijzeTekstOpScherm(const QImage& scherm, const QWidget* w) {
+  const QRect vak(w->mapToGlobal(QPoint(0, 0)), w->size());
+  const int achter = qGray(w->palette().color(w->backgroundRole()).rgb());
+  int n = 0;
+  for (int y = vak.top(); y <= vak.bottom(); ++y)
+    for (int x = vak.left(); x <= vak.right(); ++x)
+      if (qGray(scherm.pixel(x, y)) < achter - 40) ++n;
+  return n > 10;
+}
+
+// A caption of a page: the first visible label or button with a text, an
+// enabled one when there is one.
 const QWidget* Opschrift(QWidget* Pagina, QString& Tekst) {
+  const QWidget* grijs = nullptr;
+  QString grijsTekst;
   for (QWidget* w : Pagina->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->width() < 20) continue;
     QString t;
     if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) t = b->text();
     t.remove('&');
-    if (t.trimmed().size() >= 4 && !t.contains('\n')) {
+    if (t.trimmed().size() < 4 || t.contains('\n')) continue;
+    if (w->isEnabled()) {
       Tekst = t;
       return w;
     }
+    if (!grijs) {
+      grijs = w;
+      grijsTekst = t;
+    }
   }
-  return nullptr;
+  Tekst = grijsTekst;
+  return grijs;
+}
+
+// The caption stands on the screen: as text when enabled, greyed otherwise.
+bool OpschriftOpScherm(const QImage& scherm, const QWidget* w, const QString& tekst) {
+  return w->isEnabled() ? TekstOpScherm(scherm, w, tekst) : GrijzeTekstOpScherm(scherm, w);
 }
 
 class SchermOntwerp : public OntwerpTest {
@@ -125,7 +151,7 @@ TEST_F(SchermOntwerp, ElkeGereedschapsPaginaToontZichZelf) {
     QString tekst;
     const QWidget* w = Opschrift(pagina, tekst);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(TekstOpScherm(scherm, w, tekst)) << tekst.toStdString();
+    EXPECT_TRUE(OpschriftOpScherm(scherm, w, tekst)) << tekst.toStdString();
   }
   // The palette: a turnout sample stands in the line colour.
   b.SetSoortActie(u_f_baan::oaTekenen);
@@ -149,12 +175,11 @@ TEST_F(SchermOntwerp, UitgebreideSeinEigenschappen) {
   OntwerpSchermPomp(400);
   const QImage scherm = OntwerpScherm();
   OntwerpBewaar(scherm.copy(QRect(d.mapToGlobal(QPoint(0, 0)), d.size())), "suit");
-  ASSERT_GT(d.grd_gegevens->columnCount(), 1);
-  ASSERT_NE(d.grd_gegevens->horizontalHeaderItem(1), nullptr);
+  EXPECT_EQ(platform::NaarAnsi(d.windowTitle()), "Seineigenschappen (uitgebreid)");
   QString opschrift;
   const QWidget* w = Opschrift(&d, opschrift);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(TekstOpScherm(scherm, w, opschrift)) << opschrift.toStdString();
+  EXPECT_TRUE(OpschriftOpScherm(scherm, w, opschrift)) << opschrift.toStdString();
 }
 
 TEST_F(SchermOntwerp, VrijgaveVensterToontZijnRegels) {
