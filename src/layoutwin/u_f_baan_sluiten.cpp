@@ -312,15 +312,13 @@ void Tf_baan::UpdateKleuren() {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, platform::NaarQColor(kleur(8)));
   setPalette(pal);
-  for (Wissels::TWisselBasis* b : LijstMetWissels)
-    if (auto* w = dynamic_cast<Wissels::TWissel*>(b)) {
-      w->ZetKleur(w->Color, kleur(0));
-      w->ZetKleur(w->ColorStand, kleur(14));
-      w->ZetKleur(w->ColorBezet, kleur(3));
-      w->ZetKleur(w->ColorBezetBezet, kleur(3));
-      w->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(std::clamp<int>(u_varia::KleurTl + 2, 2, 4)));
-    }
-  for (Wissels::TStootBlok* sb : LijstMetStootblok) sb->update();
+  for (Wissels::TWisselBasis* b : LijstMetWissels) {
+    KleurWissel(b);
+    KleurDraaischijf(b);
+  }
+  for (Wissels::TOntkoppel* o : LijstMetOntkoppel) KleurOntkoppel(o);
+  for (Wissels::TPijl* p : LijstMetPijlen) KleurPijl(p);
+  for (Wissels::TStootBlok* sb : LijstMetStootblok) KleurStootblok(sb);
   const bool groot = u_varia::KleurTl != 0;
   for (u_bnvar::THandPunt* h : LijstMetHandPunt) {
     h->ZetGekozen(h->Gekozen);
@@ -330,7 +328,7 @@ void Tf_baan::UpdateKleuren() {
   for (TBlokBaanOH* b : BlokLijst)
     b->ZetBreedteVoorTekens(std::max<int>(u_varia::BlokBreed, static_cast<int>(b->Caption.size())));
   update();
-  if (FormTool) FormTool->update();
+  if (FormTool) FormTool->ZetKleuren();
 }
 
 void Tf_baan::UpdateInst() {
