@@ -842,10 +842,20 @@ TEST_F(OntwerpPaginas, KleurenNaInstellingen) {
   u_varia::Kleuren[0] = 0x123456;
   u_varia::KleurTl = 1;
   u_bnvar::THandPunt* h = b.MaakHandPunt(0, 0, {}, 50, 50);
+  Wissels::TStootBlok* stoot = b.MaakStootblok(0, Wissels::sbrVerticaal, nullptr, 80, 80);
+  Wissels::TPijl* pijl = b.MaakPijl(0, nullptr, nullptr, 120, 80);
+  const uint32_t oudPijl = u_varia::Kleuren[16];
+  u_varia::Kleuren[16] = 0x654321;
   u_varia::KleurTl = 0;
   b.UpdateKleuren();
   EXPECT_EQ(static_cast<Wissels::TWissel*>(b.WisselObject(10))->Color, 0x123456u);
   EXPECT_FALSE(h->property("groot").toBool());
+  // Buffer stops, arrows and the palette of the tools window follow too.
+  EXPECT_EQ(stoot->Kleur, 0x123456u);
+  EXPECT_EQ(pijl->PijlkleurBzt, 0x654321u);
+  EXPECT_EQ(b.FormTool->pbo_lijn->Kleur, 0x123456u);
+  EXPECT_EQ(b.FormTool->pal_wissels.front()->Color, 0x123456u);
+  u_varia::Kleuren[16] = oudPijl;
   u_varia::Kleuren[0] = oud;
 }
 
