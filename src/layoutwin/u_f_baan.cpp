@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -385,10 +386,19 @@ void Tf_baan::MaakMenus() {
                    [this] { pop_delpagClick(); });
   QObject::connect(pop_tab->addAction(platform::NaarQString("Eigenschappen")), &QAction::triggered, this,
                    [this] { pop_wijzomsClick(); });
+  mnu_verplaatstab = pop_tab->addMenu(platform::NaarQString("Verplaats naar tabblad"));
+  QObject::connect(pop_tab, &QMenu::aboutToShow, this, [this] { pop_tabsetPopup(); });
   tab_pagina->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(tab_pagina, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (SoortActie == oaTekenen) pop_tab->popup(tab_pagina->mapToGlobal(p));
   });
+  pop_pijl = new QMenu(this);
+  pop_pijl_gesel = pop_pijl->addAction(platform::NaarQString("Geselecteerd"));
+  pop_pijl_spiegel = pop_pijl->addAction(platform::NaarQString("Spiegelen"));
+  for (QAction* a : {pop_pijl_gesel, pop_pijl_spiegel}) {
+    a->setCheckable(true);
+    QObject::connect(a, &QAction::triggered, this, [this, a] { pop_pijl_geselClick(a); });
+  }
   pop_blok = new QMenu(this);
   pop_blok->addMenu(platform::NaarQString("Zichtbaar op:"));
   pop_blok->addMenu(platform::NaarQString("Verplaats naar:"));
@@ -635,6 +645,11 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
     }
     if (SoortActie == oaOverloop)
       if (auto* t = dynamic_cast<Wissels::TWissel*>(el)) FormTool->KiesOverloopWissel(t, b == platform::TMouseButton::mbRight);
+    if (SoortActie == oaWisselStraten && b == platform::TMouseButton::mbRight)
+      if (auto* p = dynamic_cast<Wissels::TPijl*>(el)) {
+        pop_pijlPopup(p);
+        pop_pijl->popup(QCursor::pos());
+      }
   };
   if (Rec) {
     e->Id = Rec->WisselID;
@@ -795,23 +810,7 @@ TSeinPlus* Tf_baan::MaakSein(int Nummer, int Pagina, TSeinPlus* Kopie, const std
                          " is ongeldig (" + e.what() + "); het sein houdt zijn type.");
     }
   };
-  if (def) {
-    s->IsLosVoorSein = def->islosvoor;
-    s->IsVertakking = def->isvertakking;
-    s->SeinOms = def->oms;
-    for (int slot = 0; slot < Wissels::TSein::MaxStanden; ++slot) {
-      if (def->seinbeeld[slot] < 1) continue;
-      if (const u_varfil::TFileSeBe* b = u_varfil::ZoekRecord(def->seinbeeld[slot], u_varfil::LijstSebe)) {
-        s->VoegStelselToe(static_cast<uint8_t>(b->typestelsel));
-        s->VerhoogAantalStanden();
-        if (s->HeeftMeerDanTweeStanden()) break;
-      }
-    }
-    for (int i = 0; i < 11 && i < Wissels::TSein::MaxStanden; ++i) {
-      const std::string& c = def->plaatje[i];
-      if (c.size() >= 6 && c[5] != '0') s->HeeftCijferBak = true;
-    }
-  }
+  if (def) s->PasDefinitieToe(*def);
   if (Rec) {
     s->Id = Rec->WisselID;
     s->SeinID = Rec->SeinID;
@@ -866,10 +865,12 @@ TSeinPlus* Tf_baan::MaakSein(int Nummer, int Pagina, TSeinPlus* Kopie, const std
     s->ZetFunctieDecoderSoort(u_varia::DefFuncType);
   }
   if (def && !Kopie) {
-    std::string code = def->plaatje[0];
-    if (code.size() >= 3) code[2] = 'B';
+    const std::string code = TSeinPlus::DefinitieCode(*def);
     if (!code.empty()) pasCodeToe(code);
-    if (Rec) s->SetSeinTypeString(platform::Trim(Rec->TypeString));
+    if (Rec)
+      s->SetSeinTypeString(platform::Trim(Rec->TypeString));
+    else if (Type.size() == 1)
+      s->SetSeinTypeString(Type);   // the template's orientation
   }
   if (s->SeinOms.empty())
     s->SeinOms = s->HeeftMeerDanTweeStanden() ? "Sein kan 3 standen tonen" : "Sein kan 2 standen tonen";

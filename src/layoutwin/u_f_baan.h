@@ -26,6 +26,9 @@ class QAction;
 class QMdiArea;
 class QDialog;
 
+namespace u_varfil {
+struct TFileSein;
+}
 namespace u_varfilbaan {
 struct TFileWiss;
 struct TFileBaan;
@@ -93,6 +96,11 @@ class TSeinPlus : public Wissels::TSein {
   // Takes over the definition of another signal: a fresh start of the
   // further outputs and the number.
   void NeemSeinOver(Wissels::TSein* Bron) override;
+  // What a signal definition supplies: the two flags, the description, the
+  // aspect kinds and count (up to three), the number box.
+  void PasDefinitieToe(const u_varfil::TFileSein& Def);
+  // The definition's code of its designer variant, facing up.
+  static std::string DefinitieCode(const u_varfil::TFileSein& Def);
 };
 
 // An in-block marker of the designer: a small circle of one page.
@@ -308,7 +316,8 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   QAction* pop_newzoek = nullptr;
   std::vector<QAction*> NieuwItems;   // "Nieuwe wissel" ...
   int PopupTag = 0;                    // X*10000 + Y of the last press
-  QAction* LaatstePaletBron = nullptr;
+  // The item of pop_newitems used last or the palette sample dropped last.
+  QPointer<QObject> LaatstePaletBron;
 
   // ---- Window life ----
   void FormShow() override;
@@ -349,6 +358,26 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void Infobezetmelders1Click(TBlokBaanOH* Blok);
   void Kleurrasterlijnen1Click();
   void FormClose(u_f_child::TSluitActie& Actie) override;
+  // Activation: the line colours as the drawing renders them again.
+  void FormActivate() override;
+  void BepaalLijnKleuren();
+  // The designer lost the focus: the inline text edit is committed and a
+  // slowed mouse restored.
+  void FormDeactivate();
+  // Page popup: "Verplaats naar tabblad" moves everything on the current
+  // page to another page.
+  QMenu* mnu_verplaatstab = nullptr;
+  void pop_tabsetPopup();
+  void pop_verplaatsItemClick(int Pagina);
+  // Arrow popup of the route mode: "Geselecteerd" and "Spiegelen".
+  QMenu* pop_pijl = nullptr;
+  QAction* pop_pijl_gesel = nullptr;
+  QAction* pop_pijl_spiegel = nullptr;
+  QPointer<Wissels::TPijl> PopPijl;
+  void pop_pijlPopup(Wissels::TPijl* Pijl);
+  void pop_pijl_geselClick(QAction* Item);
+  // The active route takes the arrow's membership and mirroring.
+  void PijlInStraat(Wissels::TPijl* Pijl);
 
   // ---- Lookups ----
   // Every track element, in the order of the lists.
@@ -533,6 +562,19 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // would leave the drawing.
   bool SchuifPaginaOp(int dx, int dy);
 
+  // ---- Palette drops ----
+  // True when the dragged object may be dropped: a sample of the tools
+  // window's palette, in the drawing mode.
+  bool FormDragOver(QObject* Bron) const;
+  // Makes a new object of the sample's kind at (X, Y) on the current page.
+  void FormDragDrop(QObject* Bron, int X, int Y);
+  // The designer's colours of one element; nothing for another class.
+  void KleurWissel(Wissels::TWisselPre* Element);
+  void KleurDraaischijf(Wissels::TWisselPre* Element);
+  void KleurOntkoppel(Wissels::TWisselPre* Element);
+  void KleurStootblok(Wissels::TWisselPre* Element);
+  void KleurPijl(Wissels::TWisselPre* Element);
+
   // The diagram extent grows to take (right, bottom).
   void Groei(int64_t Rechts, int64_t Onder);
 
@@ -543,7 +585,9 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;

@@ -878,6 +878,11 @@ void Tf_baan::InBlokMuis(TInBlokOH* m, QMouseEvent* e) {
 
 bool Tf_baan::eventFilter(QObject* o, QEvent* e) {
   const QEvent::Type t = e->type();
+  // The designer's frame in the main window stops being the active one.
+  if (t == QEvent::WindowStateChange && o == Kader() && o != this &&
+      (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowActive) &&
+      !(Kader()->windowState() & Qt::WindowActive))
+    FormDeactivate();
   const bool muis = t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease;
   if (muis) {
     if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o);
@@ -1005,10 +1010,40 @@ void Tf_baan::AlleBlokkenUit() {
 }
 
 void Tf_baan::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasFormat(kSleepType)) e->acceptProposedAction();
+  if (FormTool && FormDragOver(FormTool->PaletBron(e->mimeData()))) e->acceptProposedAction();
 }
 
-void Tf_baan::dropEvent(QDropEvent*) { Aanvullen("Tf_baan.FormDragDrop"); }
+void Tf_baan::dragMoveEvent(QDragMoveEvent* e) {
+  if (FormTool && FormDragOver(FormTool->PaletBron(e->mimeData())))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void Tf_baan::dropEvent(QDropEvent* e) {
+  if (!FormTool) return;
+  QObject* bron = FormTool->PaletBron(e->mimeData());
+  if (!FormDragOver(bron)) return;
+  e->acceptProposedAction();
+  const QPoint p = e->position().toPoint();
+  FormDragDrop(bron, p.x(), p.y());
+}
+
+void Tf_baan::mouseDoubleClickEvent(QMouseEvent* e) {
+  // Ctrl+double click repeats the last new item or palette drop here.
+  if (!(e->modifiers() & Qt::ControlModifier) || e->button() != Qt::LeftButton) {
+    mousePressEvent(e);
+    return;
+  }
+  if (SoortActie != oaTekenen) return;
+  const QPoint p = e->pos();
+  if (auto* a = qobject_cast<QAction*>(LaatstePaletBron.data())) {
+    PopupTag = std::clamp(p.x(), 0, 9999) * 10000 + std::clamp(p.y(), 0, 9999);
+    pop_baanpopup(a);
+  } else if (LaatstePaletBron) {
+    FormDragDrop(LaatstePaletBron.data(), p.x(), p.y());
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Displays
@@ -1090,6 +1125,7 @@ void Tf_baan::WisStraatMarkeringen() {
 
 bool Tf_baan::event(QEvent* e) {
   const int t = static_cast<int>(e->type());
+  if (e->type() == QEvent::WindowDeactivate) FormDeactivate();
   if (t == Wissels::WM_Knipper || t == Wissels::WM_KnipperZichtbaar || t == Wissels::WM_KnipperStop) {
     auto* b = static_cast<platform::TBericht*>(e);
     for (QObject* c : children())

@@ -2,6 +2,7 @@
 // designer's own signal hint, and the smaller popup items of the drawing.
 #include <QAction>
 #include <QColorDialog>
+#include <QImage>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
@@ -20,6 +21,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabBar>
+#include "U_basis.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 
 namespace u_f_baan {
@@ -65,8 +69,57 @@ void TSeinPlus::NeemSeinOver(Wissels::TSein* Bron) {
   Wissels::TSein::NeemSeinOver(Bron);
   DrieStands.clear();
   ZetUitgangNummer(1, 0);
-  if (Bron) SeinID = Bron->SeinID;
+  if (Bron) {
+    // The set-up of a new signal of the other one's definition, facing the
+    // way the other one faces.
+    SeinID = Bron->SeinID;
+    if (const u_varfil::TFileSein* def = SeinID >= 0 ? u_varfil::ZoekRecord(SeinID, u_varfil::LijstSein) : nullptr) {
+      Stelsels.clear();
+      AantalStanden = 0;
+      HeeftCijferBak = false;
+      PasDefinitieToe(*def);
+      std::string code = DefinitieCode(*def);
+      if (code.size() >= 3 && Bron->Richting) code[2] = Bron->Richting;
+      try {
+        if (!code.empty()) LeesSeinCode(code);
+        SeinCode = code;
+      } catch (const std::exception& e) {
+        platform::LogRegel("Baanontwerp: seincode '" + code + "' van sein " + std::to_string(Id) + " is ongeldig (" +
+                           e.what() + "); het sein houdt zijn type.");
+      }
+    } else if (auto* p = dynamic_cast<TSeinPlus*>(Bron)) {
+      SeinCode = p->SeinCode;
+      SeinOms = p->SeinOms;
+    }
+    if (SeinOms.empty())
+      SeinOms = HeeftMeerDanTweeStanden() ? "Sein kan 3 standen tonen" : "Sein kan 2 standen tonen";
+  }
+  BepaalHint();
   update();
+}
+
+void TSeinPlus::PasDefinitieToe(const u_varfil::TFileSein& Def) {
+  IsLosVoorSein = Def.islosvoor;
+  IsVertakking = Def.isvertakking;
+  SeinOms = Def.oms;
+  for (int slot = 0; slot < Wissels::TSein::MaxStanden; ++slot) {
+    if (Def.seinbeeld[slot] < 1) continue;
+    if (const u_varfil::TFileSeBe* b = u_varfil::ZoekRecord(Def.seinbeeld[slot], u_varfil::LijstSebe)) {
+      VoegStelselToe(static_cast<uint8_t>(b->typestelsel));
+      VerhoogAantalStanden();
+      if (HeeftMeerDanTweeStanden()) break;
+    }
+  }
+  for (int i = 0; i < 11 && i < Wissels::TSein::MaxStanden; ++i) {
+    const std::string& c = Def.plaatje[i];
+    if (c.size() >= 6 && c[5] != '0') HeeftCijferBak = true;
+  }
+}
+
+std::string TSeinPlus::DefinitieCode(const u_varfil::TFileSein& Def) {
+  std::string code = Def.plaatje[std::min<size_t>(Def.baanont, Def.plaatje.size() - 1)];
+  if (code.size() >= 3) code[2] = 'B';
+  return code;
 }
 
 // ---------------------------------------------------------------------------
@@ -259,15 +312,13 @@ void Tf_baan::UpdateKleuren() {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, platform::NaarQColor(kleur(8)));
   setPalette(pal);
-  for (Wissels::TWisselBasis* b : LijstMetWissels)
-    if (auto* w = dynamic_cast<Wissels::TWissel*>(b)) {
-      w->ZetKleur(w->Color, kleur(0));
-      w->ZetKleur(w->ColorStand, kleur(14));
-      w->ZetKleur(w->ColorBezet, kleur(3));
-      w->ZetKleur(w->ColorBezetBezet, kleur(3));
-      w->SetLijnDikte(static_cast<Wissels::TWisselLijnDikte>(std::clamp<int>(u_varia::KleurTl + 2, 2, 4)));
-    }
-  for (Wissels::TStootBlok* sb : LijstMetStootblok) sb->update();
+  for (Wissels::TWisselBasis* b : LijstMetWissels) {
+    KleurWissel(b);
+    KleurDraaischijf(b);
+  }
+  for (Wissels::TOntkoppel* o : LijstMetOntkoppel) KleurOntkoppel(o);
+  for (Wissels::TPijl* p : LijstMetPijlen) KleurPijl(p);
+  for (Wissels::TStootBlok* sb : LijstMetStootblok) KleurStootblok(sb);
   const bool groot = u_varia::KleurTl != 0;
   for (u_bnvar::THandPunt* h : LijstMetHandPunt) {
     h->ZetGekozen(h->Gekozen);
@@ -277,7 +328,7 @@ void Tf_baan::UpdateKleuren() {
   for (TBlokBaanOH* b : BlokLijst)
     b->ZetBreedteVoorTekens(std::max<int>(u_varia::BlokBreed, static_cast<int>(b->Caption.size())));
   update();
-  if (FormTool) FormTool->update();
+  if (FormTool) FormTool->ZetKleuren();
 }
 
 void Tf_baan::UpdateInst() {
@@ -340,6 +391,104 @@ void Tf_baan::Kleurrasterlijnen1Click() {
   RasterKleur = kleur;
   if (u_varia::IniFile) u_varia::IniFile->WriteInteger("Toolbars", "rasterkleur", static_cast<int>(RasterKleur));
   update();
+}
+
+}  // namespace u_f_baan
+
+namespace u_f_baan {
+
+// ---------------------------------------------------------------------------
+// Activation
+
+void Tf_baan::FormActivate() {
+  Tf_child::FormActivate();
+  BepaalLijnKleuren();
+}
+
+void Tf_baan::BepaalLijnKleuren() {
+  const platform::TColor aan = static_cast<platform::TColor>(u_varia::Kleuren[3]);
+  const platform::TColor uit = static_cast<platform::TColor>(u_varia::Kleuren[0]);
+  LijnKleurAan = aan;
+  LijnKleurUit = uit;
+  if (width() < 2 || height() < 2) return;
+  // One pixel of the drawing, in the format the drawing is rendered in: the
+  // two colours written into it and read back as that format keeps them.
+  const QImage beeld = grab(QRect(1, 1, 1, 1)).toImage();
+  if (beeld.isNull()) return;
+  QImage pixel(1, 1, beeld.format() == QImage::Format_Invalid ? QImage::Format_RGB32 : beeld.format());
+  pixel.setPixelColor(0, 0, platform::NaarQColor(aan));
+  LijnKleurAan = platform::VanQColor(pixel.pixelColor(0, 0));
+  pixel.setPixelColor(0, 0, platform::NaarQColor(uit));
+  LijnKleurUit = platform::VanQColor(pixel.pixelColor(0, 0));
+}
+
+void Tf_baan::FormDeactivate() {
+  BewaarTekstEdit();
+  if (MuisTraag) {
+    U_basis::ZetMuisSnelheid(0);
+    MuisTraag = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Page popup
+
+void Tf_baan::pop_tabsetPopup() {
+  mnu_verplaatstab->clear();
+  const int huidig = HuidigePagina();
+  for (int i = 0; i < tab_pagina->count(); ++i) {
+    QAction* a = mnu_verplaatstab->addAction(tab_pagina->tabText(i));
+    a->setEnabled(i != huidig);
+    QObject::connect(a, &QAction::triggered, this, [this, i] { pop_verplaatsItemClick(i); });
+  }
+}
+
+void Tf_baan::pop_verplaatsItemClick(int Pagina) {
+  const int huidig = HuidigePagina();
+  if (Pagina == huidig || Pagina < 0 || Pagina >= tab_pagina->count()) return;
+  ClearItems();
+  HernummerPaginas(huidig, Pagina, 0);
+  tab_paginaClick();
+  Gewijzigd();
+}
+
+// ---------------------------------------------------------------------------
+// Arrow popup of the route mode
+
+void Tf_baan::pop_pijlPopup(Wissels::TPijl* Pijl) {
+  PopPijl = Pijl;
+  if (!Pijl) return;
+  pop_pijl_gesel->setChecked(Pijl->Bezet);
+  pop_pijl_spiegel->setChecked(Pijl->Spiegelen);
+  pop_pijl_spiegel->setEnabled(pop_pijl_gesel->isChecked());
+}
+
+void Tf_baan::pop_pijl_geselClick(QAction* Item) {
+  // The item toggled its own check mark.
+  if (Item == pop_pijl_gesel) {
+    pop_pijl_spiegel->setEnabled(pop_pijl_gesel->isChecked());
+    if (!pop_pijl_spiegel->isEnabled()) pop_pijl_spiegel->setChecked(false);
+  }
+  Wissels::TPijl* p = PopPijl.data();
+  if (!p) return;
+  const bool bezet = pop_pijl_gesel->isChecked(), spiegel = pop_pijl_spiegel->isChecked();
+  if (p->Bezet == bezet && p->Spiegelen == spiegel) return;
+  p->SetBezet(bezet);
+  p->SetSpiegelen(spiegel);
+  PijlInStraat(p);
+}
+
+void Tf_baan::PijlInStraat(Wissels::TPijl* Pijl) {
+  bool nieuw = false;
+  TWisselStr* s = ActieveStraat(nieuw);
+  if (!s || !Pijl) return;
+  s->ZetElement(Pijl);
+  if (FormTool) {
+    FormTool->VerwerkWisselsInStraat(s);
+    FormTool->ToonStraatStatus(s);
+  }
+  if (nieuw) WisselStraatBlokGewijzigd();
+  Gewijzigd();
 }
 
 }  // namespace u_f_baan

@@ -80,6 +80,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   MaakOverigePaginas();
   MaakHandPagina();
   MaakSeinPagina();
+  MaakPalet();
   // 2. Settings.
   bool raster = true, toonraster = true, lijnnummers = false;
   if (u_varia::IniFile) {
@@ -109,9 +110,7 @@ Tf_bntl::Tf_bntl(u_f_baan::Tf_baan* Baan_) : QWidget(Baan_, Qt::Tool | Qt::Windo
   for (const std::string& n : nummers) cmb_handlaagophef->addItem(Q(n));
   for (int i = 0; i < cmb_handlaagophef->count(); ++i) cmb_handhoogophef->addItem(cmb_handlaagophef->itemText(i));
   // 7. Signal templates.
-  cmb_seinen->setEnabled(cmb_seinen->count() > 0);
-  cmb_seinricht->addItems({"boven", "onder", "links", "rechts"});
-  cmb_seinricht->setCurrentIndex(0);
+  VulSeinSjablonen();
 }
 
 Tf_bntl::~Tf_bntl() {
@@ -280,6 +279,12 @@ void Tf_bntl::MaakPaginas() {
   pagina("PerronProp");
   pagina("PijlProp");
   QObject::connect(Notebook1, &QTabWidget::currentChanged, this, [this](int) { PaginaGewijzigd(); });
+  // The item lists of the routes are reordered by dragging an entry onto
+  // another one.
+  for (QListWidget* l : {lst_straten, lst_handstraten}) {
+    l->setDragDropMode(QAbstractItemView::InternalMove);
+    l->viewport()->installEventFilter(this);
+  }
 }
 
 void Tf_bntl::closeEvent(QCloseEvent* e) { e->ignore(); }
@@ -328,8 +333,11 @@ void Tf_bntl::FormShow() {
     }
   }
   ToonPagina("algemeen");
+  WijzigDragSein();
   cmb_straatnr->setCurrentIndex(0);
   cmb_handwisstraatnr->setCurrentIndex(0);
+  ZetKleuren();
+  ZetPaletHints();
 }
 
 void Tf_bntl::ToonPagina(const std::string& Naam) {
@@ -978,12 +986,6 @@ void Tf_bntl::LijnInStraatGewijzigd() {
   for (int i = 0; i < lst_lijnnrswissel->count(); ++i)
     lst_lijnnrswissel->item(i)->setSelected(s && s->KomtLijnVoor(lst_lijnnrswissel->item(i)->text().toInt()));
   ToonStraatStatus(s);
-}
-int Tf_bntl::GeefNieuwSeinId() const { return -1; }
-std::string Tf_bntl::GeefNieuwSeinLetter() const {
-  static const char* const kLetters[] = {"B", "O", "L", "R"};
-  const int i = cmb_seinricht->currentIndex();
-  return (i >= 0 && i < 4) ? kLetters[i] : "B";
 }
 
 }  // namespace u_f_bntl

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -41,6 +42,20 @@ class TInBlokOH;
 }  // namespace u_f_baan
 
 namespace u_f_bntl {
+
+// A drawn sample of the palette: the line (a diagonal) or the in-block
+// marker (a filled circle).
+class TPaletTekening : public QWidget {
+ public:
+  enum TVorm { Lijn, Cirkel };
+  TPaletTekening(TVorm Vorm, QWidget* Ouder);
+  TVorm Vorm;
+  platform::TColor Kleur = 0;
+  int Dikte = 2;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
 
 // A pair of neighbouring blocks with the points between them.
 struct TRecHlp {
@@ -380,6 +395,20 @@ class Tf_bntl : public QWidget {
   void VerwijderHandSein(int Zijde);
   void HandToegestaan(int Zijde);
   void HandRichting(int Zijde);
+  // Popup of both side lists: "Verwijder geselecteerd sein" and
+  // "Verplaats naar laatste regel".
+  QMenu* pop_handwisselstr = nullptr;
+  QAction* pop_handseinverwijder = nullptr;
+  QAction* pop_handseinlaatste = nullptr;
+  int PopHandZijde = 1;
+  void pop_handwisselstrPopup(int Zijde);
+  // The selected signal goes to the end of its side, keeping its detector.
+  void VerplaatsHandSeinNaarLaatste(int Zijde);
+  // Delete in a side list: the signal leaves it after a question.
+  void HandSeinDelete(int Zijde);
+  // A drop of an entry of the item list on another entry (lst_straten or
+  // lst_handstraten); true when the items were reordered.
+  bool StraatItemNeerzetten(QListWidget* Lijst, QObject* Bron, QPoint Positie);
   // Whole hand routes (popup of lst_handstraten).
   QMenu* pop_hstraten = nullptr;
   const void* GekopieerdeHandStraat = nullptr;
@@ -439,6 +468,51 @@ class Tf_bntl : public QWidget {
   void pop_plakstraatClick();
   void pop_verwijderstraatClick();
 
+  // ---- Palette (page "Algemeen") ----
+  // The samples are dragged onto the designer; every one of them is owned
+  // by this window.
+  std::vector<Wissels::TWissel*> pal_wissels;       // normal, three-way, crossings
+  std::vector<Wissels::TStootBlok*> pal_stootblokken;
+  Wissels::TDraaischijf* pal_draaischijf = nullptr;
+  std::vector<Wissels::TOntkoppel*> pal_ontkoppel;
+  Wissels::TPerron* pal_perron = nullptr;
+  QLabel* lbl_punthandstraat = nullptr;
+  TPaletTekening* shp_waarinblok = nullptr;
+  TPaletTekening* pbo_lijn = nullptr;
+  QLabel* lbl_tekst = nullptr;
+  Wissels::TSchakelaar* sch_schakel = nullptr;
+  Wissels::TPijl* pal_pijl = nullptr;
+  Wissels::TSein* sei_drag = nullptr;
+  QPushButton *spb_links = nullptr, *spb_rechts = nullptr, *spb_hoger = nullptr, *spb_lager = nullptr,
+              *spb_linkshoger = nullptr, *spb_rechtshoger = nullptr, *spb_linkslager = nullptr,
+              *spb_rechtslager = nullptr;
+  QPushButton *spb_seinrechts = nullptr, *spb_seinlinks = nullptr;
+  // Per template of cmb_seinen: its type string and its SEIN id.
+  std::vector<std::string> SeinTypeStrings;
+  std::vector<int32_t> SeinSjabloonIds;
+  void MaakPalet();
+  // Fills cmb_seinen from the SEIN records and selects the saved template.
+  void VulSeinSjablonen();
+  // Every sample of the palette, in a fixed order (the drag carries the index).
+  std::vector<QObject*> PaletBronnen() const;
+  bool IsPaletBron(const QObject* Bron) const;
+  QObject* PaletBron(int Index) const;
+  // The sample a drag carries; none for another drag.
+  QObject* PaletBron(const QMimeData* Data) const;
+  // Starts dragging a sample (the mouse went down on it).
+  void BeginPaletSleep(QObject* Bron);
+  void ZetKleuren();
+  void ZetPaletHints();
+  // The palette signal follows the chosen template and orientation.
+  void WijzigDragSein();
+  std::string GeefNieuwSeinType() const;
+  // The shift buttons: one grid step, the selection or (but_all) everything.
+  void Opschuiven(int dx, int dy);
+  // "Draai sein": the signal being edited turns right or left.
+  void spb_seinClick(bool Rechts);
+  // A press on a buffer-stop sample; true when the sample is to be dragged.
+  bool StootBlokMouseDown(Wissels::TStootBlok* Sjabloon, Qt::MouseButton Knop, Qt::KeyboardModifiers Mods);
+
   // ---- Seams of the pages of the other edit modes ----
   void ToonWissel(QObject* Element);
   void ToonSein(QObject* Element);
@@ -462,8 +536,10 @@ class Tf_bntl : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
+  bool PaletFilter(QObject* o, QEvent* e);
   void MaakPaginas();
   QWidget* pagina(const char* Naam);
 };

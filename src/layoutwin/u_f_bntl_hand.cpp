@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -66,6 +67,22 @@ void Tf_bntl::MaakHandPagina() {
     QObject::connect(r, &QComboBox::activated, this, [this, z](int) { HandRichting(z); });
   }
   QObject::connect(but_hccm2, &QPushButton::clicked, this, [this] { HCCMExtraBlokClick(but_hccm2); });
+  pop_handwisselstr = new QMenu(this);
+  pop_handseinverwijder = pop_handwisselstr->addAction(HQ("Verwijder geselecteerd sein"));
+  pop_handseinlaatste = pop_handwisselstr->addAction(HQ("Verplaats naar laatste regel"));
+  QObject::connect(pop_handseinverwijder, &QAction::triggered, this, [this] { VerwijderHandSein(PopHandZijde); });
+  QObject::connect(pop_handseinlaatste, &QAction::triggered, this,
+                   [this] { VerplaatsHandSeinNaarLaatste(PopHandZijde); });
+  for (int z : {1, 2}) {
+    QListWidget* l = z == 1 ? lst_handseinlaag : lst_handseinhoog;
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(l, &QWidget::customContextMenuRequested, this, [this, z, l](const QPoint& p) {
+      if (!l->currentItem()) return;
+      pop_handwisselstrPopup(z);
+      pop_handwisselstr->popup(l->mapToGlobal(p));
+    });
+    l->installEventFilter(this);
+  }
   pop_hstraten = new QMenu(this);
   QAction* kopieer = pop_hstraten->addAction(HQ("Kopieer gehele wisselstraat"));
   QAction* plak = pop_hstraten->addAction(HQ("Plak wisselstraat"));
@@ -314,6 +331,38 @@ void Tf_bntl::HandRichting(int Zijde) {
     s->ZetZijdeRichting(Zijde, static_cast<uint8_t>(i));
     Baan->Gewijzigd();
   }
+}
+
+void Tf_bntl::pop_handwisselstrPopup(int Zijde) {
+  PopHandZijde = Zijde;
+  QListWidget* l = Zijde == 1 ? lst_handseinlaag : lst_handseinhoog;
+  pop_handseinlaatste->setEnabled(l->currentRow() >= 0 && l->currentRow() < l->count() - 1);
+}
+
+void Tf_bntl::VerplaatsHandSeinNaarLaatste(int Zijde) {
+  QListWidget* l = Zijde == 1 ? lst_handseinlaag : lst_handseinhoog;
+  QComboBox* o = Zijde == 1 ? cmb_handlaagophef : cmb_handhoogophef;
+  QListWidgetItem* it = l->currentItem();
+  if (!it || !Baan->GetWisselStraatObject(-1)) return;
+  auto* sein = dynamic_cast<u_f_baan::TSeinPlus*>(Baan->WisselObject(it->data(Qt::UserRole).toInt()));
+  if (!sein) return;
+  const int vrij = o->currentIndex();
+  VerwijderHandSein(Zijde);
+  HandSeinNeerzetten(Zijde, sein);
+  o->setCurrentIndex(vrij);
+  HandVrijClick(Zijde);
+}
+
+void Tf_bntl::HandSeinDelete(int Zijde) {
+  QListWidget* l = Zijde == 1 ? lst_handseinlaag : lst_handseinhoog;
+  if (!l->currentItem()) return;
+  QPointer<Tf_bntl> zelf(this);
+  int a = platform::mrNo;
+  {
+    const u_f_baan::TDialoogVlag vlag;
+    a = platform::Bericht("Sein verwijderen uit deze lijst?", platform::BerichtSoort::Bevestiging, platform::mbYesNo);
+  }
+  if (zelf && a == platform::mrYes) VerwijderHandSein(Zijde);
 }
 
 }  // namespace u_f_bntl

@@ -3,7 +3,9 @@
 // other options, and copying, pasting and emptying whole routes.
 #include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -156,6 +158,25 @@ void Tf_bntl::MaakStraatPagina() {
 }
 
 bool Tf_bntl::eventFilter(QObject* o, QEvent* e) {
+  if (PaletFilter(o, e)) return true;
+  // Delete in a side list of the hand routes.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
+      (o == lst_handseinlaag || o == lst_handseinhoog)) {
+    HandSeinDelete(o == lst_handseinlaag ? 1 : 2);
+    return true;
+  }
+  // An entry of an item list dropped on another entry reorders the route.
+  if (e->type() == QEvent::Drop) {
+    for (QListWidget* l : {lst_straten, lst_handstraten})
+      if (l && o == l->viewport()) {
+        // The list never moves the entry itself: the route's item moves with it.
+        auto* d = static_cast<QDropEvent*>(e);
+        d->setDropAction(Qt::IgnoreAction);
+        d->accept();
+        StraatItemNeerzetten(l, d->source(), d->position().toPoint());
+        return true;
+      }
+  }
   // Opening a number list marks the numbers in use; closing it clears them.
   auto* c = qobject_cast<QComboBox*>(o);
   if (c && (c == cmb_straatnr || c == cmb_handwisstraatnr)) {
@@ -589,6 +610,13 @@ bool Tf_bntl::VerplaatsStraatItem(int Van, int Naar) {
   lijst->setCurrentRow(Naar);
   Baan->Gewijzigd();
   return true;
+}
+
+bool Tf_bntl::StraatItemNeerzetten(QListWidget* Lijst, QObject* Bron, QPoint Positie) {
+  if (Bron != Lijst) return false;
+  const QModelIndex doel = Lijst->indexAt(Positie);
+  if (!doel.isValid()) return false;
+  return VerplaatsStraatItem(Lijst->currentRow(), doel.row());
 }
 
 void Tf_bntl::pop_stratenPopup() {

@@ -16,6 +16,8 @@
 #include "u_f_nawy.h"
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QListWidget>
+#include <QTabBar>
 #include "ontwerphulp.h"
 #include "veilig.h"
 
@@ -840,11 +842,231 @@ TEST_F(OntwerpPaginas, KleurenNaInstellingen) {
   u_varia::Kleuren[0] = 0x123456;
   u_varia::KleurTl = 1;
   u_bnvar::THandPunt* h = b.MaakHandPunt(0, 0, {}, 50, 50);
+  Wissels::TStootBlok* stoot = b.MaakStootblok(0, Wissels::sbrVerticaal, nullptr, 80, 80);
+  Wissels::TPijl* pijl = b.MaakPijl(0, nullptr, nullptr, 120, 80);
+  const uint32_t oudPijl = u_varia::Kleuren[16];
+  u_varia::Kleuren[16] = 0x654321;
   u_varia::KleurTl = 0;
   b.UpdateKleuren();
   EXPECT_EQ(static_cast<Wissels::TWissel*>(b.WisselObject(10))->Color, 0x123456u);
   EXPECT_FALSE(h->property("groot").toBool());
+  // Buffer stops, arrows and the palette of the tools window follow too.
+  EXPECT_EQ(stoot->Kleur, 0x123456u);
+  EXPECT_EQ(pijl->PijlkleurBzt, 0x654321u);
+  EXPECT_EQ(b.FormTool->pbo_lijn->Kleur, 0x123456u);
+  EXPECT_EQ(b.FormTool->pal_wissels.front()->Color, 0x123456u);
+  u_varia::Kleuren[16] = oudPijl;
   u_varia::Kleuren[0] = oud;
+}
+
+// "Verplaats naar laatste regel": the signal goes last on its side, in the
+// list and in the side text, and keeps its release detector.
+TEST_F(OntwerpSeinStraat, HandSeinNaarLaatsteRegel) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  u_bnvar::THandPunt* een = b.MaakHandPunt(1, 0, {}, 50, 50);
+  u_bnvar::THandPunt* twee = b.MaakHandPunt(2, 0, {}, 90, 50);
+  b.SetSoortActie(u_f_baan::oaHandStraten);
+  t.KiesHandPunten(een, twee);
+  bool nieuw = false;
+  u_f_baan::TWisselStr* s = b.ActieveStraat(nieuw);
+  ASSERT_NE(s, nullptr);
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  w->Setbezet(true);
+  s->ZetElement(w);
+  s->ZetZijdeSeinen(1, "s30,0,s31,0");
+  b.HandStraatPuntGewijzigd();
+  ASSERT_EQ(t.lst_handseinlaag->count(), 2);
+  ASSERT_GT(t.cmb_handlaagophef->count(), 1);
+  t.lst_handseinlaag->setCurrentRow(0);
+  t.HandSeinClick(1);
+  t.cmb_handlaagophef->setCurrentIndex(1);
+  t.HandVrijClick(1);
+  const std::string zijde = s->GeefZijdeSeinen(1);
+  ASSERT_NE(zijde, "s30,0,s31,0");
+  const std::string detector = platform::Splits(zijde, ',')[1];
+  t.pop_handwisselstrPopup(1);
+  EXPECT_TRUE(t.pop_handseinlaatste->isEnabled());
+  t.VerplaatsHandSeinNaarLaatste(1);
+  EXPECT_EQ(s->GeefZijdeSeinen(1), "s31,0,s30," + detector);
+  ASSERT_EQ(t.lst_handseinlaag->count(), 2);
+  EXPECT_EQ(t.lst_handseinlaag->item(1)->data(Qt::UserRole).toInt(), 30);
+  EXPECT_EQ(t.lst_handseinlaag->currentRow(), 1);
+  EXPECT_EQ(t.cmb_handlaagophef->currentIndex(), 1);
+  // The last entry cannot move further.
+  t.pop_handwisselstrPopup(1);
+  EXPECT_FALSE(t.pop_handseinlaatste->isEnabled());
+  // Delete asks first; No keeps the signal.
+  vanger.antwoorden = {platform::mrNo};
+  t.HandSeinDelete(1);
+  EXPECT_EQ(t.lst_handseinlaag->count(), 2);
+  vanger.antwoorden = {platform::mrYes};
+  t.HandSeinDelete(1);
+  EXPECT_EQ(t.lst_handseinlaag->count(), 1);
+  EXPECT_EQ(s->GeefZijdeSeinen(1), "s31,0");
+}
+
+// An item of the route dragged onto another entry moves there; a drop on
+// itself, on empty space or from elsewhere changes nothing.
+TEST_F(OntwerpSeinStraat, StraatItemSlepen) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  b.SetSoortActie(u_f_baan::oaWisselStraten);
+  t.KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  w->Setbezet(true);
+  b.WM_WisselGekozen(10);
+  u_f_baan::TWisselStr* s = b.GetWisselStraatObject(-1);
+  ASSERT_NE(s, nullptr);
+  Wissels::TWissel* p = b.MaakWissel(6, 0, nullptr, "35", nullptr, 200, 200);
+  p->Setbezet(true);
+  b.WM_WisselGekozen(p->Id);
+  ASSERT_EQ(s->StraatItems.size(), 2u);
+  ASSERT_EQ(t.lst_straten->count(), 2);
+  t.lst_straten->resize(200, 200);
+  const QPoint eerste = t.lst_straten->visualItemRect(t.lst_straten->item(0)).center();
+  const QPoint tweede = t.lst_straten->visualItemRect(t.lst_straten->item(1)).center();
+  t.lst_straten->setCurrentRow(1);
+  EXPECT_FALSE(t.StraatItemNeerzetten(t.lst_straten, t.lst_straten, tweede));
+  EXPECT_FALSE(t.StraatItemNeerzetten(t.lst_straten, t.lst_straten, QPoint(5, 190)));
+  EXPECT_FALSE(t.StraatItemNeerzetten(t.lst_straten, t.lst_handstraten, eerste));
+  EXPECT_EQ(s->StraatItems[0]->Element, w);
+  bewaar->setEnabled(false);
+  EXPECT_TRUE(t.StraatItemNeerzetten(t.lst_straten, t.lst_straten, eerste));
+  EXPECT_EQ(s->StraatItems[0]->Element, p);
+  EXPECT_EQ(s->StraatItems[1]->Element, w);
+  EXPECT_EQ(t.lst_straten->currentRow(), 0);
+  EXPECT_TRUE(bewaar->isEnabled());
+}
+
+// The arrow popup of the route mode: "Spiegelen" only with "Geselecteerd";
+// the arrow and the route follow the items.
+TEST_F(OntwerpSeinStraat, PijlPopupInWisselstraat) {
+  Tf_baan& b = Laad3();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  b.SetSoortActie(u_f_baan::oaWisselStraten);
+  t.KiesStraatPaar(u_f_bntl::ZoekBlokPaar(101, 106));
+  Wissels::TPijl* p = b.MaakPijl(0, nullptr, nullptr, 200, 200);
+  b.pop_pijlPopup(p);
+  EXPECT_FALSE(b.pop_pijl_gesel->isChecked());
+  EXPECT_FALSE(b.pop_pijl_spiegel->isEnabled());
+  b.pop_pijl_gesel->trigger();
+  EXPECT_TRUE(p->Bezet);
+  EXPECT_TRUE(b.pop_pijl_spiegel->isEnabled());
+  u_f_baan::TWisselStr* s = b.GetWisselStraatObject(-1);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->StraatItems.size(), 1u);
+  EXPECT_EQ(s->StraatItems[0]->Stand, 0);
+  b.pop_pijl_spiegel->trigger();
+  EXPECT_TRUE(p->Spiegelen);
+  EXPECT_EQ(s->StraatItems[0]->Stand, 1);
+  // Reopened: the items show the arrow; unticking "Geselecteerd" clears
+  // "Spiegelen" and the arrow leaves the route.
+  b.pop_pijlPopup(p);
+  EXPECT_TRUE(b.pop_pijl_spiegel->isChecked());
+  b.pop_pijl_gesel->trigger();
+  EXPECT_FALSE(b.pop_pijl_spiegel->isChecked());
+  EXPECT_FALSE(b.pop_pijl_spiegel->isEnabled());
+  EXPECT_FALSE(p->Bezet);
+  EXPECT_FALSE(p->Spiegelen);
+  EXPECT_TRUE(s->StraatItems.empty());
+}
+
+// "Verplaats naar tabblad": everything of the current page goes to the
+// chosen page; that page's item is the only one enabled but the current.
+TEST_F(OntwerpSeinStraat, PaginaVerplaatsNaarTabblad) {
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Pagina("Twee"));
+    SchrijfWiss(Wiss(10, "35", 5, "0,40,40,35"));
+    SchrijfWiss(Wiss(11, "35", 6, "1,80,40,35"));
+    SchrijfLijn(Lijn(1, 0, 38, 198));
+    SchrijfLijn(Lijn(1, 1, 98, 198));
+    SchrijfBaan(Tekst("Hallo", 0, 10, 10));
+  });
+  Tf_baan& b = Laad();
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  b.tab_pagina->setCurrentIndex(0);
+  b.pop_tabsetPopup();
+  const QList<QAction*> items = b.mnu_verplaatstab->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(platform::NaarAnsi(items[1]->text()), "Twee");
+  EXPECT_FALSE(items[0]->isEnabled());
+  EXPECT_TRUE(items[1]->isEnabled());
+  bewaar->setEnabled(false);
+  items[1]->trigger();
+  EXPECT_TRUE(bewaar->isEnabled());
+  EXPECT_FALSE(b.WisselObject(10)->IsOpPagina(0));
+  EXPECT_TRUE(b.WisselObject(10)->IsOpPagina(1));
+  EXPECT_TRUE(b.WisselObject(11)->IsOpPagina(1));
+  EXPECT_EQ(b.ZoekLijnen(1)->Pagina, 1);
+  ASSERT_EQ(b.Teksten.size(), 1u);
+  EXPECT_EQ(b.Teksten[0]->Pagina, 1);
+}
+
+// A signal taking over another's definition gets that definition's set-up:
+// its flags, aspects and description, no further outputs, number 0.
+TEST_F(OntwerpSeinStraat, SeinNeemtDefinitieOver) {
+  Tf_baan& b = Laad3();
+  auto d = std::make_unique<u_varfil::TFileSein>();
+  d->id = 7;
+  d->oms = "Los voorsein";
+  d->islosvoor = true;
+  d->seinbeeld = {1, 2};
+  d->plaatje[0] = "N2BRO0";
+  u_varfil::LijstSein->Append("", std::move(d));
+  u_f_baan::TSeinPlus* bron = b.MaakSein(0, 0, nullptr, "L", 7, nullptr, 300, 300);
+  ASSERT_EQ(bron->Richting, 'L');
+  auto* doel = static_cast<u_f_baan::TSeinPlus*>(b.WisselObject(30));
+  ASSERT_TRUE(doel->HeeftMeerDanTweeStanden());
+  doel->DrieStands = "B12|70012|0|0|0|0";
+  doel->NeemSeinOver(bron);
+  EXPECT_EQ(doel->SeinID, 7);
+  EXPECT_TRUE(doel->IsLosVoorSein);
+  EXPECT_FALSE(doel->HeeftMeerDanTweeStanden());
+  EXPECT_EQ(doel->SeinOms, "Los voorsein");
+  EXPECT_EQ(doel->DrieStands, "");
+  EXPECT_EQ(doel->GeefUitgangNummer(1), 0);
+  EXPECT_EQ(doel->Richting, 'L');
+}
+
+// Losing the focus commits an open text edit and gives the mouse its speed
+// back.
+TEST_F(OntwerpSeinStraat, FocusVerliesBewaartTekstEnMuis) {
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Tekst("Oud", 0, 10, 10));
+  });
+  Tf_baan& b = Laad();
+  b.show();
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  ASSERT_EQ(b.Teksten.size(), 1u);
+  b.OpenTekstEdit(b.Teksten[0]);
+  b.edt_tekst->setText("Nieuw");
+  b.MuisTraag = true;
+  b.FormDeactivate();
+  EXPECT_EQ(b.Teksten[0]->InvoerTekst, "Nieuw");
+  EXPECT_FALSE(b.edt_tekst->isVisible());
+  EXPECT_FALSE(b.MuisTraag);
+}
+
+// The two line colours as the drawing renders them; a window too small to
+// read gives the display colours themselves.
+TEST_F(OntwerpSeinStraat, LijnKleurenBijActiveren) {
+  Tf_baan& b = Laad3();
+  const uint32_t oud0 = u_varia::Kleuren[0], oud3 = u_varia::Kleuren[3];
+  u_varia::Kleuren[3] = 0x0000FF;
+  u_varia::Kleuren[0] = 0x00FF00;
+  b.resize(1, 1);
+  b.BepaalLijnKleuren();
+  EXPECT_EQ(b.LijnKleurAan, 0x0000FFu);
+  EXPECT_EQ(b.LijnKleurUit, 0x00FF00u);
+  b.resize(300, 200);
+  b.BepaalLijnKleuren();
+  EXPECT_EQ(b.LijnKleurAan, 0x0000FFu);
+  EXPECT_EQ(b.LijnKleurUit, 0x00FF00u);
+  u_varia::Kleuren[0] = oud0;
+  u_varia::Kleuren[3] = oud3;
 }
 
 }  // namespace
