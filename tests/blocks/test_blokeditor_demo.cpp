@@ -43,7 +43,10 @@ class DemoBlokMdi : public u_f_mdi::Tf_mdi {
 
 class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
  protected:
-  void SetUp() override { u_f_blok::RegistreerBlokEditor(); }
+  void SetUp() override {
+    u_f_blok::RegistreerBlokEditor();
+    u_varia::BaanOh = 2;  // the layout overview stays while the editor is open
+  }
   void TearDown() override {
     if (mdi && mdi->MdiArea)
       for (QMdiSubWindow* s : mdi->MdiArea->subWindowList())
@@ -58,6 +61,7 @@ class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
     u_varia::BasisDir = basisDir_;
     u_varia::DatabaseNaam = naam_;
     u_varia::DemoDatabase = false;
+    u_varia::BaanOh = baanOh_;
   }
 
   // The demo installed, then copied as a database of one's own, "Demokopie",
@@ -132,6 +136,7 @@ class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
   testhulp::TijdelijkeMap kopie_;
   std::string map_;
   const std::string basisDir_ = u_varia::BasisDir, naam_ = u_varia::DatabaseNaam;
+  const uint8_t baanOh_ = u_varia::BaanOh;
 };
 
 TEST_F(BlokkenOpDemo, WestLeadingOnlyToTrackThreeSendsEveryTrainThere) {
@@ -178,15 +183,20 @@ TEST_F(BlokkenOpDemo, WestLeadingOnlyToTrackThreeSendsEveryTrainThere) {
     if (v.size() > 3 && v[0] == "BLRI" && v[3] == std::to_string(demo::Id(6))) uitWest.push_back(std::stoi(v[1]));
   }
   EXPECT_EQ(uitWest, (std::vector<int>{demo::Id(3)}));
-  // The editor closes without a question: everything is written.
+  // The editor closes without asking to write (everything is); with the
+  // layout overview kept open meanwhile, the main window offers to rebuild
+  // it: No, the program is started again below instead.
   QPointer<u_f_blok::Tf_blok> open(e);
   vanger.berichten.clear();
+  vanger.antwoorden.push_back(platform::mrNo);
   e->Kader()->close();
   EXPECT_TRUE(PompTot([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return !open;
   }));
-  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  ASSERT_EQ(vanger.berichten.size(), 2u) << vanger.Teksten();
+  EXPECT_EQ(vanger.berichten[0].tekst, "Baanoverzicht nu opnieuw opbouwen ?");
+  EXPECT_EQ(vanger.berichten[1].tekst, "Nu kan vanuit het menu 'algemeen' het baanoverzicht worden opgebouwd!");
 
   // Started again, the trains run: whoever leaves West goes to track 3.
   ASSERT_NO_FATAL_FAILURE(Herstart());
