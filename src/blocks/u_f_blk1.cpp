@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -34,6 +36,7 @@
 #include "u_bztvar.h"
 #include "u_f_blk2.h"
 #include "u_f_blk3.h"
+#include "u_f_blkbzt.h"
 #include "u_f_blok.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
@@ -97,6 +100,27 @@ TScherm::TScherm(Tf_blk1* Dialoog, int Rij, int32_t NaarId, uint16_t Nummer, QWi
 }
 
 // ---- Creation ----
+
+namespace {
+
+// How the points dialog shows and reads detectors here.
+u_bztpunten::TOpties Blk1PuntOpties() {
+  u_bztpunten::TOpties opties;
+  opties.Uitgebreid = u_varia::Uitgebreid;
+  opties.Virtueel = u_varia::OhBlkVirtueel;
+  opties.WdqDatabase = u_varia::IsWdqDatabase;
+  opties.NaarTekst = [](int n) { return u_prcfil::BezetNaarString(n); };
+  opties.NaarNummer = [](const std::string& t) {
+    try {
+      return u_prcfil::BezetNaarNummer(t);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  };
+  return opties;
+}
+
+}  // namespace
 
 std::function<bool(std::string&, const std::string&)>& Tf_blk1::BezetmeldDialoog() {
   static std::function<bool(std::string&, const std::string&)> dialoog;
@@ -668,17 +692,26 @@ void Tf_blk1::VulGrid() {
 
 void Tf_blk1::ced_bezetmeldButtonClick(int Rij) {
   if (Rij < 0 || Rij >= static_cast<int>(BlvnRecs.size())) return;
-  auto& dialoog = BezetmeldDialoog();
-  if (!dialoog) {
-    platform::LogRegel("Tf_blkbzt: aanvullen!");
-    return;
-  }
   std::string tekst = BlvnRecs[static_cast<size_t>(Rij)].Bezetmelders;
   const std::string titel = " van blok " + std::to_string(BlvnRecs[static_cast<size_t>(Rij)].VanNummer) + " naar blok " +
                             std::to_string(spn_bloknr->value());
   QPointer<Tf_blk1> blijft(this);
-  const bool oke = dialoog(tekst, titel);
-  if (!blijft || !oke) return;
+  bool oke = false;
+  if (auto& dialoog = BezetmeldDialoog()) {
+    oke = dialoog(tekst, titel);
+  } else {
+    // On the heap: this dialog may be freed (with its children) while the
+    // points dialog runs.
+    QPointer<u_f_blkbzt::Tf_blkbzt> punten = new u_f_blkbzt::Tf_blkbzt(this, Blk1PuntOpties());
+    punten->LeesPunten(tekst);
+    punten->ZetTitel(titel);
+    oke = punten->exec() == QDialog::Accepted && punten;
+    if (punten) {
+      if (oke) tekst = punten->GeefPunten();
+      delete punten.data();
+    }
+  }
+  if (!blijft || !oke || Rij >= static_cast<int>(BlvnRecs.size())) return;
   BlvnRecs[static_cast<size_t>(Rij)].Bezetmelders = tekst;
   VulGrid();
 }

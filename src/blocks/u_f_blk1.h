@@ -138,7 +138,8 @@ class Tf_blk1 : public QDialog {
   int GekopieerdeRij = 0;
   int HuidigeRij = 0;
 
-  // The occupancy-points dialog: edits Tekst, true on OK. Set by its unit.
+  // Stands in for the occupancy-points dialog when set (edits Tekst, true on
+  // OK); empty, Tf_blkbzt is shown.
   static std::function<bool(std::string& Tekst, const std::string& TitelAchtervoegsel)>& BezetmeldDialoog();
 
   // ---- Handlers ----

@@ -28,6 +28,9 @@ namespace {
 
 namespace s = u_systemen;
 
+// Help page of the close question about records the system does not offer.
+constexpr int kBztmHelpOnjuist = 96260;
+
 std::string BztmNul(int64_t Waarde, int Cijfers) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%0*lld", Cijfers, static_cast<long long>(Waarde));
@@ -660,7 +663,7 @@ void Tf_bztm::FormClose(u_f_child::TSluitActie& Actie) {
     onjuist = onjuist || !IsAangeboden(u_varfil::LijstBztm->Records(i)->Soort);
   if (onjuist && Actie != u_f_child::TSluitActie::Geen &&
       platform::Bericht("Er zijn nog onjuiste records. Wil je toch afsluiten?", platform::BerichtSoort::Fout,
-                        platform::mbYesNo) != platform::mrYes) {
+                        platform::mbYesNo, kBztmHelpOnjuist) != platform::mrYes) {
     Actie = u_f_child::TSluitActie::Geen;
     return;
   }

@@ -85,6 +85,7 @@ Tf_opst::Tf_opst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   lbl_blokken = new QLabel(NaarQString("&Blokken"), tab_algemeen);
   chk_blokken = veld(new TToviCheckListbox(tab_algemeen));
   chk_blokken->setObjectName("chk_blokken");
+  lbl_blokken->setBuddy(chk_blokken);  // else the label shows its "&"
   chk_blokken_mee = veld(new TToviCheckListbox(tab_algemeen));
   cmb_wanneermee = veld(new QComboBox(tab_algemeen));
   cmb_wanneermee->addItems({NaarQString("Als de trein stilstaat in het blok"), NaarQString("Als geen vervolg blok is gereserveerd")});

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include "u_f_blk1.h"
 #include "u_f_blk2.h"
 #include "u_f_blk3.h"
+#include "u_f_blkbzt.h"
 
 using blokhulp::BlokEditorTest;
 using u_f_blk1::Tf_blk1;
@@ -283,4 +285,43 @@ TEST_F(BlokDialogen, ABlockThatGoesWhileItsDialogRunsTakesNothingOver) {
   Blok(1)->ToonEigenschappen();
   EXPECT_FALSE(editor_);
   u_f_blok::Tf_blok::EigenschappenDialoog() = nullptr;
+}
+
+TEST_F(BlokDialogen, ThePointsButtonEditsTheRowInThePointsDialog) {
+  Database();
+  Open();
+  auto* d = new Tf_blk1(Blok(2), Blok(2));
+  QPointer<Tf_blk1> blijft(d);
+  ASSERT_EQ(d->BlvnRecs.size(), 1u);
+  const std::string voor = d->BlvnRecs[0].Bezetmelders;
+  struct Geval {
+    const char* naam;
+    bool oke;
+  };
+  for (const Geval& g : {Geval{"cancel keeps the row", false}, Geval{"OK takes the points", true}}) {
+    SCOPED_TRACE(g.naam);
+    std::string titel, gegeven;
+    QTimer::singleShot(0, [&] {
+      auto* p = dynamic_cast<u_f_blkbzt::Tf_blkbzt*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(p);
+      titel = p->windowTitle().toStdString();
+      ASSERT_EQ(p->Punten.size(), 2u);
+      p->StringGrid1ColumnMoved(2, 1);  // "Rijden" first
+      gegeven = p->GeefPunten();
+      for (QPushButton* k : p->findChildren<QPushButton*>())
+        if (k->text() == (g.oke ? "OK" : "Annuleren")) k->click();
+    });
+    d->ced_bezetmeldButtonClick(0);
+    EXPECT_NE(titel.find(" van blok 1 naar blok 2"), std::string::npos) << titel;
+    EXPECT_NE(gegeven, voor);
+    EXPECT_EQ(d->BlvnRecs[0].Bezetmelders, g.oke ? gegeven : voor);
+  }
+  // The properties dialog freed while the points dialog runs.
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(dynamic_cast<u_f_blkbzt::Tf_blkbzt*>(QApplication::activeModalWidget()));
+    delete d;
+  });
+  d->ced_bezetmeldButtonClick(0);
+  EXPECT_FALSE(blijft);
+  for (const std::string& r : vanger_->logregels) EXPECT_EQ(r.find("aanvullen"), std::string::npos) << r;
 }
