@@ -180,6 +180,16 @@ void Tf_mdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
       u_lok::LokDiensten().OntkoppelHandregelaar(*r);
 }
 
+void Tf_mdi::VulStuurstands(TRijwindow* Venster) {
+  if (Venster) Venster->VulStuurstanden();
+}
+
+void Tf_mdi::VulHandregelaarsRijwindows() {
+  // A refill may run handlers that reach the main window: walk a copy.
+  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
+    if (w && Bevat(Rijwindows, w)) w->VulHandregelaars();
+}
+
 void Tf_mdi::VulStuurstandsRijwindows() {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
     if (w) VulStuurstands(w);
