@@ -147,12 +147,6 @@ class TRijwindow : public QWidget {
   virtual void VerversGegevens() {}
   // Refills its fixed-route list from table DVHE.
   virtual void VulVasteRoutes() {}
-  // Refills its cab-car choice from table STUU.
-  virtual void VulStuurstanden() {}
-  // Refills its hand-controller choice from table HAND.
-  virtual void VulHandregelaars() {}
-  // Refills its manual-route choice from table HATR.
-  virtual void VulHandroutes() {}
   // "Klein rijwindow": the small or the large layout.
   virtual void ZetKlein(bool /*Klein*/) {}
   // ==== end driving window ====
@@ -1827,7 +1821,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // choices; drive-window refills (inert until those windows exist).
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
   virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten);
-  virtual void VulStuurstands(TRijwindow* Venster);
+  virtual void VulStuurstands(TRijwindow*) {}
   // ==== end upkeep of the active-loco list ====
 
  public:
@@ -2103,8 +2097,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
   // set, then lets the open windows refresh their lists.
   void ma_ecsyClick();
-  // The hand-controller choices of every driving window are filled again.
-  virtual void VulHandregelaarsRijwindows();
+  // The hand-controller choices of every driving window are filled again
+  // (the driving windows keep no such choice yet).
+  virtual void VulHandregelaarsRijwindows() {}
   // ==== end ECoS synchronisation window ====
   // ==== end loco overview and loco information window ====
   // ==== Start-up and closing (u_f_mdi_opstart.cpp, u_f_mdi_sluiten.cpp) ====

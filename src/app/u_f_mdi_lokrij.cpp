@@ -21,6 +21,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_rijwindowberichten.h"
 
 namespace u_f_mdi {
 
@@ -180,19 +181,13 @@ void Tf_mdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
       u_lok::LokDiensten().OntkoppelHandregelaar(*r);
 }
 
-void Tf_mdi::VulStuurstands(TRijwindow* Venster) {
-  if (Venster) Venster->VulStuurstanden();
-}
-
-void Tf_mdi::VulHandregelaarsRijwindows() {
-  // A refill may run handlers that reach the main window: walk a copy.
-  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && Bevat(Rijwindows, w)) w->VulHandregelaars();
-}
-
 void Tf_mdi::VulStuurstandsRijwindows() {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w) VulStuurstands(w);
+    if (w && Bevat(Rijwindows, w)) {
+      VulStuurstands(w);
+      // The driving window refills its cab-car choice.
+      platform::SendMessage(w, u_rijwindowberichten::WM_VulStuurstanden);
+    }
   for (u_lok::TLokRij* r : LokRijen) {
     if (!r || !r->Stuurstand) continue;
     r->FunctiesGewijzigd = true;
