@@ -287,7 +287,6 @@ void Tf_lory::MaakBesturing() {
   rangL->addWidget(but_telexachter, 3, 3);
   alg->addWidget(gbxRang, 1, 1);
   hoofd->addWidget(pag_divers);
-  MaakPaginas();
 
   // ---- Compact view ----
   gbx_klein = new QGroupBox(QStringLiteral("Compact"), this);
@@ -362,6 +361,9 @@ void Tf_lory::MaakBesturing() {
   QObject::connect(spn_min_test, &QToolButton::pressed, this, [this] { spn_min_testDown(); });
   QObject::connect(spn_min_test, &QToolButton::released, this, [this] { spn_min_testUp(); });
   QObject::connect(spn_min_keer, &QToolButton::clicked, this, [this] { spn_min_keerClick(); });
+
+  // The further pages and what they add to "Algemeen".
+  MaakPaginas();
 
   // The client width follows the page control.
   setMinimumWidth(pag_divers->sizeHint().width() + 2 * pag_divers->x());

@@ -35,6 +35,13 @@
 
 namespace {
 
+// Appends a record to a table list, in the order the test gives.
+template <class R>
+R* Voeg(std::unique_ptr<u_varfil::TLijst<R>>& Lijst, R* Record) {
+  Lijst->Append(Record->omschrijving, std::unique_ptr<R>(Record));
+  return Record;
+}
+
 using u_f_lory::Tf_lory;
 using u_lok::TLokRij;
 using namespace u_systemen;
@@ -150,7 +157,7 @@ class LoryPaginas : public ::testing::Test {
     h->omschrijving = naam;
     h->handtype = type;
     h->stapid = formaat;
-    u_varfil::LijstHand->Add(h);
+    Voeg(u_varfil::LijstHand, h);
     return h;
   }
   // A block owned by the main window.
@@ -214,7 +221,7 @@ TEST_F(LoryPaginas, MainWindowRefillsTheChoicesOfEveryDrivingWindow) {
   auto* s = new u_varfil::TFileStuu;
   s->id = 4;
   s->omschrijving = "Stuurstand";
-  u_varfil::LijstStuu->Add(s);
+  Voeg(u_varfil::LijstStuu, s);
   platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
   mdi->VulStuurstandsRijwindows();
   EXPECT_EQ(w->cmb_hand->count(), 2);
@@ -224,11 +231,13 @@ TEST_F(LoryPaginas, MainWindowRefillsTheChoicesOfEveryDrivingWindow) {
   auto* h = new u_varfil::TFileHatr;
   h->id = 3;
   h->omschrijving = "Rangeerheuvel";
-  u_varfil::LijstHatr->Add(h);
+  Voeg(u_varfil::LijstHatr, h);
   u_f_lory::RegistreerRijwindow();
   auto opener = u_vensterfabriek::ZoekOpener("vul_handroutes");
   ASSERT_TRUE(opener);
   opener(*mdi);
+  u_f_mdi::Tf_mdi::ZetRijwindowFabriek({});
+  u_vensterfabriek::WisAlles();
   ASSERT_EQ(w->cmb_handroute->count(), 2);
   EXPECT_EQ(w->cmb_handroute->itemText(1).toStdString(), "Rangeerheuvel");
   EXPECT_EQ(w->cmb_handroute->itemData(1).toInt(), 3);
@@ -289,7 +298,7 @@ TEST_F(LoryPaginas, StuurstandFunctieKoppelenSchrijftLoStEnToontHem) {
   s->functieoms[0] = "Fluit";
   s->functie[1] = true;
   s->functieoms[1] = "Licht cabine";
-  u_varfil::LijstStuu->Add(s);
+  Voeg(u_varfil::LijstStuu, s);
   auto f = std::make_unique<u_lok::TLokFunc>();
   f->Letter = 'a';
   f->Omschrijving = "Cabinelicht";
@@ -435,9 +444,9 @@ TEST_F(LoryPaginas, VasteRouteAanvinken) {
   voorMij->omschrijving = "Ring";
   voorMij->vooralle = false;
   voorMij->alleenvoor = "3,7";
-  u_varfil::LijstDvhe->Add(voorIedereen);
-  u_varfil::LijstDvhe->Add(voorAnder);
-  u_varfil::LijstDvhe->Add(voorMij);
+  Voeg(u_varfil::LijstDvhe, voorIedereen);
+  Voeg(u_varfil::LijstDvhe, voorAnder);
+  Voeg(u_varfil::LijstDvhe, voorMij);
   lok->AfgelopenRoutes = "13";
   Bind();
   ASSERT_EQ(w->chk_vdienst->count(), 2);
