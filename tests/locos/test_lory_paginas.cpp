@@ -88,7 +88,7 @@ class Diensten : public u_lok::TLokDiensten {
   void StuurStapNaarStuurstand(TLokRij&) override {}
 };
 
-class TestLory : public Tf_lory {
+class PaginaLory : public Tf_lory {
  public:
   using Tf_lory::Tf_lory;
   std::vector<u_sleep::TSleep> sleepen;
@@ -123,7 +123,7 @@ class LoryPaginas : public ::testing::Test {
   StapCentrale centrale;
   Diensten diensten;
   TLokRij* lok = nullptr;
-  TestLory* w = nullptr;
+  PaginaLory* w = nullptr;
 
   void SetUp() override {
     u_varia::BasisDir = map.Pad().substr(0, map.Pad().size() - 1);
@@ -141,7 +141,7 @@ class LoryPaginas : public ::testing::Test {
     lok->StapMax = lok->StapMaxAc = lok->MaxStap = lok->MaxStapAc = 28;
     for (size_t i = 0; i < lok->Snelheid.size(); ++i) lok->Snelheid[i] = static_cast<int16_t>(4 * i);
     mdi->LokRijen.push_back(lok);
-    w = new TestLory(mdi.get());
+    w = new PaginaLory(mdi.get());
     mdi->Rijwindows.push_back(w);
   }
   void TearDown() override {

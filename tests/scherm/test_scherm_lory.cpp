@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <memory>
@@ -98,10 +100,18 @@ TEST_F(SchermLory, RijgedragToontDeTreinroutes) {
 TEST_F(SchermLory, FunctiesToontDeStand) {
   ASSERT_TRUE(w->pag_divers->isTabVisible(w->pag_divers->indexOf(w->tab_functies)));
   w->pag_divers->setCurrentWidget(w->tab_functies);
+  // The selected item is drawn light on dark: the other one is read.
   w->lst_functies->setCurrentRow(1);
-  EXPECT_TRUE(
-      PompTot([&] { return schermtekst::ToontTekst(w->lst_functies, QStringLiteral("L3: (=aan) Hoorn")); }, 5000));
+  EXPECT_TRUE(PompTot(
+      [&] { return schermtekst::ToontTekst(w->lst_functies, QStringLiteral("L1: (=uit) Cabinelicht")); }, 5000));
   EXPECT_TRUE(PompTot([&] { return schermtekst::ToontTekst(w->edt_funcoms, QStringLiteral("Hoorn")); }, 5000));
+  // The horn is on: its state shape is yellow on the screen.
+  const auto geel = [&] {
+    const QPoint midden = w->shp_func->mapToGlobal(w->shp_func->rect().center());
+    const QColor c = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(midden);
+    return c.red() > 220 && c.green() > 220 && c.blue() < 60;
+  };
+  EXPECT_TRUE(PompTot(geel, 5000));
   Bewaar("scherm_lory_functies.png");
 }
 
