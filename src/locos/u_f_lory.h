@@ -155,6 +155,9 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   void ToonVariabeleRouteVinkjes();
   void ToonVasteRouteVinkjes();
   void ZetHandregelaarKeuze(int Modus);
+  // The choice no longer matches table HAND (a controller was stored or
+  // deleted): the refresh fills it again.
+  bool HandregelaarsGewijzigd() const;
   void cmb_handChange();
   // An uncoupler dropped on the hand-controller choice; true when taken.
   bool cmb_handOntkoppelaarDrop(int32_t ElementId, bool Neerzetten);

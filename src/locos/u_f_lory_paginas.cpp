@@ -610,6 +610,17 @@ void Tf_lory::VulHandregelaars() {
   ZetHandregelaarKeuze(1);
 }
 
+bool Tf_lory::HandregelaarsGewijzigd() const {
+  const int aantal = u_varfil::LijstHand ? u_varfil::LijstHand->Count() : 0;
+  if (cmb_hand->count() != aantal + 1) return true;
+  for (int i = 0; i < aantal; ++i) {
+    const u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i);
+    if (cmb_hand->itemData(i + 1).toInt() != h->id || cmb_hand->itemText(i + 1) != platform::NaarQString(h->omschrijving))
+      return true;
+  }
+  return false;
+}
+
 void Tf_lory::ZetHandregelaarKeuze(int Modus) {
   if (!Lok) return;
   const bool massothHand = u_varia::DigitaalSysteem == u_systemen::kMassoth && Lok->MassothStatus == 2;

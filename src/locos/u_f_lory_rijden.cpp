@@ -112,6 +112,17 @@ void Tf_lory::VerversGegevens() {
   if (!Lok || Bezig) return;
   Bezig = true;
   u_lok::TLokRij* r = Lok;
+  // The hand controllers' table changed under the window: fill the choice
+  // again before the reload selects the loco's.
+  if (HandregelaarsGewijzigd()) {
+    Bezig = false;
+    VulHandregelaars();
+    Bezig = true;
+    if (Lok != r) {
+      Bezig = false;
+      return;
+    }
+  }
   if (r->Wijzig || r->Wijzig2) LaadLokGegevens();
 
   const std::string in = BlokTekst(u_lok::GeefHuidigBlok(r));

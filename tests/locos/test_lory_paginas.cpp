@@ -214,6 +214,20 @@ TEST_F(LoryPaginas, GeenHandregelaarPastDeSchuifOpnieuwToe) {
   EXPECT_EQ(lok->GewensteStap, 10);
 }
 
+TEST_F(LoryPaginas, RefreshFollowsTheHandControllerTable) {
+  Bind();
+  ASSERT_EQ(w->cmb_hand->count(), 1);
+  u_varfil::TFileHand* h = Regelaar(1, "Multimaus", 1, "28");
+  w->VerversGegevens();
+  ASSERT_EQ(w->cmb_hand->count(), 2);
+  EXPECT_EQ(w->cmb_hand->itemData(1).toInt(), 1);
+  // Renamed in its editor: the item follows.
+  h->omschrijving = "Multimaus 2";
+  w->VerversGegevens();
+  EXPECT_EQ(w->cmb_hand->itemText(1).toStdString(), "Multimaus 2");
+  EXPECT_EQ(w->cmb_hand->currentIndex(), 0);
+}
+
 TEST_F(LoryPaginas, MainWindowRefillsTheChoicesOfEveryDrivingWindow) {
   Bind();
   EXPECT_EQ(w->cmb_hand->count(), 1);
