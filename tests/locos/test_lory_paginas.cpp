@@ -302,6 +302,34 @@ INSTANTIATE_TEST_SUITE_P(
         FunctieGeval{"KnopMetDuurDieAlAanIs", false, 2, true, {true, false}, {}}),
     [](const auto& info) { return std::string(info.param.naam); });
 
+TEST_F(LoryPaginas, TelexKnoppen) {
+  struct TelexTijd {
+    uint8_t oud = u_varia::TelExTime;
+    ~TelexTijd() { u_varia::TelExTime = oud; }
+  } terugTelex;
+  u_varia::TelExTime = 4;
+  lok->LichtFunctie = true;  // a telex loco
+  lok->OntkoppelFuncties = {"D", "CE"};  // rear, front
+  for (char letter : std::string("CDE")) {
+    auto f = std::make_unique<u_lok::TLokFunc>();
+    f->Letter = letter;
+    f->Gedrag() = 1;
+    f->Aansturen() = true;
+    lok->Functies[std::string(1, letter)] = std::move(f);
+  }
+  Bind();
+  EXPECT_TRUE(w->but_telex->isVisibleTo(w));
+  EXPECT_FALSE(w->chk_licht->isVisibleTo(w));
+  // "Ontkoppel": off again after the set number of seconds.
+  w->but_telexClick();
+  ASSERT_FALSE(diensten.gepland.empty());
+  EXPECT_EQ(diensten.gepland.back(), "0u@4000");
+  // The front letters in turn, each pressed and released.
+  diensten.gepland.clear();
+  w->but_telexsClick(true);
+  EXPECT_EQ(diensten.gepland, (std::vector<std::string>{"Ca@0", "Cu@0", "Ea@0", "Eu@0"}));
+}
+
 // ---- Cab car ----
 
 TEST_F(LoryPaginas, StuurstandFunctieKoppelenSchrijftLoStEnToontHem) {
