@@ -794,7 +794,7 @@ void Tf_lory::mb_wijzigkmClick() {
 }
 
 void Tf_lory::BewaarKilometerstand() {
-  if (!spn_wijzigkm->isVisible() && !spn_wijzigkm->isVisibleTo(this)) return;
+  if (!spn_wijzigkm->isVisibleTo(this)) return;
   spn_wijzigkm->setVisible(false);
   lbl_kilometers->setVisible(true);
   if (!Lok) return;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -424,6 +425,21 @@ TEST_F(LoryPaginas, TellersPerSnelheidsModus) {
   EXPECT_DOUBLE_EQ(lok->Kilometers, 123.45);
   EXPECT_DOUBLE_EQ(lok->DagTeller(), 0);
   EXPECT_EQ(w->lbl_kilometers->text().toStdString(), "0:00:00");
+}
+
+TEST_F(LoryPaginas, KilometerstandWijzigenVerlaagtDeDagstart) {
+  lok->Kilometers = 500;
+  lok->KilometersDagStart() = 480;
+  Bind();
+  w->mb_wijzigkmClick();
+  ASSERT_TRUE(w->spn_wijzigkm->isVisibleTo(w));
+  EXPECT_DOUBLE_EQ(w->spn_wijzigkm->value(), 500);
+  w->spn_wijzigkm->setValue(450);
+  // Unbinding the loco stores a pending edit.
+  w->ZetLok(nullptr);
+  EXPECT_DOUBLE_EQ(lok->Kilometers, 450);
+  EXPECT_DOUBLE_EQ(lok->KilometersDagStart(), 450);
+  EXPECT_FALSE(w->spn_wijzigkm->isVisibleTo(w));
 }
 
 // ---- "Wacht in blok" and the destination ----
