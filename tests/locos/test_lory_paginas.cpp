@@ -331,6 +331,24 @@ TEST_F(LoryPaginas, TelexKnoppen) {
   EXPECT_EQ(diensten.gepland, (std::vector<std::string>{"Ca@0", "Cu@0", "Ea@0", "Eu@0"}));
 }
 
+TEST_F(LoryPaginas, HoogsteVoorrangZetDeLokVooraan) {
+  TLokRij* ander = u_lok::MaakLokRij();
+  ander->LokId = 8;
+  mdi->LokRijen.push_back(ander);
+  mdi->VerhoogdeVoorrang = {ander};
+  Bind();
+  w->but_extravoorClick();
+  EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<TLokRij*>{lok, ander}));
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  // Already first: told so, nothing changes.
+  w->but_extravoorClick();
+  EXPECT_TRUE(vanger.Bevat("Deze locomotief heeft reeds de hoogste voorrang!"));
+  EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<TLokRij*>{lok, ander}));
+  mdi->VerhoogdeVoorrang.clear();
+  std::erase(mdi->LokRijen, ander);
+  u_lok::VernietigLokRij(ander);
+}
+
 // ---- Cab car ----
 
 TEST_F(LoryPaginas, StuurstandFunctieKoppelenSchrijftLoStEnToontHem) {
