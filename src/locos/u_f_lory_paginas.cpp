@@ -648,10 +648,12 @@ void Tf_lory::cmb_handChange() {
     std::string regelaar = std::to_string(regelaarStappen);
     if (ds == u_systemen::kLenz) regelaar = regelaarStappen == 27 ? "27" : regelaarStappen == 28 ? "28" : "14";
     if (lok != regelaar) {
+      // The last applied controller may have been deleted since: compared
+      // by address, never read.
       int terug = 0;
       if (HuidigeHandregelaar)
         for (int i = 1; i < cmb_hand->count(); ++i)
-          if (cmb_hand->itemData(i).toInt() == HuidigeHandregelaar->id) terug = i;
+          if (u_varfil::ZoekRecord(cmb_hand->itemData(i).toInt(), u_varfil::LijstHand) == HuidigeHandregelaar) terug = i;
       {
         const QSignalBlocker stil(cmb_hand);
         cmb_hand->setCurrentIndex(terug);
@@ -1422,8 +1424,19 @@ void Tf_lory::VulStuurstanden() {
   if (Lok) Lok->Wijzig = true;
 }
 
+// A cab car the table no longer holds (deleted in its editor) is let go:
+// compared by address only, the record is not read.
+static bool IsBestaandeStuurstand(const u_varfil::TFileStuu* Stuurstand) {
+  return Stuurstand && u_varfil::LijstStuu && u_varfil::LijstStuu->IndexOf(Stuurstand) >= 0;
+}
+
 void Tf_lory::ZetStuurstandKeuze() {
   if (!Lok) return;
+  if (Lok->Stuurstand && !IsBestaandeStuurstand(Lok->Stuurstand)) {
+    Lok->Stuurstand = nullptr;
+    Lok->StuurstandFuncties.clear();
+    Lok->Wijzig2 = true;
+  }
   int keuze = 0;
   if (Lok->Stuurstand)
     for (int i = 1; i < cmb_stuurstand->count(); ++i)
@@ -1449,6 +1462,7 @@ void Tf_lory::VulStuurstandFuncties() {
   lst_funcstuur->clear();
   StuurstandLetters.clear();
   lst_funcstuur->addItem(QStringLiteral("N.v.t."));
+  if (!IsBestaandeStuurstand(HuidigeStuurstand)) HuidigeStuurstand = nullptr;
   const u_varfil::TFileStuu* s = HuidigeStuurstand;
   if (!s) return;
   for (size_t i = 0; i < s->functie.size(); ++i)

@@ -389,6 +389,27 @@ TEST_F(LoryPaginas, StuurstandFunctieKoppelenSchrijftLoStEnToontHem) {
   EXPECT_EQ(w->lst_functies->item(0)->text().toStdString(), "S1: (=uit) Cabinelicht");
 }
 
+TEST_F(LoryPaginas, VerwijderdeStuurstandWordtNietGelezen) {
+  auto* s = new u_varfil::TFileStuu;
+  s->id = 4;
+  s->omschrijving = "Stuurstand";
+  s->functie[0] = true;
+  s->functieoms[0] = "Fluit";
+  Voeg(u_varfil::LijstStuu, s);
+  lok->Stuurstand = s;
+  mdi->VulStuurstandsRijwindows();
+  Bind();
+  ASSERT_EQ(w->lst_funcstuur->count(), 2);
+  // Deleted in its editor: the table frees the record, then the main window
+  // has the driving windows fill their choice again.
+  u_varfil::LijstStuu->Delete(u_varfil::LijstStuu->IndexOf(s));
+  mdi->VulStuurstandsRijwindows();
+  EXPECT_EQ(lok->Stuurstand, nullptr);
+  EXPECT_EQ(w->cmb_stuurstand->count(), 1);
+  EXPECT_EQ(w->lst_funcstuur->count(), 1);
+  EXPECT_FALSE(w->pag_divers->isTabVisible(w->pag_divers->indexOf(w->tab_stuurstand)));
+}
+
 // ---- Counters and passed blocks ----
 
 TEST_F(LoryPaginas, AfgelegdeRouteNieuwsteEerstOudsteVoorop) {
