@@ -21,6 +21,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
+#include "u_rijwindowberichten.h"
 
 namespace u_f_mdi {
 
@@ -182,7 +183,11 @@ void Tf_mdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
 
 void Tf_mdi::VulStuurstandsRijwindows() {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w) VulStuurstands(w);
+    if (w && Bevat(Rijwindows, w)) {
+      VulStuurstands(w);
+      // The driving window refills its cab-car choice.
+      platform::SendMessage(w, u_rijwindowberichten::WM_VulStuurstanden);
+    }
   for (u_lok::TLokRij* r : LokRijen) {
     if (!r || !r->Stuurstand) continue;
     r->FunctiesGewijzigd = true;

@@ -8,14 +8,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDrag>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -33,6 +38,8 @@
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
+#include "u_rijwindowberichten.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_lory {
 
@@ -156,6 +163,9 @@ void Tf_lory::MaakBesturing() {
   auto* naamRij = new QHBoxLayout;
   ima_plaat = new QLabel(this);
   ima_plaat->setObjectName("ima_plaat");
+  ima_plaat->setAcceptDrops(true);
+  ima_plaat->installEventFilter(this);
+  setAcceptDrops(true);
   pan_naam = new QLabel(this);
   pan_naam->setObjectName("pan_naam");
   pan_naam->setFrameShape(QFrame::Panel);
@@ -173,8 +183,6 @@ void Tf_lory::MaakBesturing() {
   pag_divers->setObjectName("pag_divers");
   tab_algemeen = new QWidget(pag_divers);
   pag_divers->addTab(tab_algemeen, QStringLiteral("Algemeen"));
-  for (const char* pagina : {"Rijgedrag", "Functies", "Stuurstand", "Tractie"})
-    pag_divers->addTab(new QWidget(pag_divers), QString::fromLatin1(pagina));
   auto* alg = new QGridLayout(tab_algemeen);
 
   gbx_licht = new QGroupBox(QStringLiteral("Licht"), tab_algemeen);
@@ -203,7 +211,9 @@ void Tf_lory::MaakBesturing() {
   auto* blokL = new QGridLayout(gbxBlok);
   blokL->addWidget(new QLabel(QStringLiteral("Huidig blok"), gbxBlok), 0, 0);
   blokL->addWidget(new QLabel(QStringLiteral("Volgend blok"), gbxBlok), 0, 1);
-  blokL->addWidget(new QLabel(QStringLiteral("Onderweg naar blok"), gbxBlok), 0, 2);
+  lbl_naarkop = new QLabel(QStringLiteral("Onderweg naar blok"), gbxBlok);
+  lbl_naarkop->setObjectName("lbl_naarkop");
+  blokL->addWidget(lbl_naarkop, 0, 2);
   lbl_inblok = new QLabel(QStringLiteral("-"), gbxBlok);
   lbl_volgendblok = new QLabel(QStringLiteral("-"), gbxBlok);
   lbl_naarblok = new QLabel(gbxBlok);
@@ -218,6 +228,10 @@ void Tf_lory::MaakBesturing() {
   blokL->addWidget(lbl_inblok, 1, 0);
   blokL->addWidget(lbl_volgendblok, 1, 1);
   blokL->addWidget(lbl_naarblok, 1, 2);
+  lbl_dvhergl = new QLabel(gbxBlok);
+  lbl_dvhergl->setObjectName("lbl_dvhergl");
+  lbl_dvhergl->setVisible(false);
+  blokL->addWidget(lbl_dvhergl, 1, 3);
   chk_handstop = new QCheckBox(QStringLiteral("Stop loc"), gbxBlok);
   chk_wachtinblok = new QCheckBox(QStringLiteral("Wacht in blok:"), gbxBlok);
   chk_wachtinblok->setEnabled(false);
@@ -239,6 +253,9 @@ void Tf_lory::MaakBesturing() {
   snelL->addWidget(lbl_kmpu2, 1, 2);
   cmb_hand = new QComboBox(gbxSnel);
   cmb_hand->setObjectName("cmb_hand");
+  cmb_hand->addItem(QStringLiteral("Niet van toepassing"));
+  cmb_hand->setAcceptDrops(true);
+  cmb_hand->installEventFilter(this);
   snelL->addWidget(cmb_hand, 2, 0, 1, 3);
   alg->addWidget(gbxSnel, 1, 0);
 
@@ -345,6 +362,9 @@ void Tf_lory::MaakBesturing() {
   QObject::connect(spn_min_test, &QToolButton::released, this, [this] { spn_min_testUp(); });
   QObject::connect(spn_min_keer, &QToolButton::clicked, this, [this] { spn_min_keerClick(); });
 
+  // The further pages and what they add to "Algemeen".
+  MaakPaginas();
+
   // The client width follows the page control.
   setMinimumWidth(pag_divers->sizeHint().width() + 2 * pag_divers->x());
 }
@@ -362,12 +382,20 @@ void Tf_lory::ZetLok(u_lok::TLokRij* Rij) {
   if (Rij != Lok || !Rij) {
     if (u_lok::TLokRij* oud = Lok) {
       if (OpslaanBijAfsluiten) BewaarPositie();
+      BewaarKilometerstand();
       if (u_varia::DigitaalSysteem == u_systemen::kMassoth && oud->MassothStatus == 1 && !u_lok::IsAutomatisch(oud))
         u_lok::LokDiensten().MassothLocOpdracht(*oud, false);
       if (oud->RijVenster == this) oud->RijVenster = nullptr;
     }
     Lok = Rij;
+    LaatsteActivering = -1;
     if (Rij) {
+      VulVasteRoutes();
+      VulTreintypeRoutes();
+      if (Rij->RouteDoelBlok() && u_lok::IsOpVasteTreinroute(Rij))
+        rbt_vast->setChecked(true);
+      else
+        rbt_variabel->setChecked(true);
       Rij->Wijzig = true;
       Rij->Wijzig2 = true;
       VerversGegevens();
@@ -530,7 +558,101 @@ void Tf_lory::rbtEnter(QRadioButton* Bron) {
   if (Bron && Bron->isChecked() && Bron->isEnabled()) FocusSchuif();
 }
 
+namespace {
+// The drag of a loco picture: the loco id as text.
+const char kTractieMime[] = "application/x-zorvalen-tractie";
+
+int32_t TractieLokId(const QMimeData* Data) {
+  if (!Data || !Data->hasFormat(kTractieMime)) return 0;
+  bool ok = false;
+  const int32_t id = QString::fromLatin1(Data->data(kTractieMime)).toInt(&ok);
+  return ok ? id : 0;
+}
+}  // namespace
+
+void Tf_lory::StartTractieSleep(int32_t LokId) {
+  auto* drag = new QDrag(ima_plaat);
+  auto* data = new QMimeData;
+  data->setData(kTractieMime, QByteArray::number(LokId));
+  drag->setMimeData(data);
+  drag->exec(Qt::MoveAction);
+}
+
+bool Tf_lory::TractieSleepGebeurtenis(QEvent* e) {
+  const auto t = e->type();
+  if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+  auto* d = static_cast<QDropEvent*>(e);
+  const int32_t id = TractieLokId(d->mimeData());
+  if (id == 0) return false;
+  if (TractieDragOver(id)) {
+    d->acceptProposedAction();
+    if (t == QEvent::Drop) TractieDragDrop(id);
+  } else {
+    d->ignore();
+  }
+  return true;
+}
+
+bool Tf_lory::event(QEvent* e) {
+  if (TractieSleepGebeurtenis(e)) return true;
+  const int soort = static_cast<int>(e->type());
+  if (soort == u_rijwindowberichten::WM_VulStuurstanden) {
+    VulStuurstanden();
+    return true;
+  }
+  if (soort == u_rijwindowberichten::WM_VulHandregelaars) {
+    VulHandregelaars();
+    return true;
+  }
+  return TRijwindow::event(e);
+}
+
 bool Tf_lory::eventFilter(QObject* o, QEvent* e) {
+  // Drops on the hand-controller choice (an uncoupler) and on "Onderweg
+  // naar blok" (the label's own drag).
+  if (o == cmb_hand || o == lbl_naarblok) {
+    const auto t = e->type();
+    if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) {
+      auto* d = static_cast<QDropEvent*>(e);
+      const u_sleep::TSleep sleep = u_sleep::LeesMime(d->mimeData());
+      const bool neerzetten = t == QEvent::Drop;
+      bool goed = false;
+      if (o == cmb_hand) {
+        goed = sleep.Bron == u_sleep::TSleepBron::Ontkoppelaar && cmb_handOntkoppelaarDrop(sleep.Id, neerzetten);
+      } else {
+        goed = lbl_naarblokDragOver(sleep);
+        if (goed && neerzetten) lbl_naarblokDragDrop(sleep);
+      }
+      if (goed)
+        d->acceptProposedAction();
+      else
+        d->ignore();
+      return true;
+    }
+  }
+  if (o == ima_plaat && TractieSleepGebeurtenis(e)) return true;
+  if (o == ima_plaat && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    ima_plaatMouseDown();
+    return true;
+  }
+  if (o == spn_wijzigkm && e->type() == QEvent::FocusOut) BewaarKilometerstand();
+  if (o == mem_opdracht->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+    mem_opdrachtDblClick();
+    return true;
+  }
+  if (o == lst_functies && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    // The space bar works "Activeer" like the mouse: down presses, any key
+    // release releases.
+    if (!k->isAutoRepeat() && but_activeer->isEnabled()) {
+      if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Space) {
+        ActiveerFunctie(true);
+        return true;
+      }
+      if (e->type() == QEvent::KeyRelease) ActiveerFunctie(false);
+    }
+  }
   if (e->type() == QEvent::FocusIn)
     for (QRadioButton* b : {rbt_lichtaltijd, rbt_lichtvooruit, rbt_lichtachteruit, rbt_lichtnooit, rbt_vooruit,
                             rbt_achteruit})
@@ -563,6 +685,10 @@ bool Tf_lory::eventFilter(QObject* o, QEvent* e) {
       lbl_volgendblokMouseDown();
       return true;
     }
+    if (o == lbl_naarblok) {
+      lbl_naarblokMouseDown();
+      return true;
+    }
   }
   if (o == pan_naam && e->type() == QEvent::MouseButtonDblClick) {
     mb_compactClick();
@@ -585,6 +711,11 @@ bool Tf_lory::FormKeyPress(char Teken) {
 
 void RegistreerRijwindow() {
   u_f_mdi::Tf_mdi::ZetRijwindowFabriek([](u_f_mdi::Tf_mdi* Ouder) { return new Tf_lory(Ouder); });
+  // A manual route was stored: every driving window refills its choice.
+  u_vensterfabriek::RegistreerOpener("vul_handroutes", [](u_f_mdi::Tf_mdi& Mdi) {
+    for (u_f_mdi::TRijwindow* w : std::vector<u_f_mdi::TRijwindow*>(Mdi.Rijwindows))
+      if (auto* lory = dynamic_cast<Tf_lory*>(w)) lory->VulHandroutes();
+  });
 }
 
 }  // namespace u_f_lory

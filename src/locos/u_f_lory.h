@@ -10,12 +10,13 @@
 // reused. The window never talks to the command station: every change goes
 // through the run record and the engine routines of u_lok.
 //
-// Only the page "Algemeen" is worked out here; the other pages, the counters,
-// the hand-controller choice, "Ontkoppel", "Wacht in blok" and "Onderweg naar
-// blok" are present but do nothing yet.
+// The pages "Rijgedrag" (train routes, train type and train data),
+// "Functies", "Stuurstand" and "Tractie", the counters, the hand-controller
+// choice and the telex buttons live in u_f_lory_paginas.cpp.
 #include <QPointer>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "u_f_mdi.h"
 #include "u_sleep.h"
@@ -34,6 +35,17 @@ class QTabWidget;
 class QToolButton;
 class QComboBox;
 class QKeyEvent;
+class QDoubleSpinBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QSpinBox;
+class QStackedWidget;
+
+namespace u_varfil { struct TFileHand; struct TFileStuu; }
+namespace u_lok { struct TLokFunc; }
+namespace Wissels { class TOntkoppel; }
 
 namespace u_varrdn { class TBlok; }
 
@@ -55,6 +67,27 @@ int VirtueleToets(int QtToets, bool Keypad);
 // with Stappen steps. 0 with Aanvullen set for kinds the table does not
 // cover; 0 without it where the step count gives no factor.
 int SnelheidsFactor(uint8_t Systeem, int Stappen, bool& Aanvullen);
+
+// Text of a label of the function list: "E1".."E4" for "4".."7", "L1".. for
+// "A".. (in a WDQ database "A" "B", "B" "L", "C" "R", then "L1" from "D"),
+// "S1".. for "a"..; empty for any other letter.
+std::string FunctieLabel(char Letter, bool Wdq);
+
+// Hours, minutes and seconds of a number of seconds: "H:MM:SS".
+std::string UurMinSec(double Seconden);
+
+// The passed blocks shown by "Toon afgelegde route": the newest Aantal
+// numbers of the comma list, those still a block (Bestaat), oldest first,
+// joined by " -> ".
+std::string AfgelegdeRoute(const std::string& Lijst, size_t Aantal, const std::function<bool(int)>& Bestaat);
+
+// Links the uncoupler to the hand controller: its uncoupler action
+// ("Ontkoppelrail") operates it.
+void KoppelOntkoppelaarAanHandregelaar(u_varfil::TFileHand* Regelaar, Wissels::TOntkoppel* Ontkoppelaar);
+
+// The pick-up value of a model-car database (2 the time interval, 3 the
+// distance interval); 0 or less when none is set.
+double GeefAfnamepuntWaarde(u_lok::TLokRij& Rij, int Soort);
 
 // The choice of the "Wis blokgegevens" question: 0 nothing, 1 take the loco
 // out of its block, 2 stop only its automatic running.
@@ -109,6 +142,96 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   // Left-button press on a block label: starts the drag when allowed.
   void lbl_inblokMouseDown();
   void lbl_volgendblokMouseDown();
+
+  // ---- The further pages (u_f_lory_paginas.cpp) ----
+  void ZetTreinroutes(const std::vector<u_f_mdi::TTreinrouteKeuze>& Keuzes) override;
+  void KiesGeenStuurstand() override;
+  void VulVasteRoutes() override;
+  void VulStuurstanden();
+  void VulHandregelaars();
+  void VulHandroutes();
+  void VulVariabeleRoutes();
+  void VulTreintypeRoutes();
+  void ToonVariabeleRouteVinkjes();
+  void ToonVasteRouteVinkjes();
+  void ZetHandregelaarKeuze(int Modus);
+  // The choice no longer matches table HAND (a controller was stored or
+  // deleted): the refresh fills it again.
+  bool HandregelaarsGewijzigd() const;
+  void cmb_handChange();
+  // An uncoupler dropped on the hand-controller choice; true when taken.
+  bool cmb_handOntkoppelaarDrop(int32_t ElementId, bool Neerzetten);
+  void chk_rangerenClick();
+  void but_telexClick();
+  void but_telexsClick(bool Voorkant);
+  void ToonTellers();
+  void spb_dagtellerClick();
+  void spb_kilometerstandClick();
+  void mb_wijzigkmClick();
+  void BewaarKilometerstand();
+  void mb_schoontijdClick();
+  void mb_remwegClick();
+  void mb_autorijtijdClick();
+  void ToonAfgelegdeRoute(size_t Aantal);
+  void mb_schoonrouteClick();
+  void ToonBestemming();
+  void ToonRoutegegevens();
+  void mb_schoonitemClick();
+  void mb_zoekrouteClick();
+  void chk_wachtinblokClick();
+  void lbl_naarblokMouseDown();
+  // A drag of "Onderweg naar blok" back onto its own label.
+  bool lbl_naarblokDragOver(const u_sleep::TSleep& Sleep) const;
+  void lbl_naarblokDragDrop(const u_sleep::TSleep& Sleep);
+  void chk_dienstrglClickCheck(int Index);
+  void chk_vdienstClickCheck(int Index);
+  void spb_stopvdienstClick();
+  void chk_stopnalaatsteClick();
+  void but_startClick();
+  void mem_opdrachtDblClick();
+  void ToonHandrouteOpdracht();
+  void ToonTreintypeTekst();
+  void spn_treinlengteChange();
+  void ToonLengteTekst();
+  void spn_snelpmChange();
+  void chk_trekduwClick();
+  void chk_geheledetectieClick();
+  void but_lengtesaveClick();
+  void but_lengteloadClick();
+  void but_extravoorClick();
+  void but_infoClick();
+  void pag_diversChange(int Index);
+  // Page "Functies".
+  void BouwFuncties();
+  void ToonFuncties();
+  void lst_functiesClick();
+  void ToonFunctieStatus();
+  void BewaarFunctieDetail();
+  void cmb_funcgedragChange();
+  // Indrukken true for a press, false for a release.
+  void ActiveerFunctie(bool Indrukken);
+  // Page "Stuurstand".
+  void VulStuurstandFuncties();
+  void cmb_stuurstandChange();
+  void chk_stuurandersomClick();
+  void ZetStuurstandKeuze();
+  void KoppelStuurstandFunctie(int Index);
+  // Page "Tractie".
+  void ToonTractie();
+  void but_toontractieClick();
+  void but_opheffentractieClick();
+  void chk_elektrischClick();
+  void chk_voorstelocClick();
+  // Coupling by dragging the loco picture onto another driving window.
+  void ima_plaatMouseDown();
+  // The leader of a trailing unit, else the loco itself.
+  static u_lok::TLokRij* GeefBaas(u_lok::TLokRij* Rij);
+  // The loco of this window takes the dragged one (by loco id) into a
+  // multiple traction.
+  bool TractieDragOver(int32_t LokId) const;
+  void TractieDragDrop(int32_t LokId);
+  // The function entry of the selected list item; null when none.
+  u_lok::TLokFunc* GekozenFunctie() const;
 
   // ---- Positions ----
   // The settings section of the positions: "FormsLoc", "FormsLocMini" in the
@@ -190,6 +313,92 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   QCheckBox* chk_handstop2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* StatusPaneel[3] = {nullptr, nullptr, nullptr};
+  // Counters.
+  QLabel* lbl_kmtekst = nullptr;       // "Kilometers" / "Gereden uren"
+  QLabel* lbl_kilometers = nullptr;
+  QLabel* lbl_dagteller = nullptr;
+  QToolButton* spb_dagteller = nullptr;
+  QToolButton* spb_kilometerstand = nullptr;
+  QDoubleSpinBox* spn_wijzigkm = nullptr;
+  QMenu* pop_kilometers = nullptr;
+  QAction* mb_wijzigkm = nullptr;
+  QAction* mb_schoontijd = nullptr;
+  QMenu* pop_dagteller = nullptr;
+  QAction* mb_remweg = nullptr;
+  QAction* mb_autorijtijd = nullptr;
+  QMenu* pop_vorigeblokken = nullptr;
+  QAction* mb_laatste5 = nullptr;
+  QAction* mb_maximaal = nullptr;
+  QAction* mb_schoonroute = nullptr;
+  // Destination.
+  QLabel* lbl_naarkop = nullptr;       // "Onderweg naar blok" / "Treinrouteblok"
+  QLabel* lbl_dvhergl = nullptr;
+  QMenu* pop_onderweg = nullptr;
+  QAction* mb_schoonitem = nullptr;
+  QAction* mb_zoekroute = nullptr;
+  // Page "Rijgedrag".
+  QWidget* tab_rijgedrag = nullptr;
+  QRadioButton* rbt_variabel = nullptr;
+  QRadioButton* rbt_vast = nullptr;
+  QRadioButton* rbt_handmatig = nullptr;
+  QStackedWidget* nbk_routes = nullptr;
+  QListWidget* chk_dienstrgl = nullptr;
+  QMenu* pop_drgldienst = nullptr;
+  QAction* mb_onderhoudendrgl = nullptr;
+  QAction* mb_verzameld = nullptr;
+  QAction* mb_gedetailleerd = nullptr;
+  QAction* mb_huidigblok = nullptr;
+  QListWidget* chk_vdienst = nullptr;
+  QMenu* pop_dvhedienst = nullptr;
+  QAction* mb_onderhoudendvhe = nullptr;
+  QLineEdit* edt_vdienstact = nullptr;
+  QCheckBox* chk_stopnalaatste = nullptr;
+  QToolButton* spb_stopvdienst = nullptr;
+  QComboBox* cmb_handroute = nullptr;
+  QPushButton* but_start = nullptr;
+  QPlainTextEdit* mem_opdracht = nullptr;
+  QLineEdit* edt_info = nullptr;
+  QMenu* pop_treintype = nullptr;
+  QAction* mb_onderhoudentype = nullptr;
+  QAction* mb_onderhoudenbttt = nullptr;
+  QSpinBox* spn_treinlengte = nullptr;
+  QLabel* lbl_lengte = nullptr;
+  QSpinBox* spn_snelpm = nullptr;
+  QCheckBox* chk_trekduw = nullptr;
+  QCheckBox* chk_geheledetectie = nullptr;
+  // Page "Functies".
+  QWidget* tab_functies = nullptr;
+  QListWidget* lst_functies = nullptr;
+  QLineEdit* edt_funcoms = nullptr;
+  QComboBox* cmb_funcgedrag = nullptr;
+  QCheckBox* chk_funcaan = nullptr;
+  QPushButton* but_activeer = nullptr;
+  QLabel* shp_func = nullptr;
+  QLabel* ima_func = nullptr;
+  // Page "Stuurstand".
+  QWidget* tab_stuurstand = nullptr;
+  QComboBox* cmb_stuurstand = nullptr;
+  QCheckBox* chk_stuurandersom = nullptr;
+  QListWidget* lst_funcstuurloc = nullptr;
+  QListWidget* lst_funcstuur = nullptr;
+  QMenu* pop_stuurstand = nullptr;
+  QAction* mb_onderhoudenstuu = nullptr;
+  // Page "Tractie".
+  QWidget* tab_tractie = nullptr;
+  QPlainTextEdit* mem_tractie = nullptr;
+  QPushButton* but_toontractie = nullptr;
+  QPushButton* but_opheffentractie = nullptr;
+  QCheckBox* chk_elektrisch = nullptr;
+  QCheckBox* chk_voorsteloc = nullptr;
+
+  // ---- State of the further pages ----
+  u_varfil::TFileHand* HuidigeHandregelaar = nullptr;  // what the choice last applied
+  u_varfil::TFileStuu* HuidigeStuurstand = nullptr;
+  std::string StuurstandLetters;     // the cab car's letters in list order
+  std::vector<int32_t> RouteIds;     // ids of the variable-route items
+  size_t AlgemeneRoutes = 0;         // the items the main window gave
+  std::string RouteVlaggen;          // one flag character per given item
+  int LaatsteActivering = -1;        // 1 pressed, 0 released, -1 none yet
 
   // The pictures of the window, drawn here.
   static QPixmap Plaatje(const std::string& Naam);
@@ -198,11 +407,14 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   // Starts the drag of a block label; the default runs a QDrag with the
   // payload (tests record it instead, the drag loop is modal).
   virtual void StartSleep(QWidget* Bron, u_sleep::TSleep Sleep);
+  // Starts the drag of the loco picture (the loco id); tests record it.
+  virtual void StartTractieSleep(int32_t LokId);
   // Operates the uncoupler chosen in the live track diagram.
   virtual void BedienGekozenOntkoppelaar();
   // Brings the live track diagram to the front.
   virtual void ToonBaanoverzichtVoor();
 
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -212,6 +424,12 @@ class Tf_lory : public u_f_mdi::TRijwindow {
 
  private:
   void MaakBesturing();
+  // A drag of a loco picture over the form or its picture; true when it was one.
+  bool TractieSleepGebeurtenis(QEvent* e);
+  void MaakPaginas();
+  void LaadPaginaGegevens();
+  // Hides or shows a page (tab) of pag_divers.
+  void ToonPagina(QWidget* Pagina, bool Zichtbaar);
   void FocusSchuif();
   // The loco still exists in the main window's list and is the bound one.
   bool IsNogGebonden(const u_lok::TLokRij* Rij) const;

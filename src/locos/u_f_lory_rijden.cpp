@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -110,6 +112,17 @@ void Tf_lory::VerversGegevens() {
   if (!Lok || Bezig) return;
   Bezig = true;
   u_lok::TLokRij* r = Lok;
+  // The hand controllers' table changed under the window: fill the choice
+  // again before the reload selects the loco's.
+  if (HandregelaarsGewijzigd()) {
+    Bezig = false;
+    VulHandregelaars();
+    Bezig = true;
+    if (Lok != r) {
+      Bezig = false;
+      return;
+    }
+  }
   if (r->Wijzig || r->Wijzig2) LaadLokGegevens();
 
   const std::string in = BlokTekst(u_lok::GeefHuidigBlok(r));
@@ -119,7 +132,9 @@ void Tf_lory::VerversGegevens() {
   ZetTekst(lbl_volgendblok, volgend);
   ZetTekst(lbl_volgendblok_com, volgend);
 
+  ToonTellers();
   ToonRijwijze();
+  ToonBestemming();
 
   // Panel 2: the status text of the last control step (what the loco waits
   // for, or how it drives). Panel 1: the message of a refused ban.
@@ -127,9 +142,11 @@ void Tf_lory::VerversGegevens() {
   ZetHint(StatusBar1, r->StatusbalkTekst);
   ZetTekst(StatusPaneel[1], r->VerbodMelding);
 
-  // "Wacht in blok" belongs to the route page and stays off here.
-  if (chk_wachtinblok->isEnabled()) chk_wachtinblok->setEnabled(false);
-  if (chk_wachtinblok->isChecked()) chk_wachtinblok->setChecked(false);
+  // "Wacht in blok:" only means something with a destination and a block
+  // the loco came from.
+  const bool wachten = u_lok::GeefBestemming(r) && u_lok::GeefVorigBlok(r);
+  if (chk_wachtinblok->isEnabled() != wachten) chk_wachtinblok->setEnabled(wachten);
+  if (chk_wachtinblok->isChecked() != (wachten && r->WachtInBlok)) chk_wachtinblok->setChecked(wachten && r->WachtInBlok);
 
   ZetHint(lbl_ingesteld, r->CorrectieTekst);
   ZetHint(lbl_ingesteld_com, r->CorrectieTekst);
@@ -149,6 +166,9 @@ void Tf_lory::VerversGegevens() {
 
   if (rbt_vooruit->isChecked() != r->Vooruit) rbt_vooruit->setChecked(r->Vooruit);
   if (rbt_achteruit->isChecked() == r->Vooruit) rbt_achteruit->setChecked(!r->Vooruit);
+
+  if (pag_divers->isVisible() && pag_divers->currentWidget() == tab_functies) ToonFuncties();
+  ToonHandrouteOpdracht();
 
   ToonSnelheden();
   ZetKnoppenBlokkade();
@@ -208,6 +228,10 @@ void Tf_lory::ToonSnelheden() {
   u_lok::BepaalTreinlengteOpslag(r, handmatig, rijdend, bewaard, opslaan);
   but_lengteload->setEnabled(bewaard);
   but_lengtesave->setEnabled(opslaan);
+  ZetHandregelaarKeuze(2);
+  but_opheffentractie->setEnabled(!rijdend);
+  but_start->setEnabled(!rijdend && handmatig);
+  spn_treinlengte->setEnabled(!(r->TractieRol == u_lok::kVolgLoc && u_varia::LengteIncLoc));
   const bool testKnoppen = handmatig && (!u_varia::BlokSysteem || u_lok::GeefHuidigBlok(r));
   spn_min_test->setVisible(testKnoppen);
   spn_min_keer->setVisible(testKnoppen);
@@ -269,7 +293,7 @@ void Tf_lory::LaadLokGegevens() {
   if (volgLoc) {
     for (QWidget* w : std::initializer_list<QWidget*>{chk_handstop, chk_handstop2, trb_handsnel, rbt_vooruit,
                                                       rbt_achteruit, but_default, chk_rangeren, but_extravoor,
-                                                      but_startautom, cmb_hand})
+                                                      but_startautom, cmb_hand, chk_dienstrgl, chk_vdienst})
       w->setEnabled(false);
   } else {
     const bool automatisch = u_lok::IsAutomatisch(r);
@@ -281,8 +305,13 @@ void Tf_lory::LaadLokGegevens() {
     but_default->setEnabled(!automatisch);
     chk_rangeren->setEnabled(!automatisch && u_varia::Rangeer >= 1 && !IsStapModus());
     but_extravoor->setEnabled(automatisch);
+    ZetHandregelaarKeuze(1);
     ZetStartAutomatisch();
+    chk_dienstrgl->setEnabled(true);
+    chk_vdienst->setEnabled(true);
   }
+
+  LaadPaginaGegevens();
 
   if (!pag_divers->isTabVisible(pag_divers->currentIndex())) pag_divers->setCurrentIndex(0);
   ZetSchuifregelaar();
