@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "inifile.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_perc.h"
 #include "u_varia.h"
 #include "u_xlsx.h"
 
@@ -239,6 +241,23 @@ std::string Tf_childini::Exporteer(const std::string& Map, bool Html, bool Allee
     std::replace(basis.begin(), basis.end(), '/', '_');
   }
   const auto kolommen = Paren(ExportKolommen);
+  // The progress window: one stage of a step per record in the list. Showing
+  // it lets waiting events run, which may close this window: then nothing is
+  // written. It is hidden again however the export ends.
+  struct TVoortgang {
+    bool getoond = false;
+    ~TVoortgang() {
+      if (getoond && u_f_perc::f_perc) u_f_perc::f_perc->hide();
+    }
+  } voortgang;
+  if (u_f_perc::Tf_perc* perc = u_f_perc::f_perc) {
+    const QPointer<Tf_childini> zelf(this);
+    const int stappen = lst_records ? lst_records->count() : 0;
+    voortgang.getoond = true;
+    perc->ZetAantalStappen(1);
+    if (zelf && u_f_perc::f_perc) u_f_perc::f_perc->StartStap(stappen);
+    if (!zelf) return {};
+  }
   std::unique_ptr<u_xlsx::TWerkmap> blad;
   if (Html)
     U_exporthtml::OpenHtmlBestand(Map, basis, titel);
@@ -278,6 +297,7 @@ std::string Tf_childini::Exporteer(const std::string& Map, bool Html, bool Allee
     }
     eindeRij();
     while (void* rec = GeefVolgendExportRecord()) {
+      if (u_f_perc::f_perc) u_f_perc::f_perc->DoeStap();
       if (AlleenHuidig && rec != HuidigRecord) continue;
       for (const auto& [sleutel, formaat] : kolommen) {
         bool gezet = false;
@@ -298,6 +318,7 @@ std::string Tf_childini::Exporteer(const std::string& Map, bool Html, bool Allee
     bestand = blad->Bestand();
     blad->Sluit();
   }
+  if (u_f_perc::f_perc) u_f_perc::f_perc->hide();
   OpenExport(bestand, Html);
   return bestand;
 }

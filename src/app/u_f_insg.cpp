@@ -15,6 +15,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "inifile.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
@@ -104,6 +105,7 @@ Tf_insg::Tf_insg(u_f_mdi::Tf_mdi& Mdi, QWidget* Ouder) : QDialog(Ouder ? Ouder :
   QObject::connect(but_cancel, &QPushButton::clicked, this, [this] { reject(); });
   for (QLineEdit* e : {det_autobck, det_htmlexport})
     QObject::connect(e, &QLineEdit::editingFinished, this, [this, e] { detExit(e); });
+  for (QLineEdit* e : {det_autobck, det_htmlexport}) platform::MaakBladerbaar(e, true);
   FormCreate();
 }
 

@@ -22,6 +22,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "inifile.h"
 #include "verbinding.h"
 #include "u_f_inst_intern.h"
@@ -201,6 +202,19 @@ void Tf_inst::Bouw() {
     }
     besturingen_.push_back({b.Naam, w});
   }
+
+  // The folder and file fields get a browse button and take dropped entries.
+  const struct {
+    const char* veld;
+    bool map;
+    const char* filter;
+  } bladerbaar[] = {{"det_pictdir", true, ""},
+                    {"fed_som32", false, "Alle bestanden|*.*"},
+                    {"fed_hwstr_gesel", false, "Geluidsbestanden|*.wav;*.mp3|Alle bestanden|*.*"},
+                    {"fed_hwstr_bezet", false, "Geluidsbestanden|*.wav;*.mp3|Alle bestanden|*.*"},
+                    {"fed_hwstr_vrij", false, "Geluidsbestanden|*.wav;*.mp3|Alle bestanden|*.*"}};
+  for (const auto& b : bladerbaar)
+    if (QLineEdit* e = Tekst(b.veld)) platform::MaakBladerbaar(e, b.map, b.filter);
 
   // The buttons of the command-station group, and the labels that handlers write.
   if (auto* groep = qobject_cast<QGroupBox*>(Besturing("GroupBox1"))) {

@@ -4,6 +4,7 @@
 // made and writes it back on OK, disabled fields included.
 #include "u_f_isub.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,11 +25,13 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "u_f_inst.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
 #include "u_varfil_tabel.h"
 #include "u_varia.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_isub {
 
@@ -367,6 +371,14 @@ class Tf_i_din : public Tf_isub {
     spn_dinpulsontk = Getal("spn_dinpulsontk", "&Pulsduur ontkoppelrail", 0, 120, 1, "* 1/60 sec");
     cmb_dinsnelblok = Regel("cmb_dinsnelblok", "DINAMO &blokkaart(en)");
     cmb_dinsnelblok->setReadOnly(true);
+    platform::MaakBladerbaar(edt_dinconfig, false, "Alle bestanden|*.*");
+    {
+      auto* kiezen = new QAction(QStringLiteral("..."), cmb_dinsnelblok);
+      kiezen->setObjectName("cmb_dinsnelblok_kiezen");
+      kiezen->setIcon(platform::BladerIcoon());
+      cmb_dinsnelblok->addAction(kiezen, QLineEdit::TrailingPosition);
+      QObject::connect(kiezen, &QAction::triggered, this, [this] { cmb_dinsnelblokButtonClick(); });
+    }
     cmb_dinmldkort = Lijst("cmb_dinmldkort", "&Actie bij kortsluiting",
                            "Blok laten knipperen en melding geven|Blok laten knipperen|Melding geven");
     spn_dinblokuit = Seconden("spn_dinblokuit", "&Zet blok uit na", 2, 0, 5, 0.25, "seconde");
@@ -400,6 +412,19 @@ class Tf_i_din : public Tf_isub {
         getoond += "-" + kaart;
       }
     cmb_dinsnelblok->setText(NaarQString(getoond));
+  }
+  // The ellipsis: the block cards of the speed measurement are chosen in the
+  // designer's block-card dialog, for DINAMO.
+  void cmb_dinsnelblokButtonClick() {
+    const auto kiezer = u_vensterfabriek::ZoekBlokkaartKiezer();
+    if (!kiezer) {
+      platform::ToonMelding("Tf_i_din.cmb_dinsnelblokButtonClick: aanvullen!");
+      return;
+    }
+    QPointer<Tf_i_din> zelf(this);
+    std::string kaarten = Blokkaarten;
+    if (!kiezer(this, 7, kaarten) || !zelf) return;
+    ZetBlokkaarten(kaarten);
   }
   void cmb_dinversieChange() {
     const int v = cmb_dinversie->currentIndex() == 1 ? 30 : cmb_dinversie->currentIndex() == 0 ? 21 : 0;

@@ -18,6 +18,7 @@ struct TRegister {
   std::map<std::string, TVensterFabriek> vensters;
   std::map<std::string, TTabelFabriek> tabellen;
   std::map<std::string, TOpener> openers;
+  TBlokkaartKiezer blokkaartKiezer;
 };
 
 TRegister& Register() {
@@ -42,6 +43,9 @@ void RegistreerOpener(const std::string& Naam, TOpener Opener) { Register().open
 TVensterFabriek ZoekWindow(const std::string& Deel) { return Zoek(Register().vensters, Deel); }
 TTabelFabriek ZoekTabelWindow(const std::string& Code) { return Zoek(Register().tabellen, Code); }
 TOpener ZoekOpener(const std::string& Naam) { return Zoek(Register().openers, Naam); }
+
+void RegistreerBlokkaartKiezer(TBlokkaartKiezer Kiezer) { Register().blokkaartKiezer = std::move(Kiezer); }
+TBlokkaartKiezer ZoekBlokkaartKiezer() { return Register().blokkaartKiezer; }
 
 void WisAlles() { Register() = TRegister{}; }
 

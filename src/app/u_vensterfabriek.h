@@ -12,6 +12,8 @@
 
 #include "wm.h"
 
+class QWidget;
+
 namespace u_f_child {
 class Tf_child;
 }
@@ -49,6 +51,15 @@ void RegistreerOpener(const std::string& Naam, TOpener Opener);
 TVensterFabriek ZoekWindow(const std::string& Deel);
 TTabelFabriek ZoekTabelWindow(const std::string& Code);
 TOpener ZoekOpener(const std::string& Naam);
+
+// Lets the operator choose block cards of a command-station kind in a modal
+// dialog over Ouder, starting from Kaarten ("<same polarity>|<reversed>",
+// each comma-separated); true with the choice in Kaarten when the dialog
+// ends with OK. The designer registers it; the DINAMO settings use it for
+// the speed-measurement cards.
+using TBlokkaartKiezer = std::function<bool(QWidget* Ouder, uint8_t Systeem, std::string& Kaarten)>;
+void RegistreerBlokkaartKiezer(TBlokkaartKiezer Kiezer);
+TBlokkaartKiezer ZoekBlokkaartKiezer();
 
 // Forgets every maker (tests that register their own).
 void WisAlles();

@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "Draaischijf.h"
 #include "U_basis.h"
@@ -24,6 +26,7 @@
 #include "geometrie.h"
 #include "inifile.h"
 #include "u_f_bntl.h"
+#include "u_f_bnwb.h"
 #include "u_f_mdi.h"
 #include "u_f_wisf.h"
 #include "u_prcfil.h"
@@ -1108,6 +1111,20 @@ void RegistreerBaanontwerp() {
       }
     auto* b = new Tf_baan(Mdi.MdiArea);
     b->Toon();
+  });
+  u_vensterfabriek::RegistreerBlokkaartKiezer([](QWidget* Ouder, uint8_t Systeem, std::string& Kaarten) {
+    // The owner may go while the dialog runs (a reload frees the settings
+    // dialog): then the dialog went with it and nothing is chosen.
+    QPointer<u_f_bnwb::Tf_bnwb> dialoog = new u_f_bnwb::Tf_bnwb(Ouder);
+    dialoog->ZetSnelheidsmeting();
+    dialoog->ZetSysteem(Systeem);
+    dialoog->ZetSelectie(Kaarten);
+    const int uitslag = dialoog->exec();
+    if (!dialoog) return false;
+    const std::unique_ptr<u_f_bnwb::Tf_bnwb> weg(dialoog.data());
+    if (uitslag != QDialog::Accepted) return false;
+    Kaarten = dialoog->GeefSelectie();
+    return true;
   });
 }
 

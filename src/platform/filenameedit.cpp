@@ -1,10 +1,19 @@
 #include "filenameedit.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
+#include <QUrl>
+
+#include <memory>
 
 #include "ansi.h"
 
@@ -39,24 +48,113 @@ QStringList TFilenameEdit::NaamFilters(const std::string& filter) {
   return filters;
 }
 
-void TFilenameEdit::Bladeren() {
-  Q_EMIT VoorDialoog();
-  const QStringList filters = NaamFilters(filter_);
-  QFileDialog dialoog(this, NaarQString(DialogTitel));
+QString TFilenameEdit::KiesBestand(QWidget* Ouder, const QString& Huidig, const std::string& Filter,
+                                   int& FilterIndex, const std::string& Titel) {
+  const QStringList filters = NaamFilters(Filter);
+  QFileDialog dialoog(Ouder, NaarQString(Titel));
   dialoog.setFileMode(QFileDialog::AnyFile);
   if (!filters.isEmpty()) dialoog.setNameFilters(filters);
-  if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
-    dialoog.selectNameFilter(filters[filterIndex_ - 1]);
-  const QString huidig = edit_->text();
-  if (!huidig.isEmpty()) {
-    QFileInfo info(huidig);
+  if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialoog.selectNameFilter(filters[FilterIndex - 1]);
+  if (!Huidig.isEmpty()) {
+    QFileInfo info(Huidig);
     dialoog.setDirectory(info.absolutePath());
     dialoog.selectFile(info.fileName());
   }
-  if (dialoog.exec() != QDialog::Accepted || dialoog.selectedFiles().isEmpty()) return;
+  if (dialoog.exec() != QDialog::Accepted || dialoog.selectedFiles().isEmpty()) return {};
   const qsizetype gekozen = filters.indexOf(dialoog.selectedNameFilter());
-  if (gekozen >= 0) filterIndex_ = static_cast<int>(gekozen) + 1;
-  edit_->setText(dialoog.selectedFiles().first());
+  if (gekozen >= 0) FilterIndex = static_cast<int>(gekozen) + 1;
+  return dialoog.selectedFiles().first();
+}
+
+void TFilenameEdit::Bladeren() {
+  Q_EMIT VoorDialoog();
+  const QString gekozen = KiesBestand(this, edit_->text(), filter_, filterIndex_, DialogTitel);
+  if (!gekozen.isEmpty()) edit_->setText(gekozen);
+}
+
+namespace {
+
+// Takes the drops of a browse field: one local entry of the field's kind.
+class TBladerDrop : public QObject {
+ public:
+  TBladerDrop(QLineEdit* Edit, bool Map) : QObject(Edit), edit_(Edit), map_(Map) {}
+
+  QString Pad(const QMimeData* Data) const {
+    if (!Data || !Data->hasUrls() || Data->urls().size() != 1) return {};
+    const QUrl url = Data->urls().first();
+    if (!url.isLocalFile()) return {};
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists() || info.isDir() != map_) return {};
+    return info.absoluteFilePath();
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != edit_) return false;
+    switch (e->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (Pad(d->mimeData()).isEmpty() || !edit_->isEnabled() || edit_->isReadOnly()) {
+          d->ignore();
+        } else {
+          d->setDropAction(Qt::CopyAction);
+          d->accept();
+        }
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* d = static_cast<QDropEvent*>(e);
+        const QString pad = Pad(d->mimeData());
+        if (pad.isEmpty() || !edit_->isEnabled() || edit_->isReadOnly()) {
+          d->ignore();
+          return true;
+        }
+        d->setDropAction(Qt::CopyAction);
+        d->accept();
+        edit_->setText(pad);
+        Q_EMIT edit_->editingFinished();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool map_;
+};
+
+}  // namespace
+
+QIcon BladerIcoon() {
+  QPixmap beeld(16, 16);
+  beeld.fill(Qt::transparent);
+  QPainter p(&beeld);
+  p.setPen(Qt::black);
+  p.drawText(beeld.rect(), Qt::AlignCenter, QStringLiteral("..."));
+  return QIcon(beeld);
+}
+
+void MaakBladerbaar(QLineEdit* Edit, bool Map, const std::string& Filter, const std::string& Titel) {
+  auto* knop = new QAction(BladerIcoon(), QStringLiteral("..."), Edit);
+  knop->setObjectName(Edit->objectName() + QStringLiteral("_bladeren"));
+  knop->setToolTip(NaarQString(Map ? "Kies een map" : "Kies een bestand"));
+  Edit->addAction(knop, QLineEdit::TrailingPosition);
+  auto filterIndex = std::make_shared<int>(0);
+  QObject::connect(knop, &QAction::triggered, Edit, [Edit, Map, Filter, Titel, filterIndex] {
+    if (!Edit->isEnabled() || Edit->isReadOnly()) return;
+    QString gekozen;
+    if (Map)
+      gekozen = QFileDialog::getExistingDirectory(Edit, NaarQString(Titel), Edit->text());
+    else
+      gekozen = TFilenameEdit::KiesBestand(Edit, Edit->text(), Filter, *filterIndex, Titel);
+    if (gekozen.isEmpty()) return;
+    Edit->setText(gekozen);
+    Q_EMIT Edit->editingFinished();
+  });
+  Edit->setAcceptDrops(true);
+  Edit->installEventFilter(new TBladerDrop(Edit, Map));
 }
 
 }  // namespace platform

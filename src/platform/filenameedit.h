@@ -5,6 +5,7 @@
 // FilterIndex numbers the pairs from 1 (0: none chosen).
 #include <string>
 
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
@@ -32,6 +33,10 @@ class TFilenameEdit : public QWidget {
 
   // The filter pairs as name filters of a Qt file dialog, in order.
   static QStringList NaamFilters(const std::string& filter);
+  // Runs the file dialog over Huidig; the chosen name, or empty when the
+  // operator cancelled. FilterIndex follows the chosen filter.
+  static QString KiesBestand(QWidget* Ouder, const QString& Huidig, const std::string& Filter, int& FilterIndex,
+                             const std::string& Titel);
 
  public Q_SLOTS:
   // Opens the file dialog on the current name with the chosen filter; an
@@ -50,5 +55,16 @@ class TFilenameEdit : public QWidget {
   std::string filter_;
   int filterIndex_ = 0;
 };
+
+// Gives a line edit that holds a file or folder name a browse button at its
+// end (a file dialog, or a folder dialog when Map) and lets a file or folder
+// dragged from the desktop be dropped on it: the text becomes its path and
+// the edit reports editingFinished, as after typing. A dropped entry of the
+// wrong kind (a folder on a file field, a file on a folder field) or one that
+// is no local path is refused.
+// The small "..." picture of a browse button at the end of a line edit.
+QIcon BladerIcoon();
+
+void MaakBladerbaar(QLineEdit* Edit, bool Map, const std::string& Filter = {}, const std::string& Titel = {});
 
 }  // namespace platform

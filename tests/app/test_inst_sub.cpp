@@ -3,6 +3,7 @@
 // field, disabled fields written back, and the rules of single dialogs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -13,6 +14,7 @@
 
 #include "insthulp.h"
 #include "u_f_isub.h"
+#include "u_vensterfabriek.h"
 
 namespace {
 
@@ -143,6 +145,36 @@ TEST_F(InstSub, DinamoShowsReversedCardsWithAMinusAndStoresTheValueNotTheText) {
     Sub(7, [&](QDialog& s) { EXPECT_EQ(V<QLineEdit>(s, "cmb_dinsnelblok")->text().toStdString(), g.getoond); });
     EXPECT_EQ(dialoog->Kopie.DinBlokkaarten, g.opgeslagen);
   }
+}
+
+TEST_F(InstSub, DinamoEllipsisChoosesTheSpeedMeasurementCardsThroughTheBlockCardDialog) {
+  struct Geval {
+    const char* naam;
+    bool oke;
+    const char* getoond;
+    const char* opgeslagen;
+  };
+  for (const Geval& g : {Geval{"OK", true, "3,-9", "3|9"}, Geval{"Annuleren", false, "5,-7", "5|7"}}) {
+    int aanroepen = 0;
+    u_vensterfabriek::RegistreerBlokkaartKiezer([&](QWidget*, uint8_t Systeem, std::string& Kaarten) {
+      ++aanroepen;
+      EXPECT_EQ(Systeem, 7) << g.naam;
+      EXPECT_EQ(Kaarten, "5|7") << g.naam << ": the dialog starts from the stored value";
+      Kaarten = "3|9";
+      return g.oke;
+    });
+    Open().Kopie.DinBlokkaarten = "5|7";
+    dialoog->Kopie.DinVersie = 30;
+    Sub(7, [&](QDialog& s) {
+      auto* kiezen = s.findChild<QAction*>("cmb_dinsnelblok_kiezen");
+      ASSERT_NE(kiezen, nullptr);
+      kiezen->trigger();
+      EXPECT_EQ(V<QLineEdit>(s, "cmb_dinsnelblok")->text().toStdString(), g.getoond) << g.naam;
+    });
+    EXPECT_EQ(aanroepen, 1) << g.naam;
+    EXPECT_EQ(dialoog->Kopie.DinBlokkaarten, g.opgeslagen) << g.naam;
+  }
+  u_vensterfabriek::RegistreerBlokkaartKiezer({});
 }
 
 TEST_F(InstSub, DinamoVersionTwoFixesTheNewerFieldsAndNoVersionRefuses) {

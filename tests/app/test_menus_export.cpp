@@ -5,6 +5,9 @@
 #include <zip.h>
 
 #include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "test_kind_hulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_childini.h"
+#include "u_f_perc.h"
 #include "u_varia.h"
 #include "u_xlsx.h"
 
@@ -194,5 +198,36 @@ TEST_F(TabelExport, AFolderThatCannotBeWrittenReportsWhy) {
   EXPECT_THROW(tabel->ExporteerHtml(uit.Pad(), false), std::runtime_error);
   EXPECT_TRUE(tabel->geopend.empty());
   EXPECT_THROW(u_xlsx::TWerkmap(uit.Pad() + "geen/map/x.xlsx").Sluit(), std::runtime_error);
+  u_varia::HtmlUniek = htmlUniek;
+}
+
+// The progress window: a step per record, hidden at the end; a table window
+// closed while the progress window comes up writes nothing.
+TEST_F(TabelExport, TheProgressWindowCountsTheRecordsAndAClosedWindowWritesNothing) {
+  u_varia::HtmlUniek = false;
+  auto perc = std::make_unique<u_f_perc::Tf_perc>();
+  u_f_perc::f_perc = perc.get();
+  tabel->kies = {"Naam"};
+  tabel->ExporteerHtml(uit.Pad(), false);
+  EXPECT_EQ(tabel->geopend.size(), 1u);
+  EXPECT_EQ(perc->ProgressBar1->maximum(), 3);
+  EXPECT_EQ(perc->ProgressBar1->value(), 2);
+  EXPECT_TRUE(perc->isHidden());
+
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(uit.Pad() + "zorvalen.html")));
+  QTimer::singleShot(0, [this] {
+    delete tabel;
+    tabel = nullptr;
+  });
+  const std::string bestand = [&] {
+    ExportTabel* t = tabel;  // the call starts on the window; it goes while the progress shows
+    return t->Exporteer(uit.Pad(), true, false);
+  }();
+  EXPECT_EQ(tabel, nullptr);
+  EXPECT_EQ(bestand, "");
+  EXPECT_EQ(uit.Lees("zorvalen.html"), "");
+  EXPECT_TRUE(perc->isHidden());
+  perc.reset();
+  EXPECT_EQ(u_f_perc::f_perc, nullptr);
   u_varia::HtmlUniek = htmlUniek;
 }

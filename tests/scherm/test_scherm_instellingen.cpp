@@ -1,0 +1,128 @@
+// The per-database settings dialog on its tab "Kleuren" and the resets
+// window on a real X server (Xvfb): the colour preview draws the scheme's
+// free-line colour on its background colour, and the resets window shows its
+// first button's caption. The screens are kept beside the test program as
+// "scherm_kleuren.png" and "scherm_init.png".
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "berichten.h"
+#include "inifile.h"
+#include "kleur.h"
+#include "schermhulp.h"
+#include "tijdelijkemap.h"
+#include "u_f_init.h"
+#include "u_f_inst.h"
+#include "u_f_mdi.h"
+#include "u_f_mdi_instellingen.h"
+#include "u_varia.h"
+
+namespace {
+
+bool InstSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < Grens) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (Klaar()) return true;
+    QThread::msleep(20);
+  }
+  return Klaar();
+}
+
+QImage InstSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+void InstSchermBewaar(const QImage& beeld, const char* naam) {
+  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
+}
+
+class SchermInstellingen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
+    oudePoorten_ = u_f_inst::SeriePoorten;
+    u_f_inst::SeriePoorten = [] { return std::vector<std::string>{"COM1"}; };
+    u_varia::DemoDatabase = false;
+    u_varia::IniFile = std::make_unique<platform::TIniFile>(
+        map_.Schrijf("zorv.ini", "[Instellingen]\r\ncommport=0\r\nwisinterval=200\r\n"));
+    for (const auto& s : u_f_mdi::InstellingSleutels()) u_f_mdi::LeesSleutel(*u_varia::IniFile, s);
+  }
+  void TearDown() override {
+    u_varia::IniFile.reset();
+    u_f_inst::SeriePoorten = oudePoorten_;
+    u_varia::DemoDatabase = demo_;
+  }
+  platform::BerichtVanger vanger;
+  testhulp::TijdelijkeMap map_;
+  decltype(u_f_inst::SeriePoorten) oudePoorten_;
+  const bool demo_ = u_varia::DemoDatabase;
+};
+
+TEST_F(SchermInstellingen, TheColourTabPreviewDrawsTheFreeLineOnTheBackground) {
+  u_f_mdi::Tf_mdi mdi;
+  u_f_inst::Tf_inst dialoog(mdi);
+  dialoog.FormShow();
+  // Colours no style draws by itself: the preview's are the scheme's.
+  dialoog.Bewerkt.Kleuren[8] = 0x00204060;  // background, stored as 00BBGGRR
+  dialoog.Bewerkt.Kleuren[0] = 0x0000C8FF;  // free line
+  dialoog.show();
+  dialoog.pagecontrol1->setCurrentIndex(6);
+  QWidget* voorbeeld = dialoog.findChild<QWidget*>("PaintBox1");
+  ASSERT_NE(voorbeeld, nullptr);
+  ASSERT_TRUE(InstSchermPomp([&] { return voorbeeld->isVisible() && dialoog.isActiveWindow(); }));
+  voorbeeld->update();
+  QImage scherm;
+  const QColor achter = platform::NaarQColor(dialoog.Bewerkt.Kleuren[8]);
+  const QColor lijn = platform::NaarQColor(dialoog.Bewerkt.Kleuren[0]);
+  const int rij = std::max(1, voorbeeld->height() / 14);
+  const QPoint opLijn = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2));
+  const QPoint ernaast = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2 + rij / 3 + 2));
+  const bool gezien = InstSchermPomp([&] {
+    scherm = InstSchermBeeld();
+    return QColor(scherm.pixel(opLijn)) == lijn && QColor(scherm.pixel(ernaast)) == achter;
+  });
+  InstSchermBewaar(scherm, "scherm_kleuren.png");
+  EXPECT_TRUE(gezien) << "line " << QColor(scherm.pixel(opLijn)).name().toStdString() << ", beside it "
+                      << QColor(scherm.pixel(ernaast)).name().toStdString();
+  EXPECT_EQ(dialoog.pagecontrol1->tabText(6).remove('&').toStdString(), "Kleuren");
+}
+
+TEST_F(SchermInstellingen, TheResetsWindowShowsItsButtons) {
+  u_f_mdi::Tf_mdi mdi;
+  mdi.MaakMdiArea();
+  mdi.resize(900, 700);
+  mdi.show();
+  auto* init = new u_f_init::Tf_init(mdi.MdiArea, mdi);
+  init->show();
+  ASSERT_TRUE(InstSchermPomp([&] { return init->isVisible() && init->but_clearall->isVisible(); }));
+  const schermhulp::TGrijs knop = schermhulp::TekstBeeld("Schoon alle standen", "QPushButton");
+  QImage scherm;
+  schermhulp::TTreffer plek;
+  InstSchermPomp([&] {
+    scherm = InstSchermBeeld();
+    plek = schermhulp::Zoek(schermhulp::NaarGrijs(scherm), knop);
+    return plek.Gevonden();
+  });
+  InstSchermBewaar(scherm, "scherm_init.png");
+  EXPECT_TRUE(plek.Gevonden()) << "best place " << plek.fouten << " pixels differ";
+  if (plek.Gevonden()) {
+    const QRect knopVak(init->but_clearall->mapToGlobal(QPoint(0, 0)), init->but_clearall->size());
+    EXPECT_TRUE(knopVak.adjusted(-4, -4, 4, 4).contains(plek.plek)) << "the caption stands on its button";
+  }
+  delete init;
+}
+
+}  // namespace
