@@ -1134,7 +1134,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
   virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
   virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
-  virtual void VernieuwInfo() {}                              // the information window
+  virtual void VernieuwInfo();                                // the information window
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij* Rij);    // a run record's function settings
   virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating
@@ -2099,7 +2099,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ma_ecsyClick();
   // The hand-controller choices of every driving window are filled again
   // (the driving windows keep no such choice yet).
-  virtual void VulHandregelaarsRijwindows() {}
+  virtual void VulHandregelaarsRijwindows();
   // ==== end ECoS synchronisation window ====
   // ==== end loco overview and loco information window ====
   // ==== Start-up and closing (u_f_mdi_opstart.cpp, u_f_mdi_sluiten.cpp) ====

@@ -181,6 +181,12 @@ void Tf_mdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
       u_lok::LokDiensten().OntkoppelHandregelaar(*r);
 }
 
+void Tf_mdi::VulHandregelaarsRijwindows() {
+  // A window may close while an earlier one refills: each is looked up again.
+  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
+    if (w && Bevat(Rijwindows, w)) platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
+}
+
 void Tf_mdi::VulStuurstandsRijwindows() {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
     if (w && Bevat(Rijwindows, w)) {

@@ -440,6 +440,7 @@ void Tf_mdi::m_algemeenClick() {
 }
 
 void Tf_mdi::m_rijdenClick() {
+  if (!mr_volg) return;  // no menu bar made yet
   const bool bruikbaar = CentraleTag() == 0 && vm::DigitaalSysteem != 5;
   mr_volg->setEnabled(bruikbaar);
   mr_stoplocindi->menuAction()->setEnabled(bruikbaar);

@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include "mdihulp.h"
+#include "u_f_info.h"
 #include "u_varfilsnel.h"
 #include "u_varrdn_dec.h"
 
@@ -155,6 +156,21 @@ TEST_F(MdiRemgegevens, ForgettingAndResettingByLocoAndBlock) {
       EXPECT_EQ(r->Percentage(), hersteld ? 100 : 40) << r->Sleutel;
     }
   }
+}
+
+TEST_F(MdiRemgegevens, TheInformationWindowShowsTheCountAtOnceAfterForgetting) {
+  mdi.MaakMdiArea();
+  auto* info = new u_f_info::Tf_info(mdi.MdiArea, mdi);
+  mdi.InfoWindow = info;
+  for (const char* s : {"1~0~5~4~20~v", "2~0~5~4~20~a", "3~0~6~4~20~v"}) mdi.Voeg(s);
+  info->Vernieuw();
+  EXPECT_EQ(info->lbl_leerremmen->text(), "3");
+  mdi.WisRemgegevens('B', 0, 5);  // no timer tick in between
+  EXPECT_EQ(info->lbl_leerremmen->text(), "1");
+  delete info;
+  EXPECT_TRUE(mdi.InfoWindow.isNull());
+  mdi.WisRemgegevens('L', 3, 0);  // a closed window is not refreshed
+  EXPECT_TRUE(mdi.Remgegevens.empty());
 }
 
 TEST_F(MdiRemgegevens, TheBurnOutGuardStopsEachOpenParallelCardOnceAfterTheLongestPulse) {
