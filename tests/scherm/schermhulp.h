@@ -4,6 +4,13 @@
 // that text on the screen. A text counts as shown when its glyphs stand on
 // the screen as dark pixels in nearly the same grey values.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -12,9 +19,31 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace schermhulp {
+
+// Lets the program work until Klaar holds, at most Grens milliseconds;
+// Klaar's last answer.
+inline bool Pomp(const std::function<bool()>& Klaar, int Grens = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < Grens) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (Klaar()) return true;
+    QThread::msleep(20);
+  }
+  return Klaar();
+}
+
+// The whole screen as it stands.
+inline QImage Beeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+// Keeps a screen beside the test program under Naam.
+inline void Bewaar(const QImage& beeld, const QString& Naam) {
+  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(Naam));
+}
 
 // A picture in grey values.
 struct TGrijs {

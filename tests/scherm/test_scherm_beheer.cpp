@@ -43,23 +43,6 @@
 
 namespace {
 
-bool BeheerSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Grens) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (Klaar()) return true;
-    QThread::msleep(20);
-  }
-  return Klaar();
-}
-
-QImage BeheerSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-void BeheerSchermBewaar(const QImage& beeld, const char* naam) {
-  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
-}
-
 // The screen pixel a few pixels inside the label's top left corner, where
 // its background shows and no glyph stands.
 QRgb BeheerAchtergrond(const QImage& scherm, const QLabel* l) {
@@ -111,10 +94,10 @@ TEST_F(SchermBeheer, FeedbackPageShowsTheStationsInputsLit) {
   // A value counts once it was read twice alike.
   v->tim_testTimer();
   v->tim_testTimer();
-  ASSERT_TRUE(BeheerSchermPomp([&] { return v && v->isVisible() && v->lbl_bztnr[16]->isVisible(); }));
-  BeheerSchermPomp([] { return false; }, 500);
-  const QImage scherm = BeheerSchermBeeld();
-  BeheerSchermBewaar(scherm, "scherm_testvenster.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return v && v->isVisible() && v->lbl_bztnr[16]->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 500);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_testvenster.png");
 
   const QRgb licht = QApplication::palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
   struct Geval {
@@ -164,7 +147,7 @@ TEST_F(SchermBeheer, NewDatabaseWizardEndsOnItsLastPage) {
     u_f_nwdb::Tf_nwdb w({"COM1", "COM3"});
     w.resize(560, 400);
     w.show();
-    ASSERT_TRUE(BeheerSchermPomp([&] { return w.isVisible() && w.Pagina() == 0; }));
+    ASSERT_TRUE(schermhulp::Pomp([&] { return w.isVisible() && w.Pagina() == 0; }));
     w.but_next->click();
     ASSERT_EQ(w.Pagina(), 1);
     w.edt_dbnaam->setText("Lenzbaan");
@@ -173,9 +156,9 @@ TEST_F(SchermBeheer, NewDatabaseWizardEndsOnItsLastPage) {
     w.cmb_commport->setCurrentIndex(1);
     w.but_next->click();
     ASSERT_EQ(w.Pagina(), 2) << vanger.Teksten();
-    BeheerSchermPomp([] { return false; }, 500);
-    const QImage scherm = BeheerSchermBeeld();
-    BeheerSchermBewaar(scherm, "scherm_nwdb.png");
+    schermhulp::Pomp([] { return false; }, 500);
+    const QImage scherm = schermhulp::Beeld();
+    schermhulp::Bewaar(scherm, "scherm_nwdb.png");
 
     // The last page stands on the screen: its text, the way back and on
     // closed, the button that ends the wizard.

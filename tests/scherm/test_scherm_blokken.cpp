@@ -39,23 +39,6 @@
 
 namespace {
 
-bool BlokSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Grens) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (Klaar()) return true;
-    QThread::msleep(20);
-  }
-  return Klaar();
-}
-
-QImage BlokSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-void BlokSchermBewaar(const QImage& beeld, const char* naam) {
-  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
-}
-
 // The block editor's test database (two pages "Station" and "Opstel";
 // West 1 -> Oost 2 -> Brug 3 -> West), found beside this program's own data.
 std::string BlokSchermFixture(const std::string& Naam) {
@@ -99,7 +82,7 @@ class SchermBlokken : public ::testing::Test {
     editor_->resize(640, 420);
     editor_->move(20, 20);
     editor_->show();
-    EXPECT_TRUE(BlokSchermPomp([&] { return editor_->isVisible() && editor_->Canvas->isVisible(); }));
+    EXPECT_TRUE(schermhulp::Pomp([&] { return editor_->isVisible() && editor_->Canvas->isVisible(); }));
     return *editor_;
   }
   // The screen pixel at a point of the editor's canvas.
@@ -138,11 +121,11 @@ TEST_F(SchermBlokken, EditorShowsTwoPagesAndTheSelectedArrowWhite) {
   ASSERT_TRUE(west && oost);
   e.SelecteerItem(nullptr, west->GeefNaar(oost));
   QImage scherm;
-  ASSERT_TRUE(BlokSchermPomp([&] {
-    scherm = BlokSchermBeeld();
+  ASSERT_TRUE(schermhulp::Pomp([&] {
+    scherm = schermhulp::Beeld();
     return OpScherm(scherm, westOost) == QColor(Qt::white);
   })) << OpScherm(scherm, westOost).name().toStdString();
-  BlokSchermBewaar(scherm, "scherm_blokeditor.png");
+  schermhulp::Bewaar(scherm, "scherm_blokeditor.png");
   EXPECT_EQ(OpScherm(scherm, oostBrug), QColor(Qt::black));
   // Both pages as tabs, each with its name drawn on it.
   ASSERT_EQ(e.tab_pagina->count(), 2);
@@ -151,10 +134,10 @@ TEST_F(SchermBlokken, EditorShowsTwoPagesAndTheSelectedArrowWhite) {
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(TabToont(scherm, e.tab_pagina, i)) << i;
   // The second page shows West alone, its caption on its panel; no arrow is drawn.
   e.tab_pagina->setCurrentIndex(1);
-  ASSERT_TRUE(BlokSchermPomp([&] { return !oost->isVisible() && west->isVisible(); }));
-  BlokSchermPomp([] { return false; }, 300);
-  scherm = BlokSchermBeeld();
-  BlokSchermBewaar(scherm, "scherm_blokeditor_pagina2.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return !oost->isVisible() && west->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 300);
+  scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_blokeditor_pagina2.png");
   EXPECT_NE(OpScherm(scherm, westOost), QColor(Qt::white));
   EXPECT_NE(OpScherm(scherm, westOost), QColor(Qt::black));
   EXPECT_TRUE(schermtekst::ToontTekst(west, west->text())) << west->text().toStdString();
@@ -166,9 +149,9 @@ TEST_F(SchermBlokken, PropertiesDialogShowsTheBlocksData) {
   d.resize(760, 560);
   d.move(40, 40);
   d.show();
-  ASSERT_TRUE(BlokSchermPomp([&] { return d.isVisible() && d.edt_oms->isVisible(); }));
-  BlokSchermPomp([] { return false; }, 300);
-  BlokSchermBewaar(BlokSchermBeeld(), "scherm_blk1.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return d.isVisible() && d.edt_oms->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 300);
+  schermhulp::Bewaar(schermhulp::Beeld(), "scherm_blk1.png");
   EXPECT_EQ(d.edt_oms->text().toStdString(), "Oost perron");
   EXPECT_TRUE(schermtekst::ToontTekst(d.edt_oms, "Oost perron"));
   // The first page's tab and the incoming block's tab ("1": West leads in).
@@ -189,10 +172,10 @@ TEST_F(SchermBlokken, BlockGroupsWindowShowsTheChosenGroup) {
   ASSERT_EQ(regels.size(), 1);
   w->lst_records->setCurrentItem(regels.front());
   w->lst_recordsClick();
-  ASSERT_TRUE(BlokSchermPomp([&] { return w->isVisible() && w->edi_omschrijving->isVisible(); }));
-  BlokSchermPomp([] { return false; }, 300);
-  const QImage scherm = BlokSchermBeeld();
-  BlokSchermBewaar(scherm, "scherm_opst.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w->isVisible() && w->edi_omschrijving->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 300);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_opst.png");
   EXPECT_EQ(w->edi_omschrijving->text().toStdString(), "Station");
   // The list shows both groups, the chosen one marked; the page its tab.
   const QRect regel = w->lst_records->visualItemRect(regels.front());

@@ -32,23 +32,6 @@
 
 namespace {
 
-bool InstSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Grens) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (Klaar()) return true;
-    QThread::msleep(20);
-  }
-  return Klaar();
-}
-
-QImage InstSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-void InstSchermBewaar(const QImage& beeld, const char* naam) {
-  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
-}
-
 class SchermInstellingen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +65,7 @@ TEST_F(SchermInstellingen, TheColourTabPreviewDrawsTheFreeLineOnTheBackground) {
   dialoog.pagecontrol1->setCurrentIndex(6);
   QWidget* voorbeeld = dialoog.findChild<QWidget*>("PaintBox1");
   ASSERT_NE(voorbeeld, nullptr);
-  ASSERT_TRUE(InstSchermPomp([&] { return voorbeeld->isVisible() && dialoog.isActiveWindow(); }));
+  ASSERT_TRUE(schermhulp::Pomp([&] { return voorbeeld->isVisible() && dialoog.isActiveWindow(); }));
   voorbeeld->update();
   QImage scherm;
   const QColor achter = platform::NaarQColor(dialoog.Bewerkt.Kleuren[8]);
@@ -90,11 +73,11 @@ TEST_F(SchermInstellingen, TheColourTabPreviewDrawsTheFreeLineOnTheBackground) {
   const int rij = std::max(1, voorbeeld->height() / 14);
   const QPoint opLijn = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2));
   const QPoint ernaast = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2 + rij / 3 + 2));
-  const bool gezien = InstSchermPomp([&] {
-    scherm = InstSchermBeeld();
+  const bool gezien = schermhulp::Pomp([&] {
+    scherm = schermhulp::Beeld();
     return QColor(scherm.pixel(opLijn)) == lijn && QColor(scherm.pixel(ernaast)) == achter;
   });
-  InstSchermBewaar(scherm, "scherm_kleuren.png");
+  schermhulp::Bewaar(scherm, "scherm_kleuren.png");
   EXPECT_TRUE(gezien) << "line " << QColor(scherm.pixel(opLijn)).name().toStdString() << ", beside it "
                       << QColor(scherm.pixel(ernaast)).name().toStdString();
   EXPECT_EQ(dialoog.pagecontrol1->tabText(6).remove('&').toStdString(), "Kleuren");
@@ -107,16 +90,16 @@ TEST_F(SchermInstellingen, TheResetsWindowShowsItsButtons) {
   mdi.show();
   auto* init = new u_f_init::Tf_init(mdi.MdiArea, mdi);
   init->show();
-  ASSERT_TRUE(InstSchermPomp([&] { return init->isVisible() && init->but_clearall->isVisible(); }));
+  ASSERT_TRUE(schermhulp::Pomp([&] { return init->isVisible() && init->but_clearall->isVisible(); }));
   const schermhulp::TGrijs knop = schermhulp::TekstBeeld("Schoon alle standen", "QPushButton");
   QImage scherm;
   schermhulp::TTreffer plek;
-  InstSchermPomp([&] {
-    scherm = InstSchermBeeld();
+  schermhulp::Pomp([&] {
+    scherm = schermhulp::Beeld();
     plek = schermhulp::Zoek(schermhulp::NaarGrijs(scherm), knop);
     return plek.Gevonden();
   });
-  InstSchermBewaar(scherm, "scherm_init.png");
+  schermhulp::Bewaar(scherm, "scherm_init.png");
   EXPECT_TRUE(plek.Gevonden()) << "best place " << plek.fouten << " pixels differ";
   if (plek.Gevonden()) {
     const QRect knopVak(init->but_clearall->mapToGlobal(QPoint(0, 0)), init->but_clearall->size());

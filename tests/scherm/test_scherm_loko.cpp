@@ -35,23 +35,6 @@
 
 namespace {
 
-bool LokSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Grens) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (Klaar()) return true;
-    QThread::msleep(20);
-  }
-  return Klaar();
-}
-
-QImage LokSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-void LokSchermBewaar(const QImage& beeld, const char* naam) {
-  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
-}
-
 // Whether a text stands on the screen inside a widget, drawn in its font.
 bool LokSchermToont(const QWidget* W, const std::string& Tekst) {
   return schermtekst::ToontTekst(W, platform::NaarQString(Tekst));
@@ -113,10 +96,10 @@ class SchermLoko : public LokDbTest {
 
 TEST_F(SchermLoko, GeneralPageShowsThePicture) {
   u_f_loko::Tf_loko* w = Editor();
-  ASSERT_TRUE(LokSchermPomp([&] { return w->ima_picture->isVisible() && !w->ima_picture->pixmap().isNull(); }));
-  LokSchermPomp([] { return false; }, 400);
-  const QImage scherm = LokSchermBeeld();
-  LokSchermBewaar(scherm, "scherm_loko_algemeen.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w->ima_picture->isVisible() && !w->ima_picture->pixmap().isNull(); }));
+  schermhulp::Pomp([] { return false; }, 400);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_loko_algemeen.png");
   const QPoint midden = w->ima_picture->mapToGlobal(w->ima_picture->rect().center());
   EXPECT_EQ(scherm.pixel(midden) & 0xFFFFFF, 0x0000FFu) << "the blue picture stands in its place";
   EXPECT_EQ(platform::NaarAnsi(w->edi_naam->text()), "BR 44");
@@ -126,10 +109,10 @@ TEST_F(SchermLoko, GeneralPageShowsThePicture) {
 TEST_F(SchermLoko, FunctionsPageListsTheFunctions) {
   u_f_loko::Tf_loko* w = Editor();
   w->PageControl1->setCurrentWidget(w->tab_functies);
-  ASSERT_TRUE(LokSchermPomp([&] { return w->lst_funcloc->isVisible(); }));
-  LokSchermPomp([] { return false; }, 400);
-  const QImage scherm = LokSchermBeeld();
-  LokSchermBewaar(scherm, "scherm_loko_functies.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w->lst_funcloc->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 400);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_loko_functies.png");
   const QString eerste = w->lst_funcloc->item(0)->text();
   EXPECT_TRUE(eerste.contains("Frontlicht")) << eerste.toStdString();
   // A whole line, as the list draws it (the first one runs past the edge).
@@ -140,10 +123,10 @@ TEST_F(SchermLoko, FunctionsPageListsTheFunctions) {
 TEST_F(SchermLoko, ExtendedFunctionsGridShowsTheAction) {
   u_f_loko::Tf_loko* w = Editor();
   w->PageControl1->setCurrentWidget(w->tab_fuitgebreid);
-  ASSERT_TRUE(LokSchermPomp([&] { return w->grd_items->isVisible(); }));
-  LokSchermPomp([] { return false; }, 400);
-  const QImage scherm = LokSchermBeeld();
-  LokSchermBewaar(scherm, "scherm_loko_uitgebreid.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w->grd_items->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 400);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_loko_uitgebreid.png");
   ASSERT_EQ(w->grd_items->columnCount(), 3) << "event, Fluit, Licht";
   EXPECT_EQ(w->grd_items->horizontalHeaderItem(1)->text(), "Fluit");
   EXPECT_EQ(w->grd_items->item(0, 1)->text(), "Aan");
@@ -161,10 +144,10 @@ TEST_F(SchermLoko, CraneWindowShowsItsPage) {
   if (QWidget* kader = w->parentWidget()) kader->resize(760, 560);
   w->cmb_kraantype->setCurrentIndex(1);
   w->KiesKraanType(1);
-  ASSERT_TRUE(LokSchermPomp([&] { return w->trb_hijs->isVisible(); }));
-  LokSchermPomp([] { return false; }, 400);
-  const QImage scherm = LokSchermBeeld();
-  LokSchermBewaar(scherm, "scherm_loko_extra.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w->trb_hijs->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 400);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_loko_extra.png");
   EXPECT_EQ(w->windowTitle(), "Extra functies");
   EXPECT_TRUE(w->trb_arm->isVisible());
   EXPECT_TRUE(LokSchermToont(w->but_richting, "Richting"));

@@ -45,23 +45,6 @@
 
 namespace {
 
-bool SeinSchermPomp(const std::function<bool()>& Klaar, int Grens = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < Grens) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (Klaar()) return true;
-    QThread::msleep(20);
-  }
-  return Klaar();
-}
-
-QImage SeinSchermBeeld() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-
-void SeinSchermBewaar(const QImage& beeld, const char* naam) {
-  beeld.save(QFileInfo(QCoreApplication::applicationFilePath()).dir().filePath(naam));
-}
-
 // A database of its own with the three default aspects of a new database.
 class SchermSein : public ::testing::Test {
  protected:
@@ -130,10 +113,10 @@ TEST_F(SchermSein, GeneratedDutchSignalShowsItsLampsInPureColours) {
   w.lst_recordsClick();
   w.resize(1100, 620);
   w.show();
-  ASSERT_TRUE(SeinSchermPomp([&] { return w.isVisible() && w.sei_plaat[3]->isVisible(); }));
-  SeinSchermPomp([] { return false; }, 500);
-  const QImage scherm = SeinSchermBeeld();
-  SeinSchermBewaar(scherm, "scherm_sein.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w.isVisible() && w.sei_plaat[3]->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 500);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_sein.png");
   struct Geval {
     int rij;
     unsigned kleur;
@@ -152,10 +135,10 @@ TEST_F(SchermSein, DutchChooserFramesThePreselectedPicture) {
   u_f_seke::Tf_seke1 k;
   k.ZetGekozenPlaatje("N8BGE");
   k.show();
-  ASSERT_TRUE(SeinSchermPomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
-  SeinSchermPomp([] { return false; }, 500);
-  const QImage scherm = SeinSchermBeeld();
-  SeinSchermBewaar(scherm, "scherm_seke.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 500);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_seke.png");
   // The frame's top line, half-way, stands dark on the screen.
   const schermhulp::TGrijs grijs = schermhulp::NaarGrijs(scherm);
   const QPoint boven = k.Bevel1->mapToGlobal(QPoint(k.Bevel1->width() / 2, 0));
@@ -174,13 +157,13 @@ TEST_F(SchermSein, DutchChooserMovesTheFrameToThePictureClicked) {
   u_f_seke::Tf_seke1 k;
   k.ZetGekozenPlaatje("N8BGE");
   k.show();
-  ASSERT_TRUE(SeinSchermPomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
+  ASSERT_TRUE(schermhulp::Pomp([&] { return k.isVisible() && k.Bevel1->isVisible(); }));
   Wissels::TSein* groen = k.Zoek("N8BGR");
   ASSERT_NE(groen, nullptr);
   QTest::mouseClick(groen, Qt::LeftButton, {}, QPoint(groen->width() / 2, groen->height() / 2));
-  SeinSchermPomp([] { return false; }, 500);
-  const QImage scherm = SeinSchermBeeld();
-  SeinSchermBewaar(scherm, "scherm_seke_klik.png");
+  schermhulp::Pomp([] { return false; }, 500);
+  const QImage scherm = schermhulp::Beeld();
+  schermhulp::Bewaar(scherm, "scherm_seke_klik.png");
   EXPECT_EQ(k.GekozenCode, "N8BGR");
   EXPECT_TRUE(k.BitBtn1->isEnabled());
   // The frame left the yellow picture for the green one, and stands dark on
@@ -219,9 +202,9 @@ TEST_F(SchermSein, LogicalActionResultsShowTheGroupsInUse) {
   u_f_loac::Tf_loac w(nullptr, nullptr);
   w.Toon();
   w.resize(420, 330);
-  ASSERT_TRUE(SeinSchermPomp([&] { return w.isVisible() && w.Filter.grb_groep->isVisible(); }));
-  SeinSchermPomp([] { return false; }, 500);
-  SeinSchermBewaar(SeinSchermBeeld(), "scherm_loac.png");
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w.isVisible() && w.Filter.grb_groep->isVisible(); }));
+  schermhulp::Pomp([] { return false; }, 500);
+  schermhulp::Bewaar(schermhulp::Beeld(), "scherm_loac.png");
   // Only the boxes of groups 1 and 3 stand in the group box.
   for (int g = 0; g <= 9; ++g) {
     SCOPED_TRACE(g);
@@ -238,8 +221,8 @@ TEST_F(SchermSein, LogicalActionResultsShowTheGroupsInUse) {
   EXPECT_TRUE(w.chk_actieslogisch->IsAangevinkt(w.chk_actieslogisch->row(vrij.front())));
   // Ticking group 3 leaves its two actions on the screen.
   QTest::mouseClick(w.Filter.chk_groep[3], Qt::LeftButton, {}, QPoint(4, w.Filter.chk_groep[3]->height() / 2));
-  ASSERT_TRUE(SeinSchermPomp([&] { return w.chk_actieslogisch->count() == 2; }));
-  SeinSchermPomp([] { return false; }, 300);
+  ASSERT_TRUE(schermhulp::Pomp([&] { return w.chk_actieslogisch->count() == 2; }));
+  schermhulp::Pomp([] { return false; }, 300);
   EXPECT_TRUE(schermtekst::ToontTekst(w.chk_actieslogisch, "Overweg dicht"));
   EXPECT_FALSE(schermtekst::ToontTekst(w.chk_actieslogisch, "Sein vrij"));
 }
