@@ -19,6 +19,7 @@
 
 #include "U_basis.h"
 #include "U_exporthtml.h"
+#include "u_baanoverzicht.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_acnn.h"
@@ -29,6 +30,7 @@
 #include "u_varfilbaan.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "Wissels.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 #include "u_vensterfabriek.h"
@@ -338,11 +340,13 @@ int32_t prke_Id(const std::string& Tekst) {
 
 }  // namespace
 
-TWatWaarLijst LijstLogischeActies(bool Html) {
+TWatWaarLijst LijstLogischeActies(bool Html, const TWatWaarBron& Bron) {
   TWatWaarLijst l;
   l.Titel = "Logische acties";
   l.Kopjes = {"Logische actie", "Waarin gebruikt", "Omschrijving"};
   static const std::map<std::string, std::string> gebruik = {
+      {"SZ", "Schakelaar (zet)"},
+      {"ST", "Schakelaar (toon)"},
       {"AI", "Conditie speciale actie"},
       {"AO", "Output speciale actie"},
       {"VR", "Variabele treinroute"},
@@ -356,6 +360,11 @@ TWatWaarLijst LijstLogischeActies(bool Html) {
       {"L2", "Locomotieffuncie (aan)"},
       {"L3", "Locomotieffuncie (uit)"},
       {"L4", "Locomotieffuncie (toggle)"},
+      {"VH", "Vaste treinroute (starten)"},
+      {"VA", "Vaste treinroute (regels)"},
+      {"BL", "Blok (dynamische snelheid)"},
+      {"BO", "Blok (uitschakelen opties)"},
+      {"BT", "Bloktype (dynamische snelheid)"},
       {"S1", "Sequens: inschakelen"},
       {"S2", "Sequens: afbreken"},
       {"S3", "Sequens: regel"},
@@ -372,6 +381,12 @@ TWatWaarLijst LijstLogischeActies(bool Html) {
     if (Lijst)
       for (int i = 0; i < Lijst->Count(); ++i) Doe(*Lijst->Records(i));
   };
+  if (Bron.Elementen)
+    for (Wissels::TWisselPre* e : *Bron.Elementen)
+      if (const auto* k = dynamic_cast<const Wissels::TSchakelaar*>(e)) {
+        if (k->LogActie > 0) voeg(k->LogActie, "SZ", k->HintTekst);
+        if (k->LogActieToon > 0) voeg(k->LogActieToon, "ST", k->HintTekst);
+      }
   elk(u_varfil::LijstActi, [&](const u_varfil::TFileActi& r) {
     for (const std::string& item : prke_Velden(r.bezetmelders, ','))
       if (item.size() > 1 && item[0] == 'L') voeg(prke_Id(item.substr(1)), "AI", r.omschrijving);
@@ -406,6 +421,42 @@ TWatWaarLijst LijstLogischeActies(bool Html) {
     for (int32_t id : prke_Ids(r.zetuit)) voeg(id, "L3", r.omschrijving);
     for (int32_t id : prke_Ids(r.toggle)) voeg(id, "L4", r.omschrijving);
   });
+  // The fixed train routes: the action that starts them, and the actions
+  // their steps wait for (stop behaviour 8, 9 and 10).
+  elk(u_varfil::LijstDvhe, [&](const u_varfil::TFileDvhe& r) {
+    if (r.aclo != -1) voeg(r.aclo, "VH", r.omschrijving);
+    u_varfil::TDvreLijst stappen;
+    u_varfil::LeesDvre(r.id, &stappen);
+    std::vector<std::pair<int32_t, std::string>> gehad;
+    for (const u_varfil::TFileDvre& stap : stappen) {
+      std::vector<int32_t> ids;
+      if (stap.Rijgedrag == 8 || stap.Rijgedrag == 9) {
+        ids.push_back(prke_Id(prke_Velden(stap.VerderAls, ',').front()));
+      } else if (stap.Rijgedrag == 10) {
+        const std::vector<std::string> d = prke_Velden(stap.VerderAls, '|');
+        for (size_t i = 6; i < 9 && i < d.size(); ++i) ids.push_back(prke_Id(d[i]));
+      }
+      std::string oms = r.omschrijving;
+      const u_varrdn::TBlok* b = Bron.Model ? Bron.Model->ZoekBlok(stap.BlokID) : nullptr;
+      if (b) oms += " / blok: " + std::to_string(b->Nummer);
+      for (int32_t id : ids) {
+        if (std::find(gehad.begin(), gehad.end(), std::pair {id, oms}) != gehad.end()) continue;
+        gehad.emplace_back(id, oms);
+        voeg(id, "VA", oms);
+      }
+    }
+  });
+  elk(u_varfil::LijstBlav, [&](const u_varfil::TFileBlav& r) {
+    std::string oms = "Blok " + std::to_string(r.bloknr);
+    if (!r.omschrijving.empty()) oms += " (" + r.omschrijving + ")";
+    for (int32_t id : r.acloid) voeg(id, "BL", oms);
+    for (int32_t id : {r.acloidoptvoorrangnasec, r.acloidoptminwtijdkeren, r.acloidoptvrijetijd,
+                       r.acloidoptgeenwachttijd})
+      voeg(id, "BO", oms);
+  });
+  elk(u_varfil::LijstBtyp, [&](const u_varfil::TFileBtyp& r) {
+    for (int32_t id : r.acloid) voeg(id, "BT", "Bloktype (" + r.omschrijving + ")");
+  });
   elk(u_varfil::LijstLseq, [&](const u_varfil::TFileLseq& r) {
     voeg(r.acloid_in1, "S1", r.omschrijving);
     voeg(r.acloid_in2, "S1", r.omschrijving);
@@ -432,6 +483,19 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
                                           chk_watwaar_log, chk_watwaar_drgl, chk_watwaar_bka};
   int aantal = 0;
   for (QCheckBox* c : vakken) aantal += c->isChecked() ? 1 : 0;
+  TWatWaarBron bron;
+  if (Bron) {
+    bron = Bron();
+  } else if (mdi_) {
+    bron.Model = mdi_;
+    if (mdi_->Baanoverzicht) bron.Elementen = &mdi_->Baanoverzicht->Elementen();
+    u_f_mdi::Tf_mdi* mdi = mdi_;
+    bron.SeinBlokken = [mdi](const Wissels::TWisselBasis* Sein) {
+      std::string t;
+      mdi->GeefSeinBlokken(Sein, t);
+      return t;
+    };
+  }
   if (u_f_perc::f_perc) u_f_perc::f_perc->ZetAantalStappen(static_cast<uint8_t>(aantal));
   for (QCheckBox* c : vakken) {
     if (!c->isChecked()) continue;
@@ -440,7 +504,7 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
     if (c == chk_watwaar_loc) {
       lijst = LijstLocAdressen();
     } else if (c == chk_watwaar_log) {
-      lijst = LijstLogischeActies(ExportSoort == 1);
+      lijst = LijstLogischeActies(ExportSoort == 1, bron);
     } else if (c == chk_watwaar_bka) {
       const std::vector<u_varrdn::TBlok*> blokken =
           Blokken ? Blokken() : mdi_ ? mdi_->Blokken : std::vector<u_varrdn::TBlok*> {};
@@ -453,10 +517,12 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
             return nullptr;
           },
           ExportSoort == 1);
+    } else if (c == chk_watwaar_fun) {
+      lijst = LijstUitgangen(bron, ExportSoort == 1);
+    } else if (c == chk_watwaar_bzt) {
+      lijst = LijstBezetmeldpunten(bron, ExportSoort == 1);
     } else {
-      // The other lists are not part of this program yet.
-      if (mdi_) mdi_->SchrijfLog(64, "Tf_prke: " + platform::NaarAnsi(c->text()) + ": aanvullen!");
-      continue;
+      lijst = LijstTreinroutes();
     }
     if (lijst.Regels.empty()) continue;
     if (ExportSoort == 1) {

@@ -20,6 +20,11 @@ class Tf_mdi;
 }
 namespace u_varrdn {
 class TBlok;
+class TMdiModel;
+}
+namespace Wissels {
+class TWisselBasis;
+class TWisselPre;
 }
 
 namespace u_f_prke {
@@ -89,11 +94,36 @@ TWatWaarLijst LijstBlokkaarten(const std::vector<u_varrdn::TBlok*>& Blokken,
                                const std::function<u_varrdn::TBlok*(int32_t)>& ZoekBlok, bool Html,
                                const std::string& Map = {});
 
-// "Logische acties": where the tables use each logical action (special
-// actions, variable train routes, counting functions, block groups, other
-// logical actions, loco function rules, sequences), sorted by the action's
-// name; on the web page one row per logical action.
-TWatWaarLijst LijstLogischeActies(bool Html);
+// Where the lists find the running layout: the model (blocks, occupancy
+// points, special actions, block groups, external panels), the elements of
+// the layout overview and the blocks whose signal control names a signal.
+// Each part may be missing: its sources then give nothing.
+struct TWatWaarBron {
+  u_varrdn::TMdiModel* Model = nullptr;
+  const std::vector<Wissels::TWisselPre*>* Elementen = nullptr;
+  std::function<std::string(const Wissels::TWisselBasis*)> SeinBlokken;
+};
+
+// "Logische acties": where the layout and the tables use each logical action
+// (switches, special actions, variable and fixed train routes, counting
+// functions, block groups, other logical actions, loco function rules, block
+// properties and types, sequences), sorted by the action's name; on the web
+// page one row per logical action.
+TWatWaarLijst LijstLogischeActies(bool Html, const TWatWaarBron& Bron = {});
+
+// "Uitgangen functiedecoder(s)": every decoder output of the layout
+// overview's elements, the short/long switching of blocks, special actions,
+// shadow-station outputs, loco function rules and OM32 couplings, by decoder
+// kind, number and direction; on the web page one row per output.
+TWatWaarLijst LijstUitgangen(const TWatWaarBron& Bron, bool Html);
+
+// "Bezetmeldpunten": where every existing occupancy point is used, by point
+// and kind of use; on the web page one row per point.
+TWatWaarLijst LijstBezetmeldpunten(const TWatWaarBron& Bron, bool Html);
+
+// "Variabele treinroutes": every route in table order, each followed by the
+// train types and locos that use it.
+TWatWaarLijst LijstTreinroutes();
 
 // "Locomotief adressen": locos, their extra addresses, cab cars, digital
 // hand controllers and the free Märklin address, by address then letter.
@@ -133,6 +163,8 @@ class Tf_prke : public QDialog {
   void VoerUit(const std::string& Map);
   // The blocks to export (empty: the main window's).
   std::function<std::vector<u_varrdn::TBlok*>()> Blokken;
+  // Where the where-used lists look (empty: the main window).
+  std::function<TWatWaarBron()> Bron;
   // Test seam: shows a finished file (empty: the desktop).
   static std::function<void(const std::string&)>& ToonBestand();
 

@@ -279,6 +279,8 @@ void Tf_mdi::BijwerkenStatistiek() {
 // ---- The statistics day ----
 
 void Tf_mdi::NieuweStatistiekDag() {
+  // The run's totals are kept under the day it started on.
+  DagSleutel = U_basis::GeefDatumTekst();
   if (u_varia::IniFile && u_varia::IniFile->ReadBool("save", "nieuwedag", false)) {
     NieuweDagTot = u_varia::TickNu + 1000;
     NieuweDag = true;
