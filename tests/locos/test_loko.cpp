@@ -16,11 +16,13 @@
 #include <functional>
 
 #include "U_basis.h"
+#include "U_exporthtml.h"
 #include "ansi.h"
 #include "lokdbhulp.h"
 #include "u_f_loko.h"
 #include "u_lok_centrale.h"
 #include "u_varnet.h"
+#include "u_varfillees.h"
 
 namespace {
 
@@ -501,6 +503,34 @@ TEST_F(LokoNetTest, RecordWithoutAnyTrainTypeMakesNothing) {
   venster->OntvangRecord(u_netrec::CodeerLoko(ander, u_netrec::kNieuweSleutel, 0));
   EXPECT_EQ(u_varfil::LijstLoko->Count(), 2);
   EXPECT_TRUE(vanger.berichten.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's web-page export, with the field texts of the export readers:
+// a calibrated loco's speed table stands in its row, four steps a line.
+TEST_F(LokoTest, TheWebPageExportShowsTheSpeedTable) {
+  u_varfillees::Registreer();
+  std::string getoond;
+  U_exporthtml::ZetToonFunctie([&](const std::string& Bestand) { getoond = Bestand; });
+  u_varfil::TFileLoko* l = Loko(1);
+  l->ijksnelheid = true;
+  for (int s = 1; s <= 5; ++s) l->snelheid[s - 1] = static_cast<uint16_t>(10 * s);
+  const bool uniek = u_varia::HtmlUniek;
+  u_varia::HtmlUniek = false;
+  venster->ExportKolommen = "naam,,snelheid,,";
+  testhulp::TijdelijkeMap uit;
+  const std::string bestand = venster->Exporteer(uit.Pad(), true, false);
+  u_varia::HtmlUniek = uniek;
+  U_exporthtml::ZetToonFunctie(nullptr);
+  u_f_childini::ZetVeldLezer(nullptr);
+  EXPECT_EQ(getoond, bestand);
+  const std::string pagina = uit.Lees(bestand.substr(uit.Pad().size()));
+  EXPECT_NE(pagina.find("<th>Snelheid</th>"), std::string::npos) << pagina;
+  EXPECT_NE(pagina.find("Rangeerlok"), std::string::npos);
+  EXPECT_NE(pagina.find("1 = 10km 2 = 20km 3 = 30km 4 = 40km<br>5 = 50km"), std::string::npos) << pagina;
 }
 
 }  // namespace
