@@ -385,16 +385,20 @@ void Tf_dsta::TekenStaven() {
   const int perPagina = std::max(1, PuntenPerPagina());
   const int begin = (Pagina() - 1) * perPagina;
   const int eind = std::min(static_cast<int>(Staven.size()), begin + perPagina);
+  // A horizontal bar chart puts its first category at the bottom: the bars
+  // go in from the page's last, so that its first stands at the top.
   QStringList labels;
-  for (int i = begin; i < eind; ++i) {
+  for (int i = eind - 1; i >= begin; --i) {
     const TStaaf& s = Staven[static_cast<size_t>(i)];
     for (int k = 0; k < 3; ++k) *sets[k] << (s.Kleur == kleuren[k] ? s.Waarde : 0.0);
     labels << platform::NaarQString(s.Label);
   }
+  const int laatste = eind - 1;
   for (int k = 0; k < 3; ++k) {
-    QObject::connect(sets[k], &QBarSet::doubleClicked, this, [this, begin](int i) { Chart1ClickSeries(begin + i); });
-    QObject::connect(sets[k], &QBarSet::hovered, this, [this, begin](bool aan, int i) {
-      const size_t n = static_cast<size_t>(begin + i);
+    QObject::connect(sets[k], &QBarSet::doubleClicked, this,
+                     [this, laatste](int i) { Chart1ClickSeries(laatste - i); });
+    QObject::connect(sets[k], &QBarSet::hovered, this, [this, laatste](bool aan, int i) {
+      const size_t n = static_cast<size_t>(laatste - i);
       if (aan && n < Staven.size() && !Staven[n].WaardeTekst.empty())
         QToolTip::showText(QCursor::pos(), platform::NaarQString(Staven[n].WaardeTekst), Chart1);
     });
@@ -402,7 +406,6 @@ void Tf_dsta::TekenStaven() {
   chart->addSeries(reeks);
   auto* categorie = new QBarCategoryAxis;
   categorie->append(labels);
-  categorie->setReverse(true);
   chart->addAxis(categorie, Qt::AlignLeft);
   reeks->attachAxis(categorie);
   auto* waarden = new QValueAxis;

@@ -166,6 +166,9 @@ TEST_F(SchermStatistiek, DayStatisticsShowTheDistanceSharesAsBars) {
   const TKleurTelling blauw = StatTelKleur(scherm, w.Chart1, QColor(Qt::blue).rgb());
   EXPECT_GT(blauw.aantal, 100);
   EXPECT_GT(groen.aantal, 2 * blauw.aantal);
+  // The largest share stands at the top.
+  if (!groen.rijen.empty() && !blauw.rijen.empty())
+    EXPECT_LT(*groen.rijen.begin(), *blauw.rijen.begin()) << "Bravo's bar stands above Alpha's";
 }
 
 TEST_F(SchermStatistiek, ExportDialogOffersTheWhereUsedLists) {
