@@ -215,3 +215,117 @@ TEST_F(Hs88BestandTest, TheWindowMovesAMarklinModule) {
 }
 
 }  // namespace hs88_bestanden_test
+
+// ---- The renumbering from the running program: after it the program reads
+// the database again, and a reading of the moved module reaches the block
+// whose detector it now carries. ----
+#include "../app/mdihulp.h"
+#include "u_beheervensters.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_blok.h"
+
+namespace hs88_bestanden_test {
+
+// A main window whose modal windows the test works, and whose messages are kept.
+class Hs88HerlaadMdi : public ModaalMdi<> {
+ public:
+  std::vector<std::string> Meldingen;
+  void ToonMelding(const std::string& Tekst) override { Meldingen.push_back(Tekst); }
+};
+
+// The reading settings of an s88 chain, put back when the test ends.
+struct BewaardeS88Lezing {
+  const bool edits = u_varia::S88IsEdits;
+  const uint16_t vertraag = u_varia::VertraagBzt;
+  const int actueel = u_varia::ActueelVertraag;
+  ~BewaardeS88Lezing() {
+    u_varia::S88IsEdits = edits;
+    u_varia::VertraagBzt = vertraag;
+    u_varia::ActueelVertraag = actueel;
+  }
+};
+
+TEST_F(Hs88BestandTest, AfterTheMenusRenumberingAReportOfTheNewModuleReachesTheBlock) {
+  StandaardInstellingen standaard;
+  LopendeKlok klok;
+  BewaardeS88Lezing bewaard;
+  u_varia::S88IsEdits = false;
+  u_varia::VertraagBzt = 0;
+  u_varia::ActueelVertraag = 0;
+  u_varia::DigitaalSysteem = 2;
+  u_varia::IngesteldDigitaalSysteem = 2;
+  u_varia::BztNaamOld = false;
+  // A chain of eight s88 modules; block 1 is told by input 5 of module 3 (305).
+  u_varfil::TFileBztm* bus = u_varfil::LeesBztm("");
+  bus->Soort = "BM";
+  bus->Aantal = 8;
+  ASSERT_TRUE(u_varfil::SchrijfBztm(bus));
+  // A database of this version: the build of the model converts nothing.
+  for (const char* sleutel :
+       {"selnewbzt", "seinstelselduits", "dvhe1eblok", "DvheStopOpEinde", "sebe1", "blvn1", "sein1", "blav1", "acti1",
+        "acti2", "aclo1", "sein2", "lokf1", "aclo2", "aclo3", "blav2", "aclo4", "aclo5", "DvheStopOpEinde1",
+        "ServiceTeller1", "aclo6", "aclo7", "type1", "lenz1", "aclo8", "aclo9", "aclo10", "aclo11", "aclo12", "telf1",
+        "acti3", "acti4", "aclo13", "aclo14", "aclo15", "DvheInrijBezet", "aclo16"})
+    ASSERT_TRUE(u_varia::IniFile->WriteBool("Conv", sleutel, true));
+  u_beheervensters::RegistreerBeheerVensters();
+  auto mdi = std::make_unique<Hs88HerlaadMdi>();
+  mdi->BaanGeladen = true;
+  mdi->Aanmaken_Blokgegevens();
+  ASSERT_FALSE(Vanger().Bevat("moet worden gewijzigd")) << "the build of the model converted the fixture";
+
+  // One reading of the whole chain with only input Ingang of module Module
+  // set (module 0: nothing set); the first input is the top bit.
+  auto lees = [&](int Module, int Ingang) {
+    u_varrdn::TBezetmelder* keten = nullptr;
+    for (u_varrdn::TBezetmelder* m : mdi->Bezetmelders)
+      if (m->Soort == "BM") keten = m;
+    if (!keten) return false;
+    std::string antwoord(16, '\0');
+    if (Module > 0)
+      antwoord[static_cast<size_t>((Module - 1) * 2 + (Ingang - 1) / 8)] = static_cast<char>(0x80 >> ((Ingang - 1) % 8));
+    keten->ZetWaarde(antwoord);
+    return true;
+  };
+  auto blokBezet = [&] {
+    u_varrdn::TBlok* b = mdi->ZoekBlok(1);
+    return b && b->HeeftBezetMelding();
+  };
+  ASSERT_NE(mdi->ZoekBlok(1), nullptr);
+  ASSERT_TRUE(lees(3, 5));
+  ASSERT_TRUE(blokBezet()) << "before the move, module 3 tells block 1";
+  ASSERT_TRUE(lees(0, 0));
+  ASSERT_FALSE(blokBezet());
+
+  // "Hernummer S&88": module 3 moves to begin at module 7.
+  bool getoond = false;
+  mdi->Modaal = [&](QWidget& Venster) {
+    auto* w = dynamic_cast<Tf_hs88*>(&Venster);
+    if (!w) return static_cast<int>(QDialog::Rejected);
+    getoond = true;
+    w->FormShow();
+    if (w->lst_reeksvan->count() != 8 || w->cmb_reeksnaar->count() != 9) return static_cast<int>(QDialog::Rejected);
+    w->lst_reeksvan->item(2)->setSelected(true);
+    w->cmb_reeksnaar->setCurrentIndex(7);
+    Vanger().antwoorden = {platform::mrYes};
+    w->but_oke->click();
+    return w->result();
+  };
+  mdi->mo_hs88Click();
+  ASSERT_TRUE(getoond);
+  const std::string klaar = "Conversie is afgerond; de gegevens worden opnieuw ingelezen.";
+  ASSERT_NE(std::find(mdi->Meldingen.begin(), mdi->Meldingen.end(), klaar), mdi->Meldingen.end()) << Vanger().Teksten();
+  auto blokken = AlleRecords(fb::LeesBlok, fb::RecBlok, true);
+  ASSERT_FALSE(blokken.empty());
+  EXPECT_EQ(blokken[0].BezetBij, "705,416,501,*");
+
+  // The model read again: module 7's input 5 tells block 1, module 3's no longer.
+  ASSERT_NE(mdi->ZoekBlok(1), nullptr);
+  ASSERT_TRUE(lees(3, 5));
+  EXPECT_FALSE(blokBezet()) << "the old module still reaches the block";
+  ASSERT_TRUE(lees(7, 5));
+  EXPECT_TRUE(blokBezet()) << "the moved module does not reach the block";
+  ASSERT_TRUE(lees(0, 0));
+  EXPECT_FALSE(blokBezet());
+}
+
+}  // namespace hs88_bestanden_test
