@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QToolBar>
@@ -320,7 +321,26 @@ void Tf_mdi::ToonToolbarOnderhouden(bool Tonen) {
 
 // ---- The active child window ----
 
+namespace {
+
+// Qt merges no menus: the active window's own "&Bewerken" (a menu of its own
+// named "m_edit") stands in the bar in place of the main window's empty one,
+// which comes back when no such window is active. A stand-in goes from the
+// bar by itself when its window is freed.
+void ZetBewerkMenu(QMenuBar* Balk, QMenu* Eigen, QWidget* Venster) {
+  if (!Balk || !Eigen) return;
+  QMenu* ander = Venster ? Venster->findChild<QMenu*>("m_edit", Qt::FindDirectChildrenOnly) : nullptr;
+  for (QAction* a : Balk->actions())
+    if (a->menu() && a->menu() != Eigen && a->menu() != ander && a->menu()->objectName() == "m_edit")
+      Balk->removeAction(a);
+  if (ander && !Balk->actions().contains(ander->menuAction())) Balk->insertAction(Eigen->menuAction(), ander->menuAction());
+  Eigen->menuAction()->setVisible(!ander);
+}
+
+}  // namespace
+
 void Tf_mdi::ZetActiefWindow(QWidget* Venster) {
+  if (m_edit) ZetBewerkMenu(menuBar(), m_edit, Venster);
   auto* rij = dynamic_cast<TRijwindow*>(Venster);
   if (!Venster || (rij && rij->Lok)) ActiefRijwindow = rij;
   QAction* knoppen[] = {Btn_edit, Btn_oke, btn_noke, btn_kopie, btn_new, btn_delete};

@@ -372,6 +372,15 @@ void Tf_baan::MaakMenus() {
   QObject::connect(pop_newpaste, &QAction::triggered, this, [this] { Plakken(); });
   pop_newzoek = pop_newitems->addAction(platform::NaarQString("Zoek adres"));
   QObject::connect(pop_newzoek, &QAction::triggered, this, [this] { ZoekAdres(); });
+  // The designer's own "&Bewerken": the main window shows it in its bar
+  // while the designer is the active window.
+  {
+    auto* m_edit = new QMenu(platform::NaarQString("&Bewerken"), this);
+    m_edit->setObjectName("m_edit");
+    QAction* me_zoek = m_edit->addAction(platform::NaarQString("Zoeken adres"));
+    me_zoek->setObjectName("me_zoek");
+    QObject::connect(me_zoek, &QAction::triggered, this, [this] { ZoekAdres(); });
+  }
   QObject::connect(pop_newitems, &QMenu::aboutToShow, this, [this] {
     pop_newpaste->setEnabled(SoortActie == oaTekenen && (GekopieerdObject || !GekopieerdeLijnen.empty()));
     pop_newzoek->setEnabled(SoortActie == oaTekenen);

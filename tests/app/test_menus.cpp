@@ -122,6 +122,34 @@ TEST_F(Menus, TheBarHoldsEveryMenuInItsOrder) {
   EXPECT_EQ(mdi->mo_blok->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
 }
 
+// The active table window's own "&Bewerken" stands in the bar in place of
+// the main window's empty one; without it, or once it is freed, the empty
+// one is back.
+TEST_F(Menus, TheActiveTableWindowsEditMenuStandsInTheBar) {
+  auto zichtbaar = [this] {
+    std::vector<QMenu*> uit;
+    for (QAction* a : mdi->menuBar()->actions())
+      if (a->isVisible() && a->menu() && a->text() == "&Bewerken") uit.push_back(a->menu());
+    return uit;
+  };
+  auto* a = new MenuTabel(mdi->MdiArea);
+  auto* b = new MenuTabel(mdi->MdiArea);
+  mdi->ZetActiefWindow(a);
+  EXPECT_EQ(zichtbaar(), std::vector<QMenu*>{a->m_edit});
+  EXPECT_EQ(mdi->menuBar()->actions().indexOf(a->m_edit->menuAction()), 1) << "where the main window's stood";
+  mdi->ZetActiefWindow(b);
+  EXPECT_EQ(zichtbaar(), std::vector<QMenu*>{b->m_edit});
+  EXPECT_FALSE(mdi->menuBar()->actions().contains(a->m_edit->menuAction()));
+  delete b;
+  EXPECT_TRUE(zichtbaar().empty());
+  mdi->ZetActiefWindow(nullptr);
+  EXPECT_EQ(zichtbaar(), std::vector<QMenu*>{mdi->m_edit});
+  mdi->ZetActiefWindow(a);
+  delete a;
+  mdi->ZetActiefWindow(nullptr);
+  EXPECT_EQ(zichtbaar(), std::vector<QMenu*>{mdi->m_edit});
+}
+
 // "Algemeen" shows the items of the command station in use.
 TEST_F(Menus, AlgemeenShowsTheItemsOfTheCommandStation) {
   struct Geval {

@@ -191,7 +191,13 @@ TEST_F(OntwerpPlakken, ZoekAdresPerSoort) {
     return static_cast<int>(QDialog::Rejected);
   };
   vanger.berichten.clear();
-  b.ZoekAdres();
+  // From the designer's own "&Bewerken" (the main window's bar shows it).
+  auto* bewerken = b.findChild<QMenu*>("m_edit", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(bewerken, nullptr);
+  QAction* me_zoek = bewerken->findChild<QAction*>("me_zoek");
+  ASSERT_NE(me_zoek, nullptr);
+  EXPECT_EQ(me_zoek->text().toStdString(), "Zoeken adres");
+  me_zoek->trigger();
   EXPECT_EQ(keer, 2);
   ASSERT_EQ(vanger.berichten.size(), 1u);
   EXPECT_EQ(vanger.berichten[0].tekst, "Dit adres wordt niet gebruikt in het baanoverzicht");
