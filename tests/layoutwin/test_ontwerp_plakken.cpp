@@ -1,7 +1,9 @@
 // Copying and pasting in the designer, its keys, Ctrl+Tab through the
 // objects of a mode, shifting a page, and the address search.
+#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabBar>
 
