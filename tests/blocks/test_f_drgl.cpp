@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -355,7 +354,7 @@ TEST_F(DrglVenster, DiagramDragsOfBlocksPairsAndTriplesReachTheirLists) {
     int blok;                     // dragged block number
     std::vector<int> over;        // blocks passed over, in order
     bool aanvaard;                // the list takes the drag
-    std::vector<std::string> aan; // ticked afterwards (ids, keys without the trailing part)
+    std::vector<std::string> aan; // ticked afterwards: block ids, pair or triple keys
   };
   const std::vector<Geval> gevallen = {
       {"single block onto a block list", 0, &Tf_drgl::lst_uitgesloten, 2, {}, true, {"102"}},
@@ -396,13 +395,7 @@ TEST_F(DrglVenster, DiagramDragsOfBlocksPairsAndTriplesReachTheirLists) {
     std::vector<std::string> aan;
     for (int i = 0; i < lijst->count(); ++i) {
       if (lijst->item(i)->checkState() != Qt::Checked) continue;
-      // Keys end in the pair's or triple's own data: compare the blocks only.
-      const std::string s = platform::NaarAnsi(lijst->item(i)->data(Qt::UserRole).toString());
-      const size_t blokken = std::count(g.aan.empty() ? s.begin() : g.aan[0].begin(),
-                                        g.aan.empty() ? s.begin() : g.aan[0].end(), '|') + 1;
-      size_t eind = 0;
-      for (size_t k = 0; k < blokken && eind != std::string::npos; ++k) eind = s.find('|', k == 0 ? 0 : eind + 1);
-      aan.push_back(s.substr(0, eind));
+      aan.push_back(platform::NaarAnsi(lijst->item(i)->data(Qt::UserRole).toString()));
     }
     EXPECT_EQ(aan, g.aan);
   }
