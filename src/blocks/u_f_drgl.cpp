@@ -37,6 +37,7 @@
 #include "u_sleep.h"
 #include "u_tick.h"
 #include "u_varia.h"
+#include "u_varrdn_blok.h"
 #include "wm.h"
 #include "veldlezer.h"
 #include "Wissels.h"
@@ -852,11 +853,9 @@ bool Tf_drgl::eventFilter(QObject* o, QEvent* e) {
   }
   if ((e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) && o->isWidgetType()) {
     auto* d = static_cast<QDragMoveEvent*>(e);
-    // The pair and triple lists need the block the drag crossed, which the
-    // diagram's block drag does not carry yet: they take no drop meanwhile.
-    const bool paren = o == chk_stopvannaar || o == chk_normaalvannaar || o == chk_geenvertrek ||
-                       o == chk_stopstilvanvianaar || o == chk_vanvianaar;
-    if (Bewerken() && !paren && u_sleep::LeesMime(d->mimeData()).Bron == u_sleep::TSleepBron::Blok)
+    // The pair and triple lists need the block the drag crossed on the way.
+    const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
+    if (Bewerken() && s.Bron == u_sleep::TSleepBron::Blok && (!IsPaarLijst(o) || GekruistBlok(s.Id) > 0))
       d->acceptProposedAction();
     return true;
   }
@@ -864,7 +863,10 @@ bool Tf_drgl::eventFilter(QObject* o, QEvent* e) {
     auto* d = static_cast<QDropEvent*>(e);
     const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
     if (s.Bron == u_sleep::TSleepBron::Blok) {
-      BlokGevallen(static_cast<QWidget*>(o), s.Id);
+      if (IsPaarLijst(o))
+        BlokPaarGevallen(static_cast<QWidget*>(o), s.Id, GekruistBlok(s.Id));
+      else
+        BlokGevallen(static_cast<QWidget*>(o), s.Id);
       d->acceptProposedAction();
     }
     return true;
@@ -1089,6 +1091,20 @@ void Tf_drgl::DrieDubbelklik(QListWidget* Lijst, QListWidgetItem* Item) {
     if (ids.size() >= 2 && ids[0] == gekozen[0] && ids[1] == gekozen[1])
       Lijst->item(i)->setCheckState(Item->checkState());
   }
+}
+
+int32_t Tf_drgl::GekruistBlok(int32_t BlokId) const {
+  const u_varrdn::TBlok* bron = mdi_ ? mdi_->ZoekBlok(BlokId) : nullptr;
+  if (!bron || !bron->DragDoel) return 0;
+  // The crossed block is held as a pointer: use it only while the model still has it.
+  for (const u_varrdn::TBlok* b : mdi_->Blokken)
+    if (b == bron->DragDoel) return b->Id;
+  return 0;
+}
+
+bool Tf_drgl::IsPaarLijst(const QObject* o) const {
+  return o == chk_stopvannaar || o == chk_normaalvannaar || o == chk_geenvertrek || o == chk_stopstilvanvianaar ||
+         o == chk_vanvianaar;
 }
 
 void Tf_drgl::BlokPaarGevallen(QWidget* Doel, int32_t BlokId, int32_t GekruistId) {

@@ -145,6 +145,9 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   // ticks the pair from Gekruist to the block; onto a triple list every
   // triple from the block to Gekruist. A drag that crossed no block does nothing.
   void BlokPaarGevallen(QWidget* Doel, int32_t BlokId, int32_t GekruistId);
+  // The block the dragged block last passed over on the diagram (its
+  // DragDoel); 0 when it crossed none or that block has left the model.
+  int32_t GekruistBlok(int32_t BlokId) const;
   // Moves every ticked item of one block list to the other.
   void VerplaatsVinkjes(QListWidget* Van, QListWidget* Naar);
   // Ticks (or unticks) every pair with the to-block of the selected pair.
@@ -177,6 +180,7 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   void ZetRegels();
   void VernieuwLokken(bool BijVerbergen = false);
   bool LokHeeftRoute(int32_t LokId) const;
+  bool IsPaarLijst(const QObject* o) const;  // a pair or triple list
   u_f_mdi::Tf_mdi* mdi_;
   bool lokkenTraag_ = false;          // the warning was shown: refreshes wait
   bool lokkenUitgesteld_ = false;     // a refresh is waiting

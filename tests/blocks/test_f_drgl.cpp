@@ -20,6 +20,7 @@
 #include "u_f_drgl.h"
 #include "u_sleep.h"
 #include "u_varfil.h"
+#include "u_varrdn_blok.h"
 #include "veilig.h"
 #include "wm.h"
 #include "mappen.h"
@@ -335,18 +336,80 @@ TEST_F(DrglVenster, ABlockDraggedAcrossANeighbourTicksItsPairsAndTriples) {
               s.rfind(std::to_string(c) + "|" + std::to_string(d) + "|", 0) == 0)
         << s;
   }
-  // The diagram's block drag carries no crossed block: only block lists take it.
-  auto mime = u_sleep::MaakMime({u_sleep::TSleepBron::Blok, 102});
-  for (QListWidget* l : {w->lst_uitgesloten, w->chk_stopvannaar}) {
-    QDragEnterEvent binnen(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    binnen.ignore();
-    QCoreApplication::sendEvent(l, &binnen);
-    EXPECT_EQ(binnen.isAccepted(), l == w->lst_uitgesloten) << platform::NaarAnsi(l->objectName());
-  }
   // Not while browsing.
   w->ZetStatus(ci::kStatusAnnuleren);
   w->BlokPaarGevallen(w->chk_stopvannaar, b, a);
   EXPECT_EQ(w->chk_stopvannaar->item(0)->checkState(), Qt::Unchecked);
+}
+
+// Drags from the diagram (the ring runs 1 -> 2 -> 3 -> 4 -> 1; a triple's key
+// is from|to|third): the block is pressed (which forgets an earlier
+// crossing), passes over the blocks in Over (the diagram's own drag-over, which
+// records the last other block passed), then enters and drops on a list.
+TEST_F(DrglVenster, DiagramDragsOfBlocksPairsAndTriplesReachTheirLists) {
+  struct Geval {
+    const char* naam;
+    int wanneer;                  // validity choice that enables the list
+    QListWidget* Tf_drgl::*lijst;
+    int blok;                     // dragged block number
+    std::vector<int> over;        // blocks passed over, in order
+    bool aanvaard;                // the list takes the drag
+    std::vector<std::string> aan; // ticked afterwards: block ids, pair or triple keys
+  };
+  const std::vector<Geval> gevallen = {
+      {"single block onto a block list", 0, &Tf_drgl::lst_uitgesloten, 2, {}, true, {"102"}},
+      {"a crossing does not matter to a block list", 0, &Tf_drgl::lst_uitgesloten, 2, {1}, true, {"102"}},
+      {"pair: from the crossed block to the dragged one", 3, &Tf_drgl::chk_geenvertrek, 2, {1}, true, {"101|102"}},
+      {"pair: the last block passed counts", 0, &Tf_drgl::chk_stopvannaar, 2, {3, 1}, true, {"101|102"}},
+      {"pair: passing over the block itself is no crossing", 0, &Tf_drgl::chk_stopvannaar, 2, {1, 2}, true,
+       {"101|102"}},
+      {"triple: every one from the dragged block to the crossed one", 0, &Tf_drgl::chk_vanvianaar, 2, {3}, true,
+       {"102|103|101"}},
+      {"triple onto the other triple list", 0, &Tf_drgl::chk_stopstilvanvianaar, 3, {4}, true, {"103|104|102"}},
+      {"pair list, nothing crossed: refused", 3, &Tf_drgl::chk_geenvertrek, 2, {}, false, {}},
+      {"triple list, only the block itself passed: refused", 0, &Tf_drgl::chk_vanvianaar, 2, {2}, false, {}},
+      {"crossed block is no neighbour: taken, ticks nothing", 0, &Tf_drgl::chk_stopvannaar, 1, {3}, true, {}},
+  };
+  using u_sleep::TSleepBron;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Maak();
+    Nieuw();
+    Wanneer(g.wanneer);
+    QListWidget* lijst = w->*g.lijst;
+    ASSERT_TRUE(lijst->isEnabled());
+    // The drag as the diagram makes it.
+    u_varrdn::TBlok* bron = Blok(g.blok);
+    ASSERT_NE(bron, nullptr);
+    ASSERT_TRUE(bron->BlokMouseDown(true, false, false));
+    for (int n : g.over) Blok(n)->BlokDragOver(static_cast<int>(TSleepBron::Blok), bron->Id);
+    auto mime = u_sleep::MaakMime({TSleepBron::Blok, bron->Id});
+
+    QDragEnterEvent binnen(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    binnen.ignore();
+    QCoreApplication::sendEvent(lijst, &binnen);
+    EXPECT_EQ(binnen.isAccepted(), g.aanvaard);
+    QDropEvent los(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lijst, &los);
+
+    std::vector<std::string> aan;
+    for (int i = 0; i < lijst->count(); ++i) {
+      if (lijst->item(i)->checkState() != Qt::Checked) continue;
+      aan.push_back(platform::NaarAnsi(lijst->item(i)->data(Qt::UserRole).toString()));
+    }
+    EXPECT_EQ(aan, g.aan);
+  }
+  // A crossed block that has left the model (the diagram was rebuilt while the
+  // mouse was held) counts as no crossing, even when a block with its id is there.
+  {
+    u_varrdn::TBlok weg;
+    weg.Id = 101;
+    Blok(2)->DragDoel = &weg;
+    EXPECT_EQ(w->GekruistBlok(102), 0);
+    Blok(2)->DragDoel = Blok(1);
+    EXPECT_EQ(w->GekruistBlok(102), 101);
+    Blok(2)->DragDoel = nullptr;
+  }
 }
 
 TEST_F(DrglVenster, TheRouteIsSwitchedOnAndOffPerLocomotiveOnPageWaar) {
