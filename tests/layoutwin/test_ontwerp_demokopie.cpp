@@ -20,7 +20,9 @@
 
 namespace {
 
-using namespace ontwerphulp;
+// Named one by one: a file-wide using-directive would reach the track-view
+// tests that share this file's unity batch and have helpers of these names.
+using ontwerphulp::OntwerpTest;
 using u_f_baan::Tf_baan;
 
 class OntwerpDemoKopie : public OntwerpTest {

@@ -11,8 +11,11 @@
 
 namespace {
 
-using namespace ontwerphulp;
+// Named one by one: a file-wide using-directive would reach the track-view
+// tests that share this file's unity batch and have helpers of these names.
+using ontwerphulp::OntwerpTest;
 using u_f_baan::Tf_baan;
+using u_varfilbaan::TFileWiss;
 
 class OntwerpPalet : public OntwerpTest {
  protected:
@@ -23,10 +26,10 @@ class OntwerpPalet : public OntwerpTest {
     SeinDefinitie(2, "N3BRO1", false);
     u_varfil::LijstSein->Records(1)->oms = "Driebeeld";
     SchrijfBaanBestand([] {
-      SchrijfBaan(Pagina("Een"));
-      SchrijfWiss(Wiss(10, "35", 3, "0,40,40,35"));
-      SchrijfWiss(Wiss(11, "BH", 0, "0,120,40,BH"));
-      TFileWiss s = Wiss(30, "S1B00", 12, "0,40,100,B");
+      SchrijfBaan(ontwerphulp::Pagina("Een"));
+      SchrijfWiss(ontwerphulp::Wiss(10, "35", 3, "0,40,40,35"));
+      SchrijfWiss(ontwerphulp::Wiss(11, "BH", 0, "0,120,40,BH"));
+      TFileWiss s = ontwerphulp::Wiss(30, "S1B00", 12, "0,40,100,B");
       s.SeinID = 1;
       SchrijfWiss(s);
     });
