@@ -31,7 +31,7 @@ namespace {
 // settings file read as the main window reads it.
 std::string OpenGroot(const std::string& Basis, int Lokken, int Typen) {
   const std::string map = grotebaan::OpenDatabase(Basis, false);
-  for (int i = static_cast<int>(u_varfil::LijstLoko->size()); i < Lokken; ++i) {
+  for (int i = u_varfil::LijstLoko->Count(); i < Lokken; ++i) {
     u_varfil::TFileLoko* r = u_varfil::LeesLoko("");
     r->naam = "Lok " + std::to_string(i + 1);
   }
@@ -59,8 +59,8 @@ void BM_InstOpenEnOk(benchmark::State& state) {
     d.but_okeClick();
     benchmark::DoNotOptimize(d.result());
   }
-  state.counters["lokken"] = static_cast<double>(u_varfil::LijstLoko->size());
-  state.counters["typen"] = static_cast<double>(u_varfil::LijstType->size());
+  state.counters["lokken"] = static_cast<double>(u_varfil::LijstLoko->Count());
+  state.counters["typen"] = static_cast<double>(u_varfil::LijstType->Count());
   u_varia::IniFile.reset();
   u_varfil::SluitAlleFiles();
 }
@@ -91,7 +91,7 @@ void BM_ExportLokken(benchmark::State& state) {
   tabel->ZetLijst(u_varfil::LijstLoko.get());
   const bool html = state.range(0) != 0;
   for (auto _ : state) benchmark::DoNotOptimize(tabel->Exporteer(uit, html, false));
-  state.counters["records"] = static_cast<double>(u_varfil::LijstLoko->size());
+  state.counters["records"] = static_cast<double>(u_varfil::LijstLoko->Count());
   delete tabel;
   u_f_childini::ZetVeldLezer(nullptr);
   u_varia::IniFile.reset();
