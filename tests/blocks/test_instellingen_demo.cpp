@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -20,10 +22,18 @@
 #include "tijdelijkemap.h"
 #include "u_baanoverzicht.h"
 #include "u_f_baov.h"
+#include "U_exporthtml.h"
+#include "u_f_childini.h"
+#include "u_f_init.h"
 #include "u_f_inst.h"
+#include "u_f_klok.h"
+#include "u_f_wlbk.h"
+#include <QDialog>
+#include <QPlainTextEdit>
 #include "u_f_mdi.h"
 #include "u_programma.h"
 #include "u_varfil.h"
+#include "u_varfillees.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
@@ -64,6 +74,7 @@ class InstellingenOpDemo : public ::testing::Test {
     u_programma::ZetStandaardOpties();
     u_f_baov::RegistreerBaanoverzicht();
     u_f_inst::RegistreerInstellingen();
+    u_varfillees::Registreer();  // the texts of the exports, as at a start
   }
   void TearDown() override {
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
@@ -95,6 +106,13 @@ class InstellingenOpDemo : public ::testing::Test {
     for (u_varrdn::TBlok* b : mdi.Blokken)
       if (b && b->Paneel) return b->Paneel->width();
     return -1;
+  }
+  // A window of the main window of type T (these classes carry no meta-object).
+  template <class T>
+  static T* Kind(u_f_mdi::Tf_mdi& mdi) {
+    for (QObject* o : mdi.findChildren<QObject*>())
+      if (auto* t = dynamic_cast<T*>(o)) return t;
+    return nullptr;
   }
   // How many pixels of the diagram have the new free-line colour.
   static int NieuweKleurPixels(u_f_mdi::Tf_mdi& mdi) {
@@ -186,6 +204,81 @@ TEST_F(InstellingenOpDemo, ColourAndWidthRedrawAtOnceANewKindReloadsAndANewStart
     EXPECT_TRUE(mdi.close());
     mdi.FormDestroy(&mdi);
   }
+}
+
+// "Algemeen / Initialisaties": "Reset de modeltijd" puts the model clock at
+// the chosen time; a general log-book entry is written and goes to a web page.
+TEST_F(InstellingenOpDemo, TheModelTimeIsResetAndALogBookEntryIsWrittenAndExportedToHtml) {
+  u_programma::TVensters vensters = u_programma::MaakVensters();
+  u_f_mdi::Tf_mdi& mdi = *vensters.Mdi;
+  mdi.show();
+  QApplication::processEvents();
+  ASSERT_EQ(vr::DatabaseNaam, "Demokopie") << vanger.Teksten();
+  ASSERT_NE(u_f_klok::f_klok, nullptr);
+
+  mdi.ma_initClick();
+  u_f_init::Tf_init* init = Kind<u_f_init::Tf_init>(mdi);
+  ASSERT_NE(init, nullptr) << vanger.Teksten();
+  init->cmb_uur->setCurrentIndex(14);
+  init->cmb_min->setCurrentIndex(7);  // 35
+  // No: the clock stays; Yes: it stands at 14:35.
+  u_f_klok::f_klok->ZetSeconden(6 * 3600);
+  vanger.berichten.clear();
+  vanger.antwoorden = {platform::mrNo, platform::mrYes};
+  init->but_modeltijd->click();
+  EXPECT_EQ(u_f_klok::f_klok->GeefSeconden(), 6 * 3600);
+  init->but_modeltijd->click();
+  ASSERT_EQ(vanger.berichten.size(), 2u) << vanger.Teksten();
+  EXPECT_NE(vanger.berichten[1].tekst.find("Met deze optie wordt de \"modeltijd\" gezet op 14:35?"), std::string::npos)
+      << vanger.Teksten();
+  EXPECT_EQ(u_f_klok::f_klok->GeefSeconden() / 60, 14 * 60 + 35);
+
+  // The log book: a general entry with its text.
+  mdi.ToonLogboek(nullptr);
+  auto* boek = Kind<u_f_wlbk::Tf_wlbk>(mdi);
+  ASSERT_NE(boek, nullptr) << vanger.Teksten();
+  const int voor = u_varfil::LijstWlbk->Count();
+  boek->ZetStatus(u_f_childini::kStatusNieuw);
+  ASSERT_EQ(boek->Status, u_f_childini::kStatusNieuw) << vanger.Teksten();
+  boek->mem_info->setPlainText("Wissel 12 gesmeerd");
+  boek->ZetStatus(u_f_childini::kStatusVerwerken);
+  ASSERT_EQ(boek->Status, u_f_childini::kStatusBladeren) << vanger.Teksten();
+  bool inLijst = false;
+  for (int i = 0; i < u_varfil::LijstWlbk->Count(); ++i)
+    inLijst |= u_varfil::LijstWlbk->Records(i)->id == 0 && u_varfil::LijstWlbk->Records(i)->soort == "b";
+  EXPECT_TRUE(inLijst) << voor;
+  std::vector<std::string> regels;
+  ASSERT_TRUE(U_basis::LeesLogboekInfo(0, &regels));
+  EXPECT_NE(std::find(regels.begin(), regels.end(), "Wissel 12 gesmeerd"), regels.end())
+      << ::testing::PrintToString(regels);
+
+  // Exported from the toolbar while the log book is the active window: the
+  // columns chosen the last time are offered again and taken.
+  ASSERT_TRUE(vr::IniFile->WriteString("afdruk", "f_wlbk", "objnr,info"));
+  testhulp::TijdelijkeMap uit;
+  const std::string htmlExport = vr::HtmlExport;
+  vr::HtmlExport = uit.Pad();
+  std::string getoond;
+  U_exporthtml::ZetToonFunctie([&](const std::string& f) { getoond = f; });
+  mdi.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(boek->Kader()));
+  ASSERT_NE(mdi.MdiArea->activeSubWindow(), nullptr);
+  ASSERT_EQ(mdi.MdiArea->activeSubWindow()->widget(), boek);
+  bool gekozen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    gekozen = true;
+    d->accept();
+  });
+  mdi.tbb_htmlClick(true);
+  EXPECT_TRUE(gekozen);
+  U_exporthtml::ZetToonFunctie({});
+  vr::HtmlExport = htmlExport;
+  ASSERT_FALSE(getoond.empty()) << vanger.Teksten();
+  const std::string pagina = platform::LeesBestand(getoond).value_or("");
+  EXPECT_NE(pagina.find("Wissel 12 gesmeerd"), std::string::npos) << pagina;
+  EXPECT_TRUE(mdi.close());
+  mdi.FormDestroy(&mdi);
 }
 
 }  // namespace
