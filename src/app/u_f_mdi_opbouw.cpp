@@ -381,8 +381,6 @@ void Tf_mdi::Aanmaken_Blokken() {
       b.reset(MaakBlok());
       b->ZetToonLokNummer(u_varia::ToonLokNr);
       b->LeesBlok(r);
-      // The width setting from the start on, not only after the settings change.
-      b->ZetBreedte(u_varia::BlokBreed);
       Blokken.push_back(b.get());
       b.release();
       if (!r.BezetBij.empty()) BlokBezetBij.emplace_back(r.BlokID, r.BezetBij);

@@ -342,9 +342,16 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   EXPECT_NE(blokken[2], blokken[1]);
 
   // A train that stands: a double click on its row opens its driving window.
+  // On a loaded machine every other train may be under way just now: the
+  // layout runs on until one stands.
   u_lok::TLokRij* hand = nullptr;
-  for (u_lok::TLokRij* r : mdi->LokRijen)
-    if (r != trein && u_lok::GeefHuidigeStap(*r) == 0 && !r->VolgendBlok) hand = r;
+  const auto staand = [&] {
+    hand = nullptr;
+    for (u_lok::TLokRij* r : mdi->LokRijen)
+      if (r != trein && u_lok::GeefHuidigeStap(*r) == 0 && !r->VolgendBlok) hand = r;
+    return hand != nullptr;
+  };
+  if (!staand()) EXPECT_TRUE(RijdTot(staand, 60000)) << Toestand();
   ASSERT_NE(hand, nullptr) << Toestand();
   QTest::mouseDClick(Overzicht()->ZoekRegel(hand)->Cellen[u_f_over::kDecoderNr], Qt::LeftButton);
   u_f_lory::Tf_lory* cabine = nullptr;
