@@ -392,7 +392,7 @@ TEST_F(ActiVenster, ADialogAnswerAfterTheWindowWentIsDropped) {
   EXPECT_EQ(Acti(41)->overweg, "");
 }
 
-TEST(ActiGeluid, TheVideoFilterKeepsEveryMaskApart) {
+TEST(ActiGeluid, TheVideoFilterKeepsEveryMaskOnItsOwn) {
   const QStringList filters = platform::TFilenameEdit::NaamFilters(u_f_acti::GeluidFilter);
   ASSERT_EQ(filters.size(), 4);
   QString video = filters[2];
