@@ -34,6 +34,7 @@
 #include "U_basis.h"
 #include "mappen.h"
 #include "nepcentrale.h"
+#include "schermhulp.h"
 #include "schermtekst.h"
 #include "tijdelijkemap.h"
 #include "u_f_nwdb.h"

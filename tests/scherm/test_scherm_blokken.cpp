@@ -26,6 +26,7 @@
 
 #include "berichten.h"
 #include "inifile.h"
+#include "schermhulp.h"
 #include "schermtekst.h"
 #include "tijdelijkemap.h"
 #include "u_blkvar.h"
