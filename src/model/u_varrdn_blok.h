@@ -633,6 +633,8 @@ class TBlok {
   std::string Hint;
   // Panel width in pixels (ZetBreedte), kept for a panel made later.
   int PaneelBreedte = 45;
+  // The width in steps last set (ZetBreedte); -1 takes u_varia::BlokBreed.
+  int BreedteTekens = -1;
   // The signal picture made by MaakSeinBeeld; the diagram owns it.
   QPointer<QWidget> SeinBeeldElement;
   int SeinBeeldSoort = -1;

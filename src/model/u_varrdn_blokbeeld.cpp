@@ -193,7 +193,16 @@ void TBlokPaneel::paintEvent(QPaintEvent* e) {
   }
   p.setPen(palette().color(QPalette::WindowText));
   p.setFont(font());
-  p.drawText(contentsRect(), Qt::AlignCenter, platform::NaarQString(tekst_));
+  // Centred on whole pixels: a caption as wide as the room left by the
+  // bevels is cut by neither side (centring in fractions lost the last
+  // pixel column of a number that just fits).
+  const QRect binnen = contentsRect();
+  const QString tekst = platform::NaarQString(tekst_);
+  const QFontMetrics fm(font());
+  const int x = binnen.left() + (binnen.width() - fm.horizontalAdvance(tekst)) / 2;
+  const int y = binnen.top() + (binnen.height() - fm.height()) / 2 + fm.ascent();
+  p.setClipRect(binnen);
+  p.drawText(QPoint(x, y), tekst);
 }
 
 void TBlokPaneel::mousePressEvent(QMouseEvent* e) {
@@ -277,6 +286,9 @@ TBlokPaneel* TBlok::MaakPaneel(QWidget* Ouder) {
   if (!Ouder) return nullptr;
   Paneel = new TBlokPaneel(this, Ouder);
   Paneel->hide();
+  // The width follows the setting from the start (in the panel's own font),
+  // not only after the settings change.
+  ZetBreedte(BreedteTekens >= 0 ? BreedteTekens : u_varia::BlokBreed);
   Pagina = 255;
   const int pagina = f_mdi ? f_mdi->GeefBaanoverzichtPagina() : -1;
   ZetPagina(pagina < 0 ? 0 : pagina);
@@ -512,15 +524,30 @@ void TBlok::ToonPagina() {
 
 void TBlok::ZetBreedte(int Tekens) {
   const int n = std::clamp(Tekens, 0, 1000);
-  // 15 + 5 px a step fits the widest number of the step only in a very small
-  // font: the panel is never narrower than that number in its own font, with
-  // room for the widest bevel on both sides.
-  const char* voorbeeld = n <= 1 ? "99" : n == 2 ? "999" : "9999";
+  BreedteTekens = n;
   QFont f = Paneel ? Paneel->font() : QFont();
   if (!Paneel) f.setPointSize(7);
-  const int tekst = QFontMetrics(f).horizontalAdvance(QString::fromLatin1(voorbeeld)) + 8;
-  PaneelBreedte = std::max(15 + 5 * n, tekst);
+  PaneelBreedte = BlokPaneelBreedte(n, f);
   if (Paneel) Paneel->resize(PaneelBreedte, Paneel->height());
+}
+
+const char* BlokBreedteVoorbeeld(int Tekens) { return Tekens <= 1 ? "99" : Tekens == 2 ? "999" : "9999"; }
+
+int BlokStijlRand() {
+  int rand = 0;
+  for (int i = 0; i < 10; ++i) {
+    const TBlokStijl s = GeefBlokStijl(i);
+    int r = s.BevelBuiten == 0 ? 0 : std::max(1, s.BevelBreedte);
+    if (s.BevelBinnen != 0 && s.BevelBreedte > 0) r += 2;
+    rand = std::max(rand, r);
+  }
+  return rand;
+}
+
+int BlokPaneelBreedte(int Tekens, const QFont& Font) {
+  const int n = std::clamp(Tekens, 0, 1000);
+  const int tekst = QFontMetrics(Font).horizontalAdvance(QString::fromLatin1(BlokBreedteVoorbeeld(n)));
+  return std::max(15 + 5 * n, tekst + 2 * (BlokStijlRand() + 1));
 }
 
 int TBlok::GeefMaxX() const {

@@ -8,6 +8,7 @@
 //
 // The panel's parent is the diagram widget; the block holds it through a
 // QPointer, so whichever of the two goes first, the panel is freed once.
+#include <QFont>
 #include <QFrame>
 #include <QPoint>
 #include <QString>
@@ -40,6 +41,17 @@ struct TBlokStijl {
 // The style of an index 0..9; an empty or bad entry gives the defaults,
 // an index outside the table the style of 0.
 TBlokStijl GeefBlokStijl(int Index);
+
+// The widest caption a block of Tekens width steps must hold: "99" for one
+// step or none, "999" for two, "9999" from three on.
+const char* BlokBreedteVoorbeeld(int Tekens);
+// The widest border over the ten styles: the outer bevel, and two pixels
+// more where an inner bevel is painted inside it.
+int BlokStijlRand();
+// The width of a block panel of Tekens steps: 15 + 5 px a step, and never
+// narrower than its sample caption in Font with the widest border and a
+// pixel of room on both sides.
+int BlokPaneelBreedte(int Tekens, const QFont& Font);
 
 class TBlokPaneel : public QFrame {
  public:

@@ -27,6 +27,7 @@
 #include "u_f_init.h"
 #include "u_f_inst.h"
 #include "u_f_klok.h"
+#include "u_f_over.h"
 #include "u_f_wlbk.h"
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -74,10 +75,12 @@ class InstellingenOpDemo : public ::testing::Test {
     u_programma::ZetStandaardOpties();
     u_f_baov::RegistreerBaanoverzicht();
     u_f_inst::RegistreerInstellingen();
+    u_f_over::RegistreerOverzicht();  // the loco overview, as at a start
     u_varfillees::Registreer();  // the texts of the exports, as at a start
   }
   void TearDown() override {
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+    u_f_mdi::Tf_mdi::ZetLokVenstersFabriek({});
     u_varfil::SluitAlleFiles();
     vr::IniFile.reset();
     platform::ZetGebruikersDataMap("");
@@ -128,7 +131,7 @@ class InstellingenOpDemo : public ::testing::Test {
 };
 
 TEST_F(InstellingenOpDemo, ColourAndWidthRedrawAtOnceANewKindReloadsAndANewStartKeepsTheSettings) {
-  int smal = 0;
+  int smal = 0, breed = 0;
   {
     u_programma::TVensters vensters = u_programma::MaakVensters();
     u_f_mdi::Tf_mdi& mdi = *vensters.Mdi;
@@ -161,7 +164,7 @@ TEST_F(InstellingenOpDemo, ColourAndWidthRedrawAtOnceANewKindReloadsAndANewStart
     EXPECT_EQ(vr::BlokBreed, 3);
     EXPECT_EQ(vr::KleurProfielNaam, "avond");
     EXPECT_EQ(vr::Kleuren[0], kNieuweVrijeLijn);
-    const int breed = PaneelBreedte(mdi);
+    breed = PaneelBreedte(mdi);
     EXPECT_NE(breed, smal) << "the block width is used at once";
     EXPECT_GT(NieuweKleurPixels(mdi), 0) << "the free lines are drawn in the new colour";
 
@@ -179,9 +182,7 @@ TEST_F(InstellingenOpDemo, ColourAndWidthRedrawAtOnceANewKindReloadsAndANewStart
         << vanger.Teksten();
     EXPECT_EQ(vr::BlokBreed, 3);
     EXPECT_EQ(vr::Kleuren[0], kNieuweVrijeLijn);
-    // The panels made by the reload keep their standard width for now: the
-    // width set at their making hides the loco numbers in the demo's panels.
-    (void)breed;
+    EXPECT_EQ(PaneelBreedte(mdi), breed) << "the panels made by the reload take the width";
     EXPECT_GT(NieuweKleurPixels(mdi), 0);
     EXPECT_TRUE(mdi.close());
     mdi.FormDestroy(&mdi);
@@ -201,8 +202,9 @@ TEST_F(InstellingenOpDemo, ColourAndWidthRedrawAtOnceANewKindReloadsAndANewStart
     EXPECT_EQ(vr::BlokBreed, 3);
     EXPECT_EQ(vr::KleurProfielNaam, "avond");
     EXPECT_EQ(vr::Kleuren[0], kNieuweVrijeLijn);
-    EXPECT_GT(PaneelBreedte(mdi), 0);
+    EXPECT_EQ(PaneelBreedte(mdi), breed) << "a new start makes its panels in the stored width";
     EXPECT_GT(NieuweKleurPixels(mdi), 0);
+    EXPECT_FALSE(vanger.Bevat("niet juist afgesloten")) << vanger.Teksten();
     EXPECT_TRUE(mdi.close());
     mdi.FormDestroy(&mdi);
   }

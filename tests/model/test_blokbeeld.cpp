@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDragMoveEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -561,4 +563,56 @@ TEST_F(BlokBeeld, PanelHandsMouseAndDragsToTheBlock) {
   QDragMoveEvent anders(QPoint(5, 5), Qt::MoveAction, &vreemd, Qt::LeftButton, Qt::NoModifier);
   doel->event(&anders);
   EXPECT_FALSE(anders.isAccepted());
+}
+
+// The panel's width follows the width setting from its making on, and the
+// widest number of its steps fits inside the widest border of the styles
+// with nothing of the caption cut off.
+TEST_F(BlokBeeld, PanelWidthFollowsTheSettingAndFitsItsSampleCaption) {
+  const uint8_t bewaard = u_varia::BlokBreed;
+  // A thick raised outer bevel with a lowered inner one: the widest border.
+  u_varia::TekstKleuren[0] = "12632256,0,2,1,2";
+  struct Geval {
+    int stappen;
+    const char* voorbeeld;
+  };
+  for (const Geval g : {Geval{0, "99"}, {1, "99"}, {2, "999"}, {3, "9999"}, {8, "9999"}}) {
+    SCOPED_TRACE(g.stappen);
+    EXPECT_STREQ(u_varrdn::BlokBreedteVoorbeeld(g.stappen), g.voorbeeld);
+    u_varia::BlokBreed = static_cast<uint8_t>(g.stappen);
+    TBlok* b = mdi.NieuwBlok(100 + g.stappen, 9999);
+    b->Plaatsingen = {"P0", "10", "20"};
+    TBlokPaneel* p = Paneel(b);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width(), u_varrdn::BlokPaneelBreedte(g.stappen, p->font()));
+    EXPECT_GE(p->width(), 15 + 5 * g.stappen);
+    const QFontMetrics fm(p->font());
+    const QRect binnen = p->contentsRect().adjusted(2, 2, -2, -2);  // inside the inner bevel
+    EXPECT_GE(binnen.width(), fm.horizontalAdvance(QString::fromLatin1(g.voorbeeld)));
+
+    // On the screen: the caption (the block number 9999) keeps a column of
+    // panel colour on both sides inside the bevels.
+    ASSERT_EQ(p->Tekst(), "9999");
+    if (g.stappen >= 3) {
+      const QImage beeld = p->grab().toImage();
+      int links = beeld.width(), rechts = -1;
+      for (int y = binnen.top(); y <= binnen.bottom(); ++y)
+        for (int x = binnen.left(); x <= binnen.right(); ++x)
+          if ((beeld.pixel(x, y) & 0xFFFFFF) != 0xC0C0C0) {
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+          }
+      ASSERT_GE(rechts, 0) << "the caption is drawn";
+      EXPECT_GT(links, binnen.left());
+      EXPECT_LT(rechts, binnen.right());
+    }
+  }
+  // A width set on the block holds for a panel made after it.
+  u_varia::BlokBreed = 1;
+  TBlok* later = mdi.NieuwBlok(200, 9998);
+  later->Plaatsingen = {"P0", "10", "20"};
+  later->ZetBreedte(6);
+  EXPECT_EQ(Paneel(later)->width(), u_varrdn::BlokPaneelBreedte(6, Paneel(later)->font()));
+  EXPECT_EQ(Paneel(later)->width(), 15 + 5 * 6);
+  u_varia::BlokBreed = bewaard;
 }

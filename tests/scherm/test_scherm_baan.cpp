@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QThread>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -119,10 +120,24 @@ class SchermBaan : public ::testing::Test {
     return laatste_;
   }
 
-  // A panel's inside beside its caption, and a pixel of its frame, on the screen.
-  static QPoint Binnen(const u_varrdn::TBlok* b) {
-    return b->Paneel->mapToGlobal(QPoint(5, b->Paneel->height() / 2));
+  // The colour of a panel's inside on the screen: the most common one within
+  // its bevels (the caption may fill the narrow panel of the demo's width
+  // from side to side, so no single pixel is sure to be beside it).
+  static QColor Binnen(const QImage& beeld, const u_varrdn::TBlok* b) {
+    const QRect r = b->Paneel->contentsRect().adjusted(2, 2, -2, -2);
+    std::map<QRgb, int> tel;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QPoint p = b->Paneel->mapToGlobal(QPoint(x, y));
+        if (beeld.rect().contains(p)) ++tel[beeld.pixel(p)];
+      }
+    QRgb meest = 0;
+    int n = -1;
+    for (const auto& [kleur, aantal] : tel)
+      if (aantal > n) meest = kleur, n = aantal;
+    return QColor::fromRgb(meest);
   }
+  // A pixel of a panel's frame on the screen.
   static QPoint Rand(const u_varrdn::TBlok* b) { return b->Paneel->mapToGlobal(QPoint(b->Paneel->width() / 2, 0)); }
 
   QImage laatste_;
@@ -174,8 +189,8 @@ TEST_F(SchermBaan, BlockPanelsShowTheLookOfTheirState) {
     ASSERT_EQ(g.blok->StatusIndex, g.index);
     const u_varrdn::TBlokStijl stijl = u_varrdn::GeefBlokStijl(g.index);
     const QColor kleur = platform::NaarQColor(stijl.Kleur);
-    const QImage beeld = Scherm([&](const QImage& b) { return b.pixelColor(Binnen(g.blok)) == kleur; });
-    EXPECT_EQ(beeld.pixelColor(Binnen(g.blok)).name().toStdString(), kleur.name().toStdString());
+    const QImage beeld = Scherm([&](const QImage& b) { return Binnen(b, g.blok) == kleur; });
+    EXPECT_EQ(Binnen(beeld, g.blok).name().toStdString(), kleur.name().toStdString());
     if (g.index == 0) {
       // "pv" has the colour of the background: its raised frame (outer bevel
       // stored as 3) tells the panel, lit along the top edge.
