@@ -490,6 +490,9 @@ void Tf_lory::ZetWeergave() {
   const bool klein = mb_compact->isChecked();
   pag_divers->setVisible(!klein);
   gbx_klein->setVisible(klein);
+  // The speeds go to the labels of the view shown: a loco that stands sends
+  // no change that would fill the other view's.
+  if (Lok) ToonSnelheden();
   adjustSize();
   inWeergave_ = false;
   if (!PositieSleutel.empty() && u_varia::IniFile) {

@@ -97,6 +97,12 @@ TOpstelSpoor::~TOpstelSpoor() = default;
 
 bool TOpstelSpoor::IsVastgehouden(TLokRij* Lok) { return Lok && OpstelOmgeving().IsVastgehouden(Lok); }
 
+// A train driven by hand never leaves by the group's order: were it to keep
+// the turn, every train behind it would wait for ever.
+bool TOpstelSpoor::NeemtFifoBeurt(TLokRij* Lok) {
+  return Lok && !IsVastgehouden(Lok) && LokDiensten->IsAutomatisch(Lok);
+}
+
 void TOpstelSpoor::InitData(u_varfil::TFileOpst* R) {
   if (!R) return;
   // A change of the departure order between standard and distance/time
@@ -293,7 +299,7 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::GeefEerste() {
   if (VolgendeLok) return VolgendeLok;
   if (Fifo) {
     for (TLokRij* l : FifoLokken)
-      if (!IsVastgehouden(l)) return l;
+      if (NeemtFifoBeurt(l)) return l;
     return nullptr;
   }
   if (GeefVertraagSoort() != 0) return EersteLok;
@@ -338,7 +344,7 @@ int32_t TOpstelSpoor::GeefWachttijd() {
   TOpstelOmgeving& om = OpstelOmgeving();
   if (Fifo) {
     for (TLokRij* l : FifoLokken)
-      if (!IsVastgehouden(l)) return std::max(om.GeefWachttijd(l), 0);
+      if (NeemtFifoBeurt(l)) return std::max(om.GeefWachttijd(l), 0);
     return 0;
   }
   int32_t kleinste = -1;
@@ -645,12 +651,12 @@ void TOpstelSpoor::KiesVolgendeTrein() {
   if (!Binnenkomend && !VolgendeLok && !Fifo && RijModusAan() && (bezetting || wacht))
     gekozen = KiesVertrek(wacht, ruimte);
 
-  // FIFO: drop trains that left; the first one not held has the turn.
+  // FIFO: drop trains that left; the first one that may go has the turn.
   if (Fifo) {
     std::erase_if(FifoLokken, [&](TLokRij* l) { return !IsInGroep(l); });
     FifoIndex = -1;
     for (size_t i = 0; i < FifoLokken.size(); ++i)
-      if (!IsVastgehouden(FifoLokken[i])) {
+      if (NeemtFifoBeurt(FifoLokken[i])) {
         FifoIndex = static_cast<int>(i);
         break;
       }

@@ -185,6 +185,8 @@ class TOpstelSpoor {
   std::vector<TLokRij*> GeefVolgorde();
   int GeefPlaats(TLokRij* Lok);
   TLokRij* GeefEerste();
+  // The train may take its FIFO turn: not held, and running automatically.
+  bool NeemtFifoBeurt(TLokRij* Lok);
   bool IsEerste(TLokRij* Lok) { return Lok && GeefEerste() == Lok; }
   // The locomotives of the group in the group's order.
   void GeefLokken(std::vector<TLokRij*>& Lijst);

@@ -68,4 +68,41 @@ TEST(LoryCompact, EachUnitFollowsItsSpeedAndTheBlocksStandApart) {
   u_lok::VernietigLokRij(r);
 }
 
+// A loco that stands sends no change: switching the view over shows its
+// speeds at once, both ways.
+TEST(LoryCompact, SwitchingTheViewShowsTheSpeedsOfALocoThatStands) {
+  StandaardInstellingen standaard;
+  platform::BerichtVanger vanger;
+  auto mdi = std::make_unique<TestMdi>();
+  CompactCentrale centrale;
+  u_lok::TLokRij* r = u_lok::MaakLokRij();
+  r->Naam = "Kraai";
+  r->LokId = 3;
+  r->SnelheidsModus = 1;
+  r->StapMax = r->StapMaxAc = 28;
+  r->MaxStap = r->MaxStapAc = 28;
+  for (size_t i = 0; i < r->Snelheid.size(); ++i) r->Snelheid[i] = static_cast<int16_t>(4 * i);
+  mdi->LokRijen.push_back(r);
+  auto* w = new u_f_lory::Tf_lory(mdi.get());
+  mdi->Rijwindows.push_back(w);
+  w->ZetLok(r);
+  w->show();
+  w->VerversGegevens();
+  QApplication::processEvents();
+  ASSERT_EQ(w->lbl_werkelijk->text().toStdString(), "0");
+
+  w->mb_compact->trigger();
+  ASSERT_TRUE(w->mb_compact->isChecked());
+  EXPECT_EQ(w->lbl_ingesteld_com->text().toStdString(), "0");
+  EXPECT_EQ(w->lbl_werkelijk_com->text().toStdString(), "0");
+
+  // Back in the full view, which shows what the loco does now.
+  r->GewensteStap = 5;
+  w->mb_compact->trigger();
+  ASSERT_FALSE(w->mb_compact->isChecked());
+  EXPECT_EQ(w->lbl_ingesteld->text().toStdString(), "20");
+  mdi.reset();
+  u_lok::VernietigLokRij(r);
+}
+
 }  // namespace

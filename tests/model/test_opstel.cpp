@@ -258,6 +258,47 @@ TEST(OpstelFifo, VastgehoudenEersteLaatDeTweedeGaan) {
   EXPECT_EQ(g->FifoIndex, 0);
 }
 
+// The turn passes over a train that cannot take it: held by its driving
+// window, or driven by hand (a hand loco at the head kept every train behind
+// it waiting with "is niet eerste loc").
+TEST(OpstelFifo, DeBeurtWachtNietOpEenTreinDieNietMagGaan) {
+  struct Geval {
+    const char* naam;
+    bool kopVast, kopAutomatisch, tweedeAutomatisch;
+    int index;     // FifoIndex after the choice; -1 none
+    int eerste;    // 0 the head, 1 the second, -1 none
+  };
+  const Geval gevallen[] = {
+      {"beide automatisch", false, true, true, 0, 0},
+      {"kop vastgehouden", true, true, true, 1, 1},
+      {"kop met de hand", false, false, true, 1, 1},
+      {"beide met de hand", false, false, false, -1, -1},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    OpstelFixture f;
+    u_varfil::TFileOpst rec;
+    rec.fifo = true;
+    TOpstelSpoor* groep = f.Groep(rec, 2);
+    TLokRij* kop = f.Lok(1, f.Blok(1));
+    TLokRij* tweede = f.Lok(2, f.Blok(2));
+    for (TLokRij* l : {kop, tweede}) f.mdi.OpstelSpoorLokBinnen(groep, l);
+    f.O(kop).vast = g.kopVast;
+    f.O(kop).automatisch = g.kopAutomatisch;
+    f.O(kop).wacht = 40;
+    f.O(tweede).automatisch = g.tweedeAutomatisch;
+    f.O(tweede).wacht = 7;
+    groep->KiesVolgendeTrein();
+    EXPECT_EQ(groep->FifoIndex, g.index);
+    TLokRij* verwacht = g.eerste < 0 ? nullptr : (g.eerste == 0 ? kop : tweede);
+    EXPECT_EQ(groep->GeefEerste(), verwacht);
+    EXPECT_EQ(groep->GeefWachttijd(), g.eerste < 0 ? 0 : (g.eerste == 0 ? 40 : 7));
+    if (g.tweedeAutomatisch) {
+      EXPECT_EQ(groep->ControleerVertrek(tweede, false, 1, f.Blok(2)), g.eerste == 1 ? 0 : 5);
+    }
+  }
+}
+
 TEST(OpstelFifo, KopWordtVolgendeBijVoldoendeBezetting) {
   OpstelFixture f;
   u_varfil::TFileOpst rec;

@@ -36,6 +36,7 @@
 #include "../app/instellinghulp.h"
 #include "../app/mdihulp.h"
 #include "berichten.h"
+#include "schermrit.h"
 #include "nepcentrale.h"
 #include "schermtekst.h"
 #include "nieuwproces.h"
@@ -57,22 +58,8 @@ namespace {
 
 using stationtest::TNepCentrale;
 
-// The committed demo folder (this program has no data folder of its own, so
-// the path is cleaned as text before it is used).
-std::string DemoBron() { return QDir::cleanPath(QString::fromStdString(demo::BronMap())).toStdString() + "/"; }
-
-// The main window with its sounds noted instead of played: the test machines
-// have no sound device, and Qt's media backends crash without one (GStreamer
-// in the player's constructor, FFmpeg in its render thread).
-class StilleMdi : public u_f_mdi::Tf_mdi {
- public:
-  std::vector<std::string> Geluiden;
-
- protected:
-  void SpeelWave(const std::string& Bestand, bool, bool) override { Geluiden.push_back(Bestand); }
-  void SpeelAudio(const std::string& Bestand, bool, bool) override { Geluiden.push_back(Bestand); }
-  void SpeelKrak() override { Geluiden.push_back("krak"); }
-};
+using schermrit::DemoBron;
+using schermrit::StilleMdi;
 
 class SchermRijden : public ::testing::Test {
  protected:
@@ -190,12 +177,12 @@ class SchermRijden : public ::testing::Test {
   static constexpr int kBaanMs = 750;
   // Windows refresh on timers of their own: EchtMs is the least real time
   // given to them.
-  bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli, int EchtMs = 0) {
+  bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli, int EchtMs = 0, int64_t GrensMs = 240000) {
     const int64_t einde = mdi->CyclusNummer + Cycli;
     int64_t gezien = mdi->CyclusNummer;
     QElapsedTimer echt;
     echt.start();
-    while (!Klaar() && (mdi->CyclusNummer < einde || echt.elapsed() < EchtMs) && echt.elapsed() < 240000) {
+    while (!Klaar() && (mdi->CyclusNummer < einde || echt.elapsed() < EchtMs) && echt.elapsed() < GrensMs) {
       QCoreApplication::processEvents();
       if (mdi->CyclusNummer != gezien) {
         LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
@@ -433,6 +420,49 @@ TEST_F(SchermRijden, ATrainsNumberLeavesOneBlockPanelAndShowsInTheNext) {
   EXPECT_TRUE(RijdTot([&] { return toont(naar, nummer) && toont(van, std::to_string(van)); }, 20000, 3000))
       << "blok " << van << " -> " << naar << "\n" << Toestand();
   EXPECT_FALSE(toont(van, nummer));
+}
+
+// The demo under "Geheel automatisch" on its own occupancy simulation: every
+// train passes the level crossing of block 5 twice, the crossing's bell
+// rings as the trains pass, and no file the program looks for is missing.
+TEST_F(SchermRijden, TwoLapsOfEveryTrainRingTheCrossingBellAndMissNoFile) {
+  StartProgramma();
+  if (HasFatalFailure()) return;
+  StilleMdi* stil = dynamic_cast<StilleMdi*>(mdi);
+  ASSERT_NE(stil, nullptr);
+  // No command station of its own: the demo's simulated one.
+  QAction* centraleActie = demo::MenuActie(mdi, "&Centrale eenheid");
+  ASSERT_NE(centraleActie, nullptr);
+  centraleActie->trigger();
+  ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
+  QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
+  ASSERT_NE(automatisch, nullptr);
+  automatisch->trigger();
+  ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+
+  // Entries into block 5, per train.
+  std::map<const u_lok::TLokRij*, int> rondes;
+  std::map<const u_lok::TLokRij*, const u_varrdn::TBlok*> waar;
+  for (const u_lok::TLokRij* r : mdi->LokRijen) waar[r] = r->HuidigBlok;
+  const auto tweeRondes = [&] {
+    bool klaar = true;
+    for (const u_lok::TLokRij* r : mdi->LokRijen) {
+      if (r->HuidigBlok != waar[r]) {
+        waar[r] = r->HuidigBlok;
+        if (r->HuidigBlok && r->HuidigBlok->Nummer == 5) ++rondes[r];
+      }
+      klaar = klaar && rondes[r] >= 2;
+    }
+    return klaar;
+  };
+  // An hour of layout time at most, ten minutes of real time.
+  ASSERT_TRUE(RijdTot(tweeRondes, 360000, 0, 600000)) << Toestand();
+  const auto bellen = std::count_if(stil->Geluiden.begin(), stil->Geluiden.end(), [](const std::string& g) {
+    return g.size() >= 14 && g.compare(g.size() - 14, 14, "overwegbel.wav") == 0;
+  });
+  EXPECT_GE(bellen, 2) << ::testing::PrintToString(stil->Geluiden);
+  for (const auto& l : vanger.logregels) EXPECT_EQ(l.find("komt niet voor"), std::string::npos) << l;
+  EXPECT_FALSE(vanger.Bevat("komt niet voor")) << vanger.Teksten();
 }
 
 }  // namespace
