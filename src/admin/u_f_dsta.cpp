@@ -150,7 +150,7 @@ Tf_dsta::Tf_dsta(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi, TDagBron Bron) : Tf_child
   cmb_type = new QComboBox;
   for (const char* t : kSoortTeksten) cmb_type->addItem(platform::NaarQString(t));
   cmb_peri = new QComboBox;
-  for (const char* t : {"Alles", "Eén maand", "Drie maanden", "Half jaar", "Eén jaar", "Twee jaren"})
+  for (const char* t : {"Alles", "E\xE9n maand", "Drie maanden", "Half jaar", "E\xE9n jaar", "Twee jaren"})
     cmb_peri->addItem(platform::NaarQString(t));
   cmb_toon = new QComboBox;
   for (const char* t : {"Niets", "Treintype", "Waarde"}) cmb_toon->addItem(platform::NaarQString(t));

@@ -848,7 +848,9 @@ void Tf_blav::ZendInfo() {
   const u_varfil::TFileBlav* r = Blav();
   if (!r || !mdi_) return;
   const std::string tekst = NaarAnsi(mem_info->toPlainText());
-  if (Getoond && (tekst == infoKopie_ || tekst.empty())) return;
+  // While shown only a changed text goes (also one emptied); a hidden
+  // window sends what it holds.
+  if (Getoond ? tekst == infoKopie_ : tekst.empty()) return;
   std::string regels = tekst;
   for (size_t p = 0; (p = regels.find('\n', p)) != std::string::npos; p += 2) regels.replace(p, 1, "\r\n");
   mdi_->StuurNaarServer(66, u_netrec::CodeerBlokInfo('B', r->id, r->omschrijving, regels));

@@ -95,7 +95,7 @@ Tf_btsy::Tf_btsy(QWidget* Ouder) : QDialog(Ouder) {
   f->addRow(NaarQString("Van treintype"), cmb_treintypes);
   f->addRow(NaarQString("Van bloktype ('--alle--' = alle bloktypes)"), cmb_bloktypes);
   f->addRow(NaarQString("Naar treintype (meerdere keuzes mogelijk)"), lst_treintypes);
-  f->addRow(NaarQString("Naar bloktype (slecht één keuze mogelijk)"), lst_bloktypes);
+  f->addRow(NaarQString("Naar bloktype (slecht \xE9\xE9n keuze mogelijk)"), lst_bloktypes);
   auto* uitvoeren = new QPushButton(NaarQString("Uitvoeren van synchronisatie"), this);
   auto* sluiten = new QPushButton(NaarQString("Sluiten"), this);
   f->addRow(uitvoeren, sluiten);
@@ -121,7 +121,7 @@ bool Tf_btsy::Uitvoeren() {
   for (int i = 0; i < lst_treintypes->count(); ++i)
     if (lst_treintypes->item(i)->isSelected()) doelen.push_back(lst_treintypes->item(i)->data(Qt::UserRole).toInt());
   if (doelen.empty()) {
-    platform::Bericht("Er moet minimaal één \"Naar treintype\" worden geselecteerd!", platform::BerichtSoort::Fout,
+    platform::Bericht("Er moet minimaal \xE9\xE9n \"Naar treintype\" worden geselecteerd!", platform::BerichtSoort::Fout,
                       platform::mbOK);
     return false;
   }
@@ -130,7 +130,7 @@ bool Tf_btsy::Uitvoeren() {
   if (bron) {
     const auto gekozen = lst_bloktypes->selectedItems();
     if (gekozen.isEmpty()) {
-      platform::Bericht("Er moet minimaal één \"Naar bloktype\" worden geselecteerd!", platform::BerichtSoort::Fout,
+      platform::Bericht("Er moet minimaal \xE9\xE9n \"Naar bloktype\" worden geselecteerd!", platform::BerichtSoort::Fout,
                         platform::mbOK);
       return false;
     }

@@ -183,7 +183,7 @@ Tf_dvhe::Tf_dvhe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi)
     el->addWidget(w);
   g->addWidget(eind, rij++, 0, 1, 4);
   chk_ophefclaim = Met(new QCheckBox(NaarQString("He&f claims op"), tab_algemeen), "chk_ophefclaim");
-  chk_eenmalig = Met(new QCheckBox(NaarQString("&Eénmalige route"), tab_algemeen), "chk_eenmalig");
+  chk_eenmalig = Met(new QCheckBox(NaarQString("&E\xE9nmalige route"), tab_algemeen), "chk_eenmalig");
   chk_actief = Met(new QCheckBox(NaarQString("Actief"), tab_algemeen), "chk_actief");
   chk_zwaailicht = Met(new QCheckBox(NaarQString("Zwaa&ilicht (gehele route)"), tab_algemeen), "chk_zwaailicht");
   g->addWidget(chk_ophefclaim, rij, 0);

@@ -192,7 +192,7 @@ void Tf_volg::Vernieuw() {
   ZetKnoppen();
   if (open)
     platform::Bericht(
-        "In de voorrangsregeling zijn mutaties aangebracht die nog niet zijn verwerkt. Vanwege één of meer "
+        "In de voorrangsregeling zijn mutaties aangebracht die nog niet zijn verwerkt. Vanwege \xE9\xE9n of meer "
         "wijzigingen bij een locomotief, zijn deze wijzigingen in de voorrangsregeling ongedaan gemaakt. Indien "
         "gewenst moeten de wijziging(en) in de voorrangsregeling weer opnieuw worden aangebracht.",
         platform::BerichtSoort::Fout, platform::mbOK);

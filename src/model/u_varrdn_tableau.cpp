@@ -130,7 +130,7 @@ void TExternTableau::Activeer(bool Aan) {
       TableauDiensten->Piep();
       if (HandActivering && f_mdi)
         f_mdi->ToonMelding(
-            "Eén van de blokken komt ook voor in een andere actief extern tableau. Dit tableau kan niet worden "
+            "E\xE9n van de blokken komt ook voor in een andere actief extern tableau. Dit tableau kan niet worden "
             "geactiveerd.");
       return;
     }

@@ -27,7 +27,7 @@ using u_varfil::TFileSeBe;
 
 namespace {
 
-constexpr const char* kStandStelsels[] = {"Nederland",  "Duitsland", "Frankrijk", "België",
+constexpr const char* kStandStelsels[] = {"Nederland",  "Duitsland", "Frankrijk", "Belgi\xEB",
                                           "Zwitserland", "Nederlands armseinstelsel", "Verkeerslichten"};
 constexpr const char* kStandBetekenissen[] = {"Stoppen", "Beperkte snelheid", "Maximum snelheid", "Wisselstraat",
                                          "Bijzonder"};

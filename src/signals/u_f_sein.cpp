@@ -37,7 +37,7 @@ using u_varfil::TFileSein;
 
 namespace {
 
-constexpr const char* kSeinStelsels[] = {"Nederland",  "Duitsland", "Frankrijk", "België",
+constexpr const char* kSeinStelsels[] = {"Nederland",  "Duitsland", "Frankrijk", "Belgi\xEB",
                                          "Zwitserland", "Nederlands armseinstelsel", "Verkeerslichten"};
 constexpr const char* kKiezerItems[] = {"Nederlands", "Duits", "Frans", "Belgisch",
                                         "Zwitsers",   "Nederlands armsein", "Verkeerslichten"};
