@@ -1,7 +1,8 @@
 #include "u_varfil.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <string_view>
 
 #include "U_basis.h"
 #include "ansi.h"
@@ -35,10 +36,21 @@ const char* const kTabelTags[] = {"LOKO", "LOFU", "TYPE", "STUU", "BZTM", "BDYN"
                                   "SEBE", "SEIN", "ACTI", "ACLO", "LSEQ", "HAND", "HATR", "DVHE", "DRGL", "KPNT",
                                   "LMET", "OPST", "BTTT", "TABL", "STRT", "TELF", "CONT", "SPKB", "SPST"};
 
-bool IsTabelTag(const std::string& tag) {
+bool IsTabelTag(std::string_view tag) {
   for (const char* t : kTabelTags)
     if (tag == t) return true;
   return false;
+}
+
+// A tag as one number: its four characters, letters in upper case.
+uint32_t TagGetal(std::string_view tag) {
+  uint32_t n = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    unsigned char c = static_cast<unsigned char>(tag[i]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    n = n << 8 | c;
+  }
+  return n;
 }
 
 // A summary of the passed-over lines for the operator; every line in the log.
@@ -61,10 +73,11 @@ void LeesAlleFiles() {
   std::string locdb = platform::ZoekInMap(map, "locdb");
   if (!platform::BestaatMap(locdb)) U_basis::MaakMap(locdb);
 
-  std::map<std::string, TTabelBasis*> tabellen;
+  // The tables by tag, looked up for every line.
+  std::vector<std::pair<uint32_t, TTabelBasis*>> tabellen;
   for (TTabelBasis* t : AlleTabellen()) {
     t->BeginLaden();
-    tabellen[t->Tag()] = t;
+    tabellen.emplace_back(TagGetal(t->Tag()), t);
   }
   LeegDvre();
   LeegKkma();
@@ -98,33 +111,33 @@ void LeesAlleFiles() {
       platform::Bericht("Het bestand " + pad + " kan niet worden gelezen.", platform::BerichtSoort::Fout,
                         platform::mbOK);
     } else {
-      const std::string& s = gelezen;
+      const std::string_view s = gelezen;
       size_t pos = 0;
       int nummer = 0;
-      std::string regel;
       while (pos < s.size()) {
         size_t eind = s.find('\n', pos);
-        size_t tot = eind == std::string::npos ? s.size() : eind;
+        size_t tot = eind == std::string_view::npos ? s.size() : eind;
         size_t lengte = tot - pos;
         if (lengte > 0 && s[tot - 1] == '\r') --lengte;
-        regel.assign(s, pos, lengte);
+        const std::string_view regel = s.substr(pos, lengte);
         ++nummer;
-        pos = eind == std::string::npos ? s.size() : eind + 1;
+        pos = eind == std::string_view::npos ? s.size() : eind + 1;
         if (regel.size() < 5) continue;
-        std::string tag = platform::HoofdLettersAscii(regel.substr(0, 4));
-        auto it = tabellen.find(tag);
+        const uint32_t tag = TagGetal(regel);
+        auto it = std::find_if(tabellen.begin(), tabellen.end(), [tag](const auto& t) { return t.first == tag; });
         if (it != tabellen.end()) {
           // Whatever goes wrong with one line stays with that line: it is
           // reported and kept in the file, and loading goes on.
           try {
             it->second->LaadRegel(regel, nummer, meldingen);
           } catch (const std::exception& e) {
-            meldingen.push_back("Regel " + std::to_string(nummer) + " van zord.dba (" + tag + ") is onleesbaar (" +
-                                e.what() + "); de regel is overgeslagen en blijft in het bestand staan.");
+            meldingen.push_back("Regel " + std::to_string(nummer) + " van zord.dba (" + it->second->Tag() +
+                                ") is onleesbaar (" + e.what() + "); de regel is overgeslagen en blijft in het bestand staan.");
           }
+        } else {
+          std::string naam = platform::HoofdLettersAscii(regel.substr(0, 4));
+          if (naam != "SPKM" && naam != "BZOM" && !IsTabelTag(naam)) platform::LogRegel("LeesAlleFiles onbekend: " + naam);
         }
-        else if (tag != "SPKM" && tag != "BZOM" && !IsTabelTag(tag))
-          platform::LogRegel("LeesAlleFiles onbekend: " + tag);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "u_varfil_tabel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <QCollator>
@@ -35,23 +36,95 @@ std::shared_ptr<const QCollatorSortKey> MaakSleutel(const std::string& tekst) {
   return std::make_shared<const QCollatorSortKey>(Collator().sortKey(platform::NaarQString(tekst)));
 }
 
-// Letters a to z (either case), digits and spaces: the collation orders
-// them space, digits, letters, case ignored, as their lower-case bytes do.
-// Such a text gets no collation key: most sort texts are of this kind, and
-// the key is what loading a large table spends its time on.
+// For the printable ASCII characters (blank to '~') the collation, letter
+// case ignored, gives every character one weight of its own and compares
+// texts of them character by character, a shorter text before a longer one
+// that begins with it. Their ranks are taken once from the collator, so a text
+// of only such characters (most sort texts) is compared through a table and
+// needs no collation key, which is what a large table otherwise spends its
+// loading time on. The ranks are checked once against the collator; should
+// that ever disagree, every text gets its key.
+struct TRangen {
+  std::array<uint8_t, 256> rang{};  // 0: not printable ASCII
+  bool bruikbaar = false;
+};
+
+const TRangen& Rangen() {
+  static const TRangen r = [] {
+    TRangen t;
+    std::vector<char> tekens;
+    for (int c = 0x20; c <= 0x7e; ++c) tekens.push_back(static_cast<char>(c));
+    const QCollator& col = Collator();
+    auto q = [](std::string_view s) { return platform::NaarQString(s); };
+    std::stable_sort(tekens.begin(), tekens.end(),
+                     [&](char a, char b) { return col.compare(q(std::string_view(&a, 1)), q(std::string_view(&b, 1))) < 0; });
+    uint8_t rang = 0;
+    for (size_t i = 0; i < tekens.size(); ++i) {
+      if (i == 0 || col.compare(q(std::string_view(&tekens[i - 1], 1)), q(std::string_view(&tekens[i], 1))) != 0) ++rang;
+      t.rang[static_cast<unsigned char>(tekens[i])] = rang;
+    }
+    // Probes in the order the ranks give them, whose neighbours must compare
+    // the same in the collator: the empty text, every character alone, and
+    // every character before and after the lowest and the highest one (a
+    // character the collation passed over, or one that joined with its
+    // neighbour, would show there).
+    const char laag = tekens.front(), hoog = tekens.back();
+    std::vector<std::string> reeks{std::string()};
+    for (char a : tekens) {
+      reeks.emplace_back(1, a);
+      for (char b : {laag, hoog}) {
+        reeks.push_back(std::string{a, b});
+        reeks.push_back(std::string{b, a});
+      }
+    }
+    auto vergelijkRang = [&t](const std::string& a, const std::string& b) {
+      for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        uint8_t x = t.rang[static_cast<unsigned char>(a[i])], y = t.rang[static_cast<unsigned char>(b[i])];
+        if (x != y) return x < y ? -1 : 1;
+      }
+      return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    };
+    std::stable_sort(reeks.begin(), reeks.end(),
+                     [&](const std::string& a, const std::string& b) { return vergelijkRang(a, b) < 0; });
+    t.bruikbaar = true;
+    for (size_t i = 1; i < reeks.size() && t.bruikbaar; ++i) {
+      int verwacht = vergelijkRang(reeks[i - 1], reeks[i]);
+      int c = col.compare(q(reeks[i - 1]), q(reeks[i]));
+      t.bruikbaar = (c < 0) == (verwacht < 0) && (c == 0) == (verwacht == 0);
+    }
+    return t;
+  }();
+  return r;
+}
+
+// A text of printable ASCII only: compared through the ranks.
 bool IsEenvoudig(std::string_view t) {
+  const TRangen& r = Rangen();
+  if (!r.bruikbaar) return false;
   for (unsigned char c : t)
-    if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    if (!r.rang[c]) return false;
   return true;
 }
 
+// Two texts of printable ASCII in the collation's order. Equal bytes have
+// equal ranks, so runs of equal bytes are passed over eight at a time.
 int VergelijkEenvoudig(std::string_view a, std::string_view b) {
+  const auto& rang = Rangen().rang;
   const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+  size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x == y) {
+        i += 8;
+        continue;
+      }
+    }
+    const uint8_t x = rang[static_cast<unsigned char>(a[i])], y = rang[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
+    ++i;
   }
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
@@ -110,20 +183,27 @@ int TLijstBasis::IndexOfPtr(const void* p) const {
 }
 
 namespace {
-// Two plain texts by their bytes; otherwise by the collation. A plain text
+// Two plain texts through the ranks; otherwise by the collation. A plain text
 // that meets one that is not gets its key then, and keeps it: every item
 // compared is a list's own or one on its way into the list, never a constant.
 template <class Item>
 bool Kleiner(const Item& a, const Item& b) {
-  if (!a.sleutel && !b.sleutel) return VergelijkEenvoudig(a.tekst, b.tekst) < 0;
+  if (a.eenvoudig && b.eenvoudig) return VergelijkEenvoudig(a.tekst, b.tekst) < 0;
   if (!a.sleutel) const_cast<Item&>(a).sleutel = MaakSleutel(a.tekst);
   if (!b.sleutel) const_cast<Item&>(b).sleutel = MaakSleutel(b.tekst);
   return a.sleutel->compare(*b.sleutel) < 0;
 }
 }  // namespace
 
-int TLijstBasis::VoegToe(const std::string& tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd) {
-  Item item{tekst, SleutelVoor(tekst), std::unique_ptr<void, Wisser>(record, wisser), std::move(regel)};
+void TLijstBasis::Item::ZetTekst(std::string t) {
+  tekst = std::move(t);
+  eenvoudig = IsEenvoudig(tekst);
+  sleutel = eenvoudig ? nullptr : MaakSleutel(tekst);
+}
+
+int TLijstBasis::VoegToe(std::string tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd) {
+  Item item{{}, nullptr, false, std::unique_ptr<void, Wisser>(record, wisser), std::move(regel)};
+  item.ZetTekst(std::move(tekst));
   auto plaats = gesorteerd ? std::upper_bound(items_.begin(), items_.end(), item, Kleiner<Item>) : items_.end();
   auto it = items_.insert(plaats, std::move(item));
   return static_cast<int>(it - items_.begin());
@@ -131,8 +211,7 @@ int TLijstBasis::VoegToe(const std::string& tekst, void* record, Wisser wisser, 
 
 void TLijstBasis::ZetTekst(int i, const std::string& tekst, bool sorteer) {
   Item& item = items_.at(static_cast<size_t>(i));
-  item.tekst = tekst;
-  item.sleutel = SleutelVoor(tekst);
+  item.ZetTekst(tekst);
   if (!sorteer) return;
   Item los = std::move(item);
   items_.erase(items_.begin() + i);
@@ -142,7 +221,17 @@ void TLijstBasis::ZetTekst(int i, const std::string& tekst, bool sorteer) {
 void TLijstBasis::Delete(int i) { items_.erase(items_.begin() + i); }
 void TLijstBasis::Clear() { items_.clear(); }
 
-void TLijstBasis::Sort() { std::stable_sort(items_.begin(), items_.end(), Kleiner<Item>); }
+// The order is found on the items' positions, then every item moves once.
+void TLijstBasis::Sort() {
+  std::vector<uint32_t> volgorde(items_.size());
+  for (size_t i = 0; i < volgorde.size(); ++i) volgorde[i] = static_cast<uint32_t>(i);
+  std::stable_sort(volgorde.begin(), volgorde.end(),
+                   [this](uint32_t a, uint32_t b) { return Kleiner(items_[a], items_[b]); });
+  std::vector<Item> gesorteerd;
+  gesorteerd.reserve(items_.size());
+  for (uint32_t i : volgorde) gesorteerd.push_back(std::move(items_[i]));
+  items_.swap(gesorteerd);
+}
 
 // ---- Fields and values ----
 
@@ -207,6 +296,11 @@ bool TekstNaarGeheel(std::string_view tekst, int32_t& waarde) {
 }
 
 bool TekstNaarBoolean(std::string_view tekst, bool& waarde) {
+  // The two forms the writers produce, before any other letter case.
+  if (tekst == "TRUE" || tekst == "FALSE") {
+    waarde = tekst.size() == 4;
+    return true;
+  }
   if (platform::GelijkZonderCase(tekst, "TRUE")) {
     waarde = true;
     return true;

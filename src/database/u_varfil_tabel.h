@@ -89,16 +89,20 @@ class TLijstBasis {
 
  protected:
   using Wisser = void (*)(void*);
-  int VoegToe(const std::string& tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd);
+  int VoegToe(std::string tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd);
   void* Ptr(int i) const { return items_[static_cast<size_t>(i)].record.get(); }
   int IndexOfPtr(const void* p) const;
 
  private:
   struct Item {
     std::string tekst;
+    // The collation key; none for a text that compares through the ranks of
+    // its characters (eenvoudig) until it meets one that does not.
     std::shared_ptr<const QCollatorSortKey> sleutel;
+    bool eenvoudig = false;
     std::unique_ptr<void, Wisser> record;
     std::string regel;
+    void ZetTekst(std::string t);
   };
   std::vector<Item> items_;
 };
@@ -109,12 +113,12 @@ class TLijst : public TLijstBasis {
   R* Records(int i) const { return static_cast<R*>(Ptr(i)); }
   int IndexOf(const R* r) const { return IndexOfPtr(r); }
   // In sorted place, after the items with an equal text; returns the index.
-  int Add(const std::string& tekst, std::unique_ptr<R> r, std::string regel = {}) {
-    return VoegToe(tekst, r.release(), &Wis, std::move(regel), true);
+  int Add(std::string tekst, std::unique_ptr<R> r, std::string regel = {}) {
+    return VoegToe(std::move(tekst), r.release(), &Wis, std::move(regel), true);
   }
   // At the end, unsorted (loading appends and sorts once).
-  int Append(const std::string& tekst, std::unique_ptr<R> r, std::string regel = {}) {
-    return VoegToe(tekst, r.release(), &Wis, std::move(regel), false);
+  int Append(std::string tekst, std::unique_ptr<R> r, std::string regel = {}) {
+    return VoegToe(std::move(tekst), r.release(), &Wis, std::move(regel), false);
   }
 
  private:
@@ -215,7 +219,10 @@ template <class R, class A, class D = const char*>
 TVeld<R> Tekst(int positie, A toegang, D standaard = "") {
   return {positie,
           [=](R& r, std::optional<std::string_view> v) {
-            std::invoke(toegang, r) = v ? std::string(*v) : detail::Standaard<std::string>(standaard, r);
+            if (v)
+              std::invoke(toegang, r).assign(v->data(), v->size());
+            else
+              std::invoke(toegang, r) = detail::Standaard<std::string>(standaard, r);
             return true;
           },
           [=](const R& r, std::string& uit) { VoegTekstToe(uit, std::invoke(toegang, const_cast<R&>(r))); }};
@@ -362,6 +369,55 @@ int GeefUniekNr(int kandidaat, const std::string& sleutel);
 // ---------------------------------------------------------------------------
 // The generic table
 
+// Line numbers by identifier (0 or more) while a table loads: open
+// addressing in a table of a power of two places, so that the keys of a large
+// table cost no allocation each.
+class TGetalKaart {
+ public:
+  // Stores waarde for sleutel and returns true; when the key is held already,
+  // returns false with its value in eerder and changes nothing.
+  bool Voeg(int32_t sleutel, int waarde, int& eerder) {
+    if ((aantal_ + 1) * 2 > vakken_.size()) Groei();
+    Vak& v = Zoek(sleutel);
+    if (v.sleutel == sleutel) {
+      eerder = v.waarde;
+      return false;
+    }
+    v = {sleutel, waarde};
+    ++aantal_;
+    return true;
+  }
+  void clear() {
+    vakken_.clear();
+    aantal_ = 0;
+  }
+
+ private:
+  struct Vak {
+    int32_t sleutel = -1;  // -1: free
+    int waarde = 0;
+  };
+  // The high bits of the product spread identifiers that share their low bits.
+  Vak& Zoek(int32_t sleutel) {
+    const size_t masker = vakken_.size() - 1;
+    size_t i = (static_cast<uint64_t>(static_cast<uint32_t>(sleutel)) * 0x9E3779B97F4A7C15ull) >> schuif_;
+    while (vakken_[i].sleutel != -1 && vakken_[i].sleutel != sleutel) i = (i + 1) & masker;
+    return vakken_[i];
+  }
+  void Groei() {
+    std::vector<Vak> oud;
+    oud.swap(vakken_);
+    vakken_.assign(oud.empty() ? 64 : oud.size() * 2, Vak{});
+    schuif_ = 64;
+    for (size_t n = vakken_.size(); n > 1; n >>= 1) --schuif_;
+    for (const Vak& v : oud)
+      if (v.sleutel != -1) Zoek(v.sleutel) = v;
+  }
+  std::vector<Vak> vakken_;
+  size_t aantal_ = 0;
+  int schuif_ = 64;
+};
+
 class TTabelBasis {
  public:
   virtual ~TTabelBasis() = default;
@@ -369,7 +425,7 @@ class TTabelBasis {
   // Loading: create the list when missing, empty it, forget the keys seen.
   virtual void BeginLaden() = 0;
   // One line of the file (line number from 1); problems go to meldingen.
-  virtual void LaadRegel(const std::string& regel, int nummer, std::vector<std::string>& meldingen) = 0;
+  virtual void LaadRegel(std::string_view regel, int nummer, std::vector<std::string>& meldingen) = 0;
   virtual void EindeLaden() = 0;
   // Free the records and the list.
   virtual void Sluit() = 0;
@@ -555,32 +611,41 @@ class TTabel final : public TTabelBasis {
     geladen_.clear();
   }
 
-  void LaadRegel(const std::string& regel, int nummer, std::vector<std::string>& meldingen) override {
-    std::string plaats = "Regel " + std::to_string(nummer) + " van zord.dba (" + b_.tag + ")";
-    if constexpr (!kTekstSleutel) {
-      int32_t id = 0;
-      if (SleutelId(regel, id)) hoogsteGezien_ = std::max<int64_t>(hoogsteGezien_, id);
-    }
+  void LaadRegel(std::string_view regel, int nummer, std::vector<std::string>& meldingen) override {
+    // The place of the line, made only for a message.
+    auto plaats = [&] { return "Regel " + std::to_string(nummer) + " van zord.dba (" + b_.tag + ")"; };
     Uitkomst u;
     auto r = LeesRecord(regel, nullptr, u);
     if (!r) {
+      if constexpr (!kTekstSleutel) {
+        int32_t id = 0;
+        if (SleutelId(regel, id)) hoogsteGezien_ = std::max<int64_t>(hoogsteGezien_, id);
+      }
       if (u == Uitkomst::OngeldigeSleutel)
-        meldingen.push_back(plaats + ": de sleutel \"" + std::string(EersteVeld(regel)) + "\" " +
+        meldingen.push_back(plaats() + ": de sleutel \"" + std::string(EersteVeld(regel)) + "\" " +
                             (kTekstSleutel ? "is leeg" : "is geen geldig nummer") +
                             "; de regel is overgeslagen en blijft in het bestand staan.");
       else
-        meldingen.push_back(plaats + " is onleesbaar; de regel is overgeslagen en blijft in het bestand staan.");
+        meldingen.push_back(plaats() + " is onleesbaar; de regel is overgeslagen en blijft in het bestand staan.");
       return;
     }
-    std::string sleutel = SleutelTekst(*r);
-    auto [it, nieuw] = geladen_.emplace(sleutel, nummer);
+    int eerder = 0;
+    bool nieuw = false;
+    if constexpr (kTekstSleutel) {
+      auto [it, n] = geladen_.emplace(r->sleutel, nummer);
+      eerder = it->second, nieuw = n;
+    } else {
+      // A line that reads has its identifier from its own key.
+      hoogsteGezien_ = std::max<int64_t>(hoogsteGezien_, r->id);
+      nieuw = geladen_.Voeg(r->id, nummer, eerder);
+    }
     if (!nieuw) {
-      meldingen.push_back(plaats + ": " + b_.tag + sleutel + " staat ook al op regel " + std::to_string(it->second) +
-                          "; deze regel is overgeslagen en blijft in het bestand staan.");
+      meldingen.push_back(plaats() + ": " + b_.tag + SleutelTekst(*r) + " staat ook al op regel " +
+                          std::to_string(eerder) + "; deze regel is overgeslagen en blijft in het bestand staan.");
       return;
     }
     std::string tekst = b_.sorteerTekst(*r);
-    lijst_->Append(tekst, std::move(r), regel);
+    lijst_->Append(std::move(tekst), std::move(r), std::string(regel));
   }
 
   void EindeLaden() override {
@@ -693,7 +758,8 @@ class TTabel final : public TTabelBasis {
   TTabelBeschrijving<R> b_;
   std::unique_ptr<TLijst<R>>& lijst_;
   int64_t hoogsteGezien_ = 0;
-  std::unordered_map<std::string, int> geladen_;
+  // The line that loading took for each key, by line number.
+  std::conditional_t<kTekstSleutel, std::unordered_map<std::string, int>, TGetalKaart> geladen_;
 };
 
 // Repair mode (u_varia::HerstelModus): parsing drops a record whose key the

@@ -375,3 +375,88 @@ TEST(LijstVolgorde, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeep
 }
 
 }  // namespace
+
+namespace {
+
+// Texts where the byte order and the collation part ways: punctuation among
+// letters and digits, runs of blanks, letter case, the accented letters of the
+// code page, the marks that sort before or after every letter, and texts the
+// collation holds equal, which keep the order in which they came. A list
+// loaded (appended and sorted once) and a list built by adding one text at a
+// time, in either order of arrival, must order them as the collator does.
+TEST(LijstVolgorde, PunctuationBlanksCaseAndAccentsSortAsTheCollationDoes) {
+  const std::vector<std::string> teksten = {
+      "Blok 10",    "blok 9",      "Blok  9",    "Blok-9",     "Blok_9",      "Blok.9",   "Blok9",  "BLOK 9",
+      "0001 Oost",  "0001: Oost",  "0001:Oost",  "0010 West",  "0002 Noord",  "~eind",    "!begin", "#3",
+      "$4",         "(a)",         "[a]",        "{a}",        "a'b",         "ab",       "a b",    "a-b",
+      "A-B",        "AB",          "\xe9t\xe9",  "ete",        "Ete",         "\xc9TE",   "e\xebn", "een",
+      "\xfc" "ber", "uber",        "IJssel",     "Ijssel",     "ijssel",      "Ys",       "Zaandam", "z",
+      "Z",          "",            " ",          "  ",         "@",           "`",        "^",      "|",
+      "\\",         "/",           "10",         "9",          "+1",          "-1",       "=",      "<",
+      ">",          "Locomotief 12", "Locomotief 1", "Locomotief 120", "locomotief 12", "Locomotief-12",
+      "Locomotief\xa0" "12", "a\x7f" "b", "na\xef" "ef", "naief", "\xe6on", "aeon", "stra\xdf" "e", "strasse"};
+  QCollator collatie{QLocale(QLocale::Dutch, QLocale::Netherlands)};
+  collatie.setCaseSensitivity(Qt::CaseInsensitive);
+  auto volgensCollatie = [&](const std::vector<int>& aankomst) {
+    std::vector<int> v = aankomst;
+    std::stable_sort(v.begin(), v.end(), [&](int a, int b) {
+      return collatie.compare(platform::NaarQString(teksten[static_cast<size_t>(a)]),
+                              platform::NaarQString(teksten[static_cast<size_t>(b)])) < 0;
+    });
+    return v;
+  };
+  auto volgorde = [](const TLijst<int>& lijst) {
+    std::vector<int> v;
+    for (int i = 0; i < lijst.Count(); ++i) v.push_back(*lijst.Records(i));
+    return v;
+  };
+  std::vector<int> heen(teksten.size());
+  for (size_t i = 0; i < teksten.size(); ++i) heen[i] = static_cast<int>(i);
+  const std::vector<std::vector<int>> aankomsten{heen, {heen.rbegin(), heen.rend()}};
+  for (const auto& aankomst : aankomsten) {
+    TLijst<int> geladen, toegevoegd;
+    for (int i : aankomst) {
+      geladen.Append(teksten[static_cast<size_t>(i)], std::make_unique<int>(i));
+      toegevoegd.Add(teksten[static_cast<size_t>(i)], std::make_unique<int>(i));
+    }
+    geladen.Sort();
+    const std::vector<int> verwacht = volgensCollatie(aankomst);
+    EXPECT_EQ(volgorde(geladen), verwacht);
+    EXPECT_EQ(volgorde(toegevoegd), verwacht);
+  }
+  // Texts equal but for letter case stay in the order they came.
+  TLijst<int> gelijk;
+  for (int i = 0; i < 3; ++i) gelijk.Append(i == 1 ? "IJSSEL" : i == 2 ? "ijssel" : "IJssel", std::make_unique<int>(i));
+  gelijk.Sort();
+  EXPECT_EQ(volgorde(gelijk), (std::vector<int>{0, 1, 2}));
+}
+
+// Duplicate keys are found among many, spread identifiers, the smallest and
+// the largest included; each repeat names the line loading took.
+TEST_F(Laden, DuplicatesAmongManyKeysNameTheLineThatWasTaken) {
+  SluitAlleFiles();
+  std::string inhoud;
+  std::vector<int32_t> ids{0, 2147483647, 65536, 1};
+  for (int i = 0; i < 500; ++i) ids.push_back(i * 4099 + 7);
+  for (int32_t id : ids) inhoud += "TYPE" + std::to_string(id) + "\tType " + std::to_string(id) + "\t\r\n";
+  const std::vector<size_t> herhaald{0, 1, 2, 3, 250, 503};
+  for (size_t i : herhaald) inhoud += "TYPE" + std::to_string(ids[i]) + "\tNogmaals\t\r\n";
+  Schrijf(inhoud);
+  vanger_->berichten.clear();
+  vanger_->logregels.clear();
+  LeesAlleFiles();
+  ASSERT_EQ(LijstType->Count(), static_cast<int>(ids.size()));
+  for (size_t k = 0; k < herhaald.size(); ++k) {
+    const size_t i = herhaald[k];
+    const std::string melding = "Regel " + std::to_string(ids.size() + k + 1) + " van zord.dba (TYPE): TYPE" +
+                                std::to_string(ids[i]) + " staat ook al op regel " + std::to_string(i + 1) + ";";
+    EXPECT_NE(std::find_if(vanger_->logregels.begin(), vanger_->logregels.end(),
+                           [&](const std::string& r) { return r.find(melding) == 0; }),
+              vanger_->logregels.end())
+        << melding;
+    EXPECT_EQ(ZoekRecord(ids[i], LijstType)->omschrijving, "Type " + std::to_string(ids[i]));
+  }
+  EXPECT_EQ(vanger_->logregels.size(), herhaald.size());
+}
+
+}  // namespace
