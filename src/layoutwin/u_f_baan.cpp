@@ -642,6 +642,12 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
       el->VerwerkMuisNeer(b, s, x, y);
     }
     if (!w) return;
+    // Signals being edited: Shift drags one to the tools window's lists.
+    if (SoortActie == oaSeinen && b == platform::TMouseButton::mbLeft && (s & platform::ssShift))
+      if (auto* sein = dynamic_cast<TSeinPlus*>(el)) {
+        SleepSein(sein);
+        return;
+      }
     if (b == platform::TMouseButton::mbLeft &&
         (SoortActie == oaTekenen || (SoortActie == oaWissel && dynamic_cast<Wissels::TWissel*>(el)) ||
          (SoortActie == oaSeinen && dynamic_cast<TSeinPlus*>(el)) ||

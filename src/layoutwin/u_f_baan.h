@@ -25,6 +25,7 @@ class QMenu;
 class QAction;
 class QMdiArea;
 class QDialog;
+class QMimeData;
 
 namespace u_varfil {
 struct TFileSein;
@@ -40,6 +41,10 @@ class Tf_bntl;
 }
 
 namespace u_f_baan {
+
+// Dragged objects of the designer carry their kind and id in this type:
+// "blok:" or "sein:" followed by the id.
+inline constexpr char kOntwerpSleepType[] = "application/x-zorvalen-ontwerp";
 
 // The edit modes, numbered as the tools window's pages expect them.
 enum ohactie : uint8_t {
@@ -505,6 +510,11 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void BewaarTekstEdit();
   void TekstDubbelKlik(TTekst* Tekst);
   void PlakOpmaak(TTekst* Doel, const TTekst* Bron);
+  // The colours a text linked to a block shows by its BlokColor: the font
+  // colour (1), the background colour (2) or both (3) of a free block's look.
+  void ZetBlokKleuren(TTekst* Tekst);
+  // A new text without a copied format: the colours of a free block's look.
+  void ZetNieuweTekstKleuren(TTekst* Tekst);
   void pop_newlogactClick();
   bool HeeftLogischeActieTekst() const;
 
@@ -568,6 +578,14 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   bool FormDragOver(QObject* Bron) const;
   // Makes a new object of the sample's kind at (X, Y) on the current page.
   void FormDragDrop(QObject* Bron, int X, int Y);
+
+  // ---- Drags of the drawing's own objects ----
+  // Shift with the left button on a signal while signals are edited: the
+  // signal is dragged at once, for the tools window's signal lists.
+  void SleepSein(TSeinPlus* Sein);
+  // What a drag of the designer names, looked up again by its id: the
+  // signal or the block panel; none when it is gone or not ours.
+  QObject* SleepBron(const QMimeData* Data) const;
   // The designer's colours of one element; nothing for another class.
   void KleurWissel(Wissels::TWisselPre* Element);
   void KleurDraaischijf(Wissels::TWisselPre* Element);

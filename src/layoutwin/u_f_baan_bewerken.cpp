@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 
@@ -30,8 +31,7 @@ namespace u_f_baan {
 
 namespace {
 
-// Dragged objects of the designer carry their kind and id in this type.
-const char* const kSleepType = "application/x-zorvalen-ontwerp";
+const char* const kSleepType = kOntwerpSleepType;
 
 int RondRaster(int v, int g) {
   if (g <= 0) return v;
@@ -1003,6 +1003,31 @@ bool Tf_baan::BlokSleepOver(TBlokBaanOH* Doel, TBlokBaanOH* Bron) const {
 void Tf_baan::BlokSleepLos(TBlokBaanOH* Doel, TBlokBaanOH* Bron) {
   if ((SoortActie == oaWisselStraten || SoortActie == oaInBlok) && FormTool)
     FormTool->KiesBlokPaar(Bron->BlokId, Doel->BlokId, true);
+}
+
+// Shift with the left button on a signal while signals are edited: the
+// signal is dragged at once; the drop looks it up again by its id.
+void Tf_baan::SleepSein(TSeinPlus* Sein) {
+  if (!Sein) return;
+  auto* drag = new QDrag(Sein);
+  auto* mime = new QMimeData;
+  mime->setData(kSleepType, QByteArray("sein:") + QByteArray::number(Sein->Id));
+  drag->setMimeData(mime);
+  drag->setPixmap(Sein->grab());
+  drag->exec(Qt::MoveAction);
+}
+
+QObject* Tf_baan::SleepBron(const QMimeData* Data) const {
+  if (!Data) return nullptr;
+  const QByteArray a = Data->data(kSleepType);
+  bool goed = false;
+  const int id = a.mid(5).toInt(&goed);
+  if (!goed) return nullptr;
+  if (a.startsWith("sein:"))
+    for (TSeinPlus* s : LijstMetSeinen)
+      if (s->Id == id) return s;
+  if (a.startsWith("blok:")) return BepaalBlok(id);
+  return nullptr;
 }
 
 void Tf_baan::AlleBlokkenUit() {

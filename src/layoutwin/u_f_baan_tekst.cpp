@@ -11,6 +11,7 @@
 #include "u_f_baan.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "u_varrdn_blokbeeld.h"
 
 namespace u_f_baan {
 
@@ -54,6 +55,7 @@ TTekst* Tf_baan::MaakTekst(int Pagina, TTekst* Bron, const u_varfilbaan::TFileBa
       t->OpstID = Rec->OpstID;
       t->TelfID = Rec->TelfID;
       t->AcloID = Rec->AcloID;
+      ZetBlokKleuren(t);
     } else {
       t->move(Left, Top);
       t->Pagina = Pagina;
@@ -77,7 +79,10 @@ TTekst* Tf_baan::MaakTekst(int Pagina, TTekst* Bron, const u_varfilbaan::TFileBa
       } else {
         t->InvoerTekst = "Tekst";
       }
-      if (GekopieerdeOpmaak) PlakOpmaak(t, GekopieerdeOpmaak);
+      if (GekopieerdeOpmaak)
+        PlakOpmaak(t, GekopieerdeOpmaak);
+      else
+        ZetNieuweTekstKleuren(t);
     }
     t->PasFontToe();
     // 5. Block placeholders.
@@ -210,6 +215,28 @@ void Tf_baan::PlakOpmaak(TTekst* Doel, const TTekst* Bron) {
   Doel->SetRandKleur(Bron->RandKleur);
   Doel->Setrand(Bron->rand);
   Gewijzigd();
+}
+
+// A text linked to a block shows the colours it takes from the block as a
+// free block has them.
+void Tf_baan::ZetBlokKleuren(TTekst* Tekst) {
+  if (!Tekst || Tekst->BlokColor < 1 || Tekst->BlokColor > 3) return;
+  const u_varrdn::TBlokStijl vrij = u_varrdn::GeefBlokStijl(0);
+  if (Tekst->BlokColor != 2) {
+    Tekst->FontKleur = vrij.FontKleur;
+    Tekst->PasFontToe();
+  }
+  if (Tekst->BlokColor != 1) Tekst->SetBackColor(vrij.Kleur);
+  Tekst->update();
+}
+
+void Tf_baan::ZetNieuweTekstKleuren(TTekst* Tekst) {
+  if (!Tekst) return;
+  const u_varrdn::TBlokStijl vrij = u_varrdn::GeefBlokStijl(0);
+  Tekst->FontKleur = vrij.FontKleur;
+  Tekst->PasFontToe();
+  Tekst->SetBackColor(vrij.Kleur);
+  Tekst->update();
 }
 
 void Tf_baan::pop_newlogactClick() {

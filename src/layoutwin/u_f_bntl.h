@@ -371,6 +371,11 @@ class Tf_bntl : public QWidget {
   bool DragDropAcceptSein(QComboBox* Doel, QObject* Bron);
   // A block panel dropped on the block combo.
   bool CmbSeinInBlokDragDrop(QObject* Bron);
+  // Accepted over a signal-link combo: a signal of the designer's drawing.
+  bool DragOverAcceptSein(QObject* Bron) const;
+  // Drags of the designer over the signal combos (the three signal-link
+  // combos and the block combo); true when the event was theirs.
+  bool SeinSleepFilter(QObject* o, QEvent* e);
 
   // ---- Switch, platform and arrow pages ----
   void MaakOverigePaginas();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,11 @@ void Tf_bntl::MaakSeinPagina() {
   for (QCheckBox* c : {chk_belgtegenspoor, chk_seinnetwerk})
     QObject::connect(c, &QCheckBox::toggled, this, [this](bool) { SeinPropWijzig(); });
   QObject::connect(but_suit, &QPushButton::clicked, this, [this] { but_suitClick(); });
+  // Signals and block panels of the drawing are dropped on these.
+  for (QComboBox* c : {cmb_seinkoppel, cmb_seinduitshoofd, cmb_seinkoppelwstr, cmb_seininblokid}) {
+    c->setAcceptDrops(true);
+    c->installEventFilter(this);
+  }
   ToonSein(nullptr);
 }
 
@@ -406,6 +412,36 @@ bool Tf_bntl::DragDropAcceptSein(QComboBox* Doel, QObject* Bron) {
     cmb_seinkoppelwstrClick();
   else
     SeinPropWijzig();
+  return true;
+}
+
+bool Tf_bntl::DragOverAcceptSein(QObject* Bron) const {
+  auto* s = dynamic_cast<u_f_baan::TSeinPlus*>(Bron);
+  return s && Baan && s->parent() == Baan;
+}
+
+bool Tf_bntl::SeinSleepFilter(QObject* o, QEvent* e) {
+  const QEvent::Type t = e->type();
+  if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+  auto* c = qobject_cast<QComboBox*>(o);
+  const bool seinDoel = c && (c == cmb_seinkoppel || c == cmb_seinduitshoofd || c == cmb_seinkoppelwstr);
+  if (!seinDoel && (!c || c != cmb_seininblokid)) return false;
+  auto* d = static_cast<QDropEvent*>(e);
+  // The object is looked up again by its id: one freed during the drag is
+  // not found.
+  QObject* bron = Baan ? Baan->SleepBron(d->mimeData()) : nullptr;
+  const bool past = seinDoel ? DragOverAcceptSein(bron) : dynamic_cast<u_f_baan::TBlokBaanOH*>(bron) != nullptr;
+  if (!past || !c->isEnabled()) {
+    d->ignore();
+    return true;
+  }
+  d->acceptProposedAction();
+  if (t == QEvent::Drop) {
+    if (seinDoel)
+      DragDropAcceptSein(c, bron);
+    else
+      CmbSeinInBlokDragDrop(bron);
+  }
   return true;
 }
 

@@ -159,6 +159,7 @@ void Tf_bntl::MaakStraatPagina() {
 
 bool Tf_bntl::eventFilter(QObject* o, QEvent* e) {
   if (PaletFilter(o, e)) return true;
+  if (SeinSleepFilter(o, e)) return true;
   // Delete in a side list of the hand routes.
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
       (o == lst_handseinlaag || o == lst_handseinhoog)) {
