@@ -596,8 +596,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ExtraVenstersBeginstand() {}                 // every Tf_extr to its start state
   virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
   virtual void VerwerkNoodstop(u_lok::TLokRij* Rij, bool Aan) { u_lok::VerwerkNoodstop(Rij, Aan); }
-  virtual bool RijwindowOpen() { return false; }            // the loco window
-  virtual void KlikMeetknop() {}                            // its measurement button
+  virtual bool RijwindowOpen();                             // the loco window
+  virtual void KlikMeetknop();                              // its measurement button
   virtual bool HervatParallel() { return InitParallel(); }  // parallel cards set up again
   virtual void IbStatusWissen() {                           // TToviCom.IBWisStatus
     if (com_digitaal) com_digitaal->IBWisStatus();
@@ -1426,14 +1426,14 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool HccmVernieuwen();                                   // HCCM card refresh asked for
   // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
   void DecodersParallel63();                               // end of parallel-card pulses
-  virtual void LokonderhoudPerCyclus() {}                  // the loco maintenance window
+  virtual void LokonderhoudPerCyclus();                    // the loco maintenance window
   virtual void HCCMHouBezig();                             // HCCM protocol keep-alive
   virtual void CyclusActieVertraag();                      // delayed jobs
   bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
   virtual void WisselTimingStap() {}                       // turnout timing (every 500 ms)
   virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
   virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
-  virtual void EcosKoppelHandregelaars() {}                // ECoS ids of controllers and cab cars
+  virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
   virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
   virtual void NetwerkServerWacht();                       // watch of the network server

@@ -21,6 +21,7 @@
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_vensterfabriek.h"
 #include "u_f_mdi_acties.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_meld.h"
@@ -307,6 +308,23 @@ void Tf_mdi::VerlengBezetmeldingControle(int Ms) {
 void Tf_mdi::ZetSnelheidsmeting(bool Aan) {
   ZetBedieningGeblokkeerd(Aan);
   Snelheidsmeting = Aan;
+}
+
+// The loco editor measures a speed: its turn of the cycle, and the button
+// the emergency stop presses when it is lifted.
+void Tf_mdi::LokonderhoudPerCyclus() {
+  if (!Snelheidsmeting) return;
+  if (auto o = u_vensterfabriek::ZoekOpener("loko_meetcyclus")) o(*this);
+}
+
+bool Tf_mdi::RijwindowOpen() { return f_loko != nullptr; }
+
+void Tf_mdi::KlikMeetknop() {
+  if (auto o = u_vensterfabriek::ZoekOpener("loko_meetknop")) o(*this);
+}
+
+void Tf_mdi::EcosKoppelHandregelaars() {
+  if (auto o = u_vensterfabriek::ZoekOpener("ecos_koppel_ids")) o(*this);
 }
 
 void Tf_mdi::ModelklokPauze(bool Pauze) {

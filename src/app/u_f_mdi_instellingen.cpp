@@ -16,6 +16,7 @@
 #include "u_f_child.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_vensterfabriek.h"
 #include "u_f_mome.h"
 #include "u_f_info.h"
 #include "u_f_mdi_instellingen.h"
@@ -96,6 +97,9 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       return;
     case TInstBuur::ZorgVoorCrashBestand:
       ZorgVoorCrashBestand();
+      return;
+    case TInstBuur::LokOnderhoudMeting:
+      if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(*this);
       return;
     case TInstBuur::VerwijderModel:
       VerwijderModel(Waarde != 0);

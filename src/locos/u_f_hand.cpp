@@ -18,6 +18,7 @@
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_lokhulp.h"
+#include "u_lokecos.h"
 #include "u_prcfil.h"
 #include "u_systemen.h"
 #include "u_varia.h"
@@ -60,6 +61,19 @@ QComboBox* HandCombo(QWidget* ouder, const char* naam) {
 
 Tf_hand::Tf_hand(QMdiArea* Area) : Tf_childini(Area) {
   setObjectName("f_hand");
+  VerbindingOke = [] {
+    ToviComm::TToviCom* c = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr;
+    return c && c->GetVerbindingOke();
+  };
+  LeesStappen = [](uint16_t Adres) {
+    ToviComm::TToviCom* c = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr;
+    if (!c) return 0;
+    std::array<uint8_t, 5> status{};
+    c->IBVraagLocStatus(Adres, status);
+    if (status[0] == 0) return 0;
+    // A count of -128 (0x80) is 28 steps.
+    return status[4] == 0x80 ? 28 : static_cast<int>(status[4]);
+  };
   setWindowTitle(platform::NaarQString("Onderhouden handregelaar(s)"));
   TabelNaam = "handregelaar";
   PageControl1->setFixedWidth(360);
@@ -299,6 +313,11 @@ void Tf_hand::VerwerkRecord() {
   if (f1 == 5 && cmb_vannaar->currentIndex() < 0) return ToonFout("Nog kiezen in welk blok te starten!", cmb_vannaar);
   if (f1 == 6 && !u_varia::Uitgebreid)
     return ToonFout("Deze keuze is alleen geldig in uitgebreide versie!", cmb_f1actie);
+  if (u_varia::DigitaalSysteem == sys::kIntellibox && type == 0 && !ControleerStappenIB(true)) {
+    PageControl1->setCurrentWidget(tab_algemeen);
+    cmb_stap->setFocus();
+    return;
+  }
   if (type == 3) {
     for (size_t i = 0; i < 4; ++i)
       if (cmb_bzt[i]->currentIndex() <= 0)
@@ -307,6 +326,8 @@ void Tf_hand::VerwerkRecord() {
       return ToonFout("Bezetmeldnummer voor actieknop is nog niet ingegeven!", cmb_bzt[4]);
   }
   const TFileHand oud = *r;
+  const u_lokecos::TEcosStand ecosOud =
+      u_lokecos::EcosStandVoor(nieuw, r->ecosid, r->adres, r->omschrijving, r->stapid);
   r->omschrijving = oms;
   r->adres = static_cast<uint16_t>(spn_adres->value());
   r->begrensmaxsnel = chk_begrensmaxsnel->isChecked();
@@ -339,9 +360,30 @@ void Tf_hand::VerwerkRecord() {
     *r = oud;
     return;
   }
+  // The station's object keeps the protocol it had.
+  if (u_lokecos::IsEcos()) u_lokecos::EcosNaOpslaan(ecosOud, r->ecosid, r->adres, oms, ecosOud.Formaat, true);
   RegelTekst = oms;
   Tf_childini::VerwerkRecord();
   if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->VulHandregelaarsRijwindows();
+}
+
+bool Tf_hand::ControleerStappenIB(bool Melden) {
+  if (!VerbindingOke || !VerbindingOke()) return true;
+  const int n = LeesStappen ? LeesStappen(static_cast<uint16_t>(spn_adres->value())) : 0;
+  if (n <= 0) return true;
+  const int gevonden = cmb_stap->findText(QString::number(n));
+  std::string tekst;
+  if (gevonden < 0) {
+    tekst = "De decoder staat ingesteld op " + std::to_string(n) + " stappen.\nDit aantal wordt door Zorvalen niet "
+            "ondersteund.";
+  } else if (gevonden != cmb_stap->currentIndex()) {
+    cmb_stap->setCurrentIndex(gevonden);
+    tekst = "Op de Intellibox staat het aantal stappen ingesteld op: " + std::to_string(n) +
+            ".\nDe wijziging wordt ook bij in Zorvalen doorgevoerd.";
+  }
+  if (tekst.empty() || !Melden) return true;
+  platform::Bericht(tekst, platform::BerichtSoort::Fout);
+  return false;
 }
 
 void Tf_hand::VerwijderRecord() {
@@ -365,6 +407,7 @@ void Tf_hand::VerwijderRecord() {
       for (u_varrdn::TActiObject* a : *lijst)
         if (a && a->Handregelaar == r) a->Handregelaar = nullptr;
   }
+  if (u_lokecos::IsEcos()) u_lokecos::EcosVerwijder(r->ecosid);
   if (!u_varfil::VerwijderHand(r)) return;
   HuidigRecord = nullptr;
   Tf_childini::VerwijderRecord();

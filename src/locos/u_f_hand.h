@@ -4,6 +4,7 @@
 // or five feedback inputs), its address or inputs and what its action button
 // does. Driving windows offer the controllers by name.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ class Tf_hand : public u_f_childini::Tf_childini {
 
   void cmb_handtypeChange();
   void VulVanNaar();
+
+  // The Intellibox: its link answers, and the step count it holds for an
+  // address (0 when it does not answer).
+  std::function<bool()> VerbindingOke;
+  std::function<int(uint16_t Adres)> LeesStappen;
+  // The step count of the Intellibox against the chosen format: a differing
+  // count listed is chosen, one not listed is reported. With Melden the
+  // message is shown and the check fails; true when all is well.
+  bool ControleerStappenIB(bool Melden);
 
  protected:
   void InitGegevens() override;

@@ -1,6 +1,7 @@
 #include "u_f_loko.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,14 +16,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ToviComm.h"
@@ -36,6 +40,7 @@
 #include "u_lokhulp.h"
 #include "u_lokregels.h"
 #include "u_systemen.h"
+#include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -93,6 +98,14 @@ const ToviComm::TToviCom* Centrale() {
 int MaxLok() {
   const int n = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->MaxLocFuncties : 0;
   return n > 0 ? std::min(n, 28) : 28;
+}
+
+bool IsEcos() { return u_varia::DigitaalSysteem == sys::kEcos || u_varia::DigitaalSysteem == sys::kMarklinCs; }
+
+// Loconet, or an Intellibox whose interface runs as Loconet.
+bool IsLoconet() {
+  return u_varia::DigitaalSysteem == sys::kLoconet ||
+         (u_varia::DigitaalSysteem == sys::kIntellibox && u_varia::IbLoconet);
 }
 
 bool IsSelectrix() {
@@ -328,9 +341,14 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   MaakFunctieLijsten();
   MaakUitgebreidPagina();
   MaakSnelheidPagina();
+  KoppelCentrale();
 }
 
-Tf_loko::~Tf_loko() = default;
+Tf_loko::~Tf_loko() {
+  // The run controls are not left locked by a window that goes.
+  StopMeting();
+  if (SnelheidsMetingVenster == this) SnelheidsMetingVenster = nullptr;
+}
 
 // ---- Showing the window ----
 
@@ -349,6 +367,7 @@ void Tf_loko::InitGegevens() {
 
 void Tf_loko::ActieToonWindow() {
   VulTypes();
+  LeesMeetInstellingen();
   VulFormaten();
   const bool blok = u_varia::BlokSysteem;
   lbl_decoder->setText(platform::NaarQString(blok ? "L&ocomotiefnummer" : "&Decodernummer"));
@@ -694,6 +713,7 @@ void Tf_loko::ZetInvoerVelden() {
 
 void Tf_loko::ZetFocus() {
   Tf_childini::ZetFocus();
+  if (!Bewerkt()) StopMeting();
   if (Bewerkt()) {
     infoBijBegin_ = InfoRegels();
     typeBijBegin_ = cmb_typeid->currentData().isValid() ? cmb_typeid->currentData().toInt() : 0;
@@ -967,6 +987,9 @@ std::string Tf_loko::AdresGebruiker(uint16_t Adres, int32_t EigenId) const {
 }
 
 void Tf_loko::VerwerkRecord() {
+  // A second store while the first waits for the station does nothing.
+  if (opslaanBezig_) return;
+  const QScopedValueRollback<bool> bezig(opslaanBezig_, true);
   const bool nieuw = Status == kStatusNieuw;
   TFileLoko* r = nieuw ? nieuw_.get() : Huidig();
   if (!r) return;
@@ -981,6 +1004,14 @@ void Tf_loko::VerwerkRecord() {
   const std::string kort = platform::NaarAnsi(edi_kortoms->text());
   if (Trim(kort).empty()) return ToonFout("Ingave kenmerk verplicht!", edi_kortoms);
   if (cmb_typeid->currentIndex() < 0) return ToonFout("Selectie treintype verplicht!", cmb_typeid);
+  if (Meting.Rijdt()) {
+    platform::Bericht("Bezig met snelheidsmeting!", platform::BerichtSoort::Fout);
+    return;
+  }
+  // The station's own view of the addresses and the step count; the record
+  // may go while it is asked.
+  if (!ControleerSlots(r, decoder, chk_extra4func->isChecked(), spn_decnrextra->value())) return;
+  if (!ControleerStappen(r, decoder, true)) return;
   const std::string formaat = GekozenFormaat();
   if (cmb_stap->count() > 0 && formaat.empty())
     return ToonFout(Trim(platform::NaarAnsi(lbl_stap->text())) + " bevat ongeldige waarde!", cmb_stap);
@@ -1125,7 +1156,9 @@ void Tf_loko::VerwerkRecord() {
                     but_zkimage);
 
   // ---- Store ----
+  StopMeting();
   const TFileLoko oud = *r;
+  const TEcosStand ecosOud = EcosStandVan(nieuw ? nullptr : r);
   const bool oudActief = !nieuw && r->actief;
   r->naam = naam;
   r->kortoms = kort;
@@ -1212,6 +1245,9 @@ void Tf_loko::VerwerkRecord() {
   const std::vector<std::string> info = InfoRegels();
   if (!U_basis::SchrijfLokInfo(id, &info))
     platform::ToonMelding("De info van locomotief \"" + r->naam + "\" kon niet worden weggeschreven!");
+  if (IsEcos()) EcosBijwerken(r, ecosOud, oudActief);
+  if (IsLoconet() && !nieuw && !r->actief && u_f_mdi::f_mdi && u_f_mdi::f_mdi->com_digitaal)
+    u_f_mdi::f_mdi->com_digitaal->LNGeefSlotVrij(r->decodernr);
   BijwerkenRij(r);
   RegelTekst = r->naam;
   Tf_childini::VerwerkRecord();
@@ -1227,6 +1263,55 @@ void Tf_loko::VerwerkRecord() {
   if (nieuw || oud.func != r->func) u_lokhulp::PostNaar("f_lofu", u_lokhulp::kBerichtLofu);
   if (nieuw || (oudActief && !r->actief) || (oudActief != r->actief && u_varia::VoorrangTreintype.empty()))
     u_lokhulp::PostNaar("", u_lokhulp::kBerichtVoorrang);
+}
+
+Tf_loko::TEcosStand Tf_loko::EcosStandVan(const TFileLoko* r) const {
+  TEcosStand e;
+  if (!r) return e;
+  e.Adres = r->decodernr;
+  e.Extra = r->decnrextra ? r->DecoderNrExtra : 0;
+  e.Naam = r->kortoms.substr(0, 16);
+  e.Formaat = r->stapid;
+  // The station's own objects say what it holds now.
+  if (const ToviComm::TToviCom* c = Centrale(); c && IsEcos()) {
+    if (r->ecosid != 0)
+      if (const ToviComm::PEcosLoc l = c->EcosZoekLoc(static_cast<uint16_t>(r->ecosid), 0)) {
+        e.Adres = l->Adres;
+        e.Naam = l->Naam;
+        e.Formaat = l->Protocol;
+      }
+    if (r->EcosIdExtra != 0)
+      if (const ToviComm::PEcosLoc l = c->EcosZoekLoc(static_cast<uint16_t>(r->EcosIdExtra), 0)) e.Extra = l->Adres;
+  }
+  return e;
+}
+
+void Tf_loko::EcosBijwerken(TFileLoko* r, const TEcosStand& Oud, bool OudActief) {
+  ToviComm::TToviCom* c = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr;
+  if (!c) return;
+  const uint16_t extra = r->decnrextra ? r->DecoderNrExtra : 0;
+  if (!u_varia::EcosActieveLocs || r->actief) {
+    const bool gelijk = r->ecosid != 0 && (!r->decnrextra || r->EcosIdExtra != 0) && Oud.Adres == r->decodernr &&
+                        Oud.Extra == extra && Oud.Naam == r->kortoms.substr(0, 16) && Oud.Formaat == r->stapid;
+    if (!gelijk) {
+      c->EcosMaakLoc(static_cast<uint16_t>(r->ecosid), r->decodernr, r->kortoms.substr(0, 16), r->stapid,
+                     r->ecosid != 0);
+      if (r->decnrextra)
+        c->EcosMaakLoc(static_cast<uint16_t>(r->EcosIdExtra), extra, "4 functies/" + std::to_string(r->decodernr),
+                       r->stapid, r->EcosIdExtra != 0);
+    }
+  }
+  if (OudActief && !r->actief && r->ecosid != 0 && r->stapid != "MFX" && u_varia::EcosActieveLocs) {
+    // An inactive locomotive leaves the station.
+    if (c->IsVerbonden()) {
+      c->EcosVerwijderLoc(static_cast<uint16_t>(r->ecosid));
+      if (r->EcosIdExtra != 0) c->EcosVerwijderLoc(static_cast<uint16_t>(r->EcosIdExtra));
+    }
+    r->ecosid = 0;
+    r->EcosIdExtra = 0;
+    u_varfil::SchrijfLoko(r);
+  }
+  if (!OudActief && r->actief && r->ecosid != 0) c->EcosVolgObject(std::to_string(r->ecosid));
 }
 
 void Tf_loko::BijwerkenRij(TFileLoko* r) {
@@ -1303,6 +1388,10 @@ bool Tf_loko::VerwijderLok(TFileLoko* r, bool VanNetwerk) {
   }
   u_varfil::VerwijderLoSt(oud.id);
   if (mdi) mdi->WisRemgegevens('L', oud.id, 0);
+  if (IsEcos() && mdi && mdi->com_digitaal && mdi->com_digitaal->IsVerbonden()) {
+    if (oud.ecosid != 0) mdi->com_digitaal->EcosVerwijderLoc(static_cast<uint16_t>(oud.ecosid));
+    if (oud.EcosIdExtra != 0) mdi->com_digitaal->EcosVerwijderLoc(static_cast<uint16_t>(oud.EcosIdExtra));
+  }
   if (u_varia::NetwerkModus && !VanNetwerk && mdi)
     mdi->StuurNaarServer(42, u_varnet::CodeerWoord(oud.decodernr));
   u_lokhulp::PostNaar("f_drgl", u_lokhulp::kBerichtDrgl);
@@ -1395,5 +1484,129 @@ void Tf_loko::MarkeerBulk() {
 }
 
 void Tf_loko::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig(), lijstVerouderd_); }
+
+// ---- The station while storing ----
+// Storing a locomotive asks the command station first: on Loconet (and an
+// Intellibox used as Loconet interface) whether its addresses get a slot,
+// on the Intellibox (and Loconet with the step check) which step count its
+// decoder is set to. The asks wait with the input blocked; a record that
+// goes in the meantime (a network delete, a reload) stops the store.
+namespace {
+constexpr int kSlotWachtMs = 1500;
+ToviComm::TToviCom* Zender() { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr; }
+bool CommAan() {
+  return u_f_mdi::f_mdi && u_f_mdi::f_mdi->ma_centrale && u_f_mdi::f_mdi->ma_centrale->isChecked();
+}
+}  // namespace
+
+void Tf_loko::KoppelCentrale() {
+  Verbonden = [](bool Controleer) {
+    ToviComm::TToviCom* c = Zender();
+    return c && (Controleer ? c->GetVerbindingOke() : c->IsVerbonden());
+  };
+  VraagSlot = [](uint16_t Adres) -> uint8_t {
+    ToviComm::TToviCom* c = Zender();
+    return c ? c->LNVraagLocSlot(Adres) : 2;
+  };
+  LokBekend = [](uint16_t Adres) {
+    const ToviComm::TToviCom* c = Zender();
+    return c && c->IBLocBekend(Adres);
+  };
+  LeesStappen = [](uint16_t Adres) {
+    ToviComm::TToviCom* c = Zender();
+    if (!c) return 0;
+    std::array<uint8_t, 5> status{};
+    c->IBVraagLocStatus(Adres, status);
+    if (status[0] == 0) return 0;
+    return status[4] == 0x80 ? 28 : static_cast<int>(status[4]);
+  };
+  Wacht = [](int Ms) {
+    const int64_t tot = u_tick::GeefTickCount() + Ms;
+    while (u_tick::GeefTickCount() < tot) {
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+      QThread::msleep(1);
+    }
+  };
+}
+
+bool Tf_loko::WachtBijOpslaan(const TFileLoko* r, int Ms) {
+  const void* record = HuidigRecord;
+  const bool nieuw = Status == u_f_childini::kStatusNieuw;
+  const int32_t id = r ? r->id : 0;
+  if (Wacht) Wacht(Ms);
+  if (!Bewerkt() || HuidigRecord != record || (Status == u_f_childini::kStatusNieuw) != nieuw) return false;
+  return nieuw || (u_varfil::LijstLoko && u_varfil::ZoekRecord(id, u_varfil::LijstLoko) == r);
+}
+
+bool Tf_loko::ControleerSlots(const TFileLoko* r, int Decoder, bool Extra, int ExtraAdres) {
+  const uint8_t s = u_varia::DigitaalSysteem;
+  const bool loconet = s == sys::kLoconet || (s == sys::kIntellibox && u_varia::IbLoconet);
+  if (!loconet || !chk_actief->isChecked() || !CommAan() || !Verbonden || !Verbonden(false)) return true;
+  // Asked every 5 ms while pending, for at most 1500 ms.
+  auto vraag = [&](uint16_t adres, uint8_t& antwoord) {
+    int gewacht = 0;
+    antwoord = VraagSlot ? VraagSlot(adres) : 2;
+    while (antwoord == 1 && gewacht < kSlotWachtMs) {
+      if (!WachtBijOpslaan(r, 5)) return false;
+      gewacht += 5;
+      antwoord = VraagSlot(adres);
+    }
+    return true;
+  };
+  uint8_t antwoord = 0;
+  if (!vraag(static_cast<uint16_t>(Decoder), antwoord)) return false;
+  if (antwoord != 0) {
+    platform::Bericht("Het decodernummer is niet geldig of het systeem heeft geen \"vrije sloten\" meer!",
+                      platform::BerichtSoort::Fout);
+    return false;
+  }
+  if (s == sys::kIntellibox || u_varia::LnControleStap) {
+    // Until the station knows the locomotive, its step setting is read again.
+    int gewacht = 0;
+    while (!(LokBekend && LokBekend(static_cast<uint16_t>(Decoder))) && gewacht < kSlotWachtMs) {
+      // One message is enough: a reading that said something is not repeated.
+      if (!ControleerStappen(r, Decoder, false)) break;
+      if (!WachtBijOpslaan(r, 25)) return false;
+      gewacht += 25;
+    }
+  }
+  if (Extra && ExtraAdres >= 1 && ExtraAdres != Decoder) {
+    if (!vraag(static_cast<uint16_t>(ExtraAdres), antwoord)) return false;
+    if (antwoord != 0) {
+      platform::Bericht(
+          "Het \"decodernummer + 4 functies\" is niet geldig of het systeem heeft geen \"vrije sloten\" meer!",
+          platform::BerichtSoort::Fout);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Tf_loko::ControleerStappen(const TFileLoko* r, int Decoder, bool Stoppen) {
+  const uint8_t s = u_varia::DigitaalSysteem;
+  if (!(s == sys::kIntellibox || (s == sys::kLoconet && u_varia::LnControleStap)) || !chk_actief->isChecked() ||
+      !Verbonden || !Verbonden(true))
+    return true;
+  const int n = LeesStappen ? LeesStappen(static_cast<uint16_t>(Decoder)) : 0;
+  if (n <= 0) return true;
+  int gevonden = -1;
+  for (int i = 0; i < cmb_stap->count() && gevonden < 0; ++i)
+    if (FormaatStappen(cmb_stap->itemData(i).toString().toStdString()) == n) gevonden = i;
+  std::string tekst;
+  if (gevonden < 0) {
+    tekst = "De decoder staat ingesteld op " + std::to_string(n) + " stappen.\nDit aantal wordt door Zorvalen niet "
+            "ondersteund.";
+  } else if (gevonden != cmb_stap->currentIndex()) {
+    tekst = "In het digitale systeem staat het aantal stappen ingesteld op: " + std::to_string(n) +
+            ".\nDe wijziging wordt ook in Zorvalen doorgevoerd.";
+    cmb_stap->setCurrentIndex(gevonden);
+  }
+  if (tekst.empty()) return true;
+  platform::Bericht(tekst, platform::BerichtSoort::Fout);
+  if (!Stoppen) return false;
+  PageControl1->setCurrentIndex(0);
+  cmb_stap->setFocus();
+  return false;
+}
 
 }  // namespace u_f_loko

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QPointer>
 #include <string>
 #include <vector>
 
 #include "u_f_childini.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_f_loke.h"
+#include "u_f_loko_meting.h"
 #include "u_lokf.h"
 #include "u_lokfunctie.h"
 #include "u_varfil.h"
@@ -25,6 +27,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -85,6 +88,18 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   QSpinBox* spn_snelkmpu = nullptr;         // "km/uur" (DINAMO "DA": the DINAMO step)
   QPushButton* but_bereken = nullptr;
   QPushButton* but_schonen = nullptr;       // "Schoon metingen"
+  // The measurement between two detectors.
+  QPushButton* but_activeer = nullptr;      // "Start meting" / "Handmatig invullen"
+  QPushButton* but_bepaalrichting = nullptr;
+  QPushButton* but_startmeting = nullptr;   // "Start 1 of meer metingen"
+  QPushButton* but_noodstop = nullptr;
+  QRadioButton* rbt_1meting = nullptr;
+  QRadioButton* rbt_metingentot = nullptr;
+  QSpinBox* spn_kmpu = nullptr;             // a series measures up to this speed
+  QLabel* lbl_meting = nullptr;             // "Laatste meting: ..."
+  QLabel* lbl_bztm1 = nullptr;              // "1 vrij" / "1 bezet"
+  QLabel* lbl_bztm2 = nullptr;
+  std::array<QCheckBox*, 28> chk_lokf{};    // "Aan te sturen functies:"
   // ---- Page "Decoderstappen" ----
   QWidget* tab_eigenschap = nullptr;
   QSpinBox* spn_minsnlhdvo = nullptr;
@@ -151,6 +166,16 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   std::function<bool(u_f_loke::Tf_loke&)> ToonEcosKoppeling;
   int EcosId() const { return ecosId_; }
 
+  // The station while storing: the slot request of an address (0 granted,
+  // 1 pending, else refused), whether it knows the locomotive, the step count
+  // its decoder is set to (0 no answer), and the wait between two asks.
+  // Verbonden(false): the link is up; Verbonden(true): the station answers.
+  std::function<bool(bool Controleer)> Verbonden;
+  std::function<uint8_t(uint16_t Adres)> VraagSlot;
+  std::function<bool(uint16_t Adres)> LokBekend;
+  std::function<int(uint16_t Adres)> LeesStappen;
+  std::function<void(int Ms)> Wacht;
+
   // ---- Operations ----
   void ToonFuncties(const std::string& Tekst);
   std::string GeefFunctieTekst() const;
@@ -182,6 +207,22 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   void spn_snelkmpuChange();
   void but_berekenClick();
   void but_schonenClick();
+
+  // The speed measurement. Its station seams lead to the main window and the
+  // command station; a test puts its own in place.
+  TSnelheidsMeting Meting;
+  // Reads the measurement settings of zorv.ini.
+  void LeesMeetInstellingen();
+  // One turn of the control cycle while this window measures.
+  void MeetCyclus();
+  bool MeetPeriode() const { return Meting.Actief(); }
+  void but_activeerClick();
+  void but_bepaalrichtingClick();
+  void but_startmetingClick();
+  void but_noodstopClick();
+  void SoortMetingClick();
+  void spn_kmpuChange();
+  void chk_lokfClick();
 
   // Extended functions.
   void VulBlokFuncties(const u_varfil::TLokfLijst& Lijst);
@@ -247,6 +288,18 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   // Deletes a stored locomotive with its run record, run state and braking
   // data; false when the table could not be rewritten.
   bool VerwijderLok(u_varfil::TFileLoko* r, bool VanNetwerk);
+  // What the ECoS holds of a locomotive before a store: address, extra
+  // address, 16-character name and format (from the station's objects
+  // where they exist). A new record has address -1.
+  struct TEcosStand {
+    int Adres = -1;
+    int Extra = -1;
+    std::string Naam;
+    std::string Formaat;
+  };
+  TEcosStand EcosStandVan(const u_varfil::TFileLoko* r) const;
+  // The station's objects follow the stored record.
+  void EcosBijwerken(u_varfil::TFileLoko* r, const TEcosStand& Oud, bool OudActief);
   // The run record follows the record; a changed address first stops the old one.
   void BijwerkenRij(u_varfil::TFileLoko* r);
   void VernieuwLijst();
@@ -254,9 +307,30 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   std::vector<std::string> InfoRegels() const;
   void ToonInfo(int32_t Id);
 
+  // Storing, the station's part: the slot of an address, and the step count
+  // the station holds for the decoder. False stops the store (after its
+  // message, or silently when the record went while waiting).
+  bool ControleerSlots(const u_varfil::TFileLoko* r, int Decoder, bool Extra, int ExtraAdres);
+  // Stoppen false (the reading repeated while a slot is taken): false when
+  // it showed a message.
+  bool ControleerStappen(const u_varfil::TFileLoko* r, int Decoder, bool Stoppen);
+  // Waits Ms with the input blocked; false when the record being edited is
+  // no longer there or no longer edited afterwards.
+  bool WachtBijOpslaan(const u_varfil::TFileLoko* r, int Ms);
+  void KoppelCentrale();
+  bool opslaanBezig_ = false;
   void MaakSnelheidPagina();
   void VulSnelheidLijst();
   bool DinamoDa() const;
+  void MaakMeetGroep(QWidget* Pagina, QGridLayout* Rooster, int Rij);
+  void KoppelMeting();
+  // Ends a measuring period (button, page change, store, end of editing).
+  void StopMeting();
+  void ResetMeetKnoppen();
+  void ZetMeetFuncties(bool Beginstand);
+  // The DINAMO test block cards: linked (true) or the first one let go.
+  void DinamoTestkaarten(bool Koppel);
+  bool DinamoTestkaartenNodig() const;
   std::array<uint16_t, 31> snelheden_{};
   int ecosId_ = 0;
   bool snelVullen_ = false;
@@ -294,6 +368,9 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   bool vanNetwerk_ = false;
   bool lijstVerouderd_ = false;
 };
+
+// The window that measures a speed now (none outside a measuring period).
+extern QPointer<Tf_loko> SnelheidsMetingVenster;
 
 // Calibrated speeds, index 0 = step 1. The check on storing: entries above S
 // become 0; the first step (1..S) whose speed leaves too little room for the

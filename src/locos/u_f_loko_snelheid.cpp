@@ -111,7 +111,8 @@ void Tf_loko::MaakSnelheidPagina() {
   but_schonen->setObjectName("but_schonen");
   rooster->addWidget(but_bereken, 5, 0, 1, 2);
   rooster->addWidget(but_schonen, 5, 2, 1, 2);
-  rooster->setRowStretch(6, 1);
+  MaakMeetGroep(tab_snelheid, rooster, 6);
+  rooster->setRowStretch(7, 1);
   PageControl1->insertTab(1, tab_snelheid, platform::NaarQString("Geijkte snelheid"));
 
   connect(lst_snelheden, &QListWidget::currentRowChanged, this, [this] { lst_snelhedenClick(); });
@@ -120,6 +121,8 @@ void Tf_loko::MaakSnelheidPagina() {
   connect(but_bereken, &QPushButton::clicked, this, [this] { but_berekenClick(); });
   connect(but_schonen, &QPushButton::clicked, this, [this] { but_schonenClick(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    // Leaving the page ends a measuring period.
+    if (PageControl1->currentWidget() != tab_snelheid) StopMeting();
     if (PageControl1->currentWidget() == tab_snelheid) VulSnelheidLijst();
   });
 }
@@ -154,7 +157,8 @@ void Tf_loko::VulSnelheidLijst() {
   lst_snelheden->setEnabled(geijkt);
   const bool bewerk = Status != kStatusBladeren && geijkt;
   spn_snelkmpu->setEnabled(bewerk);
-  but_schonen->setEnabled(bewerk && !dinamo);
+  but_schonen->setEnabled(bewerk && !dinamo && !Meting.Actief());
+  if (!Meting.Actief() && but_activeer) but_activeer->setEnabled(bewerk && !DinamoDa());
   but_bereken->setVisible(dinamo);
   but_bereken->setEnabled(bewerk && DinamoDa());
 }

@@ -22,6 +22,7 @@
 #include "u_lok_centrale.h"
 #include "u_lokfunctie.h"
 #include "u_lokhulp.h"
+#include "u_lokecos.h"
 #include "u_lokregels.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
@@ -336,6 +337,8 @@ void Tf_stuu::VerwerkRecord() {
       return ToonFout("Omschrijving van de functie " + std::to_string(i + 1) + " is niet ingevuld!", edt_funcoms[i]);
 
   const TFileStuu oud = *r;
+  const u_lokecos::TEcosStand ecosOud =
+      u_lokecos::EcosStandVoor(nieuw, r->ecosid, r->adres, r->omschrijving, r->stapid);
   const bool hccm = u_varia::BlokSysteem && u_varia::DigitaalSysteem != sys::kDinamo;
   r->omschrijving = oms;
   r->adres = static_cast<uint16_t>(adres);
@@ -371,6 +374,7 @@ void Tf_stuu::VerwerkRecord() {
   const std::vector<std::string> info = InfoRegels();
   if (!U_basis::SchrijfStuurstandInfo(r->id, &info))
     platform::ToonMelding("De info van stuurstand \"" + r->omschrijving + "\" kon niet worden weggeschreven!");
+  if (u_lokecos::IsEcos()) u_lokecos::EcosNaOpslaan(ecosOud, r->ecosid, r->adres, oms, r->stapid, false);
   RegelTekst = oms;
   Tf_childini::VerwerkRecord();
   if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi) {
@@ -391,6 +395,7 @@ bool Tf_stuu::VerwijderStuurstand(TFileStuu* r, bool VanNetwerk) {
   // Run records, driving windows and blocks let go of the car before it is
   // freed.
   if (mdi) mdi->OntkoppelStuurstand(r);
+  if (u_lokecos::IsEcos()) u_lokecos::EcosVerwijder(r->ecosid);
   if (!u_varfil::VerwijderStuu(r)) return false;
   U_basis::SchrijfStuurstandInfo(oud.id, nullptr);
   if (mdi) {

@@ -24,6 +24,12 @@
 class LokMdi : public TestMdi {
  public:
   using Tf_mdi::MaakOnderhoudVensters;
+  // The loco editor's turn of the cycle and the emergency stop's measuring button.
+  using Tf_mdi::KlikMeetknop;
+  using Tf_mdi::LokonderhoudPerCyclus;
+  using Tf_mdi::RijwindowOpen;
+  // The cycle's matching of ECoS objects.
+  using Tf_mdi::EcosKoppelHandregelaars;
 };
 
 class LokDbTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "ansi.h"
 #include "lokdbhulp.h"
 #include "u_f_hand.h"
+#include "u_systemen.h"
 #include "u_varrdn_acti.h"
 
 namespace {
@@ -164,6 +165,53 @@ TEST_F(HandTest, DeletedControllerIsLetGoByActionsAndLocomotives) {
   EXPECT_EQ(venster->lst_records->count(), 1);
   mdi->Acties.clear();
   delete actie;
+}
+
+TEST_F(HandTest, IntelliboxStepCountIsCheckedOnStoring) {
+  u_varia::DigitaalSysteem = u_systemen::kIntellibox;
+  mdi->com_digitaal->WisStappenLijst();
+  mdi->com_digitaal->VoegStapFormaatToe("14", "14", 14, 8);
+  mdi->com_digitaal->VoegStapFormaatToe("28", "28", 28, 8);
+  struct Geval {
+    const char* naam;
+    int stappen;  // the station's answer, 0 none
+    const char* melding;
+    const char* formaat;  // chosen afterwards
+  };
+  const Geval gevallen[] = {
+      {"the same", 28, "", "28"},
+      {"no answer", 0, "", "28"},
+      {"another one listed", 14,
+       "Op de Intellibox staat het aantal stappen ingesteld op: 14.\nDe wijziging wordt ook bij in Zorvalen doorgevoerd.",
+       "14"},
+      {"one not listed", 31, "De decoder staat ingesteld op 31 stappen.\nDit aantal wordt door Zorvalen niet ondersteund.",
+       "28"},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    venster = new Tf_hand(mdi->MdiArea);
+    venster->ZetLijst(u_varfil::LijstHand.get());
+    venster->Toon();
+    venster->VerbindingOke = [] { return true; };
+    venster->LeesStappen = [&g](uint16_t Adres) { return Adres == 12 ? g.stappen : 0; };
+    Kies(1);
+    venster->ZetStatus(ci_hand::kStatusWijzigen);
+    venster->cmb_handtype->setCurrentIndex(0);
+    venster->cmb_stap->setCurrentIndex(venster->cmb_stap->findData("28"));
+    vanger.berichten.clear();
+    venster->ZetStatus(ci_hand::kStatusVerwerken);
+    EXPECT_EQ(venster->cmb_stap->currentData().toString().toStdString(), g.formaat);
+    if (*g.melding) {
+      ASSERT_EQ(vanger.berichten.size(), 1u) << vanger.Teksten();
+      EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
+      EXPECT_EQ(venster->Status, ci_hand::kStatusWijzigen);
+      EXPECT_EQ(QApplication::focusWidget(), venster->cmb_stap);
+      venster->ZetStatus(ci_hand::kStatusAnnuleren);
+    } else {
+      EXPECT_EQ(venster->Status, ci_hand::kStatusBladeren) << vanger.Teksten();
+      EXPECT_EQ(Hand(1)->stapid, "28");
+    }
+  }
 }
 
 }  // namespace
