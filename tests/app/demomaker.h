@@ -131,8 +131,10 @@ inline const std::vector<Lok>& Lokken() {
 }
 
 // The blocks: number, name, length (cm), block type, page, left, top. A
-// panel is 45 x 17 pixels; its track runs through the middle of its height
-// (top + 8), on the inner track's sides through the middle of its width.
+// panel is 17 pixels high and, with the demo's block width, 20 wide; its
+// track runs through the middle of its height (top + 8), on the inner
+// track's sides through the middle of its width (left + 10), so that a wider
+// panel still lies on its track.
 struct Blok {
   int nr;
   const char* naam;
@@ -145,8 +147,8 @@ inline const std::vector<Blok>& Blokken() {
       {1, "Spoor 1", 160, 2, 0, 315, 100},     {2, "Spoor 2", 160, 2, 0, 315, 140},
       {3, "Spoor 3", 160, 2, 0, 275, 180},     {4, "Oost", 200, 1, 0, 540, 100},
       {5, "Noordboog", 220, 1, 0, 380, 20},    {6, "West", 200, 1, 0, 40, 100},
-      {7, "Binnen zuid", 200, 1, 1, 328, 200}, {8, "Binnen oost", 200, 1, 1, 578, 130},
-      {9, "Binnen noord", 200, 1, 1, 328, 60}, {10, "Binnen west", 200, 1, 1, 78, 130},
+      {7, "Binnen zuid", 200, 1, 1, 328, 200}, {8, "Binnen oost", 200, 1, 1, 590, 130},
+      {9, "Binnen noord", 200, 1, 1, 328, 60}, {10, "Binnen west", 200, 1, 1, 90, 130},
       {11, "Keerlus", 180, 1, 1, 470, 20},     {12, "Opstelspoor", 120, 3, 0, 430, 240},
   };
   return b;

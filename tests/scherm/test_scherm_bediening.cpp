@@ -194,9 +194,9 @@ TEST_F(SchermBediening, ALocoDrivenByHandComesBackByHandAfterEinde) {
   u_f_lory::Tf_lory* cabine = NeemUitAutomatisch(trein);
   ASSERT_NE(cabine, nullptr);
   // Its light on, as the operator ticks it.
-  if (cabine->chk_licht->isEnabled() && !cabine->chk_licht->isChecked())
-    QTest::mouseClick(cabine->chk_licht, Qt::LeftButton);
-  const bool licht = trein->LichtStand;
+  ASSERT_TRUE(cabine->chk_licht->isEnabled());
+  if (!cabine->chk_licht->isChecked()) QTest::mouseClick(cabine->chk_licht, Qt::LeftButton);
+  ASSERT_TRUE(trein->LichtStand) << Toestand();
   ASSERT_TRUE(RijdTot([&] { return trein->Stap == 0; }, 500)) << Toestand();
   ASSERT_NE(trein->HuidigBlok, nullptr) << Toestand();
   const int blok = trein->HuidigBlok->Nummer;
@@ -211,11 +211,11 @@ TEST_F(SchermBediening, ALocoDrivenByHandComesBackByHandAfterEinde) {
   ASSERT_NE(terug->HuidigBlok, nullptr) << Toestand();
   EXPECT_EQ(terug->HuidigBlok->Nummer, blok);
   EXPECT_FALSE(u_lok::IsAutomatisch(terug)) << Toestand();
-  EXPECT_EQ(terug->LichtStand, licht);
+  EXPECT_TRUE(terug->LichtStand);
   u_f_lory::Tf_lory* weer = OpenRijwindow(terug);
   ASSERT_NE(weer, nullptr);
   Pomp(500);
-  EXPECT_EQ(weer->chk_licht->isChecked(), licht);
+  EXPECT_TRUE(weer->chk_licht->isChecked());
   // Driving starts again under "Geheel automatisch": it stays where it is,
   // driven by hand.
   ASSERT_NO_FATAL_FAILURE(StartRijden());
@@ -275,6 +275,55 @@ TEST_F(SchermBediening, NaarOpstelblokkenParksEveryTrainInASidingBlock) {
   for (const u_lok::TLokRij* r : mdi->LokRijen) {
     EXPECT_EQ(r->HuidigBlok ? r->HuidigBlok->Nummer : 0, staan[r]) << r->Naam << "\n" << Toestand();
     EXPECT_EQ(r->Stap, 0) << r->Naam;
+  }
+}
+
+TEST_F(SchermBediening, TheTrackLinesOfBothPagesMeetTheirBlocks) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramma());
+  auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(mdi->Baanoverzicht.get());
+  ASSERT_NE(baov, nullptr);
+  ASSERT_NE(baov->tab_pagina, nullptr);
+  ASSERT_GE(baov->tab_pagina->count(), 2);
+  for (int pagina = 0; pagina < baov->tab_pagina->count(); ++pagina) {
+    SCOPED_TRACE(baov->tab_pagina->tabText(pagina).toStdString());
+    QTest::mouseClick(baov->tab_pagina, Qt::LeftButton, {}, baov->tab_pagina->tabRect(pagina).center());
+    ASSERT_TRUE(PompTot([&] { return baov->tab_pagina->currentIndex() == pagina; }, 3000));
+    Pomp(300);
+    int gezien = 0;
+    for (u_varrdn::TBlok* b : mdi->Blokken) {
+      if (!b || !b->Paneel || !b->Paneel->isVisible()) continue;
+      const QRect paneel(b->Paneel->mapToGlobal(QPoint(0, 0)), b->Paneel->size());
+      // The least distance from the panel to the block's own lines, and the
+      // lines that run off the drawing.
+      int beste = INT_MAX;
+      std::string lijnen;
+      for (const u_bnvar::TLijnen* l : b->Lijnen) {
+        if (!l || l->Punten.size() < 2 || !l->Eigenaar || !l->OpHuidigePagina()) continue;
+        lijnen += " lijn " + std::to_string(l->Nummer) + ":";
+        for (const QPoint& p : l->Punten) {
+          lijnen += " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+          EXPECT_GE(p.x(), 0) << "blok " << b->Nummer << " lijn " << l->Nummer;
+          EXPECT_LT(p.x(), l->Eigenaar->width()) << "blok " << b->Nummer << " lijn " << l->Nummer;
+        }
+        for (size_t i = 0; i + 1 < l->Punten.size(); ++i) {
+          const QPoint a = l->Eigenaar->mapToGlobal(l->Punten[i]), z = l->Eigenaar->mapToGlobal(l->Punten[i + 1]);
+          const int stappen = std::max({std::abs(z.x() - a.x()), std::abs(z.y() - a.y()), 1});
+          for (int t = 0; t <= stappen; ++t) {
+            const QPoint g(a.x() + (z.x() - a.x()) * t / stappen, a.y() + (z.y() - a.y()) * t / stappen);
+            const int dx = std::max({paneel.left() - g.x(), 0, g.x() - paneel.right()});
+            const int dy = std::max({paneel.top() - g.y(), 0, g.y() - paneel.bottom()});
+            beste = std::min(beste, std::max(dx, dy));
+          }
+        }
+      }
+      if (lijnen.empty()) continue;
+      ++gezien;
+      const QPoint o = b->Paneel->parentWidget()->mapFromGlobal(paneel.topLeft());
+      EXPECT_LE(beste, 1) << "blok " << b->Nummer << ", paneel op (" << o.x() << "," << o.y() << ") "
+                          << paneel.width() << "x" << paneel.height() << "," << lijnen;
+    }
+    EXPECT_GT(gezien, 0);
+    schermhulp::Bewaar(schermhulp::Beeld(), QStringLiteral("scherm_bediening_pagina%1.png").arg(pagina + 1));
   }
 }
 
