@@ -190,6 +190,12 @@ void Tf_mdi::OpenTabelRecord(QPointer<u_f_childini::Tf_childini>& Venster, const
     if (!nieuw) return;
     Venster = nieuw;
     nieuw->VrijgevenBijSluiten = !(AltijdVerborgen || (u_varia::GeenMinMem && u_varia::CreateAll));
+    if (!nieuw->VrijgevenBijSluiten) {
+      // A kept window is made hidden: its first showing prepares its lists,
+      // and until then it counts as hidden (network hand-overs ask for that).
+      nieuw->Getoond = false;
+      nieuw->Kader()->hide();
+    }
     nieuw->ZetLijst(std::move(Lijst));
   }
   if (!Venster) return;

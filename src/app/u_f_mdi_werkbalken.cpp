@@ -573,7 +573,8 @@ bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
     berichten = logboek->AlleBerichten();
   } else if (Soort == 3) {
     // The block supplements window lives higher up; it hands its texts over by name.
-    auto* blav = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_blav"));
+    u_f_childini::Tf_childini* blav =
+        f_blav ? f_blav.data() : dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_blav"));
     QByteArrayList teksten;
     if (!blav || blav->Getoond ||
         !QMetaObject::invokeMethod(blav, "AlleInfoBerichten", Qt::DirectConnection,

@@ -31,12 +31,15 @@
 #include <algorithm>
 
 #include "ansi.h"
+#include "berichten.h"
 #include "inifile.h"
 #include "u_lok.h"
 #include "u_lok_handrijden.h"
+#include "u_lory_blokkaart.h"
 #include "u_systemen.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_rijwindowberichten.h"
 #include "u_vensterfabriek.h"
@@ -333,6 +336,7 @@ void Tf_lory::MaakBesturing() {
     StatusBar1->addWidget(StatusPaneel[i], i == 2 ? 1 : 0);
   }
   hoofd->addWidget(StatusBar1);
+  StatusBar1->installEventFilter(this);
 
   // Block labels start drags.
   for (QLabel* l : {lbl_inblok, lbl_volgendblok, lbl_inblok_com, lbl_volgendblok_com}) l->installEventFilter(this);
@@ -697,6 +701,22 @@ bool Tf_lory::eventFilter(QObject* o, QEvent* e) {
     mb_compactClick();
     return true;
   }
+  if (o == StatusBar1 && e->type() == QEvent::MouseButtonDblClick && Lok && u_varia::DigitaalSysteem == 7) {
+    // Ctrl and a double click on the status bar: the DINAMO block cards.
+    auto* m = static_cast<QMouseEvent*>(e);
+    if ((m->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+      if (m->button() == Qt::LeftButton) {
+        platform::Bericht("Welke keten blokkaarten worden aangestuurd?\n\n" + BlokkaartKeten(*Lok),
+                          platform::BerichtSoort::Informatie, platform::mbOK);
+        return true;
+      }
+      if (m->button() == Qt::RightButton && mdi_) {
+        platform::Bericht(BlokkaartenVanLok(mdi_->Bezetmelders, *Lok), platform::BerichtSoort::Informatie,
+                          platform::mbOK);
+        return true;
+      }
+    }
+  }
   return TRijwindow::eventFilter(o, e);
 }
 
@@ -720,5 +740,32 @@ void RegistreerRijwindow() {
       if (auto* lory = dynamic_cast<Tf_lory*>(w)) lory->VulHandroutes();
   });
 }
+
+// ---- DINAMO block cards of the status bar ----
+std::string BlokkaartKeten(const u_lok::TLokRij& Lok) {
+  std::string keten;
+  for (const u_varrdn::TBezetmelder* m : Lok.DinamoModules) {
+    if (!m) continue;
+    if (!keten.empty()) keten += " -> ";
+    keten += std::to_string(m->Nummer) + (m->KaartBezet ? "j" : "n") + (m->RichtingOmgekeerd ? "(A)" : "(=)");
+  }
+  if (keten.empty()) keten = "Er wordt niets aangestuurd!";
+  if (const u_varrdn::TBezetmelder* eigen = Lok.HuidigBlok ? Lok.HuidigBlok->BlokModule : nullptr)
+    keten += std::string("\n\nExtra informatie:\n") + (eigen->RichtingOmgekeerd
+                                                            ? "- Blokkaart wordt andersom aangestuurd."
+                                                            : "- Blokkaart wordt gelijk gepoold aangestuurd.");
+  return keten;
+}
+
+std::string BlokkaartenVanLok(const std::vector<u_varrdn::TBezetmelder*>& Modules, const u_lok::TLokRij& Lok) {
+  std::string nummers;
+  for (const u_varrdn::TBezetmelder* m : Modules) {
+    if (!m || !m->IsBlokkaart() || m->Lok != &Lok) continue;
+    if (!nummers.empty()) nummers += " ";
+    nummers += std::to_string(m->Nummer);
+  }
+  return nummers.empty() ? "Loc komt nergens voor!" : "Loc komt voor bij blokkaart(en):\n\n" + nummers;
+}
+
 
 }  // namespace u_f_lory

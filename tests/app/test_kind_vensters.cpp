@@ -21,6 +21,11 @@ namespace {
 class LegeTabel : public u_f_childini::Tf_childini {
  public:
   using Tf_childini::Tf_childini;
+  int voorbereid = 0;  // showings that prepared the window
+  void ActieToonWindow() override {
+    ++voorbereid;
+    Tf_childini::ActieToonWindow();
+  }
 };
 
 class VenstersMdi : public TestMdi {
@@ -227,6 +232,36 @@ TEST_F(KindVensters, RecordWindows) {
   mdi.ToonLokRecord(7);
   EXPECT_EQ(mdi.naarServer, std::vector<std::string>{"1:loko7"});
   EXPECT_FALSE(mdi.f_loko->Getoond);
+}
+
+// A kept window made for a record starts hidden: in network mode it asks the
+// server and stays so; its first showing prepares it, once.
+TEST_F(KindVensters, KeptWindowIsMadeHidden) {
+  u_varfil::LijstLoko = std::make_unique<u_varfil::TLijst<u_varfil::TFileLoko>>();
+  auto lok = std::make_unique<u_varfil::TFileLoko>();
+  lok->id = 7;
+  u_varfil::LijstLoko->Add("Loc 7", std::move(lok));
+  u_varia::NetwerkModus = true;
+  mdi.ServerActief = true;
+  mdi.ToonLokRecord(7);
+  ASSERT_FALSE(mdi.f_loko.isNull());
+  EXPECT_EQ(mdi.naarServer, std::vector<std::string>{"1:loko7"});
+  EXPECT_FALSE(mdi.f_loko->Getoond);
+  EXPECT_FALSE(mdi.f_loko->isVisible());
+  EXPECT_FALSE(mdi.IsLokInBewerking(7));
+  auto* tabel = dynamic_cast<LegeTabel*>(mdi.f_loko.data());
+  ASSERT_NE(tabel, nullptr);
+  EXPECT_EQ(tabel->voorbereid, 0);
+
+  u_varia::NetwerkModus = false;
+  mdi.ToonLokRecord(7);
+  EXPECT_TRUE(mdi.f_loko->Getoond);
+  EXPECT_TRUE(mdi.IsLokInBewerking(7));
+  EXPECT_EQ(tabel->voorbereid, 1);
+  mdi.f_loko->ZetStatus(u_f_childini::kStatusAnnuleren);
+  mdi.ToonLokRecord(7);
+  EXPECT_EQ(tabel->voorbereid, 1) << "shown already";
+  EXPECT_EQ(mdi.gemaakt, std::vector<std::string>{"loko"});
 }
 
 // The warning before an advanced window, and the block additions' own check.

@@ -150,5 +150,5 @@ TEST_F(TypePaarVenster, SynchronisingFromEveryBlockTypeChangesOnlyTheTargets) {
   // The dialog refuses without a target.
   w->ToonSyncDialoog = [](u_f_bttt::Tf_btsy& d) { return d.Uitvoeren(); };
   w->SynchroniseerClick();
-  EXPECT_TRUE(vanger.Bevat("Er moet minimaal één \"Naar treintype\" worden geselecteerd!"));
+  EXPECT_TRUE(vanger.Bevat("Er moet minimaal \xE9\xE9n \"Naar treintype\" worden geselecteerd!"));
 }

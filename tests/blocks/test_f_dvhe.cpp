@@ -352,3 +352,8 @@ TEST_F(VasteRouteVenster, AnotherStopPlaceTakesItsPointsFromThePointsEditor) {
   EXPECT_EQ(w->Rijen[0].AlternatieveStopplaats, 11);
   EXPECT_EQ(w->Rijen[0].AlternatieveBezetmelders.rfind("AA\xFF\xFF@", 0), 0u) << w->Rijen[0].AlternatieveBezetmelders;
 }
+
+// Captions hold their accented letters as the window shows them.
+TEST_F(VasteRouteVenster, TheOneOffCaptionShowsItsAccent) {
+  EXPECT_EQ(w->chk_eenmalig->text(), QString::fromUtf8("&E\xC3\xA9nmalige route"));
+}
