@@ -237,7 +237,10 @@ void TLijstBasis::Sort() {
 
 std::optional<std::string_view> TVeldLezer::Volgend(bool& ok) {
   if (op_) return std::nullopt;
-  size_t tab = rest_.find('\t');
+  // Most fields are a few characters: a plain loop beats a library search.
+  size_t tab = 0;
+  while (tab < rest_.size() && rest_[tab] != '\t') ++tab;
+  if (tab == rest_.size()) tab = std::string_view::npos;
   std::string_view veld;
   if (tab == std::string_view::npos) {
     veld = rest_;
@@ -256,6 +259,24 @@ std::optional<std::string_view> TVeldLezer::Volgend(bool& ok) {
 }
 
 bool TekstNaarGeheel64(std::string_view t, int64_t& waarde) {
+  // The form the writers produce first: an optional minus and at most 18
+  // digits, which cannot overflow.
+  {
+    const size_t begin = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() > begin && t.size() - begin <= 18) {
+      uint64_t n = 0;
+      size_t j = begin;
+      for (; j < t.size(); ++j) {
+        const unsigned d = static_cast<unsigned char>(t[j]) - unsigned{'0'};
+        if (d > 9) break;
+        n = n * 10 + d;
+      }
+      if (j == t.size()) {
+        waarde = begin ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
+        return true;
+      }
+    }
+  }
   size_t i = 0;
   while (i < t.size() && IsSpatie(t[i])) ++i;
   bool negatief = false;
