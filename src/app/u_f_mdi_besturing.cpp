@@ -9,6 +9,7 @@
 #include "U_basis.h"
 #include "berichten.h"
 #include "systeembronnen.h"
+#include "u_besturing.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
@@ -243,6 +244,11 @@ void Tf_mdi::BVerwerkRun() {
   MeldHerhaaldeFout(false);
   ZetMeldingTimer();
   u_varia::BesturingLoopt = ma_centrale->isChecked();
+  // With a port, the network or the crossing link in use, their messages
+  // are handled between every two cycles.
+  if (IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 || IsVerbonden(TPoort::Digitaal) ||
+      IsVerbonden(TPoort::Hccm) || IsVerbonden(TPoort::Hsi88) || IsVerbonden(TPoort::Som))
+    u_besturing::MeldVerbinding();
   Slaap();
   // A request names the state it wants; carried out as the cycle's last step.
   VoerNoodstopVerzoekUit();
@@ -454,6 +460,7 @@ void Tf_mdi::Slaap() {
   if (u_varia::CyclusTune) s += SlaapCorrectie;
   platform::Slaap(s);
   SlaapAftelling = n;
+  u_besturing::MeldSlaap();
 }
 
 // ---- End of a run ----

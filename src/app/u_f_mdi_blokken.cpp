@@ -4,6 +4,9 @@
 // are reached through the window register.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
@@ -38,23 +41,32 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
   // These count only when everything is asked for (the start of communication).
   static const char* const kOok[] = {"f_btyp", "f_opst", "f_spkb", "f_spst", "f_lmet",
                                      "f_lseq", "f_telf", "f_cont", "f_wlbk"};
-  // A table window made in advance and kept hidden (network mode, "createall")
-  // is no maintenance going on.
-  auto open = [this](const char* naam) {
-    u_f_child::Tf_child* kind = ZoekKindWindow(naam);
-    if (!kind) return false;
-    auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);
-    return !tabel || tabel->Getoond;
+  const auto in = [](const auto& Lijst, const std::string& Naam) {
+    return std::any_of(std::begin(Lijst), std::end(Lijst), [&](const char* n) { return Naam == n; });
   };
-  for (const char* naam : kAltijd)
-    if (open(naam)) return true;
-  if (Alleen) return false;
-  for (const char* naam : kOok)
-    if (open(naam)) return true;
-  // The road crossings only while one of them is edited.
-  if (auto* kpnt = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_kpnt")))
-    return kpnt->Status == u_f_childini::kStatusWijzigen || kpnt->Status == u_f_childini::kStatusNieuw;
-  return false;
+  // One pass over the child windows (the main window holds thousands of
+  // controls); per name only the window ZoekKindWindow would find counts.
+  std::vector<QString> gezien;
+  bool kpntBewerkt = false;
+  for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) {
+    if (kind->WordtVernietigd()) continue;
+    const QString qnaam = kind->objectName();
+    if (std::find(gezien.begin(), gezien.end(), qnaam) != gezien.end()) continue;
+    gezien.push_back(qnaam);
+    const std::string naam = qnaam.toStdString();
+    if (in(kAltijd, naam) || (!Alleen && in(kOok, naam))) {
+      // A table window made in advance and kept hidden (network mode,
+      // "createall") is no maintenance going on.
+      auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);
+      if (!tabel || tabel->Getoond) return true;
+    } else if (!Alleen && naam == "f_kpnt") {
+      // The road crossings only while one of them is edited.
+      auto* kpnt = dynamic_cast<u_f_childini::Tf_childini*>(kind);
+      kpntBewerkt =
+          kpnt && (kpnt->Status == u_f_childini::kStatusWijzigen || kpnt->Status == u_f_childini::kStatusNieuw);
+    }
+  }
+  return kpntBewerkt;
 }
 
 }  // namespace u_f_mdi

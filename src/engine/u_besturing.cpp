@@ -5,9 +5,30 @@
 #include <string>
 
 #include "berichten.h"
+#include "u_tick.h"
 #include "u_varia.h"
 
 namespace u_besturing {
+
+namespace {
+// Set by the cycle under way; only the main thread reads or writes it.
+bool beurtKlaar = false;
+}  // namespace
+
+void MeldSlaap() { beurtKlaar = true; }
+void MeldVerbinding() { beurtKlaar = true; }
+
+int VoerBeurt(const std::function<void()>& Cyclus, const std::function<bool()>& Loopt) {
+  const int64_t begin = u_tick::GeefTickCount();
+  int n = 0;
+  do {
+    beurtKlaar = false;
+    Cyclus();
+    ++n;
+  } while (!beurtKlaar && n < kMaxBeurtCycli && u_tick::GeefTickCount() - begin < kBeurtMs && Loopt());
+  beurtKlaar = false;
+  return n;
+}
 
 // Lives on the main thread; the thread's calls are carried out here. Only the
 // main thread reads or clears the target, so no lock is needed for it.
@@ -27,10 +48,25 @@ class TBesturing::TOntvanger : public QObject {
     }
   }
 
+  // The cycles of one hand-off; Afgebroken is the thread's cut-off flag.
+  void VoerCycli(const std::atomic<bool>& Afgebroken) {
+    if (!doel) return;
+    try {
+      VoerBeurt([this] { doel->BVerwerkRun(); },
+                [this, &Afgebroken] { return doel && u_varia::BesturingLoopt && !Afgebroken; });
+    } catch (const std::exception& e) {
+      platform::LogRegel(std::string("TBesturing.VerwerkRun: ") + e.what());
+    } catch (...) {
+      platform::LogRegel("TBesturing.VerwerkRun: onbekende fout");
+    }
+  }
+
   TBesturingDoel* doel;
 };
 
 TBesturing::TBesturing(TBesturingDoel* Doel) : ontvanger_(new TOntvanger(Doel)) {
+  // The name the system shows for the thread (profilers, /proc).
+  setObjectName("TBesturing");
   start(QThread::NormalPriority);
 }
 
@@ -55,7 +91,13 @@ void TBesturing::RoepAan(void (TBesturingDoel::*Stap)(), const char* Naam) {
 }
 
 void TBesturing::InitProgramma() { RoepAan(&TBesturingDoel::BInitProgramma, "InitProgramma"); }
-void TBesturing::VerwerkRun() { RoepAan(&TBesturingDoel::BVerwerkRun, "VerwerkRun"); }
+void TBesturing::VerwerkRun() {
+  if (afgebroken_) return;
+  TOntvanger* o = ontvanger_;
+  const std::atomic<bool>* afgebroken = &afgebroken_;
+  QMetaObject::invokeMethod(
+      o, [o, afgebroken] { o->VoerCycli(*afgebroken); }, Qt::BlockingQueuedConnection);
+}
 void TBesturing::StopProgramma() { RoepAan(&TBesturingDoel::BStopProgramma, "StopProgramma"); }
 
 void TBesturing::run() {

@@ -10,8 +10,34 @@
 // u_varia::ThreadKlaarEvent.
 #include <QThread>
 #include <atomic>
+#include <functional>
 
 namespace u_besturing {
+
+// ---- Cycles per hand-off ----
+// A hand-off of the thread to the main thread costs two thread switches and a
+// pass of the main thread's message loop: far more than a control cycle of a
+// small layout. So one hand-off runs cycles one after the other until
+// - a cycle has slept (MeldSlaap): the sleep gives the processor back, and
+//   the messages that came meanwhile are handled before the next cycle;
+// - a cycle talks to a port or the network (MeldVerbinding): their messages
+//   are handled between every two cycles, as the protocols expect;
+// - kBeurtMs of the tick clock have passed since the hand-off began, so that
+//   the windows and timers are never kept waiting longer;
+// - the run ends (Loopt answers false);
+// - kMaxBeurtCycli cycles ran, should the tick clock stand still.
+// The cycles themselves, their sleep and their counting do not change.
+
+constexpr int64_t kBeurtMs = 2;
+constexpr int kMaxBeurtCycli = 1000;
+
+// Called by a cycle on the main thread: this hand-off ends after the cycle.
+void MeldSlaap();
+void MeldVerbinding();
+
+// Runs Cyclus once, then again while none of the ends above holds. Returns
+// the number of cycles run.
+int VoerBeurt(const std::function<void()>& Cyclus, const std::function<bool()>& Loopt);
 
 // What the thread drives: the main window.
 class TBesturingDoel {
@@ -44,7 +70,8 @@ class TBesturing : public QThread {
   bool IsKlaar() const { return klaar_; }
 
   // The three calls, each carried out on the main thread while the thread
-  // waits. Called from the thread body only.
+  // waits (VerwerkRun: the cycles of one hand-off, VoerBeurt). Called from
+  // the thread body only.
   void InitProgramma();
   void VerwerkRun();
   void StopProgramma();

@@ -535,7 +535,7 @@ std::string BouwBeperkingen(TLokRij& Rij, int Modus) {
   if (Modus >= kOverzichtPerRoute && Modus <= kOverzichtHier) uit = bouwer.Tekst();
   else if (Modus == kRoutesMetInfo) uit = bouwer.InfoRoutes();
   if (Rij.RouteInfo != routeInfo) Rij.Wijzig = true;
-  Rij.RegelWoord = Rij.TreinLengte;
+  Rij.BeperkingenLengte = Rij.TreinLengte;
   return uit;
 }
 

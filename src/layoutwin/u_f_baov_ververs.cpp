@@ -144,10 +144,12 @@ void Tf_baov::MeldWijziging(u_varrdn::TBlok* Blok) {
     NoteerBlokPlekken(*Blok);
   else
     allesTekenen_ = true;
+  // While communication is on the cycle repaints what changed; only without
+  // it (and without maintenance going on) the change is painted at once.
+  if (model_ && model_->IsCommunicatieAan()) return;
   auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
-  const bool communicatie = model_ && model_->IsCommunicatieAan();
-  const bool onderhoud = mdi && mdi->IsBaanonderhoudOpen(false);
-  if (!communicatie && !onderhoud) TekenGewijzigd();
+  if (mdi && mdi->IsBaanonderhoudOpen(false)) return;
+  TekenGewijzigd();
 }
 
 void Tf_baov::NoteerBlokPlekken(const u_varrdn::TBlok& Blok) {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <atomic>
+#include <numeric>
 #include <stdexcept>
 
 #include "U_basis.h"
@@ -71,6 +72,44 @@ TEST(Besturing, OnceCutOffItsCallsDoNothingAndTheLoopEnds) {
   EXPECT_EQ(doel.beeindigd, 0);
 }
 
+// ---- Cycles per hand-off ----
+
+TEST(Besturing, AHandOffRunsCyclesUntilOneSleepsTalksOutsideTheTimeIsUpOrTheRunEnds) {
+  struct Geval {
+    const char* naam;
+    int slaaptIn;          // the cycle that sleeps (0 none)
+    int verbindingIn;      // the cycle that uses a port (0 none)
+    int looptTot;          // the run ends after this cycle (0 never)
+    uint32_t msPerCyclus;  // tick-clock time each cycle takes
+    int cycli;             // cycles of the hand-off
+  };
+  const Geval gevallen[] = {
+      {"slaap", 3, 0, 0, 0, 3},
+      {"poort", 0, 1, 0, 0, 1},
+      {"einde run", 0, 0, 4, 0, 4},
+      {"tijd op", 0, 0, 0, 1, static_cast<int>(u_besturing::kBeurtMs)},
+      {"lange cyclus", 0, 0, 0, 7, 1},
+      {"klok staat stil", 0, 0, 0, 0, u_besturing::kMaxBeurtCycli},
+  };
+  LopendeKlok klok(0);
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    // What a cycle reported outside a hand-off does not end the next one.
+    u_besturing::MeldSlaap();
+    int n = 0;
+    const int cycli = u_besturing::VoerBeurt(
+        [&] {
+          ++n;
+          LopendeKlok::Verder(g.msPerCyclus);
+          if (n == g.slaaptIn) u_besturing::MeldSlaap();
+          if (n == g.verbindingIn) u_besturing::MeldVerbinding();
+        },
+        [&] { return g.looptTot == 0 || n < g.looptTot; });
+    EXPECT_EQ(cycli, g.cycli);
+    EXPECT_EQ(n, g.cycli);
+  }
+}
+
 // ---- A run of the main window ----
 
 class Run : public ::testing::Test {
@@ -123,6 +162,35 @@ TEST_F(Run, WithoutAPortStartsInDemoModeCyclesAndStops) {
   Start(mdi, cycli + 10);
   mdi.ma_centraleClick(nullptr);
   EXPECT_FALSE(mdi.BesturingBezig());
+}
+
+TEST_F(Run, CyclesRunInOneHandOffUpToTheSleepAndOneByOneWhileAPortIsConnected) {
+  // The clock stands still: only the sleep or the port ends a hand-off.
+  LopendeKlok::ZetStap(0);
+  for (bool verbonden : {false, true}) {
+    SCOPED_TRACE(verbonden);
+    TestMdi mdi;
+    mdi.Verbonden = verbonden;
+    // A message posted by a cycle is handled only between two hand-offs:
+    // cycles that see the same count ran in one hand-off.
+    int tussen = 0;
+    std::vector<int> perBeurt;
+    int gezien = -1;
+    mdi.OpCyclus = [&] {
+      if (tussen != gezien) perBeurt.push_back(0);
+      gezien = tussen;
+      ++perBeurt.back();
+      QMetaObject::invokeMethod(&mdi, [&] { tussen = gezien + 1; }, Qt::QueuedConnection);
+    };
+    Start(mdi, 200);
+    mdi.ma_centraleClick(nullptr);
+    ASSERT_GE(perBeurt.size(), 4u);
+    // The first and the last hand-off may be cut short by the start and the stop.
+    const std::vector<int> midden(perBeurt.begin() + 1, perBeurt.end() - 1);
+    // With the defaults a cycle sleeps once every 26 cycles.
+    EXPECT_EQ(midden, std::vector<int>(midden.size(), verbonden ? 1 : u_varia::SlaapElkeCycli + 1));
+    EXPECT_EQ(mdi.Cycli, std::accumulate(perBeurt.begin(), perBeurt.end(), 0));
+  }
 }
 
 TEST_F(Run, AFailedStartRunsNoCycleAndTheThreadEnds) {

@@ -6,6 +6,8 @@
 #include <QAction>
 
 #include "mdihulp.h"
+#include "u_f_child.h"
+#include "u_f_childini.h"
 
 namespace {
 
@@ -56,6 +58,54 @@ TEST_F(Start, TheClickRefusesAStartForEachBlockingState) {
     } else {
       EXPECT_TRUE(v.berichten.empty());
     }
+  }
+}
+
+TEST_F(Start, WhichOpenWindowsCountAsLayoutMaintenance) {
+  struct Geval {
+    const char* naam;
+    bool tabel;      // a table window (else a plain child window)
+    bool getoond;    // a table window: shown, not kept hidden
+    uint8_t status;  // a table window: its edit state
+    bool alleen;     // the answer when only the layout's own windows count
+    bool alles;      // the answer at the start of communication
+  };
+  const Geval gevallen[] = {
+      {"f_blok", false, false, u_f_childini::kStatusGeen, true, true},
+      {"f_bzom", false, false, u_f_childini::kStatusGeen, true, true},
+      {"f_btyp", false, false, u_f_childini::kStatusGeen, false, true},
+      {"f_wlbk", false, false, u_f_childini::kStatusGeen, false, true},
+      {"f_tabl", true, true, u_f_childini::kStatusGeen, true, true},
+      // Made in advance and kept hidden: no maintenance going on.
+      {"f_tabl", true, false, u_f_childini::kStatusGeen, false, false},
+      {"f_lseq", true, false, u_f_childini::kStatusGeen, false, false},
+      {"f_kpnt", true, true, u_f_childini::kStatusWijzigen, false, true},
+      {"f_kpnt", true, true, u_f_childini::kStatusNieuw, false, true},
+      {"f_kpnt", true, true, u_f_childini::kStatusGeen, false, false},
+      {"f_log", false, false, u_f_childini::kStatusGeen, false, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(std::string(g.naam) + (g.getoond ? " getoond" : "") + " " + std::to_string(g.status));
+    TestMdi mdi;
+    mdi.MaakMdiArea();
+    EXPECT_FALSE(mdi.IsBaanonderhoudOpen(false));
+    // Another window that does not count lies before it.
+    auto* ander = new u_f_child::Tf_child(mdi.MdiArea);
+    ander->setObjectName("f_info");
+    u_f_child::Tf_child* kind = nullptr;
+    if (g.tabel) {
+      auto* t = new u_f_childini::Tf_childini(mdi.MdiArea);
+      t->Getoond = g.getoond;
+      t->Status = g.status;
+      kind = t;
+    } else {
+      kind = new u_f_child::Tf_child(mdi.MdiArea);
+    }
+    kind->setObjectName(g.naam);
+    EXPECT_EQ(mdi.IsBaanonderhoudOpen(true), g.alleen);
+    EXPECT_EQ(mdi.IsBaanonderhoudOpen(false), g.alles);
+    delete kind;
+    delete ander;
   }
 }
 

@@ -177,6 +177,9 @@ TEST_F(BeperkingTest, TheLengthConditionComparesWithTheTrain) {
     u_lok::BouwBeperkingen(*rij);
     EXPECT_TRUE(rij->LengteAfhankelijk);
     EXPECT_EQ(MagIn(*rij, b7, true), !g.geldt);
+    // The length they were built for is kept: the loco step builds them
+    // again only when the train's length changes, not in every cycle.
+    EXPECT_EQ(rij->BeperkingenLengte, g.trein);
   }
 }
 
