@@ -475,11 +475,9 @@ void Tf_test::ToonOnderdeelPagina() {
 }
 
 Wissels::TWisselPre* Tf_test::SleepElement(const QMimeData* Data) const {
-  const u_sleep::TSleep sleep = u_sleep::LeesMime(Data);
-  if (sleep.Bron != u_sleep::TSleepBron::Ontkoppelaar || !overzicht_) return nullptr;
-  for (Wissels::TWisselPre* e : overzicht_->Elementen())
-    if (e && e->Id == sleep.Id) return e;
-  return nullptr;
+  // Turnouts, signals, switches and uncouplers, by element id and kind.
+  if (!overzicht_) return nullptr;
+  return u_sleep::ZoekElement(u_sleep::LeesMime(Data), overzicht_->Elementen());
 }
 
 bool Tf_test::grb_bezigSleep(const QMimeData* Data, bool Neerzetten) {

@@ -19,6 +19,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -103,15 +104,20 @@ void Tf_mdi::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
     }
   TreintypeTreinroutes = std::move(treintype);
   TableauTreinroutes = std::move(tableau);
-  if (AlleenLijsten) return;
-  RijwindowTreinroutes = std::move(rijwindow);
-  for (TRijwindow* w : Rijwindows) VulTreinroutes(w);
-  if (Rij) {
-    u_lok::LokDiensten().BouwBeperkingen(*Rij);
-  } else {
-    for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
-      if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
+  if (!AlleenLijsten) {
+    RijwindowTreinroutes = std::move(rijwindow);
+    for (TRijwindow* w : Rijwindows) VulTreinroutes(w);
+    if (Rij) {
+      u_lok::LokDiensten().BouwBeperkingen(*Rij);
+    } else {
+      for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
+        if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
+    }
   }
+  // An open train-type window and an open panel window take their lists
+  // (the train-type window may ask about an unsaved edit first).
+  for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
+    if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(*this);
 }
 
 void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {

@@ -359,13 +359,11 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   });
   // The ban edit box takes digits, ",", "*" and, with the extended options, "|".
   edt_gecomb->installEventFilter(this);
-  for (QWidget* w : {static_cast<QWidget*>(lst_uitgesloten), static_cast<QWidget*>(lst_bestemming),
-                     static_cast<QWidget*>(lst_stopverbod), static_cast<QWidget*>(edt_gecomb),
-                     static_cast<QWidget*>(chk_stopvannaar), static_cast<QWidget*>(chk_normaalvannaar),
-                     static_cast<QWidget*>(chk_geenvertrek), static_cast<QWidget*>(chk_stopstilvanvianaar),
-                     static_cast<QWidget*>(chk_vanvianaar)}) {
-    w->setAcceptDrops(true);
-    w->installEventFilter(this);
+  // Drops: a list receives them on its viewport, the edit box on itself.
+  edt_gecomb->setAcceptDrops(true);
+  for (QListWidget* l : SleepLijsten()) {
+    l->setAcceptDrops(true);
+    l->viewport()->installEventFilter(this);
   }
 
   // Popup menus of the lists.
@@ -851,27 +849,70 @@ bool Tf_drgl::eventFilter(QObject* o, QEvent* e) {
                                                (t[0] == '|' && u_varia::Uitgebreid)));
     if (!toegestaan) return true;
   }
-  if ((e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) && o->isWidgetType()) {
-    auto* d = static_cast<QDragMoveEvent*>(e);
-    // The pair and triple lists need the block the drag crossed on the way.
-    const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
-    if (Bewerken() && s.Bron == u_sleep::TSleepBron::Blok && (!IsPaarLijst(o) || GekruistBlok(s.Id) > 0))
-      d->acceptProposedAction();
-    return true;
-  }
-  if (e->type() == QEvent::Drop && o->isWidgetType()) {
-    auto* d = static_cast<QDropEvent*>(e);
-    const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
-    if (s.Bron == u_sleep::TSleepBron::Blok) {
-      if (IsPaarLijst(o))
-        BlokPaarGevallen(static_cast<QWidget*>(o), s.Id, GekruistBlok(s.Id));
+  const auto soort = e->type();
+  if (soort == QEvent::DragEnter || soort == QEvent::DragMove || soort == QEvent::Drop) {
+    QWidget* doel = o == edt_gecomb ? edt_gecomb : nullptr;
+    for (QListWidget* l : SleepLijsten())
+      if (o == l->viewport()) doel = l;
+    if (doel) {
+      auto* d = static_cast<QDropEvent*>(e);
+      if (Sleep(doel, u_sleep::LeesMime(d->mimeData()), soort == QEvent::Drop))
+        d->acceptProposedAction();
       else
-        BlokGevallen(static_cast<QWidget*>(o), s.Id);
-      d->acceptProposedAction();
+        d->ignore();
+      return true;
     }
-    return true;
   }
   return Tf_childini::eventFilter(o, e);
+}
+
+std::vector<QListWidget*> Tf_drgl::SleepLijsten() const {
+  return {lst_uitgesloten, lst_bestemming, lst_stopverbod,         chk_stopvannaar, chk_normaalvannaar,
+          chk_geenvertrek, chk_stopstilvanvianaar, chk_vanvianaar, lst_uitgwissels};
+}
+
+bool Tf_drgl::Sleep(QWidget* Doel, const u_sleep::TSleep& Wat, bool Neerzetten) {
+  if (!Bewerken()) return false;
+  if (Doel == lst_uitgwissels) {
+    // A turnout of the diagram, while the diagram still has it.
+    if (Wat.Bron != u_sleep::TSleepBron::Wissel || !mdi_) return false;
+    ::Wissels::TWisselPre* e = u_sleep::ZoekElement(Wat, mdi_->Baanoverzicht ? &mdi_->Baanoverzicht->Elementen() : nullptr);
+    if (!e || u_sleep::ElementNummer(e) <= 0) return false;
+    if (Neerzetten) WisselGevallen(u_sleep::ElementNummer(e));
+    return true;
+  }
+  if (Wat.Bron != u_sleep::TSleepBron::Blok) return false;
+  // The pair and triple lists need the block the drag crossed on the way.
+  if (IsPaarLijst(Doel)) {
+    const int32_t gekruist = GekruistBlok(Wat.Id);
+    if (gekruist <= 0) return false;
+    if (Neerzetten) BlokPaarGevallen(Doel, Wat.Id, gekruist);
+    return true;
+  }
+  if (Neerzetten) BlokGevallen(Doel, Wat.Id);
+  return true;
+}
+
+void Tf_drgl::WisselGevallen(int Nummer) {
+  if (!Bewerken() || !lst_uitgwissels->isEnabled() || Nummer <= 0 || !mdi_) return;
+  ::Wissels::TWissel* w = mdi_->ZoekWissel(Nummer);
+  if (!w) return;
+  // The list stands in the order of the numbers.
+  int plaats = 0;
+  for (; plaats < lst_uitgwissels->count(); ++plaats) {
+    const int n = lst_uitgwissels->item(plaats)->data(Qt::UserRole).toInt();
+    if (n == Nummer) {
+      lst_uitgwissels->setCurrentRow(plaats);
+      platform::Bericht("Deze wissel komt al voor bij de uitgesloten wissels!", platform::BerichtSoort::Informatie,
+                        platform::mbOK);
+      return;
+    }
+    if (n > Nummer) break;
+  }
+  auto* item = new QListWidgetItem(NaarQString(w->GeefOmschrijving()));
+  item->setData(Qt::UserRole, Nummer);
+  lst_uitgwissels->insertItem(plaats, item);
+  lst_uitgwissels->setCurrentRow(plaats);
 }
 
 bool Tf_drgl::event(QEvent* e) {

@@ -12,6 +12,10 @@
 #include "u_f_childini.h"
 #include "u_varfil.h"
 
+namespace u_sleep {
+struct TSleep;
+}
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -145,6 +149,14 @@ class Tf_drgl : public u_f_childini::Tf_childini {
   // ticks the pair from Gekruist to the block; onto a triple list every
   // triple from the block to Gekruist. A drag that crossed no block does nothing.
   void BlokPaarGevallen(QWidget* Doel, int32_t BlokId, int32_t GekruistId);
+  // A turnout dropped on "&Uitgesloten wissels": added at its place by
+  // number; one that is there already is selected and reported.
+  void WisselGevallen(int Nummer);
+  // A drag from the diagram over (Neerzetten: dropped on) one of the drop
+  // targets: whether that target takes it.
+  bool Sleep(QWidget* Doel, const u_sleep::TSleep& Wat, bool Neerzetten);
+  // The lists that take drops (their viewports receive the events).
+  std::vector<QListWidget*> SleepLijsten() const;
   // The block the dragged block last passed over on the diagram (its
   // DragDoel); 0 when it crossed none or that block has left the model.
   int32_t GekruistBlok(int32_t BlokId) const;

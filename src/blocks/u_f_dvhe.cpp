@@ -359,18 +359,26 @@ bool Tf_dvhe::SleepOp(QObject* o, QEvent* e) {
       (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
     auto* d = static_cast<QDropEvent*>(e);
     const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
-    const bool blok = s.Bron == u_sleep::TSleepBron::Blok;
-    const bool mag = Bewerken() && blok && (!schakel || rbt_start->isChecked() || lst_blokken->currentRow() >= 0);
+    using B = u_sleep::TSleepBron;
+    const bool blok = s.Bron == B::Blok;
+    // The switching actions also take turnouts, switches and uncouplers of
+    // the diagram, found by their element id while the diagram still has them.
+    ::Wissels::TWisselPre* element = nullptr;
+    if (schakel && (s.Bron == B::Wissel || s.Bron == B::Schakelaar || s.Bron == B::Ontkoppelaar))
+      element = u_sleep::ZoekElement(s, mdi_ && mdi_->Baanoverzicht ? &mdi_->Baanoverzicht->Elementen() : nullptr);
+    if (element && u_sleep::ElementNummer(element) <= 0) element = nullptr;
+    const bool mag = Bewerken() && (blok || element) &&
+                     (!schakel || rbt_start->isChecked() || lst_blokken->currentRow() >= 0);
     if (!mag) {
       d->ignore();
       return true;
     }
     d->acceptProposedAction();
     if (e->type() == QEvent::Drop) {
-      // The block is looked up again by its id: it may have gone meanwhile.
-      if (rijen) BlokOpRijen(s.Id);
-      if (richting) BlokOpRichting(s.Id);
-      if (schakel) ObjectOpSchakel(true, s.Id);
+      // The object is looked up again by its id or number: it may have gone meanwhile.
+      if (rijen && blok) BlokOpRijen(s.Id);
+      if (richting && blok) BlokOpRichting(s.Id);
+      if (schakel) ObjectOpSchakel(blok, blok ? s.Id : u_sleep::ElementNummer(element));
     }
     return true;
   }

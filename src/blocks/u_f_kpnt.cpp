@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
+#include "u_sleep.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -94,6 +96,8 @@ Tf_kpnt::Tf_kpnt(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   for (size_t i = 0; i < 4; ++i) {
     cmb_blokid[i] = new QComboBox(tab_algemeen);
     cmb_blokid[i]->setProperty("Tag", 1);
+    cmb_blokid[i]->setAcceptDrops(true);
+    cmb_blokid[i]->installEventFilter(this);
     form->addRow(NaarQString("Blok &" + std::to_string(i + 1)), cmb_blokid[i]);
   }
   cmb_acloiduit = new QComboBox(tab_algemeen);
@@ -170,6 +174,32 @@ bool Tf_kpnt::CommunicatieAan() const { return mdi_ && mdi_->ma_centrale && mdi_
 void Tf_kpnt::InitGegevens() {
   TabelCode = "kpnt";
   VeldLijst = "omschrijving,,blokid1,,blokid2,,blokid3,,blokid4,,acloiduit,,tijduitgeel,r,tijduitrust,r,regelsmacro,,";
+}
+
+bool Tf_kpnt::cmb_blokidSleep(QComboBox* Lijst, const QMimeData* Data, bool Neerzetten) {
+  const u_sleep::TSleep s = u_sleep::LeesMime(Data);
+  const bool bewerken = Status == u_f_childini::kStatusWijzigen || Status == u_f_childini::kStatusNieuw;
+  if (!bewerken || !Lijst || !Lijst->isEnabled() || s.Bron != u_sleep::TSleepBron::Blok) return false;
+  // The block by its id: only a block the list offers.
+  const int k = s.Id == 0 ? -1 : Lijst->findData(s.Id);
+  if (k <= 0) return false;
+  if (Neerzetten) Lijst->setCurrentIndex(k);
+  return true;
+}
+
+bool Tf_kpnt::eventFilter(QObject* o, QEvent* e) {
+  const auto soort = e->type();
+  if (soort == QEvent::DragEnter || soort == QEvent::DragMove || soort == QEvent::Drop)
+    for (QComboBox* c : cmb_blokid)
+      if (o == c) {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (cmb_blokidSleep(c, d->mimeData(), soort == QEvent::Drop))
+          d->acceptProposedAction();
+        else
+          d->ignore();
+        return true;
+      }
+  return Tf_childini::eventFilter(o, e);
 }
 
 void Tf_kpnt::VulLijsten() {

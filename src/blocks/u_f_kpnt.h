@@ -17,6 +17,8 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
+class QMimeData;
+
 namespace u_f_mdi {
 class Tf_mdi;
 }
@@ -73,6 +75,12 @@ class Tf_kpnt : public u_f_childini::Tf_childini {
   void macrodetailWijzig();
   void but_nieuwClick();
   void but_verwijderClick();
+  // A block of the diagram dragged over (Neerzetten: dropped on) one of the
+  // four block lists selects its number there; whether the list takes it.
+  bool cmb_blokidSleep(QComboBox* Lijst, const QMimeData* Data, bool Neerzetten);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   u_varfil::TFileKpnt* Huidig() const;

@@ -157,6 +157,24 @@ void Tf_tabl::VulLijsten() {
   for (const std::string& p : punten) cmb_bztpunt->addItem(NaarQString(p));
 }
 
+void Tf_tabl::ZetTreinroutes(const std::vector<std::string>& Namen, const std::vector<int32_t>& Ids) {
+  const bool bewerken = Status == u_f_childini::kStatusWijzigen || Status == u_f_childini::kStatusNieuw;
+  const std::string gekozen = bewerken ? Gekozen(chk_treinroute, routes_) : std::string();
+  {
+    QSignalBlocker stil(chk_treinroute);
+    chk_treinroute->clear();
+    routes_.clear();
+    for (size_t i = 0; i < Namen.size() && i < Ids.size(); ++i) {
+      chk_treinroute->VoegToe(Namen[i]);
+      routes_.push_back(std::to_string(Ids[i]));
+    }
+  }
+  if (bewerken)
+    Vink(chk_treinroute, routes_, gekozen);
+  else if (Getoond)
+    ToonGegevens();
+}
+
 void Tf_tabl::ActieToonWindow() {
   tonen_ = true;
   VulLijsten();
@@ -290,6 +308,18 @@ void Tf_tabl::VerwijderRecord() {
 }
 
 void RegistreerTableaus() {
+  // The main window hands its panel routes to an open panel window.
+  u_vensterfabriek::RegistreerOpener("vul_tableau_treinroutes", [](u_f_mdi::Tf_mdi& Mdi) {
+    auto* w = dynamic_cast<Tf_tabl*>(Mdi.ZoekKindWindow("f_tabl"));
+    if (!w) return;
+    std::vector<std::string> namen;
+    std::vector<int32_t> ids;
+    for (const auto& keuze : Mdi.TableauTreinroutes) {
+      namen.push_back(keuze.Tekst);
+      ids.push_back(keuze.Id);
+    }
+    w->ZetTreinroutes(namen, ids);
+  });
   u_vensterfabriek::RegistreerTabelWindow("tabl", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* w = new Tf_tabl(Mdi.MdiArea);
     w->ZetLijst(u_varfil::LijstTabl.get());

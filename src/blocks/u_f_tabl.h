@@ -49,6 +49,9 @@ class Tf_tabl : public u_f_childini::Tf_childini {
   void ActieToonWindow() override;
   void ZetFocus() override;
   void cmb_bedieningChange();
+  // The variable train routes changed: the route list takes the new names
+  // and ids. A record being edited keeps its ticks by id.
+  void ZetTreinroutes(const std::vector<std::string>& Namen, const std::vector<int32_t>& Ids);
 
  private:
   u_varfil::TFileTabl* Huidig() const;

@@ -1,5 +1,12 @@
 // The priority window.
 #include "u_f_volg.h"
+#include <QApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDropEvent>
+#include <QIODevice>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -118,6 +125,11 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
     connect(l, &QListWidget::itemDoubleClicked, this, [this, l] {
       if (u_lok::TLokRij* rij = LokVan(l, l->currentRow()); rij && mdi_) mdi_->ToonRijwindow(rij, 0);
     });
+  // Lines are arranged by dragging them within their list too.
+  for (QListWidget* l : {lst_lokos, lst_type}) {
+    l->setAcceptDrops(true);
+    l->viewport()->installEventFilter(this);
+  }
   // The main window is told of a changed order by message 1129.
   if (mdi_) mdi_->installEventFilter(this);
   Vernieuw();
@@ -130,7 +142,79 @@ Tf_volg::~Tf_volg() {
 bool Tf_volg::eventFilter(QObject* o, QEvent* e) {
   if (o == mdi_ && static_cast<int>(e->type()) == u_f_mdi::Tf_mdi::WM_VoorrangVolgorde && !WordtVernietigd())
     Vernieuw();
+  for (QListWidget* l : {lst_lokos, lst_type}) {
+    if (!l || o != l->viewport()) continue;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const bool links = m->button() == Qt::LeftButton;
+        sleepLijst_ = links ? l : nullptr;
+        sleepRegel_ = links ? l->row(l->itemAt(m->position().toPoint())) : -1;
+        sleepStart_ = m->position().toPoint();
+        break;
+      }
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (sleepLijst_ != l || sleepRegel_ < 0 || !(m->buttons() & Qt::LeftButton) || !l->isEnabled() ||
+            (m->position().toPoint() - sleepStart_).manhattanLength() < QApplication::startDragDistance())
+          break;
+        const int regel = sleepRegel_;
+        sleepLijst_ = nullptr;
+        sleepRegel_ = -1;
+        StartRegelSleep(l, regel);
+        return true;
+      }
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (RegelSleep(l, d->mimeData(), d->position().toPoint(), e->type() == QEvent::Drop))
+          d->acceptProposedAction();
+        else
+          d->ignore();
+        return true;
+      }
+      default:
+        break;
+    }
+  }
   return Tf_child::eventFilter(o, e);
+}
+
+namespace {
+constexpr char kRegelMime[] = "application/x-zorvalen-volgregel";
+}  // namespace
+
+std::unique_ptr<QMimeData> Tf_volg::RegelMime(const QListWidget* Lijst, int Regel) {
+  auto data = std::make_unique<QMimeData>();
+  if (!Lijst || !Lijst->item(Regel)) return data;
+  QByteArray inhoud;
+  QDataStream s(&inhoud, QIODevice::WriteOnly);
+  s << Lijst->objectName() << static_cast<qint32>(Regel) << Lijst->item(Regel)->text();
+  data->setData(kRegelMime, inhoud);
+  return data;
+}
+
+bool Tf_volg::RegelSleep(QListWidget* Lijst, const QMimeData* Data, const QPoint& Plek, bool Neerzetten) {
+  if (!Lijst || !Lijst->isEnabled() || !Data || !Data->hasFormat(kRegelMime)) return false;
+  const QByteArray inhoud = Data->data(kRegelMime);
+  QDataStream s(inhoud);
+  QString naam, tekst;
+  qint32 van = -1;
+  s >> naam >> van >> tekst;
+  if (s.status() != QDataStream::Ok || naam != Lijst->objectName()) return false;
+  // The dragged line must still be where it was, and the target another line.
+  if (!Lijst->item(van) || Lijst->item(van)->text() != tekst) return false;
+  const int naar = Lijst->row(Lijst->itemAt(Plek));
+  if (naar < 0 || naar == van) return false;
+  if (Neerzetten) Verplaats(Lijst, van, naar);
+  return true;
+}
+
+void Tf_volg::StartRegelSleep(QListWidget* Lijst, int Regel) {
+  auto* drag = new QDrag(Lijst);
+  drag->setMimeData(RegelMime(Lijst, Regel).release());
+  drag->exec(Qt::MoveAction);
 }
 
 int32_t Tf_volg::TreintypeVan(const u_lok::TLokRij& Rij) {

@@ -2,6 +2,7 @@
 // "Voorrangsregeling": the order in which the control cycle steps the active
 // locomotives (the priority type, the list order, the order of the train
 // types) and the locomotives with raised priority.
+#include <memory>
 #include <QPointer>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QMimeData;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -55,6 +58,13 @@ class Tf_volg : public u_f_child::Tf_child {
   void ZetKopteksten();
   void Verwerk();
   void Verplaats(QListWidget* Lijst, int Van, int Naar);
+  // A line of lst_lokos or lst_type dragged onto another line of the same
+  // list (Neerzetten: dropped there) moves to that line's place. The drag
+  // names the line by its place and text, so a list refilled meanwhile
+  // takes nothing. Whether the list takes it.
+  bool RegelSleep(QListWidget* Lijst, const QMimeData* Data, const QPoint& Plek, bool Neerzetten);
+  // What the drag of a line carries.
+  static std::unique_ptr<QMimeData> RegelMime(const QListWidget* Lijst, int Regel);
   void but_sorteerClick();
   void but_clearvoorallClick();
   void but_clearvoorClick();
@@ -67,12 +77,17 @@ class Tf_volg : public u_f_child::Tf_child {
  protected:
   void FormClose(u_f_child::TSluitActie& Actie) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Runs the drag of a line (Qt's own drag loop).
+  virtual void StartRegelSleep(QListWidget* Lijst, int Regel);
 
  private:
   void ZetKnoppen();
   void Gewijzigd();
   QPointer<u_f_mdi::Tf_mdi> mdi_;
   bool vullen_ = false;
+  QListWidget* sleepLijst_ = nullptr;  // pressed in, a drag of the line may follow
+  int sleepRegel_ = -1;
+  QPoint sleepStart_;
 };
 
 }  // namespace u_f_volg

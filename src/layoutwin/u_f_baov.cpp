@@ -485,6 +485,7 @@ void Tf_baov::MaakElement(const u_varfilbaan::TFileWiss& r) {
     return;
   }
   if (!e) return;
+  e->OnBeginSlepen = [this](Wissels::TWisselPre* Element) { ElementSlepen(Element); };
   elementen_.push_back(e);
   Groei(int64_t{e->GeefMaxLinks()} + e->width(), int64_t{e->GeefMaxBoven()} + e->height());
 }

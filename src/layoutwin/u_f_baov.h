@@ -22,6 +22,7 @@
 #include "u_f_child.h"
 #include "u_bnvar.h"
 #include "u_varfilbaan.h"
+#include "u_sleep.h"
 #include "u_varrdn_bezet.h"
 
 class QTabBar;
@@ -374,8 +375,14 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   // The operator switched off the occupied state of a turnout or turntable
   // (message 0x404 with its element id).
   void VerwerkVrijgegevenElement(int ElementId);
+  // An element of the diagram begins a drag (Shift with the left button):
+  // turnouts, switches, signals and uncouplers carry their element id to
+  // the windows that take them; other kinds are not dragged.
+  void ElementSlepen(Wissels::TWisselPre* Element);
 
  protected:
+  // Runs the drag from a control of the diagram (Qt's own drag loop).
+  virtual void StartSleep(QWidget* Bron, u_sleep::TSleep Sleep);
   // ---- Services the actions call; each has a safe default ----
   // A warning beep for a refused typed entry.
   virtual void Piep();

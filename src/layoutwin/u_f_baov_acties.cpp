@@ -856,10 +856,18 @@ bool Tf_baov::eventFilter(QObject* Object, QEvent* e) {
   return QWidget::eventFilter(Object, e);
 }
 
-void Tf_baov::StartSlepen(QWidget* Bron, int32_t Id) {
+void Tf_baov::StartSlepen(QWidget* Bron, int32_t Id) { StartSleep(Bron, {u_sleep::TSleepBron::Ontkoppelaar, Id}); }
+
+void Tf_baov::StartSleep(QWidget* Bron, u_sleep::TSleep Sleep) {
   auto* sleep = new QDrag(Bron);
-  sleep->setMimeData(u_sleep::MaakMime({u_sleep::TSleepBron::Ontkoppelaar, Id}).release());
+  sleep->setMimeData(u_sleep::MaakMime(Sleep).release());
   sleep->exec(Qt::MoveAction | Qt::CopyAction);
+}
+
+void Tf_baov::ElementSlepen(Wissels::TWisselPre* Element) {
+  const u_sleep::TSleepBron bron = u_sleep::BronVan(Element);
+  if (bron == u_sleep::TSleepBron::Geen || Element->OntwerpModus) return;
+  StartSleep(Element, {bron, Element->Id});
 }
 
 void Tf_baov::OntkoppelMuisNeer(Wissels::TOntkoppel* Ontkoppel, platform::TMouseButton Knop,

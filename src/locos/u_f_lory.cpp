@@ -566,22 +566,16 @@ void Tf_lory::rbtEnter(QRadioButton* Bron) {
 }
 
 namespace {
-// The drag of a loco picture: the loco id as text.
-const char kTractieMime[] = "application/x-zorvalen-tractie";
-
+// The loco a dragged loco picture carries; 0 for any other drag.
 int32_t TractieLokId(const QMimeData* Data) {
-  if (!Data || !Data->hasFormat(kTractieMime)) return 0;
-  bool ok = false;
-  const int32_t id = QString::fromLatin1(Data->data(kTractieMime)).toInt(&ok);
-  return ok ? id : 0;
+  const u_sleep::TSleep s = u_sleep::LeesMime(Data);
+  return s.Bron == u_sleep::TSleepBron::Tractie ? s.Id : 0;
 }
 }  // namespace
 
 void Tf_lory::StartTractieSleep(int32_t LokId) {
   auto* drag = new QDrag(ima_plaat);
-  auto* data = new QMimeData;
-  data->setData(kTractieMime, QByteArray::number(LokId));
-  drag->setMimeData(data);
+  drag->setMimeData(u_sleep::MaakMime({u_sleep::TSleepBron::Tractie, LokId}).release());
   drag->exec(Qt::MoveAction);
 }
 

@@ -43,6 +43,18 @@ void RegistreerLokVensters() {
     Mdi.f_type = venster;
     return venster;
   });
+  // The main window hands the train-type routes to an open train-type window.
+  u_vensterfabriek::RegistreerOpener("vul_type_treinroutes", [](u_f_mdi::Tf_mdi& Mdi) {
+    auto* venster = dynamic_cast<u_f_type::Tf_type*>(Mdi.f_type.data());
+    if (!venster || venster->WordtVernietigd()) return;
+    std::vector<std::string> teksten;
+    std::vector<int32_t> ids;
+    for (const auto& keuze : Mdi.TreintypeTreinroutes) {
+      teksten.push_back(keuze.Tekst);
+      ids.push_back(keuze.Id);
+    }
+    venster->ZetTreinroutes(teksten, ids);
+  });
   // The crane window; communication start and the emergency stop put its
   // cranes in their start state, "kkma" edits the macro named in it.
   u_vensterfabriek::RegistreerWindow("extr", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_child::Tf_child* {

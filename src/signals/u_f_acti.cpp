@@ -81,16 +81,15 @@ class TClaimLijst : public QListWidget {
   TClaimLijst(QWidget* ouder, Tf_acti* venster) : QListWidget(ouder), venster_(venster) { setAcceptDrops(true); }
 
  protected:
-  // Blocks of the track overview; a turnout is added by its number through
-  // VoegClaimToe once the overview drags turnouts.
-  static bool IsOnze(const QMimeData* d) { return u_sleep::LeesMime(d).Bron == u_sleep::TSleepBron::Blok; }
-  void dragEnterEvent(QDragEnterEvent* e) override { IsOnze(e->mimeData()) ? e->acceptProposedAction() : e->ignore(); }
-  void dragMoveEvent(QDragMoveEvent* e) override { IsOnze(e->mimeData()) ? e->acceptProposedAction() : e->ignore(); }
-  void dropEvent(QDropEvent* e) override {
-    const auto s = u_sleep::LeesMime(e->mimeData());
-    if (s.Bron != u_sleep::TSleepBron::Blok) return e->ignore();
-    venster_->VoegClaimToe("B" + std::to_string(s.Id));
-    e->acceptProposedAction();
+  // The view hands the events of its viewport to these handlers.
+  void dragEnterEvent(QDragEnterEvent* e) override { Neem(e, false); }
+  void dragMoveEvent(QDragMoveEvent* e) override { Neem(e, false); }
+  void dropEvent(QDropEvent* e) override { Neem(e, true); }
+  void Neem(QDropEvent* e, bool Neerzetten) {
+    if (venster_->ClaimSleep(e->mimeData(), Neerzetten))
+      e->acceptProposedAction();
+    else
+      e->ignore();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Delete) return venster_->but_claim_delClick();
@@ -1014,6 +1013,24 @@ void Tf_acti::VoegClaimToe(const std::string& Item) {
     if (s == Item) return;
   Claims += (Claims.empty() ? "" : ",") + Item;
   ToonClaims();
+}
+
+bool Tf_acti::ClaimSleep(const QMimeData* Data, bool Neerzetten) {
+  const u_sleep::TSleep s = u_sleep::LeesMime(Data);
+  if (!mdi_ || !lst_claim->isEnabled()) return false;
+  std::string item;
+  if (s.Bron == u_sleep::TSleepBron::Blok) {
+    if (!mdi_->ZoekBlok(s.Id)) return false;
+    item = "B" + std::to_string(s.Id);
+  } else if (s.Bron == u_sleep::TSleepBron::Wissel) {
+    ::Wissels::TWisselPre* e = u_sleep::ZoekElement(s, mdi_->Baanoverzicht ? &mdi_->Baanoverzicht->Elementen() : nullptr);
+    if (!e || u_sleep::ElementNummer(e) <= 0) return false;
+    item = std::to_string(u_sleep::ElementNummer(e));
+  } else {
+    return false;
+  }
+  if (Neerzetten) VoegClaimToe(item);
+  return true;
 }
 
 void Tf_acti::ToonClaims() {

@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -170,6 +171,10 @@ class Tf_acti : public u_f_childini::Tf_childini {
   void but_acexClick();
   // An element dropped on the claim list: a block (by id) or a turnout (by number).
   void VoegClaimToe(const std::string& Item);
+  // A drag over (Neerzetten: dropped on) the claim list: blocks of the
+  // diagram by id, turnouts by their element id while the diagram has them.
+  // Whether the list takes it.
+  bool ClaimSleep(const QMimeData* Data, bool Neerzetten);
   void but_claim_delClick();
   void ToonClaims();
   void ToonNietNaar();

@@ -691,6 +691,47 @@ TEST_F(TvOverzichtTest, AnUncouplerDroppedOnBusyWithIsTestedFromItsPlace) {
   EXPECT_EQ(v->OnderdeelInTest()->Id, 2);
 }
 
+TEST_F(TvOverzichtTest, EveryKindDraggedFromTheDiagramIsTakenAsItsOwnKind) {
+  using namespace baovhulp;
+  using B = u_sleep::TSleepBron;
+  SchrijfBaan([] {
+    SchrijfWiss(Wiss(1, "13", 5, "0,20,20,"));
+    SchrijfWiss(Wiss(2, "@", 6, "0,60,20,"));
+    SchrijfWiss(Wiss(3, "S**R", 7, "0,100,20,"));
+    SchrijfWiss(Wiss(4, "O1", 8, "0,140,20,"));
+  });
+  Bouw();
+  Tf_test* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->rbt_alltest->click();
+  struct Geval {
+    const char* naam;
+    u_sleep::TSleep sleep;
+    QRadioButton* Tf_test::*radio;  // nullptr: refused
+  } gevallen[] = {
+      {"turnout", {B::Wissel, 1}, &Tf_test::rbt_wissel},
+      {"switch", {B::Schakelaar, 2}, &Tf_test::rbt_schakelaars},
+      {"signal", {B::Sein, 3}, &Tf_test::rbt_sein},
+      {"uncoupler", {B::Ontkoppelaar, 4}, &Tf_test::rbt_ontkoppel},
+      {"a turnout's id dragged as a signal", {B::Sein, 1}, nullptr},
+      {"an element that is gone", {B::Wissel, 9}, nullptr},
+      {"a block", {B::Blok, 1}, nullptr},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    auto mime = u_sleep::MaakMime(g.sleep);
+    Wissels::TWisselPre* voor = v->OnderdeelInTest();
+    EXPECT_EQ(v->grb_bezigSleep(mime.get(), true), g.radio != nullptr);
+    if (!g.radio) {
+      EXPECT_EQ(v->OnderdeelInTest(), voor);
+      continue;
+    }
+    EXPECT_TRUE((v->*g.radio)->isChecked());
+    ASSERT_NE(v->OnderdeelInTest(), nullptr);
+    EXPECT_EQ(v->OnderdeelInTest()->Id, g.sleep.Id);
+  }
+}
+
 TEST_F(TvOverzichtTest, TheWindowGoesWithTheDiagramAndLeavesNoReferenceOrLock) {
   using namespace baovhulp;
   SchrijfBaan([] { SchrijfWiss(Wiss(1, "13", 5, "0,20,20,")); });

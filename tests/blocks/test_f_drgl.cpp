@@ -387,10 +387,10 @@ TEST_F(DrglVenster, DiagramDragsOfBlocksPairsAndTriplesReachTheirLists) {
 
     QDragEnterEvent binnen(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     binnen.ignore();
-    QCoreApplication::sendEvent(lijst, &binnen);
+    QCoreApplication::sendEvent(lijst->viewport(), &binnen);
     EXPECT_EQ(binnen.isAccepted(), g.aanvaard);
     QDropEvent los(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(lijst, &los);
+    QCoreApplication::sendEvent(lijst->viewport(), &los);
 
     std::vector<std::string> aan;
     for (int i = 0; i < lijst->count(); ++i) {

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,4 +143,54 @@ TEST_F(VoorrangVenster, AChangedOrderReloadsAndReportsUndoneChanges) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(w);
   EXPECT_TRUE(vanger.Bevat("De wijzigingen in voorrangsregeling zijn nog niet bijgewerkt."));
+}
+
+namespace {
+
+// A drop over the line Op of the list, through the window's drop handler
+// as its event filter on the list's viewport calls it.
+bool LaatRegel(Tf_volg& Venster, QListWidget* Lijst, const QMimeData* Data, int Op) {
+  Lijst->resize(300, 400);
+  Lijst->doItemsLayout();
+  const QPoint plek = Op < Lijst->count() ? Lijst->visualItemRect(Lijst->item(Op)).center() : QPoint(5, 390);
+  const bool over = Venster.RegelSleep(Lijst, Data, plek, false);
+  EXPECT_EQ(Venster.RegelSleep(Lijst, Data, plek, true), over);
+  return over;
+}
+
+}  // namespace
+
+// A line dragged onto another line of its list moves to that line's place
+// and is selected; anything else changes nothing.
+TEST_F(VoorrangVenster, ALineDraggedOntoAnotherLineTakesItsPlace) {
+  ASSERT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
+  struct Geval {
+    const char* naam;
+    int van, op;
+    bool aanvaard;
+    std::vector<std::string> na;
+  } gevallen[] = {
+      {"first onto third", 0, 2, true, {"B", "C", "A", "Arend"}},
+      {"last onto first", 3, 0, true, {"Arend", "B", "C", "A"}},
+      {"onto itself", 1, 1, false, {"Arend", "B", "C", "A"}},
+      {"onto the empty space below", 1, 9, false, {"Arend", "B", "C", "A"}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const auto mime = Tf_volg::RegelMime(w->lst_lokos, g.van);
+    EXPECT_EQ(LaatRegel(*w, w->lst_lokos, mime.get(), g.op), g.aanvaard);
+    EXPECT_EQ(Regels(w->lst_lokos), g.na);
+    if (g.aanvaard) EXPECT_EQ(w->lst_lokos->currentRow(), g.op);
+  }
+  EXPECT_TRUE(w->but_oke->isEnabled());
+  // A line of the other list, and a line that is no longer where the drag
+  // began (the list was refilled meanwhile), are not taken.
+  ASSERT_GE(w->lst_type->count(), 1);
+  const auto vreemd = Tf_volg::RegelMime(w->lst_type, 0);
+  EXPECT_FALSE(LaatRegel(*w, w->lst_lokos, vreemd.get(), 1));
+  const auto oud = Tf_volg::RegelMime(w->lst_lokos, 0);
+  w->Vernieuw();
+  ASSERT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
+  EXPECT_FALSE(LaatRegel(*w, w->lst_lokos, oud.get(), 2));
+  EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
 }

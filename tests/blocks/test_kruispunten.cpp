@@ -9,6 +9,7 @@
 
 #include "blokeditorhulp.h"
 #include "u_f_kpnt.h"
+#include "u_sleep.h"
 #include "u_varfil.h"
 
 using blokhulp::BlokEditorTest;
@@ -113,4 +114,41 @@ TEST_F(Kruispunten, PhasesAndSwitchOffAreStored) {
   u_varfil::SluitAlleFiles();
   u_varfil::LeesAlleFiles();
   EXPECT_EQ(u_varfil::ZoekRecord(5, u_varfil::LijstKpnt)->regelsmacro, "jnnn  0 30  3  5|nnjn  0 20  5  5|jnnn  0 45  5  5");
+}
+
+// A block of the diagram dropped on one of the four block lists selects it
+// there; other drags and blocks the list does not offer take nothing.
+TEST_F(Kruispunten, ABlockDroppedOnABlockListSelectsIt) {
+  Database();
+  auto& v = OpenKruispunten();
+  using B = u_sleep::TSleepBron;
+  // The window's drop handler, as its event filter calls it.
+  auto laat = [&](QComboBox* c, u_sleep::TSleep Wat) {
+    auto mime = u_sleep::MaakMime(Wat);
+    const bool over = v.cmb_blokidSleep(c, mime.get(), false);
+    EXPECT_EQ(v.cmb_blokidSleep(c, mime.get(), true), over);
+    return over;
+  };
+  QComboBox* lijst = v.cmb_blokid[3];
+  ASSERT_GE(lijst->count(), 3);
+  const int32_t id = lijst->itemData(2).toInt();
+  v.ZetStatus(ci::kStatusWijzigen);
+  const int voor = lijst->currentIndex();
+  struct Geval {
+    const char* naam;
+    u_sleep::TSleep sleep;
+    bool aanvaard;
+  } gevallen[] = {
+      {"a turnout", {B::Wissel, id}, false},
+      {"a block the list does not offer", {B::Blok, 9999}, false},
+      {"no block", {B::Blok, 0}, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    EXPECT_EQ(laat(lijst, g.sleep), g.aanvaard);
+    EXPECT_EQ(lijst->currentIndex(), voor);
+  }
+  EXPECT_TRUE(laat(lijst, {B::Blok, id}));
+  EXPECT_EQ(lijst->currentIndex(), 2);
+  v.ZetStatus(ci::kStatusAnnuleren);
 }

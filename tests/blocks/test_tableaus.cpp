@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "ToviCheckListbox.h"
+#include "ansi.h"
 #include "blokeditorhulp.h"
 #include "u_f_tabl.h"
 #include "u_varfil.h"
@@ -92,4 +93,29 @@ TEST_F(Tableaus, OnlyTheOneButtonKindKeepsItsResetTime) {
   u_varfil::SluitAlleFiles();
   u_varfil::LeesAlleFiles();
   EXPECT_EQ(u_varfil::ZoekRecord(3, u_varfil::LijstTabl)->resettijd, 12);
+}
+
+// The main window hands new route names and ids: a record being edited keeps
+// its ticks by route id, also when the order changes; browsing shows the
+// record's own ticks.
+TEST_F(Tableaus, NewRouteListsKeepTheTicksByRouteId) {
+  Database();
+  auto& v = OpenVenster();
+  ASSERT_EQ(v.chk_treinroute->count(), 2);  // routes 5 and 6, in table order
+  v.chk_treinroute->ZetAangevinkt(0, false);
+  v.chk_treinroute->ZetAangevinkt(1, true);  // route 6
+  v.ZetTreinroutes({"Weg (nieuw)", "Brug (nieuw)", "Extra"}, {6, 5, 7});
+  ASSERT_EQ(v.chk_treinroute->count(), 3);
+  EXPECT_EQ(platform::NaarAnsi(v.chk_treinroute->item(0)->text()), "Weg (nieuw)");
+  EXPECT_TRUE(v.chk_treinroute->IsAangevinkt(0));
+  EXPECT_FALSE(v.chk_treinroute->IsAangevinkt(1));
+  EXPECT_FALSE(v.chk_treinroute->IsAangevinkt(2));
+  v.ZetStatus(ci::kStatusVerwerken);
+  ASSERT_EQ(v.Status, ci::kStatusBladeren) << vanger_->Teksten();
+  EXPECT_EQ(u_varfil::ZoekRecord(3, u_varfil::LijstTabl)->treinroute, "6");
+
+  // Browsing: the stored ticks, wherever the route now stands.
+  v.ZetTreinroutes({"Brug", "Weg"}, {5, 6});
+  EXPECT_FALSE(v.chk_treinroute->IsAangevinkt(0));
+  EXPECT_TRUE(v.chk_treinroute->IsAangevinkt(1));
 }

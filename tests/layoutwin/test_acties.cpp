@@ -41,8 +41,10 @@ class ActieBaov : public Tf_baov {
   std::function<void()> tijdensVraag;
   std::function<void()> tijdensBlokkade;
   bool blokkadeOpen = false;
+  std::vector<u_sleep::TSleep> sleepen;  // the drags begun, instead of Qt's drag loop
 
  protected:
+  void StartSleep(QWidget*, u_sleep::TSleep Sleep) override { sleepen.push_back(Sleep); }
   void Piep() override { ++piepjes; }
   int Vraag(const std::string& Tekst, unsigned Knoppen, int HelpContext) override {
     if (tijdensVraag) tijdensVraag();
@@ -711,6 +713,58 @@ TEST_F(Acties, EnterOrSpaceSendsTheChosenUncoupler) {
   Typ(b, {{' ', kGeen}});
   EXPECT_EQ(mdi->WisselOpdrachten.Aantal(), 1u);
   EXPECT_EQ(b.GekozenOntkoppelrail, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Dragging elements to the other windows
+
+// Shift with the left button drags an element to the windows that take it:
+// the drag carries its kind and element id. Kinds no window takes, a press
+// without Shift and arrange mode begin no drag.
+TEST_F(Acties, ShiftDragsOfElementsCarryTheirKindAndId) {
+  using B = u_sleep::TSleepBron;
+  SchrijfBaan([] {
+    SchrijfWiss(Wiss(1, "13", 5, "0,10,10,"));
+    SchrijfWiss(Wiss(2, "@", 6, "0,40,10,"));
+    SchrijfWiss(Wiss(3, "S**R", 7, "0,70,10,"));
+    SchrijfWiss(Wiss(4, "O1", 8, "0,100,10,"));
+    SchrijfWiss(Wiss(5, "P", 0, "0,130,10,"));
+  });
+  ActieBaov& b = BouwActies();
+  auto element = [&](int32_t Id) -> Wissels::TWisselPre* {
+    for (Wissels::TWisselPre* e : b.Elementen())
+      if (e->Id == Id) return e;
+    return nullptr;
+  };
+  auto druk = [&](Wissels::TWisselPre* e, Qt::KeyboardModifiers Toetsen) {
+    QMouseEvent m(QEvent::MouseButtonPress, QPointF(2, 2), e->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                  Qt::LeftButton, Toetsen);
+    QApplication::sendEvent(e, &m);
+  };
+  struct Geval {
+    int32_t id;
+    B bron;  // Geen: no drag
+  } gevallen[] = {{1, B::Wissel}, {2, B::Schakelaar}, {3, B::Sein}, {4, B::Ontkoppelaar}, {5, B::Geen}};
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.id);
+    Wissels::TWisselPre* e = element(g.id);
+    ASSERT_NE(e, nullptr);
+    b.sleepen.clear();
+    druk(e, Qt::ShiftModifier);
+    if (g.bron == B::Geen) {
+      EXPECT_TRUE(b.sleepen.empty());
+      continue;
+    }
+    ASSERT_EQ(b.sleepen.size(), 1u);
+    EXPECT_EQ(b.sleepen[0].Bron, g.bron);
+    EXPECT_EQ(b.sleepen[0].Id, g.id);
+  }
+  b.sleepen.clear();
+  druk(element(1), Qt::NoModifier);
+  EXPECT_TRUE(b.sleepen.empty());
+  element(1)->OntwerpModus = true;
+  b.ElementSlepen(element(1));
+  EXPECT_TRUE(b.sleepen.empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "u_actievensters.h"
 #include "u_f_acti.h"
 #include "u_f_atyd.h"
+#include "u_sleep.h"
 
 using actiehulp::ActieTest;
 using u_f_acti::GeefActiVelden;
@@ -433,6 +434,46 @@ TEST_F(ActiVenster, TheClaimListTakesBlocksOnce) {
   w->Claims = "B103,B998";
   w->ToonClaims();
   EXPECT_EQ(w->Claims, "B103");
+  w->ZetStatus(ci::kStatusAnnuleren);
+}
+
+// Blocks by id and turnouts by their element id come from the diagram; the
+// turnout goes in by its number.
+TEST_F(ActiVenster, TheClaimListTakesBlocksAndTurnoutsDraggedFromTheDiagram) {
+  using B = u_sleep::TSleepBron;
+  // The list's drop handler, as its drag and drop events call it.
+  auto laat = [this](u_sleep::TSleep Wat) {
+    auto mime = u_sleep::MaakMime(Wat);
+    const bool over = w->ClaimSleep(mime.get(), false);
+    EXPECT_EQ(w->ClaimSleep(mime.get(), true), over);
+    return over;
+  };
+  // Browsing, the list is disabled and takes nothing.
+  EXPECT_FALSE(laat({B::Blok, 101}));
+  Nieuw("Claim", 0, 40);
+  ASSERT_TRUE(w->lst_claim->isEnabled());
+  ASSERT_NE(mdi->ZoekWissel(2), nullptr);
+  struct Geval {
+    const char* naam;
+    u_sleep::TSleep sleep;
+    bool aanvaard;
+    const char* claims;
+  } gevallen[] = {
+      {"a block", {B::Blok, 102}, true, "B102"},
+      {"a turnout", {B::Wissel, 2}, true, "B102,2"},
+      {"the same turnout again adds nothing", {B::Wissel, 2}, true, "B102,2"},
+      {"a block that is gone", {B::Blok, 999}, false, "B102,2"},
+      {"a turnout that is gone", {B::Wissel, 77}, false, "B102,2"},
+      {"a turnout's id dragged as a switch", {B::Schakelaar, 1}, false, "B102,2"},
+      {"an uncoupler's kind", {B::Ontkoppelaar, 1}, false, "B102,2"},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    EXPECT_EQ(laat(g.sleep), g.aanvaard);
+    EXPECT_EQ(w->Claims, g.claims);
+  }
+  ASSERT_EQ(w->lst_claim->count(), 2);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_claim->item(1)->text()).rfind(mdi->ZoekWissel(2)->GeefOmschrijving(), 0), 0u);
   w->ZetStatus(ci::kStatusAnnuleren);
 }
 
