@@ -104,7 +104,7 @@ struct GrootOntwerp {
   std::unique_ptr<u_f_baan::Tf_baan> baan;
 
   explicit GrootOntwerp(int PerLijn = 20, int Routes = 0) {
-    map = tijdelijk.path().toStdString() + "/"; = tijdelijk.path().toStdString() + "/";
+    map = tijdelijk.path().toStdString() + "/";
     u_varia::DigitaalSysteem = 0;
     u_varia::DefFuncType = 0;
     u_varfil::LijstBztm = std::make_unique<u_varfil::TLijst<u_varfil::TFileBztm>>();
