@@ -2,7 +2,8 @@
 // on one page (1,000 turnouts and 1,000 signals of a three-aspect type, a
 // line set per twenty elements, 50 blocks): one Ctrl+Tab step through the
 // signals, filling the signal page of the tools window for a signal, and
-// shifting the whole page by one step.
+// shifting the whole page by one step. Loading and writing the drawing run
+// on the same elements with 1,000 line sets and 300 routes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,7 +27,9 @@ constexpr int kOntwerpElementen = 2000;
 constexpr int kOntwerpPerRij = 50;
 constexpr int kOntwerpBlokken = 50;
 
-void SchrijfOntwerp(const std::string& map) {
+// PerLijn: elements per line set; Routes: routes between neighbouring
+// blocks, each with three turnouts and two line sets.
+void SchrijfOntwerp(const std::string& map, int PerLijn, int Routes) {
   u_varfilbaan::OpenBlok(1, "", map);
   for (int i = 0; i < kOntwerpBlokken; ++i) {
     u_varfilbaan::TFileBlok b;
@@ -63,26 +66,45 @@ void SchrijfOntwerp(const std::string& map) {
       r.Plaatsing = "0," + std::to_string(x) + "," + std::to_string(y) + ",B";
     }
     u_varfilbaan::SchrijfWiss(r);
-    if (i % 20 == 0)
+    if (i % PerLijn == 0)
       for (int p = 0; p < 2; ++p) {
         u_varfilbaan::TFileLijn l;
-        l.LijnNr = static_cast<uint16_t>(i / 20 + 1);
+        l.LijnNr = static_cast<uint16_t>(i / PerLijn + 1);
         l.Index = static_cast<uint16_t>(p);
         l.X = x + p * 100;
         l.Y = y + 6;
         u_varfilbaan::SchrijfLijn(l);
       }
   }
+  const int lijnSets = (kOntwerpElementen + PerLijn - 1) / PerLijn;
+  for (int r = 0; r < Routes; ++r) {
+    const int paar = r % (kOntwerpBlokken - 1);
+    for (int k = 0; k < 5; ++k) {
+      u_varfilbaan::TFileWstr w;
+      w.VanBlokID = 1000 + paar;
+      w.NaarBlokID = 1001 + paar;
+      w.StraatNr = static_cast<uint16_t>(r / (kOntwerpBlokken - 1));
+      w.Volgnummer = static_cast<uint16_t>(k);
+      if (k < 3) {
+        w.WisselID = 2 * ((r * 3 + k) % (kOntwerpElementen / 2)) + 1;   // a turnout
+        w.Stand = static_cast<uint8_t>(k % 2);
+      } else {
+        w.LijnNr = (r * 2 + k) % lijnSets + 1;
+      }
+      u_varfilbaan::SchrijfWstr(w);
+    }
+  }
   u_varfilbaan::BevestigBaan();
 }
 
 struct GrootOntwerp {
   QTemporaryDir tijdelijk;
+  std::string map;
   platform::BerichtVanger vanger;
   std::unique_ptr<u_f_baan::Tf_baan> baan;
 
-  GrootOntwerp() {
-    const std::string map = tijdelijk.path().toStdString() + "/";
+  explicit GrootOntwerp(int PerLijn = 20, int Routes = 0) {
+    map = tijdelijk.path().toStdString() + "/";
     u_varia::DigitaalSysteem = 0;
     u_varia::DefFuncType = 0;
     u_varfil::LijstBztm = std::make_unique<u_varfil::TLijst<u_varfil::TFileBztm>>();
@@ -106,7 +128,7 @@ struct GrootOntwerp {
     u_varfil::LijstSein->Append("", std::move(s));
     u_varia::IniFile = std::make_unique<platform::TIniFile>(map + "zorv.ini");
     u_varfilbaan::ZetConv("wstr", 3);
-    SchrijfOntwerp(map);
+    SchrijfOntwerp(map, PerLijn, Routes);
     baan = std::make_unique<u_f_baan::Tf_baan>();
     baan->Map = map;
     baan->Laad();
@@ -167,6 +189,38 @@ void BM_OntwerpSchuifPaginaOp(benchmark::State& state) {
   state.counters["elementen"] = static_cast<double>(g.baan->AlleElementen().size());
 }
 BENCHMARK(BM_OntwerpSchuifPaginaOp)->Unit(benchmark::kMillisecond);
+
+// Loading the drawing into a fresh designer (tools window, blocks, elements,
+// lines, routes) with 1,000 line sets and 300 routes.
+void BM_OntwerpLaadOntwerp(benchmark::State& state) {
+  GrootOntwerp g(2, 300);
+  size_t routes = 0;
+  for (auto _ : state) {
+    auto b = std::make_unique<u_f_baan::Tf_baan>();
+    b->Map = g.map;
+    b->Laad();
+    routes = b->WisselStraat.size();
+    state.PauseTiming();
+    b.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.counters["elementen"] = static_cast<double>(g.baan->AlleElementen().size());
+  state.counters["lijnsets"] = static_cast<double>(g.baan->LijnLijst.size());
+  state.counters["routes"] = static_cast<double>(routes);
+}
+BENCHMARK(BM_OntwerpLaadOntwerp)->Unit(benchmark::kMillisecond);
+
+// Writing the whole layout file through its one rename.
+void BM_OntwerpWegSchrijven(benchmark::State& state) {
+  GrootOntwerp g(2, 300);
+  for (auto _ : state) {
+    g.baan->Gewijzigd();
+    if (!g.baan->WegSchrijven()) state.SkipWithError("niet geschreven");
+  }
+  state.counters["routes"] = static_cast<double>(g.baan->WisselStraat.size());
+}
+BENCHMARK(BM_OntwerpWegSchrijven)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

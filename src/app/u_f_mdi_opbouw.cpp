@@ -798,7 +798,11 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
 
   LeesBaanTag(u_varfilbaan::LeesBzwl, [&] {
     const u_varfilbaan::TFileBzwl& r = *u_varfilbaan::RecBzwl;
-    ::Wissels::TWissel* wissel = r.WisselID > 0 ? ZoekWissel(r.WisselID) : nullptr;
+    // The designer writes the turnout's element id, not its number.
+    ::Wissels::TWissel* wissel = nullptr;
+    if (r.WisselID > 0)
+      for (::Wissels::TWissel* w : Wissels)
+        if (w && w->Id == r.WisselID) wissel = w;
     u_bnvar::TLijnen* lijn = r.LijnNr > 0 ? ZoekLijn(r.LijnNr) : nullptr;
     u_f_baov::TInBlok* inBlok = r.InblID > 0 && Baanoverzicht ? Baanoverzicht->ZoekInBlok(r.InblID) : nullptr;
     u_bnvar::THandPunt* hand = r.HblkNr > 0 && Baanoverzicht ? Baanoverzicht->ZoekHandPunt(r.HblkNr) : nullptr;

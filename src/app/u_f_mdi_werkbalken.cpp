@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QUrl>
 #include <QMdiArea>
@@ -290,8 +291,11 @@ void Tf_mdi::BaanTekenenClick(QAction* Knop) {
 void Tf_mdi::tbb_blokClick(QAction* /*Knop*/) {}
 
 void Tf_mdi::tbb_baandelClick() {
-  QWidget* actief = ActiefKind();
-  if (actief && actief->objectName() == "f_baan") Aanvullen("Tf_baan.VerwijderActiefGeval");
+  // The designer deletes its selection as on its own Delete key.
+  if (u_baanontwerp::TBaanOntwerp* ontwerp = ActiefOntwerp()) {
+    QKeyEvent toets(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(ontwerp->OntwerpVenster(), &toets);
+  }
 }
 
 void Tf_mdi::tbb_blokdelClick() {}

@@ -189,6 +189,8 @@ Tf_baan::Tf_baan(QMdiArea* Area) : u_f_child::Tf_child(Area) {
     QMetaObject::invokeMethod(this, [this] { tab_paginaClick(); }, Qt::QueuedConnection);
   });
   QObject::connect(tab_pagina, &QTabBar::currentChanged, this, [this](int) { tab_paginaClick(); });
+  tab_pagina->setAcceptDrops(true);
+  tab_pagina->installEventFilter(this);
   edt_tekst = new QLineEdit(this);
   edt_tekst->hide();
   QObject::connect(edt_tekst, &QLineEdit::returnPressed, this, [this] { BewaarTekstEdit(); });

@@ -466,6 +466,9 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void HernummerPaginas(int Van, int Naar, int Delta);
   void VulPaginaMenus();
   void tab_paginaClick();
+  // A block panel dragged over a page tab makes that page the current one;
+  // true when the dragged object is one that may go there.
+  bool tab_paginaDragOver(const QMimeData* Data, QPoint Positie);
   u_bnvar::TLijnen* NieuweLijn(int x, int y);
   u_bnvar::TLijnen* VoegLijnPuntToe(int Nummer, int Pagina, int x, int y, bool Toon);
   void ToonLijnPunten(u_bnvar::TLijnen* Lijn);
@@ -499,6 +502,10 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void WM_SchakelaarGekozen(int64_t Id);
   // Deletes the selected object (text, marker, hand point) as its own delete.
   void VerwijderActiefGeval(QObject* Object);
+  // The main window's "Verwijder geselecteerd item", the Delete key and
+  // Ctrl+X: forgets the copy, deletes the active line and, in the drawing
+  // mode, the selected object.
+  void VerwijderGeselecteerd();
   void VerwijderHandPunt(u_bnvar::THandPunt* Punt);
   void VerwijderInBlok(TInBlokOH* Marker);
   void VerwijderTekst(TTekst* Tekst);
@@ -517,6 +524,23 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void ZetNieuweTekstKleuren(TTekst* Tekst);
   void pop_newlogactClick();
   bool HeeftLogischeActieTekst() const;
+  // True when a double click opens the properties, not the inline edit.
+  static bool OpentEigenschappen(const TTekst* Tekst);
+  // The popup of a text (drawing mode only).
+  QMenu* pop_tekst = nullptr;
+  QAction* pop_teksteditItem = nullptr;    // "Wijzig tekst"
+  QAction* pop_tekstpropItem = nullptr;    // "Eigenschappen"
+  QAction* pop_tekstcopyItem = nullptr;    // "Kopieer opmaak"
+  QAction* pop_tekstpasteItem = nullptr;   // "Plak opmaak"
+  QAction* pop_tekstdelItem = nullptr;     // "Verwijder"
+  QPointer<TTekst> PopTekst;
+  // Prepares the popup for a text; false outside the drawing mode.
+  bool pop_tekstPopup(TTekst* Tekst);
+  void pop_teksteditClick();
+  void pop_tekstpropClick();
+  void pop_tekstcopyClick();
+  void pop_tekstpasteClick();
+  void pop_tekstdelClick();
 
   // ---- Seams of the designer's other pages ----
   void VerwerkSeinProperties();

@@ -897,6 +897,21 @@ bool Tf_baan::eventFilter(QObject* o, QEvent* e) {
       return t != QEvent::MouseButtonPress;
     }
   }
+  if (o == tab_pagina && tab_pagina) {
+    if (t == QEvent::DragEnter || t == QEvent::DragMove) {
+      auto* d = static_cast<QDragMoveEvent*>(e);
+      if (tab_paginaDragOver(d->mimeData(), d->position().toPoint()))
+        d->accept();
+      else
+        d->ignore();
+      return true;
+    }
+    if (t == QEvent::Drop) {
+      // Nothing is dropped on a tab.
+      e->ignore();
+      return true;
+    }
+  }
   auto* b = dynamic_cast<TBlokBaanOH*>(o);
   if (b && std::find(BlokLijst.begin(), BlokLijst.end(), b) != BlokLijst.end()) {
     switch (e->type()) {
@@ -1028,6 +1043,13 @@ QObject* Tf_baan::SleepBron(const QMimeData* Data) const {
       if (s->Id == id) return s;
   if (a.startsWith("blok:")) return BepaalBlok(id);
   return nullptr;
+}
+
+bool Tf_baan::tab_paginaDragOver(const QMimeData* Data, QPoint Positie) {
+  if (!Data || !Data->data(kSleepType).startsWith("blok:")) return false;
+  const int p = tab_pagina->tabAt(Positie);
+  if (p >= 0 && p != tab_pagina->currentIndex()) tab_pagina->setCurrentIndex(p);
+  return true;
 }
 
 void Tf_baan::AlleBlokkenUit() {
@@ -1355,6 +1377,35 @@ void Tf_baan::VerwijderActiefGeval(QObject* Object) {
     VerwijderTekst(t);
   else if (auto* e = dynamic_cast<Wissels::TWisselPre*>(Object))
     e->VraagVerwijderen();
+}
+
+void Tf_baan::VerwijderGeselecteerd() {
+  GekopieerdObject = nullptr;
+  if (SoortActie != oaTekenen) return;
+  if (!ActieveLijn.empty()) {
+    QPointer<Tf_baan> zelf(this);
+    VerwijderAktieveLijn(true);
+    if (!zelf) return;
+  }
+  // Take the selection as it is after the question above.
+  QObject* actief = ActSeinWisselBlok;
+  if (!actief) return;
+  if (auto* t = dynamic_cast<TTekst*>(actief)) {
+    if (TekstInBewerking) return;   // the edit box has the key
+    ActSeinWisselBlok = nullptr;
+    VerwijderTekst(t);
+  } else if (auto* s = dynamic_cast<TSeinPlus*>(actief)) {
+    ReleaseActSeinWisselBlok();
+    s->VraagVerwijderen();
+    // The signal page shows no signal: the one it showed may be gone.
+    if (FormTool) FormTool->ToonSein(nullptr);
+  } else if (auto* e = dynamic_cast<Wissels::TWisselPre*>(actief)) {
+    ReleaseActSeinWisselBlok();
+    e->VraagVerwijderen();
+  } else {
+    ActSeinWisselBlok = nullptr;
+    VerwijderActiefGeval(actief);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -211,11 +211,7 @@ bool Tf_baan::FormKeyDown(int Toets, Qt::KeyboardModifiers Mods) {
     }
     const bool tekstOpen = edt_tekst && edt_tekst->isVisible();
     if ((Toets == Qt::Key_Delete || (Toets == Qt::Key_X && m == Qt::ControlModifier)) && !tekstOpen) {
-      VergeetKopie(ActSeinWisselBlok);
-      if (ActSeinWisselBlok)
-        VerwijderActiefGeval(ActSeinWisselBlok);
-      else if (!ActieveLijn.empty())
-        VerwijderAktieveLijn(true);
+      VerwijderGeselecteerd();
       return true;
     }
     if (Toets == Qt::Key_V && m == Qt::ControlModifier) {

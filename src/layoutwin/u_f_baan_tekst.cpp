@@ -2,6 +2,7 @@
 // moved with the mouse and edited in place.
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -129,7 +130,7 @@ void Tf_baan::TekstMuisNeer(TTekst* t, QMouseEvent* e) {
     InTekstActief(t);
   } else if (e->buttons() == Qt::RightButton) {
     InTekstActief(t);
-    Aanvullen("Tf_baan.pop_tekstPopup");
+    if (pop_tekstPopup(t)) pop_tekst->popup(e->globalPosition().toPoint());
   }
 }
 
@@ -154,12 +155,12 @@ void Tf_baan::TekstMuisOp(TTekst* t, QMouseEvent*) {
 
 void Tf_baan::TekstDubbelKlik(TTekst* Tekst) {
   if (SoortActie != oaTekenen) return;
-  const uint8_t c = Tekst->ToonTekstVan;
-  if (c == 2 || c == 3 || c == 12 || c == 16 ||
-      (c == 1 && (Tekst->InvoerTekst.find('|') != std::string::npos || Tekst->BlokText != 0)))
-    Aanvullen("Tf_baan.pop_tekstpropClick");
-  else
+  if (OpentEigenschappen(Tekst)) {
+    PopTekst = Tekst;
+    pop_tekstpropClick();
+  } else {
     OpenTekstEdit(Tekst);
+  }
 }
 
 void Tf_baan::OpenTekstEdit(TTekst* Tekst) {

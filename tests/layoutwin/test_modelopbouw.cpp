@@ -8,6 +8,7 @@
 
 #include "baovhulp.h"
 #include "inifile.h"
+#include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
 #include "veilig.h"
 
@@ -37,6 +38,11 @@ class ModelOpbouw : public BaovTest {
     SchrijfBaan([] {
       SchrijfWiss(Wiss(1, "13", 10));
       SchrijfWiss(Wiss(2, "S**R", 12));
+      // Detector 23 shows the state of turnout 10, named by its element id.
+      u_varfilbaan::TFileBzwl z;
+      z.BezetNr = 23;
+      z.WisselID = 1;
+      u_varfilbaan::SchrijfBzwl(z);
     });
     u_varfil::LeesAlleFiles();
     u_f_baov::RegistreerBaanoverzicht();
@@ -96,6 +102,11 @@ TEST_F(ModelOpbouw, TheDiagramsElementsAreLinkedAndFoundAfterEveryBuild) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s, mdi->SeinBesturingen[0]->Sein);
     EXPECT_EQ(s->GeefDecoder(1), d);
+    // The detector linked in the designer carries the turnout, found by its
+    // element id (1), not by its number (10).
+    u_varrdn::TBezet* p = mdi->GeefBezet(23);
+    ASSERT_TRUE(p && p->Items);
+    EXPECT_EQ(std::count(p->Items->begin(), p->Items->end(), u_varrdn::TBezetDoel(w)), 1);
     // The stored states go out over every element of the diagram.
     EXPECT_EQ(mdi->Baanoverzicht->Elementen().size(), 2u);
   }

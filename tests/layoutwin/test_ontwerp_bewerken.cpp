@@ -229,6 +229,77 @@ TEST_F(OntwerpBewerken, ElementWegUitAlleLijsten) {
   EXPECT_TRUE(Regels("BZWL").empty());
 }
 
+// The Delete key (and Ctrl+X) deletes what is selected in the drawing mode:
+// each kind leaves its list, the copy is forgotten, the selection is empty.
+TEST_F(OntwerpBewerken, DeleteVerwijdertHetGeselecteerde) {
+  SchrijfBaanBestand([] {
+    SchrijfWiss(Wiss(10, "35", 1));
+    SchrijfWiss(Wiss(20, "S**B", 3, "0,80,40,B"));
+    SchrijfWiss(Wiss(30, "BV", 0, "0,120,40,BV"));
+    SchrijfBaan(Tekst("Perron", 0, 10, 100));
+    TFileInbl m;
+    m.InblID = 4;
+    m.MidTop = 60;
+    m.MidLeft = 60;
+    m.Formaat = 1;
+    SchrijfInbl(m);
+  });
+  struct Geval {
+    const char* naam;
+    int toets;
+    Qt::KeyboardModifiers mods;
+    std::function<QObject*(Tf_baan&)> kies;
+    std::function<size_t(Tf_baan&)> aantal;
+  };
+  auto element = [](int32_t id) {
+    return [id](Tf_baan& b) -> QObject* {
+      Wissels::TWisselPre* e = b.WisselObject(id);
+      if (e && e->OnMouseDown) e->OnMouseDown(e, platform::TMouseButton::mbLeft, {}, 1, 1);
+      return e;
+    };
+  };
+  const Geval gevallen[] = {
+      {"wissel", Qt::Key_Delete, Qt::NoModifier, element(10), [](Tf_baan& b) { return b.LijstMetWissels.size(); }},
+      {"sein", Qt::Key_Delete, Qt::NoModifier, element(20), [](Tf_baan& b) { return b.LijstMetSeinen.size(); }},
+      {"stootblok", Qt::Key_X, Qt::ControlModifier, element(30),
+       [](Tf_baan& b) { return b.LijstMetStootblok.size(); }},
+      {"tekst", Qt::Key_Delete, Qt::NoModifier,
+       [](Tf_baan& b) -> QObject* {
+         b.InTekstActief(b.Teksten[0]);
+         return b.Teksten[0];
+       },
+       [](Tf_baan& b) { return b.Teksten.size(); }},
+      {"waar in blok", Qt::Key_Delete, Qt::NoModifier,
+       [](Tf_baan& b) -> QObject* {
+         b.InBlokActief(b.GetInBlokOH(4));
+         return b.GetInBlokOH(4);
+       },
+       [](Tf_baan& b) { return b.InBlokLijst.size(); }},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Tf_baan& b = Laad();
+    // In another mode the key deletes nothing.
+    b.SetSoortActie(u_f_baan::oaSeinen);
+    b.ActSeinWisselBlok = nullptr;
+    const size_t voor = g.aantal(b);
+    b.FormKeyDown(g.toets, g.mods);
+    EXPECT_EQ(g.aantal(b), voor);
+    b.SetSoortActie(u_f_baan::oaTekenen);
+    QObject* o = g.kies(b);
+    ASSERT_TRUE(o);
+    ASSERT_EQ(b.ActSeinWisselBlok, o);
+    b.GekopieerdObject = b.WisselObject(10) == o ? nullptr : b.WisselObject(10);
+    EXPECT_TRUE(b.FormKeyDown(g.toets, g.mods));
+    Opruimen();
+    EXPECT_EQ(g.aantal(b), voor - 1);
+    EXPECT_EQ(b.ActSeinWisselBlok, nullptr);
+    EXPECT_FALSE(b.GekopieerdObject);
+    baan.reset();
+    Opruimen();
+  }
+}
+
 TEST_F(OntwerpBewerken, RouteItemsEnVolgorde) {
   SchrijfBlokken([] {
     SchrijfBlok(Blok(101, 1));

@@ -1,7 +1,10 @@
 // The mouse on the designer: the popup of new elements at the pressed
 // place, a block panel dragged and set on half the grid, line clicks per
 // mode, and a point handle dropped on the grid.
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTabBar>
 #include <QTest>
 
 #include "ontwerphulp.h"
@@ -75,6 +78,53 @@ TEST_F(OntwerpMuis, BlokSlepenEnLosLatenOpHalfRaster) {
   // Saved where it was dropped.
   Bewaar();
   EXPECT_EQ(Regels("PBLK"), std::vector<std::string>{"PBLK\t101\t215\t0\t210\t"});
+}
+
+// A block panel dragged over a page tab opens that page, to be dropped on a
+// block there; the tab itself takes no drop, and other drags leave the page.
+TEST_F(OntwerpMuis, BlokSlepenOverTabbladKiestDiePagina) {
+  SchrijfBlokken([] { SchrijfBlok(Blok(101, 1)); });
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een"));
+    SchrijfBaan(Pagina("Twee"));
+    SchrijfBaan(Pagina("Drie"));
+  });
+  Tf_baan& b = Laad();
+  b.resize(400, 400);
+  b.show();
+  QTabBar* tabs = b.tab_pagina;
+  ASSERT_EQ(tabs->count(), 3);
+  ASSERT_EQ(b.HuidigePagina(), 0);
+  struct Geval {
+    const char* naam;
+    const char* soort;
+    QByteArray inhoud;
+    int tab;
+    int pagina;   // the page shown afterwards
+    bool aangenomen;
+  };
+  const Geval gevallen[] = {
+      {"blok naar drie", "application/x-zorvalen-ontwerp", "blok:101", 2, 2, true},
+      {"blok terug naar een", "application/x-zorvalen-ontwerp", "blok:101", 0, 0, true},
+      {"vreemde inhoud", "application/x-zorvalen-ontwerp", "iets:1", 1, 0, false},
+      {"tekst van buiten", "text/plain", "blok:101", 1, 0, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    QMimeData data;
+    data.setData(g.soort, g.inhoud);
+    const QPoint plek = tabs->tabRect(g.tab).center();
+    QDragEnterEvent binnen(plek, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tabs, &binnen);
+    QDragMoveEvent over(plek, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tabs, &over);
+    EXPECT_EQ(over.isAccepted(), g.aangenomen);
+    EXPECT_EQ(b.HuidigePagina(), g.pagina);
+    EXPECT_EQ(tabs->currentIndex(), g.pagina);
+    QDropEvent los(QPointF(plek), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tabs, &los);
+    EXPECT_FALSE(los.isAccepted());
+  }
 }
 
 TEST_F(OntwerpMuis, LijnKlikPerModus) {
