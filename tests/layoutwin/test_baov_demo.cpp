@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -174,9 +176,15 @@ TEST_F(BaovDemo, ABlockHoldingATrainShowsTheLookOfItsState) {
     }
     EXPECT_EQ(g.blok->StatusIndex, g.index);
     const QImage beeld = baov->grab().toImage();
-    // Beside the caption, inside the frame and the bevels.
-    const QPoint midden(g.blok->Paneel->x() + 5, g.blok->Paneel->geometry().center().y());
-    EXPECT_EQ(beeld.pixelColor(midden), platform::NaarQColor(u_varrdn::GeefBlokStijl(g.index).Kleur));
+    // The panel's inside within the frame and the bevels: its most common
+    // colour, as the caption may fill the narrow panel from side to side.
+    const QRect binnen = g.blok->Paneel->contentsRect().adjusted(2, 2, -2, -2).translated(g.blok->Paneel->pos());
+    std::map<QRgb, int> tel;
+    for (int y = binnen.top(); y <= binnen.bottom(); ++y)
+      for (int x = binnen.left(); x <= binnen.right(); ++x) ++tel[beeld.pixel(x, y)];
+    const auto meest = std::max_element(tel.begin(), tel.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_NE(meest, tel.end());
+    EXPECT_EQ(QColor::fromRgb(meest->first), platform::NaarQColor(u_varrdn::GeefBlokStijl(g.index).Kleur));
   }
   u_varia::TekstKleuren[3].clear();
 }

@@ -241,8 +241,11 @@ TEST_F(SchermBediening, StopKnipperenEndsTheBlinkOfToonBaanpositie) {
   ASSERT_NE(cabine, nullptr);
   cabine->mb_positie->trigger();
   EXPECT_TRUE(blok->Knipperen);
-  // Seconds later it still blinks, and the button is there to stop it.
-  RijdTot([] { return false; }, 300, 500);
+  // Seconds later it still blinks, and the button is there to stop it (the
+  // windows get real time with the clock standing: a hand-off runs many
+  // cycles now, and a real-time minimum on the run would count minutes).
+  RijdTot([] { return false; }, 300);
+  Pomp(500);
   EXPECT_TRUE(blok->Knipperen);
   ASSERT_TRUE(stop->isEnabled());
   stop->trigger();
