@@ -64,6 +64,24 @@ class StilleMdi : public u_f_mdi::Tf_mdi {
 // the path is cleaned as text before it is used).
 inline std::string DemoBron() { return QDir::cleanPath(QString::fromStdString(demo::BronMap())).toStdString() + "/"; }
 
+// Answers the next modal question: checks the radio button with that
+// caption, then presses the button with the other. The timer lives on Ouder.
+inline void BeantwoordVraag(QObject* Ouder, const QString& Keuze, const QString& Knop) {
+  auto* wacht = new QTimer(Ouder);
+  wacht->setInterval(20);
+  QObject::connect(wacht, &QTimer::timeout, wacht, [wacht, Keuze, Knop] {
+    QWidget* vraag = QApplication::activeModalWidget();
+    if (!vraag) return;
+    for (QRadioButton* b : vraag->findChildren<QRadioButton*>())
+      if (b->text() == Keuze) b->setChecked(true);
+    for (QPushButton* b : vraag->findChildren<QPushButton*>())
+      if (b->text() == Knop) QTest::mouseClick(b, Qt::LeftButton);
+    wacht->deleteLater();
+    wacht->stop();
+  });
+  wacht->start();
+}
+
 class TRitBasis : public ::testing::Test {
  protected:
   static constexpr int kCyclusMs = 10;
@@ -182,23 +200,7 @@ class TRitBasis : public ::testing::Test {
     return w;
   }
 
-  // Answers the next modal question: checks the radio button with that
-  // caption, then presses the button with the other.
-  void BeantwoordVraag(const QString& Keuze, const QString& Knop) {
-    auto* wacht = new QTimer(mdi);
-    wacht->setInterval(20);
-    QObject::connect(wacht, &QTimer::timeout, wacht, [wacht, Keuze, Knop] {
-      QWidget* vraag = QApplication::activeModalWidget();
-      if (!vraag) return;
-      for (QRadioButton* b : vraag->findChildren<QRadioButton*>())
-        if (b->text() == Keuze) b->setChecked(true);
-      for (QPushButton* b : vraag->findChildren<QPushButton*>())
-        if (b->text() == Knop) QTest::mouseClick(b, Qt::LeftButton);
-      wacht->deleteLater();
-      wacht->stop();
-    });
-    wacht->start();
-  }
+  void BeantwoordVraag(const QString& Keuze, const QString& Knop) { schermrit::BeantwoordVraag(mdi, Keuze, Knop); }
 
   std::string Toestand() {
     std::string t;

@@ -267,23 +267,7 @@ class SchermRijden : public ::testing::Test {
       if (w && w->Lok == r && w->isVisible()) return dynamic_cast<u_f_lory::Tf_lory*>(w);
     return nullptr;
   }
-  // Answers the modal question that comes next: checks the radio button
-  // with the caption, then presses the button with the other.
-  void BeantwoordVraag(const QString& Keuze, const QString& Knop) {
-    auto* wacht = new QTimer(mdi);
-    wacht->setInterval(20);
-    QObject::connect(wacht, &QTimer::timeout, wacht, [wacht, Keuze, Knop] {
-      QWidget* vraag = QApplication::activeModalWidget();
-      if (!vraag) return;
-      for (QRadioButton* b : vraag->findChildren<QRadioButton*>())
-        if (b->text() == Keuze) b->setChecked(true);
-      for (QPushButton* b : vraag->findChildren<QPushButton*>())
-        if (b->text() == Knop) QTest::mouseClick(b, Qt::LeftButton);
-      wacht->deleteLater();
-      wacht->stop();
-    });
-    wacht->start();
-  }
+  void BeantwoordVraag(const QString& Keuze, const QString& Knop) { schermrit::BeantwoordVraag(mdi, Keuze, Knop); }
 };
 
 TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowDrivesItByHand) {
