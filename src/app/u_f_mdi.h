@@ -2916,6 +2916,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   TInstWijzigingen InstGewijzigd;
   // The ECoS synchronisation question before the loco window; false: stop.
   bool MagLokBewerken();
+  // The Help button of a dialog: the help at its context.
+  void ToonHelp(int Context) { OpenHelp(Context); }
+  // The loco editor's speed test (set by its maker): true while a test
+  // drive runs, with its step and direction (1 forward). Block cards with
+  // their test flag drive at it.
+  std::function<bool(uint8_t& Stap, uint8_t& Richting)> TestRit;
+  bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override { return TestRit && TestRit(Stap, Richting); }
 
  protected:
   // ---- Neighbours of the menus (inert until their windows exist) ----

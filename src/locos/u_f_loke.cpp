@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,12 +106,19 @@ Tf_loke::Tf_loke(QWidget* Ouder) : QDialog(Ouder) {
   but_updkop = new QPushButton(platform::NaarQString("Aanpassen vanuit digitale centrale"), this);
   but_oke = new QPushButton(platform::NaarQString("OK"), this);
   but_annuleer = new QPushButton(platform::NaarQString("Annuleren"), this);
+  but_help = new QPushButton(platform::NaarQString("&Help"), this);
+  but_updkop->setObjectName("but_updkop");
+  but_oke->setObjectName("but_oke");
+  but_annuleer->setObjectName("but_annuleer");
+  but_help->setObjectName("but_help");
   rooster->addWidget(but_updkop, 4, 0, 1, 2);
-  rooster->addWidget(but_oke, 5, 0);
-  rooster->addWidget(but_annuleer, 5, 1);
+  auto* knoppen = new QHBoxLayout();
+  for (QPushButton* b : {but_oke, but_annuleer, but_help}) knoppen->addWidget(b);
+  rooster->addLayout(knoppen, 5, 0, 1, 2);
   connect(but_oke, &QPushButton::clicked, this, &QDialog::accept);
   connect(but_annuleer, &QPushButton::clicked, this, &QDialog::reject);
   connect(but_updkop, &QPushButton::clicked, this, [this] { but_updkopClick(); });
+  connect(but_help, &QPushButton::clicked, this, [this] { but_helpClick(); });
   connect(lst_ecosdb, &QListWidget::itemClicked, this, [this] { lst_ecosdbClick(); });
   connect(cmb_sortering, qOverload<int>(&QComboBox::activated), this, [this] { cmb_sorteringClick(); });
 }
@@ -233,5 +241,9 @@ void Tf_loke::but_updkopClick() {
 }
 
 void Tf_loke::cmb_sorteringClick() { VulLijst(); }
+
+void Tf_loke::but_helpClick() {
+  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->ToonHelp(HelpContext);
+}
 
 }  // namespace u_f_loke

@@ -45,7 +45,10 @@ class Tf_loke : public QDialog {
   QPushButton* but_updkop = nullptr;   // "Aanpassen vanuit digitale centrale"
   QPushButton* but_oke = nullptr;
   QPushButton* but_annuleer = nullptr;
+  QPushButton* but_help = nullptr;
   QLabel* lbl_info = nullptr;
+  // The help context "&Help" opens (the editor's page that opened the dialog).
+  int HelpContext = 0;
 
   // The station's locomotives, copied (asked for and waited on by default).
   std::function<std::vector<TEcosObject>()> HaalLocs;
@@ -63,6 +66,7 @@ class Tf_loke : public QDialog {
   void lst_ecosdbClick();
   void but_updkopClick();
   void cmb_sorteringClick();
+  void but_helpClick();
 
  private:
   void Vergelijk();

@@ -1,11 +1,13 @@
 #include "u_f_lokf.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "ansi.h"
+#include "u_f_mdi.h"
 #include "u_prcfil.h"
 
 namespace u_f_lokf {
@@ -26,10 +28,16 @@ Tf_lokf::Tf_lokf(QWidget* Ouder) : QDialog(Ouder) {
   rooster->addWidget(lst_blokken, 1, 1);
   but_oke = new QPushButton(platform::NaarQString("OK"), this);
   but_annuleer = new QPushButton(platform::NaarQString("Annuleren"), this);
-  rooster->addWidget(but_oke, 2, 0);
-  rooster->addWidget(but_annuleer, 2, 1);
+  but_help = new QPushButton(platform::NaarQString("&Help"), this);
+  but_oke->setObjectName("but_oke");
+  but_annuleer->setObjectName("but_annuleer");
+  but_help->setObjectName("but_help");
+  auto* knoppen = new QHBoxLayout();
+  for (QPushButton* b : {but_oke, but_annuleer, but_help}) knoppen->addWidget(b);
+  rooster->addLayout(knoppen, 2, 0, 1, 2);
   connect(but_oke, &QPushButton::clicked, this, &QDialog::accept);
   connect(but_annuleer, &QPushButton::clicked, this, &QDialog::reject);
+  connect(but_help, &QPushButton::clicked, this, [this] { but_helpClick(); });
   but_oke->setDefault(true);
 
   u_prcfil::TVanNaarLijst paren;
@@ -46,6 +54,10 @@ Tf_lokf::Tf_lokf(QWidget* Ouder) : QDialog(Ouder) {
     item->setData(Qt::UserRole, QString::fromStdString(ids[i]).toInt());
   }
   but_oke->setFocus();
+}
+
+void Tf_lokf::but_helpClick() {
+  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->ToonHelp(HelpContext);
 }
 
 std::string Tf_lokf::Resultaat() const {

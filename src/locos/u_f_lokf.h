@@ -17,6 +17,11 @@ class Tf_lokf : public QDialog {
   QListWidget* lst_blokken = nullptr;  // "In blok (niet richting afhankelijk)": items carry the block id
   QPushButton* but_oke = nullptr;
   QPushButton* but_annuleer = nullptr;
+  QPushButton* but_help = nullptr;
+  // The help context "&Help" opens (the editor's page that opened the dialog).
+  int HelpContext = 0;
+
+  void but_helpClick();
 
   // The choice: "<to id>*<from id>" per pair, then "<block id>*-1" per block,
   // joined by ",".

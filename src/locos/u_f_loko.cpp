@@ -248,6 +248,7 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   stappen->addRow(platform::NaarQString("Minimum achteruit"), spn_minsnlhdac);
   stappen->addRow(platform::NaarQString("Gemiddeld achteruit"), spn_gemsnlhdac);
   stappen->addRow(platform::NaarQString("Maximum achteruit"), spn_maxsnlhdac);
+  MaakTestGroep(tab_eigenschap, stappen);
   PageControl1->addTab(tab_eigenschap, platform::NaarQString("Decoderstappen"));
 
   // ---- Functies ----
@@ -345,8 +346,10 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
 }
 
 Tf_loko::~Tf_loko() {
-  // The run controls are not left locked by a window that goes.
+  // The run controls are not left locked, nor a locomotive driving at a test
+  // step, by a window that goes.
   StopMeting();
+  ResetTest(true);
   if (SnelheidsMetingVenster == this) SnelheidsMetingVenster = nullptr;
 }
 
@@ -369,6 +372,10 @@ void Tf_loko::ActieToonWindow() {
   VulTypes();
   LeesMeetInstellingen();
   VulFormaten();
+  ZetStapBereik();
+  ToonBlokkaartPagina();
+  lbl_bztm1->setText(platform::NaarQString("1 vrij"));
+  lbl_bztm2->setText(platform::NaarQString("2 vrij"));
   const bool blok = u_varia::BlokSysteem;
   lbl_decoder->setText(platform::NaarQString(blok ? "L&ocomotiefnummer" : "&Decodernummer"));
   U_basis::MaxDecoderAdres(spn_decoder, 0);
@@ -668,6 +675,7 @@ void Tf_loko::chk_richtdraaiClick() {
 }
 void Tf_loko::cmb_stapChange() {
   if (vullen_) return;
+  ZetStapBereik();
   ZetInvoerVelden();
   VulSnelheidLijst();
 }
@@ -689,6 +697,8 @@ void Tf_loko::ZetInvoerVelden() {
                             s == sys::kMarklinCs || s == sys::kSrcp || s == sys::kLoconet;
   const bool telex = telexSysteem && !chk_lichtaansturen->isChecked();
   chk_telex->setProperty("Tag", telex ? 1 : 2);
+  // HCCM drives no light.
+  chk_lichtaansturen->setProperty("Tag", u_varia::BlokSysteem && !IsDinamo() ? 2 : 1);
   const bool ecos = s == sys::kEcos || s == sys::kMarklinCs;
   but_ecosid->setVisible(ecos);
   but_ecosid->setProperty("Tag", ecos && GekozenFormaat() == "MFX" ? 1 : 2);
@@ -714,6 +724,9 @@ void Tf_loko::ZetInvoerVelden() {
 void Tf_loko::ZetFocus() {
   Tf_childini::ZetFocus();
   if (!Bewerkt()) StopMeting();
+  // Every change of state ends a test drive; leaving the edit also the
+  // DINAMO test track.
+  ResetTest(!Bewerkt());
   if (Bewerkt()) {
     infoBijBegin_ = InfoRegels();
     typeBijBegin_ = cmb_typeid->currentData().isValid() ? cmb_typeid->currentData().toInt() : 0;
@@ -830,6 +843,7 @@ void Tf_loko::ToonGegevens() {
     const int plaats = cmb_stap->findData(QString::fromStdString(d.stapid));
     cmb_stap->setCurrentIndex(plaats);
   }
+  ZetStapBereik();
   edi_naam->setText(platform::NaarQString(d.naam));
   edi_kortoms->setText(platform::NaarQString(d.kortoms));
   rbt_sneltreintype->setChecked(d.ijksnelheid);
@@ -866,6 +880,7 @@ void Tf_loko::ToonGegevens() {
   spn_maxsnlhdac->setValue(ac(d.maxsnlhdac, d.maxsnlhdvo));
   chk_achteruit->setChecked(spn_minsnlhdac->value() != d.minsnlhdvo || spn_gemsnlhdac->value() != d.gemsnlhdvo ||
                             spn_maxsnlhdac->value() != d.maxsnlhdvo);
+  for (QSpinBox* s : {spn_minsnlhdac, spn_gemsnlhdac, spn_maxsnlhdac}) s->setReadOnly(!chk_achteruit->isChecked());
   cmb_typeid->setCurrentIndex(r ? cmb_typeid->findData(d.TypeID) : -1);
   ecosId_ = u_varia::DigitaalSysteem == sys::kEcos || u_varia::DigitaalSysteem == sys::kMarklinCs ? d.ecosid : 0;
   snelheden_.fill(0);
@@ -944,6 +959,7 @@ void Tf_loko::but_ecosidClick() {
   const void* record = HuidigRecord;
   const int status = Status;
   u_f_loke::Tf_loke dialoog;
+  dialoog.HelpContext = HelpContext;
   if (HaalEcosLocs) dialoog.HaalLocs = HaalEcosLocs;
   dialoog.ZetNaam(platform::NaarAnsi(edi_naam->text()));
   dialoog.ZetKenmerk(platform::NaarAnsi(edi_kortoms->text()));
@@ -1515,6 +1531,11 @@ void Tf_loko::KoppelCentrale() {
   LeesStappen = [](uint16_t Adres) {
     ToviComm::TToviCom* c = Zender();
     if (!c) return 0;
+    if (u_varia::DigitaalSysteem == sys::kMassoth) {
+      // Byte 0 the claim state (0: unknown to the station), byte 1 the steps.
+      const uint32_t stand = c->GeefMassothLocStatus(Adres);
+      return (stand & 0xFF) == 0 ? 0 : static_cast<int>((stand >> 8) & 0xFF);
+    }
     std::array<uint8_t, 5> status{};
     c->IBVraagLocStatus(Adres, status);
     if (status[0] == 0) return 0;

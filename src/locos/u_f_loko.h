@@ -38,6 +38,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QGroupBox;
+class QLayout;
+class QStackedWidget;
+class QToolButton;
+class TToviCheckListbox;
 
 namespace u_f_loko {
 
@@ -109,6 +114,27 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   QSpinBox* spn_gemsnlhdac = nullptr;
   QSpinBox* spn_maxsnlhdac = nullptr;
   QCheckBox* chk_achteruit = nullptr;       // "&Achteruit": reverse steps of their own
+  // The speed test: the column and the value it drives at.
+  QRadioButton* rbt_testvo = nullptr;       // the forward values
+  QRadioButton* rbt_testac = nullptr;       // the backward values
+  QRadioButton* rbt_testmin = nullptr;      // "M&inimum snelheid"
+  QRadioButton* rbt_testgem = nullptr;      // "&Gemiddelde snelheid"
+  QRadioButton* rbt_testmax = nullptr;      // "&Maximum snelheid"
+  QRadioButton* rbt_teststart = nullptr;    // "Mi&nimale snelheid" (the start step)
+  QPushButton* but_testsnelheid = nullptr;  // "&Test snelheid"
+  QPushButton* but_stoploc = nullptr;       // "&Stop locomotief"
+  QPushButton* but_keerloc = nullptr;       // "&Keer locomotief"
+  QWidget* spn_verandersnel = nullptr;      // the change buttons: one lower, one higher
+  QToolButton* but_verandersnelneer = nullptr;
+  QToolButton* but_verandersnelop = nullptr;
+  QLabel* lbl_testsnelheid = nullptr;       // " Snelheid: <step> vooruit"
+  // The block cards: page 0 HCCM, 1 DINAMO, 2 no block control.
+  QGroupBox* grp_blokkaart = nullptr;       // "Blokkaart adres(sen)"
+  QStackedWidget* pag_blokkaart = nullptr;
+  TToviCheckListbox* chk_blokken = nullptr; // HCCM: the cards that drive at the test step
+  QCheckBox* chk_dintestkaarten = nullptr;  // "Testtraject activeren"
+  QLabel* lbl_blokkaartnoot = nullptr;      // "Voor HCCM" / "Voor DINAMO" / ...
+  QLabel* lbl_bloksturingnoot = nullptr;    // only with block control
   // ---- Page "Functies" ----
   QWidget* tab_functies = nullptr;
   QListWidget* lst_funcloc = nullptr;
@@ -176,6 +202,16 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   std::function<int(uint16_t Adres)> LeesStappen;
   std::function<void(int Ms)> Wacht;
 
+  // The station for the speed test and the measurement: a step in a
+  // direction (with the measurement's function text), the reverse command,
+  // and the DINAMO block cards: a card linked to another (Gelijk: the same
+  // polarity), a card unlinked, a card's block switched off.
+  std::function<void(int Stap, bool Vooruit, bool Licht)> StuurStap;
+  std::function<void()> StuurKeer;
+  std::function<void(uint16_t Kaart, uint16_t Doel, bool Gelijk)> KoppelKaart;
+  std::function<void(uint16_t Kaart)> OntkoppelKaart;
+  std::function<void(uint16_t Kaart)> ZetKaartUit;
+
   // ---- Operations ----
   void ToonFuncties(const std::string& Tekst);
   std::string GeefFunctieTekst() const;
@@ -223,6 +259,26 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   void SoortMetingClick();
   void spn_kmpuChange();
   void chk_lokfClick();
+
+  // The speed test of the page "Decoderstappen". Bron: the test or stop
+  // button, or one of the radio buttons.
+  void ClickTestSnelheid(QObject* Bron);
+  void spn_verandersnelDownClick();
+  void spn_verandersnelUpClick();
+  void but_keerlocClick();
+  void chk_snelandersClick();
+  void spn_minsnlhdvoChange();
+  void spn_gemsnlhdvoChange();
+  void spn_maxsnlhdvoChange();
+  void chk_blokkenClickCheck();
+  void chk_dintestkaartenClick();
+  // Entering the format combo with nothing chosen: the station's step count
+  // of the decoder chooses the format.
+  void cmb_stapEnter();
+  // While a test drive runs: the step sent (on DINAMO "DA" the DINAMO step)
+  // and the direction (1 forward).
+  bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) const;
+  bool TestLoopt() const { return testLoopt_; }
 
   // Extended functions.
   void VulBlokFuncties(const u_varfil::TLokfLijst& Lijst);
@@ -331,6 +387,24 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   // The DINAMO test block cards: linked (true) or the first one let go.
   void DinamoTestkaarten(bool Koppel);
   bool DinamoTestkaartenNodig() const;
+  // The speed test.
+  void MaakTestGroep(QWidget* Pagina, QLayout* Vorm);
+  void KoppelTestStation();
+  void ZetStapBereik();
+  void ToonBlokkaartPagina();
+  // The value of the chosen radio button and column; its spin box.
+  QSpinBox* GekozenTestSpin() const;
+  void ZendTestStap();
+  void ToonTestStand();
+  // Ends a test drive (a running one stops the locomotive) and, when asked,
+  // switches the DINAMO test track off.
+  void ResetTest(bool TrajectUit);
+  void ZetTestTraject(bool Aan);
+  void VeranderTestWaarde(int Delta);
+  bool testLoopt_ = false;
+  int testStap_ = 0;
+  bool testVooruit_ = true;
+  bool testVullen_ = false;
   std::array<uint16_t, 31> snelheden_{};
   int ecosId_ = 0;
   bool snelVullen_ = false;
@@ -381,6 +455,10 @@ void BerekenSnelheden(std::array<uint16_t, 31>& Tabel, int S);
 // Sets the value of a step; Oplopend (DINAMO "DA") keeps the table
 // non-decreasing by moving the neighbours along.
 void ZetSnelheid(std::array<uint16_t, 31>& Tabel, int S, int Stap, int Waarde, bool Oplopend);
+
+// The DINAMO test block cards of the settings ("1,2|3,4"): the numbers per
+// group; the first number is the test card.
+std::vector<std::vector<int>> LeesTestkaarten(const std::string& Tekst);
 
 // The steps of a new record for a format of S steps: minimum, average, maximum.
 void StandaardStappen(int S, uint8_t& Min, uint8_t& Gem, uint8_t& Max);

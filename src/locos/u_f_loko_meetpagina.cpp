@@ -49,8 +49,9 @@ bool CentraleAan(bool MoetBruikbaar) {
   return mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked() && (!MoetBruikbaar || mdi->ma_centrale->isEnabled());
 }
 
-// "1,2|3,4": the card numbers in their groups.
-std::vector<std::vector<int>> LeesKaarten(const std::string& Tekst) {
+}  // namespace
+
+std::vector<std::vector<int>> LeesTestkaarten(const std::string& Tekst) {
   std::vector<std::vector<int>> groepen;
   std::stringstream g(Tekst);
   std::string groep;
@@ -63,8 +64,6 @@ std::vector<std::vector<int>> LeesKaarten(const std::string& Tekst) {
   }
   return groepen;
 }
-
-}  // namespace
 
 void Tf_loko::MaakMeetGroep(QWidget* Pagina, QGridLayout* Rooster, int Rij) {
   auto* groep = new QGroupBox(platform::NaarQString("Snelheidsmeting"), Pagina);
@@ -142,28 +141,10 @@ void Tf_loko::KoppelMeting() {
     if (u_f_mdi::f_mdi && r) u_f_mdi::f_mdi->SimuleerBezetmelding(r->id, std::to_string(Nummer));
   };
   Meting.ZendStap = [this](int Stap, bool Vooruit) {
-    ToviComm::TToviCom* c = Station();
-    const TFileLoko* r = static_cast<const TFileLoko*>(HuidigRecord);
-    if (!c || !r) return;
-    const auto stap = static_cast<uint8_t>(std::clamp(Stap, 0, 255));
-    const bool licht = chk_lichtaansturen->isChecked();
-    const std::string& functies = Meting.Functies();
-    if (u_varia::DigitaalSysteem != sys::kDinamo) {
-      std::string resultaat;
-      c->Locomotief(GekozenFormaat(), r->decodernr, stap, licht, Vooruit, functies, "LENZ:ZETSTAP", resultaat);
-    } else if (u_varia::IsWdqDatabase) {
-      c->DinLocomotief(r->decodernr, stap, licht, Vooruit,
-                       static_cast<uint8_t>(u_varia::VexlySnelh ? u_varia::VexlyMStop : 0), functies);
-    } else {
-      const auto kaarten = LeesKaarten(u_varia::DinBlokkaarten);
-      const int kaart = kaarten.empty() || kaarten[0].empty() ? 0 : kaarten[0][0];
-      c->DinStuurBlok(static_cast<uint16_t>(kaart), r->decodernr, GekozenFormaat(), stap, Vooruit, licht, functies, 0);
-    }
+    if (StuurStap) StuurStap(Stap, Vooruit, chk_lichtaansturen->isChecked());
   };
   Meting.ZendKeer = [this] {
-    ToviComm::TToviCom* c = Station();
-    const TFileLoko* r = static_cast<const TFileLoko*>(HuidigRecord);
-    if (c && r) c->KeerLocomotief(static_cast<uint8_t>(r->decodernr), chk_lichtaansturen->isChecked(), 0);
+    if (StuurKeer) StuurKeer();
   };
   Meting.Melding = [](const std::string& Tekst) {
     if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->VoegMeldingToe(Tekst);
@@ -233,14 +214,12 @@ bool Tf_loko::DinamoTestkaartenNodig() const {
 }
 
 void Tf_loko::DinamoTestkaarten(bool Koppel) {
-  ToviComm::TToviCom* c = Station();
-  if (!c) return;
-  const auto groepen = LeesKaarten(u_varia::DinBlokkaarten);
+  const auto groepen = LeesTestkaarten(u_varia::DinBlokkaarten);
   if (groepen.empty() || groepen[0].empty() || groepen[0][0] == 0) return;
   const auto eerste = static_cast<uint16_t>(groepen[0][0]);
   if (!Koppel) {
-    c->DinOntkoppelBlokkaart(eerste, 0);
-    c->DinZetBlokUit(eerste, 0);
+    if (OntkoppelKaart) OntkoppelKaart(eerste);
+    if (ZetKaartUit) ZetKaartUit(eerste);
     return;
   }
   // Every further card is linked to the one before it; the first link after
@@ -255,7 +234,7 @@ void Tf_loko::DinamoTestkaarten(bool Koppel) {
         continue;
       }
       if (nummer == 0) continue;
-      c->DinKoppelBlokkaart(static_cast<uint16_t>(nummer), static_cast<uint16_t>(vorige), !nieuweGroep);
+      if (KoppelKaart) KoppelKaart(static_cast<uint16_t>(nummer), static_cast<uint16_t>(vorige), !nieuweGroep);
       nieuweGroep = false;
       vorige = nummer;
     }

@@ -479,6 +479,7 @@ void Tf_loko::but_toevoegClick() {
     keuze = KiesBlokken();
   } else {
     u_f_lokf::Tf_lokf dialoog;
+    dialoog.HelpContext = HelpContext;
     if (dialoog.exec() == QDialog::Accepted) keuze = dialoog.Resultaat();
   }
   if (!zelf || Status != status || HuidigRecord != record || keuze.empty()) return;

@@ -36,6 +36,11 @@ void RegistreerLokVensters() {
   u_vensterfabriek::RegistreerTabelWindow("loko", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {
     auto* venster = new u_f_loko::Tf_loko(Mdi.MdiArea);
     Mdi.f_loko = venster;
+    // Block cards with their test flag drive at the editor's test step.
+    Mdi.TestRit = [&Mdi](uint8_t& Stap, uint8_t& Richting) {
+      auto* loko = dynamic_cast<u_f_loko::Tf_loko*>(Mdi.f_loko.data());
+      return loko && loko->GeefTestRit(Stap, Richting);
+    };
     return venster;
   });
   u_vensterfabriek::RegistreerTabelWindow("type", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_childini::Tf_childini* {

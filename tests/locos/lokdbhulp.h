@@ -8,6 +8,7 @@
 #include <QDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../app/mdihulp.h"
 #include "berichten.h"
@@ -30,6 +31,14 @@ class LokMdi : public TestMdi {
   using Tf_mdi::RijwindowOpen;
   // The cycle's matching of ECoS objects.
   using Tf_mdi::EcosKoppelHandregelaars;
+  // The help topics opened.
+  std::vector<int> HelpOnderwerpen;
+
+ protected:
+  bool OpenHelpOnderwerp(int Context) override {
+    HelpOnderwerpen.push_back(Context);
+    return true;
+  }
 };
 
 class LokDbTest : public ::testing::Test {

@@ -186,6 +186,64 @@ TEST_F(LokoCentraleTest, IntelliboxStepCountOfTheDecoder) {
   EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->stapid, "14");
 }
 
+TEST_F(LokoCentraleTest, EnteringTheEmptyFormatComboTakesTheStationsStepCount) {
+  struct Geval {
+    const char* naam;
+    uint8_t systeem;
+    const char* code14;
+    const char* code28;
+    int stappen;      // the station's answer (0 none)
+    bool leeg;        // no format chosen before
+    bool bewerken;
+    const char* na;   // the format chosen afterwards
+  };
+  const Geval gevallen[] = {
+      {"Intellibox", u_systemen::kIntellibox, "14", "28", 14, true, true, "14"},
+      {"Loconet, also without its step check", u_systemen::kLoconet, "LN14", "LN28", 28, true, true, "LN28"},
+      {"a count no format has", u_systemen::kIntellibox, "14", "28", 31, true, true, ""},
+      {"no answer", u_systemen::kIntellibox, "14", "28", 0, true, true, ""},
+      {"a chosen format stays", u_systemen::kIntellibox, "14", "28", 14, false, true, "28"},
+      {"not while browsing", u_systemen::kIntellibox, "14", "28", 14, true, false, ""},
+      {"Lenz does not ask", u_systemen::kLenz, "14", "28", 14, true, true, ""},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Open(g.systeem, g.code14, g.code28);
+    stationStappen = g.stappen;
+    if (!g.bewerken) venster->ZetStatus(u_f_childini::kStatusAnnuleren);
+    if (g.leeg) venster->cmb_stap->setCurrentIndex(-1);
+    vanger.berichten.clear();
+    venster->cmb_stapEnter();
+    EXPECT_EQ(venster->GekozenFormaat(), g.na);
+    EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+    delete venster->Kader();
+  }
+}
+
+TEST_F(LokoCentraleTest, MassothGivesTheStepCountOfItsLocomotiveState) {
+  u_varia::DigitaalSysteem = u_systemen::kMassoth;
+  mdi->com_digitaal->WisStappenLijst();
+  mdi->com_digitaal->VoegStapFormaatToe("14", "14", 14, 16);
+  mdi->com_digitaal->VoegStapFormaatToe("28", "28", 28, 16);
+  venster = new Tf_loko(mdi->MdiArea);
+  mdi->f_loko = venster;
+  venster->ZetLijst(u_varfil::LijstLoko.get());
+  venster->Toon();
+  venster->lst_records->setCurrentRow(0);
+  venster->Verbonden = [](bool) { return true; };
+  venster->ZetStatus(u_f_childini::kStatusWijzigen);
+  venster->cmb_stap->setCurrentIndex(-1);
+  // A locomotive the station has not reported on chooses nothing.
+  venster->cmb_stapEnter();
+  EXPECT_EQ(venster->GekozenFormaat(), "");
+  // Reported with 14 steps: entering the combo chooses "14".
+  mdi->com_digitaal->MassothLocs[3] = ToviComm::TMassothLocStatus{1, 14, 4, 0};
+  venster->cmb_stap->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(venster->GekozenFormaat(), "14");
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
 TEST_F(LokoCentraleTest, WhileWaitingAStoreIsNotRepeatedAndACancelWritesNothing) {
   Open(u_systemen::kLoconet, "LN14", "LN28");
   slotAntwoorden = {1, 1, 1, 0};

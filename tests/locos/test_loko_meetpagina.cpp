@@ -17,6 +17,7 @@
 #include "lokdbhulp.h"
 #include "ToviComm.h"
 #include "u_f_loko.h"
+#include "u_lok_centrale.h"
 #include "u_lokvensters.h"
 #include "u_systemen.h"
 #include "u_varrdn_bezet.h"
@@ -154,6 +155,57 @@ TEST_F(MeetpaginaTest, StartIsRefusedWithoutItsBasics) {
     mdi->ma_centrale->setChecked(true);
     mdi->ma_centrale->setEnabled(true);
   }
+}
+
+// The DINAMO block cards as the station's services receive them.
+class MeetpaginaKaarten : public u_lok::TCentraleDiensten {
+ public:
+  std::vector<std::string> log;
+  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gelijk) override {
+    log.push_back("koppel " + std::to_string(Van) + ">" + std::to_string(Naar) + (Gelijk ? " gelijk" : " andersom"));
+  }
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override {
+    log.push_back("ontkoppel " + std::to_string(Kaart) + "/" + std::to_string(Soort));
+  }
+  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override {
+    log.push_back("uit " + std::to_string(Kaart) + "/" + std::to_string(Waarde));
+  }
+};
+
+TEST_F(MeetpaginaTest, DinamoPeriodLinksTheTestCardsAndLetsTheFirstGo) {
+  struct Geval {
+    const char* naam;
+    const char* kaarten;
+    std::vector<std::string> gekoppeld;
+  };
+  const Geval gevallen[] = {
+      {"one group", "3,4,5", {"koppel 4>3 gelijk", "koppel 5>4 gelijk"}},
+      {"reversed after the bar", "3,4|5,6", {"koppel 4>3 gelijk", "koppel 5>4 andersom", "koppel 6>5 gelijk"}},
+      {"a zero is skipped", "3,0,4|0,5", {"koppel 4>3 gelijk", "koppel 5>4 andersom"}},
+      {"only the test card", "3", {}},
+  };
+  MeetpaginaKaarten kaarten;
+  u_lok::ZetCentraleDiensten(&kaarten);
+  // DINAMO numbers its detectors without modules: 1 and 2 are the points.
+  Instelling("snel-bztm1", 1);
+  Instelling("snel-bztm2", 2);
+  u_varia::DigitaalSysteem = u_systemen::kDinamo;
+  u_varia::DinVersie = 30;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varia::DinBlokkaarten = g.kaarten;
+    kaarten.log.clear();
+    venster->but_activeerClick();
+    ASSERT_TRUE(venster->Meting.Actief()) << vanger.Teksten();
+    EXPECT_EQ(kaarten.log, g.gekoppeld);
+    // The end of the period lets the test card go downwards and switches
+    // its block off.
+    kaarten.log.clear();
+    venster->but_activeerClick();
+    EXPECT_FALSE(venster->Meting.Actief());
+    EXPECT_EQ(kaarten.log, (std::vector<std::string>{"ontkoppel 3/1", "uit 3/1"}));
+  }
+  u_lok::ZetCentraleDiensten(nullptr);
 }
 
 TEST_F(MeetpaginaTest, PeriodLocksTheRunControlsAndLivesInTheCycle) {
