@@ -114,6 +114,34 @@ bool IsSelectrix() {
 
 bool IsDinamo() { return u_varia::DigitaalSysteem == sys::kDinamo; }
 
+// A combo that refills its items just before it drops down.
+class TUitklapCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> VoorUitklappen;
+  void showPopup() override {
+    if (VoorUitklappen) VoorUitklappen();
+    QComboBox::showPopup();
+  }
+};
+
+// Hands the key presses of a widget to Bij; a key it takes goes no further.
+class TToetsWachter : public QObject {
+ public:
+  TToetsWachter(QObject* Ouder, std::function<bool(int, Qt::KeyboardModifiers)> Bij)
+      : QObject(Ouder), bij_(std::move(Bij)) {}
+  bool eventFilter(QObject* Object, QEvent* Gebeurtenis) override {
+    if (Gebeurtenis->type() == QEvent::KeyPress) {
+      auto* toets = static_cast<QKeyEvent*>(Gebeurtenis);
+      if (bij_ && bij_(toets->key(), toets->modifiers())) return true;
+    }
+    return QObject::eventFilter(Object, Gebeurtenis);
+  }
+
+ private:
+  std::function<bool(int, Qt::KeyboardModifiers)> bij_;
+};
+
 // The network id of a train type (0 none).
 uint8_t TypeNetId(int32_t TypeId) {
   const u_varfil::TFileType* t = u_varfil::ZoekRecord(TypeId, u_varfil::LijstType);
@@ -147,7 +175,9 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   edi_kortoms->setObjectName("edi_kortoms");
   edi_kortoms->setProperty("Tag", 1);
   u_lokhulp::ZetTypLimiet(edi_kortoms, 16);
-  cmb_typeid = new QComboBox(tab_algemeen);
+  auto* typeCombo = new TUitklapCombo(tab_algemeen);
+  typeCombo->VoorUitklappen = [this] { cmb_typeidDropDown(); };
+  cmb_typeid = typeCombo;
   cmb_typeid->setObjectName("cmb_typeid");
   cmb_typeid->setProperty("Tag", 1);
   vorm->addRow(platform::NaarQString("&Naam"), edi_naam);
@@ -286,7 +316,9 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   chk_funcstuur = new QCheckBox(platform::NaarQString("&Stuurstand"), tab_functies);
   cmb_funcontkop = new QComboBox(tab_functies);
   for (const char* t : u_lokfunctie::kOntkoppelTeksten) cmb_funcontkop->addItem(platform::NaarQString(t));
-  cmb_funcsoort = new QComboBox(tab_functies);
+  auto* soortCombo = new TUitklapCombo(tab_functies);
+  soortCombo->VoorUitklappen = [this] { cmb_funcsoortDropDown(); };
+  cmb_funcsoort = soortCombo;
   const std::pair<QWidget*, const char*> namen[] = {
       {chk_funcaansturen, "chk_funcaansturen"}, {chk_funcgeluid, "chk_funcgeluid"},
       {chk_funcmotor, "chk_funcmotor"},         {chk_funcrook, "chk_funcrook"},
@@ -331,6 +363,10 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   connect(lst_funcloc, &QListWidget::currentRowChanged, this, [this] { lst_funclocClick(); });
   connect(lst_funcstuur, &QListWidget::currentRowChanged, this, [this] { lst_funcstuurClick(); });
   connect(but_funcclear, &QPushButton::clicked, this, [this] { but_funcclearClick(); });
+  connect(lst_funcloc, &QListWidget::itemDoubleClicked, this, [this] { lst_funclocDblClick(); });
+  connect(lst_funcstuur, &QListWidget::itemDoubleClicked, this, [this] { lst_funcstuurDblClick(); });
+  edt_funcoms->installEventFilter(
+      new TToetsWachter(edt_funcoms, [this](int t, Qt::KeyboardModifiers m) { return edt_funcomsKeyDown(t, m); }));
   connect(edt_funcoms, &QLineEdit::textChanged, this, [this] { chk_funcaansturenChange(); });
   for (QCheckBox* c : {chk_funcaansturen, chk_funcgeluid, chk_funcmotor, chk_funcrook, chk_functoggle,
                        chk_funcrangeeraan, chk_funcrangeeruit, chk_funcstuur})
@@ -548,20 +584,41 @@ void Tf_loko::ToonFunctie() {
   spn_funcvlg->setValue(vlg);
   chk_funcstuur->setChecked(stuur);
   cmb_funcontkop->setCurrentIndex(f->Ontkoppel & 3);
-  // The kinds: "N.v.t." first, then the function kinds of the table.
-  {
-    QSignalBlocker stil(cmb_funcsoort);
-    cmb_funcsoort->clear();
-    cmb_funcsoort->addItem(platform::NaarQString("N.v.t."), -1);
-    if (u_varfil::LijstLofu)
-      for (int i = 0; i < u_varfil::LijstLofu->Count(); ++i)
-        cmb_funcsoort->addItem(platform::NaarQString(u_varfil::LijstLofu->Strings(i)),
-                               u_varfil::LijstLofu->Records(i)->id);
-    const int plaats = cmb_funcsoort->findData(f->Soort);
-    cmb_funcsoort->setCurrentIndex(plaats < 0 ? 0 : plaats);
-  }
+  VulFunctieSoorten(f->Soort);
   ZetFunctieVelden();
   vullen_ = oud;
+}
+
+void Tf_loko::VulFunctieSoorten(int32_t Gekozen) {
+  // "N.v.t." first, then the function kinds of the table.
+  QSignalBlocker stil(cmb_funcsoort);
+  cmb_funcsoort->clear();
+  cmb_funcsoort->addItem(platform::NaarQString("N.v.t."), -1);
+  if (u_varfil::LijstLofu)
+    for (int i = 0; i < u_varfil::LijstLofu->Count(); ++i)
+      cmb_funcsoort->addItem(platform::NaarQString(u_varfil::LijstLofu->Strings(i)),
+                             u_varfil::LijstLofu->Records(i)->id);
+  const int plaats = cmb_funcsoort->findData(Gekozen);
+  cmb_funcsoort->setCurrentIndex(plaats < 0 ? 0 : plaats);
+}
+
+void Tf_loko::cmb_funcsoortDropDown() {
+  VulFunctieSoorten(cmb_funcsoort->currentIndex() >= 0 ? cmb_funcsoort->currentData().toInt() : -1);
+}
+
+void Tf_loko::cmb_typeidDropDown() { VulTypes(); }
+
+void Tf_loko::lst_funclocDblClick() {
+  if (edt_funcoms->isEnabled()) edt_funcoms->setFocus();
+}
+void Tf_loko::lst_funcstuurDblClick() {
+  if (edt_funcoms->isEnabled()) edt_funcoms->setFocus();
+}
+
+bool Tf_loko::edt_funcomsKeyDown(int Toets, Qt::KeyboardModifiers Toetsen) {
+  if (Toets != Qt::Key_D || !(Toetsen & Qt::ControlModifier) || !edt_funcoms->isEnabled()) return false;
+  but_funcclearClick();
+  return true;
 }
 
 void Tf_loko::ZetFunctieVelden() {

@@ -234,6 +234,14 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   void lst_funcstuurClick();
   void chk_funcaansturenChange();
   void but_funcclearClick();
+  // A double click focuses the description when it can be edited.
+  void lst_funclocDblClick();
+  void lst_funcstuurDblClick();
+  // Ctrl+D empties the description; true when the key was taken.
+  bool edt_funcomsKeyDown(int Toets, Qt::KeyboardModifiers Toetsen);
+  // The lists refilled when they drop down, keeping the choice.
+  void cmb_funcsoortDropDown();
+  void cmb_typeidDropDown();
 
   // Calibrated speeds: the working copy and the steps shown.
   const std::array<uint16_t, 31>& Snelheden() const { return snelheden_; }
@@ -337,6 +345,7 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   u_lokfunctie::TFuncRec* GekozenFunctie();
   void ToonFunctie();
   void ZetFunctieVelden();
+  void VulFunctieSoorten(int32_t Gekozen);
   void ToonPlaatje();
   // The user of an address among the other locomotives and the cab cars
   // ("" when free).

@@ -370,6 +370,56 @@ TEST_F(LokoTest, FunctionDescriptionRefusesTheSeparatorsAndEditingFollowsTheRule
   EXPECT_EQ(venster->lst_funcloc->item(1)->text().toStdString(), "2 - N.v.t.");
 }
 
+// A function kind and a train type as the tables hold them.
+std::unique_ptr<u_varfil::TFileLofu> LokoSoort(int32_t Id, const char* Naam) {
+  auto r = std::make_unique<u_varfil::TFileLofu>();
+  r->id = Id;
+  r->omschrijving = Naam;
+  return r;
+}
+std::unique_ptr<u_varfil::TFileType> LokoType(int32_t Id, const char* Naam) {
+  auto r = std::make_unique<u_varfil::TFileType>();
+  r->id = Id;
+  r->omschrijving = Naam;
+  return r;
+}
+
+TEST_F(LokoTest, DescriptionKeysAndListsThatRefillWhenTheyDropDown) {
+  u_varia::Uitgebreid = true;
+  u_varfil::LijstLofu->Add("Licht", LokoSoort(5, "Licht"));
+  Kies(2);
+  // Browsing, a double click leaves the focus where it is.
+  venster->lst_funcloc->setFocus();
+  const QRect regel1 = venster->lst_funcloc->visualItemRect(venster->lst_funcloc->item(1));
+  QTest::mouseDClick(venster->lst_funcloc->viewport(), Qt::LeftButton, {}, regel1.center());
+  EXPECT_EQ(QApplication::focusWidget(), venster->lst_funcloc);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
+  QTest::mouseDClick(venster->lst_funcloc->viewport(), Qt::LeftButton, {}, regel1.center());
+  EXPECT_EQ(QApplication::focusWidget(), venster->edt_funcoms);
+  QTest::keyClicks(venster->edt_funcoms, "Fluit");
+  // The kind chosen stays chosen when the kinds are read again on dropping down.
+  venster->cmb_funcsoort->setCurrentIndex(venster->cmb_funcsoort->findData(5));
+  u_varfil::LijstLofu->Add("Fluiten", LokoSoort(7, "Fluiten"));
+  venster->cmb_funcsoort->showPopup();
+  venster->cmb_funcsoort->hidePopup();
+  ASSERT_EQ(venster->cmb_funcsoort->count(), 3);
+  EXPECT_EQ(venster->cmb_funcsoort->findData(7) > 0, true);
+  EXPECT_EQ(venster->cmb_funcsoort->currentData().toInt(), 5);
+  // The same for the train types.
+  const int32_t type = venster->cmb_typeid->currentData().toInt();
+  u_varfil::LijstType->Add("Postrein", LokoType(3, "Postrein"));
+  venster->cmb_typeid->showPopup();
+  venster->cmb_typeid->hidePopup();
+  EXPECT_EQ(venster->cmb_typeid->count(), 3);
+  EXPECT_EQ(venster->cmb_typeid->currentData().toInt(), type);
+  // Ctrl+D empties the description, and the function is gone.
+  ASSERT_NE(venster->GeefFunctieTekst(), "");
+  QTest::keyClick(venster->edt_funcoms, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(venster->edt_funcoms->text(), "");
+  EXPECT_EQ(venster->GeefFunctieTekst(), "");
+  EXPECT_EQ(venster->lst_funcloc->item(1)->text().toStdString(), "2 - N.v.t.");
+}
+
 // ---- The picture ----
 
 TEST_F(LokoTest, PictureIsCopiedIntoItsFolderOrTheFormerOneStays) {
