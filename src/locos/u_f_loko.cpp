@@ -271,6 +271,10 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   spn_gemsnlhdac = LokSpin(tab_eigenschap, "spn_gemsnlhdac", 0, 255);
   spn_maxsnlhdac = LokSpin(tab_eigenschap, "spn_maxsnlhdac", 0, 255);
   chk_achteruit = LokCheck(tab_eigenschap, "chk_achteruit", "&Achteruit");
+  lbl_stappenniet = new QLabel(
+      platform::NaarQString("Bij 'rijden met geijkte snelheid' is deze pagina niet van toepassing."), tab_eigenschap);
+  lbl_stappenniet->setObjectName("lbl_stappenniet");
+  stappen->addRow(lbl_stappenniet);
   stappen->addRow(platform::NaarQString("Minimum vooruit"), spn_minsnlhdvo);
   stappen->addRow(platform::NaarQString("Gemiddeld vooruit"), spn_gemsnlhdvo);
   stappen->addRow(platform::NaarQString("Maximum vooruit"), spn_maxsnlhdvo);

@@ -114,6 +114,7 @@ class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
   QSpinBox* spn_gemsnlhdac = nullptr;
   QSpinBox* spn_maxsnlhdac = nullptr;
   QCheckBox* chk_achteruit = nullptr;       // "&Achteruit": reverse steps of their own
+  QLabel* lbl_stappenniet = nullptr;        // the note shown while the page does not apply
   // The speed test: the column and the value it drives at.
   QRadioButton* rbt_testvo = nullptr;       // the forward values
   QRadioButton* rbt_testac = nullptr;       // the backward values

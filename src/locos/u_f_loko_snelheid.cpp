@@ -154,6 +154,7 @@ void Tf_loko::VulSnelheidLijst() {
   if (S > 0) lst_snelheden->setCurrentRow(gekozen >= 0 && gekozen < S ? gekozen : S / 2);
   const bool geijkt = rbt_sneltreintype->isChecked();
   lbl_snelniet->setVisible(!geijkt);
+  lbl_stappenniet->setVisible(geijkt);
   lst_snelheden->setEnabled(geijkt);
   const bool bewerk = Status != kStatusBladeren && geijkt;
   spn_snelkmpu->setEnabled(bewerk);

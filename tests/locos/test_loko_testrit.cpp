@@ -318,6 +318,11 @@ TEST_F(TestritTest, ReversingTurnsTheTestDirection) {
 
 TEST_F(TestritTest, BackwardStepsFollowAndTheFormatBoundsThem) {
   Open(u_systemen::kIntellibox);
+  // The page says when it does not apply.
+  EXPECT_FALSE(venster->lbl_stappenniet->isVisibleTo(venster->tab_eigenschap));
+  venster->rbt_sneltreintype->click();
+  EXPECT_TRUE(venster->lbl_stappenniet->isVisibleTo(venster->tab_eigenschap));
+  venster->rbt_snelloco->click();
   Stappen(2, 5, 9, 20);
   EXPECT_EQ(Waarden(), "2 5 9 20 5 9 20");
   EXPECT_TRUE(venster->spn_maxsnlhdac->isReadOnly());
@@ -343,6 +348,7 @@ TEST_F(TestritTest, HccmTickedBlockCardsTakeTheTestStep) {
   kaart4->HandTest = true;  // from an earlier test
   Open(u_systemen::kHccm);
   EXPECT_EQ(venster->pag_blokkaart->currentIndex(), 0);
+  EXPECT_FALSE(venster->chk_lichtaansturen->isEnabled()) << "HCCM drives no light";
   ASSERT_EQ(venster->chk_blokken->count(), 2);
   EXPECT_EQ(venster->chk_blokken->item(0)->text(), "4");
   EXPECT_EQ(venster->chk_blokken->item(1)->text(), "7");
@@ -366,6 +372,7 @@ TEST_F(TestritTest, HccmTickedBlockCardsTakeTheTestStep) {
   Open(u_systemen::kIntellibox);
   EXPECT_EQ(venster->pag_blokkaart->currentIndex(), 2);
   EXPECT_EQ(venster->chk_blokken->count(), 0);
+  EXPECT_TRUE(venster->chk_lichtaansturen->isEnabled());
 }
 
 TEST_F(TestritTest, DinamoTestTrackLinksTheCardsAndLetsTheFirstGo) {
