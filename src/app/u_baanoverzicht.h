@@ -118,6 +118,10 @@ class TBaanoverzicht {
   virtual QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok*, int /*Soort*/) { return nullptr; }
   // ==== end a block's mirrored network signal ====
 
+  // The uncoupler the operator chose in the diagram gets its command; it
+  // stays chosen only when the setting says so. Nothing when none is chosen.
+  virtual void BedienGekozenOntkoppelaar() {}
+
   // Every track element, in the order it was made.
   virtual const std::vector<Wissels::TWisselPre*>& Elementen() const = 0;
 

@@ -2916,6 +2916,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   TInstWijzigingen InstGewijzigd;
   // The ECoS synchronisation question before the loco window; false: stop.
   bool MagLokBewerken();
+  // A driving window's Enter or Space: the uncoupler chosen in the diagram.
+  void BedienGekozenOntkoppelaar() { if (Baanoverzicht) Baanoverzicht->BedienGekozenOntkoppelaar(); }
   // The Help button of a dialog: the help at its context.
   void ToonHelp(int Context) { OpenHelp(Context); }
   // The loco editor's speed test (set by its maker): true while a test

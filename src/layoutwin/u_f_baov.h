@@ -301,6 +301,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   bool HeeftOverloop(const Wissels::TWissel* Wissel) const;
   // Every turnout, signal, turntable and switch gets the switching queue.
   void ZetInBedrijf(::TWisselOpdrachtRij* Rij) override;
+  void BedienGekozenOntkoppelaar() override { StuurGekozenOntkoppelrail(); }
   // The hand route with these points and variant; nil when none.
   THandWisselStr* ZoekHandStraat(int PuntA, int PuntB, int Variant) const;
   // The switch with this number driven by this decoder; nil when none.

@@ -549,7 +549,7 @@ void Tf_lory::StartSleep(QWidget* Bron, u_sleep::TSleep Sleep) {
 }
 
 void Tf_lory::BedienGekozenOntkoppelaar() {
-  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(64, "Tf_mdi.BedienGekozenOntkoppelaar: aanvullen!");
+  if (mdi_) mdi_->BedienGekozenOntkoppelaar();
 }
 
 void Tf_lory::ToonBaanoverzichtVoor() {

@@ -713,6 +713,15 @@ TEST_F(Acties, EnterOrSpaceSendsTheChosenUncoupler) {
   Typ(b, {{' ', kGeen}});
   EXPECT_EQ(mdi->WisselOpdrachten.Aantal(), 1u);
   EXPECT_EQ(b.GekozenOntkoppelrail, nullptr);
+
+  // A driving window's Enter or Space reaches the diagram through the main
+  // window: nothing without a choice, the chosen one's command with one.
+  mdi->BedienGekozenOntkoppelaar();
+  EXPECT_EQ(mdi->WisselOpdrachten.Aantal(), 1u);
+  b.OntkoppelMuisNeer(o, platform::TMouseButton::mbLeft, platform::ssLeft);
+  mdi->BedienGekozenOntkoppelaar();
+  EXPECT_EQ(mdi->WisselOpdrachten.Aantal(), 2u);
+  EXPECT_EQ(b.GekozenOntkoppelrail, nullptr);
 }
 
 // ---------------------------------------------------------------------------

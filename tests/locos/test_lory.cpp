@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../app/mdihulp.h"
+#include "../app/nepbaanoverzicht.h"
 #include "berichten.h"
 #include "inifile.h"
 #include "tijdelijkemap.h"
@@ -356,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ToetsGeval{"PuntHoofdtoetsenbordNiets", Qt::Key_Period, Qt::NoModifier, true, 10, 10, false},
                       ToetsGeval{"DeleteStilNiets", Qt::Key_Delete, Qt::NoModifier, false, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.naam); });
+
+// Enter and Space on the slider operate the uncoupler chosen in the live
+// diagram, and move nothing.
+TEST_F(Lory, EnterEnSpatieBedienenDeGekozenOntkoppelaar) {
+  struct Diagram : NepBaanoverzicht {
+    using NepBaanoverzicht::NepBaanoverzicht;
+    int bediend = 0;
+    void BedienGekozenOntkoppelaar() override { ++bediend; }
+  };
+  auto eigen = std::make_unique<Diagram>(mdi.get());
+  Diagram* diagram = eigen.get();
+  mdi->Baanoverzicht = std::move(eigen);
+  Bind(kLenz, 28);
+  Schuif()->setValue(10);
+  QTest::keyClick(Schuif(), Qt::Key_Return);
+  QTest::keyClick(Schuif(), Qt::Key_Space);
+  EXPECT_EQ(diagram->bediend, 2);
+  EXPECT_EQ(Schuif()->value(), 10);
+}
 
 TEST_F(Lory, DeleteStoptZonderAflopen) {
   Bind(kLenz, 28);
