@@ -490,4 +490,52 @@ TEST_F(OntwerpModi, OverloopBiedtGedeeldeNummersVanGewoneWisselsAan) {
   EXPECT_EQ(nummers, (std::vector<std::string>{"4", "7"}));
 }
 
+// Drawing: only exactly the left button picks a marker or hand point; the
+// right button makes it the chosen one and opens its popup.
+TEST_F(OntwerpModi, TekenenKiestMarkerEnPuntAlleenMetDeJuisteKnop) {
+  Tf_baan& b = ModiTekening();
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  u_f_baan::TInBlokOH* m = b.GetInBlokOH(2);
+  u_bnvar::THandPunt* h = b.MaakHandPunt(8, 0, {}, 50, 300);
+  ASSERT_TRUE(m && h);
+  struct Geval {
+    const char* naam;
+    QWidget* doel;
+    Qt::MouseButton knop;
+    Qt::KeyboardModifiers mods;
+    bool gekozen;
+    QMenu* popup;   // opened by the press, none for a left press
+  };
+  const Geval gevallen[] = {
+      {"marker met Shift", m, Qt::LeftButton, Qt::ShiftModifier, false, nullptr},
+      {"marker met Ctrl", m, Qt::LeftButton, Qt::ControlModifier, false, nullptr},
+      {"marker links", m, Qt::LeftButton, Qt::NoModifier, true, nullptr},
+      {"punt met Shift", h, Qt::LeftButton, Qt::ShiftModifier, false, nullptr},
+      {"punt links", h, Qt::LeftButton, Qt::NoModifier, true, nullptr},
+      {"punt rechts", h, Qt::RightButton, Qt::NoModifier, true, b.pop_handpunt},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    b.ClearItems();
+    ASSERT_EQ(b.ActSeinWisselBlok, nullptr);
+    QTest::mousePress(g.doel, g.knop, g.mods, QPoint(2, 2));
+    EXPECT_EQ(b.ActSeinWisselBlok == g.doel, g.gekozen);
+    if (g.doel == m) EXPECT_EQ(m->Actief, g.gekozen);
+    if (g.doel == h) EXPECT_EQ(h->Gekozen, g.gekozen);
+    if (g.popup) {
+      EXPECT_TRUE(g.popup->isVisible());
+      g.popup->hide();
+    }
+    QTest::mouseRelease(g.doel, g.knop, g.mods, QPoint(2, 2));
+  }
+  // The right button on a marker: chosen, with the popup that deletes it.
+  b.ClearItems();
+  QTest::mousePress(m, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_EQ(b.ActSeinWisselBlok, m);
+  ASSERT_NE(b.pop_delete, nullptr);
+  EXPECT_TRUE(b.pop_delete->isVisible());
+  EXPECT_EQ(b.PopDeleteObject.data(), m);
+  b.pop_delete->hide();
+}
+
 }  // namespace
