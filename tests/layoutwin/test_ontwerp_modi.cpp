@@ -538,4 +538,63 @@ TEST_F(OntwerpModi, TekenenKiestMarkerEnPuntAlleenMetDeJuisteKnop) {
   b.pop_delete->hide();
 }
 
+// Entering a mode: the caption (the hint of its button, lower case), the
+// tools window's page and caption, the markers and line handles shown, and
+// outside drawing the block and route line lists holding every line.
+TEST_F(OntwerpModi, ModusBepaaltBijschriftPaginaEnWatZichtbaarIs) {
+  SchrijfBlokken([] { SchrijfBlok(Blok(101, 1)); });
+  SchrijfBaanBestand([] {
+    SchrijfBaan(ontwerphulp::Pagina("Een", true));
+    SchrijfLijn(Lijn(1, 0, 18, 48));
+    SchrijfLijn(Lijn(1, 1, 98, 48));
+    SchrijfLijn(Lijn(4, 0, 18, 98));
+    SchrijfLijn(Lijn(4, 1, 98, 98));
+    TFileInbl r;
+    r.InblID = 1;
+    r.MidLeft = 50;
+    r.MidTop = 150;
+    SchrijfInbl(r);
+  });
+  Tf_baan& b = Laad();
+  b.resize(400, 300);
+  b.show();
+  u_f_bntl::Tf_bntl& t = *b.FormTool;
+  const std::string titel = b.Titel;
+  struct Geval {
+    u_f_baan::ohactie modus;
+    const char* bijschrift;
+    const char* pagina;
+    const char* tool;
+    bool markers, handvatten;
+  };
+  const Geval gevallen[] = {
+      {u_f_baan::oaLijnenInBlok, "gegevens koppelen aan blok", "Algemeen", "Tool: algemeen", false, false},
+      {u_f_baan::oaWisselStraten, "vastleggen wisselstraten", "WisselStraten", "Tool: wisselstraten", false, false},
+      {u_f_baan::oaInBlok, "vastleggen 'waar in blok'", "WisselStraten", "Tool: waar in blokken", true, false},
+      {u_f_baan::oaHandStraten, "vastleggen handmatige wisselstraten", "HandStraten",
+       "Tool: handmatige wisselstraten", false, false},
+      {u_f_baan::oaTekenen, "ontwerp tekenen", "Algemeen", "Tool: algemeen", true, true},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.bijschrift);
+    // The line lists of blocks and routes start empty.
+    t.lst_lijnnrs->clear();
+    t.lst_lijnnrswissel->clear();
+    b.SetSoortActie(g.modus);
+    EXPECT_EQ(platform::NaarAnsi(b.windowTitle()), titel + g.bijschrift);
+    EXPECT_EQ(t.Notebook1->currentWidget()->objectName().toStdString(), g.pagina);
+    EXPECT_EQ(platform::NaarAnsi(t.windowTitle()), g.tool);
+    EXPECT_EQ(b.GetInBlokOH(1)->isVisible(), g.markers);
+    for (const u_bnvar::TLijnen* l : b.LijnLijst) EXPECT_EQ(l->MetPunten, g.handvatten);
+    const int lijnen = g.modus == u_f_baan::oaTekenen ? 0 : t.lst_lijnen->count();
+    EXPECT_EQ(t.lst_lijnnrs->count(), lijnen);
+    EXPECT_EQ(t.lst_lijnnrswissel->count(), lijnen);
+  }
+  ASSERT_EQ(t.lst_lijnen->count(), 2);
+  // The same mode again changes nothing, not even the caption.
+  b.setWindowTitle("x");
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  EXPECT_EQ(platform::NaarAnsi(b.windowTitle()), "x");
+}
+
 }  // namespace
