@@ -187,7 +187,8 @@ Tf_baan::Tf_baan(QMdiArea* Area) : u_f_child::Tf_child(Area) {
   if (u_varia::HerstelModus && SubWindow()) SubWindow()->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setAcceptDrops(true);
-  setMouseTracking(false);
+  // Moves without a button count too: they end a slowed mouse.
+  setMouseTracking(true);
   UniekNr = [](int Kandidaat, const std::string& Sleutel) {
     if (u_f_mdi::f_mdi) return u_f_mdi::f_mdi->GeefUniekNr(Kandidaat, Sleutel);
     return u_varfil::GeefUniekNr(Kandidaat, Sleutel);

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "Draaischijf.h"
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "geometrie.h"
@@ -762,6 +763,13 @@ void Tf_baan::mousePressEvent(QMouseEvent* e) {
 }
 
 void Tf_baan::mouseMoveEvent(QMouseEvent* e) {
+  // The slowed mouse ends once Ctrl and Shift are no longer both held, also
+  // when their release went to another window.
+  if (MuisTraag && (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) !=
+                       (Qt::ControlModifier | Qt::ShiftModifier)) {
+    U_basis::ZetMuisSnelheid(0);
+    MuisTraag = false;
+  }
   if (!lijnSlepen_ || SoortActie != oaTekenen || e->buttons() != Qt::LeftButton || ActieveLijn.size() != 1 ||
       (AktLijnPunt && AktLijnPunt->isVisible() && AktLijnPunt->Lijn && AktLijnPunt == LijnPuntBeelden.front() && false))
     return;

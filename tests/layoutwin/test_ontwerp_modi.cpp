@@ -591,6 +591,17 @@ TEST_F(OntwerpModi, ModusBepaaltBijschriftPaginaEnWatZichtbaarIs) {
     EXPECT_EQ(t.lst_lijnnrswissel->count(), lijnen);
   }
   ASSERT_EQ(t.lst_lijnen->count(), 2);
+  // A slowed mouse goes back to its speed at the first move without both
+  // Ctrl and Shift.
+  b.MuisTraag = true;
+  QMouseEvent beide(QEvent::MouseMove, QPointF(201, 201), QPointF(b.mapToGlobal(QPoint(201, 201))), Qt::NoButton,
+                    Qt::NoButton, Qt::ControlModifier | Qt::ShiftModifier);
+  QCoreApplication::sendEvent(&b, &beide);
+  EXPECT_TRUE(b.MuisTraag);
+  QMouseEvent los(QEvent::MouseMove, QPointF(202, 202), QPointF(b.mapToGlobal(QPoint(202, 202))), Qt::NoButton,
+                  Qt::NoButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(&b, &los);
+  EXPECT_FALSE(b.MuisTraag);
   // The same mode again changes nothing, not even the caption.
   b.setWindowTitle("x");
   b.SetSoortActie(u_f_baan::oaTekenen);
