@@ -114,6 +114,19 @@ void TInBlokOH::mousePressEvent(QMouseEvent* e) {
   if (OnMuisNeer) OnMuisNeer(this, e->button(), e->modifiers(), e->pos());
 }
 
+void TBlokBaanOH::ZetCaption(const std::string& Tekst) {
+  Caption = Tekst;
+  setToolTip(platform::NaarQString(Tekst));
+  update();
+}
+
+void TBlokBaanOH::paintEvent(QPaintEvent* e) {
+  u_bnvar::TBlokBaan::paintEvent(e);
+  QPainter p(this);
+  p.setPen(platform::NaarQColor(FontKleur));
+  p.drawText(contentsRect(), Qt::AlignCenter, platform::NaarQString(Caption));
+}
+
 TTekst::TTekst(QWidget* Ouder) : ALabel::TALabel(Ouder) {}
 
 void TTekst::PasFontToe() {
@@ -174,7 +187,8 @@ Tf_baan::Tf_baan(QMdiArea* Area) : u_f_child::Tf_child(Area) {
   if (u_varia::HerstelModus && SubWindow()) SubWindow()->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setAcceptDrops(true);
-  setMouseTracking(false);
+  // Moves without a button count too: they end a slowed mouse.
+  setMouseTracking(true);
   UniekNr = [](int Kandidaat, const std::string& Sleutel) {
     if (u_f_mdi::f_mdi) return u_f_mdi::f_mdi->GeefUniekNr(Kandidaat, Sleutel);
     return u_varfil::GeefUniekNr(Kandidaat, Sleutel);
@@ -545,10 +559,17 @@ void Tf_baan::ClearItems() {
 }
 
 void Tf_baan::ReleaseActSeinWisselBlok() {
+  // A page the designer chose itself keeps what it found blinking once.
+  if (PaginaZelfGekozen)
+    PaginaZelfGekozen = false;
+  else if (KnipperStopPosten)
+    platform::PostMessage(this, Wissels::WM_KnipperStop);
+  else
+    platform::SendMessage(this, Wissels::WM_KnipperStop);
+  WisGekozenInBlokken();
   QObject* a = ActSeinWisselBlok;
   ActSeinWisselBlok = nullptr;
   if (!a) return;
-  platform::SendMessage(this, Wissels::WM_KnipperStop);
   if (auto* s = dynamic_cast<TSeinPlus*>(a)) {
     VerwerkSeinProperties();
     s->ZetGeselecteerd(false);
@@ -581,27 +602,106 @@ void Tf_baan::InBlokActief(TInBlokOH* Marker) {
   Marker->SetActief(true);
 }
 
+bool Tf_baan::LijnenMeekleuren() const { return pop_lijnentijdenswis && pop_lijnentijdenswis->isChecked(); }
+
 void Tf_baan::SelekteerBlokken(int VanId, int NaarId) {
-  for (TBlokBaanOH* b : BlokLijst) {
-    std::string c = b->Caption;
-    if (b->BlokId == VanId && VanId >= 0)
-      c = "V" + c;
-    else if (b->BlokId == NaarId && NaarId >= 0)
-      c = "N" + c;
-    b->setToolTip(platform::NaarQString(c));
+  for (TBlokBaanOH* b : GemarkeerdeBlokken) {
+    b->ZetToestand(false);
+    b->ZetCaption(std::to_string(b->BlokNummer));
   }
+  GemarkeerdeBlokken.clear();
+  auto markeer = [this](TBlokBaanOH* b, bool MetLijnen, const char* Teken) {
+    if (!b) return;
+    if (MetLijnen)
+      b->ZetToestand(true);
+    else
+      b->ZetAanZonderLijnen();
+    b->ZetCaption(Teken);
+    GemarkeerdeBlokken.push_back(b);
+  };
+  if (VanId >= 0) markeer(BepaalBlok(VanId), SoortActie != oaInBlok && LijnenMeekleuren(), "V");
+  if (NaarId >= 0) markeer(BepaalBlok(NaarId), SoortActie == oaInBlok || LijnenMeekleuren(), "N");
+  update();
+}
+
+void Tf_baan::WisGekozenInBlokken() {
+  for (const QPointer<TInBlokOH>& m : GekozenInBlokken)
+    if (m) m->SetActief(false);
+  GekozenInBlokken.clear();
 }
 
 void Tf_baan::InBlokSelekteer(const std::string& Groep) {
-  SchoonInBlok();
+  WisGekozenInBlokken();
   int n = 0;
   for (const std::string& d : platform::Splits(Groep, ',')) {
     if (++n > 255) break;
     try {
-      if (TInBlokOH* m = GetInBlokOH(std::stoi(d))) m->SetActief(true);
+      if (TInBlokOH* m = GetInBlokOH(std::stoi(d))) {
+        m->SetActief(true);
+        GekozenInBlokken.emplace_back(m);
+      }
     } catch (const std::exception&) {
     }
   }
+}
+
+void Tf_baan::KiesInBlokPunt(TInBlokOH* Marker) {
+  if (!Marker || !FormTool) {
+    InBlokSelekteer({});
+    return;
+  }
+  const std::string oud = FormTool->GeefPuntGroep();
+  std::string groep = oud;
+  const std::string id = std::to_string(Marker->InblID);
+  if (std::find(GekozenInBlokken.begin(), GekozenInBlokken.end(), Marker) == GekozenInBlokken.end())
+    U_basis::VoegItemToe(groep, id);
+  else
+    U_basis::VerwijderItemWaarde(groep, id);   // every occurrence
+  if (groep == oud) return;
+  FormTool->ZetPuntGroep(groep);
+  InBlokSelekteer(groep);
+  Gewijzigd();
+}
+
+bool Tf_baan::pop_inblokPopup(TInBlokOH* Marker) {
+  PopInBlok = Marker;
+  if (!pop_inblok) pop_inblok = new QMenu(this);
+  for (QAction* a : pop_inblok->actions()) a->setVisible(false);
+  if (SoortActie != oaInBlok || !Marker || !FormTool) return false;
+  const u_f_bntl::TRecHlp* paar = FormTool->GeefBlokPaar();
+  if (!paar) return false;
+  const std::vector<std::string> groepen = platform::Splits(paar->InBlokGroepen, '|');
+  const std::string id = std::to_string(Marker->InblID);
+  const int n = FormTool->lst_inbvlijst->count();
+  while (pop_inblok->actions().size() < n) {
+    QAction* a = pop_inblok->addAction(QString());
+    a->setCheckable(true);
+    const int i = static_cast<int>(pop_inblok->actions().size()) - 1;
+    QObject::connect(a, &QAction::triggered, this, [this, i] { pop_inblokClick(i); });
+  }
+  for (int i = 0; i < n; ++i) {
+    QAction* a = pop_inblok->actions()[i];
+    a->setText(FormTool->lst_inbvlijst->item(i)->text());
+    bool lid = false;
+    if (i < static_cast<int>(groepen.size()))
+      for (const std::string& d : platform::Splits(groepen[i], ','))
+        if (platform::GelijkZonderCase(platform::Trim(d), id)) lid = true;
+    a->setChecked(lid);
+    a->setVisible(true);
+  }
+  return n > 0;
+}
+
+void Tf_baan::pop_inblokClick(int Index) {
+  if (!FormTool || Index < 0 || Index >= FormTool->lst_inbvlijst->count()) {
+    InBlokSelekteer({});
+    return;
+  }
+  if (FormTool->lst_inbvlijst->currentRow() != Index) {
+    FormTool->lst_inbvlijst->setCurrentRow(Index);
+    FormTool->lst_inbvlijstClick();
+  }
+  KiesInBlokPunt(PopInBlok.data());
 }
 
 
@@ -628,48 +728,68 @@ void Tf_baan::KoppelElement(Wissels::TWisselPre* e, int Pagina, int Top, int Lef
   e->ZetOntwerpModus(true);
   e->ZetInBedrijf(nullptr);
   e->ZetTabSet(tab_pagina);
+  e->installEventFilter(this);
+  e->Verplaatsbaar = true;   // drawn elements are dragged while drawing
   e->OnMouseDown = [this](Wissels::TWisselPre* el, platform::TMouseButton b, platform::TShiftState s, int x, int y) {
     QPointer<Wissels::TWisselPre> w(el);
-    // The element's own handling: arranging in the drawing mode, its own
-    // click and popup while routes or occupancy links are edited.
-    const bool basis = dynamic_cast<Wissels::TWisselBasis*>(el) != nullptr;
+    const bool links = b == platform::TMouseButton::mbLeft;
+    const bool rechts = b == platform::TMouseButton::mbRight;
+    auto* sein = dynamic_cast<TSeinPlus*>(el);
+    auto* pijl = dynamic_cast<Wissels::TPijl*>(el);
+    auto* draai = dynamic_cast<Wissels::TDraaischijf*>(el);
     const bool ontkoppel = dynamic_cast<Wissels::TOntkoppel*>(el) != nullptr;
     const bool wissel = dynamic_cast<Wissels::TWissel*>(el) != nullptr;
+    const bool schakelaar = dynamic_cast<Wissels::TSchakelaar*>(el) != nullptr;
+    // While routes are designed a press on a turnout, turntable, switch or
+    // uncoupler shows the route's items, one on a signal its signals.
+    if (SoortActie == oaWisselStraten && FormTool && !sein && (wissel || draai || schakelaar || ontkoppel) &&
+        FormTool->rbt_straatohwissel->isEnabled() && !FormTool->rbt_straatohwissel->isChecked())
+      FormTool->rbt_straatohwissel->setChecked(true);
+    if ((SoortActie == oaWisselStraten || SoortActie == oaHandStraten) && FormTool && sein && links &&
+        FormTool->rbt_straatohrangeer->isEnabled() && !FormTool->rbt_straatohrangeer->isChecked())
+      FormTool->rbt_straatohrangeer->setChecked(true);
+    // The element's own handling: arranging in the drawing mode, its own
+    // click and popup while routes or occupancy links are edited.
     const bool eigen = SoortActie == oaTekenen ||
-                       (basis && !dynamic_cast<TSeinPlus*>(el) && SoortActie == oaWisselStraten) ||
-                       (basis && !ontkoppel && !dynamic_cast<TSeinPlus*>(el) && SoortActie == oaHandStraten) ||
-                       (wissel && SoortActie == oaBezetWisLijn && b == platform::TMouseButton::mbRight);
+                       (SoortActie == oaWisselStraten && (wissel || draai || schakelaar || ontkoppel)) ||
+                       (SoortActie == oaHandStraten && (wissel || draai || schakelaar)) ||
+                       (wissel && SoortActie == oaBezetWisLijn && rechts);
     if (eigen) {
       el->OntwerpModus = SoortActie == oaTekenen;
       el->VerwerkMuisNeer(b, s, x, y);
     }
     if (!w) return;
     // Signals being edited: Shift drags one to the tools window's lists.
-    if (SoortActie == oaSeinen && b == platform::TMouseButton::mbLeft && (s & platform::ssShift))
-      if (auto* sein = dynamic_cast<TSeinPlus*>(el)) {
-        SleepSein(sein);
-        return;
-      }
-    if (b == platform::TMouseButton::mbLeft &&
-        (SoortActie == oaTekenen || (SoortActie == oaWissel && dynamic_cast<Wissels::TWissel*>(el)) ||
-         (SoortActie == oaSeinen && dynamic_cast<TSeinPlus*>(el)) ||
-         (SoortActie == oaOntkoppel && dynamic_cast<Wissels::TOntkoppel*>(el)) ||
-         (SoortActie == oaSchakelaar && dynamic_cast<Wissels::TSchakelaar*>(el)) ||
+    if (SoortActie == oaSeinen && links && (s & platform::ssShift) && sein) {
+      SleepSein(sein);
+      return;
+    }
+    // A turntable is chosen or coupled only with exactly the left button.
+    const bool alleenLinks = links && (s & ~platform::ssDouble) == platform::ssLeft;
+    if (SoortActie == oaLijnenInBlok && (draai ? alleenLinks : links && pijl)) {
+      KoppelAanActiefBlok(el);
+      return;
+    }
+    if (SoortActie == oaWisselStraten && pijl && links) {
+      PijlInRouteMuis(pijl, s);
+      return;
+    }
+    if (links && (!draai || alleenLinks) &&
+        (SoortActie == oaTekenen || (SoortActie == oaWissel && wissel) || (SoortActie == oaSeinen && sein) ||
+         (SoortActie == oaOntkoppel && ontkoppel) || (SoortActie == oaSchakelaar && schakelaar) ||
          (SoortActie == oaStootBlok && dynamic_cast<Wissels::TStootBlok*>(el)) ||
-         (SoortActie == oaPerron && dynamic_cast<Wissels::TPerron*>(el)) ||
-         (SoortActie == oaPijl && dynamic_cast<Wissels::TPijl*>(el)))) {
+         (SoortActie == oaPerron && dynamic_cast<Wissels::TPerron*>(el)) || (SoortActie == oaPijl && pijl))) {
       ClearItems();
       ActSeinWisselBlok = el;
       el->ZetGeselecteerd(true);
       ToonElementPagina(el);
     }
-    if (SoortActie == oaOverloop)
-      if (auto* t = dynamic_cast<Wissels::TWissel*>(el)) FormTool->KiesOverloopWissel(t, b == platform::TMouseButton::mbRight);
-    if (SoortActie == oaWisselStraten && b == platform::TMouseButton::mbRight)
-      if (auto* p = dynamic_cast<Wissels::TPijl*>(el)) {
-        pop_pijlPopup(p);
-        pop_pijl->popup(QCursor::pos());
-      }
+    if (SoortActie == oaOverloop && FormTool)
+      if (auto* t = dynamic_cast<Wissels::TWissel*>(el)) FormTool->KiesOverloopWissel(t, rechts);
+    if (SoortActie == oaWisselStraten && rechts && pijl) {
+      pop_pijlPopup(pijl);
+      pop_pijl->popup(QCursor::pos());
+    }
   };
   if (Rec) {
     e->Id = Rec->WisselID;
@@ -1059,6 +1179,7 @@ u_bnvar::THandPunt* Tf_baan::MaakHandPunt(int Nummer, int Pagina, const std::str
   h->GridSize = GetGridSize();
   h->OnGewijzigd = [this] { Gewijzigd(); };
   h->installEventFilter(this);
+  h->setAcceptDrops(true);
   h->ToonOpPagina(HuidigePagina());
   LijstMetHandPunt.push_back(h);
   Gewijzigd();
@@ -1078,10 +1199,23 @@ TInBlokOH* Tf_baan::MaakInBlok(int Id, int Pagina, int MidTop, int MidLeft) {
   m->Plaats();
   m->setVisible(Pagina == HuidigePagina());
   m->installEventFilter(this);
-  m->OnMuisNeer = [this](TInBlokOH* mk, Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
-    if (b != Qt::LeftButton) return;
+  m->OnMuisNeer = [this](TInBlokOH* mk, Qt::MouseButton b, Qt::KeyboardModifiers Mods, QPoint) {
+    if (b == Qt::RightButton && Mods == Qt::NoModifier) {
+      if (SoortActie == oaTekenen) {
+        InBlokActief(mk);
+        ToonDeleteMenu(mk);
+      } else if (pop_inblokPopup(mk)) {
+        pop_inblok->popup(QCursor::pos());
+      }
+      return;
+    }
+    // Only exactly the left button: Shift or Ctrl with it do nothing here.
+    if (b != Qt::LeftButton || Mods != Qt::NoModifier) return;
     if (SoortActie == oaTekenen) {
       InBlokActief(mk);
+    } else if (SoortActie == oaInBlok) {
+      PopInBlok = mk;
+      KiesInBlokPunt(mk);
     } else if (SoortActie == oaBezetWisLijn && FormTool) {
       const u_f_bntl::TBezetLink l{nullptr, mk};
       const int ander = FormTool->ZoekAndereBezetmelding(l);
@@ -1106,8 +1240,7 @@ TBlokBaanOH* Tf_baan::MaakBlok(int32_t Id, int32_t Nr, bool NetwerkOvergang) {
   b->BlokId = Id;
   b->BlokNummer = Nr;
   b->NetwerkOvergang = NetwerkOvergang;
-  b->Caption = platform::Trim(std::to_string(Nr));
-  b->setToolTip(platform::NaarQString(b->Caption));
+  b->ZetCaption(std::to_string(Nr));
   b->resize(b->width(), 15);
   b->ZetBreedteVoorTekens(std::max<int>(u_varia::BlokBreed, static_cast<int>(b->Caption.size())));
   b->ZetToestand(false);

@@ -43,7 +43,7 @@ class Tf_bntl;
 namespace u_f_baan {
 
 // Dragged objects of the designer carry their kind and id in this type:
-// "blok:" or "sein:" followed by the id.
+// "blok:", "sein:" or "hand:" followed by the id (a hand point's number).
 inline constexpr char kOntwerpSleepType[] = "application/x-zorvalen-ontwerp";
 
 // The edit modes, numbered as the tools window's pages expect them.
@@ -72,7 +72,13 @@ class TBlokBaanOH : public u_bnvar::TBlokBaan {
   explicit TBlokBaanOH(QWidget* Ouder) : u_bnvar::TBlokBaan(Ouder) {}
   int32_t BlokId = 0;
   bool NetwerkOvergang = false;
+  // What the panel shows: its block number, or "V"/"N" while it is marked
+  // as the from or to block of the chosen pair.
   std::string Caption;
+  void ZetCaption(const std::string& Tekst);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
 };
 
 // The designer's signal: a signal with what the layout file keeps of it.
@@ -409,6 +415,22 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void InBlokActief(TInBlokOH* Marker);
   void SelekteerBlokken(int VanId, int NaarId);
   void InBlokSelekteer(const std::string& Groep);
+  // The block panels marked "V" and "N", and the in-block markers shown
+  // chosen for the point of the tools window's block pair.
+  std::vector<TBlokBaanOH*> GemarkeerdeBlokken;
+  std::vector<QPointer<TInBlokOH>> GekozenInBlokken;
+  void WisGekozenInBlokken();
+  // Adds the marker to the chosen point's group, or takes it out.
+  void KiesInBlokPunt(TInBlokOH* Marker);
+  // The popup of a marker while the points in blocks are edited: one item
+  // per point of the pair, ticked when the marker belongs to it.
+  QMenu* pop_inblok = nullptr;
+  QPointer<TInBlokOH> PopInBlok;
+  // Fills pop_inblok for the marker; false when it has no items.
+  bool pop_inblokPopup(TInBlokOH* Marker);
+  void pop_inblokClick(int Index);
+  // "Lijnen van blok meekleuren tijdens wisselstraat" is ticked.
+  bool LijnenMeekleuren() const;
   void SetSoortActie(ohactie Actie);
   void ZetTekenModus(int Modus) override {
     if (Modus >= oaTekenen && Modus <= oaPijl) SetSoortActie(static_cast<ohactie>(Modus));
@@ -610,6 +632,10 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // What a drag of the designer names, looked up again by its id: the
   // signal or the block panel; none when it is gone or not ours.
   QObject* SleepBron(const QMimeData* Data) const;
+  // A hand point dragged onto another one: while hand routes are edited the
+  // two become the ends of the hand route. True when taken.
+  bool HandPuntDragOver(u_bnvar::THandPunt* Doel, const QMimeData* Data) const;
+  bool HandPuntDragDrop(u_bnvar::THandPunt* Doel, const QMimeData* Data);
   // The designer's colours of one element; nothing for another class.
   void KleurWissel(Wissels::TWisselPre* Element);
   void KleurDraaischijf(Wissels::TWisselPre* Element);
@@ -643,6 +669,12 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   void KoppelSeinen();
   void VerwijderElement(Wissels::TWisselPre* e);
   void HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e);
+  // Mode "Gegevens koppelen aan blok": a turntable or arrow pressed joins
+  // or leaves the active block.
+  void KoppelAanActiefBlok(Wissels::TWisselPre* Element);
+  // The route mode's press on an arrow: Shift toggles its membership of the
+  // active route, a double click its mirroring.
+  void PijlInRouteMuis(Wissels::TPijl* Pijl, platform::TShiftState Shift);
   void InBlokMuis(TInBlokOH* m, QMouseEvent* e);
   void TekstMuisNeer(TTekst* t, QMouseEvent* e);
   void TekstMuisBeweging(TTekst* t, QMouseEvent* e);
@@ -653,7 +685,16 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   QPoint puntGrijp_;
   bool vernietigd_ = false;
   bool lijnSlepen_ = false;
+  bool lijnPuntSlepen_ = false;   // the press on the handle may drag it
+  bool elementLos_ = false;       // a release passed on to its element
+  QPoint handSleepStart_;         // press on a hand point that may become a drag
+  QPointer<u_bnvar::THandPunt> handSleepBron_;
 };
+
+// The colours a text shows by its BlokColor: the font colour (1), the
+// background colour (2) or both (3) become those of a free block's look;
+// 0 leaves both as they are.
+void BlokKleuren(uint8_t BlokColor, platform::TColor& FontKleur, platform::TColor& Achtergrond);
 
 // What the text properties dialog checks on OK, in its order.
 struct TTekstInvoer {

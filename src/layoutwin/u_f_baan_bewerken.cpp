@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "Draaischijf.h"
+#include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "geometrie.h"
@@ -129,6 +130,12 @@ void Tf_baan::SetSoortActie(ohactie Actie) {
   std::string t = kModusTekst[Actie];
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   setWindowTitle(platform::NaarQString(Titel + t));
+  // 6. Outside the drawing the block and route line lists hold every line.
+  if (Actie != oaTekenen && FormTool)
+    for (QListWidget* l : {FormTool->lst_lijnnrs, FormTool->lst_lijnnrswissel}) {
+      l->clear();
+      for (int i = 0; i < FormTool->lst_lijnen->count(); ++i) l->addItem(FormTool->lst_lijnen->item(i)->text());
+    }
   // 7. The tools page.
   if (FormTool) FormTool->ZetPaginaVoorActie(Actie);
   // 8, 9.
@@ -139,16 +146,18 @@ void Tf_baan::SetSoortActie(ohactie Actie) {
   // 10. Crossovers.
   if (Actie == oaOverloop && FormTool) {
     FormTool->WisOverloopLijsten();
-    std::vector<int> nummers, dubbel;
+    // Numbers that two plain turnouts of one decoder kind share.
+    std::vector<Wissels::TWissel*> gewoon;
     for (Wissels::TWisselBasis* b : LijstMetWissels)
-      if (auto* w = dynamic_cast<Wissels::TWissel*>(b); w && w->WisselNummer != 0) {
-        if (std::find(nummers.begin(), nummers.end(), w->WisselNummer) != nummers.end()) {
-          if (std::find(dubbel.begin(), dubbel.end(), w->WisselNummer) == dubbel.end())
-            dubbel.push_back(w->WisselNummer);
-        } else {
-          nummers.push_back(w->WisselNummer);
-        }
-      }
+      if (auto* w = dynamic_cast<Wissels::TWissel*>(b); w && w->WisselType == Wissels::wtNormaal && w->WisselNummer != 0)
+        gewoon.push_back(w);
+    std::vector<int> dubbel;
+    for (size_t i = 0; i < gewoon.size(); ++i)
+      for (size_t j = i + 1; j < gewoon.size(); ++j)
+        if (gewoon[i]->WisselNummer == gewoon[j]->WisselNummer &&
+            gewoon[i]->FunctieDecoderSoort == gewoon[j]->FunctieDecoderSoort &&
+            std::find(dubbel.begin(), dubbel.end(), gewoon[i]->WisselNummer) == dubbel.end())
+          dubbel.push_back(gewoon[i]->WisselNummer);
     std::sort(dubbel.begin(), dubbel.end());
     for (int n : dubbel) FormTool->cmb_overgelijkenummers->addItem(QString::number(n));
     FormTool->StartOverloop();
@@ -181,6 +190,14 @@ void Tf_baan::tab_paginaClick() {
   if (vernietigd_) return;
   BewaarTekstEdit();
   const int p = HuidigePagina();
+  // 2. A turnout or uncoupler being edited is let go.
+  if (SoortActie == oaOntkoppel || SoortActie == oaWissel) {
+    ReleaseActSeinWisselBlok();
+    if (FormTool) {
+      FormTool->ToonOntkoppel(nullptr);
+      FormTool->ToonWissel(nullptr);
+    }
+  }
   for (auto* e : AlleElementen()) e->ToonOpPagina(static_cast<int16_t>(p));
   for (TBlokBaanOH* b : BlokLijst) b->ToonOpPagina(p);
   for (u_bnvar::THandPunt* h : LijstMetHandPunt) h->ToonOpPagina(p);
@@ -189,7 +206,35 @@ void Tf_baan::tab_paginaClick() {
   for (TTekst* t : Teksten) t->setVisible(t->Pagina == p);
   StapelPerrons();
   VerbergLijnPunten();
+  // 6. The selection of the page left goes.
+  if (SoortActie == oaTekenen) {
+    PaginaZelfGekozen = true;
+    ClearItems();
+  }
+  // 7. What the mode shows is shown on the new page.
+  switch (SoortActie) {
+    case oaLijnenInBlok: OpbouwenLijnenPerBlok(); break;
+    case oaBezetWisLijn: OpbouwenBezetWisLijn(); break;
+    case oaWisselStraten:
+      if (TWisselStr* s = GetWisselStraatObject(-1)) {
+        ToonStraatLijnen(s);
+        if (LijnenMeekleuren() && FormTool) FormTool->HerhaalBlokPaar();
+      }
+      break;
+    case oaHandStraten:
+      if (TWisselStr* s = GetWisselStraatObject(-1)) {
+        ToonStraatLijnen(s);
+        for (u_bnvar::TBlokBaan* b : s->HandBlokken) b->ZetToestand(true);
+      }
+      break;
+    case oaInBlok:
+      if (FormTool && FormTool->cmb_vannaar->currentIndex() >= 0) FormTool->cmb_vannaarChange();
+      break;
+    default: break;
+  }
   update();
+  for (TTekst* t : Teksten)
+    if (t->isVisible() && t->Back) t->raise();
 }
 
 void Tf_baan::VulPaginaMenus() {
@@ -718,6 +763,13 @@ void Tf_baan::mousePressEvent(QMouseEvent* e) {
 }
 
 void Tf_baan::mouseMoveEvent(QMouseEvent* e) {
+  // The slowed mouse ends once Ctrl and Shift are no longer both held, also
+  // when their release went to another window.
+  if (MuisTraag && (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) !=
+                       (Qt::ControlModifier | Qt::ShiftModifier)) {
+    U_basis::ZetMuisSnelheid(0);
+    MuisTraag = false;
+  }
   if (!lijnSlepen_ || SoortActie != oaTekenen || e->buttons() != Qt::LeftButton || ActieveLijn.size() != 1 ||
       (AktLijnPunt && AktLijnPunt->isVisible() && AktLijnPunt->Lijn && AktLijnPunt == LijnPuntBeelden.front() && false))
     return;
@@ -752,12 +804,14 @@ void Tf_baan::LijnPuntMuisNeer(TLijnImagePunt* p, QMouseEvent* e) {
   else
     AktLijnPunt = p;
   if (p->Lijn) p->Lijn->ActiefPunt = AktLijnPunt ? p->PuntIndex : -1;
-  if (e->buttons() == Qt::LeftButton) puntGrijp_ = e->pos();
+  if (e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier) puntGrijp_ = e->pos();
+  lijnPuntSlepen_ = e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier;
   for (TLijnImagePunt* h : LijnPuntBeelden) h->update();
 }
 
 void Tf_baan::LijnPuntMuisBeweging(TLijnImagePunt* p, QMouseEvent* e) {
-  if (e->buttons() != Qt::LeftButton || AktLijnPunt != p) return;
+  if (e->buttons() != Qt::LeftButton || e->modifiers() != Qt::NoModifier || !lijnPuntSlepen_ || AktLijnPunt != p)
+    return;
   p->move(p->pos() + e->pos() - puntGrijp_);
 }
 
@@ -791,10 +845,15 @@ void Tf_baan::KoppelBlokHandlers(TBlokBaanOH* b) {
 }
 
 void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
-  const bool links = e->buttons() == Qt::LeftButton;
+  const bool links = e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier;
   if (e->type() == QEvent::MouseButtonPress) {
     BewaarTekstEdit();
     if (e->button() == Qt::RightButton && SoortActie == oaTekenen) {
+      if (e->buttons() == Qt::RightButton && e->modifiers() == Qt::NoModifier) {
+        ClearItems();
+        ActSeinWisselBlok = h;
+        h->ZetGekozen(true);
+      }
       pop_handpuntPopup(h);
       pop_handpunt->popup(e->globalPosition().toPoint());
       return;
@@ -826,22 +885,27 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
                               " komt dit punt 'handmatige wisselstraat' ook reeds voor!",
                           platform::BerichtSoort::Waarschuwing, platform::mbOK, 96185);
       }
-    } else if (links && SoortActie == oaHandStraten && FormTool) {
-      // The first two points pressed are the ends of the hand route.
-      if (!FormTool->HandPunt1 || FormTool->HandPunt2) {
-        FormTool->HandPunt1 = h;
-        FormTool->HandPunt2 = nullptr;
-      } else if (FormTool->HandPunt1 != h) {
-        FormTool->KiesHandPunten(FormTool->HandPunt1, h);
-        HandStraatPuntGewijzigd();
-      }
+    } else if (links && SoortActie == oaHandStraten) {
+      // A hand route is chosen by dragging one end onto the other; the drag
+      // begins once the mouse has moved a little.
+      handSleepStart_ = e->pos();
+      handSleepBron_ = h;
     }
   } else if (e->type() == QEvent::MouseMove) {
     if (links && SoortActie == oaTekenen && ActSeinWisselBlok == h) {
       h->move(h->pos() + e->pos() - puntGrijp_);
       Gewijzigd();
+    } else if (links && SoortActie == oaHandStraten && handSleepBron_ == h &&
+               (e->pos() - handSleepStart_).manhattanLength() >= QApplication::startDragDistance()) {
+      handSleepBron_ = nullptr;
+      auto* drag = new QDrag(h);
+      auto* mime = new QMimeData;
+      mime->setData(kSleepType, QByteArray("hand:") + QByteArray::number(h->Nummer));
+      drag->setMimeData(mime);
+      drag->exec(Qt::MoveAction);
     }
   } else if (e->type() == QEvent::MouseButtonRelease) {
+    handSleepBron_ = nullptr;
     if (e->button() == Qt::LeftButton && SoortActie == oaTekenen && ActSeinWisselBlok == h) {
       const int g = GetGridSize();
       h->move(std::max(h->x(), g - 2), std::max(h->y(), g - 3));
@@ -855,9 +919,10 @@ void Tf_baan::HandPuntMuis(u_bnvar::THandPunt* h, QMouseEvent* e) {
 
 void Tf_baan::InBlokMuis(TInBlokOH* m, QMouseEvent* e) {
   if (SoortActie != oaTekenen) return;
-  if (e->type() == QEvent::MouseButtonPress && e->buttons() == Qt::LeftButton) {
+  const bool links = e->buttons() == Qt::LeftButton && e->modifiers() == Qt::NoModifier;
+  if (e->type() == QEvent::MouseButtonPress && links) {
     puntGrijp_ = e->pos();
-  } else if (e->type() == QEvent::MouseMove && e->buttons() == Qt::LeftButton && ActSeinWisselBlok == m) {
+  } else if (e->type() == QEvent::MouseMove && links && ActSeinWisselBlok == m) {
     m->move(m->pos() + e->pos() - puntGrijp_);
     m->MidLeft = m->x() + m->Zijde() / 2;
     m->MidTop = m->y() + m->Zijde() / 2;
@@ -884,6 +949,38 @@ bool Tf_baan::eventFilter(QObject* o, QEvent* e) {
       !(Kader()->windowState() & Qt::WindowActive))
     FormDeactivate();
   const bool muis = t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease;
+  // Releasing a drawn element: it keeps to the grid exactly while the grid
+  // is on, and a signal or arrow stays inside the drawing.
+  if (t == QEvent::MouseButtonRelease && SoortActie == oaTekenen && !elementLos_)
+    if (auto* el = dynamic_cast<Wissels::TWisselPre*>(o);
+        el && el->parent() == this && !dynamic_cast<Wissels::TPerron*>(el)) {
+      const bool sein = dynamic_cast<TSeinPlus*>(el) != nullptr;
+      const bool pijl = dynamic_cast<Wissels::TPijl*>(el) != nullptr;
+      if (!sein) el->OpRaster = GetGridSize() != 0;
+      if (!sein && !pijl) return false;
+      QPointer<Wissels::TWisselPre> w(el);
+      elementLos_ = true;
+      static_cast<QObject*>(el)->event(e);
+      elementLos_ = false;
+      if (w && (w->x() < 0 || w->y() < 0)) {
+        w->WijzigPlaatsing(w->Pagina, std::max(w->x(), 0), std::max(w->y(), 0), "", false, true);
+        Gewijzigd();
+      }
+      return true;
+    }
+  if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop)
+    if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o);
+        h && std::find(LijstMetHandPunt.begin(), LijstMetHandPunt.end(), h) != LijstMetHandPunt.end()) {
+      auto* d = static_cast<QDropEvent*>(e);
+      if (t == QEvent::Drop) {
+        if (HandPuntDragDrop(h, d->mimeData())) d->acceptProposedAction();
+      } else if (HandPuntDragOver(h, d->mimeData())) {
+        d->acceptProposedAction();
+      } else {
+        d->ignore();
+      }
+      return true;
+    }
   if (muis) {
     if (auto* h = dynamic_cast<u_bnvar::THandPunt*>(o);
         h && std::find(LijstMetHandPunt.begin(), LijstMetHandPunt.end(), h) != LijstMetHandPunt.end()) {
@@ -1042,11 +1139,27 @@ QObject* Tf_baan::SleepBron(const QMimeData* Data) const {
     for (TSeinPlus* s : LijstMetSeinen)
       if (s->Id == id) return s;
   if (a.startsWith("blok:")) return BepaalBlok(id);
+  if (a.startsWith("hand:")) return BepaalHandPunt(id);
   return nullptr;
 }
 
+bool Tf_baan::HandPuntDragOver(u_bnvar::THandPunt* Doel, const QMimeData* Data) const {
+  auto* bron = dynamic_cast<u_bnvar::THandPunt*>(SleepBron(Data));
+  return Doel && bron && bron != Doel;
+}
+
+bool Tf_baan::HandPuntDragDrop(u_bnvar::THandPunt* Doel, const QMimeData* Data) {
+  if (!HandPuntDragOver(Doel, Data) || SoortActie != oaHandStraten || !FormTool) return false;
+  auto* bron = dynamic_cast<u_bnvar::THandPunt*>(SleepBron(Data));
+  FormTool->KiesHandPunten(Doel, bron);
+  HandStraatPuntGewijzigd();
+  return true;
+}
+
 bool Tf_baan::tab_paginaDragOver(const QMimeData* Data, QPoint Positie) {
-  if (!Data || !Data->data(kSleepType).startsWith("blok:")) return false;
+  if (!Data) return false;
+  const QByteArray a = Data->data(kSleepType);
+  if (!a.startsWith("blok:") && !a.startsWith("hand:")) return false;
   const int p = tab_pagina->tabAt(Positie);
   if (p >= 0 && p != tab_pagina->currentIndex()) tab_pagina->setCurrentIndex(p);
   return true;
@@ -1090,6 +1203,48 @@ void Tf_baan::mouseDoubleClickEvent(QMouseEvent* e) {
   } else if (LaatstePaletBron) {
     FormDragDrop(LaatstePaletBron.data(), p.x(), p.y());
   }
+}
+
+// ---------------------------------------------------------------------------
+// Element presses of the block and route modes
+
+void Tf_baan::KoppelAanActiefBlok(Wissels::TWisselPre* Element) {
+  TBlokBaanOH* blok = ActiefBlok();
+  if (!blok || !Element) return;
+  if (auto* d = dynamic_cast<Wissels::TDraaischijf*>(Element)) {
+    // A block has at most one turntable.
+    if (!d->Bezet && !blok->BevatGeenDraaischijf()) {
+      const TDialoogVlag vlag;
+      platform::ToonMelding("Er is al een draaischijf gekoppeld aan dit blok!");
+      return;
+    }
+    d->Setbezet(!d->Bezet);
+    blok->KoppelElement(d->Bezet, d);
+    Gewijzigd();
+  } else if (auto* p = dynamic_cast<Wissels::TPijl*>(Element)) {
+    const std::string ander = BehoortBijBlok(p);
+    if (!p->Bezet && !ander.empty() && ander != std::to_string(blok->BlokNummer)) {
+      const TDialoogVlag vlag;
+      platform::ToonMelding("Deze pijl is al gekoppeld aan blok " + ander);
+      return;
+    }
+    p->SetBezet(!p->Bezet);
+    blok->KoppelElement(p->Bezet, p);
+    Gewijzigd();
+  }
+}
+
+void Tf_baan::PijlInRouteMuis(Wissels::TPijl* Pijl, platform::TShiftState Shift) {
+  if (!Pijl) return;
+  if (Shift & platform::ssShift) {
+    Pijl->SetBezet(!Pijl->Bezet);
+    if (!Pijl->Bezet) Pijl->SetSpiegelen(false);
+  } else if ((Shift & platform::ssDouble) && Pijl->Bezet) {
+    Pijl->SetSpiegelen(!Pijl->Spiegelen);
+  } else {
+    return;
+  }
+  PijlInStraat(Pijl);
 }
 
 // ---------------------------------------------------------------------------

@@ -220,14 +220,22 @@ void Tf_baan::PlakOpmaak(TTekst* Doel, const TTekst* Bron) {
 
 // A text linked to a block shows the colours it takes from the block as a
 // free block has them.
+void BlokKleuren(uint8_t BlokColor, platform::TColor& FontKleur, platform::TColor& Achtergrond) {
+  if (BlokColor < 1 || BlokColor > 3) return;
+  const u_varrdn::TBlokStijl vrij = u_varrdn::GeefBlokStijl(0);
+  if (BlokColor != 2) FontKleur = vrij.FontKleur;
+  if (BlokColor != 1) Achtergrond = vrij.Kleur;
+}
+
 void Tf_baan::ZetBlokKleuren(TTekst* Tekst) {
   if (!Tekst || Tekst->BlokColor < 1 || Tekst->BlokColor > 3) return;
-  const u_varrdn::TBlokStijl vrij = u_varrdn::GeefBlokStijl(0);
-  if (Tekst->BlokColor != 2) {
-    Tekst->FontKleur = vrij.FontKleur;
+  platform::TColor font = Tekst->FontKleur, achter = Tekst->BackColor;
+  BlokKleuren(Tekst->BlokColor, font, achter);
+  if (font != Tekst->FontKleur) {
+    Tekst->FontKleur = font;
     Tekst->PasFontToe();
   }
-  if (Tekst->BlokColor != 1) Tekst->SetBackColor(vrij.Kleur);
+  Tekst->SetBackColor(achter);
   Tekst->update();
 }
 

@@ -157,6 +157,7 @@ void Tf_baan::pop_tekstpropClick() {
   t->SetHideNoText(d.chk_hidenotext->isChecked());
   t->BlokHuidig = d.chk_blokhuidig->isChecked();
   t->LocStaatStil = d.chk_locstaatstil->isChecked();
+  ZetBlokKleuren(t);
   t->WisTekstOpties();
   if (d.chk_logact->isChecked() != LogischeActiesWaar) pop_newlogactClick();
   ToonTekstWaarde(t);

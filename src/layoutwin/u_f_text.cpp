@@ -251,11 +251,14 @@ void Tf_text::ZetInLabel() {
   f.setUnderline(chk_underline->isChecked());
   f.setStrikeOut(chk_strikeout->isChecked());
   ALabel1->setFont(f);
+  // A text that follows its block shows a free block's colours.
+  platform::TColor font = cco_kleur->Kleur(), achter = cco_back->Kleur();
+  u_f_baan::BlokKleuren(static_cast<uint8_t>(std::max(0, cmb_blokcolor->currentIndex())), font, achter);
   QPalette pal = ALabel1->palette();
-  pal.setColor(QPalette::WindowText, platform::NaarQColor(cco_kleur->Kleur()));
+  pal.setColor(QPalette::WindowText, platform::NaarQColor(font));
   ALabel1->setPalette(pal);
   ALabel1->SetBack(chk_back->isChecked());
-  ALabel1->SetBackColor(cco_back->Kleur());
+  ALabel1->SetBackColor(achter);
   ALabel1->SetBreedte(spn_breedte->value());
   ALabel1->Setrand(chk_rand->isChecked());
   ALabel1->SetRandKleur(cco_rand->Kleur());

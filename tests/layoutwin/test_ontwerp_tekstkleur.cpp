@@ -1,12 +1,15 @@
 // The colours of the designer's texts: a text that follows its block's
 // colours shows them as a free block has them (on screen and in what is
 // saved), and a new text starts in those colours unless a format was copied.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QPalette>
 
 #include "ansi.h"
 #include "kleur.h"
 #include "ontwerphulp.h"
+#include "u_f_text.h"
 
 namespace {
 
@@ -133,6 +136,82 @@ TEST_F(OntwerpTekstKleur, NieuweTekstKrijgtDeKleurenVanEenVrijBlokOfDeGekopieerd
   EXPECT_EQ(opgemaakt->FontKleur, kEigenFont);
   EXPECT_EQ(opgemaakt->BackColor, kEigenAchter);
   EXPECT_TRUE(opgemaakt->Back);
+}
+
+// The properties dialog: its preview shows the colours the chosen BlokColor
+// gives, and OK leaves the text showing (and saving) exactly those.
+TEST_F(OntwerpTekstKleur, EigenschappenPasDeBlokKleurenToeInVoorbeeldEnTekst) {
+  SchrijfBlokken([] { SchrijfBlok(Blok(101, 1)); });
+  SchrijfBaanBestand([] {
+    SchrijfBaan(Pagina("Een", true));
+    TFileBaan r = BlokTekst(0, 20);
+    r.ToonTekstVan = 1;   // "Blok": the colour choice is open
+    SchrijfBaan(r);
+  });
+  Tf_baan& b = Laad();
+  b.resize(300, 300);
+  b.show();
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  ASSERT_EQ(b.Teksten.size(), 1u);
+  TTekst* t = b.Teksten[0];
+
+  const struct {
+    uint32_t font, achter;
+  } verwacht[] = {
+      {kEigenFont, kEigenAchter},  // 0 "N.v.t."
+      {kVrijFont, kEigenAchter},   // 1 "Tekstkleur"
+      {kEigenFont, kVrijAchter},   // 2 "Achtergrondkleur"
+      {kVrijFont, kVrijAchter},    // 3 "Tekst- en achtergrondkleur"
+  };
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("BlokColor " + std::to_string(k));
+    bool getoond = false;
+    b.ToonDialoogHaak = [&](QDialog& d) {
+      auto* v = dynamic_cast<u_f_text::Tf_text*>(&d);
+      EXPECT_NE(v, nullptr);
+      if (!v) return int(QDialog::Rejected);
+      getoond = true;
+      v->FormShow();
+      // The text's own colours first, then the block's choice.
+      v->cco_kleur->ZetKleur(kEigenFont);
+      v->chk_back->setChecked(true);
+      v->cmb_blokcolor->setCurrentIndex(0);
+      v->ClickEnableItems();
+      v->cco_back->ZetKleur(kEigenAchter);
+      v->cmb_blokcolor->setCurrentIndex(k);
+      v->ClickEnableItems();
+      EXPECT_EQ(v->cmb_blokcolor->currentIndex(), k);
+      EXPECT_EQ(v->ALabel1->palette().color(QPalette::WindowText), platform::NaarQColor(verwacht[k].font));
+      EXPECT_EQ(v->ALabel1->BackColor, verwacht[k].achter);
+      const QImage voorbeeld = v->ALabel1->grab().toImage();
+      EXPECT_EQ(voorbeeld.pixelColor(2, 2), platform::NaarQColor(verwacht[k].achter));
+      EXPECT_TRUE(HeeftPixel(voorbeeld, platform::NaarQColor(verwacht[k].font)));
+      v->but_okeClick();
+      return v->result();
+    };
+    ASSERT_TRUE(b.pop_tekstPopup(t));
+    b.pop_tekstpropClick();
+    b.ToonDialoogHaak = nullptr;
+    ASSERT_TRUE(getoond);
+    ASSERT_EQ(b.Teksten.size(), 1u);
+    EXPECT_EQ(t->BlokColor, k);
+    EXPECT_EQ(t->FontKleur, verwacht[k].font);
+    EXPECT_EQ(t->BackColor, verwacht[k].achter);
+    const QImage beeld = t->grab().toImage();
+    EXPECT_EQ(beeld.pixelColor(2, 2), platform::NaarQColor(verwacht[k].achter));
+    EXPECT_TRUE(HeeftPixel(beeld, platform::NaarQColor(verwacht[k].font)));
+    // Saved as shown.
+    Bewaar();
+    std::vector<std::string> regels;
+    for (const std::string& r : Regels("BAAN"))
+      if (r.rfind("BAAN\tL\t", 0) == 0) regels.push_back(r);
+    ASSERT_EQ(regels.size(), 1u);
+    const std::vector<std::string> v = platform::Splits(regels[0], '\t');
+    ASSERT_GT(v.size(), 20u);
+    EXPECT_EQ(v[9], std::to_string(verwacht[k].font));
+    EXPECT_EQ(v[18], std::to_string(verwacht[k].achter));
+    EXPECT_EQ(v[20], std::to_string(k));
+  }
 }
 
 }  // namespace
