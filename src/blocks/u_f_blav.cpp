@@ -739,6 +739,9 @@ void Tf_blav::ZetInvoerVelden() {
   const bool blokken = cmb_type->property("Tag").toInt() == 1;
   cmb_type->setEnabled(bewerken && blokken);
   cmb_loko->setEnabled(bewerken && blokken);
+  // Without entry blocks there is nothing to correct.
+  spn_cmvooruit->setEnabled(bewerken && blokken);
+  spn_secvooruit->setEnabled(bewerken && blokken);
   ZetAchteruitVelden();
 }
 
@@ -796,7 +799,8 @@ void Tf_blav::VerwerkRecord() {
     nieuw.acloidoptvrijetijd = GekozenActie(cmb_logact_vrijetijd, -1);
     nieuw.acloidoptgeenwachttijd = GekozenActie(cmb_logact_geenwachttijd, -1);
   }
-  nieuw.doorrijden = GeefCorrectieTekst(Correcties);
+  // A block without possible entry blocks has no corrections.
+  nieuw.doorrijden = platform::Trim(r->BlokTekst).empty() ? std::string() : GeefCorrectieTekst(Correcties);
   const u_varfil::TFileBlav oud = *r;
   *r = nieuw;
   if (!u_varfil::SchrijfBlav(r)) {

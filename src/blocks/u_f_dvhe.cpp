@@ -345,6 +345,8 @@ void Tf_dvhe::MaakMenus() {
 }
 
 bool Tf_dvhe::eventFilter(QObject* o, QEvent* e) {
+  // In the main window's area the frame reports the title before the lists exist.
+  if (!lst_blokken || !lst_schakel) return Tf_childini::eventFilter(o, e);
   if (o == lst_schakel && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
     VerwijderSchakelRegel();
     return true;
@@ -825,7 +827,11 @@ void Tf_dvhe::NaZetLijst() {
     if (!zelf) return;
     zelf->modelStaat_ = true;
     zelf->altCache_.Wis();
-    if (!zelf->Bewerken()) zelf->ToonGegevens();
+    // A record being edited keeps its edit; its alternatives are asked anew.
+    if (!zelf->Bewerken())
+      zelf->ToonGegevens();
+    else
+      zelf->BerekenAlternatieven();
   });
 }
 

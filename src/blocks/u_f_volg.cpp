@@ -131,16 +131,17 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
     l->viewport()->installEventFilter(this);
   }
   // The main window is told of a changed order by message 1129.
-  if (mdi_) mdi_->installEventFilter(this);
+  bewaakt_ = Mdi;
+  if (bewaakt_) bewaakt_->installEventFilter(this);
   Vernieuw();
 }
 
 Tf_volg::~Tf_volg() {
-  if (mdi_) mdi_->removeEventFilter(this);
+  if (bewaakt_) bewaakt_->removeEventFilter(this);
 }
 
 bool Tf_volg::eventFilter(QObject* o, QEvent* e) {
-  if (o == mdi_ && static_cast<int>(e->type()) == u_f_mdi::Tf_mdi::WM_VoorrangVolgorde && !WordtVernietigd())
+  if (o == bewaakt_ && static_cast<int>(e->type()) == u_f_mdi::Tf_mdi::WM_VoorrangVolgorde && !WordtVernietigd())
     Vernieuw();
   for (QListWidget* l : {lst_lokos, lst_type}) {
     if (!l || o != l->viewport()) continue;

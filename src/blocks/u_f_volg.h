@@ -84,6 +84,9 @@ class Tf_volg : public u_f_child::Tf_child {
   void ZetKnoppen();
   void Gewijzigd();
   QPointer<u_f_mdi::Tf_mdi> mdi_;
+  // The main window as the object watched: it may be half destroyed (no main
+  // window any more) when its children go or its events pass.
+  QPointer<QObject> bewaakt_;
   bool vullen_ = false;
   QListWidget* sleepLijst_ = nullptr;  // pressed in, a drag of the line may follow
   int sleepRegel_ = -1;

@@ -366,11 +366,8 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
           u_varfil::TFileDvhe* route = item.Route;
           if (!route || route->eindactie == 1) continue;
           const TVasteRouteCache* cache = GeefVasteRouteCache(route->id);
-          if (!cache || !ervoor || !laatste) continue;
-          const std::vector<std::string> blokken = platform::Splits(cache->Blokken, ',');
-          if (blokken.size() < 2 || blokken[0] != std::to_string(ervoor->Id) ||
-              blokken[1] != std::to_string(laatste->Id))
-            continue;
+          // The route's first two blocks: its start block and its first row's block.
+          if (!cache || !ervoor || !laatste || cache->Start != ervoor->Id || cache->Eind != laatste->Id) continue;
           if (!mdi->MagVasteRouteRijden(&Lok, route)) continue;
           kandidaten.push_back(route);
         }

@@ -138,6 +138,10 @@ TEST_F(BlavVenster, ShowsTheRecordAndItsEntryBlocks) {
   EXPECT_EQ(w->lst_correctie->count(), 0);
   EXPECT_EQ(w->lst_blokcorr->count(), 0);
   EXPECT_FALSE(w->cmb_type->isEnabled());
+  EXPECT_FALSE(w->spn_cmvooruit->isEnabled());
+  EXPECT_FALSE(w->spn_secvooruit->isEnabled());
+  // A value the window is given all the same is not stored.
+  w->spn_cmvooruit->setValue(5);
   ASSERT_TRUE(Verwerk()) << vanger.Teksten();
   EXPECT_EQ(Blav(102)->doorrijden, "");
 }

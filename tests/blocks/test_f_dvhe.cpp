@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -61,6 +63,17 @@ class VasteRouteVenster : public testhulp::RingModelTest<TabelMdi> {
 };
 
 }  // namespace
+
+// Made in the main window's area, as the program makes it: the frame reports
+// the window's title while the lists do not exist yet.
+TEST_F(VasteRouteVenster, MadeInTheMainAreaItsFrameSpeaksBeforeTheListsExist) {
+  QMdiArea area;
+  QPointer<Tf_dvhe> v = new Tf_dvhe(&area, mdi.get());
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  EXPECT_EQ(platform::NaarAnsi(area.subWindowList()[0]->windowTitle()), "Onderhouden vaste treinroute");
+  EXPECT_NE(v->lst_blokken, nullptr);
+  delete v.data();
+}
 
 TEST_F(VasteRouteVenster, CommitRefusesInOrderAndStoresTheDerivedFields) {
   w->ZetStatus(ci::kStatusNieuw);

@@ -37,14 +37,18 @@ class VoorrangVenster : public testhulp::RingModelTest<TabelMdi> {
   }
   void TearDown() override {
     delete w.data();
+    if (mdi) LaatExtraGaan();
+    u_varia::VoorrangTreintype.clear();
+    u_varia::VoorrangType = 1;
+    RingModelTest::TearDown();
+  }
+  // The test's own run records leave the main window's lists.
+  void LaatExtraGaan() {
     for (auto& r : extra) {
       auto weg = [&](std::vector<u_lok::TLokRij*>& l) { l.erase(std::remove(l.begin(), l.end(), r.get()), l.end()); };
       weg(mdi->LokRijen);
       weg(mdi->VerhoogdeVoorrang);
     }
-    u_varia::VoorrangTreintype.clear();
-    u_varia::VoorrangType = 1;
-    RingModelTest::TearDown();
   }
   u_lok::TLokRij* A() { return extra[0].get(); }
   u_lok::TLokRij* B() { return extra[1].get(); }
@@ -62,6 +66,15 @@ class VoorrangVenster : public testhulp::RingModelTest<TabelMdi> {
 };
 
 }  // namespace
+
+// The window watches the main window's messages; the main window may go
+// first (the program closing) while the window still watches.
+TEST_F(VoorrangVenster, TheMainWindowMayGoBeforeTheWindow) {
+  LaatExtraGaan();
+  mdi.reset();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->lst_lokos->count(), 4);
+}
 
 TEST_F(VoorrangVenster, ApplyingCountsOnlyTheLocomotivesStillActive) {
   EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));

@@ -107,6 +107,11 @@ class StapDiensten : public u_lok::TLokDiensten {
   double BepaalStopParameter(u_lok::TLokRij&, u_varrdn::TBlok*, int Soort) override {
     return Soort == 0 ? doorrijden : Soort == 3 ? stopKans : 0;
   }
+  // The fixed routes drawn as the destination, by id (their rows are not read).
+  std::vector<int32_t> gekozenRoutes;
+  void KiesVasteRouteBestemming(u_lok::TLokRij&, u_varfil::TFileDvhe* Route) override {
+    gekozenRoutes.push_back(Route ? Route->id : 0);
+  }
   u_varrdn::TBlok* ReserveerBlokken(u_lok::TLokRij&, int, u_varrdn::TBlok* Van, u_varrdn::TBlok*, int32_t, bool,
                                     uint8_t, const std::string&, const std::string&, u_varrdn::TBlok* Tot) override {
     oproepen.push_back("reserveer");

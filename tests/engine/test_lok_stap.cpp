@@ -10,6 +10,7 @@
 #include "Draaischijf.h"
 #include "staphulp.h"
 #include "u_lok_stap.h"
+#include "u_lok_vasteroute.h"
 #include "u_lok_volgend.h"
 #include "u_varfil_overig.h"
 #include "Wissels.h"
@@ -240,6 +241,47 @@ TEST_F(VolgendBlok, NoFittingFixedRouteDrawsNothing) {
   u_lok::BepaalVolgendBlok(rij_, true);
   EXPECT_EQ(rij_.VolgendBlok, b_[2]);
   EXPECT_TRUE(diensten_.bereiken.empty());
+}
+
+// A fixed route is drawn when its start block and first block are the block
+// before the new next block and that block (here 1 and 2); a route to be
+// waited for in its last block ("kind" 1) is never drawn.
+TEST_F(VolgendBlok, AFixedRouteIsDrawnWhenItsFirstTwoBlocksAreTheLastTwo) {
+  struct Geval {
+    const char* naam;
+    int start, eerste;
+    uint8_t eindactie;
+    bool getrokken;
+  };
+  const Geval gevallen[] = {
+      {"from 1 to 2", 1, 2, 0, true},
+      {"from 1 to 2, waits in its last block", 1, 2, 1, false},
+      {"from 1 to 3", 1, 3, 0, false},
+      {"from 4 to 1, the blocks before", 4, 1, 0, false},
+      {"from 2 to 1, the other way", 2, 1, 0, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varfil::TFileDvhe route;
+    route.id = 31;
+    route.blokidstart = b_[g.start]->Id;
+    route.eersteblok = b_[g.eerste]->Id;
+    route.eindactie = g.eindactie;
+    ASSERT_TRUE(u_lok::BereidVasteTreinrouteVoor(&route));
+    Plaats(b_[4], b_[1]);
+    rij_.VolgendBlok = nullptr;
+    rij_.GereserveerdeBlokken.clear();
+    rij_.VasteRoutes = {{"31", &route}};
+    rij_.VerwachtePunten = {"x"};
+    diensten_.reservering = {b_[2]};
+    diensten_.gekozenRoutes.clear();
+    u_lok::BepaalVolgendBlok(rij_, true);
+    EXPECT_EQ(rij_.VolgendBlok, b_[2]);
+    EXPECT_EQ(diensten_.gekozenRoutes, g.getrokken ? std::vector<int32_t>{31} : std::vector<int32_t>{});
+    rij_.VasteRoutes.clear();
+    b_[2]->VergeetLok(&rij_);
+    u_lok::VergeetVasteRoute(31);
+  }
 }
 
 // The new last block gets its stop decision, from the block before it.
