@@ -2395,6 +2395,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
   virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
+  // Code-66 payloads for another PC that asked for the info texts: the first
+  // goes at once, the others one every 75 ms from the task timer of the
+  // network client (never waited out in the receive handler).
+  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten);
   // Hand-over hooks of the traction (checked without forming when
   // Toepassen is false) and of the network state of code 24.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
