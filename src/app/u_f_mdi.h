@@ -1937,6 +1937,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Help contexts registered by windows whose page changed ("," list).
   std::string HelpContexten;
   void VoegHelpContextToe(int Nummer);
+  // The help file at a context (there is no help file on this system): the
+  // menu's help and the Help buttons of the dialogs.
+  virtual void OpenHelp(int Context);
   // The application's help handler: true leaves the default help alone;
   // RoepHelp false when the full topic was opened here.
   bool VerwerkHelp(int Commando, int Context, bool& RoepHelp);
@@ -2923,8 +2926,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  protected:
   // ---- Neighbours of the menus (inert until their windows exist) ----
-  // The help file at a context (there is no help file on this system).
-  virtual void OpenHelp(int Context);
   // The help context of the active child window (0: none).
   virtual int ActiefHelpContext();
   // The block editor and the layout designer.
