@@ -1937,6 +1937,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Help contexts registered by windows whose page changed ("," list).
   std::string HelpContexten;
   void VoegHelpContextToe(int Nummer);
+  // The help file at a context (there is no help file on this system): the
+  // menu's help and the Help buttons of the dialogs.
+  virtual void OpenHelp(int Context);
   // The application's help handler: true leaves the default help alone;
   // RoepHelp false when the full topic was opened here.
   bool VerwerkHelp(int Commando, int Context, bool& RoepHelp);
@@ -2395,6 +2398,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
   virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
+  // Code-66 payloads for another PC that asked for the info texts: the first
+  // goes at once, the others one every 75 ms from the task timer of the
+  // network client (never waited out in the receive handler).
+  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten);
   // Hand-over hooks of the traction (checked without forming when
   // Toepassen is false) and of the network state of code 24.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
@@ -2928,8 +2935,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  protected:
   // ---- Neighbours of the menus (inert until their windows exist) ----
-  // The help file at a context (there is no help file on this system).
-  virtual void OpenHelp(int Context);
   // The help context of the active child window (0: none).
   virtual int ActiefHelpContext();
   // The block editor and the layout designer.

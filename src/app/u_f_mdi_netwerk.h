@@ -42,7 +42,9 @@ bool VulLoko(const std::string& Data, u_varfil::TFileLoko& r, int& TypeNetId);
 bool VulType(const std::string& Data, u_varfil::TFileType& r);
 bool VulStuu(const std::string& Data, u_varfil::TFileStuu& r);
 
-// Information texts. Code 65 for a locomotive (kind 'L', with its record's
+// Information texts. A text longer than a frame can carry behind its heading
+// is cut to what fits, with a line in the network log.
+// Code 65 for a locomotive (kind 'L', with its record's
 // heading), a train type ('T') or a cab-control car ('S').
 std::string CodeerLokInfo(const u_varfil::TFileLoko& r, int Sleutel, uint8_t TypeNetId, const std::string& Tekst);
 std::string CodeerInfo(char Soort, int Nummer, const std::string& Tekst);

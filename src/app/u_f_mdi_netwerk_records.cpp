@@ -51,6 +51,18 @@ void NetrecLog(const std::string& t) {
   if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->SchrijfLog(256, t);
 }
 
+// The heading, the length word and the text of an information text. The
+// whole payload must fit one frame and the length is one word: a longer text
+// is cut to what fits (and the log says so), so that the length word always
+// tells the text that follows.
+std::string NetrecInfo(const std::string& Kop, const std::string& Tekst, const std::string& Wat) {
+  const std::size_t ruimte = u_varnet::kMaxData - Kop.size() - 2;
+  if (Tekst.size() <= ruimte) return Kop + CodeerWoord(static_cast<int>(Tekst.size())) + Tekst;
+  NetrecLog("Netwerk: informatietekst van " + Wat + " te lang (" + std::to_string(Tekst.size()) +
+            " bytes), ingekort tot " + std::to_string(ruimte) + " bytes");
+  return Kop + CodeerWoord(static_cast<int>(ruimte)) + Tekst.substr(0, ruimte);
+}
+
 uint8_t TypeNetIdVan(int32_t typeId) {
   if (!u_varfil::LijstType || typeId <= 0) return 0;
   const u_varfil::TFileType* t = u_varfil::ZoekRecord(typeId, u_varfil::LijstType.get());
@@ -185,18 +197,19 @@ bool VulStuu(const std::string& d, u_varfil::TFileStuu& r) {
 // ---- Information texts ----
 
 std::string CodeerLokInfo(const u_varfil::TFileLoko& r, int Sleutel, uint8_t TypeNetId, const std::string& Tekst) {
-  return std::string("L") + CodeerWoord(r.decodernr) + CodeerWoord(Sleutel) + VulAan(r.naam, 30) +
-         VulAan(r.kortoms, 16) + NetrecByte(TypeNetId) + CodeerWoord(static_cast<int>(Tekst.size())) + Tekst;
+  return NetrecInfo(std::string("L") + CodeerWoord(r.decodernr) + CodeerWoord(Sleutel) + VulAan(r.naam, 30) +
+                        VulAan(r.kortoms, 16) + NetrecByte(TypeNetId),
+                    Tekst, "locomotief " + std::to_string(r.decodernr));
 }
 
 std::string CodeerInfo(char Soort, int Nummer, const std::string& Tekst) {
-  return std::string(1, Soort) + CodeerWoord(Nummer) + std::string(2 + 46 + 1, ' ') +
-         CodeerWoord(static_cast<int>(Tekst.size())) + Tekst;
+  return NetrecInfo(std::string(1, Soort) + CodeerWoord(Nummer) + std::string(2 + 46 + 1, ' '), Tekst,
+                    std::string(1, Soort) + " " + std::to_string(Nummer));
 }
 
 std::string CodeerBlokInfo(char Soort, int Id, const std::string& Omschrijving, const std::string& Tekst) {
-  return std::string(1, Soort) + u_varnet::CodeerGetal(Id) + VulAan(Omschrijving, 60) +
-         CodeerWoord(static_cast<int>(Tekst.size())) + Tekst;
+  return NetrecInfo(std::string(1, Soort) + u_varnet::CodeerGetal(Id) + VulAan(Omschrijving, 60), Tekst,
+                    std::string(1, Soort) + " " + std::to_string(Id));
 }
 
 bool LeesInfo(const std::string& Data, char& Soort, int& Nummer, std::string& Tekst) {

@@ -570,32 +570,30 @@ void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {
 // ---- Information texts the network server asks for (code 232) ----
 
 bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
-  std::vector<std::string> berichten;
   if (Soort == 2) {
     auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(ZoekKindWindow("f_wlbk"));
     if (!logboek || logboek->Getoond) return false;
-    berichten = logboek->AlleBerichten();
-  } else if (Soort == 3) {
-    // The block supplements window lives higher up; it hands its texts over by name.
+    StuurInfoTekstenGespreid(logboek->AlleBerichten());
+    return true;
+  }
+  if (Soort == 3) {
+    // The block supplements window lives higher up: it is called by name and
+    // hands its texts to StuurInfoTekstenGespreid itself.
     u_f_childini::Tf_childini* blav =
         f_blav ? f_blav.data() : dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_blav"));
-    QByteArrayList teksten;
-    if (!blav || blav->Getoond ||
-        !QMetaObject::invokeMethod(blav, "AlleInfoBerichten", Qt::DirectConnection,
-                                   Q_RETURN_ARG(QByteArrayList, teksten)))
-      return false;
-    for (const QByteArray& t : teksten) berichten.push_back(t.toStdString());
-  } else {
-    return false;
+    return blav && !blav->Getoond && QMetaObject::invokeMethod(blav, "ZendAlleInfo", Qt::DirectConnection);
   }
+  return false;
+}
+
+void Tf_mdi::StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten) {
   // One text every 75 ms, paced by the task timer of the network client.
   int64_t wanneer = u_tick::GeefTickCount();
-  for (const std::string& data : berichten) {
+  for (const std::string& data : Berichten) {
     netTaken_.push_back({wanneer, 66, data, {}});
     wanneer += 75;
   }
   if (netTimer_ && !netTimer_->isActive()) netTimer_->start();
-  return true;
 }
 
 // ---- Export and print of the active window ----

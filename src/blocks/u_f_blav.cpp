@@ -860,8 +860,12 @@ void Tf_blav::ZendInfo() {
   mdi_->StuurNaarServer(66, u_netrec::CodeerBlokInfo('B', r->id, r->omschrijving, regels));
 }
 
-QByteArrayList Tf_blav::AlleInfoBerichten() const {
-  QByteArrayList berichten;
+void Tf_blav::ZendAlleInfo() {
+  if (mdi_) mdi_->StuurInfoTekstenGespreid(AlleInfoBerichten());
+}
+
+std::vector<std::string> Tf_blav::AlleInfoBerichten() const {
+  std::vector<std::string> berichten;
   if (!u_varfil::LijstBlav) return berichten;
   for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
     const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
@@ -870,8 +874,7 @@ QByteArrayList Tf_blav::AlleInfoBerichten() const {
     std::string tekst;
     for (size_t n = 0; n < info.size(); ++n) tekst += (n ? "\r\n" : "") + info[n];
     if (tekst.empty()) continue;
-    const std::string data = u_netrec::CodeerBlokInfo('B', r->id, r->omschrijving, tekst);
-    berichten.append(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+    berichten.push_back(u_netrec::CodeerBlokInfo('B', r->id, r->omschrijving, tekst));
   }
   return berichten;
 }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QByteArrayList>
-
 #include "u_f_childini.h"
 #include "u_varfil.h"
 
@@ -157,9 +155,12 @@ class Tf_blav : public u_f_childini::Tf_childini {
   void WisCorrectieVelden();
   // Code 66 for the record shown (network mode).
   void ZendInfo();
-  // The code-66 frames of every block's info text, in list order, for
-  // another PC that asks for them while this window exists.
-  Q_INVOKABLE QByteArrayList AlleInfoBerichten() const;
+  // Every block's non-empty info text to the server as code 66, in list
+  // order and 75 ms apart (paced by the main window): for another PC that
+  // asks for them while this window exists hidden.
+  Q_INVOKABLE void ZendAlleInfo();
+  // The code-66 payloads ZendAlleInfo sends.
+  std::vector<std::string> AlleInfoBerichten() const;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -24,6 +24,7 @@
 #include "u_f_blkbzt.h"
 #include "u_f_dvh2.h"
 #include "u_f_dvhe.h"
+#include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_varia.h"
 
@@ -257,8 +258,9 @@ Tf_dvh1::Tf_dvh1(u_f_dvhe::Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   but_savenext = new QPushButton(NaarQString("OK+Volgende"), this);
   but_saveprev = new QPushButton(NaarQString("OK+Vorige"), this);
   auto* annuleer = new QPushButton(NaarQString("Annuleren"), this);
+  but_help = new QPushButton(NaarQString("&Help"), this);
   auto* knoppen = new QHBoxLayout;
-  for (QPushButton* b : {but_oke, but_savenext, but_saveprev, annuleer}) knoppen->addWidget(b);
+  for (QPushButton* b : {but_oke, but_savenext, but_saveprev, annuleer, but_help}) knoppen->addWidget(b);
   hoofd->addLayout(knoppen);
 
   ToonVertrekDialoog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
@@ -271,6 +273,9 @@ Tf_dvh1::Tf_dvh1(u_f_dvhe::Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   connect(but_savenext, &QPushButton::clicked, this, [sluit] { sluit(1); });
   connect(but_saveprev, &QPushButton::clicked, this, [sluit] { sluit(-1); });
   connect(annuleer, &QPushButton::clicked, this, &QDialog::reject);
+  connect(but_help, &QPushButton::clicked, this, [this] {
+    if (route_ && route_->HelpContext != 0 && u_f_mdi::f_mdi) u_f_mdi::f_mdi->OpenHelp(route_->HelpContext);
+  });
   connect(cmb_bloknr, &QComboBox::currentIndexChanged, this, [this] { cmb_bloknrChange(); });
   connect(cmb_rijgedrag, &QComboBox::currentIndexChanged, this, [this] { cmb_rijgedragChange(); });
   connect(chk_blokalt, &QListWidget::itemChanged, this, [this] {
@@ -341,6 +346,7 @@ bool Tf_dvh1::AlternatievenGekozen() const {
 }
 
 void Tf_dvh1::Laad(const u_varfil::TFileDvre& Rij, const u_dvhregels::TAanbod& Aanbod) {
+  but_help->setEnabled(route_ && route_->HelpContext != 0);
   laden_ = true;
   rij_ = Rij;
   aanbod_ = Aanbod.Alternatieven;

@@ -85,6 +85,9 @@ class Tf_dvh1 : public QDialog {
   QPushButton* but_oke = nullptr;
   QPushButton* but_savenext = nullptr;
   QPushButton* but_saveprev = nullptr;
+  // Opens the help topic of the route window's help context (the dialog is
+  // one of its parts); disabled while that window has none.
+  QPushButton* but_help = nullptr;
 
   // The departure condition of codes 3, 4, 5, 10 and 11 (the box shows a
   // description of it); codes 8 and 9 take theirs from the two lists.

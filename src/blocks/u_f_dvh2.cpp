@@ -326,9 +326,14 @@ Tf_dvh2::Tf_dvh2(QWidget* Ouder) : QDialog(Ouder) {
   });
 
   auto* knoppen = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  but_help = knoppen->addButton(NaarQString("&Help"), QDialogButtonBox::HelpRole);
   hoofd->addWidget(knoppen);
   connect(knoppen, &QDialogButtonBox::accepted, this, [this] { but_okeClick(); });
   connect(knoppen, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // The topic of the page shown.
+  connect(but_help, &QPushButton::clicked, this, [this] {
+    if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->OpenHelp(property("HelpContext").toInt());
+  });
 }
 
 void Tf_dvh2::ZetModus(uint8_t Code) {

@@ -16,6 +16,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -81,6 +82,8 @@ class Tf_dvh2 : public QDialog {
   void ZetModus(uint8_t Code);
   uint8_t Modus() const { return modus_; }
   void Laad(const std::string& Tekst);
+  // Opens the help topic of the page shown (8500 + 100 x its index).
+  QPushButton* but_help = nullptr;
   // The page as a condition text.
   std::string Tekst() const;
   // The first fault of the page; empty when it may be confirmed.

@@ -165,7 +165,18 @@ bool Tf_volg::eventFilter(QObject* o, QEvent* e) {
         StartRegelSleep(l, regel);
         return true;
       }
-      case QEvent::DragEnter:
+      case QEvent::DragEnter: {
+        // The drag of a line enters over that line itself: the list takes
+        // every line of its own, so that the moves that follow reach it (Qt
+        // sends them only to a widget that took the enter); where it may be
+        // let go is the moves' answer.
+        auto* d = static_cast<QDropEvent*>(e);
+        if (GesleepteRegel(l, d->mimeData()) >= 0)
+          d->acceptProposedAction();
+        else
+          d->ignore();
+        return true;
+      }
       case QEvent::DragMove:
       case QEvent::Drop: {
         auto* d = static_cast<QDropEvent*>(e);
@@ -196,16 +207,23 @@ std::unique_ptr<QMimeData> Tf_volg::RegelMime(const QListWidget* Lijst, int Rege
   return data;
 }
 
-bool Tf_volg::RegelSleep(QListWidget* Lijst, const QMimeData* Data, const QPoint& Plek, bool Neerzetten) {
-  if (!Lijst || !Lijst->isEnabled() || !Data || !Data->hasFormat(kRegelMime)) return false;
+int Tf_volg::GesleepteRegel(const QListWidget* Lijst, const QMimeData* Data) const {
+  if (!Lijst || !Lijst->isEnabled() || !Data || !Data->hasFormat(kRegelMime)) return -1;
   const QByteArray inhoud = Data->data(kRegelMime);
   QDataStream s(inhoud);
   QString naam, tekst;
   qint32 van = -1;
   s >> naam >> van >> tekst;
-  if (s.status() != QDataStream::Ok || naam != Lijst->objectName()) return false;
-  // The dragged line must still be where it was, and the target another line.
-  if (!Lijst->item(van) || Lijst->item(van)->text() != tekst) return false;
+  if (s.status() != QDataStream::Ok || naam != Lijst->objectName()) return -1;
+  // The dragged line must still be where it was.
+  if (!Lijst->item(van) || Lijst->item(van)->text() != tekst) return -1;
+  return van;
+}
+
+bool Tf_volg::RegelSleep(QListWidget* Lijst, const QMimeData* Data, const QPoint& Plek, bool Neerzetten) {
+  const int van = GesleepteRegel(Lijst, Data);
+  if (van < 0) return false;
+  // The target must be another line.
   const int naar = Lijst->row(Lijst->itemAt(Plek));
   if (naar < 0 || naar == van) return false;
   if (Neerzetten) Verplaats(Lijst, van, naar);

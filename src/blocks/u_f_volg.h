@@ -58,10 +58,13 @@ class Tf_volg : public u_f_child::Tf_child {
   void ZetKopteksten();
   void Verwerk();
   void Verplaats(QListWidget* Lijst, int Van, int Naar);
+  // The line of Lijst a drag carries, -1 when it carries none of this list.
+  // The drag names the line by its place and text, so a list refilled
+  // meanwhile takes nothing.
+  int GesleepteRegel(const QListWidget* Lijst, const QMimeData* Data) const;
   // A line of lst_lokos or lst_type dragged onto another line of the same
-  // list (Neerzetten: dropped there) moves to that line's place. The drag
-  // names the line by its place and text, so a list refilled meanwhile
-  // takes nothing. Whether the list takes it.
+  // list (Neerzetten: dropped there) moves to that line's place. Whether the
+  // list takes it at Plek.
   bool RegelSleep(QListWidget* Lijst, const QMimeData* Data, const QPoint& Plek, bool Neerzetten);
   // What the drag of a line carries.
   static std::unique_ptr<QMimeData> RegelMime(const QListWidget* Lijst, int Regel);

@@ -3,6 +3,9 @@
 // trimmed, bulk marks) and the information texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "netwerkhulp.h"
 #include "tabelhulp.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_varfil.h"
@@ -239,6 +242,49 @@ TEST(NetwerkRecords, InformationTextsHaveTheirFixedHeading) {
   EXPECT_EQ(b.substr(1, 4), u_varnet::CodeerGetal(70000));
   EXPECT_EQ(b.substr(5, 60), u_varnet::VulAan("Station", 60));
   EXPECT_EQ(b.substr(65, 2), CodeerWoord(5));
+}
+
+// The length of an information text is one word and the payload one frame:
+// a text that does not fit behind its heading is cut to what fits, the
+// length word tells the text that follows, and the log says so. Over 65535
+// bytes the word would be 0 with the whole text behind it.
+TEST(NetwerkRecords, AnInformationTextTooLongForAFrameIsCutAndLogged) {
+  StandaardInstellingen instellingen;
+  NetMdi mdi;
+  const u_varfil::TFileLoko lok = VoorbeeldLok();
+  struct Codeerder {
+    const char* naam;
+    std::size_t kop;  // bytes before the length word
+    std::function<std::string(const std::string&)> codeer;
+    const char* wat;  // how the log names the text
+  } codeerders[] = {
+      {"locomotive", 52, [&](const std::string& t) { return u_netrec::CodeerLokInfo(lok, 3, 7, t); }, "locomotief 5"},
+      {"train type", 52, [](const std::string& t) { return u_netrec::CodeerInfo('T', 12, t); }, "T 12"},
+      {"block", 65, [](const std::string& t) { return u_netrec::CodeerBlokInfo('B', 70000, "Station", t); },
+       "B 70000"},
+  };
+  for (const Codeerder& c : codeerders) {
+    const std::size_t past = u_varnet::kMaxData - c.kop - 2;
+    for (const std::size_t lengte : {std::size_t{10}, past, past + 1, std::size_t{65535}, std::size_t{70000}}) {
+      SCOPED_TRACE(std::string(c.naam) + " " + std::to_string(lengte));
+      mdi.logs.clear();
+      std::string tekst(lengte, 'x');
+      for (std::size_t i = 0; i < lengte; i += 7) tekst[i] = static_cast<char>('a' + i % 26);
+      const std::string data = c.codeer(tekst);
+      const std::size_t verstuurd = std::min(lengte, past);
+      ASSERT_EQ(data.size(), c.kop + 2 + verstuurd);
+      EXPECT_EQ(u_varnet::DecodeerWoord(data.substr(c.kop, 2)), static_cast<int>(verstuurd));
+      EXPECT_EQ(data.substr(c.kop + 2), tekst.substr(0, verstuurd));
+      EXPECT_FALSE(u_varnet::MaakBericht(65, data).empty());
+      if (lengte > past) {
+        EXPECT_EQ(mdi.logs, (std::vector<std::string>{"Netwerk: informatietekst van " + std::string(c.wat) +
+                                                      " te lang (" + std::to_string(lengte) + " bytes), ingekort tot " +
+                                                      std::to_string(past) + " bytes"}));
+      } else {
+        EXPECT_TRUE(mdi.logs.empty());
+      }
+    }
+  }
 }
 
 TEST(NetwerkRecords, ARefusalAnswerCarriesThisDatabaseAndTheRequestFromItsThirdByte) {

@@ -331,8 +331,8 @@ TEST_F(BlavVenster, HiddenWindowHandsOverEveryInfoText) {
   std::vector<std::string> regels{"Perron 1"};
   ASSERT_TRUE(U_basis::SchrijfBlokInfo(103, &regels));
   w->ToonWindow(false);
-  const QByteArrayList berichten = w->AlleInfoBerichten();
-  ASSERT_EQ(berichten.size(), 1);
-  EXPECT_EQ(berichten[0].left(1), "B");
-  EXPECT_TRUE(berichten[0].endsWith("Perron 1"));
+  const std::vector<std::string> berichten = w->AlleInfoBerichten();
+  ASSERT_EQ(berichten.size(), 1u);
+  EXPECT_EQ(berichten[0].substr(0, 1), "B");
+  EXPECT_TRUE(berichten[0].ends_with("Perron 1"));
 }

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "../app/ringmodel.h"
+#include "sleephulp.h"
 #include "ansi.h"
 #include "tabelmdi.h"
 #include "u_f_volg.h"
@@ -160,15 +161,21 @@ TEST_F(VoorrangVenster, AChangedOrderReloadsAndReportsUndoneChanges) {
 
 namespace {
 
-// A drop over the line Op of the list, through the window's drop handler
-// as its event filter on the list's viewport calls it.
-bool LaatRegel(Tf_volg& Venster, QListWidget* Lijst, const QMimeData* Data, int Op) {
+// The centre of line Regel of a list laid out at a fixed size; below the
+// lines for a line that is not there.
+QPoint VolgRegelPlek(QListWidget* Lijst, int Regel) {
   Lijst->resize(300, 400);
   Lijst->doItemsLayout();
-  const QPoint plek = Op < Lijst->count() ? Lijst->visualItemRect(Lijst->item(Op)).center() : QPoint(5, 390);
-  const bool over = Venster.RegelSleep(Lijst, Data, plek, false);
-  EXPECT_EQ(Venster.RegelSleep(Lijst, Data, plek, true), over);
-  return over;
+  return Regel >= 0 && Regel < Lijst->count() ? Lijst->visualItemRect(Lijst->item(Regel)).center() : QPoint(5, 390);
+}
+
+// A drag that enters the list's viewport over line Van (where a line's drag
+// begins) and is let go over line Op, as Qt delivers it: whether the drop
+// was taken.
+bool LaatRegel(QListWidget* Lijst, const QMimeData* Data, int Van, int Op) {
+  const QPoint binnen = VolgRegelPlek(Lijst, Van), los = VolgRegelPlek(Lijst, Op);
+  const testhulp::TSleepUitkomst uit = testhulp::SleepEnLaatLos(Lijst->viewport(), Data, binnen, los);
+  return uit.Los;
 }
 
 }  // namespace
@@ -191,19 +198,21 @@ TEST_F(VoorrangVenster, ALineDraggedOntoAnotherLineTakesItsPlace) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     const auto mime = Tf_volg::RegelMime(w->lst_lokos, g.van);
-    EXPECT_EQ(LaatRegel(*w, w->lst_lokos, mime.get(), g.op), g.aanvaard);
+    EXPECT_EQ(LaatRegel(w->lst_lokos, mime.get(), g.van, g.op), g.aanvaard);
     EXPECT_EQ(Regels(w->lst_lokos), g.na);
-    if (g.aanvaard) EXPECT_EQ(w->lst_lokos->currentRow(), g.op);
+    if (g.aanvaard) {
+      EXPECT_EQ(w->lst_lokos->currentRow(), g.op);
+    }
   }
   EXPECT_TRUE(w->but_oke->isEnabled());
   // A line of the other list, and a line that is no longer where the drag
   // began (the list was refilled meanwhile), are not taken.
   ASSERT_GE(w->lst_type->count(), 1);
   const auto vreemd = Tf_volg::RegelMime(w->lst_type, 0);
-  EXPECT_FALSE(LaatRegel(*w, w->lst_lokos, vreemd.get(), 1));
+  EXPECT_FALSE(LaatRegel(w->lst_lokos, vreemd.get(), 0, 1));
   const auto oud = Tf_volg::RegelMime(w->lst_lokos, 0);
   w->Vernieuw();
   ASSERT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
-  EXPECT_FALSE(LaatRegel(*w, w->lst_lokos, oud.get(), 2));
+  EXPECT_FALSE(LaatRegel(w->lst_lokos, oud.get(), 0, 2));
   EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "B", "C", "Arend"}));
 }

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "blokeditorhulp.h"
+#include "sleephulp.h"
 #include "u_f_kpnt.h"
 #include "u_sleep.h"
 #include "u_varfil.h"
@@ -122,12 +123,12 @@ TEST_F(Kruispunten, ABlockDroppedOnABlockListSelectsIt) {
   Database();
   auto& v = OpenKruispunten();
   using B = u_sleep::TSleepBron;
-  // The window's drop handler, as its event filter calls it.
+  // Dragged onto the list and let go, as Qt delivers it: whether it took it.
   auto laat = [&](QComboBox* c, u_sleep::TSleep Wat) {
     auto mime = u_sleep::MaakMime(Wat);
-    const bool over = v.cmb_blokidSleep(c, mime.get(), false);
-    EXPECT_EQ(v.cmb_blokidSleep(c, mime.get(), true), over);
-    return over;
+    const testhulp::TSleepUitkomst uit = testhulp::SleepEnLaatLos(c, mime.get());
+    EXPECT_EQ(uit.Binnen, uit.Los);
+    return uit.Los;
   };
   QComboBox* lijst = v.cmb_blokid[3];
   ASSERT_GE(lijst->count(), 3);

@@ -13,12 +13,14 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../app/mdihulp.h"
 #include "berichten.h"
+#include "sleephulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_lory.h"
 #include "u_lok.h"
@@ -635,3 +637,178 @@ TEST_F(LoryPaginas, SleepSnellereLokWordtBaas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The traction drag reaches a driving window as Qt delivers it: onto its
+// loco picture, or onto the form (here its name panel, which takes no drops
+// itself, so the window does). Each loco stands in for its leader.
+class LoryTractie : public LoryPaginas {
+ protected:
+  void TearDown() override {
+    for (TLokRij* r : extra)
+      if (r->TractieRol == 1) u_lok::WisBlokgegevens(r, nullptr, 0, u_lok::kTractieStil);
+    if (lok->TractieRol == 1) u_lok::WisBlokgegevens(lok, nullptr, 0, u_lok::kTractieStil);
+    for (TLokRij* r : extra) {
+      std::erase(mdi->LokRijen, r);
+      u_lok::VernietigLokRij(r);
+    }
+    LoryPaginas::TearDown();
+  }
+
+ public:
+  // Open to the cases' lambdas.
+  TLokRij* Lok(const char* Naam, int32_t Id, double PerStap, uint16_t Adres) {
+    TLokRij* r = u_lok::MaakLokRij();
+    r->Naam = Naam;
+    r->LokId = Id;
+    r->SnelheidsModus = 1;
+    r->GemiddeldPerStap = PerStap;
+    r->DecoderAdres = Adres;
+    mdi->LokRijen.push_back(r);
+    extra.push_back(r);
+    return r;
+  }
+  static void Koppel(TLokRij* Leider, TLokRij* Knecht) {
+    u_lok::WisBlokgegevens(Leider, Knecht, 1, 0);
+    ASSERT_EQ(Leider->TractieRol, 1);
+    ASSERT_EQ(Knecht->Leider, Leider);
+  }
+  testhulp::TSleepUitkomst Laat(QWidget* Doel, int32_t LokId, u_sleep::TSleepBron Bron = u_sleep::TSleepBron::Tractie) {
+    auto mime = u_sleep::MaakMime({Bron, LokId});
+    return testhulp::SleepEnLaatLos(Doel, mime.get());
+  }
+  std::vector<TLokRij*> extra;
+};
+
+}  // namespace
+
+// Every condition of the drop, each alone, refuses the drag as it enters
+// the picture and the form, and nothing is coupled.
+TEST_F(LoryTractie, ADragThatMayNotCoupleIsRefusedAsItEnters) {
+  lok->GemiddeldPerStap = 4;
+  lok->DecoderAdres = 3;
+  TLokRij* snel = Lok("Snel", 8, 6, 30);
+  u_varrdn::TBlok* b1 = Blok(101, 1);
+  u_varrdn::TBlok* b2 = Blok(102, 2);
+  Bind();
+  struct Geval {
+    const char* naam;
+    std::function<void()> zet;
+    int32_t id = 8;
+    u_sleep::TSleepBron bron = u_sleep::TSleepBron::Tractie;
+  } gevallen[] = {
+      {"a loco that is not running", [] {}, 99},
+      {"the window's own loco", [] {}, 7},
+      {"a block dragged from the diagram", [] {}, 101, u_sleep::TSleepBron::Blok},
+      {"the target moves", [&] { lok->Stap = 3; }},
+      {"the target is to move", [&] { lok->GewensteStap = 2; }},
+      {"the target is held", [&] { lok->Gestopt = true; }},
+      {"the target runs in steps", [&] { lok->SnelheidsModus = 2; }},
+      {"both run automatically", [&] { lok->Automatisch = snel->Automatisch = true; }},
+      {"both stand in a block", [&] { lok->HuidigBlok = b1, snel->HuidigBlok = b2; }},
+      {"the target has a next block", [&] { lok->VolgendBlok = b2; }},
+      {"the dragged loco has a next block", [&] { snel->VolgendBlok = b1; }},
+      {"both lead a traction", [&] {
+         Koppel(lok, Lok("Knecht A", 9, 3, 40));
+         Koppel(snel, Lok("Knecht B", 10, 3, 41));
+       }},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    g.zet();
+    for (QWidget* doel : {static_cast<QWidget*>(w->ima_plaat), static_cast<QWidget*>(w->pan_naam)}) {
+      const testhulp::TSleepUitkomst uit = Laat(doel, g.id, g.bron);
+      EXPECT_FALSE(uit.Binnen);
+      EXPECT_FALSE(uit.Los);
+    }
+    EXPECT_EQ(snel->Leider == lok || lok->Leider == snel, false);
+    // Back to two locos alone, standing, without blocks.
+    for (TLokRij* r : {lok, snel})
+      if (r->TractieRol == 1) u_lok::WisBlokgegevens(r, nullptr, 0, u_lok::kTractieStil);
+    for (TLokRij* r : {lok, snel}) {
+      r->Stap = r->GewensteStap = 0;
+      r->Gestopt = r->Automatisch = false;
+      r->SnelheidsModus = 1;
+      r->HuidigBlok = r->VolgendBlok = nullptr;
+    }
+  }
+  // Alone and standing, the same drag couples.
+  EXPECT_TRUE(Laat(w->ima_plaat, 8).Los);
+  EXPECT_EQ(lok->Leider, snel);
+}
+
+// What a drop couples, onto the picture and onto the form: two locos alone
+// (the faster per step leads, on a tie the lower address); a loco alone and
+// a traction (the alone one joins behind the leader, or leads it all when it
+// is faster per step, the former units following it). The front-loco marks
+// of the traction are cleared.
+TEST_F(LoryTractie, ADropCouplesByTheSpeedPerStep) {
+  struct Uitkomst {
+    std::string leider;
+    std::vector<std::string> knechten;
+  };
+  struct Geval {
+    const char* naam;
+    double eigen;  // km/h per step of the window's loco (address 3)
+    // Makes the locos; the id of the dragged one.
+    std::function<int32_t(LoryTractie&)> maak;
+    Uitkomst na;
+  } gevallen[] = {
+      {"alone onto alone, the dragged one faster", 4, [](LoryTractie& t) { return t.Lok("Snel", 8, 6, 30)->LokId; },
+       {"Snel", {"Arend"}}},
+      {"alone onto alone, the target faster", 8, [](LoryTractie& t) { return t.Lok("Snel", 8, 6, 30)->LokId; },
+       {"Arend", {"Snel"}}},
+      {"alone onto alone, a tie: the lower address", 6, [](LoryTractie& t) { return t.Lok("Snel", 8, 6, 30)->LokId; },
+       {"Arend", {"Snel"}}},
+      {"a traction's leader onto a slower loco alone", 4,
+       [](LoryTractie& t) {
+         TLokRij* l = t.Lok("Leider", 8, 6, 30);
+         Koppel(l, t.Lok("Knecht", 9, 5, 31));
+         return l->LokId;
+       },
+       {"Leider", {"Knecht", "Arend"}}},
+      {"a traction's unit onto a faster loco alone", 9,
+       [](LoryTractie& t) {
+         TLokRij* l = t.Lok("Leider", 8, 6, 30);
+         TLokRij* k = t.Lok("Knecht", 9, 5, 31);
+         Koppel(l, k);
+         k->TractieWaarde = 1;
+         return k->LokId;
+       },
+       {"Arend", {"Leider", "Knecht"}}},
+  };
+  for (const Geval& g : gevallen)
+    for (const char* waar : {"picture", "form"}) {
+      SCOPED_TRACE(std::string(g.naam) + " onto the " + waar);
+      lok->GemiddeldPerStap = g.eigen;
+      lok->DecoderAdres = 3;
+      const int32_t id = g.maak(*this);
+      Bind();
+      QWidget* doel = std::string(waar) == "picture" ? static_cast<QWidget*>(w->ima_plaat) : w->pan_naam;
+      const testhulp::TSleepUitkomst uit = Laat(doel, id);
+      EXPECT_TRUE(uit.Binnen);
+      EXPECT_TRUE(uit.Los);
+      TLokRij* leider = lok->TractieRol == 1 ? lok : lok->Leider;
+      ASSERT_NE(leider, nullptr);
+      EXPECT_EQ(leider->Naam, g.na.leider);
+      EXPECT_EQ(leider->TractieRol, 1);
+      std::vector<std::string> knechten;
+      for (TLokRij* k : leider->Tractie) {
+        knechten.push_back(k->Naam);
+        EXPECT_EQ(k->Leider, leider) << k->Naam;
+        EXPECT_EQ(k->TractieRol, u_lok::kVolgLoc) << k->Naam;
+      }
+      EXPECT_EQ(knechten, g.na.knechten);
+      EXPECT_EQ(leider->TractieWaarde, 0);
+      for (TLokRij* k : leider->Tractie) EXPECT_EQ(k->TractieWaarde, 0) << k->Naam;
+      // Apart again for the next case.
+      u_lok::WisBlokgegevens(leider, nullptr, 0, u_lok::kTractieStil);
+      ASSERT_EQ(lok->TractieRol, 0);
+      for (TLokRij* r : extra) {
+        std::erase(mdi->LokRijen, r);
+        u_lok::VernietigLokRij(r);
+      }
+      extra.clear();
+    }
+}

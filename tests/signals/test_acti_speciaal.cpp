@@ -18,6 +18,7 @@
 #include "actiehulp.h"
 #include "ansi.h"
 #include "filenameedit.h"
+#include "sleephulp.h"
 #include "u_actievensters.h"
 #include "u_f_acti.h"
 #include "u_f_atyd.h"
@@ -441,12 +442,13 @@ TEST_F(ActiVenster, TheClaimListTakesBlocksOnce) {
 // turnout goes in by its number.
 TEST_F(ActiVenster, TheClaimListTakesBlocksAndTurnoutsDraggedFromTheDiagram) {
   using B = u_sleep::TSleepBron;
-  // The list's drop handler, as its drag and drop events call it.
+  // Dragged onto the list and let go, as Qt delivers it to the widget under
+  // the mouse (the list's viewport): whether the list took it.
   auto laat = [this](u_sleep::TSleep Wat) {
     auto mime = u_sleep::MaakMime(Wat);
-    const bool over = w->ClaimSleep(mime.get(), false);
-    EXPECT_EQ(w->ClaimSleep(mime.get(), true), over);
-    return over;
+    const testhulp::TSleepUitkomst uit = testhulp::SleepEnLaatLos(w->lst_claim->viewport(), mime.get());
+    EXPECT_EQ(uit.Binnen, uit.Los);
+    return uit.Los;
   };
   // Browsing, the list is disabled and takes nothing.
   EXPECT_FALSE(laat({B::Blok, 101}));
