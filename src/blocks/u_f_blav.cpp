@@ -36,6 +36,13 @@ namespace ci = u_f_childini;
 
 namespace {
 
+// A caption whose shortcut leads to its control.
+QLabel* BlavKop(const char* Tekst, QWidget* Ouder, QWidget* Doel) {
+  auto* l = new QLabel(platform::NaarQString(Tekst), Ouder);
+  l->setBuddy(Doel);
+  return l;
+}
+
 // A number of stored text; anything else reads 0.
 int BlavNummer(const std::string& Tekst) { return veldlezer::AlsGetal(platform::Trim(Tekst)).value_or(0); }
 
@@ -203,7 +210,7 @@ Tf_blav::Tf_blav(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   auto* g = new QGridLayout(tab_algemeen);
   int rij = 0;
   auto veld = [&](const char* Tekst, QWidget* w, const char* Eenheid = nullptr) {
-    g->addWidget(new QLabel(NaarQString(Tekst), tab_algemeen), rij, 0);
+    g->addWidget(BlavKop(Tekst, tab_algemeen, w), rij, 0);
     g->addWidget(w, rij, 1);
     if (Eenheid) g->addWidget(new QLabel(NaarQString(Eenheid), tab_algemeen), rij, 2);
     ++rij;
@@ -251,7 +258,7 @@ Tf_blav::Tf_blav(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   d->addWidget(cmb_loko, 1, 1);
   lst_blokcorr = new QListWidget(tab_doorrijden);
   lst_blokcorr->setObjectName("lst_blokcorr");
-  d->addWidget(new QLabel(NaarQString("&Mogelijke blokken"), tab_doorrijden), 2, 0);
+  d->addWidget(BlavKop("&Mogelijke blokken", tab_doorrijden, lst_blokcorr), 2, 0);
   d->addWidget(lst_blokcorr, 3, 0, 1, 2);
   auto* waarden = new QGroupBox(NaarQString("Doorrijden"), tab_doorrijden);
   auto* w = new QGridLayout(waarden);

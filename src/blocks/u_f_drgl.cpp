@@ -50,6 +50,13 @@ namespace ci = u_f_childini;
 
 namespace {
 
+// A caption whose shortcut leads to its control.
+QLabel* DrglKop(const char* Tekst, QWidget* Ouder, QWidget* Doel) {
+  auto* l = new QLabel(platform::NaarQString(Tekst), Ouder);
+  l->setBuddy(Doel);
+  return l;
+}
+
 constexpr const char* kDrglSoorten = "LTAOSGRCDN";
 
 std::vector<std::string> DrglItems(const std::string& Tekst, char Scheiding) {
@@ -185,14 +192,14 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   g->addWidget(soort, 1, 0, 1, 2);
   cmb_bestblok = DrglKeuze(tab_algemeen, "cmb_bestblok");
   chk_wachtin = DrglVink(tab_algemeen, "chk_wachtin", "Blijf wa&chten in bestemming");
-  g->addWidget(new QLabel(NaarQString("&Bestemmingsblok"), tab_algemeen), 2, 0);
+  g->addWidget(DrglKop("&Bestemmingsblok", tab_algemeen, cmb_bestblok), 2, 0);
   g->addWidget(cmb_bestblok, 2, 1);
   g->addWidget(chk_wachtin, 3, 0, 1, 2);
   cmb_geldtwanneer = DrglKeuze(tab_algemeen, "cmb_geldtwanneer");
   for (const char* t : {"Altijd", "Vooruit", "Achteruit", "Logische actie", "Logisch waar"})
     cmb_geldtwanneer->addItem(NaarQString(t));
   cmb_logactie = DrglKeuze(tab_algemeen, "cmb_logactie");
-  g->addWidget(new QLabel(NaarQString("Geldt wan&neer"), tab_algemeen), 4, 0);
+  g->addWidget(DrglKop("Geldt wan&neer", tab_algemeen, cmb_geldtwanneer), 4, 0);
   g->addWidget(cmb_geldtwanneer, 4, 1);
   g->addWidget(cmb_logactie, 5, 1);
   chk_dvheook = DrglVink(tab_algemeen, "chk_dvheook", "&Stop&&wisselverbod + normaal blok: ook tijdens vaste treinroute");
@@ -218,9 +225,9 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   g->addWidget(cmb_treinlengte_blok, 10, 3);
   lst_uitgesloten = DrglLijst(tab_algemeen, "lst_uitgesloten");
   lst_bestemming = DrglLijst(tab_algemeen, "lst_bestemming");
-  g->addWidget(new QLabel(NaarQString("&Uitgesloten"), tab_algemeen), 1, 2);
+  g->addWidget(DrglKop("&Uitgesloten", tab_algemeen, lst_uitgesloten), 1, 2);
   g->addWidget(lst_uitgesloten, 2, 2, 8, 1);
-  g->addWidget(new QLabel(NaarQString("Toegang bij b&estemming"), tab_algemeen), 1, 3);
+  g->addWidget(DrglKop("Toegang bij b&estemming", tab_algemeen, lst_bestemming), 1, 3);
   g->addWidget(lst_bestemming, 2, 3, 8, 1);
 
   tab_stopverbod = new QWidget(PageControl1);
@@ -238,11 +245,11 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   }
   rbt_normaal_spec->setObjectName("rbt_normaal_spec");
   rbt_normaal_all->setObjectName("rbt_normaal_all");
-  s->addWidget(new QLabel(NaarQString("&Stopverbod"), tab_stopverbod), 0, 0);
+  s->addWidget(DrglKop("&Stopverbod", tab_stopverbod, lst_stopverbod), 0, 0);
   s->addWidget(lst_stopverbod, 1, 0, 3, 1);
-  s->addWidget(new QLabel(NaarQString("Stop&verbod richtingsafhankelijk"), tab_stopverbod), 0, 1);
+  s->addWidget(DrglKop("Stop&verbod richtingsafhankelijk", tab_stopverbod, chk_stopvannaar), 0, 1);
   s->addWidget(chk_stopvannaar, 1, 1, 3, 1);
-  s->addWidget(new QLabel(NaarQString("&Eventuele stopkans opheffen (=normaal blok)"), tab_stopverbod), 0, 2);
+  s->addWidget(DrglKop("&Eventuele stopkans opheffen (=normaal blok)", tab_stopverbod, rbt_normaal_spec), 0, 2);
   s->addWidget(rbt_normaal_spec, 1, 2);
   s->addWidget(rbt_normaal_all, 2, 2);
   s->addWidget(chk_normaalvannaar, 3, 2);
@@ -250,15 +257,15 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
 
   tab_stilstand = new QWidget(PageControl1);
   auto* st = new QVBoxLayout(tab_stilstand);
-  st->addWidget(new QLabel(NaarQString("&Stopverbod richtingsafhankelijk als trein stilstaat"), tab_stilstand));
   chk_stopstilvanvianaar = DrglLijst(tab_stilstand, "chk_stopstilvanvianaar");
+  st->addWidget(DrglKop("&Stopverbod richtingsafhankelijk als trein stilstaat", tab_stilstand, chk_stopstilvanvianaar));
   st->addWidget(chk_stopstilvanvianaar);
   PageControl1->addTab(tab_stilstand, NaarQString("Stopverbod stilstand"));
 
   tab_richting = new QWidget(PageControl1);
   auto* ri = new QVBoxLayout(tab_richting);
-  ri->addWidget(new QLabel(NaarQString("&Richtingsverbod"), tab_richting));
   chk_vanvianaar = DrglLijst(tab_richting, "chk_vanvianaar");
+  ri->addWidget(DrglKop("&Richtingsverbod", tab_richting, chk_vanvianaar));
   ri->addWidget(chk_vanvianaar);
   PageControl1->addTab(tab_richting, NaarQString("Richtingsverbod"));
 
@@ -273,7 +280,7 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   lst_uitgwissels->setObjectName("lst_uitgwissels");
   but_verwijder = new QPushButton(NaarQString("&Verwijder"), pag_geenlogactie);
   but_verwijder->setProperty("Tag", 1);
-  gl->addWidget(new QLabel(NaarQString("&Uitgesloten wissels"), pag_geenlogactie), 0, 0);
+  gl->addWidget(DrglKop("&Uitgesloten wissels", pag_geenlogactie, lst_uitgwissels), 0, 0);
   gl->addWidget(lst_uitgwissels, 1, 0, 4, 1);
   gl->addWidget(but_verwijder, 5, 0);
   lst_gecomb = new QListWidget(pag_geenlogactie);
@@ -300,8 +307,8 @@ Tf_drgl::Tf_drgl(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   pag_wellogactie = new QWidget(nbk_divers);
   pag_wellogactie->setObjectName("WelLogActie");
   auto* wl = new QVBoxLayout(pag_wellogactie);
-  wl->addWidget(new QLabel(NaarQString("&Niet vertrekken uit blok"), pag_wellogactie));
   chk_geenvertrek = DrglLijst(pag_wellogactie, "chk_geenvertrek");
+  wl->addWidget(DrglKop("&Niet vertrekken uit blok", pag_wellogactie, chk_geenvertrek));
   wl->addWidget(chk_geenvertrek);
   chk_welvertrekdvhe = DrglVink(
       pag_wellogactie, "chk_welvertrekdvhe",

@@ -47,6 +47,13 @@ using platform::NaarQString;
 
 namespace {
 
+// A caption whose shortcut leads to its control.
+QLabel* DvheKop(const char* Tekst, QWidget* Ouder, QWidget* Doel) {
+  auto* l = new QLabel(platform::NaarQString(Tekst), Ouder);
+  l->setBuddy(Doel);
+  return l;
+}
+
 template <class W>
 W* Met(W* w, const char* naam, int tag = 1) {
   w->setObjectName(naam);
@@ -169,7 +176,7 @@ Tf_dvhe::Tf_dvhe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi)
   g->addWidget(new QLabel(NaarQString("Omschrijving"), tab_algemeen), rij, 0);
   g->addWidget(edi_omschrijving, rij++, 1, 1, 3);
   cmb_blokidstart = Met(new QComboBox(tab_algemeen), "cmb_blokidstart");
-  g->addWidget(new QLabel(NaarQString("&Richtingsblok"), tab_algemeen), rij, 0);
+  g->addWidget(DvheKop("&Richtingsblok", tab_algemeen, cmb_blokidstart), rij, 0);
   g->addWidget(cmb_blokidstart, rij++, 1);
   auto* eind = new QGroupBox(NaarQString("Na laatste blok"), tab_algemeen);
   auto* el = new QVBoxLayout(eind);
@@ -194,12 +201,12 @@ Tf_dvhe::Tf_dvhe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi)
   cmb_tractie = Met(new QComboBox(tab_algemeen), "cmb_tractie");
   for (const char* t : {"N.v.t.", "Ja", "Nee"}) cmb_tractie->addItem(NaarQString(t));
   g->addWidget(cmb_aclo, rij, 0, 1, 2);
-  g->addWidget(new QLabel(NaarQString("In tractie ri&jden"), tab_algemeen), rij, 2);
+  g->addWidget(DvheKop("In tractie ri&jden", tab_algemeen, cmb_tractie), rij, 2);
   g->addWidget(cmb_tractie, rij++, 3);
   spn_blokaanvrij = Met(new QSpinBox(tab_algemeen), "spn_blokaanvrij");
   chk_blokclaim = Met(new QCheckBox(NaarQString("C&laim blokken meteen"), tab_algemeen), "chk_blokclaim");
   chk_inclwissels = Met(new QCheckBox(NaarQString("W&isselstraat ook vrij"), tab_algemeen), "chk_inclwissels");
-  g->addWidget(new QLabel(NaarQString("Bij start ro&ute"), tab_algemeen), rij, 0);
+  g->addWidget(DvheKop("Bij start ro&ute", tab_algemeen, spn_blokaanvrij), rij, 0);
   g->addWidget(spn_blokaanvrij, rij, 1);
   g->addWidget(chk_blokclaim, rij, 2);
   g->addWidget(chk_inclwissels, rij++, 3);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -17,6 +18,8 @@
 #include "tabelmdi.h"
 #include "ansi.h"
 #include "u_f_blkbzt.h"
+#include "u_f_blav.h"
+#include "u_f_drgl.h"
 #include "u_f_dvhe.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil.h"
@@ -364,6 +367,27 @@ TEST_F(VasteRouteVenster, AnotherStopPlaceTakesItsPointsFromThePointsEditor) {
   EXPECT_EQ(metPunten, "");
   EXPECT_EQ(w->Rijen[0].AlternatieveStopplaats, 11);
   EXPECT_EQ(w->Rijen[0].AlternatieveBezetmelders.rfind("AA\xFF\xFF@", 0), 0u) << w->Rijen[0].AlternatieveBezetmelders;
+}
+
+// A caption with a shortcut letter shows that letter underlined, not an
+// ampersand, and the shortcut takes the user to its control: in the route
+// window, the variable-route window and the block supplements.
+TEST_F(VasteRouteVenster, EveryCaptionWithAShortcutLeadsToItsControl) {
+  mdi->ZetNamenLijstenOud(true);
+  std::unique_ptr<QWidget> drgl(new u_f_drgl::Tf_drgl(nullptr, mdi.get()));
+  std::unique_ptr<QWidget> blav(new u_f_blav::Tf_blav(nullptr, mdi.get()));
+  for (QWidget* venster : {static_cast<QWidget*>(w.data()), drgl.get(), blav.get()}) {
+    SCOPED_TRACE(venster->objectName().toStdString());
+    int metSnelkoppeling = 0;
+    for (QLabel* l : venster->findChildren<QLabel*>()) {
+      const QString t = l->text();
+      const qsizetype p = t.indexOf('&');
+      if (p < 0 || p + 1 >= t.size() || t[p + 1] == '&') continue;
+      ++metSnelkoppeling;
+      EXPECT_NE(l->buddy(), nullptr) << platform::NaarAnsi(t);
+    }
+    EXPECT_GT(metSnelkoppeling, 0);
+  }
 }
 
 // Captions hold their accented letters as the window shows them.

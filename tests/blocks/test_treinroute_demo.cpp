@@ -105,6 +105,7 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
     u_varia::DatabaseNaam = naam_;
     u_varia::DemoDatabase = false;
     u_varia::BaanOh = baanOh_;
+    u_varia::DatabaseGeldig = databaseGeldig_;
   }
 
   // The demo installed, copied as "Proefbaan" and opened, with its one
@@ -128,6 +129,7 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
     ASSERT_NE(stand.find("LSAV\t1\t106\t101\t"), std::string::npos) << stand;
     ASSERT_TRUE(platform::SchrijfBestandVeilig(map_ + "save.txt", stand));
     u_varia::IniFile = std::make_unique<platform::TIniFile>(map_ + "zorv.ini");
+    u_varia::DatabaseGeldig = true;  // the database is open
     u_varfil::LeesAlleFiles();
     // The blocks' possible entry blocks, as the block editor writes them
     // when it saves the blocks (the demo's own records leave them empty).
@@ -316,6 +318,7 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
   int32_t routeId_ = 0;
   const std::string basisDir_ = u_varia::BasisDir, naam_ = u_varia::DatabaseNaam;
   const uint8_t baanOh_ = u_varia::BaanOh;
+  const bool databaseGeldig_ = u_varia::DatabaseGeldig;
 };
 
 TEST_F(TreinrouteOpDemo, ARouteBuiltFromTheDrivingWindowIsFollowedAndTheTablesReachTheRun) {
