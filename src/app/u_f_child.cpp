@@ -94,6 +94,16 @@ void Tf_child::FormShow() {
   BouwPositieMenu();
   HerstelPositie();
   QWidget* k = Kader();
+  // The subwindow is made before the window builds its controls: on its
+  // first showing a frame smaller than they need takes their size, or it
+  // would open as a bare title bar. A stored size that gives them room,
+  // restored above, stays.
+  if (!maatGezet_) {
+    maatGezet_ = true;
+    const QSize minimum = k->minimumSizeHint();
+    if (k != this && (k->width() < minimum.width() || k->height() < minimum.height()))
+      k->resize(k->size().expandedTo(k->sizeHint()));
+  }
   if (k->y() < 0) k->move(k->x(), 0);
   if (u_f_mdi::f_mdi && !u_f_mdi::f_mdi->IsDatabaseLaden()) u_f_mdi::f_mdi->ZetNormaleCursor();
 }

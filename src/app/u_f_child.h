@@ -143,6 +143,7 @@ class Tf_child : public QWidget {
   bool inResize_ = false;
   bool stijlWissel_ = false;  // floating on or off: no FormShow
   bool subGetoond_ = false;   // the subwindow is shown (a new showing runs FormShow)
+  bool maatGezet_ = false;    // the frame was fitted to the controls on its first showing
 };
 
 }  // namespace u_f_child

@@ -275,10 +275,6 @@ Tf_extr::Tf_extr(QMdiArea* Area) : Tf_child(Area) {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   ZetMacroKnoppen();
   PasSchuifRegelsToe();
-  // The frame was made before the controls: it takes their size, or it
-  // would open as a bare title bar.
-  adjustSize();
-  if (QWidget* k = Kader(); k != this) k->adjustSize();
 }
 
 Tf_extr::~Tf_extr() = default;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "test_kind_hulp.h"
 #include "u_f_child.h"
@@ -312,4 +314,57 @@ TEST(KindPositie, GeenSprongNaMinimaliseren) {
   k->ZetLosGekoppeld(false);
   QApplication::processEvents();
   EXPECT_EQ(k->Kader()->pos(), QPoint(100, 90));
+}
+
+namespace {
+
+// A window that builds its controls after the base made its frame, as the
+// program's windows do.
+class KindMetLaterGebouwdeInhoud : public Tf_child {
+ public:
+  explicit KindMetLaterGebouwdeInhoud(QMdiArea* area) : Tf_child(area) {
+    setObjectName("f_test");
+    auto* rooster = new QVBoxLayout(this);
+    auto* vlak = new QWidget(this);
+    vlak->setMinimumSize(300, 200);
+    rooster->addWidget(vlak);
+    knop = new QPushButton("Stop macro", this);
+    rooster->addWidget(knop);
+  }
+  QPushButton* knop = nullptr;
+};
+
+}  // namespace
+
+// On its first showing a frame made before the controls takes the room they
+// need; a stored size that gives them room has its way.
+TEST(KindPositie, EersteTonenGeeftHetKaderRuimteVoorDeInhoud) {
+  struct Geval {
+    const char* omschrijving;
+    const char* ini;
+    bool bewaarGrootte;
+    int hoogte, breedte;  // the outer size expected; 0: the room the controls need
+  };
+  const Geval gevallen[] = {
+      {"nothing stored", "", false, 0, 0},
+      {"place only", "f_test=5,6", false, 0, 0},
+      {"stored size too small", "f_test=5,6,40,50", true, 0, 0},
+      {"stored size with room", "f_test=5,6,400,500", true, 400, 500},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.omschrijving);
+    KindIni ini(std::string("[Forms]\r\n") + g.ini + "\r\n");
+    KindArea area;
+    auto* k = new KindMetLaterGebouwdeInhoud(&area.area);
+    k->BewaarGrootte = g.bewaarGrootte;
+    k->Toon();
+    QApplication::processEvents();
+    if (g.hoogte != 0) {
+      EXPECT_EQ(k->Kader()->size(), QSize(g.breedte, g.hoogte));
+    } else {
+      EXPECT_GE(k->width(), 300);
+      EXPECT_GE(k->height(), 200 + k->knop->sizeHint().height());
+    }
+    EXPECT_FALSE(k->knop->visibleRegion().isEmpty());
+  }
 }

@@ -34,6 +34,7 @@
 #include "nepmarklin.h"
 #include "schermbaan.h"
 #include "schermrit.h"
+#include "schermtekst.h"
 #include "u_f_childini.h"
 #include "u_f_extr.h"
 #include "u_f_hand.h"
@@ -174,8 +175,13 @@ TEST_F(SchermLokdemo, EditedLocoTypeAndControllerShowAtOnceAndAfterARestartTheHo
   ASSERT_NE(cabine, nullptr);
   u_f_loko::Tf_loko* loko = Wijzigen(cabine);
   ASSERT_NE(loko, nullptr);
+  // It opens with its pages in its frame, on the loco, ready for changes
+  // (the operator moves it beside the overview).
+  loko->Kader()->move(440, 40);
+  Pomp(300);
+  EXPECT_FALSE(loko->edi_naam->visibleRegion().isEmpty()) << "the editor opened without room for its pages";
+  EXPECT_FALSE(loko->PageControl1->visibleRegion().isEmpty());
   EXPECT_EQ(LokdemoAnsi(loko->edi_naam->text()), "Arend");
-  loko->me_edit->trigger();
   ASSERT_EQ(loko->Status, ci::kStatusWijzigen);
   loko->edi_naam->setText("Adelaar");
   loko->edi_kortoms->setText("Adelaar");
@@ -206,10 +212,17 @@ TEST_F(SchermLokdemo, EditedLocoTypeAndControllerShowAtOnceAndAfterARestartTheHo
   u_lok::TLokRij* adelaar = Lok("Adelaar");
   ASSERT_NE(adelaar, nullptr) << Toestand();
   EXPECT_EQ(adelaar->LokId, id);
-  QLineEdit* kenmerk = Cel(adelaar, u_f_over::kKenmerk);
+  // The driving window is moved off the overview, as the operator drags it.
+  cabine->window()->move(600, 420);
+  // The row's "(decnr) Kenmerk".
+  QLineEdit* kenmerk = Cel(adelaar, u_f_over::kDecnrKenmerk);
   ASSERT_NE(kenmerk, nullptr);
-  EXPECT_TRUE(PompTot([&] { return kenmerk->text() == "Adelaar"; }, 3000)) << kenmerk->text().toStdString();
-  EXPECT_TRUE(PompTot([&] { return cabine->pan_naam->text() == "Adelaar"; }, 3000))
+  const QString regel = QStringLiteral("(%1) Adelaar").arg(adres);
+  EXPECT_TRUE(PompTot([&] { return kenmerk->text() == regel && schermtekst::ToontTekst(kenmerk, regel); }, 3000))
+      << kenmerk->text().toStdString();
+  EXPECT_TRUE(PompTot(
+      [&] { return cabine->pan_naam->text() == "Adelaar" && schermtekst::ToontTekst(cabine->pan_naam, "Adelaar"); },
+      3000))
       << cabine->pan_naam->text().toStdString();
   EXPECT_TRUE(cabine->windowTitle().contains("Adelaar")) << cabine->windowTitle().toStdString();
 
@@ -250,8 +263,8 @@ TEST_F(SchermLokdemo, EditedLocoTypeAndControllerShowAtOnceAndAfterARestartTheHo
   adelaar = Lok("Adelaar");
   ASSERT_NE(adelaar, nullptr) << Toestand();
   EXPECT_EQ(Lok("Arend"), nullptr);
-  ASSERT_NE(Cel(adelaar, u_f_over::kKenmerk), nullptr);
-  EXPECT_TRUE(PompTot([&] { return Cel(adelaar, u_f_over::kKenmerk)->text() == "Adelaar"; }, 3000));
+  ASSERT_NE(Cel(adelaar, u_f_over::kDecnrKenmerk), nullptr);
+  EXPECT_TRUE(PompTot([&] { return Cel(adelaar, u_f_over::kDecnrKenmerk)->text() == regel; }, 3000));
   const u_varfil::TFileType* sneltrein = nullptr;
   for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
     if (u_varfil::LijstType->Records(i)->omschrijving == "Sneltrein") sneltrein = u_varfil::LijstType->Records(i);
