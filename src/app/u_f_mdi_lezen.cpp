@@ -178,6 +178,9 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
     if (m.Lok == Lok) m.Lok = nullptr;
   if (u_varfil::LijstType)
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
+  // The priority window lists the active and the raised-priority
+  // locomotives: it shows its lists anew without the one that went.
+  if (!WordtVernietigd) PostVoorrangVolgorde();
 }
 
 namespace {

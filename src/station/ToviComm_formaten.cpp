@@ -13,9 +13,22 @@ namespace {
 // The combobox's "Tag": 1 when it holds formats, else 0.
 constexpr const char* kTag = "Tag";
 
-const TStapLoc* StapLocVanItem(const QComboBox* combo, int index) {
+const TStapLoc* Zoek(const std::vector<std::unique_ptr<TStapLoc>>& lijst, const std::string& code) {
+  const std::string c = platform::HoofdLettersAscii(code);
+  for (const auto& f : lijst)
+    if (f->Code == c) return f.get();
+  return nullptr;
+}
+
+// An item carries its format code, never the format itself: the list is
+// rebuilt when communication starts (a WDQ database switches its formats),
+// while an open editor still holds the combobox.
+const TStapLoc* StapLocVanItem(const std::vector<std::unique_ptr<TStapLoc>>& lijst, const QComboBox* combo,
+                               int index) {
   if (index < 0 || index >= combo->count()) return nullptr;
-  return reinterpret_cast<const TStapLoc*>(combo->itemData(index).value<quintptr>());
+  const QVariant code = combo->itemData(index);
+  if (code.typeId() != QMetaType::QString) return nullptr;
+  return Zoek(lijst, code.toString().toStdString());
 }
 }  // namespace
 
@@ -136,15 +149,6 @@ void TToviCom::ZetStappenDecoders() {
   }
 }
 
-namespace {
-const TStapLoc* Zoek(const std::vector<std::unique_ptr<TStapLoc>>& lijst, const std::string& code) {
-  const std::string c = platform::HoofdLettersAscii(code);
-  for (const auto& f : lijst)
-    if (f->Code == c) return f.get();
-  return nullptr;
-}
-}  // namespace
-
 uint8_t TToviCom::GetStapAant(const std::string& code) {
   if (const TStapLoc* f = Zoek(stappenLijst_, code)) return f->Stappen;
   const uint8_t s = digitaalSysteem_;
@@ -175,7 +179,7 @@ void TToviCom::VulStapCombo(QWidget* combo) const {
   if (!c) return;
   c->clear();
   for (const auto& f : stappenLijst_)
-    c->addItem(platform::NaarQString(f->Omschrijving), QVariant::fromValue(reinterpret_cast<quintptr>(f.get())));
+    c->addItem(platform::NaarQString(f->Omschrijving), QString::fromStdString(f->Code));
   c->setProperty(kTag, c->count() > 0 ? 1 : 0);
 }
 
@@ -184,7 +188,7 @@ void TToviCom::ZetComboOpStapCode(QWidget* combo, const std::string& code) const
   if (!c) return;
   const std::string gezocht = platform::HoofdLettersAscii(code);
   for (int i = 0; i < c->count(); ++i) {
-    const TStapLoc* f = StapLocVanItem(c, i);
+    const TStapLoc* f = StapLocVanItem(stappenLijst_, c, i);
     if (f && f->Code == gezocht) {
       c->setCurrentIndex(i);
       return;
@@ -196,13 +200,13 @@ void TToviCom::ZetComboOpStapCode(QWidget* combo, const std::string& code) const
 std::string TToviCom::GeefStapCodeUitCombo(QWidget* combo) const {
   auto* c = qobject_cast<QComboBox*>(combo);
   if (!c) return {};
-  const TStapLoc* f = StapLocVanItem(c, c->currentIndex());
+  const TStapLoc* f = StapLocVanItem(stappenLijst_, c, c->currentIndex());
   return f ? f->Code : std::string();
 }
 
 uint8_t TToviCom::GeefStapAantUitCombo(QWidget* combo) {
   auto* c = qobject_cast<QComboBox*>(combo);
-  const TStapLoc* f = c ? StapLocVanItem(c, c->currentIndex()) : nullptr;
+  const TStapLoc* f = c ? StapLocVanItem(stappenLijst_, c, c->currentIndex()) : nullptr;
   return f ? f->Stappen : GetStapAant("");
 }
 
@@ -211,7 +215,7 @@ void TToviCom::ZoekStappenInCombo(QWidget* combo, uint8_t stappen, int& index) c
   auto* c = qobject_cast<QComboBox*>(combo);
   if (!c) return;
   for (int i = 0; i < c->count(); ++i) {
-    const TStapLoc* f = StapLocVanItem(c, i);
+    const TStapLoc* f = StapLocVanItem(stappenLijst_, c, i);
     if (f && f->Stappen == stappen) {
       index = i;
       return;

@@ -89,6 +89,19 @@ TEST_F(VoorrangVenster, ApplyingCountsOnlyTheLocomotivesStillActive) {
   EXPECT_FALSE(w->but_oke->isEnabled());
 }
 
+TEST_F(VoorrangVenster, ALocomotiveLeavingRunningLeavesBothLists) {
+  mdi->VerhoogdeVoorrang = {A(), B()};
+  w->Vernieuw();
+  ASSERT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A", "B"}));
+  // B goes out of running: the main window forgets it and the window is told.
+  mdi->LokRijen.erase(std::find(mdi->LokRijen.begin(), mdi->LokRijen.end(), B()));
+  mdi->VergeetLokRij(B());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "C", "Arend"}));
+  EXPECT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<u_lok::TLokRij*>{A()}));
+}
+
 TEST_F(VoorrangVenster, SortingByTrainTypeAndTheOrderSetting) {
   EXPECT_FALSE(w->chk_sortoptype->isChecked());  // no train-type order
   EXPECT_FALSE(w->lst_type->isEnabled());

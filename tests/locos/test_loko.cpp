@@ -541,6 +541,8 @@ TEST_F(LokoNetTest, ReceivedRecordForTheEditedLocoIsNotTaken) {
   ander.decodernr = 40;
   venster->OntvangRecord(u_netrec::CodeerLoko(ander, u_netrec::kNieuweSleutel, 0));
   EXPECT_EQ(Regels().size(), 2u);
+  EXPECT_EQ(venster->HuidigRecord, Loko(2));
+  EXPECT_EQ(venster->Status, ci_loko::kStatusWijzigen);
   venster->ZetStatus(ci_loko::kStatusAnnuleren);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"Nieuwe lok", "Rangeerlok", "Stoomlok"}));
 }

@@ -186,6 +186,21 @@ TEST_F(LokoCentraleTest, IntelliboxStepCountOfTheDecoder) {
   EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->stapid, "14");
 }
 
+TEST_F(LokoCentraleTest, FormatsRebuiltWhileEditingKeepTheChosenFormat) {
+  // Starting communication builds the format list anew under the open
+  // editor (other order, the former entries freed): the choice is a code.
+  Open(u_systemen::kIntellibox, "14", "28");
+  ASSERT_EQ(venster->GekozenFormaat(), "28");
+  mdi->com_digitaal->WisStappenLijst();
+  mdi->com_digitaal->VoegStapFormaatToe("28", "28", 28, 8);
+  mdi->com_digitaal->VoegStapFormaatToe("14", "14", 14, 4);
+  stationStappen = 28;
+  Opslaan();
+  EXPECT_EQ(venster->Status, u_f_childini::kStatusBladeren) << vanger.Teksten();
+  EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->stapid, "28");
+  EXPECT_EQ(venster->GekozenFormaat(), "28");
+}
+
 TEST_F(LokoCentraleTest, EnteringTheEmptyFormatComboTakesTheStationsStepCount) {
   struct Geval {
     const char* naam;

@@ -144,6 +144,32 @@ TEST_F(Formaten, DescriptionsAndFunctionCounts) {
   EXPECT_TRUE(vanger.Bevat("TToviCom.GetMaxLocFuncties nog aanvullen!"));
 }
 
+TEST_F(Formaten, ComboboxOutlivesARebuiltFormatList) {
+  // Communication start rebuilds the formats while a window still holds a
+  // filled combobox: its items are read again without the freed formats.
+  com->SetDigitaalSysteem(11);
+  QComboBox combo;
+  com->VulStapCombo(&combo);
+  com->ZetComboOpStapCode(&combo, "SX32");
+  ASSERT_EQ(combo.currentIndex(), 9);
+  com->ZetStappenDecoders();
+  EXPECT_EQ(com->GeefStapCodeUitCombo(&combo), "SX32");
+  EXPECT_EQ(com->GeefStapAantUitCombo(&combo), 31);
+  int index = 0;
+  com->ZoekStappenInCombo(&combo, 31, index);
+  EXPECT_EQ(index, 9);
+
+  // A list without the chosen format: nothing chosen, the system default.
+  com->SetDigitaalSysteem(12);
+  EXPECT_EQ(com->GeefStapCodeUitCombo(&combo), "");
+  EXPECT_EQ(com->GeefStapAantUitCombo(&combo), com->GetStapAant(""));
+  com->ZetComboOpStapCode(&combo, "SX32");
+  EXPECT_EQ(combo.currentIndex(), -1);
+  com->ZetComboOpStapCode(&combo, "mfx");
+  EXPECT_EQ(combo.currentIndex(), 4);
+  EXPECT_EQ(com->GeefStapAantUitCombo(&combo), 28);
+}
+
 TEST_F(Formaten, ComboboxFilledSelectedAndRead) {
   com->SetDigitaalSysteem(11);
   QComboBox combo;
