@@ -132,8 +132,10 @@ Tf_blar::Tf_blar(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   auto* types = new QWidget;
   PageControl1->addTab(types, NaarQString("Treintypes"));
   auto* tl = new QVBoxLayout(types);
-  tl->addWidget(new QLabel(NaarQString("&Treintype waarvoor dit deze afwijking geldt:"), types));
+  auto* lbl_type = new QLabel(NaarQString("&Treintype waarvoor dit deze afwijking geldt:"), types);
+  tl->addWidget(lbl_type);
   chk_type = new TToviCheckListbox(types);
+  lbl_type->setBuddy(chk_type);
   tl->addWidget(chk_type);
   for (QWidget* w : {static_cast<QWidget*>(cmb_blok), static_cast<QWidget*>(edi_oms), static_cast<QWidget*>(chk_type),
                      static_cast<QWidget*>(cmb_selectie), static_cast<QWidget*>(but_kansen),

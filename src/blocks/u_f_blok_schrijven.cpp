@@ -191,9 +191,11 @@ void Tf_blok::WerkBlavBij() {
     }
     r->bloknr = b->Nummer;
     r->omschrijving = ZonderScheiders(b->Omschrijving);
-    std::string naar;
-    for (const auto& n : b->Naars) naar += (naar.empty() ? "" : ",") + std::to_string(n->Naar->Id);
-    r->BlokTekst = naar;
+    // The blocks a train can enter this one from.
+    std::string van;
+    for (const auto& v : b->VanNaars)
+      if (v.Van) van += (van.empty() ? "" : ",") + std::to_string(v.Van->Id);
+    r->BlokTekst = van;
     r->btypid = b->BlokType;
     r->elektrisch = b->Bovenleiding;
     // Run-on corrections are keyed by the block a train comes from:

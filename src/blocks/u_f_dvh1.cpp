@@ -156,7 +156,9 @@ Tf_dvh1::Tf_dvh1(u_f_dvhe::Tf_dvhe* Route) : QDialog(Route), route_(Route) {
   auto* vertrek = new QHBoxLayout;
   vertrek->addWidget(cmb_dvh2);
   vertrek->addWidget(but_dvh2);
-  links->addRow(NaarQString("Aanv&ullende opties"), vertrek);
+  auto* lbl_dvh2 = new QLabel(NaarQString("Aanv&ullende opties"), this);
+  lbl_dvh2->setBuddy(but_dvh2);  // the options are chosen in their own dialog
+  links->addRow(lbl_dvh2, vertrek);
   cmb_aclo = Rijveld(new QComboBox(this), "cmb_aclo");
   cmb_aclostand = RijKeuze(this, "cmb_aclostand", {"Is waar", "Is niet waar", "Wordt waar", "Wordt niet waar"});
   auto* aclo = new QHBoxLayout;

@@ -62,6 +62,13 @@ int Dvh2BlokNummer(int32_t Id) {
   return u_prcfil::ZoekBlok && u_prcfil::ZoekBlok(Id, nummer, blok) ? nummer : 0;
 }
 
+// A caption whose shortcut leads to its control.
+QLabel* Dvh2Kop(const char* Tekst, QWidget* Ouder, QWidget* Doel) {
+  auto* l = new QLabel(NaarQString(Tekst), Ouder);
+  l->setBuddy(Doel);
+  return l;
+}
+
 QListWidgetItem* Dvh2Item(QListWidget* Lijst, const std::string& Tekst, QVariant Data = {}) {
   auto* item = new QListWidgetItem(NaarQString(Tekst), Lijst);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -155,9 +162,9 @@ Tf_dvh2::Tf_dvh2(QWidget* Ouder) : QDialog(Ouder) {
   auto* tijd = new QWidget(PageControl);
   tijd->setObjectName("Tijdstip");
   auto* tl = new QVBoxLayout(tijd);
-  tl->addWidget(new QLabel(NaarQString("&Vertrek op minuten van het uur"), tijd));
   chk_minuten = new QListWidget(tijd);
   chk_minuten->setObjectName("chk_minuten");
+  tl->addWidget(Dvh2Kop("&Vertrek op minuten van het uur", tijd, chk_minuten));
   for (int m = 0; m < 60; ++m) Dvh2Item(chk_minuten, std::to_string(m), m);
   tl->addWidget(chk_minuten);
   PageControl->addWidget(tijd);
@@ -206,7 +213,7 @@ Tf_dvh2::Tf_dvh2(QWidget* Ouder) : QDialog(Ouder) {
   rbt_inblok = radio(tbt, "rbt_inblok", "Treintype is &in \xE9\xE9n van de blokken");
   rbt_stilstaat = radio(tbt, "rbt_stilstaat", "Treintype &stilstaat in \xE9\xE9n van de blokken");
   tb->addWidget(chk_treintypes, 0, 0);
-  tb->addWidget(new QLabel(NaarQString("In &welke blokken"), tbt), 1, 1);
+  tb->addWidget(Dvh2Kop("In &welke blokken", tbt, chk_blokken), 1, 1);
   tb->addWidget(chk_blokken, 0, 1);
   tb->addWidget(rbt_inblok, 2, 0, 1, 2);
   tb->addWidget(rbt_stilstaat, 3, 0, 1, 2);
@@ -303,17 +310,17 @@ Tf_dvh2::Tf_dvh2(QWidget* Ouder) : QDialog(Ouder) {
   tg->addWidget(new QLabel(NaarQString("Maximum snelheid"), tr), r, 0);
   tg->addWidget(spn_maxsnel, r++, 1);
   tg->addWidget(rbt_aankoppelen, r++, 0, 1, 2);
-  tg->addWidget(new QLabel(NaarQString("&Met trein in blok"), tr), r, 0);
+  tg->addWidget(Dvh2Kop("&Met trein in blok", tr, cmb_metblok), r, 0);
   tg->addWidget(cmb_metblok, r++, 1);
   tg->addWidget(chk_keervoor, r++, 1);
-  tg->addWidget(new QLabel(NaarQString("&Handregelaar"), tr), r, 0);
+  tg->addWidget(Dvh2Kop("&Handregelaar", tr, cmb_handregelaar), r, 0);
   tg->addWidget(cmb_handregelaar, r++, 1);
   tg->addWidget(new QLabel(NaarQString("Vrijgave blok"), tr), r, 0);
   tg->addWidget(cmb_vrijgave, r++, 1);
   tg->addWidget(rbt_loskoppelen, r++, 0, 1, 2);
   tg->addWidget(rbt_eerste, r, 1);
   tg->addWidget(rbt_laatste, r++, 2);
-  tg->addWidget(new QLabel(NaarQString("Start andere lo&c"), tr), r, 0);
+  tg->addWidget(Dvh2Kop("Start andere lo&c", tr, cmb_startloc), r, 0);
   tg->addWidget(cmb_startloc, r++, 1);
   tg->addWidget(chk_keerstart, r++, 1);
   PageControl->addWidget(tr);

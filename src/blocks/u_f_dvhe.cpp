@@ -1,7 +1,12 @@
 // The fixed-route window and the moment dialog.
 #include "u_f_dvhe.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDataStream>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -358,7 +363,68 @@ bool Tf_dvhe::eventFilter(QObject* o, QEvent* e) {
     VerwijderSchakelRegel();
     return true;
   }
+  if (o == lst_blokken->viewport()) {
+    // A row is dragged within the rows to another place.
+    if (e->type() == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      sleepRij_ = m->button() == Qt::LeftButton ? lst_blokken->row(lst_blokken->itemAt(m->position().toPoint())) : -1;
+      sleepStart_ = m->position().toPoint();
+    } else if (e->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (sleepRij_ >= 0 && (m->buttons() & Qt::LeftButton) && Bewerken() && !MeerdereKiezen &&
+          (m->position().toPoint() - sleepStart_).manhattanLength() >= QApplication::startDragDistance()) {
+        const int rij = sleepRij_;
+        sleepRij_ = -1;
+        StartRijSleep(rij);
+        return true;
+      }
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+      sleepRij_ = -1;
+    }
+  }
   return SleepOp(o, e) || Tf_childini::eventFilter(o, e);
+}
+
+namespace {
+constexpr char kRijMime[] = "application/x-zorvalen-routerij";
+}  // namespace
+
+std::unique_ptr<QMimeData> Tf_dvhe::RijMime(int Rij) const {
+  auto data = std::make_unique<QMimeData>();
+  if (Rij < 0 || Rij >= static_cast<int>(Rijen.size())) return data;
+  QByteArray inhoud;
+  QDataStream s(&inhoud, QIODevice::WriteOnly);
+  s << static_cast<qint32>(GeefIdInBewerking()) << static_cast<qint32>(Rij)
+    << static_cast<qint32>(Rijen[static_cast<size_t>(Rij)].BlokID);
+  data->setData(kRijMime, inhoud);
+  return data;
+}
+
+int Tf_dvhe::GesleepteRij(const QMimeData* Data) const {
+  if (!Bewerken() || MeerdereKiezen || !Data || !Data->hasFormat(kRijMime)) return -1;
+  const QByteArray inhoud = Data->data(kRijMime);
+  QDataStream s(inhoud);
+  qint32 route = 0, rij = -1, blok = 0;
+  s >> route >> rij >> blok;
+  if (s.status() != QDataStream::Ok || route != GeefIdInBewerking()) return -1;
+  // The row must still be where the drag began.
+  if (rij < 0 || rij >= static_cast<int>(Rijen.size()) || Rijen[static_cast<size_t>(rij)].BlokID != blok) return -1;
+  return rij;
+}
+
+bool Tf_dvhe::RijSleep(const QMimeData* Data, const QPoint& Plek, bool Neerzetten) {
+  const int van = GesleepteRij(Data);
+  if (van < 0) return false;
+  const int naar = lst_blokken->row(lst_blokken->itemAt(Plek));
+  if (naar < 0 || naar == van) return false;
+  if (Neerzetten) VerplaatsRij(van, naar);
+  return true;
+}
+
+void Tf_dvhe::StartRijSleep(int Rij) {
+  auto* drag = new QDrag(lst_blokken);
+  drag->setMimeData(RijMime(Rij).release());
+  drag->exec(Qt::MoveAction);
 }
 
 bool Tf_dvhe::SleepOp(QObject* o, QEvent* e) {
@@ -367,6 +433,18 @@ bool Tf_dvhe::SleepOp(QObject* o, QEvent* e) {
   if ((rijen || richting || schakel) &&
       (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
     auto* d = static_cast<QDropEvent*>(e);
+    if (rijen && d->mimeData() && d->mimeData()->hasFormat(kRijMime)) {
+      // A row of the list enters over itself: the list takes it, so that the
+      // moves reach it; where it may be let go is the moves' answer.
+      const bool mag = e->type() == QEvent::DragEnter
+                           ? GesleepteRij(d->mimeData()) >= 0
+                           : RijSleep(d->mimeData(), d->position().toPoint(), e->type() == QEvent::Drop);
+      if (mag)
+        d->acceptProposedAction();
+      else
+        d->ignore();
+      return true;
+    }
     const u_sleep::TSleep s = u_sleep::LeesMime(d->mimeData());
     using B = u_sleep::TSleepBron;
     const bool blok = s.Bron == B::Blok;
@@ -969,12 +1047,31 @@ void Tf_dvhe::PlakClick() {
 void Tf_dvhe::VerplaatsRij(int Van, int Naar) {
   const int n = static_cast<int>(Rijen.size());
   if (!Bewerken() || Van < 0 || Van >= n || Naar < 0 || Naar >= n || Van == Naar) return;
-  u_varfil::TFileDvre r = Rijen[static_cast<size_t>(Van)];
+  u_varfil::TFileDvre r = std::move(Rijen[static_cast<size_t>(Van)]);
   Rijen.erase(Rijen.begin() + Van);
-  Rijen.insert(Rijen.begin() + Naar, r);
+  Rijen.insert(Rijen.begin() + Naar, std::move(r));
+  // Copied rows keep naming the rows they named.
+  for (int& i : KopieBuffer) {
+    if (i == Van)
+      i = Naar;
+    else if (Van < Naar && i > Van && i <= Naar)
+      --i;
+    else if (Naar < Van && i >= Naar && i < Van)
+      ++i;
+  }
   VulRijenLijst();
-  lst_blokken->setCurrentRow(Naar);
+  {
+    const QSignalBlocker stil(lst_blokken);
+    lst_blokken->setCurrentRow(Naar);
+  }
+  // The moved row is the selected one: its switching actions are shown.
+  if (!rbt_blok->isChecked()) {
+    const QSignalBlocker stil(rbt_start);
+    rbt_blok->setChecked(true);
+  }
+  ToonSchakel();
   BerekenAlternatieven();
+  ZetRegels();
 }
 
 void Tf_dvhe::BlokOpRijen(int32_t BlokId) {

@@ -3,6 +3,7 @@
 // (route heads of table DVHE, block rows of "dvre.dba"), its row dialog and
 // the moment dialog of a switching action.
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -124,8 +126,19 @@ class Tf_dvhe : public u_f_childini::Tf_childini, public u_f_mdi::Tf_mdi::TNetwe
   // A block of the live diagram dropped on the rows or the direction block.
   void BlokOpRijen(int32_t BlokId);
   void BlokOpRichting(int32_t BlokId);
-  // Moves row Van to the place of row Naar.
+  // Moves row Van to the place of row Naar, with its actions and stop
+  // settings; only while the record is edited.
   void VerplaatsRij(int Van, int Naar);
+  // What the drag of row Rij carries: the route being edited, the row and
+  // its block, so that a drop finds out whether the row is still there.
+  std::unique_ptr<QMimeData> RijMime(int Rij) const;
+  // The row a drag carries when it may move now; -1 otherwise.
+  int GesleepteRij(const QMimeData* Data) const;
+  // A row dragged over (or dropped on, Neerzetten) the place Plek of the
+  // rows' viewport: true when it may go to the row there.
+  bool RijSleep(const QMimeData* Data, const QPoint& Plek, bool Neerzetten);
+  // Runs the drag of row Rij (the default a QDrag; a test takes its data).
+  virtual void StartRijSleep(int Rij);
   void VulRijenLijst();
   void BerekenAlternatieven();
 
@@ -194,6 +207,8 @@ class Tf_dvhe : public u_f_childini::Tf_childini, public u_f_mdi::Tf_mdi::TNetwe
   u_varfil::TDvreLijst exportRijen_;
   bool vullen_ = false;
   bool modelStaat_ = true;
+  int sleepRij_ = -1;  // the row under the mouse when the left button went down
+  QPoint sleepStart_;
   std::string oudeLokken_;
 };
 

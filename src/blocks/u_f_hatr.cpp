@@ -91,8 +91,10 @@ Tf_hatr::Tf_hatr(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   cmb_vannaar = new QComboBox(tab_algemeen);
   form->addRow(NaarQString("Start van / &naar"), cmb_vannaar);
   hoofd->addLayout(form);
-  hoofd->addWidget(new QLabel(NaarQString("Punten handmatige &wisselstraat"), tab_algemeen));
+  auto* lbl_punten = new QLabel(NaarQString("Punten handmatige &wisselstraat"), tab_algemeen);
+  hoofd->addWidget(lbl_punten);
   lst_punten = new QListWidget(tab_algemeen);
+  lbl_punten->setBuddy(lst_punten);
   lst_punten->setObjectName("lst_punten");
   lst_punten->setDragDropMode(QAbstractItemView::InternalMove);
   lst_punten->setDefaultDropAction(Qt::MoveAction);
@@ -101,8 +103,10 @@ Tf_hatr::Tf_hatr(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   lst_punten->viewport()->installEventFilter(this);
   hoofd->addWidget(lst_punten, 1);
   auto* opdracht = new QHBoxLayout;
-  opdracht->addWidget(new QLabel(NaarQString("Ver&klarende opdracht"), tab_algemeen));
+  auto* lbl_opdracht = new QLabel(NaarQString("Ver&klarende opdracht"), tab_algemeen);
+  opdracht->addWidget(lbl_opdracht);
   edi_opdracht = new QLineEdit(tab_algemeen);
+  lbl_opdracht->setBuddy(edi_opdracht);
   edi_opdracht->installEventFilter(this);
   opdracht->addWidget(edi_opdracht, 1);
   edi_opdrachtKnop = new QToolButton(tab_algemeen);
@@ -124,7 +128,9 @@ Tf_hatr::Tf_hatr(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
     Knop->setText(NaarQString("Test geluid"));
     rij->addWidget(Veld, 1);
     rij->addWidget(Knop);
-    geluiden->addRow(NaarQString(Tekst), rij);
+    auto* kop = new QLabel(NaarQString(Tekst), tab_algemeen);
+    kop->setBuddy(Veld);
+    geluiden->addRow(kop, rij);
   };
   geluidRij(fed_geluid, spb_geluid, "&Straat geselecteerd");
   geluidRij(fed_geluidfout, SpeedButton1, "Straat &bezet");

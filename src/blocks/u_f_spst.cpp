@@ -205,10 +205,15 @@ Tf_spst::Tf_spst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   auto* tl = new QVBoxLayout(types);
   chk_treintypesaltijd = new TToviCheckListbox(types);
   chk_treintypesstil = new TToviCheckListbox(types);
-  tl->addWidget(new QLabel(NaarQString("&Overlopen naar ander spoor toegestaan voor treintype(s) altijd"), types));
-  tl->addWidget(chk_treintypesaltijd);
-  tl->addWidget(new QLabel(NaarQString("&Overlopen naar ander spoor toegestaan voor treintype(s) stilstand"), types));
-  tl->addWidget(chk_treintypesstil);
+  const std::pair<const char*, QWidget*> koppen[] = {
+      {"&Overlopen naar ander spoor toegestaan voor treintype(s) altijd", chk_treintypesaltijd},
+      {"&Overlopen naar ander spoor toegestaan voor treintype(s) stilstand", chk_treintypesstil}};
+  for (const auto& [tekst, lijst] : koppen) {
+    auto* kop = new QLabel(NaarQString(tekst), types);
+    kop->setBuddy(lijst);
+    tl->addWidget(kop);
+    tl->addWidget(lijst);
+  }
   for (TToviCheckListbox* l : {chk_treintypesaltijd, chk_treintypesstil}) {
     l->setProperty("Tag", 1);
     connect(l, &QListWidget::itemChanged, this, [this, l](QListWidgetItem* it) {
@@ -219,14 +224,18 @@ Tf_spst::Tf_spst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   auto* stop = new QWidget;
   PageControl1->addTab(stop, NaarQString("Stopverboden"));
   auto* stl = new QVBoxLayout(stop);
-  stl->addWidget(new QLabel(NaarQString("&Rijden van/naar blok: aantal extra blokken met stopverbod"), stop));
+  auto* lbl_blok = new QLabel(NaarQString("&Rijden van/naar blok: aantal extra blokken met stopverbod"), stop);
+  stl->addWidget(lbl_blok);
   lst_blok = new QListWidget(stop);
+  lbl_blok->setBuddy(lst_blok);
   lst_blok->setObjectName("lst_blok");
   lst_blok->setProperty("Tag", 1);
   stl->addWidget(lst_blok, 1);
   auto* sr = new QHBoxLayout;
-  sr->addWidget(new QLabel(NaarQString("&Aantal blokken"), stop));
+  auto* lbl_extrastop = new QLabel(NaarQString("&Aantal blokken"), stop);
+  sr->addWidget(lbl_extrastop);
   spn_extrastop = new QSpinBox(stop);
+  lbl_extrastop->setBuddy(spn_extrastop);
   spn_extrastop->setRange(0, 9);
   spn_extrastop->setProperty("Tag", 1);
   sr->addWidget(spn_extrastop);

@@ -92,8 +92,10 @@ Tf_tabl::Tf_tabl(QMdiArea* Area) : Tf_childini(Area) {
 
   const std::pair<TToviCheckListbox*, QLabel*> paren[] = {
       {chk_blokken, lblblokken}, {chk_blkextra, lblblkextra}, {chk_vannaar, lblvannaar}, {chk_treinroute, lbltreinroute}};
-  for (const auto& [lijst, label] : paren)
+  for (const auto& [lijst, label] : paren) {
+    label->setBuddy(lijst);
     connect(lijst, &QListWidget::itemChanged, this, [lijst, label] { U_basis::ZetLabelAangevinkt(lijst, false, label); });
+  }
   connect(cmb_bediening, &QComboBox::currentIndexChanged, this, [this] {
     if (!tonen_) cmb_bedieningChange();
   });

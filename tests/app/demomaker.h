@@ -447,6 +447,10 @@ inline void MaakDemo(const std::string& Map) {
     r->bloklengte = static_cast<uint16_t>(b.lengte);
     r->btypid = b.type;
     r->opstelblok = IsOpstelblok(b.nr);
+    // The blocks a train can enter from, in the order of the block file's
+    // entries, as the block editor writes them when it saves the blocks.
+    for (const Weg& w : Wegen())
+      if (w.naar == b.nr) r->BlokTekst += (r->BlokTekst.empty() ? "" : ",") + std::to_string(Id(w.van));
     ASSERT_TRUE(SchrijfBlav(r));
   }
 

@@ -96,9 +96,10 @@ TEST_F(BlokEditorBestand, WritingBringsBlavBdynAndDrglInLine) {
 
   auto* west = u_varfil::ZoekRecord(1, u_varfil::LijstBlav);
   ASSERT_TRUE(west);
-  EXPECT_EQ(west->BlokTekst, "2");
-  // Only block 3 leads into block 1: a correction for a train from block 2
-  // goes; the one for any block ("-1") stays.
+  // Only block 3 leads into block 1 (block 1 leads on to block 2): the
+  // possible entry blocks are block 3, and a correction for a train from
+  // block 2 goes; the one for any block ("-1") stays.
+  EXPECT_EQ(west->BlokTekst, "3");
   EXPECT_EQ(west->doorrijden, "L5*3|10|10|0|0,A*-1|5|5|0|0");
   EXPECT_FALSE(u_varfil::ZoekRecord(9, u_varfil::LijstBlav));
   auto* oost = u_varfil::ZoekRecord(2, u_varfil::LijstBlav);

@@ -174,8 +174,20 @@ TEST_F(BlokkenOpDemo, WestLeadingOnlyToTrackThreeSendsEveryTrainThere) {
   ASSERT_TRUE(mdi->tbb_savebl && mdi->tbb_savebl->isEnabled());
   mdi->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(e->Kader()));
   ASSERT_EQ(mdi->MdiArea->activeSubWindow(), e->Kader());
+  // The blocks' possible entry blocks as the demo ships them.
+  auto binnenkomsten = [] {
+    std::vector<std::string> uit;
+    for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i)
+      uit.push_back(std::to_string(u_varfil::LijstBlav->Records(i)->id) + ":" + u_varfil::LijstBlav->Records(i)->BlokTekst);
+    return uit;
+  };
+  const std::vector<std::string> geleverd = binnenkomsten();
+  ASSERT_EQ(geleverd.size(), 12u);
   mdi->tbb_savebl->trigger();
   EXPECT_FALSE(mdi->tbb_savebl->isEnabled()) << vanger.Teksten();
+  // The editor writes them as the demo has them: what leads into each block.
+  EXPECT_EQ(binnenkomsten(), geleverd);
+  EXPECT_EQ(u_varfil::ZoekRecord(demo::Id(4), u_varfil::LijstBlav)->BlokTekst, "101,102,103");
   // West's exit lines in the file: only track 3 is left.
   std::vector<int> uitWest;
   for (const std::string& regel : platform::Splits(platform::LeesBestand(map_ + "Blok.dba").value_or(""), '\n')) {

@@ -17,14 +17,22 @@
 #include "../app/ringmodel.h"
 #include "tabelmdi.h"
 #include "ansi.h"
+#include "u_f_blar.h"
 #include "u_f_blkbzt.h"
 #include "u_f_blav.h"
 #include "u_f_drgl.h"
+#include "u_f_dvh1.h"
+#include "u_f_dvh2.h"
 #include "u_f_dvhe.h"
+#include "u_f_hatr.h"
+#include "u_f_spst.h"
+#include "u_f_tabl.h"
 #include "u_lok_vasteroute.h"
 #include "u_varfil.h"
 #include "u_sleep.h"
 #include <QDropEvent>
+#include <QMouseEvent>
+#include "sleephulp.h"
 #include "veilig.h"
 
 using u_f_dvhe::Tf_dvhe;
@@ -371,13 +379,23 @@ TEST_F(VasteRouteVenster, AnotherStopPlaceTakesItsPointsFromThePointsEditor) {
 
 // A caption with a shortcut letter shows that letter underlined, not an
 // ampersand, and the shortcut takes the user to its control: in the route
-// window, the variable-route window and the block supplements.
+// windows and their dialogs, the block supplements and the other block
+// tables.
 TEST_F(VasteRouteVenster, EveryCaptionWithAShortcutLeadsToItsControl) {
   mdi->ZetNamenLijstenOud(true);
-  std::unique_ptr<QWidget> drgl(new u_f_drgl::Tf_drgl(nullptr, mdi.get()));
-  std::unique_ptr<QWidget> blav(new u_f_blav::Tf_blav(nullptr, mdi.get()));
-  for (QWidget* venster : {static_cast<QWidget*>(w.data()), drgl.get(), blav.get()}) {
-    SCOPED_TRACE(venster->objectName().toStdString());
+  std::vector<std::unique_ptr<QWidget>> vensters;
+  vensters.emplace_back(new u_f_drgl::Tf_drgl(nullptr, mdi.get()));
+  vensters.emplace_back(new u_f_blav::Tf_blav(nullptr, mdi.get()));
+  vensters.emplace_back(new u_f_dvh1::Tf_dvh1(w.data()));
+  vensters.emplace_back(new u_f_dvh2::Tf_dvh2(nullptr));
+  vensters.emplace_back(new u_f_blar::Tf_blar(mdi.get(), nullptr));
+  vensters.emplace_back(new u_f_hatr::Tf_hatr(mdi.get(), nullptr));
+  vensters.emplace_back(new u_f_spst::Tf_spst(mdi.get(), nullptr));
+  vensters.emplace_back(new u_f_tabl::Tf_tabl(nullptr));
+  std::vector<QWidget*> alle{w.data()};
+  for (const auto& v : vensters) alle.push_back(v.get());
+  for (QWidget* venster : alle) {
+    SCOPED_TRACE(venster->objectName().toStdString() + " " + venster->metaObject()->className());
     int metSnelkoppeling = 0;
     for (QLabel* l : venster->findChildren<QLabel*>()) {
       const QString t = l->text();
@@ -393,4 +411,143 @@ TEST_F(VasteRouteVenster, EveryCaptionWithAShortcutLeadsToItsControl) {
 // Captions hold their accented letters as the window shows them.
 TEST_F(VasteRouteVenster, TheOneOffCaptionShowsItsAccent) {
   EXPECT_EQ(w->chk_eenmalig->text(), QString::fromUtf8("&E\xC3\xA9nmalige route"));
+}
+
+namespace {
+
+// The centre of row Rij of the rows list laid out at a fixed size; below
+// the rows for a row that is not there.
+QPoint DvheRijPlek(QListWidget* Lijst, int Rij) {
+  Lijst->resize(200, 400);
+  Lijst->viewport()->resize(200, 400);
+  Lijst->doItemsLayout();
+  return Rij >= 0 && Rij < Lijst->count() ? Lijst->visualItemRect(Lijst->item(Rij)).center() : QPoint(5, 390);
+}
+
+// Row Van dragged, as Qt delivers it, from its own place onto row Op: whether
+// the drop was taken.
+bool SleepDvheRij(Tf_dvhe* w, const QMimeData* Data, int Van, int Op) {
+  const QPoint binnen = DvheRijPlek(w->lst_blokken, Van), los = DvheRijPlek(w->lst_blokken, Op);
+  return testhulp::SleepEnLaatLos(w->lst_blokken->viewport(), Data, binnen, los).Los;
+}
+
+}  // namespace
+
+// A row dragged onto another row takes its place with its actions and stop
+// settings, and is selected with its actions shown; the rest changes nothing.
+TEST_F(VasteRouteVenster, ARowDraggedOntoAnotherRowTakesItsPlace) {
+  NieuweRoute("Slepen", {1, 2, 3, 4});
+  w->Rijen[0].Rijgedrag = 2;
+  w->Rijen[0].StopTijdMax = 30;
+  w->Rijen[0].Schakelacties = "sB102,B,0,";
+  w->lst_blokken->setCurrentRow(2);
+  struct Geval {
+    const char* naam;
+    int van, op;
+    bool aanvaard;
+    std::vector<int> na;
+  } gevallen[] = {
+      {"first onto third", 0, 2, true, {2, 3, 1, 4}},
+      {"onto itself", 2, 2, false, {2, 3, 1, 4}},
+      {"onto the empty space below", 2, 9, false, {2, 3, 1, 4}},
+      {"last onto first", 3, 0, true, {4, 2, 3, 1}},
+      {"a later row onto the second", 3, 1, true, {4, 1, 2, 3}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const auto mime = w->RijMime(g.van);
+    EXPECT_EQ(SleepDvheRij(w, mime.get(), g.van, g.op), g.aanvaard);
+    EXPECT_EQ(Blokken(), g.na);
+    std::vector<std::string> lijst;
+    for (int i = 0; i < w->lst_blokken->count(); ++i) lijst.push_back(platform::NaarAnsi(w->lst_blokken->item(i)->text()));
+    std::vector<std::string> verwacht;
+    for (int b : g.na) verwacht.push_back(std::to_string(b));
+    EXPECT_EQ(lijst, verwacht);
+    if (g.aanvaard) EXPECT_EQ(w->lst_blokken->currentRow(), g.op);
+  }
+  // Block 1 went with its stop settings and actions; its actions are shown.
+  ASSERT_EQ(w->Rijen[1].BlokID, 101);
+  EXPECT_EQ(w->Rijen[1].StopTijdMax, 30);
+  EXPECT_EQ(w->Rijen[1].Schakelacties, "sB102,B,0,");
+  EXPECT_TRUE(w->rbt_blok->isChecked());
+  ASSERT_EQ(w->lst_schakel->count(), 1);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_schakel->item(0)->text()), "Blok 2 / claim / Gestopt");
+
+  // Rows copied before a move are still the rows pasted after it.
+  w->SelecteerClick();
+  w->lst_blokken->item(0)->setSelected(true);  // block 4
+  w->KopieerClick();
+  const auto naarAchter = w->RijMime(0);
+  ASSERT_TRUE(SleepDvheRij(w, naarAchter.get(), 0, 3));
+  ASSERT_EQ(Blokken(), (std::vector<int>{1, 2, 3, 4}));
+  w->lst_blokken->setCurrentRow(3);
+  w->PlakClick();
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 2, 3, 4, 4}));
+  w->lst_blokken->setCurrentRow(4);
+  w->but_verwijderClick();
+
+  // A drag that began on a row no longer there, in multi-select, or while
+  // the record is not edited, moves nothing.
+  const auto oud = w->RijMime(0);
+  w->lst_blokken->setCurrentRow(0);
+  w->but_verwijderClick();  // block 1 goes: row 0 is block 2 now
+  EXPECT_FALSE(SleepDvheRij(w, oud.get(), 0, 2));
+  EXPECT_EQ(Blokken(), (std::vector<int>{2, 3, 4}));
+  w->SelecteerClick();
+  const auto meer = w->RijMime(0);
+  EXPECT_FALSE(SleepDvheRij(w, meer.get(), 0, 2));
+  w->SelecteerClick();
+  // The saved order is the moved one.
+  w->BlokOpRijen(101);
+  const auto laatste = w->RijMime(3);
+  ASSERT_TRUE(SleepDvheRij(w, laatste.get(), 3, 0));
+  ASSERT_EQ(Blokken(), (std::vector<int>{1, 2, 3, 4}));
+  w->BlokOpRichting(104);
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  u_varfil::TDvreLijst terug;
+  u_varfil::LeesDvre(w->Route()->id, &terug);
+  ASSERT_EQ(terug.size(), 4u);
+  EXPECT_EQ(terug[0].BlokID, 101);
+  EXPECT_EQ(w->Route()->eersteblok, 101);
+  EXPECT_EQ(w->Route()->tweedeblok, 102);
+  const auto bladeren = w->RijMime(0);
+  EXPECT_FALSE(SleepDvheRij(w, bladeren.get(), 0, 2));
+  EXPECT_EQ(Blokken(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Pressing the left button on a row and moving the mouse beyond the drag
+// distance starts that row's drag, only while the record is edited.
+TEST_F(VasteRouteVenster, MovingThePressedMouseStartsTheDragOfTheRowUnderIt) {
+  struct Venster : Tf_dvhe {
+    using Tf_dvhe::Tf_dvhe;
+    void StartRijSleep(int Rij) override { gestart.push_back(Rij); }
+    std::vector<int> gestart;
+  };
+  delete w.data();
+  auto* v = new Venster(nullptr, mdi.get());
+  w = v;
+  mdi->f_dvhe = w;
+  w->ZetLijst(u_varfil::LijstDvhe.get());
+  NieuweRoute("Muis", {1, 2, 3});
+  auto sleep = [&](int Rij) {
+    const QPoint p = DvheRijPlek(w->lst_blokken, Rij);
+    const QPoint ver = p + QPoint(0, QApplication::startDragDistance() + 5);
+    QMouseEvent druk(QEvent::MouseButtonPress, p, w->lst_blokken->viewport()->mapToGlobal(p), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->lst_blokken->viewport(), &druk);
+    QMouseEvent beweeg(QEvent::MouseMove, ver, w->lst_blokken->viewport()->mapToGlobal(ver), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->lst_blokken->viewport(), &beweeg);
+    QMouseEvent los(QEvent::MouseButtonRelease, ver, w->lst_blokken->viewport()->mapToGlobal(ver), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->lst_blokken->viewport(), &los);
+  };
+  sleep(1);
+  w->SelecteerClick();
+  sleep(2);  // multi-select: no drag
+  w->SelecteerClick();
+  ASSERT_TRUE(Verwerk()) << vanger.Teksten();
+  ASSERT_EQ(w->lst_blokken->count(), 3);
+  sleep(0);  // not edited: no drag
+  EXPECT_EQ(v->gestart, (std::vector<int>{1}));
 }

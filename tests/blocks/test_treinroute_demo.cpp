@@ -131,17 +131,11 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
     u_varia::IniFile = std::make_unique<platform::TIniFile>(map_ + "zorv.ini");
     u_varia::DatabaseGeldig = true;  // the database is open
     u_varfil::LeesAlleFiles();
-    // The blocks' possible entry blocks, as the block editor writes them
-    // when it saves the blocks (the demo's own records leave them empty).
-    std::map<int, std::string> binnen;
-    for (const demo::Weg& weg : demo::Wegen())
-      binnen[weg.naar] += (binnen[weg.naar].empty() ? "" : ",") + std::to_string(demo::Id(weg.van));
-    for (const auto& [naar, tekst] : binnen) {
-      u_varfil::TFileBlav* b = u_varfil::ZoekRecord(demo::Id(naar), u_varfil::LijstBlav);
-      ASSERT_NE(b, nullptr) << naar;
-      b->BlokTekst = tekst;
-      ASSERT_TRUE(u_varfil::SchrijfBlav(b));
-    }
+    // The demo's blocks name the blocks a train can enter them from, as the
+    // block editor writes them: the running-on corrections need them.
+    const u_varfil::TFileBlav* spoor1 = u_varfil::ZoekRecord(demo::Id(1), u_varfil::LijstBlav);
+    ASSERT_NE(spoor1, nullptr);
+    ASSERT_EQ(spoor1->BlokTekst, std::to_string(demo::Id(6)));
     // "Buitenom": from track 1 by 4 and 5 to 6, running on automatically.
     u_varfil::TFileDvhe* r = u_varfil::LeesDvhe("", nullptr);
     ASSERT_NE(r, nullptr);
