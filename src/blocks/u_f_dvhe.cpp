@@ -907,16 +907,29 @@ void Tf_dvhe::NaZetLijst() {
   // record is shown again once the rebuild is done.
   altCache_.Wis();
   modelStaat_ = false;
+  WachtOpModel();
+}
+
+void Tf_dvhe::WachtOpModel() {
+  // The rebuild shows its progress and so runs queued events while the
+  // blocks are still being made: ask again until the main window is done.
   QPointer<Tf_dvhe> zelf(this);
   QTimer::singleShot(0, this, [zelf] {
     if (!zelf) return;
+    if (zelf->mdi_ && zelf->mdi_->IsDatabaseLaden()) {
+      zelf->WachtOpModel();
+      return;
+    }
     zelf->modelStaat_ = true;
     zelf->altCache_.Wis();
-    // A record being edited keeps its edit; its alternatives are asked anew.
-    if (!zelf->Bewerken())
+    // A record being edited keeps its edit; its rows show their numbers and
+    // its alternatives are asked anew.
+    if (!zelf->Bewerken()) {
       zelf->ToonGegevens();
-    else
+    } else {
+      zelf->VulRijenLijst();
       zelf->BerekenAlternatieven();
+    }
   });
 }
 

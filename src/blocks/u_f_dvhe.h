@@ -190,6 +190,8 @@ class Tf_dvhe : public u_f_childini::Tf_childini, public u_f_mdi::Tf_mdi::TNetwe
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // Shows the record again once a rebuild of the model is done.
+  void WachtOpModel();
   void ZetRegels();
   void MaakMenus();
   void ZetKnoppen();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include "ToviComm.h"
 #include "ansi.h"
 #include "u_f_mdi.h"
+#include "u_tick.h"
 
 namespace u_f_loke {
 
@@ -28,10 +28,9 @@ std::vector<TEcosObject> EcosLocsVanCentrale(QPointer<QObject> Wachter) {
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
   if (!mdi || !mdi->com_digitaal) return uit;
   mdi->com_digitaal->EcosVraagLocLijst();
-  QElapsedTimer t;
-  t.start();
+  const int64_t tot = u_tick::GeefTickCount() + 5000;
   while (Wachter && u_f_mdi::f_mdi && u_f_mdi::f_mdi->com_digitaal && u_f_mdi::f_mdi->com_digitaal->EcosIsBezig() &&
-         t.elapsed() < 5000) {
+         u_tick::GeefTickCount() < tot) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }

@@ -9,10 +9,12 @@
 #include "ToviComm.h"
 #include "lokdbhulp.h"
 #include "u_f_hand.h"
+#include "u_f_loke.h"
 #include "u_f_loko.h"
 #include "u_f_stuu.h"
 #include "u_lokvensters.h"
 #include "u_systemen.h"
+#include "u_tick.h"
 
 namespace {
 
@@ -153,6 +155,37 @@ TEST_F(LokEcosTest, ActiveLocomotiveWithANewMarkUpdatesItsObject) {
   EXPECT_EQ(l->Naam, "Rangeer 1");
   EXPECT_EQ(l->Adres, 3);
   EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->ecosid, 1010);
+}
+
+// The MFX coupling dialog asks the station for its locomotives and waits while
+// the station is busy, 5 s of the program's clock at most: a station that
+// stays busy ends the wait on the tick clock, not on the wall clock.
+TEST_F(LokEcosTest, MfxDialogWaitsFiveSecondsOfTheTickClockForABusyStation) {
+  Object(1010, 3, "Stoomlok", "MFX");
+  const struct {
+    const char* naam;
+    int64_t volgendeZend;  // the station is busy until this tick
+    int64_t minimaal, maximaal;  // ticks the wait may take
+  } gevallen[] = {
+      {"never free", u_tick::kNietGewapend, 5000, 5000 + 4 * 250},
+      {"free at once", 0, 0, 4 * 250},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    LopendeKlok klok(250);
+    mdi->com_digitaal->EcosVolgendeZend = g.volgendeZend;
+    u_f_loke::Tf_loke d;
+    d.ZetEcosId(1010);
+    d.ZetAdres(3);
+    const int64_t voor = u_tick::GeefTickCount();
+    d.FormShow();
+    const int64_t duur = u_tick::GeefTickCount() - voor;
+    mdi->com_digitaal->EcosVolgendeZend = 0;
+    EXPECT_GE(duur, g.minimaal);
+    EXPECT_LE(duur, g.maximaal);
+    // Afterwards the dialog lists what the station holds.
+    ASSERT_EQ(d.lst_ecosdb->count(), 1);
+  }
 }
 
 }  // namespace

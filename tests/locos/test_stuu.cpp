@@ -14,6 +14,7 @@
 #include "lokdbhulp.h"
 #include "u_f_stuu.h"
 #include "u_systemen.h"
+#include "u_varrdn_blok.h"
 
 namespace {
 
@@ -188,6 +189,20 @@ TEST_F(StuuTest, HccmStoresNoLight) {
 }
 
 TEST_F(StuuTest, DeletedCarIsLetGoByItsLocomotive) {
+  // Occupied blocks that keep the car a train stood with, by id; a car made
+  // later may get the id again and must not be put to that train.
+  auto bewarend = [&](int32_t Id, uint16_t Nummer, int32_t Stuurstand) {
+    auto* b = new u_varrdn::TBlok;
+    b->Id = Id;
+    b->Nummer = Nummer;
+    b->BewaardeLengte = 60;
+    mdi->Blokken.push_back(b);
+    b->BewaarStuurstand(Stuurstand);
+    return b;
+  };
+  u_varrdn::TBlok* eerste = bewarend(101, 1, 1);
+  u_varrdn::TBlok* volgende = bewarend(102, 2, 2);
+  u_varrdn::TBlok* ander = bewarend(103, 3, 7);  // a car that stays
   u_lok::TLokRij* rij = Rij(1);
   rij->Stuurstand = Car(1);
   rij->StuurstandFuncties = "a";
@@ -195,6 +210,8 @@ TEST_F(StuuTest, DeletedCarIsLetGoByItsLocomotive) {
   venster->ZetStatus(ci_stuu::kStatusVerwijderen);
   EXPECT_EQ(Car(1), nullptr);
   EXPECT_EQ(rij->Stuurstand, nullptr);
+  EXPECT_EQ(eerste->GeefBewaardeStuurstand(), -1);
+  EXPECT_EQ(volgende->GeefBewaardeStuurstand(), 2);
   // The same when the deletion comes from another PC.
   u_varia::NetwerkModus = true;
   u_lok::TLokRij* tweede = Rij(2);
@@ -203,6 +220,8 @@ TEST_F(StuuTest, DeletedCarIsLetGoByItsLocomotive) {
   EXPECT_TRUE(venster->Verwijder(21, gevonden));
   EXPECT_EQ(Car(2), nullptr);
   EXPECT_EQ(tweede->Stuurstand, nullptr);
+  EXPECT_EQ(volgende->GeefBewaardeStuurstand(), -1);
+  EXPECT_EQ(ander->GeefBewaardeStuurstand(), 7);
   EXPECT_EQ(venster->lst_records->count(), 0);
 }
 
