@@ -286,6 +286,26 @@ TEST_F(LokoCentraleTest, WhileWaitingAStoreIsNotRepeatedAndACancelWritesNothing)
   EXPECT_EQ(venster->Status, u_f_childini::kStatusBladeren);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   EXPECT_EQ(OpgeslagenNaam(), "Nieuwe naam");
+  delete venster->Kader();
+
+  // The tables are read anew while the station is asked (a "$$" reload):
+  // the edited record is gone, so the store stops and writes nothing.
+  Open(u_systemen::kLoconet, "LN14", "LN28");
+  venster->edi_naam->setText("Na herladen");
+  slotAntwoorden = {1};
+  bool herladen = false;
+  tijdensWachten = [&] {
+    if (herladen) return;
+    herladen = true;
+    Herlees();
+    venster->ZetLijst(u_varfil::LijstLoko.get());
+  };
+  Opslaan();
+  EXPECT_TRUE(herladen);
+  EXPECT_EQ(venster->Status, u_f_childini::kStatusBladeren);
+  EXPECT_EQ(OpgeslagenNaam(), "Nieuwe naam");
+  ASSERT_NE(u_varfil::ZoekRecord(1, u_varfil::LijstLoko), nullptr);
+  EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->naam, "Nieuwe naam");
 }
 
 }  // namespace
