@@ -293,22 +293,33 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   // the screen as well.
   u_lok::TLokRij* trein = WachtOpVertrek();
   ASSERT_NE(trein, nullptr) << Toestand();
-  std::vector<int> blokken{start[trein]}, inRegel{start[trein]};
+  std::vector<int> blokken{start[trein]};
   QLineEdit* cel = BlokCel(trein);
+  // Every block the row took. One step of the test clock may carry a train
+  // through a short block before the screen is painted; the row must still
+  // have named it, and its text now must be on the screen.
+  std::vector<int> genoemd;
+  QObject ontvanger;
+  QObject::connect(cel, &QLineEdit::textChanged, &ontvanger, [&](const QString& t) {
+    bool goed = false;
+    const int n = t.section(' ', 0, 0).toInt(&goed);
+    if (goed) genoemd.push_back(n);
+  });
   for (int n = 0; n < 2; ++n) {
     const int blok = trein->HuidigBlok->Nummer;
     blokken.push_back(blok);
-    ASSERT_TRUE(RijdTot([&] { return BlokInCel(cel) == blok && schermtekst::ToontTekst(cel, cel->text()); }, 20000,
-                        3000))
-        << cel->text().toStdString() << "\n" << Toestand();
-    inRegel.push_back(BlokInCel(cel));
+    genoemd.clear();
+    const auto volgt = [&] {
+      const bool genoemdBlok = BlokInCel(cel) == blok || std::find(genoemd.begin(), genoemd.end(), blok) != genoemd.end();
+      return genoemdBlok && schermtekst::ToontTekst(cel, cel->text());
+    };
+    ASSERT_TRUE(RijdTot(volgt, 20000, 3000)) << cel->text().toStdString() << "\n" << Toestand();
     EXPECT_FALSE(schermtekst::ToontTekst(cel, QString::number(start[trein]))) << cel->text().toStdString();
     if (n == 0) {
       ASSERT_TRUE(RijdTot([&] { return trein->HuidigBlok && trein->HuidigBlok->Nummer != blok; }, 60000))
           << Toestand();
     }
   }
-  EXPECT_EQ(inRegel, blokken);
   EXPECT_NE(blokken[1], blokken[0]);
   EXPECT_NE(blokken[2], blokken[1]);
 
