@@ -190,7 +190,9 @@ TEST_F(DemoBediening, ALocoTakenOutWhileWaitingFollowsItsSliderAndComesBackDrive
   QTest::mouseClick(cabine->but_verwijderblokken, Qt::LeftButton);
   ASSERT_FALSE(u_lok::IsAutomatisch(trein)) << Toestand();
   ASSERT_NO_FATAL_FAILURE(Kies("Niet rijden"));
-  ASSERT_TRUE(RijdTot([&] { return cabine->trb_handsnel->isEnabled(); }, 500)) << Toestand();
+  // The driving window follows on the main window's 250 ms refresh, a timer
+  // of the wall clock: a count of cycles can be over before it has fired.
+  ASSERT_TRUE(PompTot([&] { return cabine->trb_handsnel->isEnabled(); }, 3000)) << Toestand();
 
   // The slider up: the loco gets going within the time its mass takes.
   cabine->activateWindow();
