@@ -91,10 +91,6 @@ void LokLog(const std::string& tekst) {
     platform::LogRegel(tekst);
 }
 
-const ToviComm::TToviCom* Centrale() {
-  return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr;
-}
-
 int MaxLok() {
   const int n = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->MaxLocFuncties : 0;
   return n > 0 ? std::min(n, 28) : 28;
@@ -462,7 +458,7 @@ void Tf_loko::VulFormaten() {
   // can be rebuilt while the window is open.
   QSignalBlocker stil(cmb_stap);
   cmb_stap->clear();
-  if (const ToviComm::TToviCom* c = Centrale())
+  if (const ToviComm::TToviCom* c = DigitaleCentrale())
     for (const auto& f : c->StappenLijst())
       cmb_stap->addItem(platform::NaarQString(f->Omschrijving), QString::fromStdString(f->Code));
   cmb_stap->setProperty("Tag", cmb_stap->count() > 0 ? 1 : 2);
@@ -475,14 +471,14 @@ std::string Tf_loko::GekozenFormaat() const {
 }
 
 int Tf_loko::FormaatStappen(const std::string& Code) const {
-  if (const ToviComm::TToviCom* c = Centrale())
+  if (const ToviComm::TToviCom* c = DigitaleCentrale())
     for (const auto& f : c->StappenLijst())
       if (f->Code == Code) return f->Stappen;
   return u_lok::CentraleDiensten().GetStapAant(Code);
 }
 
 int Tf_loko::FormaatFuncties(const std::string& Code) const {
-  if (const ToviComm::TToviCom* c = Centrale())
+  if (const ToviComm::TToviCom* c = DigitaleCentrale())
     for (const auto& f : c->StappenLijst())
       if (f->Code == Code) return f->Functies;
   return MaxLok();
@@ -1008,7 +1004,7 @@ void Tf_loko::but_zkimageClick() {
 void Tf_loko::but_ecosidClick() {
   if (!Bewerkt()) return;
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
-  const bool verbonden = Centrale() && Centrale()->IsVerbonden();
+  const bool verbonden = DigitaleCentrale() && DigitaleCentrale()->IsVerbonden();
   const bool test = u_varia::TestModus && mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked();
   if (!verbonden && !test) {
     platform::Bericht("Er is geen verbinding met de centrale eenheid. De koppeling kan niet worden gecontroleerd!",
@@ -1216,7 +1212,7 @@ void Tf_loko::VerwerkRecord() {
   }
   {
     // An active MFX locomotive must match its object in the station.
-    const ToviComm::TToviCom* com = Centrale();
+    const ToviComm::TToviCom* com = DigitaleCentrale();
     const bool comm = u_f_mdi::f_mdi && u_f_mdi::f_mdi->ma_centrale && u_f_mdi::f_mdi->ma_centrale->isChecked();
     if ((s == sys::kEcos || s == sys::kMarklinCs) && actief && comm && formaat == "MFX" && com && com->IsVerbonden()) {
       const ToviComm::PEcosLoc l = com->EcosZoekLoc(static_cast<uint16_t>(ecosId_), static_cast<uint16_t>(decoder));
@@ -1350,7 +1346,7 @@ Tf_loko::TEcosStand Tf_loko::EcosStandVan(const TFileLoko* r) const {
   e.Naam = r->kortoms.substr(0, 16);
   e.Formaat = r->stapid;
   // The station's own objects say what it holds now.
-  if (const ToviComm::TToviCom* c = Centrale(); c && IsEcos()) {
+  if (const ToviComm::TToviCom* c = DigitaleCentrale(); c && IsEcos()) {
     if (r->ecosid != 0)
       if (const ToviComm::PEcosLoc l = c->EcosZoekLoc(static_cast<uint16_t>(r->ecosid), 0)) {
         e.Adres = l->Adres;
@@ -1570,27 +1566,30 @@ void Tf_loko::VernieuwLijst() { u_lokregels::VernieuwRecordLijst(*this, Huidig()
 // goes in the meantime (a network delete, a reload) stops the store.
 namespace {
 constexpr int kSlotWachtMs = 1500;
-ToviComm::TToviCom* Zender() { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr; }
-bool CommAan() {
-  return u_f_mdi::f_mdi && u_f_mdi::f_mdi->ma_centrale && u_f_mdi::f_mdi->ma_centrale->isChecked();
-}
 }  // namespace
+
+ToviComm::TToviCom* DigitaleCentrale() { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr; }
+
+bool CentraleAan(bool MoetBruikbaar) {
+  auto* mdi = u_f_mdi::f_mdi;
+  return mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked() && (!MoetBruikbaar || mdi->ma_centrale->isEnabled());
+}
 
 void Tf_loko::KoppelCentrale() {
   Verbonden = [](bool Controleer) {
-    ToviComm::TToviCom* c = Zender();
+    ToviComm::TToviCom* c = DigitaleCentrale();
     return c && (Controleer ? c->GetVerbindingOke() : c->IsVerbonden());
   };
   VraagSlot = [](uint16_t Adres) -> uint8_t {
-    ToviComm::TToviCom* c = Zender();
+    ToviComm::TToviCom* c = DigitaleCentrale();
     return c ? c->LNVraagLocSlot(Adres) : 2;
   };
   LokBekend = [](uint16_t Adres) {
-    const ToviComm::TToviCom* c = Zender();
+    const ToviComm::TToviCom* c = DigitaleCentrale();
     return c && c->IBLocBekend(Adres);
   };
   LeesStappen = [](uint16_t Adres) {
-    ToviComm::TToviCom* c = Zender();
+    ToviComm::TToviCom* c = DigitaleCentrale();
     if (!c) return 0;
     if (u_varia::DigitaalSysteem == sys::kMassoth) {
       // Byte 0 the claim state (0: unknown to the station), byte 1 the steps.
@@ -1623,7 +1622,7 @@ bool Tf_loko::WachtBijOpslaan(const TFileLoko* r, int Ms) {
 bool Tf_loko::ControleerSlots(const TFileLoko* r, int Decoder, bool Extra, int ExtraAdres) {
   const uint8_t s = u_varia::DigitaalSysteem;
   const bool loconet = s == sys::kLoconet || (s == sys::kIntellibox && u_varia::IbLoconet);
-  if (!loconet || !chk_actief->isChecked() || !CommAan() || !Verbonden || !Verbonden(false)) return true;
+  if (!loconet || !chk_actief->isChecked() || !CentraleAan() || !Verbonden || !Verbonden(false)) return true;
   // Asked every 5 ms while pending, for at most 1500 ms.
   auto vraag = [&](uint16_t adres, uint8_t& antwoord) {
     int gewacht = 0;

@@ -44,7 +44,17 @@ class QStackedWidget;
 class QToolButton;
 class TToviCheckListbox;
 
+namespace ToviComm {
+class TToviCom;
+}
+
 namespace u_f_loko {
+
+// The main window's command station (nullptr without a main window).
+ToviComm::TToviCom* DigitaleCentrale();
+// Communication is on: "&Centrale eenheid" ticked and, with MoetBruikbaar,
+// the item enabled as well.
+bool CentraleAan(bool MoetBruikbaar = false);
 
 class Tf_loko : public u_f_childini::Tf_childini, public u_netrec::TLokoRegels {
  public:

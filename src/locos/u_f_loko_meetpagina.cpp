@@ -40,17 +40,6 @@ namespace sys = u_systemen;
 using u_lokhulp::Trim;
 using u_varfil::TFileLoko;
 
-namespace {
-
-ToviComm::TToviCom* Station() { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr; }
-
-bool CentraleAan(bool MoetBruikbaar) {
-  auto* mdi = u_f_mdi::f_mdi;
-  return mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked() && (!MoetBruikbaar || mdi->ma_centrale->isEnabled());
-}
-
-}  // namespace
-
 std::vector<std::vector<int>> LeesTestkaarten(const std::string& Tekst) {
   std::vector<std::vector<int>> groepen;
   std::stringstream g(Tekst);
@@ -133,7 +122,7 @@ void Tf_loko::KoppelMeting() {
   Meting.Nu = [] { return u_varia::TickNu; };
   Meting.IsBezet = [](int Nummer) { return u_f_mdi::f_mdi && u_f_mdi::f_mdi->IsBezetmeldpuntBezet(Nummer); };
   Meting.Verbonden = [] {
-    const ToviComm::TToviCom* c = Station();
+    const ToviComm::TToviCom* c = DigitaleCentrale();
     return c && c->IsVerbonden();
   };
   Meting.SimuleerMelding = [this](int Nummer) {
@@ -345,7 +334,7 @@ void Tf_loko::spn_kmpuChange() {
 
 void Tf_loko::ZetMeetFuncties(bool Beginstand) {
   const bool periode = Meting.Actief();
-  ToviComm::TToviCom* c = Station();
+  ToviComm::TToviCom* c = DigitaleCentrale();
   const int n = periode && c ? std::min<int>(c->GetMaxLocFuncties(GekozenFormaat()), 28) : 0;
   std::string stand;
   if (periode && Beginstand && u_f_mdi::f_mdi && HuidigRecord)
@@ -371,7 +360,7 @@ void Tf_loko::ZetMeetFuncties(bool Beginstand) {
 }
 
 void Tf_loko::chk_lokfClick() {
-  ToviComm::TToviCom* c = Station();
+  ToviComm::TToviCom* c = DigitaleCentrale();
   const int n = c ? std::min<int>(c->GetMaxLocFuncties(GekozenFormaat()), 28) : 0;
   std::string tekst;
   for (int i = 0; i < n; ++i) {

@@ -45,13 +45,6 @@ using u_varfil::TFileLoko;
 
 namespace {
 
-ToviComm::TToviCom* TestStation() { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->com_digitaal.get() : nullptr; }
-
-bool TestCentraleAan(bool MoetBruikbaar) {
-  auto* mdi = u_f_mdi::f_mdi;
-  return mdi && mdi->ma_centrale && mdi->ma_centrale->isChecked() && (!MoetBruikbaar || mdi->ma_centrale->isEnabled());
-}
-
 // Calls Bij when its object gets the focus.
 class TFocusWachter : public QObject {
  public:
@@ -186,7 +179,7 @@ void Tf_loko::MaakTestGroep(QWidget* Pagina, QLayout* Vorm) {
 
 void Tf_loko::KoppelTestStation() {
   StuurStap = [this](int Stap, bool Vooruit, bool Licht) {
-    ToviComm::TToviCom* c = TestStation();
+    ToviComm::TToviCom* c = DigitaleCentrale();
     const TFileLoko* r = static_cast<const TFileLoko*>(HuidigRecord);
     if (!c || !r) return;
     const auto stap = static_cast<uint8_t>(std::clamp(Stap, 0, 255));
@@ -204,7 +197,7 @@ void Tf_loko::KoppelTestStation() {
     }
   };
   StuurKeer = [this] {
-    ToviComm::TToviCom* c = TestStation();
+    ToviComm::TToviCom* c = DigitaleCentrale();
     const TFileLoko* r = static_cast<const TFileLoko*>(HuidigRecord);
     if (c && r) c->KeerLocomotief(static_cast<uint8_t>(r->decodernr), chk_lichtaansturen->isChecked(), 0);
   };
@@ -316,7 +309,7 @@ void Tf_loko::chk_dintestkaartenClick() {
         platform::BerichtSoort::Fout);
     return;
   }
-  if (!TestCentraleAan(true)) {
+  if (!CentraleAan(true)) {
     chk_dintestkaarten->setChecked(false);
     platform::Bericht("Centrale eenheid staat niet aan of er rijden nog andere treinen!", platform::BerichtSoort::Fout);
     return;
@@ -361,7 +354,7 @@ bool Tf_loko::GeefTestRit(uint8_t& Stap, uint8_t& Richting) const {
 void Tf_loko::ClickTestSnelheid(QObject* Bron) {
   const bool test = Bron == but_testsnelheid;
   const bool stop = Bron == but_stoploc;
-  if ((test || stop) && !TestCentraleAan(false)) {
+  if ((test || stop) && !CentraleAan(false)) {
     platform::Bericht("Centrale eenheid staat niet aan!", platform::BerichtSoort::Fout);
     return;
   }
@@ -380,7 +373,7 @@ void Tf_loko::ClickTestSnelheid(QObject* Bron) {
               std::atoi(platform::NaarAnsi(chk_blokken->item(i)->text()).c_str()), 1))
         m->HandTest = chk_blokken->IsAangevinkt(i);
   ToonTestStand();
-  if (TestCentraleAan(false)) ZendTestStap();
+  if (CentraleAan(false)) ZendTestStap();
 }
 
 void Tf_loko::ZendTestStap() {
@@ -449,7 +442,7 @@ void Tf_loko::ResetTest(bool TrajectUit) {
   const bool liep = testLoopt_;
   testLoopt_ = false;
   testStap_ = 0;
-  if (liep && TestCentraleAan(false)) ZendTestStap();
+  if (liep && CentraleAan(false)) ZendTestStap();
   if (TrajectUit && chk_dintestkaarten && chk_dintestkaarten->isChecked()) {
     chk_dintestkaarten->setChecked(false);
     ZetTestTraject(false);

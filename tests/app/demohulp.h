@@ -3,6 +3,7 @@
 // every file of a folder with its bytes.
 #include <QDirIterator>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,34 @@ inline std::map<std::string, std::string> Bestanden(const std::string& Map) {
     uit[QDir(basis).relativeFilePath(pad).toStdString()] = inhoud ? *inhoud : std::string("<onleesbaar>");
   }
   return uit;
+}
+
+// Every file of Bron written below Map (folders made as needed; Map ends in
+// '/'). Call under ASSERT_NO_FATAL_FAILURE.
+inline void SchrijfKopie(const std::string& Bron, const std::string& Map) {
+  for (const auto& [naam, inhoud] : Bestanden(Bron)) {
+    const std::string pad = Map + naam;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(pad)).absolutePath())) << pad;
+    ASSERT_TRUE(platform::SchrijfBestandVeilig(pad, inhoud)) << pad;
+  }
+}
+
+// The files of Bron (the demo's) made the ordinary database Naam in the
+// folder BasisDir and chosen: the tables closed first, the copy written, its
+// settings file opened. Map gets the database folder, ending in '/'. The
+// tables are not read, so a test can change a file first. The demo itself
+// refuses every change; a copy under another name takes them. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void OpenKopieAls(const std::string& Bron, const std::string& BasisDir, const std::string& Naam,
+                         std::string& Map) {
+  u_varfil::SluitAlleFiles();
+  u_varia::IniFile.reset();
+  u_varia::BasisDir = BasisDir;
+  u_varia::DatabaseNaam = Naam;
+  u_varia::DemoDatabase = false;
+  Map = BasisDir + "/" + Naam + "/";
+  ASSERT_NO_FATAL_FAILURE(SchrijfKopie(Bron, Map));
+  u_varia::IniFile = std::make_unique<platform::TIniFile>(Map + "zorv.ini");
 }
 
 // The demo installed and opened as the program opens it: the committed files

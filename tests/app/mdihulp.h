@@ -4,6 +4,8 @@
 // shared settings put back to their defaults, and a bounded event pump.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QThread>
 #include <algorithm>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "berichten.h"
+#include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_tick.h"
@@ -216,3 +219,14 @@ class ModaalMdi : public Basis {
     return Modaal ? Modaal(Venster) : 0;
   }
 };
+
+// Every maintenance window in the main area set to browsing and finished, so
+// that closing the main window at a test's end asks nothing of the edits.
+inline void LaatOnderhoudBladeren(const u_f_mdi::Tf_mdi* Mdi) {
+  if (!Mdi || !Mdi->MdiArea) return;
+  for (QMdiSubWindow* s : Mdi->MdiArea->subWindowList())
+    if (auto* t = dynamic_cast<u_f_childini::Tf_childini*>(s->widget())) {
+      t->Gereed = true;
+      t->Status = u_f_childini::kStatusBladeren;
+    }
+}

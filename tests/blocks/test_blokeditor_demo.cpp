@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../app/demohulp.h"
+#include "../app/mdihulp.h"
 #include "../app/demorit.h"
 #include "../app/demotreinen.h"
 #include "ansi.h"
@@ -48,12 +49,7 @@ class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
     u_varia::BaanOh = 2;  // the layout overview stays while the editor is open
   }
   void TearDown() override {
-    if (mdi && mdi->MdiArea)
-      for (QMdiSubWindow* s : mdi->MdiArea->subWindowList())
-        if (auto* t = dynamic_cast<u_f_childini::Tf_childini*>(s->widget())) {
-          t->Gereed = true;
-          t->Status = u_f_childini::kStatusBladeren;
-        }
+    LaatOnderhoudBladeren(mdi.get());
     RitBasis::TearDown();
     u_f_blok::Tf_blok::EigenschappenDialoog() = nullptr;
     u_varfil::SluitAlleFiles();
@@ -68,17 +64,7 @@ class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
   // and opened: the demo itself refuses every change.
   void OpenKopie() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    u_varia::BasisDir = kopie_.Pad() + "databases";
-    u_varia::DatabaseNaam = "Demokopie";
-    u_varia::DemoDatabase = false;
-    map_ = u_varia::BasisDir + "/Demokopie/";
-    for (const auto& [naam, inhoud] : demo::Bestanden(database.Map())) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(map_ + naam)).absolutePath()));
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(map_ + naam, inhoud)) << naam;
-    }
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(map_ + "zorv.ini");
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(database.Map(), kopie_.Pad() + "databases", "Demokopie", map_));
     u_varfil::LeesAlleFiles();
   }
   // The program started again on the copy: tables read anew, the model

@@ -66,10 +66,7 @@ class InstellingenOpDemo : public ::testing::Test {
     testhulp::AlsNieuwProces(map);
     // The demo copied as a database of one's own, chosen in the global settings.
     dbMap_ = map.Pad() + "databases/Demokopie/";
-    for (const auto& [naam, inhoud] : demo::Bestanden(demo::BronMap())) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(dbMap_ + naam)).absolutePath()));
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(dbMap_ + naam, inhoud)) << naam;
-    }
+    ASSERT_NO_FATAL_FAILURE(demo::SchrijfKopie(demo::BronMap(), dbMap_));
     U_basis::SchrijfInstelling("Alg", "basisdir", map.Pad() + "databases");
     U_basis::SchrijfInstelling("Alg", "dbnaam", "Demokopie");
     u_programma::ZetStandaardOpties();

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "../app/demohulp.h"
+#include "../app/mdihulp.h"
 #include "../app/demorit.h"
 #include "../app/demotreinen.h"
 #include "U_basis.h"
@@ -90,12 +91,7 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
     u_varia::BaanOh = 1;
   }
   void TearDown() override {
-    if (mdi && mdi->MdiArea)
-      for (QMdiSubWindow* s : mdi->MdiArea->subWindowList())
-        if (auto* t = dynamic_cast<ci::Tf_childini*>(s->widget())) {
-          t->Gereed = true;
-          t->Status = ci::kStatusBladeren;
-        }
+    LaatOnderhoudBladeren(mdi.get());
     RitBasis::TearDown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     u_vensterfabriek::WisAlles();
@@ -112,23 +108,13 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
   // fixed route written by the program's own writers.
   void OpenKopie() {
     ASSERT_NO_FATAL_FAILURE(database.Open());
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    u_varia::BasisDir = kopie_.Pad() + "databases";
-    u_varia::DatabaseNaam = "Proefbaan";
-    u_varia::DemoDatabase = false;
-    map_ = u_varia::BasisDir + "/Proefbaan/";
-    for (const auto& [naam, inhoud] : demo::Bestanden(database.Map())) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(map_ + naam)).absolutePath()));
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(map_ + naam, inhoud)) << naam;
-    }
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(database.Map(), kopie_.Pad() + "databases", "Proefbaan", map_));
     // One train on the layout: the run state keeps only Arend, on track 1.
     std::string stand;
     for (const std::string& regel : platform::Splits(Bestand("save.txt"), '\n'))
       if (regel.rfind("DATE", 0) == 0 || regel.rfind("LSAV\t1\t", 0) == 0) stand += regel + "\n";
     ASSERT_NE(stand.find("LSAV\t1\t106\t101\t"), std::string::npos) << stand;
     ASSERT_TRUE(platform::SchrijfBestandVeilig(map_ + "save.txt", stand));
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(map_ + "zorv.ini");
     u_varia::DatabaseGeldig = true;  // the database is open
     u_varfil::LeesAlleFiles();
     // The demo's blocks name the blocks a train can enter them from, as the

@@ -50,17 +50,7 @@ class OntwerpKlaar : public ::testing::Test {
 
   void SetUp() override {
     // The demo's files as an ordinary database of another name.
-    u_varia::BasisDir = gebruiker.Pad() + "databases";
-    u_varia::DatabaseNaam = "Proefbaan";
-    u_varia::DemoDatabase = false;
-    map = U_basis::GeefDatabaseMap("Proefbaan", false);
-    ASSERT_TRUE(U_basis::MaakMap(map));
-    for (const auto& [naam, inhoud] : demo::Bestanden(demo::BronMap())) {
-      const std::string pad = map + naam;
-      U_basis::MaakMap(QFileInfo(QString::fromStdString(pad)).path().toStdString());
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(pad, inhoud)) << pad;
-    }
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(map + "zorv.ini");
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(demo::BronMap(), gebruiker.Pad() + "databases", "Proefbaan", map));
     u_varia::BaanOh = 1;
     u_varfil::LeesAlleFiles();
     u_vensterfabriek::WisAlles();

@@ -324,17 +324,8 @@ class SchermOntwerpHerlaad : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
-    u_varia::BasisDir = gebruiker.Pad() + "databases";
-    u_varia::DatabaseNaam = "Proefbaan";
-    u_varia::DemoDatabase = false;
-    const std::string map = U_basis::GeefDatabaseMap("Proefbaan", false);
-    ASSERT_TRUE(U_basis::MaakMap(map));
-    for (const auto& [naam, inhoud] : demo::Bestanden(demo::BronMap())) {
-      const std::string pad = map + naam;
-      U_basis::MaakMap(QFileInfo(QString::fromStdString(pad)).path().toStdString());
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(pad, inhoud)) << pad;
-    }
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(map + "zorv.ini");
+    std::string map;
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(demo::BronMap(), gebruiker.Pad() + "databases", "Proefbaan", map));
     u_varia::BaanOh = 1;
     u_varfil::LeesAlleFiles();
     u_vensterfabriek::WisAlles();

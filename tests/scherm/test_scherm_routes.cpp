@@ -49,12 +49,7 @@ class SchermRoutes : public ::testing::Test {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "zonder X-server (xvfb-run) heeft deze test geen zin";
   }
   void TearDown() override {
-    if (mdi && mdi->MdiArea)
-      for (QMdiSubWindow* s : mdi->MdiArea->subWindowList())
-        if (auto* t = dynamic_cast<u_f_childini::Tf_childini*>(s->widget())) {
-          t->Gereed = true;
-          t->Status = u_f_childini::kStatusBladeren;
-        }
+    LaatOnderhoudBladeren(mdi.get());
     mdi.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
@@ -71,17 +66,8 @@ class SchermRoutes : public ::testing::Test {
   // (rows 4 and 5 from track 1) and opened with its model, no port.
   void OpenMetRoute() {
     ASSERT_NO_FATAL_FAILURE(demo_.Open());
-    u_varfil::SluitAlleFiles();
-    u_varia::IniFile.reset();
-    u_varia::BasisDir = kopie_.Pad() + "databases";
-    u_varia::DatabaseNaam = "Routescherm";
-    u_varia::DemoDatabase = false;
-    const std::string map = u_varia::BasisDir + "/Routescherm/";
-    for (const auto& [naam, inhoud] : demo::Bestanden(demo_.Map())) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(map + naam)).absolutePath()));
-      ASSERT_TRUE(platform::SchrijfBestandVeilig(map + naam, inhoud)) << naam;
-    }
-    u_varia::IniFile = std::make_unique<platform::TIniFile>(map + "zorv.ini");
+    std::string map;
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(demo_.Map(), kopie_.Pad() + "databases", "Routescherm", map));
     u_varia::DatabaseGeldig = true;  // the database is open
     u_varfil::LeesAlleFiles();
     u_varfil::TFileDvhe* r = u_varfil::LeesDvhe("", nullptr);
