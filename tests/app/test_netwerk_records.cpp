@@ -60,7 +60,7 @@ u_varfil::TFileLoko VoorbeeldLok() {
   r.andersom = true;
   r.picture = "kroko.bmp";
   r.stapid = "DCC28";
-  r.func = "F1 licht\xffF2 fluit";
+  r.func = "F1 licht\xff" "F2 fluit";
   return r;
 }
 
