@@ -15,6 +15,7 @@
 #include "inifile.h"
 #include "tijdelijkemap.h"
 #include "u_f_childini.h"
+#include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -22,6 +23,22 @@
 #include "veilig.h"
 
 // The main window with the start-up step the editors take part in.
+// The DINAMO block cards as the station's services receive them, one line
+// per command in the order given.
+class DinamoKaartenLog : public u_lok::TCentraleDiensten {
+ public:
+  std::vector<std::string> log;
+  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gelijk) override {
+    log.push_back("koppel " + std::to_string(Van) + ">" + std::to_string(Naar) + (Gelijk ? " gelijk" : " andersom"));
+  }
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override {
+    log.push_back("ontkoppel " + std::to_string(Kaart) + "/" + std::to_string(Soort));
+  }
+  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override {
+    log.push_back("uit " + std::to_string(Kaart) + "/" + std::to_string(Waarde));
+  }
+};
+
 class LokMdi : public TestMdi {
  public:
   using Tf_mdi::MaakOnderhoudVensters;

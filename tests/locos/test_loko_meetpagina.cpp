@@ -157,21 +157,6 @@ TEST_F(MeetpaginaTest, StartIsRefusedWithoutItsBasics) {
   }
 }
 
-// The DINAMO block cards as the station's services receive them.
-class MeetpaginaKaarten : public u_lok::TCentraleDiensten {
- public:
-  std::vector<std::string> log;
-  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gelijk) override {
-    log.push_back("koppel " + std::to_string(Van) + ">" + std::to_string(Naar) + (Gelijk ? " gelijk" : " andersom"));
-  }
-  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override {
-    log.push_back("ontkoppel " + std::to_string(Kaart) + "/" + std::to_string(Soort));
-  }
-  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override {
-    log.push_back("uit " + std::to_string(Kaart) + "/" + std::to_string(Waarde));
-  }
-};
-
 TEST_F(MeetpaginaTest, DinamoPeriodLinksTheTestCardsAndLetsTheFirstGo) {
   struct Geval {
     const char* naam;
@@ -184,7 +169,7 @@ TEST_F(MeetpaginaTest, DinamoPeriodLinksTheTestCardsAndLetsTheFirstGo) {
       {"a zero is skipped", "3,0,4|0,5", {"koppel 4>3 gelijk", "koppel 5>4 andersom"}},
       {"only the test card", "3", {}},
   };
-  MeetpaginaKaarten kaarten;
+  DinamoKaartenLog kaarten;
   u_lok::ZetCentraleDiensten(&kaarten);
   // DINAMO numbers its detectors without modules: 1 and 2 are the points.
   Instelling("snel-bztm1", 1);

@@ -29,21 +29,6 @@ namespace {
 
 using u_f_loko::Tf_loko;
 
-// The DINAMO block cards as the station's services receive them.
-class TestritKaarten : public u_lok::TCentraleDiensten {
- public:
-  std::vector<std::string> log;
-  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gelijk) override {
-    log.push_back("koppel " + std::to_string(Van) + ">" + std::to_string(Naar) + (Gelijk ? " gelijk" : " andersom"));
-  }
-  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override {
-    log.push_back("ontkoppel " + std::to_string(Kaart) + "/" + std::to_string(Soort));
-  }
-  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override {
-    log.push_back("uit " + std::to_string(Kaart) + "/" + std::to_string(Waarde));
-  }
-};
-
 class TestritTest : public LokDbTest {
  protected:
   void SetUp() override {
@@ -132,7 +117,7 @@ class TestritTest : public LokDbTest {
   Tf_loko* venster = nullptr;
   std::vector<std::string> gezonden;
   int keren = 0;
-  TestritKaarten kaarten;
+  DinamoKaartenLog kaarten;
 };
 
 TEST_F(TestritTest, TestDrivesAtTheChosenValueAndStopEndsIt) {
