@@ -739,7 +739,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // cycle hands it over (u_lok::VerwerkNetwerkOverdracht) once.
   virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij* Rij);
   virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij);
-  virtual void MaakVoorrangMelding() {}                       // the priority window
+  // The open priority window shows the raised-priority list anew (its other
+  // lists follow message 1129).
+  virtual void MaakVoorrangMelding();
+  // The log line of a change of raised priority, then the priority window anew.
+  void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   // Siding groups (u_f_mdi_opstel.cpp).
   virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor* Groep);
@@ -795,6 +799,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
    public:
     virtual ~TExtraFunctiesVenster() = default;
     virtual bool VoerUit(const std::string& Tekst) = 0;
+  };
+  // The priority window ("f_volg") as the main window sees it.
+  class TVoorrangVenster {
+   public:
+    virtual ~TVoorrangVenster() = default;
+    virtual void VulVoorrangLijst() = 0;  // the raised-priority list anew
+    virtual void ZetKopteksten() = 0;     // the list captions, with counts or without
   };
 
  protected:

@@ -11,6 +11,7 @@
 
 #include "U_basis.h"
 #include "ansi.h"
+#include "u_f_child.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -143,6 +144,15 @@ void Tf_mdi::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
     u_lok::TLokRij* rij = ZoekLok(*id);
     if (rij && !Bevat(lijst, rij) && lijst.size() < kMaxTypeLokken) lijst.push_back(rij);
   }
+}
+
+void Tf_mdi::MaakVoorrangMelding() {
+  if (auto* venster = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
+}
+
+void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
+  u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
+  if (Rij) MaakVoorrangMelding();
 }
 
 void Tf_mdi::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {

@@ -351,7 +351,7 @@ void Tf_mdi::ma_insgClick() {
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
     if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind); tabel && !tabel->WordtVernietigd())
       tabel->Vernieuw();
-  if (ZoekKindWindow("f_volg")) Aanvullen("Tf_volg.VernieuwLijst");
+  if (auto* volg = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) volg->ZetKopteksten();
 }
 
 void Tf_mdi::ma_instelClick() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "u_f_child.h"
+#include "u_f_mdi.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,16 +19,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace u_f_mdi {
-class Tf_mdi;
-}
 namespace u_lok {
 class TLokRij;
 }
 
 namespace u_f_volg {
 
-class Tf_volg : public u_f_child::Tf_child {
+class Tf_volg : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TVoorrangVenster {
  public:
   Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi);
   ~Tf_volg() override;
@@ -54,8 +52,8 @@ class Tf_volg : public u_f_child::Tf_child {
   QPushButton* but_oke = nullptr;  // "&Verwerk"
 
   void Vernieuw();
-  void VulVoorrangLijst();
-  void ZetKopteksten();
+  void VulVoorrangLijst() override;
+  void ZetKopteksten() override;
   void Verwerk();
   void Verplaats(QListWidget* Lijst, int Van, int Naar);
   // The line of Lijst a drag carries, -1 when it carries none of this list.

@@ -9,12 +9,21 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
 
 #include "../app/ringmodel.h"
 #include "sleephulp.h"
 #include "ansi.h"
 #include "tabelmdi.h"
 #include "u_f_volg.h"
+#include "U_basis.h"
+#include "mappen.h"
+#include "tijdelijkemap.h"
+#include "u_f_inst.h"
+#include "u_f_insg.h"
+#include "u_lok_automatisch.h"
+#include "u_vensterfabriek.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 
@@ -100,6 +109,71 @@ TEST_F(VoorrangVenster, ALocomotiveLeavingRunningLeavesBothLists) {
   EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "C", "Arend"}));
   EXPECT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A"}));
   EXPECT_EQ(mdi->VerhoogdeVoorrang, (std::vector<u_lok::TLokRij*>{A()}));
+}
+
+// Open in the main window's area, the window follows the raised-priority
+// list whoever changes it: the main window (an action, a driving window's
+// "Geef locomotief hoogste voorrang"), the engine once a train has moved on,
+// and "Opheffen extra voorrang", which reports each locomotive.
+TEST_F(VoorrangVenster, InTheMainAreaItFollowsEveryChangeOfTheRaisedPriority) {
+  delete w.data();
+  mdi->MaakMdiArea();
+  w = new Tf_volg(mdi->MdiArea, mdi.get());
+  ASSERT_EQ(mdi->ZoekKindWindow("f_volg"), w.data());
+  using Regelset = std::vector<std::string>;
+
+  mdi->ZetVerhoogdeVoorrang(A(), false);
+  EXPECT_EQ(Regels(w->lst_voorrang), Regelset{"A"});
+  mdi->ZetVerhoogdeVoorrang(B(), true);
+  EXPECT_EQ(Regels(w->lst_voorrang), (Regelset{"B", "A"}));
+  mdi->ZetVerhoogdeVoorrang(A(), true);  // already in the list: to the front
+  EXPECT_EQ(Regels(w->lst_voorrang), (Regelset{"A", "B"}));
+
+  u_lok::VerwijderUitVoorrang(B());
+  EXPECT_EQ(Regels(w->lst_voorrang), Regelset{"A"});
+
+  mdi->VerhoogdeVoorrang.erase(mdi->VerhoogdeVoorrang.begin());
+  static_cast<u_varrdn::TMdiModel&>(*mdi).MaakVoorrangMelding(A(), "uit");
+  EXPECT_TRUE(Regels(w->lst_voorrang).empty());
+  EXPECT_FALSE(w->but_clearvoorall->isEnabled());
+}
+
+// "Records te&llen" of the global settings shows the counts in the list
+// captions of an open priority window at once.
+TEST_F(VoorrangVenster, TheCountSettingReachesTheCaptionsAtOnce) {
+  testhulp::TijdelijkeMap data;
+  platform::ZetGebruikersDataMap(data.Pad());
+  // The global settings name the database that is open.
+  U_basis::SchrijfInstelling("Alg", "basisdir", u_varia::BasisDir);
+  U_basis::SchrijfInstelling("Alg", "dbnaam", u_varia::DatabaseNaam);
+  u_f_inst::RegistreerInstellingen();
+  const bool recCount = u_varia::RecCount;
+  u_varia::RecCount = false;
+  // The settings are read again as at a start, run records included: only
+  // the database's own take part.
+  LaatExtraGaan();
+  delete w.data();
+  mdi->MaakMdiArea();
+  w = new Tf_volg(mdi->MdiArea, mdi.get());
+  ASSERT_EQ(platform::NaarAnsi(w->lbl_lokos->text()), "&Actieve locomotieven");
+
+  bool gezien = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<u_f_insg::Tf_insg*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    gezien = true;
+    d->Vink("reccount")->setChecked(true);
+    d->but_okeClick();
+  });
+  mdi->ma_insgClick();
+  EXPECT_TRUE(gezien);
+  EXPECT_TRUE(u_varia::RecCount);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w->lst_lokos->count(), 1);  // Arend
+  EXPECT_EQ(platform::NaarAnsi(w->lbl_lokos->text()), "&Actieve locomotieven(1)");
+  EXPECT_EQ(platform::NaarAnsi(w->lbl_type->text()), "&Aanwezige treintypes(" + std::to_string(w->lst_type->count()) + ")");
+  u_varia::RecCount = recCount;
+  platform::ZetGebruikersDataMap("");
 }
 
 TEST_F(VoorrangVenster, SortingByTrainTypeAndTheOrderSetting) {
