@@ -1456,7 +1456,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void StartJoystick();                            // game-port hand controller
   virtual void StopJoystick();
   virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
-  virtual void RunStartVensters() {}                       // driving rules, log, Tf_extr windows
+  virtual void RunStartVensters();                         // the variable-route and log windows at a run's start
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
   virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "U_basis.h"
+#include "u_f_child.h"
+#include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
@@ -70,7 +72,6 @@ void Tf_mdi::BInitProgramma() {
       else
         StartKruisingVerbinding();
     }
-    // The driving-rules window and the communication log start their run.
     RunStartVensters();
     if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
     WisLocFuncties();
@@ -265,6 +266,15 @@ void Tf_mdi::BInitProgramma() {
     NietMeerOndersteund = false;
   }
   ZetCentraleTag(0);
+}
+
+void Tf_mdi::RunStartVensters() {
+  // The variable-route window made in advance at start is drawn anew.
+  if (u_varia::StartDrgl)
+    if (u_f_child::Tf_child* drgl = ZoekKindWindow("f_drgl")) drgl->update();
+  // The log window offers its occupancy simulation only to a run without a
+  // port: the port may have been set since the window opened.
+  if (LogWindow) LogWindow->ZetBezetPagina();
 }
 
 }  // namespace u_f_mdi

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTabWidget>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "nepcentrale.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
+#include "u_f_log.h"
 #include "u_lok.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
@@ -594,6 +596,31 @@ TEST_F(Ring, TwoLapsWithoutAPort) {
   const std::vector<std::pair<int, int>> verwacht = {{1, 1}, {1, 0}, {2, 1}, {1, 1}, {2, 0}, {1, 0}, {2, 1}};
   EXPECT_EQ(opdrachten, verwacht);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// A log window opened while no port was set offers the occupancy
+// simulation; once the port is set, the start of a run takes that page away.
+TEST_F(RingSelectrix, TheStartOfARunOnAPortTakesTheOccupancySimulationFromAnOpenLog) {
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  const int poort = u_varia::CommPort;
+  u_varia::CommPort = 0;
+  auto log = std::make_unique<u_f_log::Tf_log>();
+  mdi->LogWindow = log.get();
+  auto bezetPagina = [&] {
+    for (int i = 0; i < log->pag_tabs->count(); ++i)
+      if (log->pag_tabs->tabText(i) == "Bezetmelding") return log->pag_tabs->isTabVisible(i);
+    ADD_FAILURE() << "no page \"Bezetmelding\"";
+    return false;
+  };
+  ASSERT_TRUE(bezetPagina());
+  u_varia::CommPort = poort;
+  Start();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(bezetPagina());
+  Stop();
+  log.reset();
+  EXPECT_EQ(mdi->LogWindow, nullptr);
 }
 
 // Twice round the ring on the central unit: the module bytes follow the
