@@ -1,5 +1,7 @@
 #include "u_lok_diensten.h"
 
+#include "U_basis.h"
+
 #include "u_lok_functies.h"
 #include "u_lok_gebeurtenis.h"
 #include "u_lok_richting.h"
@@ -55,6 +57,10 @@ void TLokDiensten::ZetAutomatisch(TLokRij& Rij, bool Aan, int Optie, bool Vlag) 
 }
 
 void TLokDiensten::ZetLicht(TLokRij& Rij, bool Aan) { u_lok::ZetLicht(Rij, Aan); }
+
+bool TLokDiensten::HeeftRouteInfo(const u_varfil::TFileDrgl& Route) {
+  return U_basis::LeesTreinrouteInfo(Route.id, nullptr);
+}
 
 void TLokDiensten::BepaalFunctieStanden(TLokRij& Rij) { u_lok::BepaalFunctieStanden(Rij); }
 

@@ -137,8 +137,9 @@ class TLokDiensten {
   // Default: those LeesVasteTreinroute parsed; none for another step.
   virtual const std::vector<std::unique_ptr<TDvreActie>>* GeefStapActies(TLokRij& Rij,
                                                                         const u_varfil::TFileDvre& Stap);
-  // The variable train route has an information text. Default: false.
-  virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route) { return false; }
+  // The variable train route has an information text: its info file exists
+  // in the open database.
+  virtual bool HeeftRouteInfo(const u_varfil::TFileDrgl& Route);
   // A random index below Aantal (Aantal >= 1) from the engine's seeded random
   // source (u_willekeur); 0 when Aantal is below 1.
   virtual int KiesWillekeurig(int Aantal);

@@ -1,7 +1,11 @@
 // The restriction tables of a run record and the block check.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "U_basis.h"
 #include "routehulp.h"
+#include "tijdelijkemap.h"
 #include "u_lok_model.h"
 #include "u_varrdn_lok.h"
 
@@ -318,6 +322,30 @@ TEST_F(BeperkingTest, TheTablesOfAllKindsAreFilledOnceAndUnknownItemsSkipped) {
   EXPECT_TRUE(rij->StopkansParen.empty());
   EXPECT_EQ(rij->VarRouteBlok, nullptr);
   EXPECT_FALSE(rij->HogePrioriteit);
+}
+
+// The routes with an information text are those whose info file the open
+// database holds: the run record is marked (the driving window offers "Info")
+// and the info window lists exactly those.
+TEST_F(BeperkingTest, RoutesWithAnInfoFileAreMarkedAndListed) {
+  testhulp::TijdelijkeMap db;
+  const std::string basisDir = u_varia::BasisDir, naam = u_varia::DatabaseNaam;
+  u_varia::BasisDir = db.Pad() + "databases";
+  u_varia::DatabaseNaam = "t";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(u_varia::BasisDir + "/t/")));
+  u_lok::TLokRij* rij = Rij();
+  u_varfil::TFileDrgl* zonder = EigenRoute(*rij);
+  u_varfil::TFileDrgl* met = EigenRoute(*rij);
+  u_lok::BouwBeperkingen(*rij);
+  EXPECT_FALSE(rij->RouteInfo);
+  const std::vector<std::string> tekst = {"Alleen bij daglicht"};
+  ASSERT_TRUE(U_basis::SchrijfTreinrouteInfo(met->id, &tekst));
+  rij->Wijzig = false;
+  EXPECT_EQ(u_lok::BouwBeperkingen(*rij, u_lok::kRoutesMetInfo), std::to_string(met->id)) << zonder->id;
+  EXPECT_TRUE(rij->RouteInfo);
+  EXPECT_TRUE(rij->Wijzig) << "the driving window reads the flag again";
+  u_varia::BasisDir = basisDir;
+  u_varia::DatabaseNaam = naam;
 }
 
 TEST_F(BeperkingTest, TheOverviewHeadsEachKindAndRoute) {
