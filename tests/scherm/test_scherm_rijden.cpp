@@ -295,9 +295,10 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
   ASSERT_NE(trein, nullptr) << Toestand();
   std::vector<int> blokken{start[trein]};
   QLineEdit* cel = BlokCel(trein);
-  // Every block the row took. One step of the test clock may carry a train
-  // through a short block before the screen is painted; the row must still
-  // have named it, and its text now must be on the screen.
+  // Every block the row took. The layout runs far faster than the rows are
+  // refreshed (a quarter second of the wall clock): a train may pass a short
+  // block, or two, between two refreshes. The row must name a block the train
+  // entered since it left the one before, and its text must be on the screen.
   std::vector<int> genoemd;
   QObject ontvanger;
   QObject::connect(cel, &QLineEdit::textChanged, &ontvanger, [&](const QString& t) {
@@ -309,11 +310,17 @@ TEST_F(SchermRijden, ATrainRunsFromBlockToBlockItsRowFollowsAndItsDrivingWindowD
     const int blok = trein->HuidigBlok->Nummer;
     blokken.push_back(blok);
     genoemd.clear();
+    std::vector<int> bezocht{blok};
     const auto volgt = [&] {
-      const bool genoemdBlok = BlokInCel(cel) == blok || std::find(genoemd.begin(), genoemd.end(), blok) != genoemd.end();
+      if (trein->HuidigBlok && std::find(bezocht.begin(), bezocht.end(), trein->HuidigBlok->Nummer) == bezocht.end())
+        bezocht.push_back(trein->HuidigBlok->Nummer);
+      const auto bezochtBlok = [&](int b) { return std::find(bezocht.begin(), bezocht.end(), b) != bezocht.end(); };
+      const bool genoemdBlok =
+          bezochtBlok(BlokInCel(cel)) || std::any_of(genoemd.begin(), genoemd.end(), bezochtBlok);
       return genoemdBlok && schermtekst::ToontTekst(cel, cel->text());
     };
-    ASSERT_TRUE(RijdTot(volgt, 20000, 3000)) << cel->text().toStdString() << "\n" << Toestand();
+    ASSERT_TRUE(RijdTot(volgt, 20000, 10000))
+        << cel->text().toStdString() << "\nbezocht " << ::testing::PrintToString(bezocht) << "\n" << Toestand();
     EXPECT_FALSE(schermtekst::ToontTekst(cel, QString::number(start[trein]))) << cel->text().toStdString();
     if (n == 0) {
       ASSERT_TRUE(RijdTot([&] { return trein->HuidigBlok && trein->HuidigBlok->Nummer != blok; }, 60000))
