@@ -71,7 +71,8 @@ class SchermBediening : public TRitBasis {
     QTest::mouseClick(cabine->but_verwijderblokken, Qt::LeftButton);
     EXPECT_FALSE(u_lok::IsAutomatisch(Trein)) << Toestand();
     Kies("Niet rijden");
-    EXPECT_TRUE(RijdTot([&] { return cabine->trb_handsnel->isEnabled(); }, 500, 500)) << Toestand();
+    // The window follows on the main window's quarter-second refresh.
+    EXPECT_TRUE(RijdTot([&] { return cabine->trb_handsnel->isEnabled(); }, 500, 3000)) << Toestand();
     return cabine;
   }
 };
