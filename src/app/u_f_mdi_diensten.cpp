@@ -18,6 +18,7 @@
 #include "ansi.h"
 #include "mappen.h"
 #include "U_basis.h"
+#include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
