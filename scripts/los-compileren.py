@@ -11,6 +11,9 @@ plain build gives it. It stops with an error on the first file that fails,
 after all files are done.
 
 Usage: scripts/los-compileren.py [build folder, default build/los] [-j N] [--only TEXT]
+                                [--mappen src benchmarks tests]
+CI checks the program's sources and the benchmarks (--mappen src benchmarks):
+the tests' sources are many and heavy, and the plain build compiles them too.
 """
 import argparse
 import concurrent.futures
@@ -27,6 +30,8 @@ def main():
     parser.add_argument("map", nargs="?", default="build/los")
     parser.add_argument("-j", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--only", default="", help="check only the sources whose path has this text")
+    parser.add_argument("--mappen", nargs="+", default=["src", "tests", "benchmarks"],
+                        help="the top folders whose sources are checked")
     args = parser.parse_args()
 
     bron = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -75,7 +80,7 @@ def main():
     for o in opdrachten:
         bestand = o["file"]
         if not any(bestand.startswith(os.path.join(bron, d) + "/")
-                   for d in ("src", "tests", "benchmarks")) or args.only not in bestand:
+                   for d in args.mappen) or args.only not in bestand:
             continue
         woorden = shlex.split(o["command"])
         nieuw = []

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test; a report of either
-# sanitizer fails the run. Every source (the program's, the tests' and the
-# benchmarks') is also compiled on its own, as the plain build without unity
-# batches compiles it; the benchmarks are only compiled there, not built with
+# sanitizer fails the run. Every source of the program and the benchmarks is
+# also compiled on its own, as the plain build without unity batches compiles
+# it; the benchmarks are only compiled there, not built with
 # the sanitizers: their figures come from a Release build (see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
 cmake --build build/asan -j "$jobs"
-python3 scripts/los-compileren.py build/los -j "$jobs"
+python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
