@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "ontwerphulp.h"
 #include "wijzer.h"
@@ -47,27 +50,28 @@ TEST_F(OntwerpTraagMuis, CtrlShiftSlowsThePointerAndEveryWayOutRestoresIt) {
   const platform::TWijzerVersnelling traag = platform::VersnellingVanSnelheid(platform::kWijzerTraagst);
   struct Geval {
     const char* naam;
-    std::function<void(OntwerpTraagMuis&, u_f_baan::Tf_baan&)> uit;
+    std::function<void(u_f_baan::Tf_baan&)> uit;
   };
   const Geval gevallen[] = {
       {"Shift losgelaten",
-       [](OntwerpTraagMuis&, u_f_baan::Tf_baan& b) { QTest::keyRelease(&b, Qt::Key_Shift, Qt::ControlModifier); }},
+       [](u_f_baan::Tf_baan& b) { QTest::keyRelease(&b, Qt::Key_Shift, Qt::ControlModifier); }},
       {"muis bewogen zonder beide",
-       [](OntwerpTraagMuis&, u_f_baan::Tf_baan& b) {
+       [](u_f_baan::Tf_baan& b) {
          QMouseEvent beweeg(QEvent::MouseMove, QPointF(20, 20), QPointF(b.mapToGlobal(QPoint(20, 20))), Qt::NoButton,
                             Qt::NoButton, Qt::ControlModifier);
          QCoreApplication::sendEvent(&b, &beweeg);
        }},
       {"ander venster actief",
-       [](OntwerpTraagMuis&, u_f_baan::Tf_baan& b) {
+       [](u_f_baan::Tf_baan& b) {
          QEvent weg(QEvent::WindowDeactivate);
          QCoreApplication::sendEvent(&b, &weg);
        }},
       {"venster gesloten",
-       [](OntwerpTraagMuis& t, u_f_baan::Tf_baan&) {
-         u_f_baan::Tf_baan* b = t.baan.release();
+       [this](u_f_baan::Tf_baan&) {
+         // Closed by the user: the window frees itself.
+         u_f_baan::Tf_baan* b = baan.release();
          b->close();
-         t.Opruimen();
+         Opruimen();
        }},
   };
   for (const Geval& g : gevallen) {
@@ -88,13 +92,13 @@ TEST_F(OntwerpTraagMuis, CtrlShiftSlowsThePointerAndEveryWayOutRestoresIt) {
     QCoreApplication::sendEvent(&b, &beide);
     EXPECT_EQ(gezet.size(), 1u);
 
-    g.uit(*this, b);
+    g.uit(b);
     ASSERT_EQ(gezet.size(), 2u);
     EXPECT_EQ(gezet[1], NepWijzer::kBegin);
     if (baan) {
       EXPECT_FALSE(baan->MuisTraag);
       // Once restored, the same way out tells the display nothing more.
-      g.uit(*this, *baan);
+      g.uit(*baan);
       EXPECT_EQ(gezet.size(), 2u);
     }
   }

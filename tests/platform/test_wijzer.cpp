@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "wijzer.h"
@@ -68,7 +69,8 @@ TEST_F(WijzerSnelheid, TheSpeedBeforeTheFirstChangeIsWhatARestoreGivesBack) {
 }
 
 TEST_F(WijzerSnelheid, OffscreenThereAreNoPointerControls) {
-  if (std::getenv("QT_QPA_PLATFORM") != std::string("offscreen")) GTEST_SKIP() << "alleen zonder scherm";
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!qpa || std::string(qpa) != "offscreen") GTEST_SKIP() << "alleen zonder scherm";
   EXPECT_EQ(platform::WijzerRegeling(), nullptr);
   platform::ZetWijzerSnelheid(1);  // nothing to change, nothing breaks
   platform::ZetWijzerSnelheid(0);
