@@ -10,6 +10,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -93,12 +94,19 @@ class Bureaublad : public ::testing::Test {
   QProcess daemon;
   std::string adres;
   QString nepNaam;
-  NepBusDienst scherm, logind;
+  // The stand-ins answer on a thread of their own: the calls under test wait
+  // for their answer on this one.
+  QThread draad;
+  NepBusDienst* scherm = new NepBusDienst;
+  NepBusDienst* logind = new NepBusDienst;
   BusOmgeving omgeving;
   platform::BerichtVanger vanger;
   const bool oudNoScrnSave_ = u_varia::NoScrnSave;
 
   void SetUp() override {
+    scherm->moveToThread(&draad);
+    logind->moveToThread(&draad);
+    draad.start();
     const QString programma = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     ASSERT_FALSE(programma.isEmpty()) << "dbus-daemon ontbreekt (scripts/install-deps.sh installeert het)";
     const std::string config = map.Schrijf(
@@ -126,6 +134,11 @@ class Bureaublad : public ::testing::Test {
       nep.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
       QDBusConnection::disconnectFromBus(nepNaam);
     }
+    // Freed on their own thread as it ends.
+    scherm->deleteLater();
+    logind->deleteLater();
+    draad.quit();
+    draad.wait();
     daemon.kill();
     daemon.waitForFinished(5000);
   }
@@ -137,11 +150,11 @@ class Bureaublad : public ::testing::Test {
     ASSERT_TRUE(nep.isConnected());
     if (metScherm) {
       ASSERT_TRUE(nep.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-      ASSERT_TRUE(nep.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &scherm));
+      ASSERT_TRUE(nep.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), scherm));
     }
     if (metLogind) {
       ASSERT_TRUE(nep.registerService(QStringLiteral("org.freedesktop.login1")));
-      ASSERT_TRUE(nep.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &logind));
+      ASSERT_TRUE(nep.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), logind));
     }
   }
 };
@@ -158,7 +171,7 @@ TEST_F(Bureaublad, HoldIsAskedOnceAndReleasedWithItsCookie) {
   EXPECT_FALSE(s.Vastgehouden());
   EXPECT_EQ(s.Houd(false), platform::TBureaubladAntwoord::Gedaan);  // already free: nothing sent
 
-  const std::vector<BusOproep> o = scherm.Oproepen();
+  const std::vector<BusOproep> o = scherm->Oproepen();
   ASSERT_EQ(o.size(), 2u);
   EXPECT_EQ(o[0].Lid, "org.freedesktop.ScreenSaver.Inhibit");
   EXPECT_EQ(o[0].Args, (QVariantList{QStringLiteral("zorvalen"), QStringLiteral("rijden")}));
@@ -177,7 +190,7 @@ TEST_F(Bureaublad, HoldWithoutOrAgainstTheServiceIsNotKept) {
       {"geen dienst", false, platform::TBureaubladAntwoord::Afwezig, "ServiceUnknown"},
       {"geweigerd", true, platform::TBureaubladAntwoord::Geweigerd, "org.freedesktop.DBus.Error.AccessDenied"},
   };
-  scherm.Fouten[QStringLiteral("Inhibit")] = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+  scherm->Fouten[QStringLiteral("Inhibit")] = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
   StartDiensten(true, false);
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
@@ -191,7 +204,7 @@ TEST_F(Bureaublad, HoldWithoutOrAgainstTheServiceIsNotKept) {
     // Nothing held, so nothing to release.
     EXPECT_EQ(s.Houd(false), platform::TBureaubladAntwoord::Gedaan);
   }
-  EXPECT_EQ(scherm.Oproepen().size(), 1u);  // only the refused Inhibit
+  EXPECT_EQ(scherm->Oproepen().size(), 1u);  // only the refused Inhibit
 }
 
 TEST_F(Bureaublad, NoBusAtAllCountsAsAbsent) {
@@ -214,7 +227,7 @@ TEST_F(Bureaublad, ScreenSaverIsHeldWhileCommunicationRunsWithTheSwitchSet) {
     U_basis::HoudSchermbeveiligingTegen(g.communicatie);
     EXPECT_EQ(platform::Schermbeveiliging().Vastgehouden(), g.vast);
   }
-  const std::vector<BusOproep> o = scherm.Oproepen();
+  const std::vector<BusOproep> o = scherm->Oproepen();
   ASSERT_EQ(o.size(), 2u);  // held by the first row, released by the second
   EXPECT_EQ(o[0].Lid, "org.freedesktop.ScreenSaver.Inhibit");
   EXPECT_EQ(o[1].Lid, "org.freedesktop.ScreenSaver.UnInhibit");
@@ -225,7 +238,7 @@ TEST_F(Bureaublad, OnlyARefusedHoldIsLogged) {
   u_varia::NoScrnSave = true;
   U_basis::HoudSchermbeveiligingTegen(true);  // no service: a desktop without a screen saver
   EXPECT_TRUE(vanger.logregels.empty());
-  scherm.Fouten[QStringLiteral("Inhibit")] = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+  scherm->Fouten[QStringLiteral("Inhibit")] = QStringLiteral("org.freedesktop.DBus.Error.Failed");
   StartDiensten(true, false);
   U_basis::HoudSchermbeveiligingTegen(true);
   EXPECT_FALSE(platform::Schermbeveiliging().Vastgehouden());
@@ -260,13 +273,13 @@ TEST_F(Bureaublad, ClosingAsksLogindToSwitchOffOrEndTheSession) {
     SCOPED_TRACE(g.naam);
     if (g.sessie) omgeving.Zet("XDG_SESSION_ID", g.sessie);
     else omgeving.Wis("XDG_SESSION_ID");
-    logind.Fouten.clear();
-    if (g.fout) logind.Fouten[QStringLiteral("PowerOff")] = QString::fromLatin1(g.fout);
-    const size_t voor = logind.Oproepen().size();
+    logind->Fouten.clear();
+    if (g.fout) logind->Fouten[QStringLiteral("PowerOff")] = QString::fromLatin1(g.fout);
+    const size_t voor = logind->Oproepen().size();
     vanger.logregels.clear();
 
     EXPECT_EQ(U_basis::SluitWindowsAf(g.vlaggen), g.fout == nullptr);
-    const std::vector<BusOproep> o = logind.Oproepen();
+    const std::vector<BusOproep> o = logind->Oproepen();
     ASSERT_EQ(o.size(), voor + 1);
     EXPECT_EQ(o.back().Lid, g.lid);
     EXPECT_EQ(o.back().Args, g.args);
