@@ -11,8 +11,6 @@
 #include "ontwerphulp.h"
 #include "wijzer.h"
 
-using namespace ontwerphulp;
-
 namespace {
 
 // Pointer controls that remember the acceleration they were given.
@@ -33,15 +31,15 @@ class NepWijzer : public platform::TWijzerRegeling {
   std::vector<platform::TWijzerVersnelling>* gezet_;
 };
 
-class OntwerpTraagMuis : public OntwerpTest {
+class OntwerpTraagMuis : public ontwerphulp::OntwerpTest {
  protected:
   void SetUp() override {
-    OntwerpTest::SetUp();
+    ontwerphulp::OntwerpTest::SetUp();
     platform::ZetWijzerRegeling(std::make_unique<NepWijzer>(&gezet));
   }
   void TearDown() override {
     platform::ZetWijzerRegeling(nullptr);
-    OntwerpTest::TearDown();
+    ontwerphulp::OntwerpTest::TearDown();
   }
   std::vector<platform::TWijzerVersnelling> gezet;
 };
