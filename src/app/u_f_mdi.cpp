@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "u_lok.h"
+#include "U_basis.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -106,6 +107,10 @@ void Tf_mdi::MaakMenus() {
     ma_centrale->blockSignals(false);
     ma_centraleClick(ma_centrale);
   });
+  // The screen saver stays off while communication runs; the state is read
+  // once the click that changed it has settled.
+  connect(ma_centrale, &QAction::toggled, this,
+          [this] { U_basis::HoudSchermbeveiligingTegen(ma_centrale->isChecked()); }, Qt::QueuedConnection);
   tbb_centraleAan = maak("Start communicatie", true);
   tbb_centraleUit = maak("Stop communicatie", true);
   tbb_centraleUit->setChecked(true);

@@ -33,12 +33,14 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "bureaublad.h"
 #include "filenameedit.h"
 #include "inifile.h"
 #include "mappen.h"
 #include "u_tick.h"
 #include "u_varia.h"
 #include "veilig.h"
+#include "wijzer.h"
 
 namespace U_basis {
 
@@ -1357,10 +1359,6 @@ std::string InfoPad(int nummer, char letter) {
   return platform::ZoekPad(db, "locdb/" + std::string(1, letter) + std::to_string(nummer) + ".dba");
 }
 
-// Read at start: the pointer speed of the session. The desktop gives a
-// program none to read or set, so it stays 0 and ZetMuisSnelheid does nothing.
-int g_opgeslagenMuisSnelheid = 0;
-
 }  // namespace mapnut
 
 bool IsEnkeleMapNaam(const std::string& naam) {
@@ -1690,18 +1688,36 @@ bool IsHogeKleurdiepte() {
 
 int GeefVrijeResources() { return 100; }
 
-void ZetMuisSnelheid(int snelheid) {
-  if (mapnut::g_opgeslagenMuisSnelheid == 0) return;
-  // Unreachable on this platform (see g_opgeslagenMuisSnelheid); kept for the
-  // rule of the argument should a pointer speed ever become readable.
-  if (snelheid < 1 || snelheid > 20) snelheid = mapnut::g_opgeslagenMuisSnelheid;
-  platform::LogRegel("U_basis.ZetMuisSnelheid: " + std::to_string(snelheid) + ": aanvullen!");
-}
+void ZetMuisSnelheid(int snelheid) { platform::ZetWijzerSnelheid(snelheid); }
 
 bool SluitWindowsAf(int vlaggen) {
+  std::string fout;
+  using platform::TBureaubladAntwoord;
+  TBureaubladAntwoord a = TBureaubladAntwoord::Geweigerd;
+  if (vlaggen == 0)
+    a = platform::BeeindigSessie(platform::TSessieEinde::Afmelden, &fout);
+  else if (vlaggen & (1 | 8))  // shut down, power off
+    a = platform::BeeindigSessie(platform::TSessieEinde::Uitschakelen, &fout);
+  else
+    fout = "onbekende vlaggen";
+  if (a == TBureaubladAntwoord::Gedaan) {
+    platform::LogRegel(vlaggen == 0 ? "U_basis.SluitWindowsAf: de sessie wordt beeindigd"
+                                    : "U_basis.SluitWindowsAf: de pc wordt uitgeschakeld");
+    return true;
+  }
   platform::LogRegel("U_basis.SluitWindowsAf: de sessie afsluiten (vlaggen " + std::to_string(vlaggen) +
-                     ") kan dit programma hier niet; sluit de computer zelf af.");
+                     ") kan dit programma hier niet (" + fout + "); sluit de computer zelf af.");
   return false;
+}
+
+void HoudSchermbeveiligingTegen(bool CommunicatieAan) {
+  const bool houden = CommunicatieAan && u_varia::NoScrnSave;
+  std::string fout;
+  // A desktop without the service has no screen saver to hold off.
+  if (platform::Schermbeveiliging().Houd(houden, "Communicatie met de centrale loopt", &fout) ==
+      platform::TBureaubladAntwoord::Geweigerd)
+    platform::LogRegel(std::string("U_basis.HoudSchermbeveiligingTegen: de schermbeveiliging ") +
+                       (houden ? "tegenhouden" : "weer toelaten") + " lukt niet (" + fout + ")");
 }
 
 bool IsSeinStelselGekozen(uint8_t stelsel, platform::TIniFile* ini) {

@@ -430,13 +430,18 @@ bool SchrijfLogboekInfo(int nummer, const std::vector<std::string>* regels);
 bool IsHogeKleurdiepte();
 // Free system resources in percent: this platform has no such limit, so 100.
 int GeefVrijeResources();
-// Sets the pointer speed (1..20; other values: the speed saved at start) for
-// this session. Does nothing when the speed could not be read at start, which
-// is always so here: the desktop gives a program no pointer speed to change.
+// Sets the pointer speed (1 slowest .. 20) for this session; other values
+// restore the speed the pointer had before the first change. Where the
+// platform gives no pointer controls (Wayland, offscreen) nothing changes.
 void ZetMuisSnelheid(int snelheid);
-// Ending the desktop session is not open to a program here: logs the request
-// and returns false.
+// Ends the desktop session through logind: flags 0 log the user off, 1 (or
+// 8) switch the PC off. A refusal, or no logind to ask, is logged; the
+// result is whether logind accepted.
 bool SluitWindowsAf(int vlaggen);
+// Holds the desktop's screen saver off while communication runs and the
+// switch "noscrnsave" is set, and lets it go again otherwise. A desktop
+// without the screen saver service only gets a log line.
+void HoudSchermbeveiligingTegen(bool CommunicatieAan);
 
 // Is the signal system chosen in the settings ("Seinen"/"stelsel" holds
 // ">n<")? True without a settings file.

@@ -139,6 +139,19 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
   pag_blokken->addTab(tab_bezet, NaarQString("Bezetmeldingen"));
   tab_hccmstart = new QWidget(this);  // a page of its own only on block-card systems and model-car databases
   tab_hccmstart->hide();
+  {
+    auto* l = new QVBoxLayout(tab_hccmstart);
+    lbl_hccmuitleg = new QLabel(tab_hccmstart);
+    lbl_hccmuitleg->setWordWrap(true);
+    lbl_vertrekrichting = new QLabel(tab_hccmstart);
+    // Over the choices, which stand 80 pixels in.
+    lbl_vertrekrichting->setContentsMargins(80, 0, 0, 0);
+    scr_hccmdefault = new QScrollArea(tab_hccmstart);
+    scr_hccmdefault->setWidget(new QWidget);
+    l->addWidget(lbl_hccmuitleg);
+    l->addWidget(lbl_vertrekrichting);
+    l->addWidget(scr_hccmdefault, 1);
+  }
   auto* knoppen = new QDialogButtonBox(this);
   but_oke = knoppen->addButton(NaarQString("&OK"), QDialogButtonBox::ActionRole);
   but_cancel = knoppen->addButton(NaarQString("&Annuleren"), QDialogButtonBox::RejectRole);
@@ -231,7 +244,7 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
   std::vector<u_blkvar::TNaar*> naars;
   for (const auto& n : Blok->Naars) naars.push_back(n.get());
   std::stable_sort(naars.begin(), naars.end(), [](auto* a, auto* b) { return a->Naar->Nummer < b->Naar->Nummer; });
-  QWidget* richting = (u_varia::BlokSysteem || u_varia::IsWdqDatabase) ? tab_hccmstart : nullptr;
+  QWidget* richting = (u_varia::BlokSysteem || u_varia::IsWdqDatabase) ? scr_hccmdefault->widget() : nullptr;
   for (size_t i = 0; i < naars.size(); ++i) {
     auto* rij = new TScherm(this, static_cast<int>(i), naars[i]->Naar->Id, naars[i]->Naar->Nummer, sbx_items->widget(), richting);
     if (const std::string* d = Blok->GeefDeadlock(naars[i]->Naar)) rij->Deadlock = *d;
@@ -244,7 +257,7 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
     for (TPaggeg& t : UitTabs) t.Items.push_back({rij->NaarId, rij->Nummer, false, false, 1, static_cast<int>(naars.size())});
   }
   sbx_items->widget()->resize(560, static_cast<int>(naars.size()) * kRijHoogte + 4);
-  if (richting) richting->setMinimumHeight(static_cast<int>(naars.size()) * kRijHoogte + 4);
+  if (richting) richting->resize(335, static_cast<int>(naars.size()) * kRijHoogte + 4);
   // The stored direction entries.
   for (TPaggeg& t : UitTabs)
     for (TRijItem& item : t.Items) {
@@ -278,6 +291,13 @@ Tf_blk1::Tf_blk1(TBlokOH* Blok, QWidget* Ouder) : QDialog(Ouder), editor_(Blok->
   VulGrid();
   if (u_varia::BlokSysteem || u_varia::IsWdqDatabase) {
     pag_blokken->addTab(tab_hccmstart, NaarQString(u_varia::IsWdqDatabase ? "Richtingaanwijzers" : "Default rijrichting"));
+    const bool wdq = u_varia::IsWdqDatabase;
+    lbl_vertrekrichting->setText(NaarQString(wdq ? "Knipperlicht activeren" : "Vertrekrichting"));
+    lbl_hccmuitleg->setText(NaarQString(
+        wdq ? "Speciaal voor de aansturing van het Brunq autosysteem wordt hier opgegeven wanneer welke "
+              "richtingaanwijzers actief moeten zijn als naar een volgend blok wordt gereden."
+            : "Hieronder kan worden aangegeven wat de default rijrichting moet zijn bij het starten van "
+              "automatisch rijden van een locomotief in de richting van een ander blok."));
   }
   but_hccmobvbloknr->setText(NaarQString(u_varia::DigitaalSysteem == 3 ? "Obv. blokkaart adres" : "Obv. bezetmelders"));
 

@@ -122,6 +122,9 @@ class Tf_blk1 : public QDialog {
   QLabel* lbl_bezetbij = nullptr;
   QPushButton* but_hccmobvbloknr = nullptr;
   QWidget* tab_hccmstart = nullptr;
+  QLabel* lbl_hccmuitleg = nullptr;       // what the page is for
+  QLabel* lbl_vertrekrichting = nullptr;  // the heading over the choices
+  QScrollArea* scr_hccmdefault = nullptr; // a row per destination
   QPushButton* but_oke = nullptr;
   QPushButton* but_cancel = nullptr;
   QPushButton* but_help = nullptr;

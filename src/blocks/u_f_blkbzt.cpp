@@ -2,7 +2,10 @@
 #include "u_f_blkbzt.h"
 
 #include <QComboBox>
+#include <QAction>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -66,6 +69,24 @@ Tf_blkbzt::Tf_blkbzt(QWidget* Ouder, u_bztpunten::TOpties Opties) : QDialog(Oude
   connect(annuleer, &QPushButton::clicked, this, &QDialog::reject);
   connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int r, int k) { StringGrid1MouseUp(r + 1, k + 1); });
   connect(cmb_bezetmeld, &QComboBox::activated, this, [this] { PasToe(); });
+  pop_bezetpunt = new QMenu(this);
+  pop_b_kopieer = pop_bezetpunt->addAction(NaarQString("Kopieer"));
+  pop_b_plakken = pop_bezetpunt->addAction(NaarQString("Plakken"));
+  pop_b_kopieer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  pop_b_plakken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  for (QAction* a : {pop_b_kopieer, pop_b_plakken}) {
+    // The keys work while the list has the focus.
+    a->setShortcutContext(Qt::WidgetShortcut);
+    cmb_bezetmeld->addAction(a);
+  }
+  connect(pop_b_kopieer, &QAction::triggered, this, [this] { pop_b_kopieerClick(); });
+  connect(pop_b_plakken, &QAction::triggered, this, [this] { pop_b_plakkenClick(); });
+  cmb_bezetmeld->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cmb_bezetmeld, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    pop_bezetpuntPopup();
+    pop_bezetpunt->popup(cmb_bezetmeld->mapToGlobal(p));
+  });
+  pop_bezetpuntPopup();
   connect(cmb_janee, &QComboBox::activated, this, [this] { PasToe(); });
   connect(spn_stappm, &QSpinBox::valueChanged, this, [this] { PasToe(); });
   connect(spn_divers, &QSpinBox::valueChanged, this, [this] { PasToe(); });
@@ -89,6 +110,8 @@ void Tf_blkbzt::ZetTitel(const std::string& Achtervoegsel) {
 }
 
 void Tf_blkbzt::LeesPunten(const std::string& Tekst) {
+  GekopieerdeMelder.clear();
+  pop_bezetpuntPopup();
   VerbergEditors();
   Punten = u_bztpunten::Lees(Tekst, opties_);
   Teken();
@@ -175,6 +198,21 @@ void Tf_blkbzt::StringGrid1MouseUp(int Rij, int Kolom) {
   }
   editor->setGeometry(cel);
   editor->show();
+}
+
+void Tf_blkbzt::pop_bezetpuntPopup() { pop_b_plakken->setEnabled(!GekopieerdeMelder.empty()); }
+
+void Tf_blkbzt::pop_b_kopieerClick() {
+  GekopieerdeMelder = NaarAnsi(cmb_bezetmeld->currentText());
+  pop_bezetpuntPopup();  // Ctrl+V works from now on
+}
+
+void Tf_blkbzt::pop_b_plakkenClick() {
+  if (GekopieerdeMelder.empty()) return;
+  const int i = cmb_bezetmeld->findText(NaarQString(GekopieerdeMelder));
+  if (i < 0) return;
+  cmb_bezetmeld->setCurrentIndex(i);
+  PasToe();
 }
 
 void Tf_blkbzt::PasToe() {

@@ -7,7 +7,9 @@
 
 #include "u_bztpunten.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QSpinBox;
 class QTableWidget;
 
@@ -23,6 +25,12 @@ class Tf_blkbzt : public QDialog {
   QSpinBox* spn_stappm = nullptr;
   QSpinBox* spn_divers = nullptr;
   std::vector<u_bztpunten::TBezetmeldPunt> Punten;
+  // The popup of the detector list: "Kopieer" remembers the chosen detector,
+  // "Plakken" chooses the remembered one.
+  QMenu* pop_bezetpunt = nullptr;
+  QAction* pop_b_kopieer = nullptr;
+  QAction* pop_b_plakken = nullptr;
+  std::string GekopieerdeMelder;  // empty: nothing copied
 
   void LeesPunten(const std::string& Tekst);
   void ZetTitel(const std::string& Achtervoegsel);
@@ -35,6 +43,9 @@ class Tf_blkbzt : public QDialog {
   // A header dragged from column Van to column Naar moves the point.
   void StringGrid1ColumnMoved(int Van, int Naar);
   bool but_okeClick();
+  void pop_bezetpuntPopup();
+  void pop_b_kopieerClick();
+  void pop_b_plakkenClick();
   void Teken();
 
  private:

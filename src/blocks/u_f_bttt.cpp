@@ -104,6 +104,22 @@ Tf_btsy::Tf_btsy(QWidget* Ouder) : QDialog(Ouder) {
   });
   connect(sluiten, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmb_bloktypes, &QComboBox::currentIndexChanged, this, [this] { ZetRegels(); });
+  pop_treintypes = new QMenu(this);
+  pop_alles = pop_treintypes->addAction(NaarQString("Selecteer alles"));
+  pop_niets = pop_treintypes->addAction(NaarQString("Selecteer niets"));
+  connect(pop_alles, &QAction::triggered, lst_treintypes, &QListWidget::selectAll);
+  connect(pop_niets, &QAction::triggered, lst_treintypes, &QListWidget::clearSelection);
+  lst_treintypes->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lst_treintypes, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    pop_treintypesPopup();
+    pop_treintypes->popup(lst_treintypes->viewport()->mapToGlobal(p));
+  });
+}
+
+void Tf_btsy::pop_treintypesPopup() {
+  const int gekozen = static_cast<int>(lst_treintypes->selectedItems().size());
+  pop_alles->setEnabled(gekozen < lst_treintypes->count());
+  pop_niets->setEnabled(gekozen > 0);
 }
 
 void Tf_btsy::ZetRegels() {

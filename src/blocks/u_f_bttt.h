@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QMenu;
 class QSpinBox;
 
 namespace u_f_mdi {
@@ -37,9 +38,15 @@ class Tf_btsy : public QDialog {
   QComboBox* cmb_bloktypes = nullptr;   // "--alle--" first
   QListWidget* lst_treintypes = nullptr;
   QListWidget* lst_bloktypes = nullptr;
+  // The popup of the target train types: every line selected or none.
+  QMenu* pop_treintypes = nullptr;
+  QAction* pop_alles = nullptr;
+  QAction* pop_niets = nullptr;
   // The checks and the copy; false (message shown) when a choice is missing.
   bool Uitvoeren();
   void ZetRegels();
+  // Enables the popup's items by the selection of the target train types.
+  void pop_treintypesPopup();
 };
 
 class Tf_bttt : public u_f_childini::Tf_childini {

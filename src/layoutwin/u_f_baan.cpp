@@ -355,6 +355,11 @@ bool Tf_baan::MagSluitenBijAfsluiten() {
 }
 
 void Tf_baan::FormDestroy() {
+  // A pointer slowed by this window gets its speed back.
+  if (MuisTraag) {
+    U_basis::ZetMuisSnelheid(0);
+    MuisTraag = false;
+  }
   if (u_f_mdi::f_mdi) {
     auto& l = u_f_mdi::f_mdi->Ontwerpen;
     l.erase(std::remove(l.begin(), l.end(), static_cast<u_baanontwerp::TBaanOntwerp*>(this)), l.end());

@@ -494,6 +494,9 @@ TEST_F(DatabaseMapTest, SystemQueriesGiveSaneAnswers) {
   EXPECT_GT(vrij, 25);  // never low enough to warn at start
   EXPECT_LE(vrij, 100);
   U_basis::ZetMuisSnelheid(10);
+  // Never the machine's own logind: a bus address where no bus listens.
+  Omgeving omgeving;
+  omgeving.Zet("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + map.Pad() + "geen-bus");
   EXPECT_FALSE(U_basis::SluitWindowsAf(1));
   ASSERT_EQ(vanger.logregels.size(), 1u);
   EXPECT_NE(vanger.logregels[0].find("U_basis.SluitWindowsAf"), std::string::npos);

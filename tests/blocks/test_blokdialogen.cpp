@@ -3,6 +3,7 @@
 // the order of the OK checks, taking the results over, and a block that goes
 // while its dialog runs.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -10,7 +11,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "ToviCheckListbox.h"
 #include "ansi.h"
@@ -324,4 +327,60 @@ TEST_F(BlokDialogen, ThePointsButtonEditsTheRowInThePointsDialog) {
   d->ced_bezetmeldButtonClick(0);
   EXPECT_FALSE(blijft);
   for (const std::string& r : vanger_->logregels) EXPECT_EQ(r.find("aanvullen"), std::string::npos) << r;
+}
+
+TEST_F(BlokDialogen, TheDirectionPageNamesItsColumnAndExplainsItself) {
+  struct Geval {
+    const char* naam;
+    bool blokSysteem, wdq;
+    const char* pagina;  // nullptr: no such page
+    const char* kop;
+    const char* uitlegBegin;
+    const char* vooruit;
+  };
+  const Geval gevallen[] = {
+      {"blokkaarten", true, false, "Default rijrichting", "Vertrekrichting",
+       "Hieronder kan worden aangegeven wat de default rijrichting", "Vooruit"},
+      {"wdq", false, true, "Richtingaanwijzers", "Knipperlicht activeren",
+       "Speciaal voor de aansturing van het Brunq autosysteem", "Rechtsaf"},
+      {"geen van beide", false, false, nullptr, nullptr, nullptr, nullptr},
+  };
+  const bool oudBlok = u_varia::BlokSysteem, oudWdq = u_varia::IsWdqDatabase;
+  Database();
+  Open();
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varia::BlokSysteem = g.blokSysteem;
+    u_varia::IsWdqDatabase = g.wdq;
+    Tf_blk1 d(Blok(2), Blok(2));
+    d.show();
+    QWidget* pagina = nullptr;
+    for (int i = 0; i < d.pag_blokken->count(); ++i)
+      if (!g.pagina || platform::NaarAnsi(d.pag_blokken->tabText(i)) == g.pagina) pagina = d.pag_blokken->widget(i);
+    if (!g.pagina) {
+      EXPECT_EQ(d.pag_blokken->indexOf(d.tab_hccmstart), -1);
+      continue;
+    }
+    ASSERT_NE(pagina, nullptr);
+    d.pag_blokken->setCurrentWidget(pagina);
+    // The texts on the page as shown, and the row of the one destination.
+    std::vector<std::string> teksten;
+    for (QLabel* l : pagina->findChildren<QLabel*>())
+      if (l->isVisible()) teksten.push_back(platform::NaarAnsi(l->text()));
+    auto bevat = [&teksten](const std::string& deel) {
+      return std::any_of(teksten.begin(), teksten.end(), [&](const std::string& t) { return t.find(deel) == 0; });
+    };
+    EXPECT_TRUE(bevat(g.kop));
+    EXPECT_TRUE(bevat(g.uitlegBegin));
+    EXPECT_TRUE(bevat("Blok: "));
+    ASSERT_EQ(d.Rijen.size(), 1u);
+    ASSERT_NE(d.Rijen[0]->rbt_vooruit, nullptr);
+    EXPECT_TRUE(d.Rijen[0]->rbt_vooruit->isVisible());
+    EXPECT_EQ(platform::NaarAnsi(d.Rijen[0]->rbt_vooruit->text()), g.vooruit);
+    // The heading stands over the choices, not over the block numbers.
+    const int kop = d.lbl_vertrekrichting->mapTo(pagina, d.lbl_vertrekrichting->contentsRect().topLeft()).x();
+    EXPECT_NEAR(kop, d.Rijen[0]->rbt_nvt->mapTo(pagina, QPoint()).x(), 10);
+  }
+  u_varia::BlokSysteem = oudBlok;
+  u_varia::IsWdqDatabase = oudWdq;
 }

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTest>
+#include <map>
 
 #include "../app/ringmodel.h"
 #include "ansi.h"
@@ -151,4 +156,45 @@ TEST_F(TypePaarVenster, SynchronisingFromEveryBlockTypeChangesOnlyTheTargets) {
   w->ToonSyncDialoog = [](u_f_bttt::Tf_btsy& d) { return d.Uitvoeren(); };
   w->SynchroniseerClick();
   EXPECT_TRUE(vanger.Bevat("Er moet minimaal \xE9\xE9n \"Naar treintype\" worden geselecteerd!"));
+}
+
+TEST_F(TypePaarVenster, TheTargetTrainTypesPopupSelectsEveryLineOrNone) {
+  struct Geval {
+    const char* naam;
+    bool allesGekozen;       // every line selected before the right click
+    bool allesAan, nietsAan; // the items' enabling
+    const char* klik;        // the item clicked
+    bool allesNa;            // every line selected after (else none)
+  };
+  const Geval gevallen[] = {
+      {"niets gekozen", false, true, false, "Selecteer alles", true},
+      {"alles gekozen", true, false, true, "Selecteer niets", false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    w->ToonSyncDialoog = [&g](u_f_bttt::Tf_btsy& d) {
+      d.show();
+      QListWidget* l = d.lst_treintypes;
+      EXPECT_GE(l->count(), 1);
+      if (g.allesGekozen) l->selectAll();
+      else l->clearSelection();
+      // A right click on the first line, as the window system delivers it.
+      const QPoint p = l->visualItemRect(l->item(0)).center();
+      QContextMenuEvent rechts(QContextMenuEvent::Mouse, p, l->viewport()->mapToGlobal(p));
+      QCoreApplication::sendEvent(l->viewport(), &rechts);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      EXPECT_NE(menu, nullptr);
+      if (!menu) return false;
+      std::map<std::string, QAction*> items;
+      for (QAction* a : menu->actions()) items[platform::NaarAnsi(a->text())] = a;
+      EXPECT_EQ(items.size(), 2u);
+      EXPECT_EQ(items["Selecteer alles"]->isEnabled(), g.allesAan);
+      EXPECT_EQ(items["Selecteer niets"]->isEnabled(), g.nietsAan);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[g.klik]).center());
+      EXPECT_EQ(static_cast<int>(l->selectedItems().size()), g.allesNa ? l->count() : 0);
+      EXPECT_FALSE(menu->isVisible());
+      return false;
+    };
+    w->SynchroniseerClick();
+  }
 }
