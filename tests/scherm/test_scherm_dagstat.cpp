@@ -3,6 +3,7 @@
 // the pager over their one page, and a distance axis that reads under 1 km.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractSeries>
 #include <QBarSet>
 #include <QChart>
@@ -12,6 +13,7 @@
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QTest>
+#include <QToolBar>
 #include <QValueAxis>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@
 #include "ansi.h"
 #include "schermrit.h"
 #include "u_f_dsta.h"
+#include "u_statvensters.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ using schermrit::TRitBasis;
 
 class SchermDagstat : public TRitBasis {
  protected:
+  void SetUp() override {
+    TRitBasis::SetUp();
+    // As the program's main() does: the statistics windows open by name.
+    u_statvensters::RegistreerStatistiekVensters();
+  }
+  // The visible toolbar button of the action.
+  QAbstractButton* WerkbalkKnop(QAction* Actie) {
+    for (QToolBar* balk : mdi->findChildren<QToolBar*>())
+      if (auto* k = qobject_cast<QAbstractButton*>(balk->widgetForAction(Actie)); k && k->isVisible()) return k;
+    return nullptr;
+  }
   // The chart kind chosen from the combo box "T&oon" with the keyboard.
   static void KiesSoort(u_f_dsta::Tf_dsta* w, const char* Tekst) {
     const int doel = w->cmb_type->findText(platform::NaarQString(Tekst));
@@ -62,11 +76,22 @@ TEST_F(SchermDagstat, OpenBeforeARunTheDayChartsShowTodayAfterIt) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(PompTot([&] { return w->isVisible(); }, 3000));
 
-  // A run of the demo until the trains drove some way, then communication stops.
-  ASSERT_NO_FATAL_FAILURE(StartRijden());
+  // A run of the demo until the trains drove some way, then communication
+  // stops: both from the toolbar.
+  QAbstractButton* start = WerkbalkKnop(mdi->tbb_centraleAan);
+  ASSERT_NE(start, nullptr);
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
+  ASSERT_NO_FATAL_FAILURE(Kies("Geheel automatisch"));
   ASSERT_TRUE(RijdTot([&] { return mdi->DagAfstand > 0.005; }, 200000)) << Toestand();
-  ASSERT_NO_FATAL_FAILURE(Kies("&Centrale eenheid"));
-  ASSERT_TRUE(RijdTot([&] { return !u_varia::BesturingLoopt; }, 2000, 3000)) << Toestand();
+  // Communication stops once no train runs any more.
+  ASSERT_NO_FATAL_FAILURE(Kies("Niet rijden"));
+  QAbstractButton* stop = WerkbalkKnop(mdi->tbb_centraleUit);
+  ASSERT_NE(stop, nullptr);
+  ASSERT_TRUE(RijdTot([&] { return stop->isEnabled(); }, 100000)) << Toestand();
+  QTest::mouseClick(stop, Qt::LeftButton);
+  ASSERT_TRUE(RijdTot([&] { return !u_varia::BesturingLoopt && !mdi->ma_centrale->isChecked(); }, 2000, 3000))
+      << Toestand();
   const double km = mdi->DagAfstand;
 
   ASSERT_NO_FATAL_FAILURE(KiesSoort(w, "Totaal gereden per dag"));
