@@ -97,9 +97,14 @@ TEST_F(SchermWerkbalk, DrivingModeButtonsAreLiveExactlyWhenTheirItemsCanBeChosen
   EXPECT_EQ(WijktAf(), "");
   EXPECT_TRUE(KnopAan(mdi->tbb_automatisch));
 
-  // Communication stopped: grey, with the menu.
+  // Communication stopped (once "Niet rijden" stopped the trains): grey,
+  // with the menu.
+  QAbstractButton* niet = WerkbalkKnop(mdi->tbb_nietrijden);
+  ASSERT_NE(niet, nullptr);
+  QTest::mouseClick(niet, Qt::LeftButton);
   QAbstractButton* stop = WerkbalkKnop(mdi->tbb_centraleUit);
   ASSERT_NE(stop, nullptr);
+  ASSERT_TRUE(RijdTot([&] { return stop->isEnabled(); }, 100000)) << Toestand();
   QTest::mouseClick(stop, Qt::LeftButton);
   ASSERT_TRUE(RijdTot([&] { return !u_varia::BesturingLoopt && !mdi->ma_centrale->isChecked(); }, 2000, 3000))
       << Toestand();
