@@ -6,7 +6,7 @@ pakketten=(
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev libxlsxwriter-dev
-  xvfb xauth qt6-qpa-plugins libx11-dev dbus
+  xvfb xauth qt6-qpa-plugins libx11-dev dbus xdg-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 ontbreekt=()

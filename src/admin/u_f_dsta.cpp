@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "U_basis.h"
 #include "ansi.h"
@@ -92,6 +94,16 @@ bool dsta_KleinerZonderCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
   });
+}
+
+// The label format of a distance axis from 0 to Hoogste km with Streepjes
+// ticks: as many decimals as the step between two ticks needs (none for a
+// step of 1 km or more), so that short distances do not all read "0".
+std::string dsta_AfstandFormaat(double Hoogste, int Streepjes) {
+  if (!(Hoogste > 0) || Streepjes < 2) return "%.0f";
+  const double stap = Hoogste / (Streepjes - 1);
+  const int decimalen = std::clamp(static_cast<int>(std::ceil(-std::log10(stap))), 0, 3);
+  return "%." + std::to_string(decimalen) + "f";
 }
 
 QChartView* dsta_MaakChart(QWidget* Parent) {
@@ -409,7 +421,13 @@ void Tf_dsta::TekenStaven() {
   chart->addAxis(categorie, Qt::AlignLeft);
   reeks->attachAxis(categorie);
   auto* waarden = new QValueAxis;
-  waarden->setLabelFormat(Soort == 2 || Soort == 3 ? "%d" : Soort == 5 ? "%.0f" : "%.1f%%");
+  if (Soort == 5) {
+    double hoogste = 0;
+    for (const TStaaf& s : Staven) hoogste = std::max(hoogste, s.Waarde);
+    waarden->setLabelFormat(QString::fromStdString(dsta_AfstandFormaat(hoogste, waarden->tickCount())));
+  } else {
+    waarden->setLabelFormat(Soort == 2 || Soort == 3 ? "%d" : "%.1f%%");
+  }
   chart->addAxis(waarden, Qt::AlignBottom);
   reeks->attachAxis(waarden);
   if (Soort == 2 || Soort == 3)
@@ -530,16 +548,19 @@ std::string Tf_dsta::EersteDatum(int Periode, const std::string& Vandaag) {
 }
 
 void Tf_dsta::LeesDagen() {
+  // Today has its points also before the statistics file holds a day (a
+  // new database keeps its first day only when communication stops): the
+  // refresh fills them from the running totals.
   const std::string pad = bron_.StatistiekBestand ? bron_.StatistiekBestand() : std::string();
-  if (pad.empty()) return;
-  std::ifstream in(pad, std::ios::binary);
-  if (!in) return;
+  std::ifstream in;
+  if (!pad.empty()) in.open(pad, std::ios::binary);
+  const bool bestand = in.is_open();
   const std::string vandaag = bron_.Vandaag();
   const std::string eerste = EersteDatum(cmb_peri->currentIndex(), vandaag);
   std::set<std::string> sleutels;
   std::string regel;
   bool inSectie = false;
-  while (std::getline(in, regel)) {
+  while (bestand && std::getline(in, regel)) {
     if (!regel.empty() && regel.back() == '\r') regel.pop_back();
     if (!regel.empty() && regel[0] == '[') {
       inSectie = regel == "[datum]";
@@ -554,13 +575,14 @@ void Tf_dsta::LeesDagen() {
   DagKm.clear();
   DagPerUur.clear();
   DagCycli.clear();
-  platform::TIniFile ini(pad);
+  std::unique_ptr<platform::TIniFile> ini;
+  if (bestand) ini = std::make_unique<platform::TIniFile>(pad);
   for (auto it = sleutels.rbegin(); it != sleutels.rend(); ++it) {
     const std::string& k = *it;
-    if (k < eerste) continue;
-    const double km = ini.ReadInteger("datum", k, 0) * 0.1;
-    const int ms = ini.ReadInteger("datumtijd", k, 0);
-    const int cycli = ini.ReadInteger("datumcycli", k, 0);
+    if (k < eerste || k.size() < 8) continue;
+    const double km = ini ? ini->ReadInteger("datum", k, 0) * 0.1 : 0.0;
+    const int ms = ini ? ini->ReadInteger("datumtijd", k, 0) : 0;
+    const int cycli = ini ? ini->ReadInteger("datumcycli", k, 0) : 0;
     const std::string label = k.substr(6, 2) + "-" + k.substr(4, 2) + "-" + k.substr(0, 4);
     const bool isVandaag = k == vandaag;
     if (isVandaag || u_varia::StatMinKm <= km) {

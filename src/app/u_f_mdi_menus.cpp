@@ -298,6 +298,9 @@ void Tf_mdi::MaakHoofdmenu() {
   // its place.
   m_edit = menu("&Bewerken");
   m_edit->menuAction()->setEnabled(false);
+  // Disabled as a widget too: a menu enabled again with its window (after
+  // loading) would enable its item with it.
+  m_edit->setEnabled(false);
 
   m_rijden = menu("&Rijden");
   for (QAction* a : {ma_centrale, ma_noodstop, mr_nostop}) m_rijden->addAction(a);
@@ -305,6 +308,10 @@ void Tf_mdi::MaakHoofdmenu() {
   QMenu* volgens = new QMenu(this);
   for (QAction* a : {mr_nietrijden, mr_opstelblokken, mr_bestemming, mr_automatisch}) volgens->addAction(a);
   mr_soortrijden->setMenu(volgens);
+  // The submenu keeps the item's state, so that the window enabled again
+  // after loading does not enable "&Rijden volgens" with it.
+  volgens->setEnabled(mr_soortrijden->isEnabled());
+  connect(mr_soortrijden, &QAction::changed, volgens, [this, volgens] { volgens->setEnabled(mr_soortrijden->isEnabled()); });
   m_rijden->addAction(mr_soortrijden);
   mr_spook = sub(m_rijden, "Spooktreinen");
   for (QAction* a : {mr_spookniet, mr_spookbeperkt, mr_spookactief}) mr_spook->addAction(a);
@@ -568,8 +575,10 @@ void Tf_mdi::ZetMenusAan(bool Aan) {
   if (!Aan)
     for (QAction* a : {tbb_noklok, ma_edits, ma_selectrix, ma_massoth, mr_spookactief, mr_spookbeperkt, mr_spookniet})
       if (a) a->setEnabled(false);
-  for (QAction* a : {ma_centrale, tbb_centraleAan, tbb_centraleUit, m_netwerk, mr_soortrijden})
+  for (QAction* a : {ma_centrale, tbb_centraleAan, tbb_centraleUit, m_netwerk})
     if (a) a->setEnabled(Aan);
+  // "&Rijden volgens" waits for the command station (ZetRijdenMenu).
+  if (mr_soortrijden && !Aan) mr_soortrijden->setEnabled(false);
   if (m_netwerk && Aan) m_netwerk->setEnabled(vm::NetwerkModus);
   ZetNoodstopKnop(Aan && tbb_centraleAan && tbb_centraleAan->isChecked());
 }

@@ -3,6 +3,7 @@
 // the resource check and the warning before advanced windows, and help.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Wissels.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
 
@@ -283,17 +285,17 @@ u_f_childini::Tf_childini* Tf_mdi::MaakTabelWindow(const std::string& Code) {
   if (Code == "wlbk") {
     MaakMdiArea();
     auto* logboek = new u_f_wlbk::Tf_wlbk(MdiArea);
-    // The object's name, then its decoder.
-    logboek->ObjectTekst = [this](int32_t Nummer) -> std::string {
-      ::Wissels::TWisselBasis* object = ZoekObject(Nummer);
-      if (!object) return {};
-      int32_t nummer = 0;
-      std::string soort;
-      u_f_wlbk::ObjectSleutel(object, nummer, soort);
-      const char* naam = soort == "w" ? "Wissel" : soort == "s" ? "Sein" : soort == "c" ? "Schakelaar"
-                       : soort == "o" ? "Ontkoppelrail" : "Draaischijf";
-      const std::string decoders = object->DecoderNamen.substr(0, object->DecoderNamen.find('\r'));
-      return std::string(naam) + " " + std::to_string(Nummer) + "\n" + decoders;
+    // The object's description as the layout and the export give it: its
+    // name, then its decoder. The table's list lines name it the same way.
+    const QPointer<Tf_mdi> zelf(this);
+    const auto beschrijving = [zelf](int32_t Nummer) -> std::string {
+      ::Wissels::TWisselBasis* object = zelf ? zelf->ZoekObject(Nummer) : nullptr;
+      return object ? object->LogTekst : std::string();
+    };
+    logboek->ObjectTekst = beschrijving;
+    u_varfil::GeefLogboekObject = [beschrijving](int32_t Nummer, std::string& Oms) {
+      Oms = beschrijving(Nummer);
+      return !Oms.empty();
     };
     return logboek;
   }

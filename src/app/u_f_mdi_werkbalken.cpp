@@ -83,9 +83,15 @@ void Tf_mdi::MaakKnoppen() {
   for (auto [knop, item] : {std::pair{tbb_nietrijden, mr_nietrijden}, std::pair{tbb_opstelblokken, mr_opstelblokken},
                             std::pair{tbb_bestemming, mr_bestemming}, std::pair{tbb_automatisch, mr_automatisch}}) {
     knop->setChecked(item->isChecked());
-    knop->setEnabled(false);
     connect(item, &QAction::toggled, knop, &QAction::setChecked);
-    connect(item, &QAction::changed, knop, [knop, item] { knop->setEnabled(item->isEnabled()); });
+    // Live exactly when the item can be chosen: the item itself and its
+    // submenu "&Rijden volgens" enabled.
+    const auto volg = [this, knop = knop, item = item] {
+      knop->setEnabled(item->isEnabled() && mr_soortrijden->isEnabled());
+    };
+    volg();
+    connect(item, &QAction::changed, knop, volg);
+    connect(mr_soortrijden, &QAction::changed, knop, volg);
     connect(knop, &QAction::triggered, this, [this, knop] { tbbHoeRijdenClick(knop); });
   }
   Knop(this, tbb_spookniet, "Detectie spooktreinen niet actief", true);

@@ -176,6 +176,21 @@ void Tf_wlbk::ActieVerbergWindow() {
   Tf_childini::ActieVerbergWindow();
 }
 
+void Tf_wlbk::VoorVullenLijst() {
+  // The table may have been read before the layout's objects were there:
+  // its lines are named from the objects as they are now.
+  if (!u_varfil::LijstWlbk) return;
+  u_varfil::TLijst<u_varfil::TFileWlbk>& lijst = *u_varfil::LijstWlbk;
+  for (int i = 0; i < lijst.Count(); ++i) {
+    u_varfil::TFileWlbk* r = lijst.Records(i);
+    if (!r) continue;
+    const std::string oms = GeefObjectTekst(r->id);
+    r->sortoms = oms.empty() ? std::string("!! Object verwijderd") : oms.substr(0, oms.find_first_of("\r\n"));
+    lijst.ZetTekst(i, r->sortoms, false);
+  }
+  lijst.Sort();
+}
+
 std::string Tf_wlbk::MaakBericht(const u_varfil::TFileWlbk& Record) const {
   std::string tekst;
   const std::vector<std::string> regels = MemoRegels();

@@ -59,6 +59,7 @@ class Tf_wlbk : public u_f_childini::Tf_childini {
   void VerwijderRecord() override;
   void ZetFocus() override;
   void ActieVerbergWindow() override;
+  void VoorVullenLijst() override;
 
  private:
   std::vector<std::string> MemoRegels() const;

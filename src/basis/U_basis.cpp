@@ -1601,6 +1601,22 @@ std::string GeefPlaatjesPad(const std::string& bestand) {
   return platform::MetSlash(u_varia::PlaatjesDir) + bestand;
 }
 
+std::string ZoekPlaatjeBestand(const std::string& naam) {
+  if (naam.empty()) return {};
+  std::string pad = naam;
+  std::replace(pad.begin(), pad.end(), '\\', '/');
+  std::string gevonden;
+  if (pad.rfind("./", 0) == 0) {
+    gevonden = platform::ZoekPad(GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase), pad.substr(2));
+  } else if (naam.find_first_of("/\\:") == std::string::npos) {
+    gevonden = u_varia::PlaatjesDir.empty() ? naam : platform::ZoekInMap(u_varia::PlaatjesDir, naam);
+  } else {
+    gevonden = pad;
+    if (!platform::BestaatBestand(gevonden) && pad[0] == '/') gevonden = platform::ZoekPad("/", pad.substr(1));
+  }
+  return platform::BestaatBestand(gevonden) ? gevonden : std::string();
+}
+
 bool IsStationGereed(char letter) {
   // One file tree without drives: every drive letter is the ready root.
   char l = static_cast<char>(platform::HoofdLettersAscii(std::string(1, letter))[0]);

@@ -396,6 +396,13 @@ std::string GeefTijdelijkBestand();
 // folder part as it is.
 std::string GeefPlaatjesPad(const std::string& bestand);
 
+// The file that shows a loco picture stored under this name: a name that
+// begins with ".\" lies in the open database's folder, a bare name in the
+// picture folder, any other name is a path of its own. Folders may be
+// separated by "\" and letter case is ignored while looking. Empty when no
+// such file exists. The stored name itself is never changed by showing it.
+std::string ZoekPlaatjeBestand(const std::string& naam);
+
 // Drive letters: this platform has none, so every letter counts as ready and
 // only a path written as "x:\..." or "x:/..." yields a letter.
 bool IsStationGereed(char letter);

@@ -55,6 +55,8 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
   pag_keuzes->setObjectName("pag_keuzes");
   hoofd->addWidget(pag_keuzes);
   but_oke = VolgKnop(this, "but_oke", "&Verwerk");
+  // Enabled only by a change still to apply.
+  but_oke->setEnabled(false);
   hoofd->addWidget(but_oke);
 
   auto* p1 = new QWidget(pag_keuzes);

@@ -1,6 +1,9 @@
 // Making, filling and freeing the run record of a locomotive.
 #include "u_lok_rij.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -124,22 +127,13 @@ void KopieerTellers(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
     if (*t < 0) *t = 0;
 }
 
-void LaadPlaatje(TLokRij& Rij, u_varfil::TFileLoko& Loko) {
-  if (Loko.picture.empty()) {
-    Rij.PlaatjePad.clear();
-    Rij.Plaatje = QImage();
-    return;
-  }
-  // ".\" names the demo database beside the program.
-  if (Loko.picture.rfind(".\\", 0) == 0)
-    Loko.picture = platform::ProgrammaMap() + "DemoDB/" + Loko.picture.substr(2);
-  std::string pad = U_basis::GeefPlaatjesPad(Loko.picture);
-  if (pad == Rij.PlaatjePad) return;
-  // Records made on Windows may separate folders with a backslash.
-  std::string bestand = pad;
-  std::replace(bestand.begin(), bestand.end(), '\\', '/');
+void LaadPlaatje(TLokRij& Rij, const u_varfil::TFileLoko& Loko) {
+  // Only the file shown is looked up: the record keeps the name as stored,
+  // so a relative name goes on following the database folder.
+  const std::string pad = U_basis::ZoekPlaatjeBestand(Loko.picture);
+  if (!pad.empty() && pad == Rij.PlaatjePad) return;
   QImage beeld;
-  if (platform::BestaatBestand(bestand) && beeld.load(platform::NaarQString(bestand))) {
+  if (!pad.empty() && beeld.load(QFile::decodeName(QByteArray::fromStdString(pad)))) {
     Rij.Plaatje = std::move(beeld);
     Rij.PlaatjePad = pad;
   } else {

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
 
 #include "Draaischijf.h"
 #include "ansi.h"
@@ -262,19 +265,49 @@ void Tf_baan::VerwijderLijnUitStraten(const u_bnvar::TLijnen* Lijn) {
   for (TWisselStr* s : WisselStraat) s->VerwijderLijn(Lijn->Nummer);
 }
 
+namespace {
+
+// The first "|" field of a release entry as a number; -1 when it is none.
+int VrijgaveSeinId(const std::string& Entry) {
+  try {
+    return platform::StriktGetal(platform::Splits(Entry, '|').front());
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
 void Tf_baan::VerwijderSeinUitStraten(const TSeinPlus* Sein) {
-  const std::string id = std::to_string(Sein->Id);
+  const std::string item = "s" + std::to_string(Sein->Id);
   for (TWisselStr* s : WisselStraat) {
-    if (s->StraatSein == Sein) s->StraatSein = nullptr;
-    for (std::string& z : s->ZijdeSeinen) {
-      std::vector<std::string> items = platform::Splits(z, ',');
-      std::string uit;
-      for (const std::string& i : items) {
-        if (platform::Splits(i, '|').front() == id) continue;
-        uit += (uit.empty() ? "" : ",") + i;
+    if (s->IsHandStraat == 1) {
+      // Side lists hold pairs: "s" + signal id, then its detector.
+      for (std::string& z : s->ZijdeSeinen) {
+        if (z.empty()) continue;
+        const std::vector<std::string> items = platform::Splits(z, ',');
+        std::string uit;
+        for (size_t i = 0; i < items.size(); ++i) {
+          if (items[i] == item) {
+            ++i;   // the detector that belongs to it
+            continue;
+          }
+          uit += (uit.empty() ? "" : ",") + items[i];
+        }
+        z = uit;
       }
-      z = uit;
+      continue;
     }
+    if (s->StraatSein == Sein) s->StraatSein = nullptr;
+    if (s->VrijgaveTekst.empty()) continue;
+    std::string uit;
+    bool eerste = true;
+    for (const std::string& e : platform::Splits(s->VrijgaveTekst, ',')) {
+      if (VrijgaveSeinId(e) == Sein->Id) continue;
+      uit += (eerste ? "" : ",") + e;
+      eerste = false;
+    }
+    s->VrijgaveTekst = uit;
   }
 }
 

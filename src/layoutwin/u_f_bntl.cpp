@@ -62,8 +62,10 @@ std::string BlokPaarHint(int32_t BlokId) {
     if (p->NaarId != BlokId || p->Punten.empty()) continue;
     std::string regel = "- Uit blok " + std::to_string(p->VanNr) + ": ";
     for (size_t i = 0; i < p->Punten.size(); ++i) {
+      // The point's text first: it tells whether the point releases.
       bool vrij = false;
-      regel += (i ? ", " : "") + EigenPuntTekst(p->Punten[i], vrij) + (vrij ? "(vrijkomen)" : "");
+      const std::string eigen = EigenPuntTekst(p->Punten[i], vrij);
+      regel += (i ? ", " : "") + eigen + (vrij ? "(vrijkomen)" : "");
     }
     uit += (uit.empty() ? "" : "\n") + regel;
   }

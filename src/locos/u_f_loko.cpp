@@ -1,6 +1,7 @@
 #include "u_f_loko.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
+#include "u_f_lory.h"
 #include "u_f_mdi.h"
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
@@ -867,17 +869,12 @@ std::vector<std::string> Tf_loko::InfoRegels() const {
 }
 
 void Tf_loko::ToonPlaatje() {
+  // The file is found as the overview finds it; without one the stand-in
+  // of the driving window shows.
   QPixmap beeld;
-  if (!plaatje_.empty()) {
-    const std::string pad = U_basis::GeefPlaatjesPad(plaatje_);
-    if (QFile::exists(QString::fromStdString(pad))) beeld.load(QString::fromStdString(pad));
-  }
-  if (beeld.isNull()) {
-    ima_picture->setPixmap(QPixmap());
-    ima_picture->setText(platform::NaarQString("tehuur"));
-  } else {
-    ima_picture->setPixmap(beeld);
-  }
+  const std::string pad = U_basis::ZoekPlaatjeBestand(plaatje_);
+  if (!pad.empty()) beeld.load(QFile::decodeName(QByteArray::fromStdString(pad)));
+  ima_picture->setPixmap(beeld.isNull() ? u_f_lory::Tf_lory::Plaatje("tehuur") : beeld);
 }
 
 void Tf_loko::ToonGegevens() {

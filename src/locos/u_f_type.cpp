@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
 
 #include "ToviCheckListbox.h"
 #include "U_basis.h"
@@ -542,6 +545,25 @@ void Tf_type::StuurType(const TFileType& Type, int OudNetId) {
 
 // ---- Deleting ----
 
+namespace {
+
+// A step that waits for train types names them in the first item of its
+// list, several joined by "|".
+bool StapWachtOpType(const u_varfil::TFileDvre& Stap, int32_t Id) {
+  constexpr uint8_t kWachtTreintype = 5;
+  if (Stap.Rijgedrag != kWachtTreintype) return false;
+  const std::vector<std::string> items = platform::Splits(Stap.VerderAls, ',');
+  for (const std::string& t : platform::Splits(items.front(), '|')) {
+    try {
+      if (platform::StriktGetal(t) == Id) return true;
+    } catch (const std::exception&) {
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string Tf_type::VerwijderBezwaar(const TFileType& Type) {
   const int32_t id = Type.id;
   if (u_varfil::LijstLoko)
@@ -567,7 +589,7 @@ std::string Tf_type::VerwijderBezwaar(const TFileType& Type) {
         continue;
       }
       for (size_t s = 0; s < stappen.size(); ++s)
-        if (stappen[s].WijzigTreintype == id)
+        if (stappen[s].WijzigTreintype == id || StapWachtOpType(stappen[s], id))
           return "Verwijderen niet toegestaan. Komt nog voor bij vaste treinroute \"" + route.omschrijving +
                  "\" in regel " + std::to_string(s + 1) + "!";
     }

@@ -25,6 +25,7 @@
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_telf {
 
@@ -559,6 +560,12 @@ void Tf_telf::VerwerkRecord() {
                                           terug.bijwerken = nu.bijwerken;
                                         }))
     return;
+  // A new counter, or one given other bounds or another start value, counts
+  // from its start value from now on.
+  if (nieuw || r->minwaarde != oud.minwaarde || r->maxwaarde != oud.maxwaarde || r->startwaarde != oud.startwaarde) {
+    r->huidig = r->startwaarde;
+    if (mdi_) u_vensterfabriek::MeldKindWindows(mdi_, "f_telu", u_vensterfabriek::WM_VerversTeller, r->id);
+  }
   RegelTekst = r->omschrijving;
   Tf_childini::VerwerkRecord();
   // A new counter joins the formula choosers.

@@ -229,6 +229,21 @@ TEST_F(VoorrangVenster, RaisedPriorityActsOnlyOnLocomotivesStillListed) {
   EXPECT_FALSE(w->but_clearvoorall->isEnabled());
 }
 
+// A window just opened has nothing pending: it opens without the report of
+// undone changes, on its own and in the main window's area.
+TEST_F(VoorrangVenster, OpeningReportsNothing) {
+  const char* ongedaan = "In de voorrangsregeling zijn mutaties aangebracht";
+  EXPECT_FALSE(vanger.Bevat(ongedaan)) << vanger.Teksten();
+  delete w.data();
+  vanger.berichten.clear();
+  mdi->MaakMdiArea();
+  w = new Tf_volg(mdi->MdiArea, mdi.get());
+  w->show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(vanger.Bevat(ongedaan)) << vanger.Teksten();
+  EXPECT_FALSE(w->but_oke->isEnabled());
+}
+
 TEST_F(VoorrangVenster, AChangedOrderReloadsAndReportsUndoneChanges) {
   w->Verplaats(w->lst_lokos, 0, 1);
   platform::PostMessage(mdi.get(), u_f_mdi::Tf_mdi::WM_VoorrangVolgorde);

@@ -361,13 +361,27 @@ TEST_F(LokRijTest, APictureIsLoadedWhenItsFileExists) {
   EXPECT_TRUE(rij->Plaatje.isNull());
 }
 
-TEST_F(LokRijTest, ADemoPictureNamesTheDemoDatabaseBesideTheProgram) {
+// A name beginning with ".\" lies in the open database's folder, found in
+// any letter case. Only the file shown is looked up: the record keeps the
+// name as stored, so writing it back (as closing does) changes nothing.
+TEST_F(LokRijTest, ARelativePictureIsShownFromTheDatabaseFolderAndKeepsItsName) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Map() + "Plaatjes")));
+  QImage beeld(4, 3, QImage::Format_RGB32);
+  beeld.fill(Qt::blue);
+  ASSERT_TRUE(beeld.save(QString::fromStdString(Map() + "Plaatjes/Arend.png")));
   u_varfil::TFileLoko* loko = NieuweLok("Demo", 81);
-  loko->picture = ".\\loc1.bmp";
+  loko->picture = ".\\plaatjes\\arend.png";
   TLokRij* rij = Vul(loko);
   ASSERT_NE(rij, nullptr);
-  EXPECT_EQ(loko->picture, platform::ProgrammaMap() + "DemoDB/loc1.bmp");
-  EXPECT_EQ(rij->PlaatjePad, "");  // no such file
+  EXPECT_EQ(loko->picture, ".\\plaatjes\\arend.png");
+  EXPECT_EQ(rij->PlaatjePad, Map() + "Plaatjes/Arend.png");
+  EXPECT_EQ(rij->Plaatje.size(), QSize(4, 3));
+
+  loko->picture = ".\\plaatjes\\weg.png";
+  ASSERT_TRUE(LokRijInitData(rij, loko));
+  EXPECT_EQ(loko->picture, ".\\plaatjes\\weg.png");
+  EXPECT_EQ(rij->PlaatjePad, "");
+  EXPECT_TRUE(rij->Plaatje.isNull());
 }
 
 }  // namespace

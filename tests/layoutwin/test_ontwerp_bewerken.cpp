@@ -477,4 +477,54 @@ TEST_F(OntwerpBewerken, ElementBerichtenAanHetOntwerp) {
   EXPECT_FALSE(b.GekopieerdObject);
 }
 
+// A deleted signal leaves the routes: its pairs in a hand route's side lists
+// and its entries in another route's shunting-signal text. A signal whose id
+// only begins with the same digits stays, and so does an entry without an id.
+TEST_F(OntwerpBewerken, SeinWegUitStraten) {
+  SchrijfBlokken([] {
+    SchrijfBlok(Blok(101, 1));
+    SchrijfBlok(Blok(106, 6));
+    SchrijfBlvn(Buren(101, 106));
+  });
+  SchrijfBaanBestand([] {
+    SchrijfWiss(Wiss(10, "35", 1));
+    SchrijfWiss(Wiss(3, "S**B", 3, "0,80,40,B"));
+    SchrijfWiss(Wiss(30, "S**B", 4, "0,120,40,B"));
+    TFileWstr r = Route(101, 106, 0, 0, 10);
+    r.Rangeer = "3|-10000|-1|N,30|1001|-1|J,x|1,03|2|0|N";
+    SchrijfWstr(r);
+  });
+  Tf_baan& b = Laad();
+  u_bnvar::THandPunt* acht = b.MaakHandPunt(8, 0, {}, 50, 50);
+  u_bnvar::THandPunt* negen = b.MaakHandPunt(9, 0, {}, 90, 50);
+  b.SetSoortActie(u_f_baan::oaHandStraten);
+  b.FormTool->KiesHandPunten(acht, negen);
+  bool nieuw = false;
+  u_f_baan::TWisselStr* hand = b.ActieveStraat(nieuw);
+  ASSERT_NE(hand, nullptr);
+  auto* w = static_cast<Wissels::TWissel*>(b.WisselObject(10));
+  w->Setbezet(true);
+  hand->ZetElement(w);
+  hand->ZetZijdeSeinen(1, "s3,1001,s30,0,s3,0");
+  hand->ZetZijdeSeinen(2, "s30,7,s3,5");
+  u_f_baan::TWisselStr* route = nullptr;
+  for (u_f_baan::TWisselStr* s : b.WisselStraat)
+    if (s->IsHandStraat == 0) route = s;
+  ASSERT_NE(route, nullptr);
+  ASSERT_EQ(route->VrijgaveTekst, "3|-10000|-1|N,30|1001|-1|J,x|1,03|2|0|N");
+  b.SetSoortActie(u_f_baan::oaTekenen);
+  b.WisselObject(3)->VraagVerwijderen();
+  Opruimen();
+  ASSERT_EQ(b.WisselObject(3), nullptr);
+  EXPECT_EQ(hand->GeefZijdeSeinen(1), "s30,0");
+  EXPECT_EQ(hand->GeefZijdeSeinen(2), "s30,7");
+  EXPECT_EQ(route->VrijgaveTekst, "30|1001|-1|J,x|1");
+  // Deleting the other signal empties the lists.
+  b.WisselObject(30)->VraagVerwijderen();
+  Opruimen();
+  EXPECT_EQ(hand->GeefZijdeSeinen(1), "");
+  EXPECT_EQ(hand->GeefZijdeSeinen(2), "");
+  EXPECT_EQ(route->VrijgaveTekst, "x|1");
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ansi.h"
 #include "u_f_bnvs.h"
 #include "u_f_nawy.h"
+#include "u_prcfil.h"
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QListWidget>
@@ -636,6 +637,20 @@ TEST_F(OntwerpPaginas, PaginaEigenschappen) {
     EXPECT_EQ(platform::NaarAnsi(b.tab_pagina->tabText(1)), g.tab);
     EXPECT_EQ(b.DefaultPagina, g.verwacht);
   }
+}
+
+// "Info bezetmelders" of a block names the points of each pair into it; a
+// release point carries "(vrijkomen)" right behind its own text.
+TEST_F(OntwerpSeinStraat, BlokInfoMerktHetVrijkomendePunt) {
+  Tf_baan& b = Laad3();
+  vanger.berichten.clear();
+  b.Infobezetmelders1Click(b.BepaalBlok(106));
+  ASSERT_EQ(vanger.berichten.size(), 1u);
+  const std::string& tekst = vanger.berichten[0].tekst;
+  const std::string vrij = u_prcfil::BezetNaarString(12) + "(vrijkomen)";
+  EXPECT_NE(tekst.find("- Uit blok 1: "), std::string::npos) << tekst;
+  EXPECT_NE(tekst.find(vrij), std::string::npos) << tekst;
+  EXPECT_EQ(tekst.find("(vrijkomen)"), tekst.rfind("(vrijkomen)")) << tekst;
 }
 
 TEST_F(OntwerpSeinStraat, RangeerSeinenLezenEnSchrijven) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "ansi.h"
 #include "lokdbhulp.h"
 #include "u_f_loko.h"
+#include "u_f_lory.h"
 #include "u_lok_centrale.h"
 #include "u_varnet.h"
 #include "u_varfillees.h"
@@ -421,6 +423,30 @@ TEST_F(LokoTest, DescriptionKeysAndListsThatRefillWhenTheyDropDown) {
 }
 
 // ---- The picture ----
+
+// A picture stored relative to the database (".\plaatjes\...") shows from the
+// open database's folder, found in any letter case, as the overview shows
+// it; a missing file shows the driving window's stand-in picture, not a
+// word. Storing the record keeps the name as it was.
+TEST_F(LokoTest, RelativePictureShowsFromTheDatabaseFolder) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(DbMap() + "Plaatjes")));
+  QImage beeld(8, 8, QImage::Format_RGB32);
+  beeld.fill(Qt::green);
+  ASSERT_TRUE(beeld.save(QString::fromStdString(DbMap() + "Plaatjes/Arend.bmp")));
+  Loko(1)->picture = ".\\plaatjes\\arend.bmp";
+  Loko(2)->picture = ".\\plaatjes\\weg.bmp";
+  auto getoond = [this] { return venster->ima_picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
+  Kies(2);
+  EXPECT_EQ(getoond(), u_f_lory::Tf_lory::Plaatje("tehuur").toImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(venster->ima_picture->text().isEmpty());
+  Kies(1);
+  EXPECT_EQ(getoond(), beeld);
+  venster->ZetStatus(ci_loko::kStatusWijzigen);
+  venster->ZetStatus(ci_loko::kStatusVerwerken);
+  ASSERT_EQ(venster->Status, ci_loko::kStatusBladeren) << vanger.Teksten();
+  EXPECT_EQ(Loko(1)->picture, ".\\plaatjes\\arend.bmp");
+  EXPECT_EQ(getoond(), beeld);
+}
 
 TEST_F(LokoTest, PictureIsCopiedIntoItsFolderOrTheFormerOneStays) {
   testhulp::TijdelijkeMap bron;

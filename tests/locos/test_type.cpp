@@ -383,6 +383,51 @@ TEST_F(TypeTest, DeletionChecksRefuseInTheirOrder) {
   }
 }
 
+// A fixed train route holds the type when a step changes to it, or when a
+// step that waits for train types names it in the first item of its list.
+// The same number elsewhere in that list, or in a step of another kind, does
+// not count: then the next check (a special action) is the one that refuses.
+TEST_F(TypeTest, FixedRouteStepsThatNameTheTypeRefuseDeletion) {
+  u_varfil::ZoekRecord(1, u_varfil::LijstLoko)->TypeID = 2;
+  ASSERT_NE(u_varfil::LeesDvhe("DVHE4\tRondje\t"), nullptr);
+  u_varfil::TFileActi* speciaal = u_varfil::LeesActi("ACTI8\tGoederen stop\t");
+  ASSERT_NE(speciaal, nullptr);
+  speciaal->TypeID = 1;
+  const std::string route = "Verwijderen niet toegestaan. Komt nog voor bij vaste treinroute \"Rondje\" in regel 2!";
+  const std::string actie = "Verwijderen niet toegestaan. Komt nog voor bij speciale actie \"Goederen stop\" !";
+  struct Geval {
+    const char* naam;
+    uint8_t gedrag;
+    const char* verderAls;
+    int32_t wijzigTreintype;
+    const std::string& melding;
+  };
+  const Geval gevallen[] = {
+      {"wijzigt het treintype", 0, "", 1, route},
+      {"wacht op het treintype", 5, "1,0,102", 0, route},
+      {"wacht op een van de treintypes", 5, "2|1,1,102", 0, route},
+      {"wacht op een ander treintype", 5, "2,1,1", 0, actie},
+      {"ander rijgedrag", 4, "1,16", 0, actie},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varfil::TFileDvre eerste;
+    eerste.BlokID = 101;
+    u_varfil::TFileDvre stap;
+    stap.BlokID = 102;
+    stap.Rijgedrag = g.gedrag;
+    stap.VerderAls = g.verderAls;
+    stap.WijzigTreintype = g.wijzigTreintype;
+    u_varfil::SchrijfDvre(4, {eerste, stap});
+    Kies(1);
+    vanger.berichten.clear();
+    venster->ZetStatus(ci_type::kStatusVerwijderen);
+    ASSERT_EQ(vanger.berichten.size(), 1u);
+    EXPECT_EQ(vanger.berichten[0].tekst, g.melding);
+    EXPECT_NE(Type(1), nullptr);
+  }
+}
+
 TEST_F(TypeTest, DeletionTakesBlockTypeDataPriorityAndDefaultMfxTypeAlong) {
   ASSERT_NE(u_varfil::LeesBttt("BTTT3|2\t3\t2\t"), nullptr);
   ASSERT_NE(u_varfil::LeesBttt("BTTT3|1\t3\t1\t"), nullptr);

@@ -211,6 +211,46 @@ TEST_F(TelfVenster, AFailedWriteKeepsTheOldValues) {
   EXPECT_EQ(Telf(22)->maxwaarde, 50);
 }
 
+// A counter stored new, or with other bounds or another start value, counts
+// from its start value at once, and an open results window shows it; a
+// change of name alone keeps the count.
+TEST_F(TelfVenster, ANewOrChangedCounterTakesItsStartValue) {
+  TeluVenster u(mdi.get(), nullptr);
+  u.setParent(mdi.get(), Qt::Window);
+  u.Toon();
+  QApplication::processEvents();
+  ASSERT_EQ(platform::NaarAnsi(u.lst_telfuncties->item(0)->text()), "0        \tLos teller");
+
+  ASSERT_NO_FATAL_FAILURE(Wijzig(22));
+  w->spn_minwaarde->setValue(5);
+  w->spn_maxwaarde->setValue(10);
+  w->spn_startwaarde->setValue(5);
+  ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
+  EXPECT_EQ(Telf(22)->huidig, 5);
+  EXPECT_EQ(platform::NaarAnsi(u.lst_telfuncties->item(0)->text()), "5        \tLos teller");
+
+  mdi->HerstelTelfunctie({22, 8});
+  ASSERT_NO_FATAL_FAILURE(Wijzig(22));
+  w->edi_oms->setText("Losse teller");
+  ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
+  EXPECT_EQ(Telf(22)->huidig, 8);
+
+  const int voor = u_varfil::LijstTelf->Count();
+  w->ZetStatus(ci::kStatusNieuw);
+  ASSERT_EQ(w->Status, ci::kStatusNieuw);
+  w->edi_oms->setText("Nieuwe teller");
+  w->spn_minwaarde->setValue(5);
+  w->spn_maxwaarde->setValue(10);
+  w->spn_startwaarde->setValue(5);
+  ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
+  ASSERT_EQ(u_varfil::LijstTelf->Count(), voor + 1);
+  const u_varfil::TFileTelf* nieuw = nullptr;
+  for (int i = 0; i < u_varfil::LijstTelf->Count(); ++i)
+    if (u_varfil::LijstTelf->Records(i)->omschrijving == "Nieuwe teller") nieuw = u_varfil::LijstTelf->Records(i);
+  ASSERT_NE(nieuw, nullptr);
+  EXPECT_EQ(nieuw->huidig, 5);
+}
+
 // ---- Sequences ----
 
 TEST(LseqStappen, TheStepsTextAndItsLines) {
