@@ -6,6 +6,7 @@
 // controller's button.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "u_lok_tractie.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
+#include "u_tick.h"
 #include "u_varia.h"
 #include "u_varrdn_acti.h"
 #include "u_varrdn_blok.h"
@@ -85,6 +87,8 @@ TEST_F(ProgrammaDiensten, ReversingFlipsTheArrowsOfTheLocosBlock) {
 // action's text as the reason; lifted, the train gets the block.
 TEST_F(ProgrammaDiensten, ABlockRefusingTheWayHoldsTheTrainWithItsText) {
   PlaatsIn2();
+  mdi->mr_automatisch->setChecked(true);
+  u_varia::TickNu = u_tick::GeefTickCount();
   u_varfil::TFileActi record;
   u_varrdn::TActiObject actie(&record, nullptr);
   actie.Naam = "Werk aan de brug";
