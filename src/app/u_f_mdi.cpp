@@ -13,6 +13,7 @@
 
 #include "u_lok.h"
 #include "U_basis.h"
+#include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -54,6 +55,8 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   u_varrdn::f_mdi = this;
   u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_lok::ZetBlokDiensten(&blokDiensten_);
+  programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
+  u_lok::ZetLokDiensten(programmaDiensten_.get());
   KoppelHandrouteDiensten();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
@@ -86,6 +89,7 @@ Tf_mdi::~Tf_mdi() {
   OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
+  if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
   OntkoppelHandrouteDiensten();
   if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;

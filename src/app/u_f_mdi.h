@@ -91,6 +91,7 @@ extern std::string WdqDatabases;
 namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
+namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
@@ -149,6 +150,8 @@ class TRijwindow : public QWidget {
   virtual void VulVasteRoutes() {}
   // "Klein rijwindow": the small or the large layout.
   virtual void ZetKlein(bool /*Klein*/) {}
+  // Flashes the caption once (the control step calls it every 500 ms).
+  virtual void Knipper() {}
   // ==== end driving window ====
 };
 
@@ -2340,6 +2343,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // what the run records ask of the command station.
   std::array<std::unique_ptr<u_centralekoppeling::TToviKoppeling>, 4> koppelingen_;
   std::unique_ptr<u_lok::TCentraleDiensten> centraleDiensten_;
+  // What the run records ask of the rest of the program.
+  std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
   std::unique_ptr<u_besturing::TBesturing> besturing_;
   // Depth of the thread's calls under way (a click inside one must not wait).
   int inBesturingStap_ = 0;

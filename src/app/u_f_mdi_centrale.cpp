@@ -67,6 +67,15 @@ class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
   }
   void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { com_.DinOntkoppelBlokkaart(Kaart, Soort); }
   void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override { com_.DinZetBlokUit(Kaart, Waarde); }
+  // ---- The cab car's decoder ----
+  // The toggle goes out with the light off: a cab car's decoder switches its
+  // lights by its own functions.
+  void KeerLocomotief(const std::string&, uint16_t Adres) override {
+    if (Adres <= 0xFF) com_.KeerLocomotief(static_cast<uint8_t>(Adres), false, 0);
+  }
+  void EPRijtuigDecoder(uint16_t Adres, bool, bool Licht, const std::string& Functies, bool) override {
+    if (Adres <= 0xFF) com_.EPRijtuigDecoder(static_cast<uint8_t>(Adres), Functies, Licht);
+  }
   // ---- The step-count check of a locomotive's decoder ----
   // The component's answer: valid mark, status byte 1, new and old protocol
   // flags, step format. The old (toggling) protocol is the direction-toggle

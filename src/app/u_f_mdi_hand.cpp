@@ -17,6 +17,7 @@
 #include "u_lok_klein.h"
 #include "u_lok_rij.h"
 #include "u_lok_stap.h"
+#include "u_lok_tractie.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -82,10 +83,14 @@ void Tf_mdi::StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar) {
 
 void Tf_mdi::EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok) {
   u_varrdn::TBlok* blok1 = Lok->KoppelBlok1;
+  u_varrdn::TBlok* blok2 = Lok->KoppelBlok2;
   Lok->KoppelBlok1 = nullptr;
   Lok->KoppelBlok2 = nullptr;
-  // The block data of the coupled pair belong to the engine's coupling.
-  SchrijfLog(64, "u_lok.WisBlokgegevens: aanvullen!");
+  // The locomotive couples behind the one it was driven up to; the faster
+  // of the two leads.
+  u_lok::TLokRij* voor = blok2 ? blok2->Lok : nullptr;
+  if (voor && voor != Lok && std::find(LokRijen.begin(), LokRijen.end(), voor) != LokRijen.end())
+    u_lok::WisBlokgegevens(voor, Lok, 1, u_lok::kTractieOpSnelheid);
   if (blok1) blok1->ZetHandBlok(false);
   OntkoppelHandregelaarOveral(Regelaar);
 }

@@ -186,6 +186,21 @@ class TModelBlokDiensten : public TBlokDiensten {
   explicit TModelBlokDiensten(u_varrdn::TMdiModel* Model) : model_(Model) {}
   void BezetmeldersVergeetLok(TLokRij& Rij) override;
   void BlokkenVergeetLok(TLokRij& Rij) override;
+  // HCCM: the block's feedback modules take the direction of its module.
+  void ZetModuleRichting(u_varrdn::TBlok* Blok, u_varrdn::TBlok* Huidig) override;
+  // The pair's rule decides how a train may run on into the partner: with
+  // "Lengte dynamisch bepalen" always (2), and with "Controle resterende
+  // lengte" as well only while the partner's free length suffices (1).
+  int GeefPartnerDoorrijden(u_varrdn::TBlok* Blok) override;
+  // The standstill report time of the monitoring check holding the block.
+  int GeefBlokStilTijd(u_varrdn::TBlok* Blok) override;
+  // "Vertrek is naar 1 richting".
+  bool HeeftEnkeleUitgang(u_varrdn::TBlok* Blok) override;
+  // The exit's block has a length exemption or admits any length.
+  bool IsLengteVrijgesteld(const void* Uitgang) override;
+  // The module was linked into a block through the second part of a
+  // block-card link of a route, so it runs the other way.
+  bool IsModuleOmgekeerd(u_varrdn::TBezetmelder* Module) override;
 
  private:
   u_varrdn::TMdiModel* model_;

@@ -103,7 +103,7 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   void VerversGegevens() override;
   void ZetStartAutomatisch();
   void StopKnipperen();
-  void Knipper();
+  void Knipper() override;
   void ZetWeergave();
   // Command 102 ("Alle rijwindows naar deze positie").
   void SysteemMenuCommando(int Commando);

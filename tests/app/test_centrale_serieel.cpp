@@ -21,6 +21,9 @@
 #include "nepmassoth.h"
 #include "nepp50x.h"
 #include "tijdelijkemap.h"
+#include "u_lok_centrale.h"
+#include "u_lok_diensten.h"
+#include "u_lok_richting.h"
 #include "u_lok_rij.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
@@ -255,6 +258,12 @@ NepRun Dinamo(uint8_t Versie) {
     }
     for (const std::string& b : verwacht)
       EXPECT_TRUE(PompTot([&] { return Heeft(e->Berichten(), b); })) << ::testing::PrintToString(b);
+    // The kick-start a train event gives a block module reaches the unit.
+    u_lok::LokDiensten().DinKickstart(5, 3);
+    const ToviComm::TDinBerichten kick = ToviComm::DinKickstartBerichten(v30, 5, 3);
+    ASSERT_FALSE(kick.Berichten.empty());
+    for (const std::string& b : kick.Berichten)
+      EXPECT_TRUE(PompTot([&] { return Heeft(e->Berichten(), b); })) << ::testing::PrintToString(b);
   };
   n.naStop = [](SerieleRun& t) {
     EXPECT_FALSE(t.mdi->ma_centrale->isChecked());
@@ -315,6 +324,16 @@ NepRun Marklin() {
     ASSERT_TRUE(PompTot([&] { return gezonden || (gezonden = com.MarklinWissel(12, true)); }));
     ASSERT_TRUE(PompTot([&] { return e->Heeft(Bytes({0x21, 12})); }));
     ASSERT_TRUE(PompTot([&] { return u_tick::GeefTickCount() > com.MarklinVolgendeWissel; }));
+    // Reversing a loco toggles its decoder (value 15: the light off), and
+    // so does a cab car's decoder.
+    t.lokken = std::make_unique<Lokken>(std::initializer_list<const char*>{"Valk"});
+    u_lok::TLokRij& valk = *(*t.lokken)[0];
+    valk.DecoderAdres = 30;
+    valk.LichtAansturen = false;
+    u_lok::KeerRichting(valk);
+    EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({15, 30})); })) << ::testing::PrintToString(e->Frames());
+    u_lok::CentraleDiensten().KeerLocomotief("M", 31);
+    EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({15, 31})); })) << ::testing::PrintToString(e->Frames());
     t.mdi->ZetNoodstop(true);
     EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({0x20})); }));
     EXPECT_TRUE(PompTot([&] { return !e->Stroom(); }));
