@@ -916,7 +916,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ==== end block panels ====
 
   // ---- Services around the model ----
-  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen);
+  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   bool IsOpstartFase() const;
   bool MaakWisselsVrij(bool Vlag);
@@ -1817,7 +1817,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override;
   void PostTreintypeGewijzigd() override { PostVoorrangVolgorde(); }
   // Detaches a cab car from every locomotive and every block.
-  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand);
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override;
   // Detaches a hand controller from every locomotive.
   void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand);
   // The cab-car table changed: the locomotives resend their cab-car
@@ -2000,6 +2000,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool IsLokInBewerking(int32_t Id) const;
   bool IsTreintypeInBewerking(int32_t Id) const;
   bool MagHandregelaarsInstellen();
+  // The model's questions about the open windows (u_f_mdi_model.cpp).
+  bool LokInBewerking(int32_t LokId) override;
+  bool TypeInBewerking(int32_t TypeId) override;
+  u_lok::TLokRij* GeefRijvensterLok() override;
+  bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) override;
 
  protected:
   // ---- Neighbours of the window opening (inert until their units exist) ----

@@ -15,6 +15,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
+#include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 
 namespace u_f_mdi {
@@ -22,6 +23,13 @@ namespace u_f_mdi {
 namespace {
 using hulp::Nu;
 }  // namespace
+
+// ---- What the model asks of the open windows ----
+
+bool Tf_mdi::LokInBewerking(int32_t LokId) { return IsLokInBewerking(LokId); }
+bool Tf_mdi::TypeInBewerking(int32_t TypeId) { return IsTreintypeInBewerking(TypeId); }
+u_lok::TLokRij* Tf_mdi::GeefRijvensterLok() { return ActiefRijwindow ? ActiefRijwindow->Lok : nullptr; }
+bool Tf_mdi::HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return u_lok::HeeftVasteTreinroute(Lok); }
 
 // ---- Drive windows ----
 

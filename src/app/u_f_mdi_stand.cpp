@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "U_basis.h"
@@ -22,6 +24,7 @@
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
+#include "u_varfil_tabel.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
 #include "u_varia.h"
@@ -118,6 +121,7 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   bool NieuweDag = false;
   // The raised-priority keys ("%4d") with their locomotives, in file order.
   std::vector<std::pair<std::string, u_lok::TLokRij*>> Voorrang;
+  bool TellersGezet = false;
 
   void GebruikCrashProtectie() override { GeenSave = true; }
   void HerstelDate(const u_varfilbaan::TFileDate& d, bool Nieuw) override {
@@ -147,7 +151,15 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   void HerstelWsav(const u_varfilbaan::TFileWsav& rec) override { mdi_.HerstelElementStanden(rec); }
   void HerstelOpsv(const u_varfilbaan::TFileOpsv& rec) override { mdi_.HerstelGroepStanden(rec); }
   void HerstelAsav(const u_varfilbaan::TFileASav& rec) override { mdi_.HerstelActieStand(rec); }
-  void HerstelTels(const u_varfilbaan::TFileTels& rec) override { mdi_.HerstelTelfunctie(rec); }
+  void HerstelTels(const u_varfilbaan::TFileTels& rec) override {
+    if (u_varfil::LijstTelf && u_varfil::ZoekRecord(rec.TellerId, u_varfil::LijstTelf)) TellersGezet = true;
+    mdi_.HerstelTelfunctie(rec);
+  }
+  // Counters were set: the diagram shows their new values.
+  void EindePas(const char* Tag) override {
+    if (TellersGezet && Tag && std::string_view(Tag) == "TELS" && mdi_.Baanoverzicht) mdi_.Baanoverzicht->KoppelTeksten();
+    TellersGezet = false;
+  }
   void HerstelSseq(const u_varfilbaan::TFileSseq& rec) override { mdi_.HerstelSequens(rec); }
   void BeginTsav() override {
     if (!u_varfil::LijstType) return;

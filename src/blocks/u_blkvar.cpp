@@ -445,10 +445,8 @@ void TBlokOH::VerwijderUitDeadlocks(const TBlokOH* D) {
 
 void TBlokOH::ToonEigenschappen() {
   auto& dialoog = u_f_blok::Tf_blok::EigenschappenDialoog();
-  if (!dialoog) {
-    platform::LogRegel("Tf_blk1: aanvullen!");
-    return;
-  }
+  // The program registers the dialog when the block editor is made.
+  if (!dialoog) return;
   QPointer<u_f_blok::Tf_blok> editor(Editor);
   QPointer<TBlokOH> zelf(this);
   editor->GeenDialoog = false;

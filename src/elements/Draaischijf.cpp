@@ -16,6 +16,7 @@
 #include "u_f_drac.h"
 #include "u_f_drad.h"
 #include "u_tick.h"
+#include "wisselopdracht.h"
 
 namespace Wissels {
 
@@ -680,6 +681,20 @@ void TDraaischijf::DraaiVoorStraat(bool a, bool b, int p) {
   if (!b) ++v;
   if (!BrugVoor || !BrugAchter) MaakBrugMarkeringen();
   VerwerkEindNeerzetten(t->Spoornummer == p ? t->EindBasis : t->EindOverkant, v % 2 ? BrugVoor : BrugAchter);
+}
+
+void TDraaischijf::DraaiNaarSpoor(int Spoor, bool Richting, bool Eind) { DraaiVoorStraat(Richting, Eind, Spoor); }
+
+bool TDraaischijf::MoetWachten() const {
+  if (IsDraaiend()) return true;
+  const TDraaischijf* k = Kopie();
+  for (const TDraaischijf* d : {this, k}) {
+    if (!d || !d->Opdrachtenrij) continue;
+    const TWisselOpdrachtRij& rij = *d->Opdrachtenrij;
+    for (size_t i = 0; i < rij.Aantal(); ++i)
+      if (rij[i].Eigenaar.Element() == d) return true;
+  }
+  return false;
 }
 
 void TDraaischijf::DraaiVerder() {

@@ -184,6 +184,13 @@ class TDraaischijf : public TWisselBasis {
   void VerwerkEindNeerzetten(QObject* Sender, QObject* Bron);
   void KiesSpoor(int p);
   void DraaiVoorStraat(bool a, bool b, int p);
+  // A route turns the bridge to the track at position Spoor: Richting is the
+  // train's direction flag, Eind set when the train drives forward off the
+  // bridge there (together they choose which end of the bridge goes to it).
+  void DraaiNaarSpoor(int Spoor, bool Richting, bool Eind);
+  // A route must wait for the turntable: it is turning, or a command of it
+  // is still in the switching queue.
+  bool MoetWachten() const;
   void DraaiVerder();
   void Draai(TItem* Spoor);
   void VerwerkDraaiTimer();

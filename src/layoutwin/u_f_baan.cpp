@@ -38,8 +38,6 @@
 
 namespace u_f_baan {
 
-void Aanvullen(const std::string& Naam) { platform::LogRegel(Naam + ": aanvullen!"); }
-
 TDialoogVlag::TDialoogVlag() {
   if (u_f_mdi::f_mdi) {
     oud_ = u_f_mdi::f_mdi->DialoogActief;

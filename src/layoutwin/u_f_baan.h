@@ -726,8 +726,4 @@ class TDialoogVlag {
   bool oud_ = false;
 };
 
-// Seam of the designer's dialogs and pages that are not built here: logs
-// "<Naam>: aanvullen!".
-void Aanvullen(const std::string& Naam);
-
 }  // namespace u_f_baan

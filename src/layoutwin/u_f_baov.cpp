@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
+#include <string>
 
+#include "Draaischijf.h"
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -589,8 +592,22 @@ Wissels::TDraaischijf* Tf_baov::MaakDraaischijf(const u_varfilbaan::TFileWiss& r
   if (u_varia::DigitaalSysteem == kEcos && r.FuncType == 11 && EcosProtocol.find("DM") != std::string::npos)
     protocol = r.Protocol.find("DM") != std::string::npos ? r.Protocol : EcosProtocol;
   d->ZetProtocol(protocol);
-  if (d->DraaischijfType == Wissels::dtMarklin) MaakDraaischijfVenster(d);
+  // Every turntable but the simple one turns through its control window.
+  if (d->DraaischijfType != Wissels::dtSimpel) MaakDraaischijfVenster(d);
   return m.Geef();
+}
+
+// The hidden control window of a turntable, with its numbers read and its
+// position kept in the database's settings file.
+void Tf_baov::MaakDraaischijfVenster(Wissels::TDraaischijf* Draaischijf) {
+  if (!Draaischijf || Draaischijf->Besturing || Draaischijf->DraaischijfType == Wissels::dtSimpel) return;
+  try {
+    Draaischijf->LeesNummers();
+  } catch (const std::exception& e) {
+    if (model_) model_->SchrijfLog(64, "Draaischijf " + std::to_string(Draaischijf->Id) + ": " + e.what());
+    return;
+  }
+  Draaischijf->ZetIniFile(u_varia::IniFile.get());
 }
 
 Wissels::TOntkoppel* Tf_baov::MaakOntkoppel(const u_varfilbaan::TFileWiss& r) {

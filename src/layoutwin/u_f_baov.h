@@ -693,7 +693,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   // A block-card module by its number (hand-route block cards).
   virtual u_varrdn::TBezetmelder* ZoekBlokkaart(int Nummer) const;
   // The main window prepares the turntable control window (Marklin type).
-  virtual void MaakDraaischijfVenster(Wissels::TDraaischijf*) {}
+  virtual void MaakDraaischijfVenster(Wissels::TDraaischijf* Draaischijf);
 
   void paintEvent(QPaintEvent*) override;
 

@@ -213,7 +213,15 @@ void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
       u_vensterfabriek::ZetGekozenTeller(Id);
       mdi->BaovOpenWindowOpNaam("tf_telu");
       break;
-    default: mdi->SchrijfLog(64, std::string("ToonVenster(") + Soort + "): aanvullen!"); break;
+    case 'D':
+      // The turntable's own control window.
+      if (Wissels::TDraaischijf* d = ZoekDraaischijf(Id)) {
+        MaakDraaischijfVenster(d);
+        d->WerkBesturingBij(true);
+      }
+      break;
+    case 'V': mdi->BaovOpenWindowOpNaam("mr_volg"); break;
+    default: break;
   }
 }
 
@@ -232,7 +240,6 @@ void Tf_baov::ZetBlokcontroleUit(u_varrdn::TBlok* Blok, bool Uit) {
   auto it = std::find(blokcontroleUit_.begin(), blokcontroleUit_.end(), Blok->Controle);
   if (Uit && it == blokcontroleUit_.end()) blokcontroleUit_.push_back(Blok->Controle);
   if (!Uit && it != blokcontroleUit_.end()) blokcontroleUit_.erase(it);
-  if (model_) model_->SchrijfLog(64, "ZetBlokcontroleUit: aanvullen!");
 }
 
 // The block's stop time ("vrije tijd") still runs for the train: not while
@@ -244,12 +251,14 @@ bool Tf_baov::IsStoptijdActief(u_varrdn::TBlok* Blok) {
   return Blok && Blok->IsVrijeTijdActief();
 }
 
-void Tf_baov::OpheffenNetwerkFout(u_lok::TLokRij*) {
-  if (model_) model_->SchrijfLog(64, "OpheffenNetwerkFout: aanvullen!");
+// The locomotive no longer waits for the network server's answer.
+void Tf_baov::OpheffenNetwerkFout(u_lok::TLokRij* Lok) {
+  if (Lok) Lok->NetwerkStatus = 0;
 }
 
-void Tf_baov::BlokMuisNeer(u_varrdn::TBlok*, platform::TShiftState) {
-  if (model_) model_->SchrijfLog(64, "BlokMouseDown: aanvullen!");
+// A double click on a text linked to the block acts as one on the block.
+void Tf_baov::BlokMuisNeer(u_varrdn::TBlok* Blok, platform::TShiftState Shift) {
+  if (Blok) Blok->BlokMouseDown(true, true, (Shift & platform::ssShift) != 0);
 }
 
 void Tf_baov::WisRemgegevens(char Modus, int LokId, int BlokId) {

@@ -32,6 +32,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
+#include "u_varrdn_opstel.h"
 #include "wm.h"
 
 namespace u_f_baov {
@@ -474,14 +475,27 @@ void Tf_baov::VerversBlokTekst(TTekst* t) {
   }
 }
 
-// ---- Stand-ins of the block groups and the block display
+// ---- The block groups and the block display
 
-u_varrdn::TOpstelSpoor* Tf_baov::ZoekBlokgroep(int32_t /*Id*/) { return nullptr; }
-int32_t Tf_baov::BlokgroepWachttijd(u_varrdn::TOpstelSpoor*) { return kGeenWachttijd; }
-int Tf_baov::BlokgroepVertraagSoort(u_varrdn::TOpstelSpoor*) { return 0; }
-std::string Tf_baov::BlokgroepLokTekst(u_varrdn::TOpstelSpoor*, int) { return {}; }
-std::string Tf_baov::BlokgroepVolgorde(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*) { return {}; }
-bool Tf_baov::BlokgroepToontVolgorde(u_varrdn::TOpstelSpoor*) { return false; }
+u_varrdn::TOpstelSpoor* Tf_baov::ZoekBlokgroep(int32_t Id) {
+  if (!model_) return nullptr;
+  for (u_varrdn::TOpstelSpoor* g : model_->Blokgroepen)
+    if (g && g->Id == Id) return g;
+  return nullptr;
+}
+int32_t Tf_baov::BlokgroepWachttijd(u_varrdn::TOpstelSpoor* Groep) {
+  return Groep ? Groep->GeefWachttijd() : kGeenWachttijd;
+}
+int Tf_baov::BlokgroepVertraagSoort(u_varrdn::TOpstelSpoor* Groep) { return Groep ? Groep->GeefVertraagSoort() : 0; }
+std::string Tf_baov::BlokgroepLokTekst(u_varrdn::TOpstelSpoor* Groep, int Welke) {
+  if (!Groep) return {};
+  return Welke == 1 ? Groep->GeefEersteNaam() : Groep->GeefTweedeNaam();
+}
+std::string Tf_baov::BlokgroepVolgorde(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok) {
+  return Groep ? Groep->GeefLokTekst(Lok) : std::string();
+}
+// The group's departure is based on a choice ("Vertrek op basis van").
+bool Tf_baov::BlokgroepToontVolgorde(u_varrdn::TOpstelSpoor* Groep) { return Groep && Groep->VertrekObv != 0; }
 
 std::string Tf_baov::BlokVrijeLengteTekst(u_varrdn::TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteTekst() : std::string(); }
 

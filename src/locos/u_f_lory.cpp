@@ -489,6 +489,11 @@ void Tf_lory::mb_compactClick() {
   ZetWeergave();
 }
 
+void Tf_lory::ZetKlein(bool Klein) {
+  mb_compact->setChecked(Klein);
+  ZetWeergave();
+}
+
 void Tf_lory::ZetWeergave() {
   inWeergave_ = true;
   const bool klein = mb_compact->isChecked();

@@ -105,6 +105,9 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   void StopKnipperen();
   void Knipper() override;
   void ZetWeergave();
+  // "Klein rijwindow" of the main menu: the window's own compact item
+  // follows it and the window takes the compact or the full layout.
+  void ZetKlein(bool Klein) override;
   // Command 102 ("Alle rijwindows naar deze positie").
   void SysteemMenuCommando(int Commando);
 

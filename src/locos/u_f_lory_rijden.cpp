@@ -52,10 +52,6 @@ void ZetHint(QWidget* W, const std::string& Tekst) {
 
 std::string BlokTekst(const u_varrdn::TBlok* Blok) { return Blok ? std::to_string(Blok->Nummer) : "-"; }
 
-void Log(const std::string& Tekst) {
-  if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(64, Tekst);
-}
-
 }  // namespace
 
 int VirtueleToets(int QtToets, bool Keypad) {
@@ -551,10 +547,8 @@ void Tf_lory::but_startautomClick() {
 void Tf_lory::but_verwijderblokkenClick() {
   if (!Lok) return;
   u_lok::TLokRij* r = Lok;
-  if (!BlokgegevensVraag()) {
-    Log("Tf_lory.but_verwijderblokkenClick: aanvullen!");
-    return;
-  }
+  // The program registers the question at start (with the block dialogs).
+  if (!BlokgegevensVraag()) return;
   int keuze = 0;
   {
     // While the question is open the engine does not let the loco depart.

@@ -95,6 +95,10 @@ void TMdiModel::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   }
 }
 
+void TMdiModel::RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {
+  if (Route) VerwijderVasteRouteBlokken(Route->id);
+}
+
 std::vector<std::string> TMdiModel::WerkAlternatievenUit(const std::string& Tekst) {
   if (Tekst.empty()) return {};
   std::vector<std::string> regels{""};

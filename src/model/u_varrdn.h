@@ -360,7 +360,7 @@ class TMdiModel {
   // The locomotive of the current driving window; null when none.
   virtual u_lok::TLokRij* GeefRijvensterLok() { return nullptr; }
   // The setting "spookminder".
-  virtual bool IsSpookMinder() { return false; }
+  virtual bool IsSpookMinder();
   // An info-service port is set ("tcppoortinfo"), and the position message to it.
   virtual bool HeeftInfoPoort() { return false; }
   virtual void StuurLokStand(int Soort, u_lok::TLokRij* Lok, TBlok* Blok) {}
@@ -417,7 +417,8 @@ class TMdiModel {
   virtual void TelLocOpdracht() {}
   // The kind of the ordered block pair: 0 none, 1 or 2. Default: 0.
   virtual int GeefBlokPaarSoort(TBlok* Van, TBlok* Naar) { return 0; }
-  // The main window suppresses route searching now. Default: false.
+  // The main window suppresses route searching now. No window state is
+  // named that suppresses it, so the search always runs.
   virtual bool IsRouteZoekenOnderdrukt() { return false; }
   // ==== end position of a run record and the locomotive command ==========
   // ---- Controls of the layout overview that the run walks (not owned: the
@@ -452,8 +453,9 @@ class TMdiModel {
   virtual bool IsVolgensBestemming() { return false; }
   // The main window may let the locomotive start the fixed route now.
   virtual bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) { return true; }
-  // A prepared fixed route is made known to the main window.
-  virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route) {}
+  // A fixed route is being prepared: its entry of VasteRouteBlokken goes,
+  // so that the preparation builds it anew from the route as it is now.
+  virtual void RegistreerVasteRoute(u_varfil::TFileDvhe* Route);
   // Network message of a fixed-route step (number, locomotive address, flag).
   virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {}
   // ---- fixed routes: block claims, and what waiting steps ask (vast) ----
@@ -500,24 +502,31 @@ class TMdiModel {
   // Selects a track of a turntable (default: the turntable's own selection).
   virtual void KiesDraaischijfSpoor(::Wissels::TDraaischijf* Schijf, int Spoor);
   // Turns a turntable's bridge to a track (Richting and Eind choose the end).
-  virtual void DraaiNaarSpoor(::Wissels::TDraaischijf* Schijf, int Spoor, int Richting, int Eind) {}
+  virtual void DraaiNaarSpoor(::Wissels::TDraaischijf* Schijf, int Spoor, int Richting, int Eind);
   // The turntable is turning or still has a command pending.
-  virtual bool MoetDraaischijfWachten(::Wissels::TDraaischijf* Schijf) { return false; }
+  virtual bool MoetDraaischijfWachten(::Wissels::TDraaischijf* Schijf);
   // A signal: the block it leads into; the aspect of a kind-0 signal; it
   // never becomes a block's departure signal (its own flag).
   virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, TBlok* Blok) {}
-  virtual void ZetSeinStandSoort0(::Wissels::TSein* Sein, int Stand) {}
+  virtual void ZetSeinStandSoort0(::Wissels::TSein* Sein, int Stand);
+  // No signal field is named as that own flag: every signal that is not a
+  // route indicator becomes the departure signal.
   virtual bool IsSeinEigenVlag(::Wissels::TSein* Sein) { return false; }
   // The crossing link: a turnout of its kind, the link is up, and message
   // Code with a number to the crossing.
   virtual bool IsKruisingWissel(::Wissels::TWissel* Wissel) { return false; }
   virtual bool IsKruisingVerbonden() { return false; }
   virtual void StuurNaarKruising(int Code, int Nummer) {}
-  // A turnout held by hand; a one-way switch; an arrow with both keep flags.
-  virtual bool IsWisselHandVast(::Wissels::TWissel* Wissel) { return false; }
-  virtual bool IsEenrichtingSchakelaar(::Wissels::TSchakelaar* Schakelaar) { return false; }
-  virtual bool HoudtPijlVast(::Wissels::TPijl* Pijl) { return false; }
-  // Intellibox: turnout commands are waited for at once.
+  // A turnout held by hand (it rests after a throw and the rest also holds
+  // against the mouse); a one-way switch ("Heen en weer": on, then off at
+  // once); an arrow with both keep flags (shown only while occupied and
+  // released with its block).
+  virtual bool IsWisselHandVast(::Wissels::TWissel* Wissel);
+  virtual bool IsEenrichtingSchakelaar(::Wissels::TSchakelaar* Schakelaar);
+  virtual bool HoudtPijlVast(::Wissels::TPijl* Pijl);
+  // Intellibox: turnout commands are waited for at once. No setting is
+  // named for it, so the Intellibox waits at the end of the route as the
+  // other systems without turnout reports do.
   virtual bool IsIbWachtOpWissel() { return false; }
   // ==== end routes and their release ====================================
   // ==== Emergency-stop requests, raised priority, run records freed ====
@@ -677,12 +686,15 @@ class TMdiModel {
   // The run record's questions a drag onto a block asks: a fixed train
   // route is assigned; the record allows choosing its next block by hand.
   virtual bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return false; }
+  // The further run-record flag this asks is not named: only the stand-still
+  // test of the caller applies.
   virtual bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) { return true; }
   // The destination of a locomotive set by a drop (a route to it may be
   // searched). Default: the engine's destination without a search.
   virtual void ZetBestemming(u_lok::TLokRij* Lok, TBlok* Blok);
   // An automatic locomotive dragged onto a destination runs on to it when
-  // the setting asks for it. Default: nothing.
+  // the setting asks for it. Neither that setting nor the run-record flag is
+  // named, so the drop sets the destination only.
   virtual void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) {}
   // ==== end block display ================================================
 

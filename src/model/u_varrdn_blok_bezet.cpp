@@ -57,6 +57,8 @@ u_lok::TLokRij* TMdiModel::ZoekLok(int32_t LokId) {
   return nullptr;
 }
 
+bool TMdiModel::IsSpookMinder() { return u_varia::SpookMinder; }
+
 void BlokkenVergeetLok(TLokRij* Loc) {
   if (!Loc || !f_mdi) return;
   for (TBlok* b : f_mdi->Blokken)

@@ -78,6 +78,15 @@ bool StaatInBlok(u_lok::TLokRij* Lok, const TBlok* Blok) {
 }
 }  // namespace
 
+bool TOpstelOmgeving::IsBlokkaartBezet(TBezetmelder* Kaart, TBlok* Blok) {
+  if (u_varia::DigitaalSysteem == 7) {
+    if (!Blok) return false;
+    return Blok->HeeftEchteMelder() ||
+           Blok->BezetMelders.find(">" + std::to_string(Blok->Nummer + 10000) + "*") != std::string::npos;
+  }
+  return Kaart && Kaart->KaartBezet;
+}
+
 int32_t TOpstelOmgeving::GeefTelwaarde(const u_varfil::TFileTelf* Telf) { return Telf ? Telf->huidig : 0; }
 bool TOpstelOmgeving::IsWaar(const u_varfil::TFileAclo* Actie) { return Actie && Actie->waarde; }
 void TOpstelOmgeving::WerkWisselOpdrachten() {

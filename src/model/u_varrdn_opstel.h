@@ -40,7 +40,9 @@ class TOpstelOmgeving {
   virtual double GeefGeredenAfstand(TLokRij*) { return -1; }
   virtual double GeefGeredenTijd(TLokRij*) { return -1; }
   // The engine exempts the locomotive from the group's refusals, and its
-  // mark that the group refused it.
+  // mark that the group refused it. The run record has no such exemption
+  // (no step of the engine grants one) and nothing reads the mark, so no
+  // locomotive is exempt and the mark is not kept.
   virtual bool IsGroepVrijgesteld(TLokRij*) { return false; }
   virtual void MarkeerGroepGeweigerd(TLokRij*) {}
   // On a fixed route, and the present step of that route is of kind 6.
@@ -52,8 +54,10 @@ class TOpstelOmgeving {
   virtual void HerberekenWachttijd(TLokRij*) {}
   // Position of the block in the list of numbered blocks; -1 none.
   virtual int GeefGenummerdePlaats(TBlok*) { return -1; }
-  // The block card reports the block's track occupied.
-  virtual bool IsBlokkaartBezet(TBezetmelder*, TBlok*) { return false; }
+  // The block card reports the block's track occupied; under DINAMO, whose
+  // cards drive rather than report, the block holds a real detector report
+  // or its pseudo detector (block number + 10000).
+  virtual bool IsBlokkaartBezet(TBezetmelder* Kaart, TBlok* Blok);
   // The current value of a counting function.
   virtual int32_t GeefTelwaarde(const u_varfil::TFileTelf* Telf);
   // The logical action is true.

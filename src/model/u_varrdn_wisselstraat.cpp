@@ -11,6 +11,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "u_bnvar.h"
+#include "u_tick.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -143,7 +144,7 @@ void ZetDraaischijf(TZetting& Z, Wissels::TDraaischijf* Schijf, int P, bool Vlag
     LokDiensten->KeerRichting(Z.Lok);
     LokDiensten->ZetDraaiTekst(Z.Lok, "draai");
   }
-  if (Schijf->GeefDecoder(0) && f_mdi && f_mdi->MoetDraaischijfWachten(Schijf)) Z.Onthouden.push_back(Schijf);
+  if (Schijf->GeefDecoder(1) && f_mdi && f_mdi->MoetDraaischijfWachten(Schijf)) Z.Onthouden.push_back(Schijf);
 }
 
 }  // namespace
@@ -559,6 +560,26 @@ void TMdiModel::VrijgavenVergeetLok(TLokRij* Loc) {
 void TMdiModel::KiesDraaischijfSpoor(Wissels::TDraaischijf* Schijf, int Spoor) {
   if (Schijf) Schijf->KiesSpoor(Spoor);
 }
+
+void TMdiModel::DraaiNaarSpoor(Wissels::TDraaischijf* Schijf, int Spoor, int Richting, int Eind) {
+  if (Schijf) Schijf->DraaiNaarSpoor(Spoor, Richting != 0, Eind != 0);
+}
+
+bool TMdiModel::MoetDraaischijfWachten(Wissels::TDraaischijf* Schijf) { return Schijf && Schijf->MoetWachten(); }
+
+void TMdiModel::ZetSeinStandSoort0(Wissels::TSein* Sein, int Stand) {
+  if (Sein && Stand >= 0 && Stand <= 127) Sein->ZetArmseinStraatStand(Stand);
+}
+
+bool TMdiModel::IsWisselHandVast(Wissels::TWissel* Wissel) {
+  return Wissel && Wissel->RustHand && Wissel->RustTot > 0 && u_tick::GeefTickCount() <= Wissel->RustTot;
+}
+
+bool TMdiModel::IsEenrichtingSchakelaar(Wissels::TSchakelaar* Schakelaar) {
+  return Schakelaar && Schakelaar->HeenEnWeer;
+}
+
+bool TMdiModel::HoudtPijlVast(Wissels::TPijl* Pijl) { return Pijl && Pijl->ToonAlleenBezet && Pijl->VrijMetBlok; }
 
 int TMdiModel::GeefVrijeLengteZonderLok(TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
