@@ -159,7 +159,7 @@ TEST_F(Diensten, DriveWindowsAreReusedAndLimited) {
 }
 
 TEST_F(Diensten, ClosingTheOtherDriveWindowsSparesTheOwnAndTheMinimised) {
-  TestMdi mdi;
+  TokenMdi mdi;
   mdi.LokRijen = {LokToken(0), LokToken(1), LokToken(2)};
   mdi.ToonRijwindow(LokToken(0), 1);
   mdi.SluitAndereRijwindows(LokToken(0));  // one window: nothing
