@@ -1097,10 +1097,7 @@ bool ConverteerOudeGegevens(const TOmgeving& o) {
               [oud] { Ini().WriteString("Seinen", "stelsel", oud); });
     });
     if (U_basis::IsSeinStelselGekozen(1, &ini) && !U_basis::IsSeinStelselGekozen(100, &ini)) {
-      if (VulDuitsStelselAan)
-        VulDuitsStelselAan();
-      else
-        Log(o, "ConverteerOudeGegevens: Tf_seaa.VulDuitsStelselAan aanvullen!");
+      if (VulDuitsStelselAan) VulDuitsStelselAan();
     }
     // Fixed-route steps of the older settings form.
     {
@@ -1122,10 +1119,7 @@ bool ConverteerOudeGegevens(const TOmgeving& o) {
     Lokf1();
     SoortStap("aclo2");
     if (U_basis::IsSeinStelselGekozen(0, &ini) && !U_basis::IsSeinStelselGekozen(101, &ini)) {
-      if (MeldSeinstelselUitbreiding)
-        MeldSeinstelselUitbreiding();
-      else
-        Log(o, "ConverteerOudeGegevens: Tf_seaa.MeldSeinstelselUitbreiding aanvullen!");
+      if (MeldSeinstelselUitbreiding) MeldSeinstelselUitbreiding();
     }
     SoortStap("aclo3");
     if (ds != 5) Blav2();

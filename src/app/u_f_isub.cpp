@@ -417,10 +417,7 @@ class Tf_i_din : public Tf_isub {
   // designer's block-card dialog, for DINAMO.
   void cmb_dinsnelblokButtonClick() {
     const auto kiezer = u_vensterfabriek::ZoekBlokkaartKiezer();
-    if (!kiezer) {
-      platform::ToonMelding("Tf_i_din.cmb_dinsnelblokButtonClick: aanvullen!");
-      return;
-    }
+    if (!kiezer) return;
     QPointer<Tf_i_din> zelf(this);
     std::string kaarten = Blokkaarten;
     if (!kiezer(this, 7, kaarten) || !zelf) return;

@@ -732,11 +732,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // moving train. Default: the model's stand-in step, which moves nothing.
   virtual bool VerwerkLok(u_lok::TLokRij* Rij);
   virtual bool IsRijdend(u_lok::TLokRij* Rij, int Modus);     // u_lok.IsRijdend
+  // No part of the program says which locos reserve whole blocks: none does,
+  // so a loco with a next block keeps the run from being stopped.
   virtual bool IsBlokReserverend(u_lok::TLokRij*) { return false; }
   // The loco's distance of the day (km); negative while it is not counted.
   virtual double GeefDagAfstand(u_lok::TLokRij* Rij);
   // The loco's driving time (s) of the day.
-  virtual double GeefRijtijd(u_lok::TLokRij*) { return 0; }
+  virtual double GeefRijtijd(u_lok::TLokRij* Rij);            // the day's driving time (s), -1 unknown
   virtual bool IsHandmatigeStop(u_lok::TLokRij* Rij);        // "Stop loc"
   // The loco arrived on the other PC (code 25) and is still driven here; the
   // cycle hands it over (u_lok::VerwerkNetwerkOverdracht) once.
@@ -753,12 +755,15 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor* Groep);
   virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep);  // TOpstelSpoor.KiesVolgendeTrein
   virtual void ExterneTableausPerCyclus();                    // the panels' turns
-  virtual bool DecodersCheckHandmatig() { return false; }     // TWisselDec.CheckHandmatig
-  virtual bool IBResetBewaking() { return false; }            // the component watches for resets
+  virtual bool DecodersCheckHandmatig();                      // TWisselDec.CheckHandmatig
+  // Whether the component watches for resets. Nothing switches the watch on:
+  // on a quiet layout no events come for seconds, which is no reset.
+  virtual bool IBResetBewaking() { return false; }
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
-  virtual void VerwerkIbMelding(int, int, int) {}             // the first module's report processing
-  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst);  // the reading's log lines
-  virtual void ToonHccmMonitor() {}                           // HCCM card monitor
+  virtual void VerwerkIbMelding(int Module, int Waarde, int Masker);  // the first module's report processing
+  // The reading's log lines: writing them is all it does (tests listen in).
+  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst);
+  virtual void ToonHccmMonitor();                             // the log window's block-card monitors
 
  private:
   // The log lines of a reading (Start: its start line, else its end line).
@@ -813,9 +818,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  protected:
   // ---- Neighbours of the timers (inert until their units exist) ----
-  virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster() { return nullptr; }
+  virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
-  // An information box with OK (and Help when HelpContext is not 0).
+  // An information box with OK (and Help when HelpContext is not 0); a test
+  // puts its own in place to read the text.
   virtual void ToonInformatie(const std::string& Tekst, int HelpContext) {
     platform::Bericht(Tekst, platform::BerichtSoort::Informatie, platform::mbOK, HelpContext);
   }
@@ -831,7 +837,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     for (u_baanontwerp::TBaanOntwerp* o : Ontwerpen) v.push_back(o->OntwerpVenster());
     return v;
   }
-  virtual void ToonKaartMonitor(u_varrdn::TBezetmelder*, uint8_t, uint8_t, uint8_t) {}
+  virtual void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
   virtual void SchrijfBlokken();                              // Tf_blok.SchrijfBlokken
 
@@ -893,6 +899,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The height the main window's client area offers a message.
   virtual int MeldingRuimte() const;
   // The box of a message that is not put in the message window.
+  // The box itself; a test puts its own in place to read the text.
   virtual void ToonMeldingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
  private:
@@ -1120,7 +1127,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // creates the special actions.
   virtual void Aanmaken_Acties();
   void KoppelLogischeTabellen();
-  virtual void MaakLengtemetingen() {}                        // length and speed measurements
+  virtual void MaakLengtemetingen();                          // length and speed measurements
   virtual void MaakStartLokken();                             // external loco starts
   virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
   virtual void AanmakenBlokParen();                           // block pairs (u_f_mdi_koppelen.cpp)
@@ -1145,9 +1152,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists
-  virtual void OpschonenTreintypeLokken() {}                  // fixed loco lists of train types
-  virtual void VernieuwWindowLijsten() {}                     // open windows refresh their lists
-  virtual void WerkInfoTekstenBij() {}                        // information texts (WLBK)
+  virtual void OpschonenTreintypeLokken();                    // fixed loco lists of train types
+  virtual void VernieuwWindowLijsten();                       // open windows refresh their lists
+  virtual void WerkInfoTekstenBij();                          // information texts (WLBK)
   virtual void VernieuwInfo();                                // the information window
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij* Rij);    // a run record's function settings
@@ -1241,7 +1248,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
   virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
-  // A line for the test log list.
+  // A line for the test log list; writing it is its whole job.
   virtual void SchrijfTestLog(const std::string& Tekst);
   // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
   // nothing while there is no log window.
@@ -1433,7 +1440,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
   virtual void CyclusActies();                             // logical actions
   virtual void MeldingvensterBeurt();                  // the message window's turn
-  virtual bool HccmPoortBezig() { return false; }          // HCCM port busy
+  // The HCCM busy mark: the start and the end of a stop clear it, and nothing
+  // sets it, so the port never counts as busy.
+  virtual bool HccmPoortBezig() { return false; }
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
   virtual void VerwerkVerkeerslichten();                   // road-crossing lights (u_f_mdi_seinen)
   virtual void BepaalSeinstanden();                        // signal aspects (u_f_mdi_seinen)
@@ -1497,7 +1506,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ZetNieuwRijcommando(u_lok::TLokRij*) {}     // a new drive command is to be sent
   virtual void WisHandEnTestRijden(u_lok::TLokRij*) {}
   virtual void ZetHandStap(u_lok::TLokRij*, int) {}
-  virtual void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) {}  // the window-open mark
+  // The loco's drive-window flash (0 at once: the window opens minimised and
+  // flashes; kNietGewapend: it opens normally).
+  virtual void ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper);
   virtual void ZetAantalRijdend(int Aantal);
   // Blocks and decoders.
   virtual bool BlokKnippert(u_varrdn::TBlok* Blok);  // the block asks to blink
@@ -1510,7 +1521,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Drive windows.
   virtual TRijwindow* MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
   virtual void VulTreinroutes(TRijwindow* Venster);  // hands it the drive-window route choices
-  virtual void ArrangeerIconen() {}
+  virtual void ArrangeerIconen();  // the minimised windows in a row along the bottom
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)
   virtual void VerbergVoortgang();
   virtual void ZetActiefWindow(QWidget* Venster);  // u_f_mdi_werkbalken.cpp
@@ -1798,7 +1809,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // "beginstop": every locomotive begins the run stopped ("St&oppen").
   virtual void mr_stoplocClick();  // "St&oppen" (u_f_mdi_menuacties.cpp)
   // The layout overview clears its run-time marks.
-  virtual void BaanoverzichtWisStanden() {}
+  virtual void BaanoverzichtWisStanden();  // the overview's arrows and manual routes
   // ==== end running state saved and restored ====
 
  public:
@@ -1835,7 +1846,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // choices; drive-window refills (inert until those windows exist).
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
   virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten);
-  virtual void VulStuurstands(TRijwindow*) {}
+  virtual void VulStuurstands(TRijwindow* Venster);  // the window refills its cab-car choice
   // ==== end upkeep of the active-loco list ====
 
  public:
@@ -2100,7 +2111,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan);
   void VergeetLokMarkeringen(u_lok::TLokRij* Rij);
   // The loco's driving window reloads its data (inert until it exists).
-  virtual void MeldHerladen(u_lok::TLokRij*) {}
+  virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
   void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
   void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
   void LokOverzichtVerwijder(u_lok::TLokRij* Rij);
@@ -2429,6 +2440,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
   virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
   // A box shown after the receive handler returned.
+  // The box itself; a test puts its own in place to read the text.
   virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
  private:
@@ -2618,6 +2630,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::vector<int> KruisingServerNummers() const;
   int KruisingServerPoort() const;
   // A box shown after the receive handler returned.
+  // The box itself; a test puts its own in place to read the text.
   virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
   // The WDQ companion.

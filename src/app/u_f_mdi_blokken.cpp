@@ -2,14 +2,20 @@
 // windows: which of them is open or active, and the commands the toolbar and
 // the menus hand to them. The windows themselves live in a higher folder and
 // are reached through the window register.
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Wissels.h"
+#include "u_baanoverzicht.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_varfil_overig.h"
+#include "u_varrdn_bezet.h"
+#include "u_varrdn_typen.h"
 #include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
@@ -21,10 +27,7 @@ bool Tf_mdi::BlokOnderhoudActief() {
 }
 
 void Tf_mdi::SchrijfBlokken() {
-  if (auto o = u_vensterfabriek::ZoekOpener("blok_schrijven"))
-    o(*this);
-  else
-    SchrijfLog(64, "Tf_blok.SchrijfBlokken: aanvullen!");
+  if (auto o = u_vensterfabriek::ZoekOpener("blok_schrijven")) o(*this);
 }
 
 void Tf_mdi::OpenDigitaleOnderdelen() {
@@ -67,6 +70,54 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
     }
   }
   return kpntBewerkt;
+}
+
+// ---- After the model was built ----
+
+void Tf_mdi::MaakLengtemetingen() { u_varrdn::MaakLengtemetingen(*this); }
+
+void Tf_mdi::OpschonenTreintypeLokken() { u_varrdn::OpschonenTreintypeLokken(); }
+
+void Tf_mdi::VernieuwWindowLijsten() {
+  for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) {
+    auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);
+    // A window that edits a record keeps its list until the edit ends.
+    if (!tabel || tabel->WordtVernietigd() || !tabel->Records || tabel->Status != u_f_childini::kStatusBladeren)
+      continue;
+    const void* huidig = tabel->HuidigRecord;
+    tabel->VulLijst();
+    QListWidget* lijst = tabel->lst_records;
+    for (int i = 0; huidig && i < lijst->count(); ++i)
+      if (reinterpret_cast<const void*>(lijst->item(i)->data(Qt::UserRole).value<quintptr>()) == huidig) {
+        lijst->setCurrentRow(i);
+        tabel->lst_recordsClick();
+        break;
+      }
+  }
+}
+
+void Tf_mdi::WerkInfoTekstenBij() {
+  auto& lijst = u_varfil::LijstWlbk;
+  if (!lijst) return;
+  for (int i = 0; i < lijst->Count(); ++i) {
+    u_varfil::TFileWlbk* r = lijst->Records(i);
+    std::string oms;
+    if (r->id == 0)
+      r->sortoms = "Algemeen";
+    else if (u_varfil::GeefLogboekObject && u_varfil::GeefLogboekObject(r->id, oms))
+      r->sortoms = oms.substr(0, oms.find_first_of("\r\n"));
+    else
+      r->sortoms = "!! Object verwijderd";
+    lijst->ZetTekst(i, r->sortoms, false);
+  }
+  lijst->Sort();
+}
+
+void Tf_mdi::BaanoverzichtWisStanden() {
+  if (!Baanoverzicht) return;
+  for (::Wissels::TWisselPre* e : Baanoverzicht->Elementen())
+    if (auto* pijl = dynamic_cast<::Wissels::TPijl*>(e)) pijl->SetBezet(false);
+  Baanoverzicht->VrijgevenAlleHandStraten();
 }
 
 }  // namespace u_f_mdi

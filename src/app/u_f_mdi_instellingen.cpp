@@ -3,9 +3,11 @@
 // change or a restore), the database check, the menus that need a database,
 // and the reading of the per-database settings file "zorv.ini".
 #include <QAction>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
 
 #include "U_basis.h"
@@ -30,6 +32,13 @@ namespace v = u_varia;
 namespace {
 
 constexpr const char* kInst = "Instellingen";
+
+// A panel as wide as its text and a small margin.
+void PasPaneelAan(const TStatusPaneel& Paneel) {
+  QLabel* label = Paneel.Label();
+  if (!label) return;
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
+}
 
 std::string ZonderSlash(std::string map) {
   while (map.size() > 1 && map.back() == '/') map.pop_back();
@@ -175,11 +184,8 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
       return;
     case TInstBuur::LokOverzichtZichtbaar:
-      if (f_over) {
-        f_over->ZetZichtbaar(Waarde != 0);
-        return;
-      }
-      break;
+      if (f_over) f_over->ZetZichtbaar(Waarde != 0);
+      return;
     case TInstBuur::LokOverzichtPositie:
       // The place stored for the database now open, and whether it is
       // stored again at the end.
@@ -190,19 +196,41 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
           kind->ZetOpslaanBijAfsluiten(v::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
           kind->HerstelPositie();
         }
-        return;
       }
-      break;
+      return;
     case TInstBuur::LokOverzichtFocus:
-      if (f_over) {
-        if (f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
-        return;
+      if (f_over && f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
+      return;
+    case TInstBuur::WisselWeergave:
+      ZetWisselInstellingen();
+      return;
+    case TInstBuur::WisFoutStop:
+      // No part of the program stops on an error flag of its own: nothing
+      // sets one, so there is none to clear.
+      return;
+    case TInstBuur::ToonStatusPaneel:
+      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
+      return;
+    case TInstBuur::ResetPoortControles:
+      // The ports of the database now loaded have not answered yet.
+      VerbindingGemaakt = false;
+      IBStartGelezen = false;
+      CtsUit = false;
+      Om32Actief = false;
+      Hsi88Actief = 0;
+      return;
+    case TInstBuur::KlokLeesPositie:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->LeesPositie();
+      return;
+    case TInstBuur::KlokInstellen:
+      // Waarde: the model time's speed factor.
+      if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
+        ToonKlok();
+        klok->ToviKlok1->ZetFactor(static_cast<int8_t>(std::clamp(Waarde, -60, 60)));
+        klok->AlleenPcTijd(v::DigitaalSysteem == 5);
       }
-      break;
-    default:
-      break;
+      return;
   }
-  SchrijfLog(64, std::string(InstBuurNaam(Wat)) + ": aanvullen!");
 }
 
 // ---- The database check ----

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "U_basis.h"
+#include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_lok_stap.h"
 #include "u_lok.h"
@@ -18,6 +19,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_dec.h"
 #include "u_willekeur.h"
 #include "u_f_mdi_hulp.h"
 
@@ -124,6 +126,20 @@ void Tf_mdi::LeesEvents() {
   if ((ds == 6 && !IsVerbonden(TPoort::Digitaal)) || eventSysteem) HandregelaarsPerCyclus();
 }
 
+void Tf_mdi::ToonHccmMonitor() {
+  if (LogWindow) LogWindow->ToonBlokkaarten();
+}
+
+void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t /*Licht*/) {
+  if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
+}
+
+void Tf_mdi::VerwerkIbMelding(int Module, int Waarde, int Masker) {
+  // As a report that comes in: taken only while feedback modules exist.
+  if (!ZoekBezetmelder(0, 0)) return;
+  u_varrdn::VerwerkTerugmeldModule(Module, static_cast<uint8_t>(Waarde), static_cast<uint8_t>(Masker));
+}
+
 void Tf_mdi::VerwerkTestMelding() {
   if (IbMeldingen.empty()) {
     IbMeldingBezig = false;
@@ -160,6 +176,11 @@ bool Tf_mdi::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return u_varrdn::LokDie
 double Tf_mdi::GeefDagAfstand(u_lok::TLokRij* Rij) {
   if (!Rij || Rij->Kilometers < 0 || Rij->KilometersStart < 0) return -1;
   return Rij->Kilometers - Rij->KilometersStart;
+}
+
+double Tf_mdi::GeefRijtijd(u_lok::TLokRij* Rij) {
+  if (!Rij || Rij->Rijtijd() < 0 || Rij->RijtijdDagStart < 0) return -1;
+  return Rij->Rijtijd() - Rij->RijtijdDagStart;
 }
 
 int64_t Tf_mdi::GeefLaatsteCyclus(u_lok::TLokRij* Rij) {
@@ -331,6 +352,8 @@ void Tf_mdi::VerwerkOpstelsporen() {
 }
 
 void Tf_mdi::VerwerkExterneTableaus() { ExterneTableausPerCyclus(); }
+
+bool Tf_mdi::DecodersCheckHandmatig() { return u_varrdn::ControleerHandmatigeDecoders(WisselDecoders); }
 
 void Tf_mdi::ControleerHandmatigeWissels() {
   bool bewaakt = false;

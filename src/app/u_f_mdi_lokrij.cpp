@@ -199,11 +199,7 @@ void Tf_mdi::VulHandregelaarsRijwindows() {
 
 void Tf_mdi::VulStuurstandsRijwindows() {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && Bevat(Rijwindows, w)) {
-      VulStuurstands(w);
-      // The driving window refills its cab-car choice.
-      platform::SendMessage(w, u_rijwindowberichten::WM_VulStuurstanden);
-    }
+    if (w && Bevat(Rijwindows, w)) VulStuurstands(w);
   for (u_lok::TLokRij* r : LokRijen) {
     if (!r || !r->Stuurstand) continue;
     r->FunctiesGewijzigd = true;

@@ -2,9 +2,12 @@
 // window: the factory that makes them, and the hooks through which the run
 // and the model reach them. Every hook does nothing while a window is absent.
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 
+#include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_rijwindowberichten.h"
 #include "u_lok.h"
 #include "wm.h"
 
@@ -119,6 +122,34 @@ void Tf_mdi::ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan) {
 
 void Tf_mdi::VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
   if (Rij) lokMarkeringen_.erase(Rij->LokId);
+}
+
+// ---- Drive windows ----
+
+void Tf_mdi::ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper) {
+  if (Lok) Lok->KnipperTijd = Knipper;
+}
+
+void Tf_mdi::VulStuurstands(TRijwindow* Venster) {
+  if (Venster) platform::SendMessage(Venster, u_rijwindowberichten::WM_VulStuurstanden);
+}
+
+void Tf_mdi::MeldHerladen(u_lok::TLokRij* Rij) {
+  if (Rij) Rij->Wijzig = true;
+}
+
+void Tf_mdi::ArrangeerIconen() {
+  if (!MdiArea) return;
+  int x = 0;
+  for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isVisible() || !sub->isMinimized()) continue;
+    sub->move(x, MdiArea->viewport()->height() - sub->height());
+    x += sub->width();
+  }
+}
+
+Tf_mdi::TExtraFunctiesVenster* Tf_mdi::ZoekExtraFunctiesVenster() {
+  return dynamic_cast<TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
 }
 
 }  // namespace u_f_mdi

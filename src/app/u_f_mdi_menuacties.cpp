@@ -247,10 +247,7 @@ void Tf_mdi::OnderhoudClick(QAction* Item) {
     switch (o.Soort) {
       case 'O':
         ZetCursor(-11);
-        if (auto opener = u_vensterfabriek::ZoekOpener(code))
-          opener(*this);
-        else
-          SchrijfLog(64, "Tf_" + code + ": aanvullen!");
+        if (auto opener = u_vensterfabriek::ZoekOpener(code)) opener(*this);
         ZetNormaleCursor();
         return;
       case 'D':
@@ -270,10 +267,7 @@ void Tf_mdi::mo_blokClick() {
   ZetCursor(-11);
   if (vh::BaanOh <= 1) VerwijderModel(vh::BaanOh == 1);
   if (tbb_verbindblok) tbb_verbindblok->setChecked(true);
-  if (auto opener = u_vensterfabriek::ZoekOpener("blok"))
-    opener(*this);
-  else
-    SchrijfLog(64, "Tf_blok: aanvullen!");
+  if (auto opener = u_vensterfabriek::ZoekOpener("blok")) opener(*this);
   BlokEditorBezig = false;
   ZetNormaleCursor();
 }
@@ -402,7 +396,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e)) sein->VertrekBij0 = vh::SeinVertrekBij0;
   }
   if (W.WeergaveGewijzigd) ZetWeergaveBaanoverzicht();
-  if (W.MassaGewijzigd) Aanvullen("MassaSimulatie");
+  if (W.MassaGewijzigd) HerberekenSnelheden();
   if (W.WisselstraatVrijGewijzigd)
     for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateInst();
   if (!vh::Statistiek) {

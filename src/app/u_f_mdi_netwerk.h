@@ -90,7 +90,8 @@ class TLokoRegels : public TTabelRegels {
   char InfoLetter() const override { return 'l'; }
   // Store and bring the run record up to date.
   virtual bool Bewaar(u_varfil::TFileLoko* r, bool Nieuw);
-  virtual bool BewaarAlle() { return u_varfil::SchrijfAlleLoko(); }
+  // Writes the whole table (after the bulk mark changed names).
+  virtual bool BewaarAlle();
   virtual bool Wis(u_varfil::TFileLoko* r) { return u_varfil::VerwijderLoko(r); }
 };
 
@@ -106,7 +107,8 @@ class TTypeRegels : public TTabelRegels {
  protected:
   char InfoLetter() const override { return 't'; }
   virtual bool Bewaar(u_varfil::TFileType* r, bool Nieuw);
-  virtual bool BewaarAlle() { return u_varfil::SchrijfAlleType(); }
+  // Writes the whole table (after the bulk mark changed names).
+  virtual bool BewaarAlle();
   virtual bool Wis(u_varfil::TFileType* r) { return u_varfil::VerwijderType(r); }
 };
 
@@ -122,7 +124,8 @@ class TStuuRegels : public TTabelRegels {
  protected:
   char InfoLetter() const override { return 's'; }
   virtual bool Bewaar(u_varfil::TFileStuu* r, bool Nieuw);
-  virtual bool BewaarAlle() { return u_varfil::SchrijfAlleStuu(); }
+  // Writes the whole table (after the bulk mark changed names).
+  virtual bool BewaarAlle();
   virtual bool Wis(u_varfil::TFileStuu* r) { return u_varfil::VerwijderStuu(r); }
 };
 

@@ -290,6 +290,8 @@ bool TLokoRegels::StuurInfoTeksten() {
   return gestuurd;
 }
 
+bool TLokoRegels::BewaarAlle() { return u_varfil::SchrijfAlleLoko(); }
+
 bool TLokoRegels::Bewaar(u_varfil::TFileLoko* r, bool /*Nieuw*/) {
   if (!u_varfil::SchrijfLoko(r)) return false;
   if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->BijwerkenLokRij(r);
@@ -356,6 +358,8 @@ std::vector<std::pair<int, std::string>> TTypeRegels::BulkBerichten() {
   return uit;
 }
 
+bool TTypeRegels::BewaarAlle() { return u_varfil::SchrijfAlleType(); }
+
 bool TTypeRegels::Bewaar(u_varfil::TFileType* r, bool /*Nieuw*/) { return u_varfil::SchrijfType(r); }
 
 void TTypeRegels::OntvangRecord(const std::string& Data) {
@@ -410,6 +414,8 @@ std::vector<std::pair<int, std::string>> TStuuRegels::BulkBerichten() {
   }
   return uit;
 }
+
+bool TStuuRegels::BewaarAlle() { return u_varfil::SchrijfAlleStuu(); }
 
 bool TStuuRegels::Bewaar(u_varfil::TFileStuu* r, bool /*Nieuw*/) { return u_varfil::SchrijfStuu(r); }
 

@@ -407,7 +407,8 @@ bool Tf_mdi::VerwerkHelp(int Commando, int Context, bool& RoepHelp) {
 }
 
 bool Tf_mdi::OpenHelpOnderwerp(int Context) {
-  SchrijfLog(64, "OpenHelpOnderwerp(" + std::to_string(Context) + "): aanvullen!");
+  // No help file comes with the program: the topic asked for is logged.
+  SchrijfLog(64, "Helponderwerp " + std::to_string(Context) + ": geen helpbestand aanwezig");
   return false;
 }
 

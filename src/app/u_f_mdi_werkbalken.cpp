@@ -516,12 +516,9 @@ int Tf_mdi::ToonModaal(QWidget& Venster) {
   return LaatsteModaalResultaat;
 }
 
-bool Tf_mdi::OpenDialoog(const std::string& Naam, const char* Venster) {
+bool Tf_mdi::OpenDialoog(const std::string& Naam, const char* /*Venster*/) {
   auto opener = u_vensterfabriek::ZoekOpener(Naam);
-  if (!opener) {
-    SchrijfLog(64, std::string(Venster) + ": aanvullen!");
-    return false;
-  }
+  if (!opener) return false;
   LaatsteModaalResultaat = QDialog::Rejected;
   {
     TDialoogVlag vlag(*this);

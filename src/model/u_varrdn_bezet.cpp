@@ -835,6 +835,26 @@ bool TBezet::ControleerLengteMetingen(const u_varfil::TFileLmet* Definitie) {
   return true;
 }
 
+void MaakLengtemetingen(TMdiModel& Model) {
+  if (!u_varia::Uitgebreid || !u_varfil::LijstLmet) return;
+  auto punt = [&Model](const std::string& Tekst, const std::string& Context) -> TBezet* {
+    int nummer = 0;
+    try {
+      nummer = platform::StriktGetal(U_basis::VerwijderBezetPrefix(Tekst));
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+    return nummer == 0 ? nullptr : Model.GeefBezet(nummer, Context);
+  };
+  for (int i = 0; i < u_varfil::LijstLmet->Count(); ++i) {
+    const u_varfil::TFileLmet* r = u_varfil::LijstLmet->Records(i);
+    const std::string context = "Lengtemeting: " + r->omschrijving;
+    TBezet* start = punt(r->bztpunt, context);
+    if (!start || !start->ControleerLengteMetingen(r)) continue;
+    if (TBezet* eind = punt(r->snelmeet, context)) eind->KoppelSnelheidsmeting(start);
+  }
+}
+
 void TBezet::KoppelSnelheidsmeting(TBezet* StartPunt) {
   if (!StartPunt) return;
   VoegItemToe(StartPunt, false);

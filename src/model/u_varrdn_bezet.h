@@ -222,4 +222,11 @@ class TBezet {
   bool IsSpookBlok(TBlok* B);
 };
 
+class TMdiModel;
+
+// Extended mode: every length measurement (table LMET) goes to its start
+// point; one with an end point also makes the end point follow the start
+// point and the start point the start of a speed measurement.
+void MaakLengtemetingen(TMdiModel& Model);
+
 }  // namespace u_varrdn

@@ -706,6 +706,17 @@ void TWisselDec::CheckHandmatig(const std::string& Data) {
   Waarde = gelezen;
 }
 
+bool ControleerHandmatigeDecoders(const std::vector<TWisselDec*>& Decoders) {
+  bool gedaan = false;
+  // A read may report a turnout: the list is taken as it stands.
+  for (TWisselDec* d : std::vector<TWisselDec*>(Decoders))
+    if (d && d->CheckHand) {
+      d->CheckHandmatig({});
+      gedaan = true;
+    }
+  return gedaan;
+}
+
 void TWisselDec::LenzHandWissel(Wissels::TWisselBasis* Elem1, Wissels::TWisselBasis* Elem2, bool Enkel,
                                 uint8_t Bits, uint16_t Nummer) {
   auto vertel = [](Wissels::TWisselBasis* e, unsigned b, uint16_t nr) {

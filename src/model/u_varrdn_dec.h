@@ -177,4 +177,8 @@ class TWisselDec : public TFunctieDec {
   void GeefOpdrachtOp(TWisselOpdrachtRij& Rij);
 };
 
+// Every decoder polled for outputs thrown by hand reads them; true when there
+// was one.
+bool ControleerHandmatigeDecoders(const std::vector<TWisselDec*>& Decoders);
+
 }  // namespace u_varrdn

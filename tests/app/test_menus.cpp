@@ -488,8 +488,11 @@ TEST_F(Menus, TheSettingsDialogsChangesApplyAfterOk) {
   EXPECT_TRUE(mdi->mr_spookniet->isChecked());
   EXPECT_FALSE(mdi->DialoogActief);
 
-  // Without the dialog the item logs its seam.
+  // Without the dialog the item changes nothing.
   u_vensterfabriek::WisAlles();
+  vt::SpookVt = true;
+  mdi->ZetSpookBediening(true);
   mdi->ma_instel->trigger();
-  EXPECT_TRUE(mdi->Gelogd("Tf_inst: aanvullen!"));
+  EXPECT_TRUE(mdi->tbb_spookactief->isEnabled());
+  EXPECT_FALSE(mdi->DialoogActief);
 }

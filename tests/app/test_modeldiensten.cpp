@@ -131,8 +131,14 @@ TEST_F(Diensten, ATurnoutOutsideTheOverlapListIsNotSentAndWithoutALayoutViewNoth
   EXPECT_EQ(baan.wissel.opnieuw, 1);
 }
 
+// Tokens stand in for the run records: the window-open mark is not written.
+class TokenMdi : public TestMdi {
+ protected:
+  void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) override {}
+};
+
 TEST_F(Diensten, DriveWindowsAreReusedAndLimited) {
-  TestMdi mdi;
+  TokenMdi mdi;
   mdi.LokRijen = {LokToken(0), LokToken(1), LokToken(2), LokToken(3)};
   for (int i = 0; i < 3; ++i) mdi.ToonRijwindow(LokToken(i), 1);
   ASSERT_EQ(mdi.Rijwindows.size(), 3u);
@@ -153,7 +159,7 @@ TEST_F(Diensten, DriveWindowsAreReusedAndLimited) {
 }
 
 TEST_F(Diensten, ClosingTheOtherDriveWindowsSparesTheOwnAndTheMinimised) {
-  TestMdi mdi;
+  TokenMdi mdi;
   mdi.LokRijen = {LokToken(0), LokToken(1), LokToken(2)};
   mdi.ToonRijwindow(LokToken(0), 1);
   mdi.SluitAndereRijwindows(LokToken(0));  // one window: nothing

@@ -424,7 +424,7 @@ TEST_F(Opstart, ABackUpNamedAtStartIsKeptAndTheDatabaseOpensUnrestoredUntilItsRe
   u_programma::TVensters v = u_programma::MaakVensters();
   EXPECT_EQ(v.Mdi->TeHerstellenBestand, "oud.bck");
   EXPECT_TRUE(u_varia::HerstelBestand.empty());
-  EXPECT_EQ(TelRegels(vanger, "Tf_bare: aanvullen!"), 1);
+  EXPECT_EQ(TelRegels(vanger, "aanvullen"), 0);
   EXPECT_EQ(u_varia::DatabaseNaam, "ring");
   v.Mdi->FormDestroy(v.Mdi.get());
 }
