@@ -36,6 +36,8 @@ class Tf_blkbzt : public QDialog {
   void StringGrid1ColumnMoved(int Van, int Naar);
   bool but_okeClick();
   void Teken();
+  // The grid wide and high enough for every point and row (within the screen).
+  void PasBreedteAan();
 
  private:
   void VerbergEditors();
