@@ -333,6 +333,14 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // ---- Window life ----
   void FormShow() override;
   void FormDestroy() override;
+  // The frame of the drawing inside the main area: the drawing's size, or
+  // most of the area for an empty one, with room for the tools window.
+  void PlaatsOntwerp();
+  // The tools window no taller than the screen, beside the drawing unless
+  // its stored place already is.
+  void PlaatsGereedschap();
+  // The size the tools window's pages ask for.
+  QSize GereedschapMaat() const;
   // What the main window asks.
   QWidget* OntwerpVenster() override { return this; }
   bool SchrijfOntwerp() override { return WegSchrijven(); }

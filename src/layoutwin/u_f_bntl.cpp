@@ -1,6 +1,7 @@
 // The designer's tools window: its pages, the decoder kinds, the block pairs
 // with their in-block points, the occupancy links and the crossover rules.
 #include "u_f_bntl.h"
+#include <QScrollArea>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -135,9 +136,15 @@ QWidget* Tf_bntl::pagina(const char* Naam) {
 
 void Tf_bntl::MaakPaginas() {
   auto* hoofd = new QVBoxLayout(this);
-  Notebook1 = new QTabWidget(this);
+  // The pages scroll where the screen is lower than the tallest of them.
+  auto* rol = new QScrollArea(this);
+  rol->setObjectName("scr_paginas");
+  rol->setWidgetResizable(true);
+  rol->setFrameShape(QFrame::NoFrame);
+  Notebook1 = new QTabWidget;
   Notebook1->tabBar()->hide();
-  hoofd->addWidget(Notebook1);
+  rol->setWidget(Notebook1);
+  hoofd->addWidget(rol);
   auto add = [](QWidget* p, QWidget* c) {
     p->layout()->addWidget(c);
     return c;
