@@ -227,7 +227,10 @@ void Tf_mdi::MaakWerkbalken() {
   for (QAction* a : {tbb_cascade, tbb_normal, tbb_minimized, tbb_arrangeicons, tbb_lory_klein})
     tb_vensters->addAction(a);
   tb_vensters->setVisible(ToolbarVensters);
+  // The block editor's tools likewise in view along the left side (the
+  // editor and the designer are never open together).
   tb_blokken = balk("Blokken");
+  addToolBar(Qt::LeftToolBarArea, tb_blokken);
   for (QAction* a : {tbb_newblok, tbb_blokdel, tbb_savebl, tbb_verbindblok, tbb_moveblok, tbb_moveallblok,
                      tbb_blok_one, tbb_propblok})
     tb_blokken->addAction(a);

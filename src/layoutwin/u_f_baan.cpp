@@ -333,8 +333,9 @@ void Tf_baan::FormShow() {
   }
   // 11.
   FormTool->FormShow();
-  PlaatsOntwerp();
+  MaatGereedschap();
   FormTool->show();
+  PlaatsOntwerp();
   bezig = false;
   Tf_child::FormShow();
   PlaatsGereedschap();
@@ -344,18 +345,17 @@ void Tf_baan::PlaatsOntwerp() {
   QMdiSubWindow* sub = SubWindow();
   QMdiArea* area = sub ? sub->mdiArea() : nullptr;
   if (!sub || !area) return;
-  // The drawing with its page tabs; an empty one gets most of the area.
+  // The drawing gets the area, less room for the tools window beside it
+  // when the area is wide enough: a small drawing has room to grow, a
+  // large one is seen as far as the area goes.
   const QSize vak = area->viewport()->size();
-  const QSize rand = sub->size() - size();
-  const int randB = std::max(0, rand.width()), randH = std::max(0, rand.height());
-  const int gereedschap = FormTool ? GereedschapMaat().width() + 8 : 0;
-  // Room for the tools window beside it when the area is wide enough.
-  const int maxB = std::max(300, vak.width() - (vak.width() - gereedschap >= 300 ? gereedschap : 0));
-  const int maxH = std::max(200, vak.height());
-  int b = Breedte > 0 ? Breedte + 5 + randB : maxB;
-  int h = Hoogte > 0 ? Hoogte + 5 + tab_pagina->sizeHint().height() + randH : maxH;
-  b = std::clamp(std::max(b, 2 * maxB / 3), 1, maxB);
-  h = std::clamp(std::max(h, 2 * maxH / 3), 1, maxH);
+  int gereedschap = 0;
+  // The window's frame and its layout's least width may still be coming.
+  if (FormTool)
+    gereedschap = std::max({FormTool->frameGeometry().width(), FormTool->width(), FormTool->minimumSizeHint().width(),
+                            GereedschapMaat().width()}) + 24;
+  const int b = std::max(300, vak.width() - (vak.width() - gereedschap >= 300 ? gereedschap : 0));
+  const int h = std::max(200, vak.height());
   sub->resize(b, h);
   // Its stored place when it still fits, else as far up and left as needed.
   sub->move(std::clamp(sub->x(), 0, std::max(0, vak.width() - b)), std::clamp(sub->y(), 0, std::max(0, vak.height() - h)));
@@ -370,18 +370,25 @@ QSize Tf_baan::GereedschapMaat() const {
   return {paginas.width() + m.left() + m.right() + balk + 2, paginas.height() + m.top() + m.bottom() + 2};
 }
 
-void Tf_baan::PlaatsGereedschap() {
+void Tf_baan::MaatGereedschap() {
   if (!FormTool) return;
-  QWidget* k = Kader();
-  const QScreen* scherm = k->screen() ? k->screen() : QGuiApplication::primaryScreen();
+  const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!scherm) return;
   const QRect vrij = scherm->availableGeometry();
   // As large as its pages need, but never taller than the screen: its
   // pages scroll where they need more.
   const int frameH = std::max(0, FormTool->frameGeometry().height() - FormTool->height());
   const QSize nodig = GereedschapMaat();
-  const int h = std::min(nodig.height(), vrij.height() - frameH);
+  const int h = std::min(nodig.height(), vrij.height() - std::max(frameH, 30));
   FormTool->resize(std::min(nodig.width(), vrij.width()), std::max(100, h));
+}
+
+void Tf_baan::PlaatsGereedschap() {
+  if (!FormTool) return;
+  QWidget* k = Kader();
+  const QScreen* scherm = k->screen() ? k->screen() : QGuiApplication::primaryScreen();
+  if (!scherm) return;
+  const QRect vrij = scherm->availableGeometry();
   const QRect tekening(k->mapToGlobal(QPoint(0, 0)), k->size());
   QRect eigen = FormTool->frameGeometry();
   eigen.moveTopLeft(FormTool->pos());
