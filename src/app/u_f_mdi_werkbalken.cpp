@@ -170,6 +170,8 @@ void Tf_mdi::MaakKnoppen() {
   tbb_tekenen->setChecked(true);
   connect(Knop(this, tbb_baandel, "Verwijder geselecteerd item", false), &QAction::triggered, this,
           [this] { tbb_baandelClick(); });
+  // Deleting belongs to the drawing mode only.
+  connect(tbb_tekenen, &QAction::toggled, tbb_baandel, &QAction::setEnabled);
   connect(Knop(this, tbb_saveba, "Save de wijzigingen", false), &QAction::triggered, this,
           [this] { tbb_savebaClick(tbb_saveba); });
 
@@ -231,11 +233,19 @@ void Tf_mdi::MaakWerkbalken() {
   for (QAction* a : {tbb_cascade, tbb_normal, tbb_minimized, tbb_arrangeicons, tbb_lory_klein})
     tb_vensters->addAction(a);
   tb_vensters->setVisible(ToolbarVensters);
+  // The block editor's tools likewise in view along the left side (the
+  // editor and the designer are never open together).
   tb_blokken = balk("Blokken");
+  addToolBar(Qt::LeftToolBarArea, tb_blokken);
   for (QAction* a : {tbb_newblok, tbb_blokdel, tbb_savebl, tbb_verbindblok, tbb_moveblok, tbb_moveallblok,
                      tbb_blok_one, tbb_propblok})
     tb_blokken->addAction(a);
+  // The designer's modes are sixteen buttons with their names: along the
+  // left side they all stand in view, where the top row would hide most of
+  // them behind its overflow arrow.
   tb_baanontwerp = balk("Baanontwerp");
+  addToolBar(Qt::LeftToolBarArea, tb_baanontwerp);
+  tb_baanontwerp->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (QAction* a : BaanTekenKnoppen) tb_baanontwerp->addAction(a);
   tb_baanontwerp->addSeparator();
   for (QAction* a : {tbb_baandel, tbb_saveba}) tb_baanontwerp->addAction(a);
@@ -287,9 +297,26 @@ void Tf_mdi::SetChildIniStatusClick(uint8_t Status) {
 
 void Tf_mdi::BaanTekenenClick(QAction* Knop) {
   // The designer reads the mode from the button that is down.
-  if (Knop) Knop->setChecked(true);
-  if (Knop)
-    if (u_baanontwerp::TBaanOntwerp* ontwerp = ActiefOntwerp()) ontwerp->ZetTekenModus(Knop->data().toInt());
+  if (!Knop) return;
+  Knop->setChecked(true);
+  if (tbb_baandel && tbb_tekenen) tbb_baandel->setEnabled(tbb_tekenen->isChecked());
+  // The button works on the open designer also while its tools window or
+  // another child has the focus: the designer comes to the front first.
+  u_baanontwerp::TBaanOntwerp* ontwerp = ActiefOntwerp();
+  if (!ontwerp && !Ontwerpen.empty()) {
+    ontwerp = Ontwerpen.front();
+    if (QWidget* w = ontwerp->OntwerpVenster()) {
+      auto* sub = MdiArea ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+      if (sub) {
+        if (sub->isMinimized()) sub->showNormal();
+        MdiArea->setActiveSubWindow(sub);
+      } else {
+        w->raise();
+        w->activateWindow();
+      }
+    }
+  }
+  if (ontwerp) ontwerp->ZetTekenModus(Knop->data().toInt());
 }
 
 // The block editor connects the buttons of "Blokken" itself (its modes,
@@ -319,6 +346,7 @@ void Tf_mdi::ToonToolbarBaan(bool Zichtbaar) {
   if (Zichtbaar) {
     LaatAllesLos(tbb_tekenen);
     tbb_tekenen->setChecked(true);
+    if (tbb_baandel) tbb_baandel->setEnabled(true);
   }
   tb_baanontwerp->setVisible(Zichtbaar);
 }

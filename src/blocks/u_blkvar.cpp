@@ -517,7 +517,9 @@ bool TBlokOH::VerbindVan(TBlokOH* A) {
 
 void TBlokOH::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) {
-    QLabel::mousePressEvent(e);
+    // Taken here: passed on, the canvas below would open its own "Nieuw
+    // blok" menu after the panel's menu.
+    e->accept();
     return;
   }
   if (Editor->GeselecteerdBlok != this) Editor->SelecteerItem(this);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QScrollBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -426,8 +430,41 @@ void Tf_blk1::MaakPaginaBezet(QWidget* Pagina) {
   grd_bezetmeld->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   grd_bezetmeld->setContextMenuPolicy(Qt::CustomContextMenu);
   laag->addWidget(grd_bezetmeld, 1);
-  // Editing goes through the dialogs, never by typing: a double click on a
-  // cell opens its dialog, the context menu copies, pastes and reverses.
+  // Editing goes through the dialogs, never by typing: a mouse-up puts the
+  // cell's editor over it (grd_bezetmeldMouseUp), a double click on a cell
+  // opens its dialog, the context menu copies, pastes and reverses.
+  ced_bezetmeld = new QWidget(grd_bezetmeld->viewport());
+  ced_bezetmeld->setObjectName("ced_bezetmeld");
+  auto* cedLaag = new QHBoxLayout(ced_bezetmeld);
+  cedLaag->setContentsMargins(0, 0, 0, 0);
+  cedLaag->setSpacing(0);
+  ced_bezetmeldTekst = new QLineEdit(ced_bezetmeld);
+  ced_bezetmeldTekst->setReadOnly(true);
+  ced_bezetmeldTekst->setContextMenuPolicy(Qt::CustomContextMenu);
+  ced_bezetmeldTekst->installEventFilter(this);
+  cedLaag->addWidget(ced_bezetmeldTekst, 1);
+  ced_bezetmeldKnop = new QToolButton(ced_bezetmeld);
+  ced_bezetmeldKnop->setText("...");
+  ced_bezetmeldKnop->setToolTip(NaarQString("Bezetmeldpunten"));
+  cedLaag->addWidget(ced_bezetmeldKnop);
+  connect(ced_bezetmeldKnop, &QToolButton::clicked, this, [this] { ced_bezetmeldButtonClick(HuidigeRij); });
+  connect(ced_bezetmeldTekst, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { ToonRegelMenu(HuidigeRij, ced_bezetmeldTekst->mapToGlobal(p)); });
+  but_bezetstopplaats = new QPushButton(NaarQString("stopplaats"), grd_bezetmeld->viewport());
+  but_bezetstopplaats->setObjectName("but_bezetstopplaats");
+  connect(but_bezetstopplaats, &QPushButton::clicked, this, [this] { but_bezetstopplaatsClick(HuidigeRij); });
+  cmb_bezetompool = new QComboBox(grd_bezetmeld->viewport());
+  cmb_bezetompool->setObjectName("cmb_bezetompool");
+  cmb_bezetompool->addItems({NaarQString("Ja"), NaarQString("Nee")});
+  connect(cmb_bezetompool, &QComboBox::activated, this, [this](int keuze) {
+    if (HuidigeRij < 0 || HuidigeRij >= static_cast<int>(BlvnRecs.size())) return;
+    BlvnRecs[static_cast<size_t>(HuidigeRij)].Ompolen = keuze == 0;
+    VulGrid();
+  });
+  VerbergBezetEditors();
+  grd_bezetmeld->viewport()->installEventFilter(this);
+  for (QScrollBar* balk : {grd_bezetmeld->verticalScrollBar(), grd_bezetmeld->horizontalScrollBar()})
+    connect(balk, &QScrollBar::valueChanged, this, [this] { VerbergBezetEditors(); });
   connect(grd_bezetmeld, &QTableWidget::cellDoubleClicked, this, [this](int rij, int kolom) {
     HuidigeRij = rij;
     if (kolom == 1) ced_bezetmeldButtonClick(rij);
@@ -438,21 +475,7 @@ void Tf_blk1::MaakPaginaBezet(QWidget* Pagina) {
     }
   });
   connect(grd_bezetmeld, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    const int rij = grd_bezetmeld->rowAt(p.y());
-    if (rij < 0 || rij >= static_cast<int>(BlvnRecs.size())) return;
-    HuidigeRij = rij;
-    QMenu menu(this);
-    QAction* kopie = menu.addAction(NaarQString("Kopieer regel"));
-    QAction* plak = menu.addAction(NaarQString("Plak regel"));
-    QAction* keer = menu.addAction(NaarQString("Omkeren volgorde"));
-    plak->setEnabled(GekopieerdeRij > 0);
-    const std::string& t = BlvnRecs[static_cast<size_t>(rij)].Bezetmelders;
-    const size_t apen = t.find('@');
-    keer->setEnabled(apen != std::string::npos && platform::Splits(t.substr(apen + 1), '|').size() > 1);
-    QAction* gekozen = menu.exec(grd_bezetmeld->viewport()->mapToGlobal(p));
-    if (gekozen == kopie) KopieerRegel(rij);
-    if (gekozen == plak) PlakRegel(rij);
-    if (gekozen == keer) KeerOm(rij);
+    ToonRegelMenu(grd_bezetmeld->rowAt(p.y()), grd_bezetmeld->viewport()->mapToGlobal(p));
   });
   lbl_bezetbij = new QLabel(NaarQString("Bezet bij ...."), Pagina);
   laag->addWidget(lbl_bezetbij);
@@ -681,6 +704,7 @@ void Tf_blk1::chk_netwerkovergangClick() {
   const int richting = pag_blokken->indexOf(tab_hccmstart);
   if (richting >= 0) pag_blokken->setTabVisible(richting, grp_richtingen->isVisible());
   if (net) {
+    VerbergBezetEditors();
     chk_bezetbij->VinkAllesUit();
     for (TBlvnRec& r : BlvnRecs) {
       r.Bezetmelders.clear();
@@ -692,6 +716,98 @@ void Tf_blk1::chk_netwerkovergangClick() {
 }
 
 // ---- Occupancy page ----
+
+void Tf_blk1::ToonRegelMenu(int Rij, const QPoint& Globaal) {
+  if (Rij < 0 || Rij >= static_cast<int>(BlvnRecs.size())) return;
+  HuidigeRij = Rij;
+  QMenu menu(this);
+  QAction* kopie = menu.addAction(NaarQString("Kopieer regel"));
+  kopie->setShortcut(QKeySequence("Ctrl+C"));
+  QAction* plak = menu.addAction(NaarQString("Plak regel"));
+  plak->setShortcut(QKeySequence("Ctrl+V"));
+  QAction* keer = menu.addAction(NaarQString("Omkeren volgorde"));
+  keer->setShortcut(QKeySequence("Ctrl+O"));
+  plak->setEnabled(GekopieerdeRij > 0);
+  const std::string& t = BlvnRecs[static_cast<size_t>(Rij)].Bezetmelders;
+  const size_t apen = t.find('@');
+  keer->setEnabled(apen != std::string::npos && platform::Splits(t.substr(apen + 1), '|').size() > 1);
+  QPointer<Tf_blk1> blijft(this);
+  QAction* gekozen = menu.exec(Globaal);
+  if (!blijft || Rij >= static_cast<int>(BlvnRecs.size())) return;
+  if (gekozen == kopie) KopieerRegel(Rij);
+  if (gekozen == plak) PlakRegel(Rij);
+  if (gekozen == keer) KeerOm(Rij);
+}
+
+void Tf_blk1::VerbergBezetEditors() {
+  for (QWidget* w : std::initializer_list<QWidget*>{ced_bezetmeld, but_bezetstopplaats, cmb_bezetompool})
+    if (w) w->hide();
+}
+
+void Tf_blk1::grd_bezetmeldMouseUp() {
+  VerbergBezetEditors();
+  const int rij = grd_bezetmeld->currentRow(), kolom = grd_bezetmeld->currentColumn();
+  if (rij < 0 || rij >= static_cast<int>(BlvnRecs.size())) return;
+  HuidigeRij = rij;
+  // The first column is the incoming block itself; the polarity only with a block system.
+  if (kolom < 1 || kolom > 3 || (kolom == 3 && !u_varia::BlokSysteem)) return;
+  const TBlvnRec& r = BlvnRecs[static_cast<size_t>(rij)];
+  QWidget* editor = nullptr;
+  if (kolom == 1) {
+    std::string tekst;
+    u_bztvar::GeefBezetPuntenTekst(r.Bezetmelders, tekst);
+    ced_bezetmeldTekst->setText(NaarQString(tekst));
+    editor = ced_bezetmeld;
+  } else if (kolom == 2) {
+    QPalette pal = but_bezetstopplaats->palette();
+    pal.setColor(QPalette::ButtonText, r.Alternatieven.empty() ? palette().color(QPalette::WindowText) : QColor(Qt::blue));
+    but_bezetstopplaats->setPalette(pal);
+    editor = but_bezetstopplaats;
+  } else {
+    cmb_bezetompool->setCurrentIndex(r.Ompolen ? 0 : 1);
+    editor = cmb_bezetompool;
+  }
+  editor->setGeometry(grd_bezetmeld->visualRect(grd_bezetmeld->model()->index(rij, kolom)));
+  editor->show();
+  editor->raise();
+  if (kolom == 1) ced_bezetmeldTekst->setFocus();
+}
+
+bool Tf_blk1::ced_bezetmeldKeyDown(QKeyEvent* e) {
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  if (ctrl && e->key() == Qt::Key_C) {
+    KopieerRegel(HuidigeRij);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_V) {
+    PlakRegel(HuidigeRij);
+    return true;
+  }
+  if (ctrl && e->key() == Qt::Key_O) {
+    KeerOm(HuidigeRij);
+    return true;
+  }
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Control:
+    case Qt::Key_F1:
+      return false;
+    default: break;
+  }
+  platform::Bericht("Handmatige ingave niet toegestaan; maak gebruik van aanvullend scherm!", platform::BerichtSoort::Fout);
+  return true;
+}
+
+bool Tf_blk1::eventFilter(QObject* o, QEvent* e) {
+  if (grd_bezetmeld && o == grd_bezetmeld->viewport() && e->type() == QEvent::MouseButtonRelease)
+    // After the grid itself: the press has made the cell current.
+    QMetaObject::invokeMethod(this, [p = QPointer<Tf_blk1>(this)] {
+      if (p) p->grd_bezetmeldMouseUp();
+    }, Qt::QueuedConnection);
+  if (o == ced_bezetmeldTekst && e->type() == QEvent::KeyPress) return ced_bezetmeldKeyDown(static_cast<QKeyEvent*>(e));
+  return QDialog::eventFilter(o, e);
+}
 
 void Tf_blk1::VulGrid() {
   grd_bezetmeld->setRowCount(static_cast<int>(BlvnRecs.size()) + 1);
@@ -734,6 +850,11 @@ void Tf_blk1::ced_bezetmeldButtonClick(int Rij) {
   if (!blijft || !oke || Rij >= static_cast<int>(BlvnRecs.size())) return;
   BlvnRecs[static_cast<size_t>(Rij)].Bezetmelders = tekst;
   VulGrid();
+  if (ced_bezetmeld->isVisible()) {
+    std::string getoond;
+    u_bztvar::GeefBezetPuntenTekst(tekst, getoond);
+    ced_bezetmeldTekst->setText(NaarQString(getoond));
+  }
 }
 
 void Tf_blk1::but_bezetstopplaatsClick(int Rij) {
@@ -745,6 +866,7 @@ void Tf_blk1::but_bezetstopplaatsClick(int Rij) {
   if (!blijft || uitkomst != QDialog::Accepted) return;
   BlvnRecs[static_cast<size_t>(Rij)].Alternatieven = dialoog.GeefTekst();
   VulGrid();
+  if (but_bezetstopplaats->isVisible()) grd_bezetmeldMouseUp();
 }
 
 void Tf_blk1::KopieerRegel(int Rij) { GekopieerdeRij = Rij + 1; }

@@ -28,6 +28,7 @@ class QSpinBox;
 class QTabBar;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TToviCheckListbox;
 
 namespace u_blkvar {
@@ -118,6 +119,14 @@ class Tf_blk1 : public QDialog {
   QScrollArea* sbx_items = nullptr;
   QWidget* tab_bezet = nullptr;
   QTableWidget* grd_bezetmeld = nullptr;
+  // The three editors laid over the current cell of grd_bezetmeld after a
+  // mouse-up: the expected points (text with an ellipsis button), the
+  // alternative stop places and the polarity reversal.
+  QWidget* ced_bezetmeld = nullptr;
+  QLineEdit* ced_bezetmeldTekst = nullptr;
+  QToolButton* ced_bezetmeldKnop = nullptr;
+  QPushButton* but_bezetstopplaats = nullptr;
+  QComboBox* cmb_bezetompool = nullptr;
   TToviCheckListbox* chk_bezetbij = nullptr;
   QLabel* lbl_bezetbij = nullptr;
   QPushButton* but_hccmobvbloknr = nullptr;
@@ -162,6 +171,16 @@ class Tf_blk1 : public QDialog {
   void chk_bezetbijClickCheck();
   void but_bezetstopplaatsClick(int Rij);
   void ced_bezetmeldButtonClick(int Rij);
+  // A mouse-up over the grid: the editor of the current cell's column over
+  // that cell.
+  void grd_bezetmeldMouseUp();
+  void VerbergBezetEditors();
+  // A key in the points editor: true when it was taken (a copy, a paste, a
+  // reversal or the refusal of typing).
+  bool ced_bezetmeldKeyDown(QKeyEvent* e);
+  // The popup of a row: "Kopieer regel", "Plak regel", "Omkeren volgorde".
+  void ToonRegelMenu(int Rij, const QPoint& Globaal);
+  bool eventFilter(QObject* o, QEvent* e) override;
   void KopieerRegel(int Rij);
   void PlakRegel(int Rij);
   void KeerOm(int Rij);

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ansi.h"
@@ -146,6 +148,26 @@ void Tf_blkbzt::Teken() {
       StringGrid1->setItem(r, k, new QTableWidgetItem(t));
     }
   }
+  PasBreedteAan();
+}
+
+void Tf_blkbzt::PasBreedteAan() {
+  // Every point's column in view beside the row names, and every row:
+  // within the screen, where the grid scrolls instead.
+  StringGrid1->resizeColumnsToContents();
+  QHeaderView* kop = StringGrid1->horizontalHeader();
+  int b = StringGrid1->verticalHeader()->sizeHint().width() + 2 * StringGrid1->frameWidth() + 4;
+  for (int k = 0; k < StringGrid1->columnCount(); ++k) {
+    StringGrid1->setColumnWidth(k, std::max(StringGrid1->columnWidth(k), 70));
+    b += StringGrid1->columnWidth(k);
+  }
+  int h = kop->sizeHint().height() + 2 * StringGrid1->frameWidth() + 4;
+  for (int r = 0; r < StringGrid1->rowCount(); ++r) h += StringGrid1->rowHeight(r);
+  if (const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    b = std::min(b, scherm->availableGeometry().width() - 60);
+    h = std::min(h, scherm->availableGeometry().height() - 160);
+  }
+  StringGrid1->setMinimumSize(std::max(b, 100), std::max(h, 60));
 }
 
 void Tf_blkbzt::StringGrid1MouseUp(int Rij, int Kolom) {

@@ -47,6 +47,8 @@ class Tf_blkbzt : public QDialog {
   void pop_b_kopieerClick();
   void pop_b_plakkenClick();
   void Teken();
+  // The grid wide and high enough for every point and row (within the screen).
+  void PasBreedteAan();
 
  private:
   void VerbergEditors();

@@ -113,6 +113,7 @@ void Tf_blok::MaakControls() {
   Scroll = new QScrollArea(this);
   Scroll->setWidget(Canvas);
   Scroll->setWidgetResizable(false);
+  Scroll->viewport()->installEventFilter(this);
   laag->addWidget(Scroll, 1);
   tab_pagina = new QTabBar(this);
   tab_pagina->setObjectName("tab_pagina");
@@ -311,7 +312,7 @@ void Tf_blok::LeesBlokRegels() {
     b->ZetPlaatsing(0, x, y, false);
     gewijzigd_ = true;
   }
-  PasCanvasAan();
+  PasVensterAan();
 
   // Block type and overhead wire come from the block properties.
   if (u_varfil::LijstBlav)
@@ -417,6 +418,8 @@ void Tf_blok::FormActivate() {
 void Tf_blok::MarkeerGewijzigd() {
   gewijzigd_ = true;
   if (Knoppen.tbb_savebl) Knoppen.tbb_savebl->setEnabled(true);
+  // A block placed or moved further out widens the canvas.
+  PasCanvasAan();
 }
 
 bool Tf_blok::IsGewijzigd() const { return gewijzigd_; }
@@ -480,27 +483,46 @@ int Tf_blok::HuidigePagina() const { return huidigePagina_; }
 int Tf_blok::AantalPaginas() const { return tab_pagina->count(); }
 std::string Tf_blok::PaginaNaam(int Pagina) const { return platform::NaarAnsi(tab_pagina->tabText(Pagina)); }
 
-void Tf_blok::PasCanvasAan() {
+QSize Tf_blok::BlokkenMaat() const {
   int64_t maxX = 0, maxY = 0;
   for (TBlokOH* b : Blokken)
     for (const auto& p : b->Plaatsingen) {
       maxX = std::max(maxX, p.X);
       maxY = std::max(maxY, p.Y);
     }
-  const int64_t w = std::clamp<int64_t>(maxX + BlokBreedte + 5, 1, kMaxMaat);
-  const int64_t h = std::clamp<int64_t>(maxY + BlokHoogte + 5, 1, kMaxMaat);
-  Canvas->resize(static_cast<int>(std::max<int64_t>(w, 400)), static_cast<int>(std::max<int64_t>(h, 300)));
-  if (maxX >= 1 && maxY >= 1) {
-    // The window fits the blocks, but never grows past the screen: the canvas scrolls.
-    const int64_t rand = 2 * Scroll->frameWidth() + 4;
-    int64_t maxB = kMaxMaat, maxH = kMaxMaat;
-    if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
-      maxB = std::max(200, scherm->availableGeometry().width());
-      maxH = std::max(200, scherm->availableGeometry().height());
-    }
-    resize(static_cast<int>(std::clamp<int64_t>(w + rand, 100, maxB)),
-           static_cast<int>(std::clamp<int64_t>(h + rand + tab_pagina->sizeHint().height(), 100, maxH)));
+  if (maxX < 1 || maxY < 1) return {};
+  return {static_cast<int>(std::clamp<int64_t>(maxX + BlokBreedte + 5, 1, kMaxMaat)),
+          static_cast<int>(std::clamp<int64_t>(maxY + BlokHoogte + 5, 1, kMaxMaat))};
+}
+
+void Tf_blok::PasCanvasAan() {
+  // The canvas fills the window and reaches past it as far as the blocks
+  // do: the scroll bars show the rest. A right click anywhere on the empty
+  // window lands on it.
+  const QSize blokken = BlokkenMaat();
+  const QSize venster = Scroll->viewport()->size();
+  const QSize maat = blokken.expandedTo(venster).expandedTo(QSize(1, 1));
+  if (Canvas->size() != maat) Canvas->resize(maat);
+}
+
+void Tf_blok::PasVensterAan() {
+  const QSize blokken = BlokkenMaat();
+  if (blokken.isEmpty()) return;
+  // The window fits the blocks, but never grows past the screen: the canvas scrolls.
+  const int64_t rand = 2 * Scroll->frameWidth() + 4;
+  int64_t maxB = kMaxMaat, maxH = kMaxMaat;
+  if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
+    maxB = std::max(200, scherm->availableGeometry().width());
+    maxH = std::max(200, scherm->availableGeometry().height());
   }
+  resize(static_cast<int>(std::clamp<int64_t>(blokken.width() + rand, 100, maxB)),
+         static_cast<int>(std::clamp<int64_t>(blokken.height() + rand + tab_pagina->sizeHint().height(), 100, maxH)));
+  PasCanvasAan();
+}
+
+bool Tf_blok::eventFilter(QObject* o, QEvent* e) {
+  if (Scroll && o == Scroll->viewport() && e->type() == QEvent::Resize) PasCanvasAan();
+  return Tf_child::eventFilter(o, e);
 }
 
 void Tf_blok::LegPaginaUit(int Pagina) {

@@ -10,6 +10,7 @@
 // window finds its buttons by name on that toolbar and adds the missing ones.
 // Without a main window (tests) it keeps buttons of its own.
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -127,8 +128,13 @@ class Tf_blok : public u_f_child::Tf_child {
   int AantalPaginas() const;
   std::string PaginaNaam(int Pagina) const;
   void Herteken();
-  // Canvas size from the placements of every block (wide sums, clamped).
+  // The size the placements of every block need (wide sums, clamped);
+  // empty when no block lies right of and below the origin.
+  QSize BlokkenMaat() const;
+  // The canvas: the window's visible part, or as far as the blocks reach.
   void PasCanvasAan();
+  // At loading: the window as large as the blocks need, within the screen.
+  void PasVensterAan();
   void LegPaginaUit(int Pagina);
   // A panel was dropped or dragged: the toolbar button that is down.
   bool KnopOmlaag(QAction* Knop) const;
@@ -161,6 +167,7 @@ class Tf_blok : public u_f_child::Tf_child {
   void FormClose(u_f_child::TSluitActie& Actie) override;
   void FormDestroy() override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void MaakControls();

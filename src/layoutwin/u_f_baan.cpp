@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLayout>
+#include <QStyle>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -283,6 +287,7 @@ void Tf_baan::FormShow() {
     }
   // 8, 9: the main window's toolbar and the live diagram.
   if (u_f_mdi::f_mdi) {
+    u_f_mdi::f_mdi->ToonToolbarBaan(true);
     if (auto* o = u_f_mdi::f_mdi->Baanoverzicht.get()) {
       if (QWidget* w = dynamic_cast<QWidget*>(o)) {
         QWidget* k = w->parentWidget() ? w->parentWidget() : w;
@@ -326,9 +331,73 @@ void Tf_baan::FormShow() {
   }
   // 11.
   FormTool->FormShow();
+  MaatGereedschap();
   FormTool->show();
+  PlaatsOntwerp();
   bezig = false;
   Tf_child::FormShow();
+  PlaatsGereedschap();
+}
+
+void Tf_baan::PlaatsOntwerp() {
+  QMdiSubWindow* sub = SubWindow();
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!sub || !area) return;
+  // The drawing gets the area, less room for the tools window beside it
+  // when the area is wide enough: a small drawing has room to grow, a
+  // large one is seen as far as the area goes.
+  const QSize vak = area->viewport()->size();
+  int gereedschap = 0;
+  // The window's frame and its layout's least width may still be coming.
+  if (FormTool)
+    gereedschap = std::max({FormTool->frameGeometry().width(), FormTool->width(), FormTool->minimumSizeHint().width(),
+                            GereedschapMaat().width()}) + 24;
+  const int b = std::max(300, vak.width() - (vak.width() - gereedschap >= 300 ? gereedschap : 0));
+  const int h = std::max(200, vak.height());
+  sub->resize(b, h);
+  // Its stored place when it still fits, else as far up and left as needed.
+  sub->move(std::clamp(sub->x(), 0, std::max(0, vak.width() - b)), std::clamp(sub->y(), 0, std::max(0, vak.height() - h)));
+}
+
+QSize Tf_baan::GereedschapMaat() const {
+  if (!FormTool) return {};
+  // The pages' own size with the window's margins and room for a scroll bar.
+  const QMargins m = FormTool->layout() ? FormTool->layout()->contentsMargins() : QMargins();
+  const int balk = FormTool->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize paginas = FormTool->Notebook1->sizeHint();
+  return {paginas.width() + m.left() + m.right() + balk + 2, paginas.height() + m.top() + m.bottom() + 2};
+}
+
+void Tf_baan::MaatGereedschap() {
+  if (!FormTool) return;
+  const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!scherm) return;
+  const QRect vrij = scherm->availableGeometry();
+  // As large as its pages need, but never taller than the screen: its
+  // pages scroll where they need more.
+  const int frameH = std::max(0, FormTool->frameGeometry().height() - FormTool->height());
+  const QSize nodig = GereedschapMaat();
+  const int h = std::min(nodig.height(), vrij.height() - std::max(frameH, 30));
+  FormTool->resize(std::min(nodig.width(), vrij.width()), std::max(100, h));
+}
+
+void Tf_baan::PlaatsGereedschap() {
+  if (!FormTool) return;
+  QWidget* k = Kader();
+  const QScreen* scherm = k->screen() ? k->screen() : QGuiApplication::primaryScreen();
+  if (!scherm) return;
+  const QRect vrij = scherm->availableGeometry();
+  const QRect tekening(k->mapToGlobal(QPoint(0, 0)), k->size());
+  QRect eigen = FormTool->frameGeometry();
+  eigen.moveTopLeft(FormTool->pos());
+  if (!eigen.intersects(tekening) && vrij.contains(eigen)) return;
+  // Beside the drawing: right of it, else left of it, else at the screen's edge.
+  const int b = eigen.width();
+  int x = tekening.right() + 4;
+  if (x + b > vrij.right() + 1) x = tekening.left() - 4 - b;
+  if (x < vrij.left()) x = vrij.right() + 1 - b;
+  const int y = std::clamp(tekening.top(), vrij.top(), std::max(vrij.top(), vrij.bottom() + 1 - eigen.height()));
+  FormTool->move(x, y);
 }
 
 void Tf_baan::Laad() {
@@ -370,6 +439,7 @@ void Tf_baan::FormDestroy() {
     if (auto* o = u_f_mdi::f_mdi->Baanoverzicht.get())
       if (QWidget* w = dynamic_cast<QWidget*>(o))
         if (OverzichtWasZichtbaar) (w->parentWidget() ? w->parentWidget() : w)->showNormal();
+    u_f_mdi::f_mdi->ToonToolbarBaan(false);
   }
   Tf_child::FormDestroy();
 }

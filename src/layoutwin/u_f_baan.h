@@ -333,6 +333,15 @@ class Tf_baan : public u_f_child::Tf_child, public u_baanontwerp::TBaanOntwerp {
   // ---- Window life ----
   void FormShow() override;
   void FormDestroy() override;
+  // The frame of the drawing inside the main area: the area, with room for
+  // the tools window beside it.
+  void PlaatsOntwerp();
+  // The tools window as large as its pages, no taller than the screen.
+  void MaatGereedschap();
+  // The tools window beside the drawing unless its stored place already is.
+  void PlaatsGereedschap();
+  // The size the tools window's pages ask for.
+  QSize GereedschapMaat() const;
   // What the main window asks.
   QWidget* OntwerpVenster() override { return this; }
   bool SchrijfOntwerp() override { return WegSchrijven(); }

@@ -1,6 +1,9 @@
 // The designer's tools window: its pages, the decoder kinds, the block pairs
 // with their in-block points, the occupancy links and the crossover rules.
 #include "u_f_bntl.h"
+#include <QScrollArea>
+#include <QScreen>
+#include <QStyle>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -127,6 +130,30 @@ Tf_bntl::~Tf_bntl() {
   BlokParen.clear();
 }
 
+namespace {
+// The pages' scroll area asks for the whole size of the pages (a plain one
+// asks for a few dozen characters): the window opens as large as its pages
+// and only scrolls where the screen is smaller.
+class TPaginaRol : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int f = 2 * frameWidth();
+    return (widget() ? widget()->sizeHint() : QScrollArea::sizeHint()) + QSize(f, f);
+  }
+  // At least the screen's height (less a title bar) or the pages' height,
+  // whichever is less: the window never shrinks to a stub of its pages.
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const int f = 2 * frameWidth();
+    const int balk = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int h = widget()->sizeHint().height();
+    if (const QScreen* s = screen()) h = std::min(h, s->availableGeometry().height() - 80);
+    return {widget()->minimumSizeHint().width() + balk + f, std::max(100, h) + f};
+  }
+};
+}  // namespace
+
 QWidget* Tf_bntl::pagina(const char* Naam) {
   auto* w = new QWidget;
   w->setObjectName(Naam);
@@ -137,9 +164,15 @@ QWidget* Tf_bntl::pagina(const char* Naam) {
 
 void Tf_bntl::MaakPaginas() {
   auto* hoofd = new QVBoxLayout(this);
-  Notebook1 = new QTabWidget(this);
+  // The pages scroll where the screen is lower than the tallest of them.
+  auto* rol = new TPaginaRol(this);
+  rol->setObjectName("scr_paginas");
+  rol->setWidgetResizable(true);
+  rol->setFrameShape(QFrame::NoFrame);
+  Notebook1 = new QTabWidget;
   Notebook1->tabBar()->hide();
-  hoofd->addWidget(Notebook1);
+  rol->setWidget(Notebook1);
+  hoofd->addWidget(rol);
   auto add = [](QWidget* p, QWidget* c) {
     p->layout()->addWidget(c);
     return c;

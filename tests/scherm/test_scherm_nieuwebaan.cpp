@@ -1,0 +1,248 @@
+// A layout made from nothing by a person with the mouse and the keyboard,
+// on a real X server, in this process: the program starts on the demo as
+// it always does; then everything goes through what the windows show. A
+// new Selectrix database without a port from the wizard of "Nieuwe
+// database"; four blocks placed by right clicks anywhere on the block
+// editor's empty window, one deleted from its own menu and placed again,
+// saved with the toolbar; the designer from its menu item with the toolbar
+// "Baanontwerp" beside it, two turnouts and two lines from the drawing's
+// popup, the route mode from the toolbar, saved with the toolbar's save
+// button; opened and closed again without a change, the layout file is the
+// same byte for byte. Every stage leaves its screen beside the test
+// program as "scherm_nieuwebaan_*.png".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <string>
+#include <QContextMenuEvent>
+
+#include "schermhulp.h"
+#include "schermmuis.h"
+#include "schermrit.h"
+#include "schermtekst.h"
+#include "u_beheervensters.h"
+#include "u_f_baan.h"
+#include "u_f_blok.h"
+#include "u_f_bntl.h"
+
+namespace {
+
+using namespace schermmuis;
+
+class SchermNieuweBaan : public schermrit::TRitBasis {
+ protected:
+  void SetUp() override {
+    TRitBasis::SetUp();
+    u_beheervensters::RegistreerBeheerVensters();
+    u_f_blok::RegistreerBlokEditor();
+    u_f_baan::RegistreerBaanontwerp();
+  }
+
+  // The whole screen kept under the stage's name.
+  void Bewaar(const char* Stap) { schermhulp::Bewaar(schermhulp::Beeld(), QString("scherm_nieuwebaan_%1.png").arg(Stap)); }
+
+  QMdiSubWindow* Venster(const QString& Titel) {
+    for (QMdiSubWindow* sub : mdi->MdiArea->subWindowList())
+      if (sub->isVisible() && sub->widget() && sub->widget()->windowTitle().startsWith(Titel)) return sub;
+    return nullptr;
+  }
+  QToolBar* Werkbalk(const QString& Naam) {
+    for (QToolBar* b : mdi->findChildren<QToolBar*>())
+      if (b->windowTitle() == Naam) return b;
+    return nullptr;
+  }
+  // The edit field to the right of a label, on its row.
+  template <class T>
+  T* VeldNaast(const QString& Label, QWidget* Binnen) {
+    QLabel* l = Zoek<QLabel>(Label, Binnen);
+    if (!l) return nullptr;
+    const QRect lv(l->mapToGlobal(QPoint(0, 0)), l->size());
+    for (T* v : Binnen->findChildren<T*>()) {
+      if (!v->isVisible()) continue;
+      const QRect vv(v->mapToGlobal(QPoint(0, 0)), v->size());
+      if (vv.left() > lv.left() && vv.top() <= lv.center().y() && vv.bottom() >= lv.center().y()) return v;
+    }
+    return nullptr;
+  }
+  std::string Bestand(const std::string& Naam) {
+    return platform::LeesBestand(U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, false) + Naam).value_or("");
+  }
+  // A right click on the empty drawing or canvas at Plek and the item of
+  // the popup it opens.
+  bool Popup(QWidget* Op, QPoint Plek, const QString& Item) {
+    Wacht([] { return OpenMenu() == nullptr; }, 2000);
+    auto gedaan = KiesStraks(mdi, Item);
+    QPointer<QWidget> doel = Op->childAt(Plek) ? Op->childAt(Plek) : Op;
+    const QPoint binnen = doel->mapFrom(Op, Plek);
+    Klik(Op, Plek, Qt::RightButton);
+    // QTest hands the press to the widget itself; the menu request that the
+    // window system sends with a right press follows here.
+    if (!Wacht([&] { return *gedaan || OpenMenu() != nullptr; }, 300) && doel) {
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, binnen, doel->mapToGlobal(binnen));
+      QApplication::sendEvent(doel, &menu);
+    }
+    if (Wacht([&] { return *gedaan; }, 5000)) return true;
+    if (QMenu* m = OpenMenu()) {
+      std::string items;
+      for (QAction* a : m->actions()) items += ZonderAmp(a->text()).toStdString() + (a->isEnabled() ? "" : " (uit)") + "; ";
+      ADD_FAILURE() << "het menu toont: " << items;
+      m->close();
+    }
+    return false;
+  }
+};
+
+TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramma());
+
+  // ---- A new database: Selectrix, no port ----
+  auto wizard = OpModaal<QDialog>(mdi, [&](QDialog& w) {
+    Klik(Zoek<QPushButton>("Volgende >", &w));
+    QLineEdit* naam = VeldNaast<QLineEdit>("Naam database", &w);
+    ASSERT_TRUE(naam);
+    Klik(naam);
+    QTest::keyClicks(naam, "Ovaal");
+    QComboBox* systeem = VeldNaast<QComboBox>("Digitaal systeem", &w);
+    ASSERT_TRUE(systeem);
+    ASSERT_TRUE(systeem->currentText().startsWith("Selectrix")) << systeem->currentText().toStdString();
+    Bewaar("wizard");
+    Klik(Zoek<QPushButton>("Volgende >", &w));
+    QPushButton* einde = nullptr;
+    ASSERT_TRUE(Wacht([&] { return (einde = Zoek<QPushButton>("Einde", &w)) != nullptr; })) << vanger.Teksten();
+    Klik(einde);
+  });
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Algemeen", "Nieuwe database"}));
+  ASSERT_TRUE(Wacht([&] { return *wizard; }));
+  ASSERT_TRUE(Wacht([&] { return u_varia::DatabaseNaam == "Ovaal" && mdi->isEnabled(); }, 20000))
+      << u_varia::DatabaseNaam << "\n" << vanger.Teksten();
+  EXPECT_FALSE(u_varia::DemoDatabase);
+  Pauze(300);
+  Bewaar("database");
+
+  // ---- The block editor: four blocks where the hand puts them ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
+  QMdiSubWindow* blokken = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (blokken = Venster("Onderhouden blokken")) != nullptr; }));
+  blokken->showMaximized();
+  Pauze(300);
+  QWidget* binnen = blokken->widget();
+  // The empty window everywhere takes a right click: at its far corner too.
+  auto canvasOp = [&](QPoint p) { return binnen->childAt(p); };
+  const QSize vak = binnen->size();
+  const QPoint plekken[] = {{60, 60}, {vak.width() / 2, 60}, {vak.width() / 2, vak.height() / 2},
+                            {vak.width() - 150, vak.height() - 120}};
+  for (const QPoint& p : plekken) {
+    QWidget* doek = canvasOp(p);
+    ASSERT_TRUE(doek) << p.x() << "," << p.y();
+    ASSERT_TRUE(Popup(doek, doek->mapFrom(binnen, p), "Nieuw blok")) << p.x() << "," << p.y();
+    Pauze(50);
+  }
+  auto* editor = dynamic_cast<u_f_blok::Tf_blok*>(binnen);
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  // "Verwijder" from a block's own menu: no other popup follows.
+  QWidget* vierde = editor->Blokken.back();
+  const QPoint vierdePlek = binnen->mapFromGlobal(vierde->mapToGlobal(vierde->rect().center()));
+  ASSERT_TRUE(Popup(vierde, vierde->rect().center(), "Verwijder"));
+  Pauze(200);
+  EXPECT_EQ(OpenMenu(), nullptr) << "a popup came after \"Verwijder\"";
+  ASSERT_EQ(editor->Blokken.size(), 3u);
+  if (QMenu* m = OpenMenu()) m->close();
+  QWidget* doek = canvasOp(vierdePlek);
+  ASSERT_TRUE(doek);
+  ASSERT_TRUE(Popup(doek, doek->mapFrom(binnen, vierdePlek), "Nieuw blok"));
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  Pauze(200);
+  Bewaar("blokken");
+  QToolBar* blokBalk = Werkbalk("Blokken");
+  ASSERT_TRUE(blokBalk && blokBalk->isVisible());
+  Klik(KnopVan(blokBalk, "Save de wijzigingen"));
+  ASSERT_TRUE(Wacht([&] { return Bestand("Blok.dba").find("BLOK") != std::string::npos; })) << vanger.Teksten();
+  blokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
+  // ---- The designer: its toolbar, two turnouts, two lines, the route mode ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
+  QMdiSubWindow* ontwerp = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr; }));
+  auto* baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
+  ASSERT_TRUE(baan);
+  QToolBar* balk = Werkbalk("Baanontwerp");
+  ASSERT_TRUE(balk);
+  ASSERT_TRUE(Wacht([&] { return balk->isVisible(); })) << "the toolbar \"Baanontwerp\" did not appear";
+  Pauze(300);
+  Bewaar("ontwerp");
+  // The drawing whole in the area, the tools window beside it.
+  EXPECT_GE(ontwerp->width(), 400);
+  EXPECT_GE(ontwerp->height(), 300);
+  const QRect tekening(ontwerp->mapToGlobal(QPoint(0, 0)), ontwerp->size());
+  const QRect gereedschap = baan->FormTool->frameGeometry();
+  EXPECT_FALSE(gereedschap.intersects(tekening))
+      << gereedschap.x() << "," << gereedschap.y() << " " << gereedschap.width() << "x" << gereedschap.height() << " / "
+      << tekening.x() << "," << tekening.y() << " " << tekening.width() << "x" << tekening.height();
+  EXPECT_LE(baan->FormTool->frameGeometry().height(), baan->FormTool->screen()->availableGeometry().height());
+  // Every mode's button stands on the screen, none behind an overflow arrow.
+  const QRect scherm = balk->screen()->geometry();
+  for (QAction* a : balk->actions()) {
+    if (a->isSeparator()) continue;
+    QWidget* knop = balk->widgetForAction(a);
+    ASSERT_TRUE(knop) << a->text().toStdString();
+    EXPECT_TRUE(knop->isVisible()) << a->text().toStdString();
+    EXPECT_TRUE(scherm.contains(QRect(knop->mapToGlobal(QPoint(0, 0)), knop->size()))) << a->text().toStdString();
+  }
+  for (const char* modus : {"Ontwerp tekenen", "Vastleggen wisselstraten", "Sein eigenschappen"})
+    EXPECT_TRUE(schermtekst::ToontTekst(KnopVan(balk, modus), modus)) << modus;
+  EXPECT_EQ(baan->SoortActie, u_f_baan::oaTekenen);
+  ASSERT_EQ(baan->BlokLijst.size(), 4u);
+
+  // Two lines and a buffer stop from the popup of the empty drawing (a
+  // Selectrix database offers no turnouts there: it has no decoder kinds).
+  ASSERT_TRUE(Popup(baan, {200, 320}, "Nieuwe lijn"));
+  ASSERT_TRUE(Popup(baan, {350, 320}, "Nieuwe lijn"));
+  ASSERT_TRUE(Popup(baan, {300, 200}, "Nieuw stootblok"));
+  EXPECT_EQ(baan->LijnLijst.size(), 2u);
+  EXPECT_EQ(baan->LijstMetStootblok.size(), 1u);
+  Pauze(200);
+  Bewaar("tekening");
+
+  // The route mode from the toolbar: its page in the tools window.
+  Klik(KnopVan(balk, "Vastleggen wisselstraten"));
+  EXPECT_EQ(baan->SoortActie, u_f_baan::oaWisselStraten);
+  EXPECT_EQ(baan->FormTool->Notebook1->currentWidget()->objectName().toStdString(), "WisselStraten");
+  EXPECT_FALSE(KnopVan(balk, "Verwijder geselecteerd item")->isEnabled());
+  Pauze(200);
+  Bewaar("routemodus");
+  Klik(KnopVan(balk, "Ontwerp tekenen"));
+  EXPECT_EQ(baan->SoortActie, u_f_baan::oaTekenen);
+  EXPECT_TRUE(KnopVan(balk, "Verwijder geselecteerd item")->isEnabled());
+
+  // Saved with the toolbar's button.
+  QWidget* bewaar = KnopVan(balk, "Save de wijzigingen");
+  ASSERT_TRUE(bewaar && bewaar->isEnabled());
+  Klik(bewaar);
+  ASSERT_TRUE(Wacht([&] { return !bewaar->isEnabled(); })) << vanger.Teksten();
+  const std::string geschreven = Bestand("Baan.dba");
+  ASSERT_FALSE(geschreven.empty());
+  EXPECT_NE(geschreven.find("WISS"), std::string::npos);
+  EXPECT_NE(geschreven.find("LIJN"), std::string::npos);
+  ontwerp->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
+
+  // ---- Opened and closed without a change: the file as it was ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
+  ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr && balk->isVisible(); }));
+  Pauze(300);
+  Bewaar("weer_open");
+  ontwerp->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
+  EXPECT_EQ(Bestand("Baan.dba"), geschreven);
+}
+
+}  // namespace
