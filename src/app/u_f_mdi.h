@@ -1274,7 +1274,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Settings of the start-up that the settings do not hold yet ----
   // The DINAMO configuration file loaded at the start (empty: none).
-  virtual std::string DinamoConfigBestand() { return u_varia::DinamoConfig; }
+  virtual std::string DinamoConfigBestand();
   // The LocoNet feedback modules asked for once the station is ready.
   virtual int LocoNetModuleAantal();
 
@@ -1313,7 +1313,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void LNStroomUit();                                      // LocoNet: track power off
   bool StartHsi88(std::string& Fout);                      // open and initialise the HSI-88 port
   void OpenSom();                                          // open the OM32 serial port
-  virtual bool IbAlleenMarklin() { return com_digitaal && com_digitaal->IBAlleenMarklin(); }  // Maerklin protocol only
+  virtual bool IbAlleenMarklin();                          // Intellibox set to the Maerklin protocol only
   virtual double LenzVersieCentrale();                     // version the Lenz station reports
   virtual double DinamoVersieCentrale();                   // version the DINAMO station reports
   virtual void CentraleStartPerSoort();                    // DINAMO config, LocoNet status, Massoth reservations
@@ -1416,7 +1416,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end reports of ECoS, SRCP and Massoth, and the hand controllers ====
  protected:
-  virtual bool EcosSluitBezig() { return com_digitaal && com_digitaal->IsVerbonden(); }  // ECoS: link still closing
+  virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
   virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
@@ -1480,10 +1480,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
   virtual void OpenDigitaleOnderdelen();                   // click of mo_bztm (u_f_mdi_blokken.cpp)
   virtual std::string ControleerVasteTreinroutesBewaard();  // name of an unsaved route
-  virtual int ControleerBloktypes() { return EersteBlokZonderType(); }  // number of a block without type, 0 none
+  virtual int ControleerBloktypes();                       // number of a block without type, 0 none
   virtual bool IsLofuInBewerking();                        // loco-function kinds window editing
   virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
-  virtual bool HeeftNetwerkBlokken() { return HeeftNetwerkBlok(); }  // a block is marked for the network
+  virtual bool HeeftNetwerkBlokken();                      // a block is marked for the network
   virtual void mr_deftabClick();                           // layout overview: default page
   // Run records (u_lok).
   // The decoder direction at the start and end of a run (u_lok::ZetRichtingBijStartStop).

@@ -49,6 +49,13 @@ struct TStapTeller {
 
 bool Tf_mdi::IsBaanonderhoudOpen(bool Alleen) { return !BaanGeladen || IsOnderhoudVensterOpen(Alleen); }
 
+int Tf_mdi::ControleerBloktypes() { return EersteBlokZonderType(); }
+
+bool Tf_mdi::HeeftNetwerkBlokken() { return HeeftNetwerkBlok(); }
+
+// The component closes the link whole, within its own deadline.
+bool Tf_mdi::EcosSluitBezig() { return com_digitaal->IsVerbonden(); }
+
 std::string Tf_mdi::ControleerVasteTreinroutesBewaard() {
   if (!u_varfil::LijstDvhe) return {};
   for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i)

@@ -290,6 +290,10 @@ void Tf_mdi::IntelliboxStart() {
   if (SI() == kIntellibox && u_varia::IbLoconet) com.ZetLoconetModus(true);
 }
 
+std::string Tf_mdi::DinamoConfigBestand() { return u_varia::DinamoConfig; }
+
+bool Tf_mdi::IbAlleenMarklin() { return com_digitaal->IBAlleenMarklin(); }
+
 int Tf_mdi::LocoNetModuleAantal() {
   // The modules of the digital parts: the highest module number asked for.
   int aantal = 0;
