@@ -285,7 +285,9 @@ void Tf_mdi::ControleerLokFormaten() {
   for (u_lok::TLokRij* rij : LokRijen) {
     if (!rij) continue;
     if (ecos && rij->EcosId > 0) com_digitaal->EcosVolgObject(std::to_string(rij->EcosId));
-    if (codes.empty() || std::find(codes.begin(), codes.end(), platform::HoofdLettersAscii(rij->Protocol)) != codes.end())
+    // A loco without a format of its own runs on the station's default.
+    if (codes.empty() || rij->Protocol.empty() ||
+        std::find(codes.begin(), codes.end(), platform::HoofdLettersAscii(rij->Protocol)) != codes.end())
       continue;
     ToonLokRecord(rij->LokId);
     const uint8_t ds = DS();
