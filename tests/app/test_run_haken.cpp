@@ -38,12 +38,23 @@ class RunMdi : public u_f_mdi::Tf_mdi {
 
 class RunHaken : public testhulp::RingModelTest<RunMdi> {
  protected:
+  // The route tables as the database gave them; a test that replaces one
+  // puts it back after the main window is gone.
+  std::unique_ptr<u_varfil::TLijst<u_varfil::TFileDvhe>> dvhe;
+  std::unique_ptr<u_varfil::TLijst<u_varfil::TFileDrgl>> drgl;
+  void SetUp() override {
+    RingModelTest::SetUp();
+    dvhe = std::move(u_varfil::LijstDvhe);
+    drgl = std::move(u_varfil::LijstDrgl);
+    u_varfil::LijstDvhe = std::make_unique<u_varfil::TLijst<u_varfil::TFileDvhe>>();
+    u_varfil::LijstDrgl = std::make_unique<u_varfil::TLijst<u_varfil::TFileDrgl>>();
+  }
   void TearDown() override {
     if (mdi && mdi->BesturingBezig() && mdi->ma_centrale->isChecked()) KlikCentrale();
     if (mdi) PompTot([&] { return !mdi->BesturingBezig(); });
-    u_varfil::LijstDvhe.reset();
-    u_varfil::LijstDrgl.reset();
     RingModelTest::TearDown();
+    u_varfil::LijstDvhe = std::move(dvhe);
+    u_varfil::LijstDrgl = std::move(drgl);
   }
   void KlikCentrale() { mdi->ma_centraleClick(mdi->ma_centrale); }
   void Start() {
@@ -81,7 +92,6 @@ TEST_F(RunHaken, AStartIsRefusedWithTheMessageOfWhatIsWrong) {
        [type](u_f_mdi::Tf_mdi& m) { m.ZoekBlok(103)->BlokType = type; }},
       {"vaste treinroute niet weggeschreven",
        [](u_f_mdi::Tf_mdi&) {
-         u_varfil::LijstDvhe = std::make_unique<u_varfil::TLijst<u_varfil::TFileDvhe>>();
          for (bool bewaard : {true, false}) {
            auto r = std::make_unique<u_varfil::TFileDvhe>();
            r->id = bewaard ? 1 : 2;
@@ -92,7 +102,7 @@ TEST_F(RunHaken, AStartIsRefusedWithTheMessageOfWhatIsWrong) {
          }
          return std::string("Vaste treinroute Pendel is nog niet weggeschreven in de nieuwe Zorvalenversie!");
        },
-       [](u_f_mdi::Tf_mdi&) { u_varfil::LijstDvhe.reset(); }},
+       [](u_f_mdi::Tf_mdi&) { u_varfil::LijstDvhe->Clear(); }},
   };
   for (const StartWeigering& g : gevallen) {
     SCOPED_TRACE(g.naam);
@@ -186,13 +196,13 @@ TEST_F(RunHaken, TheInvertedPointsStartFreeWithoutAPort) {
 // ---- "Naar opstelblokken" ----
 
 TEST_F(RunHaken, ChoosingTheSidingsLiftsTheStopOfALocoOnASidingsRule) {
-  u_varfil::LijstDrgl = std::make_unique<u_varfil::TLijst<u_varfil::TFileDrgl>>();
   auto regel = std::make_unique<u_varfil::TFileDrgl>();
   regel->id = 7;
   regel->omschrijving = "Naar het opstelspoor";
   regel->soort = "O";
   regel->vannaar = "102|103,104|101";
-  u_varfil::LijstDrgl->Append(regel->omschrijving, std::move(regel));
+  const std::string tekst = regel->omschrijving;
+  u_varfil::LijstDrgl->Append(tekst, std::move(regel));
   ASSERT_NO_FATAL_FAILURE(Start());
   Plaats();  // in block 1, come from block 4
   mdi->SoortRijdenClick(mdi->mr_opstelblokken);
