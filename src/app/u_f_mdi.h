@@ -589,14 +589,15 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
  protected:
   // ---- Neighbours of the emergency stop (inert until their units exist) ----
-  virtual int AantalDraaiendeDraaischijven() { return 0; }  // layout overview
+  virtual int AantalDraaiendeDraaischijven();               // turntables of the layout overview turning
   virtual void MarklinWissel(uint16_t Adres, bool Recht);  // TToviCom.MarklinWissel
   virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
-  virtual void DinamoNoodstop(bool) {}                      // DINAMO told the stop state
-  virtual void ParallelUitgangenUit() {}                    // held parallel outputs off
+  // DINAMO has no stop message: its block cards send step 0 while the stop is on.
+  virtual void DinamoNoodstop(bool) {}
+  virtual void ParallelUitgangenUit() { ZetParallelleUitgangenUit(); }  // held parallel outputs off
   virtual void ToonNoodstopVenster(bool Aan);               // Tf_nstp shown / hidden
-  virtual void WisLokTimers(u_lok::TLokRij*) {}             // waiting and departure timers
-  virtual void ExtraVenstersBeginstand() {}                 // every Tf_extr to its start state
+  virtual void WisLokTimers(u_lok::TLokRij* Rij) { u_lok::WisWachtTimers(Rij); }  // waiting and departure timers
+  virtual void ExtraVenstersBeginstand();                   // every Tf_extr to its start state
   virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
   virtual void VerwerkNoodstop(u_lok::TLokRij* Rij, bool Aan) { u_lok::VerwerkNoodstop(Rij, Aan); }
   virtual bool RijwindowOpen();                             // the loco window
@@ -605,18 +606,23 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void IbStatusWissen() {                           // TToviCom.IBWisStatus
     if (com_digitaal) com_digitaal->IBWisStatus();
   }
-  virtual void IbEigenModus() {}                            // Intellibox back to P50X only
-  virtual void VernieuwBezetmelders() {}                    // HCCM: every module refreshed
-  virtual void HccmBezigWissen() {}                         // the HCCM busy mark
-  virtual void HsiMeldStand() {}                            // HSI-88: state flag, feedback state
-  virtual bool EcosLokkenKloppen(std::string& /*LokTekst*/) { return true; }  // ECoS loco list
+  virtual void IbEigenModus() {                             // Intellibox back to P50X only
+    if (com_digitaal) com_digitaal->IBZetModusTerug();
+  }
+  virtual void VernieuwBezetmelders() { HerstartBezetmelders(); }  // HCCM: every module refreshed
+  // The HCCM transfers end within their call here: no busy mark outlives one.
+  virtual void HccmBezigWissen() {}
+  virtual void HsiMeldStand() {                             // HSI-88: state flag, feedback state
+    if (com_hsi88) com_hsi88->HSIMeldStand();
+  }
+  virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
   virtual bool RijdtErEenTrein();                           // a train runs
-  virtual void ToonAlleBlokken() {}                         // every block repainted
+  virtual void ToonAlleBlokken() { ToonBlokStatussen(); }   // every block repainted
   virtual void ModelklokPauze(bool Pauze);                    // model clock window
   virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind
   // "O" (table DRGL, not in the exception list): their locomotives.
-  virtual std::vector<u_lok::TLokRij*> LokkenInOpstelRegels() { return {}; }
+  virtual std::vector<u_lok::TLokRij*> LokkenInOpstelRegels();
   void VulAlleTreinroutes();
 
  private:
@@ -1278,9 +1284,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // ---- Settings of the start-up that the settings do not hold yet ----
   // The DINAMO configuration file loaded at the start (empty: none).
-  virtual std::string DinamoConfigBestand() { return {}; }
+  virtual std::string DinamoConfigBestand();
   // The LocoNet feedback modules asked for once the station is ready.
-  virtual int LocoNetModuleAantal() { return 0; }
+  virtual int LocoNetModuleAantal();
 
  private:
   // The LocoNet mode of an Intellibox was switched off for the end of a run.
@@ -1317,12 +1323,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void LNStroomUit();                                      // LocoNet: track power off
   bool StartHsi88(std::string& Fout);                      // open and initialise the HSI-88 port
   void OpenSom();                                          // open the OM32 serial port
-  virtual bool IbAlleenMarklin() { return false; }         // Intellibox set to the Maerklin protocol only
+  virtual bool IbAlleenMarklin();                          // Intellibox set to the Maerklin protocol only
   virtual double LenzVersieCentrale();                     // version the Lenz station reports
   virtual double DinamoVersieCentrale();                   // version the DINAMO station reports
   virtual void CentraleStartPerSoort();                    // DINAMO config, LocoNet status, Massoth reservations
   virtual void IntelliboxStart();                          // Intellibox: baud rate, first full reading
-  virtual void EditsProStart() {}                          // EDiTS-Pro: modules and hand controllers
+  virtual void EditsProStart();                            // EDiTS-Pro: modules and hand controllers
   virtual void LocoNetSlots();                             // LocoNet: slot requests of every loco
   virtual bool LocoNetViaIntellibox();                     // the component runs LocoNet through the Intellibox
   void InitSelectrix();                                    // decoders send their initial Selectrix outputs
@@ -1420,7 +1426,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end reports of ECoS, SRCP and Massoth, and the hand controllers ====
  protected:
-  virtual bool EcosSluitBezig() { return false; }          // ECoS: the link is still closing
+  virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
   virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
   virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
@@ -1429,7 +1435,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void HandregelaarsPerCyclus();                   // hand controllers take their turn
   bool BezetIsBezet(u_varrdn::TBezet* Punt);
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
-  virtual bool IsSrcpLokaal() { return false; }            // SRCP server on this computer
+  virtual bool IsSrcpLokaal();                             // SRCP server on this computer
   // Engine and model steps of the cycle.
   virtual void CyclusTijdStappen();                        // per second, rate tuning
   virtual void CycliLog();                                 // the 30-second log
@@ -1453,9 +1459,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void HCCMHouBezig();                             // HCCM protocol keep-alive
   virtual void CyclusActieVertraag();                      // delayed jobs
   bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
-  virtual void WisselTimingStap() {}                       // turnout timing (every 500 ms)
+  virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
   virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
-  virtual void BlokkenPerCyclus() {}                       // every block's per-cycle turn
+  virtual void BlokkenPerCyclus() { BlokkenCyclus(); }     // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
   virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
@@ -1463,7 +1469,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
   virtual void StartKruisingVerbinding();                  // the crossing link (u_f_mdi_kruising.cpp)
   virtual void SluitKruisingVerbinding();
-  virtual void BezetStatusBijStart() {}                    // MeldBezetStatus points set at start
+  virtual void BezetStatusBijStart() {                     // MeldBezetStatus points set at start
+    ZetBezetStatusBijStart(MeldBezetStatus, IsPoortIngesteld());
+  }
   virtual void ActiesBezetStand();                       // points pass their state to actions
   virtual void StartJoystick();                            // game-port hand controller
   virtual void StopJoystick();
@@ -1472,22 +1480,22 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
   virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp
-  virtual void BlokkenInitBlokkaart() {}                   // block cards of block-controlled systems
+  virtual void BlokkenInitBlokkaart();                     // block cards of block-controlled systems
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
-  virtual void ControleerLokFormaten() {}                  // decoder formats of the run records (throws)
+  virtual void ControleerLokFormaten();                    // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies();                      // logical actions start afresh
   virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
-  virtual void WisLokSnelheden() {}                        // run records forget their speed step
+  virtual void WisLokSnelheden();                          // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
   virtual void OpenDigitaleOnderdelen();                   // click of mo_bztm (u_f_mdi_blokken.cpp)
-  virtual std::string ControleerVasteTreinroutesBewaard() { return {}; }  // name of an unsaved route
-  virtual int ControleerBloktypes() { return 0; }          // number of a block without type, 0 none
-  virtual bool IsLofuInBewerking() { return false; }       // loco-function kinds window editing
+  virtual std::string ControleerVasteTreinroutesBewaard();  // name of an unsaved route
+  virtual int ControleerBloktypes();                       // number of a block without type, 0 none
+  virtual bool IsLofuInBewerking();                        // loco-function kinds window editing
   virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
-  virtual bool HeeftNetwerkBlokken() { return false; }     // a block is marked for the network
+  virtual bool HeeftNetwerkBlokken();                      // a block is marked for the network
   virtual void mr_deftabClick();                           // layout overview: default page
   // Run records (u_lok).
   // The decoder direction at the start and end of a run (u_lok::ZetRichtingBijStartStop).
@@ -1503,9 +1511,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
     if (Rij) u_lok::VrijgevenObjecten(*Rij);
   }
   virtual void StopLok(u_lok::TLokRij* Rij, int Vlaggen) { u_lok::StopLok(Rij, static_cast<uint8_t>(Vlaggen)); }
-  virtual void ZetNieuwRijcommando(u_lok::TLokRij*) {}     // a new drive command is to be sent
-  virtual void WisHandEnTestRijden(u_lok::TLokRij*) {}
-  virtual void ZetHandStap(u_lok::TLokRij*, int) {}
+  virtual void ZetNieuwRijcommando(u_lok::TLokRij* Rij) {  // a new drive command is to be sent
+    if (Rij) Rij->Versturen() = true;
+  }
+  virtual void WisHandEnTestRijden(u_lok::TLokRij* Rij) { u_lok::WisHandEnTestRijden(Rij); }
+  virtual void ZetHandStap(u_lok::TLokRij* Rij, int Stap) {  // the step a hand-driven loco is given
+    if (Rij) u_lok::ZetHuidigeStap(*Rij, static_cast<uint8_t>(Stap < 0 ? 0 : Stap > 255 ? 255 : Stap));
+  }
   // The loco's drive-window flash (0 at once: the window opens minimised and
   // flashes; kNietGewapend: it opens normally).
   virtual void ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper);

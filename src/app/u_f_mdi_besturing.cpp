@@ -5,13 +5,17 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <exception>
+#include <string>
 
 #include "U_basis.h"
 #include "berichten.h"
 #include "systeembronnen.h"
 #include "u_besturing.h"
+#include "u_f_childini.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_lok_rij.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
 
@@ -44,6 +48,34 @@ struct TStapTeller {
 // ---- Starting and stopping ----
 
 bool Tf_mdi::IsBaanonderhoudOpen(bool Alleen) { return !BaanGeladen || IsOnderhoudVensterOpen(Alleen); }
+
+int Tf_mdi::ControleerBloktypes() { return EersteBlokZonderType(); }
+
+bool Tf_mdi::HeeftNetwerkBlokken() { return HeeftNetwerkBlok(); }
+
+// The component closes the link whole, within its own deadline.
+bool Tf_mdi::EcosSluitBezig() { return com_digitaal->IsVerbonden(); }
+
+std::string Tf_mdi::ControleerVasteTreinroutesBewaard() {
+  if (!u_varfil::LijstDvhe) return {};
+  for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i)
+    if (const u_varfil::TFileDvhe* r = u_varfil::LijstDvhe->Records(i); r && !r->editorversie) return r->omschrijving;
+  return {};
+}
+
+bool Tf_mdi::IsLofuInBewerking() {
+  auto* lofu = dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_lofu"));
+  if (!lofu || !lofu->Getoond) return false;
+  const uint8_t status = lofu->Status;
+  if (status != u_f_childini::kStatusWijzigen && status != u_f_childini::kStatusNieuw) return false;
+  lofu->Toon();
+  return true;
+}
+
+void Tf_mdi::WisLokSnelheden() {
+  for (u_lok::TLokRij* rij : LokRijen)
+    if (rij) rij->Stap = 0;
+}
 
 void Tf_mdi::ma_centraleClick(QObject*) {
   if (CentraleTag() != 0) return;
@@ -363,7 +395,6 @@ void Tf_mdi::HoofdWerk() {
     if (u_varia::ActueelCheckHand > 0 && VolgendeHandCheck < u_varia::TickNu) ControleerHandmatigeWissels();
     VerwerkVertraagdeBlokvrijgaven();
     VerwerkControleblokken();
-    VerwerkWisselTijden();
     if (!(DS() == 3 && HccmPoortBezig())) {
       if (!ma_noodstop->isChecked() && NoodstopBezig == 0) VerwerkWisselOpdrachten();
       if (DS() != 5) {

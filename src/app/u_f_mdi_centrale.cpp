@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include "ansi.h"
 #include "systeembronnen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
@@ -296,6 +297,34 @@ void Tf_mdi::IntelliboxStart() {
   for (u_varrdn::TBezet* punt : Bezetmeldpunten)
     if (punt) punt->ZetBeginStand();
   if (SI() == kIntellibox && u_varia::IbLoconet) com.ZetLoconetModus(true);
+}
+
+std::string Tf_mdi::DinamoConfigBestand() { return u_varia::DinamoConfig; }
+
+bool Tf_mdi::IbAlleenMarklin() { return com_digitaal->IBAlleenMarklin(); }
+
+int Tf_mdi::LocoNetModuleAantal() {
+  // The modules of the digital parts: the highest module number asked for.
+  int aantal = 0;
+  for (const u_varrdn::TBezetmelder* m : Bezetmelders)
+    if (m && m->Nummer > aantal) aantal = m->Nummer;
+  return aantal;
+}
+
+void Tf_mdi::EditsProStart() {
+  // Every module reads what the unit kept for it; the hand controllers are
+  // read so that the unit reports their addresses before the run.
+  for (const u_varrdn::TBezetmelder* m : Bezetmelders)
+    if (m) u_varrdn::VraagEPEvents(m);
+  for (uint8_t nummer = 1; nummer <= 8; ++nummer) {
+    ToviComm::TEPHandregelaar resultaat;
+    com_digitaal->EPProgrammeerHandregelaar(true, nummer, 1, 0, resultaat);
+  }
+}
+
+bool Tf_mdi::IsSrcpLokaal() {
+  const std::string host = platform::KleineLetters(platform::Trim(u_varia::DdwIp));
+  return host == "localhost" || host == "127.0.0.1";
 }
 
 bool Tf_mdi::LocoNetViaIntellibox() { return com_digitaal->DigitaalSysteem() == 5 && com_digitaal->LNModus; }

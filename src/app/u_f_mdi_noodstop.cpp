@@ -15,11 +15,20 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
 
+#include "Draaischijf.h"
 #include "U_basis.h"
+#include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
+#include "u_lok_rij.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn_bezet.h"
@@ -169,9 +178,6 @@ void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
     });
   }
   NoodstopStap(Fouten, "Extra functies", [this] { ExtraVenstersBeginstand(); });
-  NoodstopStap(Fouten, "Extra functies", [this] {
-    if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
-  });
   NoodstopStap(Fouten, "Lengtemetingen", [this] { StopLengteMetingen(); });
 }
 
@@ -280,6 +286,80 @@ void Tf_mdi::NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) {
     if (std::find(LokRijen.begin(), LokRijen.end(), rij) == LokRijen.end()) continue;
     NoodstopStap(Fouten, "Locomotief", [this, rij, Aan] { VerwerkNoodstop(rij, Aan); });
   }
+}
+
+int Tf_mdi::AantalDraaiendeDraaischijven() {
+  const auto* elementen = BaanoverzichtElementen();
+  if (!elementen) return 0;
+  int aantal = 0;
+  for (::Wissels::TWisselPre* e : *elementen)
+    if (auto* schijf = dynamic_cast<::Wissels::TDraaischijf*>(e); schijf && schijf->IsDraaiend()) ++aantal;
+  return aantal;
+}
+
+void Tf_mdi::ExtraVenstersBeginstand() {
+  // The crane windows live above this unit; their opener puts every open one back.
+  if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
+}
+
+bool Tf_mdi::EcosLokkenKloppen(std::string& LokTekst) {
+  std::vector<ToviComm::PEcosLoc> lijst;
+  com_digitaal->EcosGeefLocs(&lijst);
+  // Every loco of the ECoS belongs to an active loco, a cab car or a hand controller.
+  if (u_varia::EcosActieveLocs) {
+    std::set<int32_t> bekend;
+    for (const u_lok::TLokRij* rij : LokRijen)
+      if (rij) {
+        bekend.insert(rij->EcosId);
+        bekend.insert(rij->EcosId2);
+      }
+    if (u_varfil::LijstStuu)
+      for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i) bekend.insert(u_varfil::LijstStuu->Records(i)->ecosid);
+    if (u_varfil::LijstHand)
+      for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) bekend.insert(u_varfil::LijstHand->Records(i)->ecosid);
+    for (const ToviComm::PEcosLoc loc : lijst)
+      if (loc && !bekend.count(loc->Id)) return false;
+  }
+  // Every run record has its loco there, with the same protocol (MFX: also address and name).
+  for (const u_lok::TLokRij* rij : LokRijen) {
+    if (!rij) continue;
+    const auto gelijk = [rij](const ToviComm::PEcosLoc loc) {
+      if (!loc || loc->Id != rij->EcosId || loc->Protocol != rij->Protocol) return false;
+      return rij->Protocol != "MFX" || (loc->Adres == rij->DecoderAdres && loc->Naam == rij->Naam);
+    };
+    if (rij->EcosId <= 0 || std::none_of(lijst.begin(), lijst.end(), gelijk)) {
+      LokTekst = "Fout bij locomotief: " + rij->Naam;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<u_lok::TLokRij*> Tf_mdi::LokkenInOpstelRegels() {
+  // The pairs "from|to" (block ids) of the rules of kind "O" the operator did not switch off.
+  std::set<std::pair<int32_t, int32_t>> paren;
+  if (u_varfil::LijstDrgl)
+    for (const std::string& id : platform::Splits(OpstelVarRoutes, ',')) {
+      const std::string naam = platform::Trim(id);
+      if (naam.empty() || U_basis::ZoekItem(UitgeschakeldeVarRoutes, naam) != 0) continue;
+      int32_t nummer = 0;
+      if (!IsGetal(naam, nummer)) continue;
+      const u_varfil::TFileDrgl* regel = u_varfil::ZoekRecord(nummer, u_varfil::LijstDrgl);
+      if (!regel) continue;
+      for (const std::string& paar : platform::Splits(regel->vannaar, ',')) {
+        const size_t streep = paar.find('|');
+        int32_t van = 0, naar = 0;
+        if (streep != std::string::npos && IsGetal(platform::Trim(paar.substr(0, streep)), van) &&
+            IsGetal(platform::Trim(paar.substr(streep + 1)), naar))
+          paren.emplace(van, naar);
+      }
+    }
+  std::vector<u_lok::TLokRij*> lokken;
+  if (paren.empty()) return lokken;
+  for (u_lok::TLokRij* rij : LokRijen)
+    if (rij && rij->HuidigBlok && rij->VorigBlok && paren.count({rij->VorigBlok->Id, rij->HuidigBlok->Id}))
+      lokken.push_back(rij);
+  return lokken;
 }
 
 void Tf_mdi::StopLengteMetingen() {

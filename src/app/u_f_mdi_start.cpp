@@ -1,21 +1,26 @@
 // The start of a run: the first of the control thread's three steps.
 #include <QAction>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "U_basis.h"
+#include "ansi.h"
 #include "u_f_child.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_lok_rij.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
-#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
 namespace {
 
+using hulp::DS;
 using hulp::Nu;
 
 // The text of a check that refuses the start.
@@ -73,7 +78,7 @@ void Tf_mdi::BInitProgramma() {
         StartKruisingVerbinding();
     }
     RunStartVensters();
-    if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
+    ExtraVenstersBeginstand();
     WisLocFuncties();
     if (!poort) SluitCommPoorten(false);
     if (poort && !InitParallel()) throw TStartFout("");
@@ -266,6 +271,31 @@ void Tf_mdi::BInitProgramma() {
     NietMeerOndersteund = false;
   }
   ZetCentraleTag(0);
+}
+
+void Tf_mdi::BlokkenInitBlokkaart() {
+  InitBlokkaarten();
+  if (DS() == 7 && IsVerbonden(TPoort::Digitaal)) com_digitaal->DinZetLichtNiveau(u_varia::DinLicht);
+}
+
+void Tf_mdi::ControleerLokFormaten() {
+  std::vector<std::string> codes;
+  com_digitaal->KopieerStapCodes(&codes);
+  const bool ecos = DS() == 10 && IsVerbonden(TPoort::Digitaal);
+  for (u_lok::TLokRij* rij : LokRijen) {
+    if (!rij) continue;
+    if (ecos && rij->EcosId > 0) com_digitaal->EcosVolgObject(std::to_string(rij->EcosId));
+    // A loco without a format of its own runs on the station's default.
+    if (codes.empty() || rij->Protocol.empty() ||
+        std::find(codes.begin(), codes.end(), platform::HoofdLettersAscii(rij->Protocol)) != codes.end())
+      continue;
+    ToonLokRecord(rij->LokId);
+    const uint8_t ds = DS();
+    throw TStartFout("Bij locomotief \"" + rij->Naam + "\" heeft het veld \"" +
+                     (ds == 4 || ds == 6 ? "aantal stappen decoder" : "Soort decoder") +
+                     "\" een ongeldige waarde!\nVoordat het rijden gestart kan worden, moet dit eerst worden "
+                     "aangepast. De locomotief is al geselecteerd.");
+  }
 }
 
 void Tf_mdi::RunStartVensters() {

@@ -293,6 +293,21 @@ void VerwerkNoodstop(TLokRij* Rij, bool Aan) {
   r.RijdtSinds = u_tick::kNietGewapend;
 }
 
+void WisWachtTimers(TLokRij* Rij) {
+  if (!Rij) return;
+  TLokRij& r = *Rij;
+  r.WachtEinde = u_tick::kNietGewapend;
+  r.VoorrangTijd = u_tick::kNietGewapend;
+  r.VertrekSignaalMoment = u_tick::kNietGewapend;
+  r.VertrekSignaalGegeven = false;
+}
+
+void WisHandEnTestRijden(TLokRij* Rij) {
+  if (!Rij) return;
+  ZetMeetrit(Rij, false);
+  Rij->LaatsteHandStap = 255;
+}
+
 bool HeeftBlokkade(TLokRij* Rij) {
   if (!Rij) return false;
   TLokRij& r = *Rij;

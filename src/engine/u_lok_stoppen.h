@@ -28,6 +28,14 @@ void StopLok(TLokRij* Rij, uint8_t Vlaggen);
 void HaalLokVanBaan(TLokRij* Rij);
 // The emergency stop switched on (Aan) or lifted, for one locomotive.
 void VerwerkNoodstop(TLokRij* Rij, bool Aan);
+// The emergency stop went on: the locomotive's waiting and departure timers
+// are disarmed (the wait before it may start, its raised-priority wait and
+// the departure signal), so that nothing armed before the stop lets it leave
+// once the stop is lifted.
+void WisWachtTimers(TLokRij* Rij);
+// The end of a run or a stop of all locomotives: a measuring run ends and a
+// hand controller's last shown step is forgotten, so that it is sent again.
+void WisHandEnTestRijden(TLokRij* Rij);
 // A locomotive on its km/h table: the distance counted in its block and the
 // blocks behind it starts again.
 void WisBlokAfstanden(TLokRij* Rij);

@@ -161,14 +161,34 @@ class TMdiModel {
 
   // ---- Blocks
   std::vector<TBlok*> Blokken;            // owned
+  // Every block takes its per-cycle turn (TBlok::Cyclus), in list order.
+  void BlokkenCyclus();
+  // Every block shows its state again (TBlok::ToonStatus).
+  void ToonBlokStatussen();
+  // The number of the first block without a block type; 0 when every block has one.
+  int EersteBlokZonderType() const;
+  // Some block is shared with the other PCs of the network.
+  bool HeeftNetwerkBlok() const;
 
   // ---- Feedback modules and occupancy points
   std::vector<TBezetmelder*> Bezetmelders;     // owned
   std::vector<TBezet*> Bezetmeldpunten;        // owned
+  // The start of a run: every point of the comma list of detector numbers
+  // takes the state Bezet as it stands, without passing it on.
+  void ZetBezetStatusBijStart(const std::string& Punten, bool Bezet);
+  // The start of a run on a block-controlled system: every module sets up its block card.
+  void InitBlokkaarten();
+  // The emergency stop was lifted: every module starts afresh (a pending
+  // short circuit forgotten, a pending unbinding moved on) and applies its
+  // next reply even when unchanged.
+  void HerstartBezetmelders();
 
   // ---- Accessory decoders and the switching queue
   std::vector<TWisselDec*> WisselDecoders;     // owned
   std::vector<TWisselDec*> ParallelDecoders;   // not owned (also in WisselDecoders)
+  // The emergency stop: every Decoder63 card output that is held on is
+  // switched off.
+  void ZetParallelleUitgangenUit();
 
   // ==== Blocks, feedback modules and occupancy points ====================
   // The model parts below are kept by the model; the hooks are the main

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "Draaischijf.h"
 #include "Sein.h"
@@ -1130,6 +1132,36 @@ bool TBezet::MeldWisselVerkeerd() {
   ld.ZetVertrektijd(lok);
   ld.VerwerkLok(lok);
   return true;
+}
+
+// ---- Every module and point at once ----
+
+void TMdiModel::ZetBezetStatusBijStart(const std::string& Punten, bool Stand) {
+  if (Punten.empty()) return;
+  for (const std::string& item : platform::Splits(Punten, ',')) {
+    if (platform::Trim(item).empty()) continue;
+    int nummer = 0;
+    try {
+      nummer = platform::StriktGetal(item);
+    } catch (const std::invalid_argument&) {
+      SchrijfLog(1024, "!! " + item + ": geen bezetmeldpunt (Status bezetmeldpunten)");
+      continue;
+    }
+    if (TBezet* punt = GeefBezet(nummer, "Status bezetmeldpunten")) punt->Bezet = Stand;
+  }
+}
+
+void TMdiModel::InitBlokkaarten() {
+  for (TBezetmelder* module : Bezetmelders)
+    if (module) module->InitBlokkaart();
+}
+
+void TMdiModel::HerstartBezetmelders() {
+  for (TBezetmelder* module : Bezetmelders)
+    if (module) {
+      module->HerstartNaNoodstop();
+      module->ForceerVolgende();
+    }
 }
 
 }  // namespace u_varrdn

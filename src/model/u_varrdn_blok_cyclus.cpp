@@ -4,6 +4,7 @@
 // arbitration of requests for its free state.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Sein.h"
 #include "u_varfil.h"
@@ -101,6 +102,30 @@ bool TBlok::IsWdqVrij(int Waarde) {
     return true;
   }
   return false;
+}
+
+// ---- Every block at once ----
+
+void TMdiModel::BlokkenCyclus() {
+  // A block's turn may not change the list, but hold on to what was there.
+  const std::vector<TBlok*> blokken = Blokken;
+  for (TBlok* blok : blokken)
+    if (blok) blok->Cyclus();
+}
+
+void TMdiModel::ToonBlokStatussen() {
+  for (TBlok* blok : Blokken)
+    if (blok) blok->ToonStatus();
+}
+
+int TMdiModel::EersteBlokZonderType() const {
+  for (const TBlok* blok : Blokken)
+    if (blok && !blok->BlokType) return blok->Nummer;
+  return 0;
+}
+
+bool TMdiModel::HeeftNetwerkBlok() const {
+  return std::any_of(Blokken.begin(), Blokken.end(), [](const TBlok* b) { return b && b->Netwerk; });
 }
 
 }  // namespace u_varrdn

@@ -564,6 +564,11 @@ bool TWisselDec::SchrijfParallel63(uint8_t Value, int Puls, bool Altijd) {
   return true;
 }
 
+void TMdiModel::ZetParallelleUitgangenUit() {
+  for (TWisselDec* decoder : WisselDecoders)
+    if (decoder && decoder->Aansluiting == "P" && decoder->Waarde != 0) decoder->SchrijfParallel63(0, 0, false);
+}
+
 void TWisselDec::Parallel63() {
   if (u_varia::TickNu >= StopTijd) SchrijfParallel63(0, 0, true);
 }

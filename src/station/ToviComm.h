@@ -730,6 +730,9 @@ class TToviCom {
   bool IBStopMelden = true;
   bool IBGevonden = false;
   bool IBBinair = false;              // P50Xb commands answer
+  // The interface answered but speaks only the old Maerklin protocol
+  // (special option 2 set to Maerklin alone).
+  bool IBAlleenMarklin() const { return IBGevonden && !IBBinair; }
   bool IBGemengd = false;             // mixed mode
   bool IBBinaireOpdrachten = true;    // loco and accessory commands in P50Xb
   bool IBBaudVast = false;

@@ -32,6 +32,8 @@ struct CentraleRun : ::testing::Test {
   LopendeKlok klok;
   platform::BerichtVanger vanger;
   TNepCentrale centrale;
+  // The type of block 1: a start refuses a block without one.
+  u_varfil::TFileBtyp bloktype;
   std::unique_ptr<u_f_mdi::Tf_mdi> mdi;
   std::vector<u_varrdn::TBezet*> punten;
   u_varrdn::TBlok* blok = nullptr;
@@ -73,6 +75,7 @@ struct CentraleRun : ::testing::Test {
     blok = new u_varrdn::TBlok;
     blok->Id = 1;
     blok->Nummer = 1;
+    blok->BlokType = &bloktype;
     mdi->Blokken.push_back(blok);
     punten[0]->VoegItemToe(blok, false);
 
