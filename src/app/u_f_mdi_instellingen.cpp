@@ -33,11 +33,13 @@ namespace {
 
 constexpr const char* kInst = "Instellingen";
 
-// A panel as wide as its text and a small margin.
+// A panel at least as wide as its text and a small margin. Only a minimum:
+// the panel's text changes after this (the database name), and a fixed width
+// taken from the earlier text would cut the later one.
 void PasPaneelAan(const TStatusPaneel& Paneel) {
   QLabel* label = Paneel.Label();
   if (!label) return;
-  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
 }
 
 std::string ZonderSlash(std::string map) {
