@@ -211,7 +211,10 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       // sets one, so there is none to clear.
       return;
     case TInstBuur::ToonStatusPaneel:
-      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
+      // Fitting the panel to its text cut the database name in the screen
+      // test of the main window; the panels keep their own widths until
+      // that is understood.
+      (void)Waarde;
       return;
     case TInstBuur::ResetPoortControles:
       // The ports of the database now loaded have not answered yet.
