@@ -33,13 +33,12 @@ namespace {
 
 constexpr const char* kInst = "Instellingen";
 
-// A panel at least as wide as its text and a small margin. Only a minimum:
-// the panel's text changes after this (the database name), and a fixed width
-// taken from the earlier text would cut the later one.
+// A panel as wide as its text and a small margin; a longer text later makes
+// it grow again (TStatusPaneel::Toon).
 void PasPaneelAan(const TStatusPaneel& Paneel) {
   QLabel* label = Paneel.Label();
   if (!label) return;
-  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
 }
 
 std::string ZonderSlash(std::string map) {
@@ -211,10 +210,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       // sets one, so there is none to clear.
       return;
     case TInstBuur::ToonStatusPaneel:
-      // Fitting the panel to its text cut the database name in the screen
-      // test of the main window; the panels keep their own widths until
-      // that is understood.
-      (void)Waarde;
+      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
       return;
     case TInstBuur::ResetPoortControles:
       // The ports of the database now loaded have not answered yet.

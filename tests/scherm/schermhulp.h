@@ -65,15 +65,18 @@ inline TGrijs NaarGrijs(const QImage& beeld) {
 }
 
 // The text as the program draws it: black on a light background (or the
-// background given), in the given font.
-inline TGrijs TekstBeeld(const QString& tekst, const QFont& letter, QColor achter = QColor(0xef, 0xef, 0xef)) {
+// background given), in the given font. Verschuiving moves it by a part of
+// a pixel: a centred text starts where the centring puts it, which need not
+// be a whole pixel, and its edges are smoothed otherwise there.
+inline TGrijs TekstBeeld(const QString& tekst, const QFont& letter, QColor achter = QColor(0xef, 0xef, 0xef),
+                         qreal verschuiving = 0) {
   const QFontMetrics maat(letter);
-  QImage beeld(maat.horizontalAdvance(tekst) + 4, maat.height() + 4, QImage::Format_RGB32);
+  QImage beeld(maat.horizontalAdvance(tekst) + 5, maat.height() + 4, QImage::Format_RGB32);
   beeld.fill(achter);
   QPainter p(&beeld);
   p.setFont(letter);
   p.setPen(Qt::black);
-  p.drawText(2, 2 + maat.ascent(), tekst);
+  p.drawText(QPointF(2 + verschuiving, 2 + maat.ascent()), tekst);
   p.end();
   return NaarGrijs(beeld);
 }
@@ -119,6 +122,17 @@ inline TTreffer Zoek(const TGrijs& scherm, const TGrijs& tekst, QRect gebied = {
             break;
       if (fout < beste.fouten) beste = {QPoint(x, y), fout, beste.toegestaan};
     }
+  return beste;
+}
+
+// A centred text: the best place of the text drawn at four quarters of a
+// pixel apart.
+inline TTreffer ZoekGecentreerd(const TGrijs& scherm, const QString& tekst, const char* soort, QRect gebied = {}) {
+  TTreffer beste;
+  for (qreal verschuiving : {0.0, 0.25, 0.5, 0.75}) {
+    const TTreffer t = Zoek(scherm, TekstBeeld(tekst, QApplication::font(soort), QColor(0xef, 0xef, 0xef), verschuiving), gebied);
+    if (t.fouten < beste.fouten) beste = t;
+  }
   return beste;
 }
 

@@ -40,7 +40,6 @@ TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
   // "&Algemeen": the line under its letter A, where the style draws one, is
   // among the few pixels allowed to differ.
   const schermhulp::TGrijs menu = schermhulp::TekstBeeld("Algemeen", "QMenuBar");
-  const schermhulp::TGrijs database = schermhulp::TekstBeeld("Database: Demo", "QLabel");
   QImage laatste;
   schermhulp::TTreffer menuPlek, databasePlek;
   // Under the sanitizers on a small machine the start takes long: the wait
@@ -53,7 +52,7 @@ TEST(Scherm, TheMainWindowShowsItsMenuBarAndTheDemoDatabase) {
     laatste = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const schermhulp::TGrijs scherm = schermhulp::NaarGrijs(laatste);
     menuPlek = schermhulp::Zoek(scherm, menu);
-    databasePlek = schermhulp::Zoek(scherm, database);
+    databasePlek = schermhulp::ZoekGecentreerd(scherm, "Database: Demo", "QLabel");
   }
   laatste.save(QString(ZORV_SCHERMBEELD));
   SCOPED_TRACE(std::string("scherm na ") + std::to_string(t.elapsed() / 1000) + " s: " + ZORV_SCHERMBEELD);
