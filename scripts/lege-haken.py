@@ -26,6 +26,11 @@ BEWUST_LEEG = {
     "ToonNetwerkBox": "message box seam that tests override; the program shows the box",
     "ToonKruisingBox": "message box seam that tests override; the program shows the box",
     "VrijgevenVirtueelPunt": "a virtual detector point keeps no owner to forget",
+    "DinamoNoodstop": "DINAMO has no stop message: its block cards send step 0 while the stop is on",
+    "HccmBezigWissen": "the HCCM transfers end within their call: no busy mark outlives one",
+    "HccmPoortBezig": "nothing sets the HCCM busy mark, so the port never counts as busy",
+    "IsBlokReserverend": "no locomotive is said to reserve whole blocks: one with a next block keeps the run busy",
+    "IBResetBewaking": "nothing switches the Intellibox reset watch on: a quiet layout gives no events, which is no reset",
 }
 
 # Calls that only write a log line.
@@ -150,7 +155,7 @@ def lees_klassen(bestanden):
             eind = sluitend(tekst, open_pos)
             basen = [re.sub(r"<.*", "", b.split()[-1]).split("::")[-1]
                      for b in (m.group(2) or "").split(",") if b.strip()]
-            virtueel, overschreven = [], set()
+            virtueel, overschreven, leden = [], set(), set()
             i = open_pos + 1
             while i < eind:
                 c = tekst[i]
@@ -190,11 +195,15 @@ def lees_klassen(bestanden):
                         j += 1
                     if re.search(r"\b(override|final)\b", tekst[sluit + 1:j]):
                         overschreven.add(om.group(1))
+                    elif not re.search(r"\bstatic\s[^;{}()]*$", tekst[max(open_pos + 1, i - 200):i]):
+                        # Without the keyword a member of the same name and
+                        # parameter count still overrides a base's virtual.
+                        leden.add((om.group(1), telkomma(tekst[haak + 1:sluit])))
                     i = j if j < eind and tekst[j] == "{" else j + 1
                     continue
                 i += 1
             klassen.append({"naam": m.group(1), "basen": basen, "virtueel": virtueel,
-                            "overschreven": overschreven})
+                            "overschreven": overschreven, "leden": leden})
     return klassen
 
 
@@ -230,9 +239,10 @@ def open_haken(root):
             afgeleid.setdefault(b, set()).add(k["naam"])
     # What a class overrides; a derived class's own "virtual" of the same
     # name overrides as well.
-    overschreven = {}
+    overschreven, leden = {}, {}
     for k in klassen:
         overschreven.setdefault(k["naam"], set()).update(k["overschreven"], (v["naam"] for v in k["virtueel"]))
+        leden.setdefault(k["naam"], set()).update(k["leden"])
 
     def afstammelingen(naam):
         gezien, rij = set(), [naam]
@@ -255,7 +265,8 @@ def open_haken(root):
             soorten = [soort_leeg(r) for r in rompen]
             if not soorten or any(s is None for s in soorten):
                 continue
-            if any(lid["naam"] in overschreven.get(d, ()) for d in afstammelingen(k["naam"])):
+            if any(lid["naam"] in overschreven.get(d, ()) or (lid["naam"], lid["params"]) in leden.get(d, ())
+                   for d in afstammelingen(k["naam"])):
                 continue
             open_lijst.append((str(lid["pad"]), lid["regel"], k["naam"], lid["naam"], soorten[0]))
     return sorted(set(open_lijst))
