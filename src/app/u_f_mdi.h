@@ -1408,8 +1408,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The hardware test window is open.
   virtual bool IsTestVensterOpen();
   // The values of the log window's hand-controller test panel (0 speed,
-  // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop).
-  virtual int GeefTestHandregelaar(int Nummer) { return Nummer == 1 ? 1 : 0; }
+  // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop); with the
+  // window closed speed 0, forward, the rest off.
+  virtual int GeefTestHandregelaar(int Nummer);
   // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
   // Operations of the locomotive the controller's buttons start.
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
@@ -1460,7 +1461,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void CyclusActieVertraag();                      // delayed jobs
   bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
   virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
-  virtual int GeefAantalTeVerwerken() { return TeVerwerkenAantal; }  // pending accessory commands
+  int GeefAantalTeVerwerken() override { return TeVerwerkenAantal; }  // pending accessory commands
   virtual void BlokkenPerCyclus() { BlokkenCyclus(); }     // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
