@@ -210,6 +210,24 @@ TEST_F(LocVolgorde, AnIntelliboxSilentForTwoSecondsStopsOnceAsAReset) {
   EXPECT_EQ(mdi.IbResetControle, u_tick::kNietGewapend);
 }
 
+TEST_F(LocVolgorde, AQuietIntelliboxIsNoResetInTheProgram) {
+  // No events for seconds is what a layout at rest gives: without the reset
+  // watch switched on, the stop stays off and nothing is queued.
+  u_varia::DigitaalSysteem = 6;
+  struct StilleIbMdi : VolgMdi {
+    bool IBLeesEvents() override { return false; }
+  } mdi;
+  mdi.PollMoment = u_tick::kMeteen;
+  for (int i = 0; i < 3; ++i) {
+    u_varia::TickNu = u_tick::GeefTickCount();
+    mdi.LeesEvents();
+    LopendeKlok::Verder(2100);
+  }
+  EXPECT_FALSE(mdi.ma_noodstop->isChecked());
+  EXPECT_EQ(mdi.IbResetControle, u_tick::kNietGewapend);
+  EXPECT_TRUE(mdi.Meldingen.empty());
+}
+
 TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
   struct TraagMdi : VolgMdi {
     bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) override {
