@@ -8,8 +8,10 @@
 #include "u_lok_beperking.h"
 #include "u_lok_blok.h"
 #include "u_lok_handrijden.h"
+#include "u_lok_klein.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
+#include "u_lok_stop.h"
 #include "u_lok_vasteroute.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
@@ -229,5 +231,23 @@ void TProgrammaLokDiensten::PlanRichtingFunctie(u_lok::TLokRij& Rij) {
   Rij.RichtingCode = code;
   if (code != 0) PlanFunctieSchakeling(Rij, std::string(1, static_cast<char>('A' + code - 1)) + "a" + MaakTijdCode(0), false);
 }
+
+void TProgrammaLokDiensten::VrijgevenVirtueelPunt(u_lok::TLokRij&, u_lok::TLokObject* Punt) {
+  // Without the run record the point only loses its owner; the caller takes
+  // it out of the locomotive's lists itself.
+  u_lok::VrijgevenVirtueelPunt(nullptr, dynamic_cast<u_lok::TSnelheidsPunt*>(Punt));
+}
+
+void TProgrammaLokDiensten::SchakelVoorwaardeFuncties(u_lok::TLokRij& Rij) { u_lok::SchakelVoorwaardeFuncties(Rij); }
+
+// ---- Model-car databases: side function and service route ----
+
+void TProgrammaLokDiensten::PlanWdqKantFunctie(u_lok::TLokRij& Rij) { u_lok::PlanWdqKantFunctie(Rij); }
+
+double TProgrammaLokDiensten::GeefWdqOnderhoud(u_lok::TLokRij& Rij, int Soort) {
+  return u_lok::GeefWdqOnderhoud(Rij, Soort);
+}
+
+void TProgrammaLokDiensten::StartNaarAfnamepunt(u_lok::TLokRij& Rij) { u_lok::StartNaarAfnamepunt(Rij); }
 
 }  // namespace u_programmadiensten

@@ -53,8 +53,18 @@ class TProgrammaLokDiensten : public u_lok::TLokDiensten {
   void NaHerstelPositie(u_lok::TLokRij& Rij) override;
   // Model-car databases: the direction function of the next move.
   void PlanRichtingFunctie(u_lok::TLokRij& Rij) override;
-  // A virtual detector point keeps no pointer back to its owner, so there is
-  // nothing to forget before it is freed: VrijgevenVirtueelPunt stays empty.
+  // The functions of the function condition follow the flashing light of
+  // the move from the current block.
+  void SchakelVoorwaardeFuncties(u_lok::TLokRij& Rij) override;
+
+  // ---- Model-car databases: side function and service route ----
+  void PlanWdqKantFunctie(u_lok::TLokRij& Rij) override;
+  double GeefWdqOnderhoud(u_lok::TLokRij& Rij, int Soort) override;
+  void StartNaarAfnamepunt(u_lok::TLokRij& Rij) override;
+
+  // A route speed point keeps the release rule that ends it, and the rule
+  // keeps the point: the link goes both ways before the caller frees it.
+  void VrijgevenVirtueelPunt(u_lok::TLokRij& Rij, u_lok::TLokObject* Punt) override;
 
  private:
   u_f_mdi::Tf_mdi& mdi_;

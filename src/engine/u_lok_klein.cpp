@@ -222,6 +222,51 @@ bool ControleerFunctieVoorwaarde(const TLokRij* Rij) {
   return false;
 }
 
+void SchakelVoorwaardeFuncties(TLokRij& Rij) {
+  if (!u_varia::IsWdqDatabase || Rij.FunctieVoorwaarde.empty()) return;
+  // The step of the current block: the one taken up last, or the one before
+  // it when the next block's step has been booked already.
+  bool zwaailicht = Rij.VasteRoute && Rij.VasteRoute->zwaailicht;
+  if (!zwaailicht && Rij.HuidigBlok && Rij.VasteRoute && Rij.VasteRouteStappen) {
+    const auto& stappen = *Rij.VasteRouteStappen;
+    const size_t tot = std::min<size_t>(Rij.VasteRouteIndex, stappen.size());
+    for (size_t i = tot; i > 0 && i + 2 > tot; --i)
+      if (stappen[i - 1].BlokID == Rij.HuidigBlok->Id) {
+        zwaailicht = stappen[i - 1].Rangeer;
+        break;
+      }
+  }
+  TLokDiensten& ld = LokDiensten();
+  bool niet = false;
+  for (char c : Rij.FunctieVoorwaarde) {
+    if (c == '-') {
+      niet = true;
+      continue;
+    }
+    // An item holds with the output on, or off after "-".
+    const bool aan = zwaailicht != niet;
+    niet = false;
+    const TLokFunc* f = ZoekFunctie(&Rij, std::string(1, c));
+    if (!f || f->Aan == aan) continue;
+    ld.PlanFunctieSchakeling(Rij, std::string{c, aan ? 'a' : 'u'} + ld.MaakTijdCode(0), false);
+  }
+}
+
+void PlanWdqKantFunctie(TLokRij& Rij) {
+  if (!u_varia::IsWdqDatabase) return;
+  TBlok* van = Rij.HuidigBlok;
+  TBlok* naar = Rij.VolgendBlok;
+  if (naar && !Rij.GereserveerdeBlokken.empty() && Rij.GereserveerdeBlokken.front()) {
+    van = naar;
+    naar = Rij.GereserveerdeBlokken.front();
+  }
+  const uint8_t code = van && naar ? van->GeefRichting(naar) : 0;
+  Rij.WdqKantFunctie = code;
+  if (code == 0) return;
+  TLokDiensten& ld = LokDiensten();
+  ld.PlanFunctieSchakeling(Rij, std::string{static_cast<char>(64 + code), 'a'} + ld.MaakTijdCode(0), false);
+}
+
 bool IsVertrekSignaalAan(const TLokRij* Rij) {
   if (!Rij) return false;
   for (char c : Rij->VertrekSignaalFuncties) {

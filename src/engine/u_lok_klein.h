@@ -45,6 +45,16 @@ void VoegVasteTreinrouteToe(TLokRij* Rij, u_varfil::TFileDvhe* Route, int32_t Tr
 void VrijgevenGereserveerdTot(TLokRij* Rij, u_varrdn::TBlok* Blok, bool OokBlok);
 // One item of the function condition holds ("-" + letter: the output off).
 bool ControleerFunctieVoorwaarde(const TLokRij* Rij);
+// WDQ: the functions named in the function condition are switched so that
+// the condition holds while the move from the current block runs with its
+// flashing light ("Naar volgend blok: zwaailicht aan" of the fixed-route
+// step of that block, or "Zwaailicht (gehele route)"), and back otherwise.
+void SchakelVoorwaardeFuncties(TLokRij& Rij);
+// WDQ: plans the side function for the move into the next block, or from
+// the next block into the first reserved one: the function numbered by the
+// direction code of that block pair (TBlok::GeefRichting), kept in
+// WdqKantFunctie; none when the pair has no direction.
+void PlanWdqKantFunctie(TLokRij& Rij);
 // One of the departure-signal functions has its output on.
 bool IsVertrekSignaalAan(const TLokRij* Rij);
 // Massoth: a driving trailer claimed by the program is released.

@@ -1,5 +1,10 @@
 #include "u_lok_model.h"
 
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "u_lok_rij.h"
 #include "u_lok_stap.h"
 
 #include "u_varrdn.h"
@@ -60,6 +65,55 @@ bool TModelBlokDiensten::IsModuleOmgekeerd(u_varrdn::TBezetmelder* Module) {
             if (l.Gekoppeld == Module && l.TweedeDeel) return true;
   }
   return false;
+}
+
+// ---- Model-car crossings ----
+
+int TModelBlokDiensten::GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) {
+  return Blok && Blok->Sein ? Blok->SeinStand : 0;
+}
+
+bool TModelBlokDiensten::HeeftFunctieVoorwaarde(u_varrdn::TBlok* Blok) { return Blok && Blok->OverwegVlag1; }
+
+// ---- Stopping and giving blocks back ----
+
+bool TModelBlokDiensten::HeeftNetwerkAanvraag(u_varrdn::TBlok* Blok) { return Blok && Blok->NetwerkWijziging; }
+
+bool TModelBlokDiensten::AccepteertStuurstand(u_varrdn::TBlok* Blok) {
+  return Blok && Blok->GeefBewaardeLengte() > 0 && Blok->GeefBewaardeStuurstand() == -1;
+}
+
+u_varrdn::TBlok* TModelBlokDiensten::GeefWisselBlok(Wissels::TWisselBasis* Wissel) {
+  if (!model_ || !Wissel) return nullptr;
+  const u_varrdn::TGekoppeldItem wissel = Wissel;
+  for (u_varrdn::TBlok* b : model_->Blokken) {
+    if (!b) continue;
+    for (const u_varrdn::TGekoppeld& g : b->Gekoppeld) {
+      if (g.Item == wissel) return b;
+      auto* const* regel = std::get_if<u_varrdn::TVrijgevenWisselstraat*>(&g.Item);
+      if (regel && *regel && std::find((*regel)->Items.begin(), (*regel)->Items.end(), wissel) != (*regel)->Items.end())
+        return b;
+    }
+  }
+  return nullptr;
+}
+
+void TModelBlokDiensten::WisAfstanden(u_varrdn::TBlok* Blok) {
+  // The same walk as the release behind the train, guarded against a ring.
+  std::vector<const u_varrdn::TBlok*> bezocht;
+  for (u_varrdn::TBlok* b = Blok; b && std::find(bezocht.begin(), bezocht.end(), b) == bezocht.end();
+       b = b->GeefEnigGekoppeldBlok()) {
+    bezocht.push_back(b);
+    b->VrijgaveAfstand = 0;
+  }
+}
+
+// ---- The model's questions about a run record ----
+
+bool TModelLokDiensten::IsVasteRouteStapVrijgave(TLokRij* Rij, u_varrdn::TBlok* Blok) {
+  if (!Rij || !Blok || !Rij->VasteRoute || !Rij->VasteRouteGeldig) return false;
+  const u_varfil::TFileDvre* stap = Rij->VasteRouteStap;
+  return stap && stap->BlokID == Blok->Id;
 }
 
 }  // namespace u_lok

@@ -154,9 +154,11 @@ class TModelLokDiensten : public u_varrdn::TLokDiensten {
   void VerwijderWachtObject(Wissels::TWisselBasis* Element) override;
   void VerwijderWachtObjecten(TLokRij* Rij, u_varrdn::TBlok* Blok, u_varrdn::TBlok* Naar) override;
   void ZetVrijgaveAfstand(TLokRij* Rij, double Afstand) override;
-  // IsVasteRouteStapVrijgave keeps the default (false): no field of the run
-  // record or of a fixed-route step is known to carry that step flag, and
-  // false leaves the block's release distance as it would be off the route.
+  // On its fixed route, the current step is for Blok and its waiting
+  // condition is in force (VasteRouteGeldig): the train may stand there until
+  // the condition is met, so the blocks behind it are not given back by
+  // distance.
+  bool IsVasteRouteStapVrijgave(TLokRij* Rij, u_varrdn::TBlok* Blok) override;
   // Measuring runs and train length.
   double GeefAfstandTeller(TLokRij* Rij) override;
   bool IsMeetrit(TLokRij* Rij) override;
@@ -201,6 +203,25 @@ class TModelBlokDiensten : public TBlokDiensten {
   // The module was linked into a block through the second part of a
   // block-card link of a route, so it runs the other way.
   bool IsModuleOmgekeerd(u_varrdn::TBezetmelder* Module) override;
+  // ---- Model-car crossings (the departure check) ----
+  // The colour the road-crossing control last gave the block's traffic light
+  // (0 none or at rest, 1 green, 2 off, 3 red/amber, 4 amber); 0 without a light.
+  int GeefVerkeerslichtSoort(u_varrdn::TBlok* Blok) override;
+  // The crossing that covers the block has a train with its function
+  // condition holding (an emergency vehicle with its flashing light) on it.
+  bool HeeftFunctieVoorwaarde(u_varrdn::TBlok* Blok) override;
+  // ---- Stopping and giving blocks back ----
+  // The route into the block was set over another PC (the reservation's
+  // network-route mark).
+  bool HeeftNetwerkAanvraag(u_varrdn::TBlok* Blok) override;
+  // A cab car can only be kept with a stored train, and a block keeps one.
+  bool AccepteertStuurstand(u_varrdn::TBlok* Blok) override;
+  // The block the turnout is linked to for release by the route that set it,
+  // directly or through the route's release rule.
+  u_varrdn::TBlok* GeefWisselBlok(Wissels::TWisselBasis* Wissel) override;
+  // The release distance of the block and of every block linked behind it
+  // goes to 0: a train that stopped no longer counts it down.
+  void WisAfstanden(u_varrdn::TBlok* Blok) override;
 
  private:
   u_varrdn::TMdiModel* model_;

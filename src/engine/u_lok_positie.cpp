@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "ansi.h"
 #include "u_lok_blok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
@@ -18,6 +23,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "veldlezer.h"
 
 namespace u_lok {
 
@@ -425,6 +431,37 @@ void WdqOnderhoudKlaar(TLokRij* Rij) {
   const double km = ld.GeefWdqOnderhoud(r, 3);
   r.WdqKmGrens = km < 1 ? 2147483647.0 : km + r.Kilometers;
 }
+
+double GeefWdqOnderhoud(const TLokRij& Rij, int Soort) {
+  if (!u_varia::IsWdqDatabase || u_varia::VexlyDrgl < 1) return -1;
+  double route = u_varia::VexlyDrgl;
+  double tijd = u_varia::VexlyMTijd;
+  double afstand = u_varia::VexlyMAfst;
+  // A car named in a route alternative ("D" route, "O" description ESC time
+  // ESC distance, then the car ids) takes that alternative's route and limits.
+  const std::string id = std::to_string(Rij.LokId);
+  for (const std::string& alternatief : u_varia::VexlyDrglAlt) {
+    const std::vector<std::string> items = platform::Splits(alternatief, ',');
+    if (items.size() < 3 || items[0].size() < 2 || items[0][0] != 'D' || items[1].empty() || items[1][0] != 'O')
+      continue;
+    if (std::find(items.begin() + 2, items.end(), id) == items.end()) continue;
+    const std::vector<std::string> delen = platform::Splits(std::string_view(items[1]).substr(1), '\x1b');
+    const auto getal = [&](size_t i) {
+      const std::optional<int32_t> g = i < delen.size() ? veldlezer::AlsGetal(platform::Trim(delen[i])) : std::nullopt;
+      return g ? *g : 0;
+    };
+    const std::optional<int32_t> alternatiefRoute = veldlezer::AlsGetal(items[0].substr(1));
+    if (!alternatiefRoute || *alternatiefRoute < 1) continue;
+    route = *alternatiefRoute;
+    tijd = getal(1);
+    afstand = getal(2);
+    break;
+  }
+  const double waarde = Soort == 1 ? route : Soort == 2 ? tijd : Soort == 3 ? afstand : 0;
+  return waarde >= 1 ? waarde : -1;
+}
+
+void StartNaarAfnamepunt(TLokRij& Rij) { WdqOnderhoudNodig(&Rij); }
 
 // ---- Choosing and starting ----
 

@@ -48,6 +48,13 @@ void BepaalRichtingUitBlokpaar(TLokRij* Rij, u_varrdn::TBlok* Blok, bool Forceer
 // ---- Service routes of a model-car database ----
 void WdqOnderhoudNodig(TLokRij* Rij);
 void WdqOnderhoudKlaar(TLokRij* Rij);
+// The service value of a car (1 the id of the service route, 2 the driving
+// time in s and 3 the distance after which it goes, from the WDQ settings or
+// from the route alternative that names the car); -1 when none.
+double GeefWdqOnderhoud(const TLokRij& Rij, int Soort);
+// The car's driving time or distance is up: it takes its service route to
+// the pick-up point.
+void StartNaarAfnamepunt(TLokRij& Rij);
 
 // ---- Choosing and starting ----
 

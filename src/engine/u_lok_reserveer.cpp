@@ -162,6 +162,9 @@ void ZetKeten(TReserveerAanroep& A, TBlokUitgang* R, bool VanStilstand) {
     }
     if (aan) netwerk[0] = true;
   }
+  // The network-route mark: the route into the first block goes over the
+  // network when any block of the chain is shared.
+  if (u_varia::NetwerkModus && R->Naar) R->Naar->NetwerkWijziging = netwerk[0];
   u_varrdn::ZetWisselstraat(R, &lok, A.Blok, R->Keren != 0, netwerk[0] ? 1 : 0);
 
   if (!VanStilstand && !lok.VolgendBlok) {
@@ -184,10 +187,14 @@ void ZetKeten(TReserveerAanroep& A, TBlokUitgang* R, bool VanStilstand) {
       lok.BlokOvergangen.push_back({vorig, p->Naar, p, static_cast<uint8_t>(p->Gekozen), nullptr, -1});
     if (lok.GereserveerdeBlokken.empty()) lok.SnelheidHerberekenen = true;
     lok.GereserveerdeBlokken.push_back(p->Naar);
+    if (lok.GereserveerdeBlokken.size() == 1 && u_varia::IsWdqDatabase) d.PlanWdqKantFunctie(lok);
     lok.StopReeks.clear();
     lok.StopReeksFase = 0;
     lok.StopReeksKeer = 0;
     u_varrdn::ZetWisselstraat(p, &lok, vorig, false, netwerk[i] ? 1 : 0);
+    // A block whose onward route goes over the network is given back
+    // together with the one before it.
+    if (u_varia::NetwerkModus && vorig) vorig->NetwerkWijziging = netwerk[i] && (p->PadVlag != 0 || p->Naar->Netwerk);
     vorig = p->Naar;
   }
   for (TBlok* b : lok.GereserveerdeBlokken)

@@ -720,10 +720,14 @@ class TLokRij {
   u_varrdn::TBlok* AankoppelDoelBlok = nullptr;
   std::string ZoekRouteBestand;
   uint8_t WdqKantFunctie = 0;
-  int32_t AfnameStatus = 0;
-  bool NaarAfnamepunt = false;
-  int32_t AfnameRijtijd = kMaxInt;            // kMaxInt none
-  double AfnameAfstand = 2147483647.0;        // 2147483647.0 none
+  // The service route of a model-car database under the names the drive
+  // window, the overview and "Autorijtijd reset" use: the same four values as
+  // WdqVarRoute, WdqVarRouteVlag, WdqTijdGrens and WdqKmGrens, so that a reset
+  // by hand and a finished service both set when the car goes again.
+  int32_t& AfnameStatus = WdqVarRoute;
+  bool& NaarAfnamepunt = WdqVarRouteVlag;
+  int32_t& AfnameRijtijd = WdqTijdGrens;      // kMaxInt none
+  double& AfnameAfstand = WdqKmGrens;         // 2147483647.0 none
   std::string WdqPunten;
   int64_t WdqPuntenTot = u_tick::kNietGewapend;
   uint8_t WdqKantPunt = 255;

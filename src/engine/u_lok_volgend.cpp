@@ -343,6 +343,7 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
         Lok.GereserveerdeBlokken.insert(Lok.GereserveerdeBlokken.begin() + static_cast<std::ptrdiff_t>(plek), B);
         if (plek == 0 || (u_varia::IsWdqDatabase && u_varia::VexlySnelh == 1)) Lok.SnelheidHerberekenen = true;
         B->PlaatsLok(&Lok, false);
+        if (plek == 0 && u_varia::IsWdqDatabase) diensten.PlanWdqKantFunctie(Lok);
       } else {
         // Running onto its own tail (DINAMO): the train standing in the tail
         // block gets its block cards released and set up again first, so
