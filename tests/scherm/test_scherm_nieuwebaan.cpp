@@ -12,22 +12,35 @@
 // program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <string>
+#include <utility>
 #include <QContextMenuEvent>
 
 #include "schermhulp.h"
 #include "schermmuis.h"
 #include "schermrit.h"
 #include "schermtekst.h"
+#include "u_baanoverzicht.h"
 #include "u_beheervensters.h"
 #include "u_f_baan.h"
+#include "u_blkvar.h"
+#include "u_f_childini.h"
+#include "u_f_over.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_f_blok.h"
 #include "u_f_bntl.h"
 
@@ -243,6 +256,41 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
   EXPECT_EQ(Bestand("Baan.dba"), geschreven);
+
+  // ---- The exits: the oval 1 -> 2 | 3 -> 4 -> 1, each an arrow dragged
+  // from block to block in the connecting mode ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
+  ASSERT_TRUE(Wacht([&] { return (blokken = Venster("Onderhouden blokken")) != nullptr; }));
+  blokken->showMaximized();
+  Pauze(300);
+  editor = dynamic_cast<u_f_blok::Tf_blok*>(blokken->widget());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  auto blok = [&](int Nummer) -> u_blkvar::TBlokOH* {
+    for (u_blkvar::TBlokOH* b : editor->Blokken)
+      if (b->Nummer == Nummer) return b;
+    return nullptr;
+  };
+  Klik(KnopVan(blokBalk, "Verbind met ander blok"));
+  const std::pair<int, int> uitgangen[] = {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {4, 1}};
+  for (auto [van, naar] : uitgangen) {
+    u_blkvar::TBlokOH *a = blok(van), *b = blok(naar);
+    ASSERT_TRUE(a && b) << van << " -> " << naar;
+    ASSERT_TRUE(*SleepMetLus(a, a->rect().center(), b, b->rect().center())) << van << " -> " << naar;
+    ASSERT_TRUE(Wacht([&] { return a->GeefNaar(b) != nullptr; }, 2000)) << van << " -> " << naar;
+  }
+  // Nothing else: no arrow back, none that the hand did not draw.
+  size_t pijlen = 0;
+  for (u_blkvar::TBlokOH* b : editor->Blokken) pijlen += b->Naars.size();
+  EXPECT_EQ(pijlen, std::size(uitgangen));
+  EXPECT_EQ(blok(2)->GeefNaar(blok(1)), nullptr);
+  Pauze(200);
+  Bewaar("uitgangen");
+  Klik(KnopVan(blokBalk, "Save de wijzigingen"));
+  ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
+  blokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
 }
 
 }  // namespace
