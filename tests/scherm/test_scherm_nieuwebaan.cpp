@@ -35,7 +35,18 @@
 #include "schermrit.h"
 #include "schermtekst.h"
 #include "u_baanoverzicht.h"
+#include "u_actievensters.h"
 #include "u_beheervensters.h"
+#include "u_f_baov.h"
+#include "u_f_blbl.h"
+#include "u_f_inst.h"
+#include "u_f_lory.h"
+#include "u_f_test.h"
+#include "u_lokvensters.h"
+#include "u_seinvensters.h"
+#include "u_statvensters.h"
+#include "u_tabelvensters.h"
+#include "u_varfillees.h"
 #include "u_f_baan.h"
 #include "u_blkvar.h"
 #include "u_f_childini.h"
@@ -52,9 +63,22 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
  protected:
   void SetUp() override {
     TRitBasis::SetUp();
-    u_beheervensters::RegistreerBeheerVensters();
-    u_f_blok::RegistreerBlokEditor();
+    // Every window the program itself makes, as its start registers them.
+    u_f_baov::RegistreerBaanoverzicht();
     u_f_baan::RegistreerBaanontwerp();
+    u_f_lory::RegistreerRijwindow();
+    u_f_over::RegistreerOverzicht();
+    u_f_blbl::RegistreerBlokDialogen();
+    u_f_inst::RegistreerInstellingen();
+    u_lokvensters::RegistreerLokVensters();
+    u_tabelvensters::RegistreerTabelVensters();
+    u_f_blok::RegistreerBlokEditor();
+    u_seinvensters::RegistreerSeinVensters();
+    u_beheervensters::RegistreerBeheerVensters();
+    u_varfillees::Registreer();
+    u_f_test::RegistreerTestVenster();
+    u_statvensters::RegistreerStatistiekVensters();
+    u_actievensters::RegistreerActieVensters();
   }
 
   // The whole screen kept under the stage's name.
@@ -64,6 +88,13 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
     for (QMdiSubWindow* sub : mdi->MdiArea->subWindowList())
       if (sub->isVisible() && sub->widget() && sub->widget()->windowTitle().startsWith(Titel)) return sub;
     return nullptr;
+  }
+  // The titles of the windows shown in the area, for a failure's message.
+  std::string Titels() {
+    std::string t;
+    for (QMdiSubWindow* sub : mdi->MdiArea->subWindowList())
+      if (sub->widget()) t += sub->widget()->windowTitle().toStdString() + (sub->isVisible() ? "; " : " (verborgen); ");
+    return t;
   }
   QToolBar* Werkbalk(const QString& Naam) {
     for (QToolBar* b : mdi->findChildren<QToolBar*>())
@@ -290,6 +321,62 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
   blokken->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
+  // ---- A train type and a locomotive, each a new record of its table
+  // window, through the menu "Bewerken" ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Treintypes"}));
+  QMdiSubWindow* types = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (types = Venster("Onderhouden treintypes")) != nullptr; })) << Titels();
+  auto* typeTabel = dynamic_cast<u_f_childini::Tf_childini*>(types->widget());
+  ASSERT_TRUE(typeTabel);
+  Pauze(200);
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+  ASSERT_TRUE(Wacht([&] { return typeTabel->Status == u_f_childini::kStatusNieuw; }));
+  QLineEdit* omschrijving = VeldNaast<QLineEdit>("Omschrijving", typeTabel);
+  ASSERT_TRUE(omschrijving);
+  Klik(omschrijving);
+  QTest::keyClicks(omschrijving, "Sneltrein");
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+  ASSERT_TRUE(Wacht([&] { return typeTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  EXPECT_EQ(typeTabel->lst_records->findItems("Sneltrein", Qt::MatchExactly).size(), 1);
+  Bewaar("treintype");
+  types->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden treintypes") == nullptr; }));
+
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Locomotieven"}));
+  QMdiSubWindow* lokken = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (lokken = Venster("Onderhouden locomotieven")) != nullptr; })) << Titels();
+  auto* lokTabel = dynamic_cast<u_f_childini::Tf_childini*>(lokken->widget());
+  ASSERT_TRUE(lokTabel);
+  Pauze(200);
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+  ASSERT_TRUE(Wacht([&] { return lokTabel->Status == u_f_childini::kStatusNieuw; }));
+  for (auto [label, tekst] : {std::pair{"Naam", "Ovaallok"}, std::pair{"Kenmerk", "OL1"}}) {
+    QLineEdit* veld = VeldNaast<QLineEdit>(label, lokTabel);
+    ASSERT_TRUE(veld) << label;
+    Klik(veld);
+    QTest::keyClicks(veld, tekst);
+  }
+  // The list of train types fills as it drops down.
+  QComboBox* treintype = VeldNaast<QComboBox>("Treintype", lokTabel);
+  ASSERT_TRUE(treintype);
+  Klik(treintype);
+  ASSERT_TRUE(Wacht([&] { return treintype->view()->isVisible() && treintype->findText("Sneltrein") >= 0; }, 3000));
+  // The open list ignores a release for a double-click interval after it
+  // shows (the release of the click that opened it).
+  Pauze(QApplication::doubleClickInterval() + 100);
+  {
+    QAbstractItemView* lijst = treintype->view();
+    const QRect vak = lijst->visualRect(treintype->model()->index(treintype->findText("Sneltrein"), 0));
+    QTest::mouseClick(lijst->viewport(), Qt::LeftButton, Qt::NoModifier, vak.center());
+  }
+  ASSERT_TRUE(Wacht([&] { return treintype->currentText() == "Sneltrein"; }, 2000));
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+  ASSERT_TRUE(Wacht([&] { return lokTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  ASSERT_TRUE(Wacht([&] { return Lok("Ovaallok") != nullptr; })) << Toestand();
+  Bewaar("locomotief");
+  lokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden locomotieven") == nullptr; }));
 
 }
 
