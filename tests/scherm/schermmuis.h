@@ -86,10 +86,12 @@ inline void Sleep(QWidget* Van, QPoint Begin, QWidget* Naar, QPoint Eind) {
   QTest::mouseRelease(Naar, Qt::LeftButton, Qt::NoModifier, Eind);
 }
 
-// A drag that runs an event loop of its own (a QDrag started by the press):
-// the press is given here, the moves and the release come from a timer
-// while that loop runs, each to the widget under the hand, with the real
-// pointer moved along. Gedaan tells whether the release was sent.
+// A drag that runs an event loop of its own (a QDrag started by the press
+// or by the first move): the press and the first move are given here, the
+// further moves and the release come from a timer while that loop runs
+// (a timer is not fired again inside its own slot, so the loop must not
+// start there), each to the widget under the hand, with the real pointer
+// moved along. Gedaan tells whether the release was sent.
 inline std::shared_ptr<bool> SleepMetLus(QWidget* Van, QPoint Begin, QWidget* Naar, QPoint Eind, int Stappen = 8) {
   auto gedaan = std::make_shared<bool>(false);
   const QPoint globaalBegin = Van->mapToGlobal(Begin), globaalEind = Naar->mapToGlobal(Eind);
@@ -115,8 +117,16 @@ inline std::shared_ptr<bool> SleepMetLus(QWidget* Van, QPoint Begin, QWidget* Na
     *gedaan = true;
   });
   QCursor::setPos(globaalBegin);
+  *stap = 1;
   klok->start();
   QTest::mousePress(Van, Qt::LeftButton, Qt::NoModifier, Begin);
+  if (!*gedaan) {
+    const QPoint g = globaalBegin + (globaalEind - globaalBegin) / Stappen;
+    QCursor::setPos(g);
+    QMouseEvent beweeg(QEvent::MouseMove, QPointF(Van->mapFromGlobal(g)), QPointF(g), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(Van, &beweeg);
+  }
   Wacht([gedaan] { return *gedaan; }, 5000);
   return gedaan;
 }

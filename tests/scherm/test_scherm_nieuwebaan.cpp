@@ -101,18 +101,27 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
       if (b->windowTitle() == Naam) return b;
     return nullptr;
   }
-  // The edit field to the right of a label, on its row.
+  // The edit field to the right of a label, on its row (of any label that
+  // shows the text: a window may show it more than once).
   template <class T>
   T* VeldNaast(const QString& Label, QWidget* Binnen) {
-    QLabel* l = Zoek<QLabel>(Label, Binnen);
-    if (!l) return nullptr;
-    const QRect lv(l->mapToGlobal(QPoint(0, 0)), l->size());
-    for (T* v : Binnen->findChildren<T*>()) {
-      if (!v->isVisible()) continue;
-      const QRect vv(v->mapToGlobal(QPoint(0, 0)), v->size());
-      if (vv.left() > lv.left() && vv.top() <= lv.center().y() && vv.bottom() >= lv.center().y()) return v;
+    for (QLabel* l : Binnen->findChildren<QLabel*>()) {
+      if (!l->isVisible() || TekstVan(l) != Label) continue;
+      const QRect lv(l->mapToGlobal(QPoint(0, 0)), l->size());
+      for (T* v : Binnen->findChildren<T*>()) {
+        if (!v->isVisible()) continue;
+        const QRect vv(v->mapToGlobal(QPoint(0, 0)), v->size());
+        if (vv.left() > lv.left() && vv.top() <= lv.center().y() && vv.bottom() >= lv.center().y()) return v;
+      }
     }
     return nullptr;
+  }
+  // The same, once the window has laid it out (at most two seconds).
+  template <class T>
+  T* WachtOpVeld(const QString& Label, QWidget* Binnen) {
+    T* v = nullptr;
+    Wacht([&] { return (v = VeldNaast<T>(Label, Binnen)) != nullptr; }, 2000);
+    return v;
   }
   std::string Bestand(const std::string& Naam) {
     return platform::LeesBestand(U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, false) + Naam).value_or("");
@@ -332,7 +341,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Pauze(200);
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
   ASSERT_TRUE(Wacht([&] { return typeTabel->Status == u_f_childini::kStatusNieuw; }));
-  QLineEdit* omschrijving = VeldNaast<QLineEdit>("Omschrijving", typeTabel);
+  QLineEdit* omschrijving = WachtOpVeld<QLineEdit>("Omschrijving", typeTabel);
   ASSERT_TRUE(omschrijving);
   Klik(omschrijving);
   QTest::keyClicks(omschrijving, "Sneltrein");
@@ -352,13 +361,13 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
   ASSERT_TRUE(Wacht([&] { return lokTabel->Status == u_f_childini::kStatusNieuw; }));
   for (auto [label, tekst] : {std::pair{"Naam", "Ovaallok"}, std::pair{"Kenmerk", "OL1"}}) {
-    QLineEdit* veld = VeldNaast<QLineEdit>(label, lokTabel);
+    QLineEdit* veld = WachtOpVeld<QLineEdit>(label, lokTabel);
     ASSERT_TRUE(veld) << label;
     Klik(veld);
     QTest::keyClicks(veld, tekst);
   }
   // The list of train types fills as it drops down.
-  QComboBox* treintype = VeldNaast<QComboBox>("Treintype", lokTabel);
+  QComboBox* treintype = WachtOpVeld<QComboBox>("Treintype", lokTabel);
   ASSERT_TRUE(treintype);
   Klik(treintype);
   ASSERT_TRUE(Wacht([&] { return treintype->view()->isVisible() && treintype->findText("Sneltrein") >= 0; }, 3000));
