@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -81,6 +84,51 @@ inline void Sleep(QWidget* Van, QPoint Begin, QWidget* Naar, QPoint Eind) {
     QCoreApplication::processEvents();
   }
   QTest::mouseRelease(Naar, Qt::LeftButton, Qt::NoModifier, Eind);
+}
+
+// A drag that runs an event loop of its own (a QDrag started by the press
+// or by the first move): the press and the first move are given here, the
+// further moves and the release come from a timer while that loop runs
+// (a timer is not fired again inside its own slot, so the loop must not
+// start there), each to the widget under the hand, with the real pointer
+// moved along. Gedaan tells whether the release was sent.
+inline std::shared_ptr<bool> SleepMetLus(QWidget* Van, QPoint Begin, QWidget* Naar, QPoint Eind, int Stappen = 8) {
+  auto gedaan = std::make_shared<bool>(false);
+  const QPoint globaalBegin = Van->mapToGlobal(Begin), globaalEind = Naar->mapToGlobal(Eind);
+  auto* klok = new QTimer(QCoreApplication::instance());
+  klok->setInterval(40);
+  auto stap = std::make_shared<int>(0);
+  QObject::connect(klok, &QTimer::timeout, klok, [=] {
+    const int i = ++*stap;
+    const QPoint g = globaalBegin + (globaalEind - globaalBegin) * std::min(i, Stappen) / Stappen;
+    QCursor::setPos(g);
+    QWidget* onder = QApplication::widgetAt(g);
+    if (!onder) onder = i <= Stappen / 2 ? Van : Naar;
+    const QPointF lokaal(onder->mapFromGlobal(g));
+    if (i <= Stappen + 1) {
+      QMouseEvent beweeg(QEvent::MouseMove, lokaal, QPointF(g), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(onder, &beweeg);
+      return;
+    }
+    klok->stop();
+    klok->deleteLater();
+    QMouseEvent los(QEvent::MouseButtonRelease, lokaal, QPointF(g), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(onder, &los);
+    *gedaan = true;
+  });
+  QCursor::setPos(globaalBegin);
+  *stap = 1;
+  klok->start();
+  QTest::mousePress(Van, Qt::LeftButton, Qt::NoModifier, Begin);
+  if (!*gedaan) {
+    const QPoint g = globaalBegin + (globaalEind - globaalBegin) / Stappen;
+    QCursor::setPos(g);
+    QMouseEvent beweeg(QEvent::MouseMove, QPointF(Van->mapFromGlobal(g)), QPointF(g), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(Van, &beweeg);
+  }
+  Wacht([gedaan] { return *gedaan; }, 5000);
+  return gedaan;
 }
 
 // The item of the open popup menu with that text, clicked.

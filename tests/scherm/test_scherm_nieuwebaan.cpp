@@ -12,22 +12,46 @@
 // program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <string>
+#include <utility>
 #include <QContextMenuEvent>
 
 #include "schermhulp.h"
 #include "schermmuis.h"
 #include "schermrit.h"
 #include "schermtekst.h"
+#include "u_baanoverzicht.h"
+#include "u_actievensters.h"
 #include "u_beheervensters.h"
+#include "u_f_baov.h"
+#include "u_f_blbl.h"
+#include "u_f_inst.h"
+#include "u_f_lory.h"
+#include "u_f_test.h"
+#include "u_lokvensters.h"
+#include "u_seinvensters.h"
+#include "u_statvensters.h"
+#include "u_tabelvensters.h"
+#include "u_varfillees.h"
 #include "u_f_baan.h"
+#include "u_blkvar.h"
+#include "u_f_childini.h"
+#include "u_f_over.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_f_blok.h"
 #include "u_f_bntl.h"
 
@@ -39,9 +63,22 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
  protected:
   void SetUp() override {
     TRitBasis::SetUp();
-    u_beheervensters::RegistreerBeheerVensters();
-    u_f_blok::RegistreerBlokEditor();
+    // Every window the program itself makes, as its start registers them.
+    u_f_baov::RegistreerBaanoverzicht();
     u_f_baan::RegistreerBaanontwerp();
+    u_f_lory::RegistreerRijwindow();
+    u_f_over::RegistreerOverzicht();
+    u_f_blbl::RegistreerBlokDialogen();
+    u_f_inst::RegistreerInstellingen();
+    u_lokvensters::RegistreerLokVensters();
+    u_tabelvensters::RegistreerTabelVensters();
+    u_f_blok::RegistreerBlokEditor();
+    u_seinvensters::RegistreerSeinVensters();
+    u_beheervensters::RegistreerBeheerVensters();
+    u_varfillees::Registreer();
+    u_f_test::RegistreerTestVenster();
+    u_statvensters::RegistreerStatistiekVensters();
+    u_actievensters::RegistreerActieVensters();
   }
 
   // The whole screen kept under the stage's name.
@@ -52,23 +89,39 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
       if (sub->isVisible() && sub->widget() && sub->widget()->windowTitle().startsWith(Titel)) return sub;
     return nullptr;
   }
+  // The titles of the windows shown in the area, for a failure's message.
+  std::string Titels() {
+    std::string t;
+    for (QMdiSubWindow* sub : mdi->MdiArea->subWindowList())
+      if (sub->widget()) t += sub->widget()->windowTitle().toStdString() + (sub->isVisible() ? "; " : " (verborgen); ");
+    return t;
+  }
   QToolBar* Werkbalk(const QString& Naam) {
     for (QToolBar* b : mdi->findChildren<QToolBar*>())
       if (b->windowTitle() == Naam) return b;
     return nullptr;
   }
-  // The edit field to the right of a label, on its row.
+  // The edit field to the right of a label, on its row (of any label that
+  // shows the text: a window may show it more than once).
   template <class T>
   T* VeldNaast(const QString& Label, QWidget* Binnen) {
-    QLabel* l = Zoek<QLabel>(Label, Binnen);
-    if (!l) return nullptr;
-    const QRect lv(l->mapToGlobal(QPoint(0, 0)), l->size());
-    for (T* v : Binnen->findChildren<T*>()) {
-      if (!v->isVisible()) continue;
-      const QRect vv(v->mapToGlobal(QPoint(0, 0)), v->size());
-      if (vv.left() > lv.left() && vv.top() <= lv.center().y() && vv.bottom() >= lv.center().y()) return v;
+    for (QLabel* l : Binnen->findChildren<QLabel*>()) {
+      if (!l->isVisible() || TekstVan(l) != Label) continue;
+      const QRect lv(l->mapToGlobal(QPoint(0, 0)), l->size());
+      for (T* v : Binnen->findChildren<T*>()) {
+        if (!v->isVisible()) continue;
+        const QRect vv(v->mapToGlobal(QPoint(0, 0)), v->size());
+        if (vv.left() > lv.left() && vv.top() <= lv.center().y() && vv.bottom() >= lv.center().y()) return v;
+      }
     }
     return nullptr;
+  }
+  // The same, once the window has laid it out (at most two seconds).
+  template <class T>
+  T* WachtOpVeld(const QString& Label, QWidget* Binnen) {
+    T* v = nullptr;
+    Wacht([&] { return (v = VeldNaast<T>(Label, Binnen)) != nullptr; }, 2000);
+    return v;
   }
   std::string Bestand(const std::string& Naam) {
     return platform::LeesBestand(U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, false) + Naam).value_or("");
@@ -243,6 +296,97 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
   EXPECT_EQ(Bestand("Baan.dba"), geschreven);
+
+  // ---- The exits: the oval 1 -> 2 | 3 -> 4 -> 1, each an arrow dragged
+  // from block to block in the connecting mode ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
+  ASSERT_TRUE(Wacht([&] { return (blokken = Venster("Onderhouden blokken")) != nullptr; }));
+  blokken->showMaximized();
+  Pauze(300);
+  editor = dynamic_cast<u_f_blok::Tf_blok*>(blokken->widget());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  auto blok = [&](int Nummer) -> u_blkvar::TBlokOH* {
+    for (u_blkvar::TBlokOH* b : editor->Blokken)
+      if (b->Nummer == Nummer) return b;
+    return nullptr;
+  };
+  Klik(KnopVan(blokBalk, "Verbind met ander blok"));
+  const std::pair<int, int> uitgangen[] = {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {4, 1}};
+  for (auto [van, naar] : uitgangen) {
+    u_blkvar::TBlokOH *a = blok(van), *b = blok(naar);
+    ASSERT_TRUE(a && b) << van << " -> " << naar;
+    ASSERT_TRUE(*SleepMetLus(a, a->rect().center(), b, b->rect().center())) << van << " -> " << naar;
+    ASSERT_TRUE(Wacht([&] { return a->GeefNaar(b) != nullptr; }, 2000)) << van << " -> " << naar;
+  }
+  // Nothing else: no arrow back, none that the hand did not draw.
+  size_t pijlen = 0;
+  for (u_blkvar::TBlokOH* b : editor->Blokken) pijlen += b->Naars.size();
+  EXPECT_EQ(pijlen, std::size(uitgangen));
+  EXPECT_EQ(blok(2)->GeefNaar(blok(1)), nullptr);
+  Pauze(200);
+  Bewaar("uitgangen");
+  Klik(KnopVan(blokBalk, "Save de wijzigingen"));
+  ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
+  blokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
+  // ---- A train type and a locomotive, each a new record of its table
+  // window, through the menu "Bewerken" ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Treintypes"}));
+  QMdiSubWindow* types = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (types = Venster("Onderhouden treintypes")) != nullptr; })) << Titels();
+  auto* typeTabel = dynamic_cast<u_f_childini::Tf_childini*>(types->widget());
+  ASSERT_TRUE(typeTabel);
+  Pauze(200);
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+  ASSERT_TRUE(Wacht([&] { return typeTabel->Status == u_f_childini::kStatusNieuw; }));
+  QLineEdit* omschrijving = WachtOpVeld<QLineEdit>("Omschrijving", typeTabel);
+  ASSERT_TRUE(omschrijving);
+  Klik(omschrijving);
+  QTest::keyClicks(omschrijving, "Sneltrein");
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+  ASSERT_TRUE(Wacht([&] { return typeTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  EXPECT_EQ(typeTabel->lst_records->findItems("Sneltrein", Qt::MatchExactly).size(), 1);
+  Bewaar("treintype");
+  types->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden treintypes") == nullptr; }));
+
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Locomotieven"}));
+  QMdiSubWindow* lokken = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (lokken = Venster("Onderhouden locomotieven")) != nullptr; })) << Titels();
+  auto* lokTabel = dynamic_cast<u_f_childini::Tf_childini*>(lokken->widget());
+  ASSERT_TRUE(lokTabel);
+  Pauze(200);
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+  ASSERT_TRUE(Wacht([&] { return lokTabel->Status == u_f_childini::kStatusNieuw; }));
+  for (auto [label, tekst] : {std::pair{"Naam", "Ovaallok"}, std::pair{"Kenmerk", "OL1"}}) {
+    QLineEdit* veld = WachtOpVeld<QLineEdit>(label, lokTabel);
+    ASSERT_TRUE(veld) << label;
+    Klik(veld);
+    QTest::keyClicks(veld, tekst);
+  }
+  // The list of train types fills as it drops down.
+  QComboBox* treintype = WachtOpVeld<QComboBox>("Treintype", lokTabel);
+  ASSERT_TRUE(treintype);
+  Klik(treintype);
+  ASSERT_TRUE(Wacht([&] { return treintype->view()->isVisible() && treintype->findText("Sneltrein") >= 0; }, 3000));
+  // The open list ignores a release for a double-click interval after it
+  // shows (the release of the click that opened it).
+  Pauze(QApplication::doubleClickInterval() + 100);
+  {
+    QAbstractItemView* lijst = treintype->view();
+    const QRect vak = lijst->visualRect(treintype->model()->index(treintype->findText("Sneltrein"), 0));
+    QTest::mouseClick(lijst->viewport(), Qt::LeftButton, Qt::NoModifier, vak.center());
+  }
+  ASSERT_TRUE(Wacht([&] { return treintype->currentText() == "Sneltrein"; }, 2000));
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+  ASSERT_TRUE(Wacht([&] { return lokTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  ASSERT_TRUE(Wacht([&] { return Lok("Ovaallok") != nullptr; })) << Toestand();
+  Bewaar("locomotief");
+  lokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden locomotieven") == nullptr; }));
+
 }
 
 }  // namespace
