@@ -11,9 +11,12 @@ plain build gives it. It stops with an error on the first file that fails,
 after all files are done.
 
 Usage: scripts/los-compileren.py [build folder, default build/los] [-j N] [--only TEXT]
-                                [--mappen src benchmarks tests]
+                                [--mappen src benchmarks tests] [--gebouwd BUILD]
 CI checks the program's sources and the benchmarks (--mappen src benchmarks):
 the tests' sources are many and heavy, and the plain build compiles them too.
+With --gebouwd, the sources that the unity build in BUILD already compiled on
+their own are not compiled again: those kept out of its batches, and the
+first source of every batch, which sees only the precompiled header before it.
 """
 import argparse
 import concurrent.futures
@@ -32,6 +35,8 @@ def main():
     parser.add_argument("--only", default="", help="check only the sources whose path has this text")
     parser.add_argument("--mappen", nargs="+", default=["src", "tests", "benchmarks"],
                         help="the top folders whose sources are checked")
+    parser.add_argument("--gebouwd", default="",
+                        help="a built unity build of the same sources: what it compiled alone is skipped")
     args = parser.parse_args()
 
     bron = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -49,9 +54,12 @@ def main():
 
     # moc for every target, run directly: the build's own moc steps wait
     # for the libraries their target links.
+    # Only the targets of the folders checked: a test program's moc files are
+    # of no use when only the program's sources are checked.
     infos = []
     for wortel, mappen, bestanden in os.walk(map_):
-        if "AutogenInfo.json" in bestanden:
+        if "AutogenInfo.json" in bestanden and \
+                os.path.relpath(wortel, map_).split(os.sep)[0] in args.mappen:
             infos.append(os.path.join(wortel, "AutogenInfo.json"))
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as uitvoer:
         for r in uitvoer.map(lambda i: subprocess.run(
@@ -64,7 +72,8 @@ def main():
     doelen = subprocess.run(["ninja", "-C", map_, "-t", "targets", "all"], check=True,
                             capture_output=True, text=True).stdout
     pch = [r.split(":", 1)[0] for r in doelen.splitlines()
-           if r.split(":", 1)[0].endswith("cmake_pch.hxx.gch") and not r.startswith("/")]
+           if r.split(":", 1)[0].endswith("cmake_pch.hxx.gch") and not r.startswith("/")
+           and r.split("/", 1)[0] in args.mappen]
     opdrachten_pch = [subprocess.run(["ninja", "-C", map_, "-t", "commands", "-s", d], check=True,
                                      capture_output=True, text=True).stdout.strip() for d in pch]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as uitvoer:
@@ -76,11 +85,16 @@ def main():
 
     with open(os.path.join(map_, "compile_commands.json")) as f:
         opdrachten = json.load(f)
+    al_los = al_los_gecompileerd(os.path.abspath(args.gebouwd)) if args.gebouwd else set()
     taken = []
+    overgeslagen = 0
     for o in opdrachten:
         bestand = o["file"]
         if not any(bestand.startswith(os.path.join(bron, d) + "/")
                    for d in args.mappen) or args.only not in bestand:
+            continue
+        if os.path.realpath(bestand) in al_los:
+            overgeslagen += 1
             continue
         woorden = shlex.split(o["command"])
         nieuw = []
@@ -112,8 +126,34 @@ def main():
                       file=sys.stderr)
                 print(melding, file=sys.stderr)
     duur = time.monotonic() - begin
-    print(f"{len(taken)} sources compiled on their own in {duur:.0f} s, {fouten} failed")
+    print(f"{len(taken)} sources compiled on their own in {duur:.0f} s, {fouten} failed"
+          + (f"; {overgeslagen} were compiled on their own by the unity build" if args.gebouwd else ""))
     return 1 if fouten else 0
+
+
+def al_los_gecompileerd(gebouwd):
+    """The sources a built unity build compiled as a unit of their own, or
+    first in a batch (after only the precompiled header)."""
+    with open(os.path.join(gebouwd, "compile_commands.json")) as f:
+        opdrachten = json.load(f)
+    los = set()
+    for o in opdrachten:
+        bestand = os.path.join(o["directory"], o["file"])
+        if not os.path.exists(bestand):
+            continue
+        if os.path.basename(os.path.dirname(bestand)) == "Unity" and bestand.endswith(".cxx"):
+            # A batch starts with a comment, then includes its sources in order.
+            with open(bestand) as u:
+                for regel in u:
+                    regel = regel.strip()
+                    if regel.startswith("#include"):
+                        los.add(os.path.realpath(regel.split(None, 1)[1].strip('"<>')))
+                        break
+                    if regel and not regel.startswith("/*"):
+                        break
+        else:
+            los.add(os.path.realpath(bestand))
+    return los
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
 cmake --build build/asan -j "$jobs"
-python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks
+python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks --gebouwd build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
