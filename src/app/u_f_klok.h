@@ -45,6 +45,8 @@ class Tf_klok : public QWidget {
   void VerwerkSysteemCommando(uint8_t Commando);
   void BewaarPositie();
   void LeesPositie();
+  // Keeps the clock off the main window's menu bar and toolbars.
+  void HoudMenuVrij(bool Opgeslagen);
   void pop_soort_Click(int Index);
   // The index of the checked display item; 4 when none.
   int GekozenSoort() const;
