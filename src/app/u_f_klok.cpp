@@ -171,21 +171,15 @@ void Tf_klok::LeesPositie() {
 }
 
 void Tf_klok::HoudMenuVrij(bool Opgeslagen) {
-  // The clock stays on top: over the main window's menu bar or toolbars it
-  // would hide their items. Without a stored place it stands at the top
-  // right of the main area; a stored place over the bars moves down to it.
+  // The clock stays on top: at the screen's corner it would hide the main
+  // window's menu bar. Without a stored place it stands at the top right of
+  // the main area; a place the operator stored is his.
+  if (Opgeslagen) return;
   auto* hoofd = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
   QWidget* midden = hoofd ? hoofd->centralWidget() : nullptr;
   if (!midden || !hoofd->isVisible()) return;
   const QRect gebied(midden->mapToGlobal(QPoint(0, 0)), midden->size());
-  const QSize buiten = frameGeometry().size();
-  if (!Opgeslagen) {
-    move(gebied.right() + 1 - buiten.width(), gebied.top());
-    return;
-  }
-  const QPoint hoek = hoofd->mapToGlobal(QPoint(0, 0));
-  const QRect balken(hoek, QSize(hoofd->width(), gebied.top() - hoek.y()));
-  if (QRect(pos(), buiten).intersects(balken)) move(x(), gebied.top());
+  move(gebied.right() + 1 - frameGeometry().width(), gebied.top());
 }
 
 void Tf_klok::pop_soort_Click(int Index) {
