@@ -4,6 +4,7 @@ set -euo pipefail
 pakketten=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev libgl-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev libxlsxwriter-dev
   xvfb xauth qt6-qpa-plugins libx11-dev dbus xdg-utils

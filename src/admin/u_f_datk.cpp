@@ -44,8 +44,10 @@ Tf_datk::Tf_datk(std::function<void()> Herladen, QWidget* Parent) : QDialog(Pare
   auto* hoofd = new QVBoxLayout(this);
   auto* groep = new QGroupBox(Q("Database"), this);
   auto* g = new QGridLayout(groep);
-  g->addWidget(new QLabel(Q("&Welke database gebruiken"), this), 0, 0, 1, 2);
+  auto* lblDatabase = new QLabel(Q("&Welke database gebruiken"), this);
+  g->addWidget(lblDatabase, 0, 0, 1, 2);
   lst_database = new QListWidget(this);
+  lblDatabase->setBuddy(lst_database);
   lst_database->setObjectName("lst_database");
   lst_database->setSortingEnabled(true);
   g->addWidget(lst_database, 1, 0, 1, 2);

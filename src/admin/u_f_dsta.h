@@ -117,6 +117,11 @@ class Tf_dsta : public u_f_child::Tf_child, public u_stathaken::TDagStatistiekLu
   bool IsRustig() const override { return Rustig; }
   void VerwerkDag() override { VerwerkDagStatistiek(); }
 
+ public:
+  // The charts at a readable size; at least the room of the minimum size.
+  QSize sizeHint() const override { return {600, 450}; }
+  QSize minimumSizeHint() const override { return {245, 201}; }
+
  protected:
   void FormShow() override;
   void FormActivate() override;

@@ -221,27 +221,32 @@ Tf_nwdb::Tf_nwdb(const std::vector<std::string>& Poorten, QWidget* Parent) : QDi
   g->addWidget(tekst("Vul hier de naam in die je aan de nieuwe database wil geven. Alleen letters en cijfers zijn "
                      "toegestaan. Spaties zijn dus ook NIET toegestaan. Je kan maximaal 15 tekens ingeven."),
                0, 0, 1, 2);
-  g->addWidget(tekst("&Naam database"), 1, 0);
+  QLabel* lblDbnaam = tekst("&Naam database");
+  g->addWidget(lblDbnaam, 1, 0);
   edt_dbnaam = new QLineEdit(this);
   edt_dbnaam->setObjectName("edt_dbnaam");
   edt_dbnaam->setMaxLength(15);
   edt_dbnaam->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9-]*"), edt_dbnaam));
   g->addWidget(edt_dbnaam, 1, 1);
-  g->addWidget(tekst("&Digitaal systeem"), 2, 0);
-  g->addWidget(combo(cmb_digsys, "cmb_digsys"), 2, 1);
+  lblDbnaam->setBuddy(edt_dbnaam);
+  // A caption with its control beside it in row Rij; the caption names it.
+  auto rijMet = [&g, &tekst](int Rij, const char* Kop, QWidget* Veld) {
+    QLabel* l = tekst(Kop);
+    l->setBuddy(Veld);
+    g->addWidget(l, Rij, 0);
+    g->addWidget(Veld, Rij, 1);
+  };
+  rijMet(2, "&Digitaal systeem", combo(cmb_digsys, "cmb_digsys"));
   for (const std::string& s : platform::Splits(u_varia::DigitaalSystemen, ',')) cmb_digsys->addItem(Q(s));
-  g->addWidget(tekst("&Poortnummer"), 3, 0);
-  g->addWidget(combo(cmb_commport, "cmb_commport"), 3, 1);
+  rijMet(3, "&Poortnummer", combo(cmb_commport, "cmb_commport"));
   for (const std::string& p : Poorten) cmb_commport->addItem(Q(p));
   g->addWidget(tekst("IP-adres"), 4, 0);
   edt_ipadres = new QLineEdit(this);
   edt_ipadres->setObjectName("edt_ipadres");
   g->addWidget(edt_ipadres, 4, 1);
-  g->addWidget(tekst("&Software versie Lenz"), 5, 0);
-  g->addWidget(combo(cmb_lenzversie, "cmb_lenzversie"), 5, 1);
+  rijMet(5, "&Software versie Lenz", combo(cmb_lenzversie, "cmb_lenzversie"));
   cmb_lenzversie->addItems({"2.x", "3.x", "3.6"});
-  g->addWidget(tekst("&Vanaf versie DINAMO"), 6, 0);
-  g->addWidget(combo(cmb_dinversie, "cmb_dinversie"), 6, 1);
+  rijMet(6, "&Vanaf versie DINAMO", combo(cmb_dinversie, "cmb_dinversie"));
   for (const std::string& v : platform::Splits("21,30", ','))
     cmb_dinversie->addItem(Q(v.substr(0, 1) + "." + v.substr(1)));
   int rij = 7;

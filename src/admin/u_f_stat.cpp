@@ -236,6 +236,18 @@ void Tf_stat::resizeEvent(QResizeEvent* e) {
   PlaatsGrafieken();
 }
 
+QSize Tf_stat::minimumSizeHint() const {
+  const int boven = MenuBalk ? MenuBalk->sizeHint().height() : 0;
+  int zichtbaar = 0;
+  for (QAction* a : items_) zichtbaar += a && a->isChecked() ? 1 : 0;
+  return {450, std::max(1, zichtbaar) * kGrafiekHoogte + 13 + boven};
+}
+
+QSize Tf_stat::sizeHint() const {
+  const int boven = MenuBalk ? MenuBalk->sizeHint().height() : 0;
+  return QSize(500, 2 * kGrafiekHoogte + 13 + boven).expandedTo(minimumSizeHint());
+}
+
 void Tf_stat::PlaatsGrafieken() {
   if (!MenuBalk) return;
   const int boven = MenuBalk->sizeHint().height();

@@ -69,6 +69,11 @@ class Tf_stat : public u_f_child::Tf_child, public u_stathaken::TStatistiekLuist
   bool MetingLeeg() const override { return LaatsteMetingLeeg; }
   void NieuweMeting(double GemKmPerUur) override { VerwerkMeting(-1, GemKmPerUur); }
 
+ public:
+  // Two graphs at a readable height; at least every graph shown.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void FormShow() override;
   void FormActivate() override;

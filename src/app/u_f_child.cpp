@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -20,6 +23,19 @@ namespace u_f_child {
 namespace {
 
 platform::TIniFile* Ini() { return u_varia::IniFile.get(); }
+
+// The field itself, or in a row of controls the first that takes the focus.
+QWidget* EersteInvoer(QLayoutItem* Item) {
+  if (QWidget* w = Item->widget()) return w;
+  if (QLayout* l = Item->layout())
+    for (int i = 0; i < l->count(); ++i) {
+      QLayoutItem* deel = l->itemAt(i);
+      if (QWidget* w = deel->widget(); w && w->focusPolicy() != Qt::NoFocus) return w;
+      if (deel->layout())
+        if (QWidget* w = EersteInvoer(deel)) return w;
+    }
+  return nullptr;
+}
 
 std::string KleineLetters(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -91,21 +107,25 @@ void Tf_child::Toon() {
 }
 
 void Tf_child::FormShow() {
+  KoppelFormulierLabels();
   BouwPositieMenu();
   HerstelPositie();
-  QWidget* k = Kader();
-  // The subwindow is made before the window builds its controls: on its
-  // first showing a frame smaller than they need takes their size, or it
-  // would open as a bare title bar. A stored size that gives them room,
-  // restored above, stays.
-  if (!maatGezet_) {
-    maatGezet_ = true;
-    const QSize minimum = k->minimumSizeHint();
-    if (k != this && (k->width() < minimum.width() || k->height() < minimum.height()))
-      k->resize(k->size().expandedTo(k->sizeHint()));
-  }
-  if (k->y() < 0) k->move(k->x(), 0);
+  PasKaderAan();
   if (u_f_mdi::f_mdi && !u_f_mdi::f_mdi->IsDatabaseLaden()) u_f_mdi::f_mdi->ZetNormaleCursor();
+}
+
+void Tf_child::KoppelFormulierLabels() {
+  // A form row's caption names the control beside it: its mnemonic moves
+  // the focus there (a label without a buddy would show the "&").
+  for (QFormLayout* vorm : findChildren<QFormLayout*>()) {
+    for (int rij = 0; rij < vorm->rowCount(); ++rij) {
+      QLayoutItem* kop = vorm->itemAt(rij, QFormLayout::LabelRole);
+      QLayoutItem* veld = vorm->itemAt(rij, QFormLayout::FieldRole);
+      auto* label = kop ? qobject_cast<QLabel*>(kop->widget()) : nullptr;
+      if (!label || label->buddy() || !veld) continue;
+      if (QWidget* doel = EersteInvoer(veld)) label->setBuddy(doel);
+    }
+  }
 }
 
 void Tf_child::FormActivate() {
@@ -143,6 +163,48 @@ void Tf_child::PasMinimumToe() {
 }
 
 // ---- Where the window stands ----
+
+QRect Tf_child::Gebied() const {
+  if (sub_) {
+    // The visible part of the area, in the subwindow's own coordinates.
+    if (!area_ || !area_->viewport()->isVisible()) return {};
+    return area_->viewport()->rect();
+  }
+  if (!isWindow()) return {};
+  QScreen* scherm = screen();
+  return scherm ? scherm->availableGeometry() : QRect();
+}
+
+void Tf_child::PasKaderAan() {
+  QWidget* k = Kader();
+  if (k->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  // The subwindow is made before the window builds its controls, and a
+  // stored size may stem from another screen or an older layout: a frame
+  // smaller than its controls need takes the size they ask for, or it would
+  // open as a bare title bar with cut captions. A stored size that gives
+  // them room stays.
+  const QSize minimum = k->minimumSizeHint().expandedTo(k->minimumSize());
+  QSize maat = k->size();
+  if (maat.width() < minimum.width() || maat.height() < minimum.height()) {
+    const QSize wens = k->sizeHint();
+    maat = maat.expandedTo(wens.isValid() ? wens : minimum);
+  }
+  const QRect gebied = Gebied();
+  if (gebied.isValid()) maat = maat.boundedTo(gebied.size());
+  maat = maat.expandedTo(minimum);
+  if (maat != k->size()) k->resize(maat);
+  // The whole frame inside the visible area: its title bar never under the
+  // main window's menu bar, its close button never past the edge.
+  QPoint plaats = k->pos();
+  if (gebied.isValid()) {
+    const QSize buiten = k->frameGeometry().size();
+    plaats.setX(std::max(gebied.left(), std::min(plaats.x(), gebied.right() + 1 - buiten.width())));
+    plaats.setY(std::max(gebied.top(), std::min(plaats.y(), gebied.bottom() + 1 - buiten.height())));
+  } else if (plaats.y() < 0) {
+    plaats.setY(0);
+  }
+  if (plaats != k->pos()) k->move(plaats);
+}
 
 QMdiSubWindow* Tf_child::SubWindow() const { return sub_.data(); }
 

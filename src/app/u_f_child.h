@@ -14,6 +14,7 @@
 // derived window's FormDestroy runs while the window is still whole.
 #include <QMdiArea>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -131,6 +132,13 @@ class Tf_child : public QWidget {
   void MaakZwevend();
   void TerugInArea();
   void PasMinimumToe();
+  // The area the frame must lie inside, in its parent's coordinates (the
+  // screen's for a floating window); empty while the area is not shown.
+  QRect Gebied() const;
+  // Fits the frame to what its controls need and moves it inside the area.
+  void PasKaderAan();
+  // Gives every form row's caption its field as buddy where it has none.
+  void KoppelFormulierLabels();
 
   QPointer<QMdiArea> area_;
   QPointer<QMdiSubWindow> sub_;
@@ -143,7 +151,6 @@ class Tf_child : public QWidget {
   bool inResize_ = false;
   bool stijlWissel_ = false;  // floating on or off: no FormShow
   bool subGetoond_ = false;   // the subwindow is shown (a new showing runs FormShow)
-  bool maatGezet_ = false;    // the frame was fitted to the controls on its first showing
 };
 
 }  // namespace u_f_child

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +49,25 @@ int TagVan(const QObject* o) {
   return v.isValid() ? v.toInt() : 0;
 }
 
+// The page control of the edit pane: at least 289 pixels wide, and as wide
+// as the controls of its pages need, so that no caption is cut; the record
+// list takes the rest of the window.
+class TBewerkPaneel : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+  int MinimaleBreedte = 289;
+  QSize minimumSizeHint() const override {
+    QSize s = QTabWidget::minimumSizeHint();
+    s.setWidth(std::max(s.width(), MinimaleBreedte));
+    return s;
+  }
+  QSize sizeHint() const override {
+    QSize s = QTabWidget::sizeHint();
+    s.setWidth(std::max(s.width(), minimumSizeHint().width()));
+    return s;
+  }
+};
+
 }  // namespace
 
 Tf_childini::Tf_childini(QMdiArea* Area) : Tf_child(Area) {
@@ -74,9 +95,8 @@ Tf_childini::Tf_childini(QMdiArea* Area) : Tf_child(Area) {
   links->addWidget(lst_records, 1);
   links->addWidget(pan_child2);
 
-  PageControl1 = new QTabWidget(this);
+  PageControl1 = new TBewerkPaneel(this);
   PageControl1->setObjectName("PageControl1");
-  PageControl1->setFixedWidth(289);
   PageControl1->setFocusPolicy(Qt::NoFocus);
   tab_algemeen = new QWidget(PageControl1);
   tab_algemeen->setObjectName("tab_algemeen");
@@ -103,19 +123,24 @@ Tf_childini::Tf_childini(QMdiArea* Area) : Tf_child(Area) {
   item(me_new, "me_new", "N&ieuw record", QKeySequence(Qt::CTRL | Qt::Key_Insert));
   item(me_del, "me_del", "Verwij&der record", QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-  auto knop = [this](QToolButton*& b, const char* naam, const char* hint, int x) {
+  // Each button shows its picture: from the desktop's icon theme, else the
+  // style's own; its caption stays as the tooltip.
+  auto knop = [this](QToolButton*& b, const char* naam, const char* hint, int x, const char* thema,
+                     QStyle::StandardPixmap standaard) {
     b = new QToolButton(pan_child2);
     b->setObjectName(naam);
     b->setToolTip(platform::NaarQString(hint));
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(thema), style()->standardIcon(standaard)));
+    b->setIconSize(QSize(16, 16));
     b->setGeometry(x, 1, 24, 24);
     connect(b, &QToolButton::clicked, this, [this, b] { MenuOHStatusClick(b); });
   };
-  knop(tbb_edit, "tbb_edit", "Wijzig record (F2)", 4);
-  knop(tbb_oke, "tbb_oke", "Wijziging oke (F4)", 30);
-  knop(tbb_noke, "tbb_noke", "Annuleer wijziging(en) (F3)", 56);
-  knop(tbb_kopie, "tbb_kopie", "Kopieer record (ALT+BACKSPACE)", 0);
-  knop(tbb_new, "tbb_new", "Nieuw record (CTRL+INSERT)", 0);
-  knop(tbb_del, "tbb_del", "Verwijder record (CTRL+DELETE)", 0);
+  knop(tbb_edit, "tbb_edit", "Wijzig record (F2)", 4, "document-edit", QStyle::SP_FileDialogDetailedView);
+  knop(tbb_oke, "tbb_oke", "Wijziging oke (F4)", 30, "dialog-ok-apply", QStyle::SP_DialogApplyButton);
+  knop(tbb_noke, "tbb_noke", "Annuleer wijziging(en) (F3)", 56, "dialog-cancel", QStyle::SP_DialogCancelButton);
+  knop(tbb_kopie, "tbb_kopie", "Kopieer record (ALT+BACKSPACE)", 0, "edit-copy", QStyle::SP_FileLinkIcon);
+  knop(tbb_new, "tbb_new", "Nieuw record (CTRL+INSERT)", 0, "document-new", QStyle::SP_FileIcon);
+  knop(tbb_del, "tbb_del", "Verwijder record (CTRL+DELETE)", 0, "edit-delete", QStyle::SP_TrashIcon);
 
   connect(lst_records, &QListWidget::itemClicked, this, [this] { lst_recordsClick(); });
   connect(lst_records, &QListWidget::currentRowChanged, this, [this] { lst_recordsClick(); });
@@ -127,6 +152,11 @@ Tf_childini::Tf_childini(QMdiArea* Area) : Tf_child(Area) {
 }
 
 Tf_childini::~Tf_childini() = default;
+
+void Tf_childini::ZetPaneelBreedte(int Breedte) {
+  static_cast<TBewerkPaneel*>(PageControl1)->MinimaleBreedte = Breedte;
+  PageControl1->updateGeometry();
+}
 
 // ---- Creation, showing, closing ----
 

@@ -81,6 +81,10 @@ class Tf_childini : public u_f_child::Tf_child {
   explicit Tf_childini(QMdiArea* Area = nullptr);
   ~Tf_childini() override;
 
+  // The edit pane's least width (289 unless a window sets more); it grows
+  // further to what the controls of its pages need.
+  void ZetPaneelBreedte(int Breedte);
+
   // ---- Controls ----
   QTabWidget* PageControl1 = nullptr;
   QWidget* tab_algemeen = nullptr;      // "Stamgegevens"

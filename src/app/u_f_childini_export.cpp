@@ -75,8 +75,12 @@ class TKolomDialoog : public QDialog {
     auto* rooster = new QGridLayout(this);
     links_ = new QListWidget(this);
     rechts_ = new QListWidget(this);
-    rooster->addWidget(new QLabel(platform::NaarQString("&Beschikbare velden"), this), 0, 0);
-    rooster->addWidget(new QLabel(platform::NaarQString("&Exporteer velden"), this), 0, 2);
+    auto* kopLinks = new QLabel(platform::NaarQString("&Beschikbare velden"), this);
+    kopLinks->setBuddy(links_);
+    auto* kopRechts = new QLabel(platform::NaarQString("&Exporteer velden"), this);
+    kopRechts->setBuddy(rechts_);
+    rooster->addWidget(kopLinks, 0, 0);
+    rooster->addWidget(kopRechts, 0, 2);
     rooster->addWidget(links_, 1, 0);
     rooster->addWidget(rechts_, 1, 2);
     auto* naarRechts = new QPushButton(">", this);

@@ -129,7 +129,9 @@ void Tf_ecos::MaakBesturing() {
   but_markeer = new QPushButton("Markering in logfile");
   connect(but_markeer, &QPushButton::clicked, this, [this] { but_markeerClick(); });
   lOnder->addWidget(chk_tooncom);
-  lOnder->addWidget(new QLabel("&Maximum regels:"));
+  auto* lblMaxlines = new QLabel("&Maximum regels:");
+  lblMaxlines->setBuddy(spn_maxlines);
+  lOnder->addWidget(lblMaxlines);
   lOnder->addWidget(spn_maxlines);
   lOnder->addWidget(but_clear);
   lOnder->addWidget(but_markeer);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLCDNumber>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 
@@ -138,6 +139,7 @@ void Tf_klok::BewaarPositie() {
 void Tf_klok::LeesPositie() {
   platform::TIniFile* ini = u_varia::IniFile.get();
   int soort = 1;
+  bool opgeslagen = false;
   const auto items = platform::Splits(ini ? ini->ReadString(kSectie, "f_klok", "") : std::string(), ',');
   if (ini && items.size() >= 2 && items[0] + items[1] != "**") {
     const QScreen* scherm = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -154,6 +156,7 @@ void Tf_klok::LeesPositie() {
     if (LeesGetal(items[0], top)) top = begrens(top, s.height(), h.height(), height());
     if (LeesGetal(items[1], links)) links = begrens(links, s.width(), h.width(), width());
     move(links, top);
+    opgeslagen = true;
     if (items.size() >= 3 && !items[2].empty()) {
       switch (items[2][0]) {
         case '0': case 'p': soort = 0; break;
@@ -164,6 +167,19 @@ void Tf_klok::LeesPositie() {
     }
   }
   pop_soort_Click(soort);
+  HoudMenuVrij(opgeslagen);
+}
+
+void Tf_klok::HoudMenuVrij(bool Opgeslagen) {
+  // The clock stays on top: at the screen's corner it would hide the main
+  // window's menu bar. Without a stored place it stands at the top right of
+  // the main area; a place the operator stored is his.
+  if (Opgeslagen) return;
+  auto* hoofd = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
+  QWidget* midden = hoofd ? hoofd->centralWidget() : nullptr;
+  if (!midden || !hoofd->isVisible()) return;
+  const QRect gebied(midden->mapToGlobal(QPoint(0, 0)), midden->size());
+  move(gebied.right() + 1 - frameGeometry().width(), gebied.top());
 }
 
 void Tf_klok::pop_soort_Click(int Index) {

@@ -45,6 +45,9 @@ class Tf_klok : public QWidget {
   void VerwerkSysteemCommando(uint8_t Commando);
   void BewaarPositie();
   void LeesPositie();
+  // Without a stored place: the clock at the top right of the main area,
+  // off the menu bar.
+  void HoudMenuVrij(bool Opgeslagen);
   void pop_soort_Click(int Index);
   // The index of the checked display item; 4 when none.
   int GekozenSoort() const;

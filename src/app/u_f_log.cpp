@@ -150,8 +150,10 @@ void Tf_log::MaakBesturing() {
   auto* lInst = new QVBoxLayout(tabInstelling);
   auto* grpBestand = new QGroupBox("Logging in bestand");
   auto* lBestand = new QHBoxLayout(grpBestand);
-  lBestand->addWidget(new QLabel("Director&y"));
+  auto* lblIndir = new QLabel("Director&y");
+  lBestand->addWidget(lblIndir);
   det_indir = new QLineEdit;
+  lblIndir->setBuddy(det_indir);
   det_indir->setReadOnly(true);  // chosen only through its folder dialog
   auto* kies = new QToolButton;
   kies->setText("...");
@@ -186,7 +188,9 @@ void Tf_log::MaakBesturing() {
   cmb_bezetmelding = new QComboBox;
   cmb_bezetmelding->addItems({"Nooit weergeven", "Altijd tonen", "Tonen als  te lang geduurd",
                               "Tonen bij 10% te lang geduurd", "Tonen bij 25% te lang geduurd"});
-  lWat->addWidget(new QLabel("&Bezetmeldingstijden"), 0, 0);
+  auto* lblBezetmelding = new QLabel("&Bezetmeldingstijden");
+  lblBezetmelding->setBuddy(cmb_bezetmelding);
+  lWat->addWidget(lblBezetmelding, 0, 0);
   lWat->addWidget(cmb_bezetmelding, 0, 1);
   int rij = 1;
   for (int b = 4; b <= 25; ++b) {
@@ -228,7 +232,9 @@ void Tf_log::MaakBesturing() {
   but_clear = new QPushButton("&Schoon tekst");
   connect(but_clear, &QPushButton::clicked, this, [this] { but_clearClick(); });
   lOnder->addWidget(chk_tooncom);
-  lOnder->addWidget(new QLabel("&Maximum regels:"));
+  auto* lblMaxlines = new QLabel("&Maximum regels:");
+  lblMaxlines->setBuddy(spn_maxlines);
+  lOnder->addWidget(lblMaxlines);
   lOnder->addWidget(spn_maxlines);
   lOnder->addWidget(but_clear);
   lMeld->addLayout(lOnder);
@@ -267,7 +273,9 @@ void Tf_log::MaakBesturing() {
   chk_hccmremmen = new QCheckBox("Re&mmen");
   chk_hccmstop = new QCheckBox("S&top");
   auto* lHand = new QHBoxLayout;
-  lHand->addWidget(new QLabel("&Snelheid"));
+  auto* lblHrsnel = new QLabel("&Snelheid");
+  lblHrsnel->setBuddy(spn_hrsnel);
+  lHand->addWidget(lblHrsnel);
   for (QWidget* w : std::initializer_list<QWidget*>{spn_hrsnel, rbt_hrvooruit, rbt_hrachteruit, chk_hrlicht, chk_hrf1,
                                                      chk_hccmshift, chk_hccmrijden, chk_hccmremmen, chk_hccmstop})
     lHand->addWidget(w);

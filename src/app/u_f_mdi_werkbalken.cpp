@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QStyle>
 #include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +41,19 @@ QAction* Knop(QObject* Ouder, QAction*& Item, const char* Hint, bool Tweestands)
   Item->setToolTip(platform::NaarQString(Hint));
   Item->setCheckable(Tweestands);
   return Item;
+}
+
+// A button's picture: from the desktop's icon theme (freedesktop names),
+// else the style's own. Its caption stays as the tooltip.
+struct TKnopIcoon {
+  QAction* Knop;
+  const char* Thema;
+  QStyle::StandardPixmap Standaard;
+};
+
+void ZetIconen(const QStyle* Stijl, std::initializer_list<TKnopIcoon> Iconen) {
+  for (const TKnopIcoon& i : Iconen)
+    if (i.Knop) i.Knop->setIcon(QIcon::fromTheme(QString::fromLatin1(i.Thema), Stijl->standardIcon(i.Standaard)));
 }
 
 // A group of two-state buttons; Optioneel: all may be up.
@@ -216,6 +231,42 @@ void Tf_mdi::MaakWerkbalken() {
   tbb_centraleAan->setText(platform::NaarQString("Start communicatie (F5)"));
   tbb_centraleUit->setText(platform::NaarQString("Stop communicatie (F5)"));
   tbb_noodstop->setText(platform::NaarQString("Noodstop (=Esc)"));
+  // Pictures on the buttons: as text, half the row would stand behind the
+  // overflow arrow.
+  ZetIconen(style(), {
+      {tbb_centraleUit, "network-offline", QStyle::SP_MediaStop},
+      {tbb_centraleAan, "network-transmit-receive", QStyle::SP_MediaPlay},
+      {tbb_noodstop, "process-stop", QStyle::SP_BrowserStop},
+      {tbb_nietrijden, "media-playback-pause", QStyle::SP_MediaPause},
+      {tbb_opstelblokken, "go-bottom", QStyle::SP_ArrowDown},
+      {tbb_bestemming, "go-jump", QStyle::SP_ArrowRight},
+      {tbb_automatisch, "media-playlist-repeat", QStyle::SP_BrowserReload},
+      {tbb_spookniet, "dialog-ok", QStyle::SP_DialogNoButton},
+      {tbb_spookbeperkt, "dialog-warning", QStyle::SP_MessageBoxWarning},
+      {tbb_spookactief, "dialog-error", QStyle::SP_MessageBoxCritical},
+      {tbb_ohlok, "document-properties", QStyle::SP_FileDialogInfoView},
+      {tbb_stopknipper, "dialog-information", QStyle::SP_MessageBoxInformation},
+      {tbb_mute, "audio-volume-muted", QStyle::SP_MediaVolumeMuted},
+      {tbb_nosmoke, "weather-fog", QStyle::SP_DialogDiscardButton},
+      {tbb_nostop, "media-skip-forward", QStyle::SP_MediaSkipForward},
+      {tbb_noklok, "appointment-new", QStyle::SP_TitleBarContextHelpButton},
+      {tbb_test, "system-run", QStyle::SP_ComputerIcon},
+      {tbb_html, "text-html", QStyle::SP_FileDialogContentsView},
+      {tbb_html1, "text-x-generic", QStyle::SP_FileIcon},
+      {tbb_excel, "x-office-spreadsheet", QStyle::SP_FileDialogListView},
+      {tbb_print, "document-print", QStyle::SP_DriveFDIcon},
+      {Btn_edit, "document-edit", QStyle::SP_FileDialogDetailedView},
+      {Btn_oke, "dialog-ok-apply", QStyle::SP_DialogApplyButton},
+      {btn_noke, "dialog-cancel", QStyle::SP_DialogCancelButton},
+      {btn_kopie, "edit-copy", QStyle::SP_FileLinkIcon},
+      {btn_new, "document-new", QStyle::SP_FileIcon},
+      {btn_delete, "edit-delete", QStyle::SP_TrashIcon},
+      {tbb_cascade, "window-duplicate", QStyle::SP_TitleBarNormalButton},
+      {tbb_normal, "view-restore", QStyle::SP_TitleBarMaxButton},
+      {tbb_minimized, "go-down", QStyle::SP_TitleBarMinButton},
+      {tbb_arrangeicons, "view-grid", QStyle::SP_FileDialogListView},
+      {tbb_lory_klein, "zoom-fit-best", QStyle::SP_TitleBarShadeButton},
+  });
   tb_algemeen = balk("Algemeen");
   for (QAction* a : {tbb_centraleUit, tbb_centraleAan, tbb_noodstop}) tb_algemeen->addAction(a);
   tb_algemeen->addSeparator();

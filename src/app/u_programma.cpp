@@ -1,11 +1,15 @@
 #include "u_programma.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLockFile>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "U_basis.h"
@@ -238,6 +242,16 @@ bool TInstantieSloten::Neem(std::string& Melding) {
 void ZetMdiMaker(TMdiMaker Maker) { MdiMaker() = std::move(Maker); }
 void ZetVoortgangMaker(TVoortgangMaker Maker) { VoortgangMaker() = std::move(Maker); }
 
+QTranslator* LaadQtVertaling() {
+  if (!QCoreApplication::instance()) return nullptr;
+  auto vertaling = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!vertaling->load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return nullptr;
+  QCoreApplication::installTranslator(vertaling.get());
+  return vertaling.release();
+}
+
 TVensters MaakVensters() {
   TVensters v;
   v.Mdi = MdiMaker() ? MdiMaker()() : std::make_unique<u_f_mdi::Tf_mdi>();
@@ -256,6 +270,7 @@ TVensters MaakVensters() {
 
 int Programma(const QStringList& Argumenten) {
   ZetStandaardOpties();
+  LaadQtVertaling();
   std::vector<std::string> argumenten;
   for (qsizetype i = 1; i < Argumenten.size(); ++i) argumenten.push_back(platform::NaarAnsi(Argumenten[i]));
   LeesOpdrachtregel(argumenten);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLockFile;
+class QTranslator;
 class QWidget;
 
 namespace u_f_mdi { class Tf_mdi; }
@@ -64,6 +65,11 @@ void ZetVoortgangMaker(TVoortgangMaker Maker);
 
 // Creates f_mdi (and runs its creation, Tf_mdi::FormCreate), then f_perc.
 TVensters MaakVensters();
+
+// Qt's own texts (dialog buttons, file and colour dialogs) in Dutch, from
+// the Qt translations installed with Qt; the translator is installed and
+// owned by the application. Nil when none is found: the texts stay English.
+QTranslator* LaadQtVertaling();
 
 // The whole body on an existing QApplication: flags, locks, windows, the
 // message loop, the end of the main window. Returns the exit code.

@@ -218,7 +218,9 @@ Tf_bztm::Tf_bztm(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   for (auto [spn, tekst] : {std::pair{spn_hsilinks, "&Links"}, std::pair{spn_hsimidden, "&Midden"},
                             std::pair{spn_hsirechts, "&Rechts"}}) {
     spn->setRange(0, 31);
-    hsi->addWidget(new QLabel(NaarQString(tekst), tab_algemeen));
+    auto* kop = new QLabel(NaarQString(tekst), tab_algemeen);
+    kop->setBuddy(spn);
+    hsi->addWidget(kop);
     hsi->addWidget(spn);
   }
   form->addRow(NaarQString("HSI-88"), hsi);

@@ -73,6 +73,7 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
   }
   lbl_lokos = new QLabel(p1);
   lst_lokos = new QListWidget(p1);
+  lbl_lokos->setBuddy(lst_lokos);
   lst_lokos->setObjectName("lst_lokos");
   but_up = VolgKnop(p1, "but_up", "^");
   but_down = VolgKnop(p1, "but_down", "v");
@@ -100,6 +101,7 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
   auto* g3 = new QGridLayout(p3);
   lbl_type = new QLabel(p3);
   lst_type = new QListWidget(p3);
+  lbl_type->setBuddy(lst_type);
   lst_type->setObjectName("lst_type");
   but_tt_up = VolgKnop(p3, "but_tt_up", "^");
   but_tt_down = VolgKnop(p3, "but_tt_down", "v");

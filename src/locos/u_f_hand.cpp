@@ -76,7 +76,7 @@ Tf_hand::Tf_hand(QMdiArea* Area) : Tf_childini(Area) {
   };
   setWindowTitle(platform::NaarQString("Onderhouden handregelaar(s)"));
   TabelNaam = "handregelaar";
-  PageControl1->setFixedWidth(360);
+  ZetPaneelBreedte(360);
   auto* vorm = new QFormLayout(tab_algemeen);
   edi_omschrijving = new QLineEdit(tab_algemeen);
   edi_omschrijving->setObjectName("edi_omschrijving");

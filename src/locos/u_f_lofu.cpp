@@ -48,6 +48,7 @@ QWidget* LofuPagina(QTabWidget* pc, const char* naam, const char* titel, QLabel*
   label = new QLabel(platform::NaarQString(labelTekst), p);
   label->setObjectName(labelNaam);
   lijst = LofuLijst(p, lijstNaam);
+  label->setBuddy(lijst);
   v->addWidget(label);
   v->addWidget(lijst, 1);
   pc->addTab(p, platform::NaarQString(titel));

@@ -161,7 +161,7 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   setObjectName("f_loko");
   setWindowTitle(platform::NaarQString("Onderhouden locomotieven"));
   TabelNaam = "locomotief";
-  PageControl1->setFixedWidth(420);
+  ZetPaneelBreedte(420);
 
   // ---- Stamgegevens ----
   auto* vorm = new QFormLayout(tab_algemeen);
@@ -291,8 +291,12 @@ Tf_loko::Tf_loko(QMdiArea* Area) : Tf_childini(Area) {
   lst_funcloc->setObjectName("lst_funcloc");
   lst_funcstuur = new QListWidget(tab_functies);
   lst_funcstuur->setObjectName("lst_funcstuur");
-  fv->addWidget(new QLabel(platform::NaarQString("&Locomotief"), tab_functies), 0, 0);
-  fv->addWidget(new QLabel(platform::NaarQString("&Stuurstandrijtuig"), tab_functies), 0, 1);
+  auto* lblFuncloc = new QLabel(platform::NaarQString("&Locomotief"), tab_functies);
+  lblFuncloc->setBuddy(lst_funcloc);
+  auto* lblFuncstuur = new QLabel(platform::NaarQString("&Stuurstandrijtuig"), tab_functies);
+  lblFuncstuur->setBuddy(lst_funcstuur);
+  fv->addWidget(lblFuncloc, 0, 0);
+  fv->addWidget(lblFuncstuur, 0, 1);
   fv->addWidget(lst_funcloc, 1, 0);
   fv->addWidget(lst_funcstuur, 1, 1);
   auto* fd = new QFormLayout();

@@ -55,7 +55,7 @@ Tf_stuu::Tf_stuu(QMdiArea* Area) : Tf_childini(Area) {
   setObjectName("f_stuu");
   setWindowTitle(platform::NaarQString("Onderhouden stuurstandrijtuigen"));
   TabelNaam = "stuurstandrijtuig";
-  PageControl1->setFixedWidth(360);
+  ZetPaneelBreedte(360);
   auto* vorm = new QFormLayout(tab_algemeen);
   auto tag1 = [](QWidget* w, const char* naam) {
     w->setObjectName(naam);

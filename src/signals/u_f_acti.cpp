@@ -201,6 +201,8 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   lbl_bezetmelders = new QLabel(NaarQString("&Bezetmelder(s)"), bezet);
   chk_logact = veld(new TToviCheckListbox(bezet));
   lbl_logact = new QLabel(NaarQString("&Logische actie(s)"), bezet);
+  lbl_bezetmelders->setBuddy(chk_bezetmelders);
+  lbl_logact->setBuddy(chk_logact);
   spn_aantlog = veld(new QSpinBox(bezet));
   spn_aantlog->setRange(1, 2);
   bl->addWidget(lbl_bezetmelders, 0, 0);
@@ -217,7 +219,9 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   but_atydadd = veld(new QPushButton(NaarQString("Voeg toe"), tijd));
   but_atydmut = veld(new QPushButton(NaarQString("Wijzig"), tijd));
   but_atyddel = veld(new QPushButton(NaarQString("Verwijder"), tijd));
-  tl->addWidget(new QLabel(NaarQString("&Tijdstip(pen)"), tijd), 0, 0);
+  auto* lblTijdstippen = new QLabel(NaarQString("&Tijdstip(pen)"), tijd);
+  lblTijdstippen->setBuddy(lst_tijdstippen);
+  tl->addWidget(lblTijdstippen, 0, 0);
   tl->addWidget(lst_tijdstippen, 1, 0, 3, 1);
   tl->addWidget(but_atydadd, 1, 1);
   tl->addWidget(but_atydmut, 2, 1);
@@ -339,6 +343,8 @@ Tf_acti::Tf_acti(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   lbl_stoplokos = new QLabel(NaarQString("&Locomotieven"), TabSheet1);
   chk_stoptypes = veld(new TToviCheckListbox(TabSheet1));
   lbl_stoptypes = new QLabel(NaarQString("&Treintypes"), TabSheet1);
+  lbl_stoplokos->setBuddy(chk_stoplokos);
+  lbl_stoptypes->setBuddy(chk_stoptypes);
   sl->addWidget(chk_stoplocopstel, 0, 0, 1, 2);
   sl->addWidget(lbl_stoplokos, 1, 0);
   sl->addWidget(lbl_stoptypes, 1, 1);

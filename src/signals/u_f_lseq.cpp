@@ -156,10 +156,14 @@ Tf_lseq::Tf_lseq(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   rbt_aclotrue = veld(new QRadioButton(NaarQString("&Waar"), tijden));
   rbt_aclofalse = veld(new QRadioButton(NaarQString("&Niet waar"), tijden));
   rbt_aclotoggle = veld(new QRadioButton(NaarQString("&Toggle"), tijden));
-  tl->addWidget(new QLabel(NaarQString("N&a"), tijden));
+  auto* lblNa = new QLabel(NaarQString("N&a"), tijden);
+  lblNa->setBuddy(spn_tijdrust);
+  auto* lblMaak = new QLabel(NaarQString("&Maak"), tijden);
+  lblMaak->setBuddy(cmb_aclo_zet);
+  tl->addWidget(lblNa);
   tl->addWidget(spn_tijdrust);
   tl->addWidget(new QLabel(NaarQString("sec rust"), tijden));
-  tl->addWidget(new QLabel(NaarQString("&Maak"), tijden));
+  tl->addWidget(lblMaak);
   tl->addWidget(cmb_aclo_zet, 1);
   tl->addWidget(rbt_aclotrue);
   tl->addWidget(rbt_aclofalse);

@@ -107,7 +107,7 @@ Tf_sebe::Tf_sebe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   setWindowTitle(NaarQString("Onderhouden seinstanden"));
   TabelNaam = "seinstand";
   HelpContext = BasisHelpContext = 17500;
-  PageControl1->setFixedWidth(420);
+  ZetPaneelBreedte(420);
 
   auto* pagina = new QVBoxLayout(tab_algemeen);
   auto* vorm = new QFormLayout;

@@ -60,7 +60,7 @@ Tf_sein::Tf_sein(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
   setWindowTitle(NaarQString("Onderhouden seinen"));
   TabelNaam = "sein";
   HelpContext = BasisHelpContext = 18000;
-  PageControl1->setFixedWidth(760);
+  ZetPaneelBreedte(760);
 
   auto* pagina = new QVBoxLayout(tab_algemeen);
   auto* vorm = new QFormLayout;

@@ -141,6 +141,7 @@ Tf_telf::Tf_telf(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   for (int i = 0; i < 4; ++i) {
     *vier[i] = veld(new TToviCheckListbox(lijsten));
     lbl_lijsten[static_cast<size_t>(i)] = new QLabel(NaarQString(koppen[i]), lijsten);
+    lbl_lijsten[static_cast<size_t>(i)]->setBuddy(*vier[i]);
     ll->addWidget(lbl_lijsten[static_cast<size_t>(i)], 0, i);
     ll->addWidget(*vier[i], 1, i);
   }
@@ -176,6 +177,7 @@ Tf_telf::Tf_telf(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   spn_treinlengte->setRange(0, 999);
   lst_blokken = veld(new TToviCheckListbox(tab_blokken));
   lbl_blokken = new QLabel(NaarQString("&Blokken die meedoen voor de telling"), tab_blokken);
+  lbl_blokken->setBuddy(lst_blokken);
   bl->addWidget(cmb_tellengte);
   bl->addWidget(spn_treinlengte);
   bl->addWidget(lbl_blokken);

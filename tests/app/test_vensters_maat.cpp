@@ -1,0 +1,352 @@
+// Windows as the operator first sees them, opened from the menus on a
+// writable copy of the demo in a main window of 1280 x 1024:
+// - a table window's edit pane is as wide as its captions need, on every page;
+// - a label whose text has a mnemonic has the control it names as its buddy
+//   (without one the "&" shows as it stands);
+// - a window opens whole inside the visible area, at least at its layout's
+//   minimum size, also when the stored place lies outside it;
+// - Qt's own texts are Dutch once the program's start has loaded them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QImage>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTextDocument>
+#include <QTranslator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ansi.h"
+#include "berichten.h"
+#include "demohulp.h"
+#include "inifile.h"
+#include "mdihulp.h"
+#include "u_actievensters.h"
+#include "u_beheervensters.h"
+#include "u_f_baov.h"
+#include "u_f_childini.h"
+#include "u_f_datk.h"
+#include "u_f_nwdb.h"
+#include "u_f_spkm.h"
+#include "u_lokvensters.h"
+#include "u_programma.h"
+#include "u_seinvensters.h"
+#include "u_statvensters.h"
+#include "u_tabelvensters.h"
+#include "u_varfil.h"
+#include "u_varia.h"
+#include "u_vensterfabriek.h"
+
+namespace {
+
+using u_f_child::Tf_child;
+
+std::string Naam(const QWidget* w) {
+  return w->metaObject()->className() + std::string(" ") + w->objectName().toStdString();
+}
+
+// "&" before a character other than "&" or a space ("&&" shows one "&").
+bool HeeftMnemonic(const QString& t) {
+  for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    if (t[i] != '&') continue;
+    if (t[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    if (!t[i + 1].isSpace()) return true;
+  }
+  return false;
+}
+
+// The labels of W that show their "&": a mnemonic and no buddy.
+std::vector<std::string> LosseAmpersands(const QWidget* W) {
+  std::vector<std::string> uit;
+  for (const QLabel* l : W->findChildren<QLabel*>()) {
+    const bool opmaak = l->textFormat() == Qt::RichText ||
+                        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (!opmaak && HeeftMnemonic(l->text()) && !l->buddy())
+      uit.push_back(Naam(l) + " \"" + platform::NaarAnsi(l->text()) + "\"");
+  }
+  return uit;
+}
+
+// The shown captions of W narrower than their text needs.
+std::vector<std::string> AfgeknipteTeksten(const QWidget* W) {
+  std::vector<std::string> uit;
+  for (const QWidget* w : W->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    int nodig = 0;
+    QString tekst;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+      if (l->wordWrap() || l->text().isEmpty()) continue;
+      tekst = l->text();
+      nodig = l->sizeHint().width();
+    } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+      tekst = static_cast<const QAbstractButton*>(w)->text();
+      nodig = w->sizeHint().width();
+    } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+      // The text and the button's margins; the style's least width of a
+      // button does not count.
+      tekst = b->text();
+      QString zichtbaar = tekst;
+      zichtbaar.remove(QRegularExpression("&(?!&)"));
+      nodig = b->fontMetrics().horizontalAdvance(zichtbaar) + 8;
+    } else {
+      continue;
+    }
+    if (!tekst.isEmpty() && w->width() < nodig)
+      uit.push_back(Naam(w) + " \"" + platform::NaarAnsi(tekst) + "\" " + std::to_string(w->width()) + " < " +
+                    std::to_string(nodig));
+  }
+  return uit;
+}
+
+class MaatMdi : public u_f_mdi::Tf_mdi {
+ public:
+  using Tf_mdi::InitCommPoorten;
+  using Tf_mdi::MaakHoofdmenu;
+  using Tf_mdi::MaakMdiArea;
+};
+
+class VenstersMaat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(demo_.Open());
+    std::string map;
+    ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(demo_.Map(), kopie_.Pad() + "databases", "Maatdemo", map));
+    u_varia::DatabaseGeldig = true;
+    u_varfil::LeesAlleFiles();
+    // Every window maker, as the program registers them at its start.
+    u_vensterfabriek::WisAlles();
+    u_f_baov::RegistreerBaanoverzicht();
+    u_lokvensters::RegistreerLokVensters();
+    u_tabelvensters::RegistreerTabelVensters();
+    u_seinvensters::RegistreerSeinVensters();
+    u_beheervensters::RegistreerBeheerVensters();
+    u_statvensters::RegistreerStatistiekVensters();
+    u_actievensters::RegistreerActieVensters();
+    mdi = std::make_unique<MaatMdi>();
+    mdi->MaakMdiArea();
+    mdi->MaakHoofdmenu();
+    mdi->setGeometry(0, 0, 1280, 1024);
+    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    mdi->BaanGeladen = true;
+    mdi->Aanmaken_Blokgegevens();
+    mdi->Aanmaken_Locomotieven();
+    mdi->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    LaatOnderhoudBladeren(mdi.get());
+    // The windows opened go before the main window they report to.
+    for (QPointer<Tf_child>& k : geopend_)
+      if (k) delete k->Kader();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mdi.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+    u_vensterfabriek::WisAlles();
+    u_varfil::SluitAlleFiles();
+    u_varia::IniFile.reset();
+    u_varia::BasisDir = basisDir_;
+    u_varia::DatabaseNaam = naam_;
+    u_varia::DemoDatabase = false;
+    u_varia::DatabaseGeldig = databaseGeldig_;
+  }
+
+  // The child window the menu item opened (nil when none came).
+  Tf_child* Open(QAction* Item) {
+    const QList<Tf_child*> voor = mdi->findChildren<Tf_child*>();
+    const std::set<Tf_child*> waren(voor.begin(), voor.end());
+    Item->trigger();
+    for (int i = 0; i < 20; ++i) {
+      QApplication::processEvents();
+      for (Tf_child* k : mdi->findChildren<Tf_child*>())
+        if (!waren.count(k) && k->Kader()->isVisible()) {
+          geopend_.emplace_back(k);
+          return k;
+        }
+    }
+    return nullptr;
+  }
+
+  // Where the frame of K stands and what it must lie inside: the visible
+  // part of the area.
+  static QRect Kader(const Tf_child* K) {
+    return QRect(K->Kader()->pos(), K->Kader()->frameGeometry().size());
+  }
+  QRect Gebied() const { return mdi->MdiArea->viewport()->rect(); }
+
+  StandaardInstellingen standaard_;
+  platform::BerichtVanger vanger_;
+  demo::OpenDemo demo_;
+  testhulp::TijdelijkeMap kopie_;
+  std::unique_ptr<MaatMdi> mdi;
+  std::vector<QPointer<Tf_child>> geopend_;
+  const std::string basisDir_ = u_varia::BasisDir, naam_ = u_varia::DatabaseNaam;
+  const bool databaseGeldig_ = u_varia::DatabaseGeldig;
+};
+
+TEST_F(VenstersMaat, TheEditPaneOfATableWindowGivesEveryCaptionItsRoom) {
+  const std::pair<const char*, QAction*> vensters[] = {
+      {"variabele treinroute", mdi->mo_drgl}, {"vaste treinroute", mdi->mo_dvhe},
+      {"aanvulling blokgegevens", mdi->mo_blav}, {"tel functies", mdi->mo_telf},
+      {"sequensen", mdi->mo_lseq},           {"treintypes", mdi->mo_type},
+      {"speciale acties", mdi->mo_acti},
+      {"locomotieven", mdi->mo_loko},
+  };
+  for (const auto& [wat, item] : vensters) {
+    SCOPED_TRACE(wat);
+    ASSERT_NE(item, nullptr);
+    auto* venster = dynamic_cast<u_f_childini::Tf_childini*>(Open(item));
+    ASSERT_NE(venster, nullptr) << vanger_.Teksten();
+    QTabWidget* paneel = venster->PageControl1;
+    EXPECT_GE(paneel->width(), 289);
+    // The list beside it keeps room too.
+    EXPECT_GT(venster->lst_records->width(), 50);
+    for (int i = 0; i < paneel->count(); ++i) {
+      if (!paneel->isTabVisible(i)) continue;
+      paneel->setCurrentIndex(i);
+      QApplication::processEvents();
+      EXPECT_EQ(AfgeknipteTeksten(paneel->widget(i)), std::vector<std::string>{})
+          << platform::NaarAnsi(paneel->tabText(i));
+    }
+    venster->Kader()->close();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(VenstersMaat, ALabelWithAMnemonicNamesItsControl) {
+  const std::pair<const char*, QAction*> vensters[] = {
+      {"locomotieven", mdi->mo_loko},        {"handregelaars", mdi->mo_hand},
+      {"soorten functies", mdi->mo_lofu},    {"speciale acties", mdi->mo_acti},
+      {"tel functies", mdi->mo_telf},        {"sequensen", mdi->mo_lseq},
+      {"communicatie logging", mdi->ma_log},
+  };
+  for (const auto& [wat, item] : vensters) {
+    SCOPED_TRACE(wat);
+    ASSERT_NE(item, nullptr);
+    Tf_child* venster = Open(item);
+    ASSERT_NE(venster, nullptr) << vanger_.Teksten();
+    EXPECT_EQ(LosseAmpersands(venster), std::vector<std::string>{});
+  }
+  // The dialogs the menus show modally.
+  u_f_datk::Tf_datk kies;
+  EXPECT_EQ(LosseAmpersands(&kies), std::vector<std::string>{}) << "Selecteer database";
+  u_f_nwdb::Tf_nwdb nieuw({"COM1", "COM2"});
+  EXPECT_EQ(LosseAmpersands(&nieuw), std::vector<std::string>{}) << "Nieuwe database";
+}
+
+TEST_F(VenstersMaat, AWindowOpensWholeInsideTheArea) {
+  // Stored places past the right and bottom edges and above the area, and
+  // sizes that would leave only a title bar.
+  platform::TIniFile& ini = *u_varia::IniFile;
+  ini.WriteString("Forms", "f_stat", "-40,1200,20,120");
+  ini.WriteString("Forms", "f_dsta", "900,1100,20,120");
+  ini.WriteString("Forms", "f_loko", "800,1100");
+  ini.WriteString("Forms", "f_log", "700,-30");
+  const std::pair<const char*, QAction*> vensters[] = {
+      {"statistieken", mdi->ma_stat},       {"dagstatistiek", mdi->ma_dsta},
+      {"locomotieven", mdi->mo_loko},
+      {"treintypes", mdi->mo_type},         {"vaste treinroute", mdi->mo_dvhe},
+      {"logische acties", mdi->mo_aclo},
+      {"aanvulling blokgegevens", mdi->mo_blav}, {"communicatie logging", mdi->ma_log},
+      {"logboek", mdi->mo_wlbk},
+  };
+  std::vector<std::string> geopend;
+  for (const auto& [wat, item] : vensters) {
+    SCOPED_TRACE(wat);
+    ASSERT_NE(item, nullptr);
+    Tf_child* venster = Open(item);
+    ASSERT_NE(venster, nullptr) << vanger_.Teksten();
+    geopend.push_back(wat);
+    const QRect kader = Kader(venster);
+    EXPECT_TRUE(Gebied().contains(kader)) << kader.x() << "," << kader.y() << " " << kader.width() << "x"
+                                          << kader.height();
+    const QSize minimum = venster->Kader()->minimumSizeHint();
+    EXPECT_GE(kader.width(), minimum.width());
+    EXPECT_GE(kader.height(), minimum.height());
+    // More than a title bar: the window's own content shows.
+    EXPECT_GE(venster->height(), 100);
+    EXPECT_GE(venster->width(), 200);
+  }
+  // "Status bezetmeldpunten" as its menu item makes it.
+  auto* bezet = new u_f_spkm::Tf_spkm(mdi.get(), mdi->MdiArea, true);
+  geopend_.emplace_back(bezet);
+  bezet->Toon();
+  QApplication::processEvents();
+  EXPECT_TRUE(Gebied().contains(Kader(bezet)));
+  EXPECT_GE(bezet->Kader()->width(), bezet->Kader()->minimumSizeHint().width());
+  EXPECT_GE(bezet->Kader()->height(), bezet->Kader()->minimumSizeHint().height());
+  EXPECT_GE(bezet->height(), 100);
+  std::printf("Geopend: %zu vensters\n", geopend.size() + 1);
+}
+
+// The number of colours in the picture of W.
+int Kleuren(QWidget* W) {
+  const QImage beeld = W->grab().toImage();
+  std::set<QRgb> kleuren;
+  for (int y = 0; y < beeld.height(); ++y)
+    for (int x = 0; x < beeld.width(); ++x) kleuren.insert(beeld.pixel(x, y));
+  return static_cast<int>(kleuren.size());
+}
+
+TEST_F(VenstersMaat, ToolbarAndRecordButtonsShowPicturesAndFitTheRow) {
+  // Every button of the shown toolbars stands in view, none behind the
+  // overflow arrow, and shows a picture; its caption is the tooltip.
+  int knoppen = 0;
+  for (QToolBar* balk : {mdi->tb_algemeen, mdi->tb_onderhouden}) {
+    ASSERT_NE(balk, nullptr);
+    // Both bars shown, as with a table window active.
+    balk->show();
+    QApplication::processEvents();
+    for (QAction* a : balk->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      SCOPED_TRACE(platform::NaarAnsi(a->toolTip()));
+      QWidget* knop = balk->widgetForAction(a);
+      ASSERT_NE(knop, nullptr);
+      EXPECT_TRUE(knop->isVisible());
+      EXPECT_FALSE(a->icon().isNull());
+      EXPECT_FALSE(a->toolTip().isEmpty());
+      EXPECT_GT(Kleuren(knop), 2) << "a blank button";
+      ++knoppen;
+    }
+  }
+  EXPECT_GE(knoppen, 20);
+  // The record buttons under a table list.
+  auto* venster = dynamic_cast<u_f_childini::Tf_childini*>(Open(mdi->mo_type));
+  ASSERT_NE(venster, nullptr) << vanger_.Teksten();
+  for (QToolButton* b : {venster->tbb_edit, venster->tbb_oke, venster->tbb_noke, venster->tbb_kopie, venster->tbb_new,
+                         venster->tbb_del}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_FALSE(b->icon().isNull());
+    EXPECT_FALSE(b->toolTip().isEmpty());
+    if (b->isVisible()) EXPECT_GT(Kleuren(b), 2) << "a blank button";
+  }
+}
+
+TEST(QtTeksten, QtsOwnButtonsSpeakDutchOnceTheStartLoadedThem) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+  QTranslator* vertaling = u_programma::LaadQtVertaling();
+  ASSERT_NE(vertaling, nullptr) << "de Qt-vertalingen (qt6-translations-l10n) ontbreken";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Annuleren");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Zoeken in:");
+  // The other tests of this program read Qt's English texts.
+  QCoreApplication::removeTranslator(vertaling);
+  delete vertaling;
+}
+
+}  // namespace
