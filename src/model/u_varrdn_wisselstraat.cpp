@@ -296,7 +296,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
       if (Modus != 0) continue;
       const bool aan = item.Stand != 0;
       const bool eenRichting = f_mdi && f_mdi->IsEenrichtingSchakelaar(sch);
-      if ((sch->Aan != aan || sch->GeefPuls() != 0) && sch->GeefDecoder(1) && (!eenRichting || aan)) {
+      if ((sch->Aan != aan || sch->GeefPuls() != 0) && sch->GeefDecoder(0) && (!eenRichting || aan)) {
         if (WachtMeteen())
           WachtOpElement(z, sch);
         else
@@ -325,7 +325,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
     }
     if (!(f_mdi && f_mdi->IsWisselHandVast(wissel))) wissel->ZetStand(item.Stand);
     const bool kruising = f_mdi && f_mdi->IsKruisingWissel(wissel);
-    if (wissel->GeefDecoder(1) && !wissel->Defect) {
+    if (wissel->GeefDecoder(0) && !wissel->Defect) {
       if (WachtMeteen())
         WachtOpElement(z, wissel);
       else
