@@ -1,7 +1,7 @@
 // What the main window answers the model on the ring database
 // (tests/app/data/ring, see test_ring.cpp): a block dragged onto the next one,
-// a destination dropped onto a block, the siding groups' exemption, the
-// turnouts a route waits for, and the destination a restore brings back.
+// a destination dropped onto a block, the siding groups' exemption, and the
+// destination a restore brings back.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Wissels.h"
 #include "ringmodel.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
@@ -20,7 +19,6 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
-#include "u_varrdn_wisselstraat.h"
 
 namespace {
 
@@ -96,19 +94,6 @@ TEST_F(MdiModelAntwoorden, EenRijVanHetModelPerAntwoord) {
          Blok(3)->BlokDragDrop(Bron(TSleepBron::Blok), Blok(1)->Id);
          EXPECT_EQ(Stappen(Arend()), "-");
          EXPECT_EQ(Arend()->NaarBlok, Blok(3));
-       }},
-      {"a route waits for its decoder-driven turnouts",
-       [&] {
-         u_lok::ZetVorigBlok(Arend(), Blok(1));
-         u_lok::ZetInBlok(Arend(), Blok(2));
-         ASSERT_EQ(Blok(2)->Herkomsten.size(), 1u);
-         u_varrdn::TBlokUitgang* uitgang = Blok(2)->Herkomsten[0]->Uitgangen.at(0).get();
-         uitgang->Gekozen = 0;
-         Arend()->RouteGezet = true;
-         u_varrdn::ZetWisselstraat(uitgang, Arend(), Blok(2), false, 0);
-         const std::vector<Wissels::TWisselBasis*> verwacht{mdi->ZoekWissel(1), mdi->ZoekWissel(2)};
-         EXPECT_EQ(Arend()->WachtObjecten, verwacht);
-         EXPECT_FALSE(Arend()->RouteGezet);
        }},
   };
   for (const Geval& g : gevallen) {

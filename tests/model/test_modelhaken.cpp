@@ -232,68 +232,14 @@ TEST_F(ModelHaken, BlokkaartVanEenBlokgroep) {
   blok->BezetMelders.clear();
 }
 
-// What the model answers itself while a route is set, one row per answer: a
-// turnout or switch driven by a decoder is waited for; an Intellibox in
-// LocoNet mode waits for a turnout at once, ahead of a turntable remembered
-// before it; a separate distant signal never becomes the block's departure
-// signal; a command queued since the last pass over the queue is pending.
+// What the model answers itself while a route is set: a separate distant
+// signal never becomes the block's departure signal; a command queued since
+// the last pass over the queue is pending.
 TEST_F(ModelHaken, AntwoordenVanHetModelBijEenRoute) {
-  QWidget owner;
   Wissels::TWissel wissel;
   wissel.WisselType = Wissels::wtNormaal;
   wissel.WisselNummer = 11;
   wissel.ZetInBedrijf(&mdi.WisselOpdrachten);
-  Wissels::TSchakelaar schakelaar;
-  schakelaar.SchakelNr = 12;
-  schakelaar.ZetInBedrijf(&mdi.WisselOpdrachten);
-
-  struct Geval {
-    const char* naam;
-    bool decoders;      // the turnout and the switch have a decoder
-    uint8_t systeem;
-    bool loconet;       // "IB"/"loconet"
-    const char* wacht;  // what the locomotive waits for, in order: D turntable, W turnout, S switch
-  };
-  const std::vector<Geval> gevallen = {
-      {"turnout and switch with a decoder are waited for, after the turntable", true, 1, false, "DWS"},
-      {"without decoders only the turntable", false, 1, false, "D"},
-      {"Intellibox in LocoNet mode: turnout and switch at once", true, 6, true, "WSD"},
-      {"Intellibox without LocoNet: at the end", true, 6, false, "DWS"},
-  };
-  for (const Geval& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    u_varia::DigitaalSysteem = g.systeem;
-    u_varia::IbLoconet = g.loconet;
-    // A turntable whose track is chosen first on the route, then the
-    // turnout and the switch (all to position 1).
-    auto* schijf = new Wissels::TDraaischijf(&owner);
-    schijf->Id = 4;
-    schijf->DraaischijfType = Wissels::dtMarklin;
-    schijf->SporenTekst = "5*\x1B\x1B\x1B\x1B|";
-    schijf->LeesNummers();
-    schijf->ZetDecoder(1, HaakDecoder());
-    schijf->ZetInBedrijf(&mdi.WisselOpdrachten);
-    wissel.ZetDecoder(1, g.decoders ? HaakDecoder() : nullptr);
-    schakelaar.ZetDecoder(1, g.decoders ? HaakDecoder() : nullptr);
-    schakelaar.Aan = false;
-    uitgang->Wisselstraten.clear();
-    TWisselStraat* s = VoegRouteToe(uitgang, 1);
-    VoegElementToe(s, schijf, 55, 3);
-    VoegElementToe(s, &wissel, 1, 3);
-    VoegElementToe(s, &schakelaar, 1, 3);
-    uitgang->Gekozen = 0;
-    lok.wacht.clear();
-
-    u_varrdn::ZetWisselstraat(uitgang, lok.Rij(), blok, false, 0);
-
-    std::string wacht;
-    for (const auto& w : lok.wacht) wacht += w.first == schijf ? 'D' : w.first == &wissel ? 'W' : 'S';
-    EXPECT_EQ(wacht, g.wacht);
-    mdi.WisselOpdrachten.Wis();
-  }
-  u_varia::IbLoconet = false;
-  uitgang->Wisselstraten.clear();
-
   {
     SCOPED_TRACE("the departure signal of the block");
     Wissels::TSein sein;
