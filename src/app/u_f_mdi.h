@@ -1461,7 +1461,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void CyclusActieVertraag();                      // delayed jobs
   bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
   virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
-  int GeefAantalTeVerwerken() override { return TeVerwerkenAantal; }  // pending accessory commands
   virtual void BlokkenPerCyclus() { BlokkenCyclus(); }     // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
   bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
@@ -2029,6 +2028,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool TypeInBewerking(int32_t TypeId) override;
   u_lok::TLokRij* GeefRijvensterLok() override;
   bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) override;
+  // What a drag of a locomotive onto a block asks of its run record and
+  // sets (u_f_mdi_model.cpp).
+  bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) override;
+  void ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) override;
+  void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) override;
 
  protected:
   // ---- Neighbours of the window opening (inert until their units exist) ----

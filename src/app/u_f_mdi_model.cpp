@@ -15,6 +15,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
+#include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 
@@ -30,6 +31,20 @@ bool Tf_mdi::LokInBewerking(int32_t LokId) { return IsLokInBewerking(LokId); }
 bool Tf_mdi::TypeInBewerking(int32_t TypeId) { return IsTreintypeInBewerking(TypeId); }
 u_lok::TLokRij* Tf_mdi::GeefRijvensterLok() { return ActiefRijwindow ? ActiefRijwindow->Lok : nullptr; }
 bool Tf_mdi::HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return u_lok::HeeftVasteTreinroute(Lok); }
+
+// ---- A locomotive dragged onto a block ----
+
+// A held step reads as 0: the locomotive stands only when it is not held.
+bool Tf_mdi::MagVolgendBlokKiezen(u_lok::TLokRij* Lok) { return Lok && !Lok->Vastgehouden; }
+
+// A destination given by a drop searches a route to it ("AutoZoek" "auto").
+void Tf_mdi::ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) {
+  if (Lok) u_lok::ZetNaarBlok(Lok, Blok, true);
+}
+
+// No setting of the program asks a dropped destination to be run on to, so
+// the drop sets the destination only.
+void Tf_mdi::ZetDoorrijdenNaarBestemming(u_lok::TLokRij*) {}
 
 // ---- Drive windows ----
 

@@ -12,6 +12,7 @@
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
+#include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -56,6 +57,12 @@ class TMdiOpstelOmgeving : public u_varrdn::TOpstelOmgeving {
   double GeefGeredenTijd(TLokRij* Rij) override {
     return Som(Rij, [](TLokRij* r) { return r->Teller2 < 0 ? -1.0 : r->Teller2 - r->RijtijdDagStart; });
   }
+  // The engine's siding-group choice: a locomotive of high priority that
+  // came from a block drives through the groups, outside "Naar opstelblokken".
+  bool IsGroepVrijgesteld(TLokRij* Rij) override { return u_lok::GeefOpstelKeuze(Rij); }
+  // Nothing in the program reads a refusal mark of the run record: the
+  // refusal code itself holds the train and names the reason.
+  void MarkeerGroepGeweigerd(TLokRij*) override {}
   bool IsOpVasteRoute(TLokRij* Rij) override { return Rij && Rij->VasteRoute; }
   bool IsVasteRouteStapSoort6(TLokRij* Rij) override {
     return Rij && Rij->VasteRoute && Rij->VasteRouteStappen && Rij->VasteRouteIndex < Rij->VasteRouteStappen->size() &&

@@ -217,6 +217,10 @@ TBezetmelder* TMdiModel::ZoekBezetmelder(int Nummer, int Soort) const {
   return nullptr;
 }
 
+bool TMdiModel::IsTestMeldingActief() { return TestMeldingActief; }
+
+bool TMdiModel::IsRouteZoekenOnderdrukt() { return StandHerstellen(); }
+
 void TMdiModel::TelMelding(bool) {}
 bool TMdiModel::IsNoodstop() { return false; }
 void TMdiModel::WisselNoodstop() { Aanvullen("WisselNoodstop"); }

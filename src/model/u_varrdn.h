@@ -437,9 +437,10 @@ class TMdiModel {
   virtual void TelLocOpdracht() {}
   // The kind of the ordered block pair: 0 none, 1 or 2. Default: 0.
   virtual int GeefBlokPaarSoort(TBlok* Van, TBlok* Naar) { return 0; }
-  // The main window suppresses route searching now. No window state is
-  // named that suppresses it, so the search always runs.
-  virtual bool IsRouteZoekenOnderdrukt() { return false; }
+  // The main window suppresses route searching now: while it restores the
+  // running state (the restore sets the destination before the reserved
+  // blocks and the fixed route are back, and then resets the fixed route).
+  virtual bool IsRouteZoekenOnderdrukt();
   // ==== end position of a run record and the locomotive command ==========
   // ---- Controls of the layout overview that the run walks (not owned: the
   // overview window owns them). Inside classes derived from TMdiModel the
@@ -529,9 +530,9 @@ class TMdiModel {
   // never becomes a block's departure signal (its own flag).
   virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, TBlok* Blok) {}
   virtual void ZetSeinStandSoort0(::Wissels::TSein* Sein, int Stand);
-  // No signal field is named as that own flag: every signal that is not a
-  // route indicator becomes the departure signal.
-  virtual bool IsSeinEigenVlag(::Wissels::TSein* Sein) { return false; }
+  // The signal's own flag: a separate distant signal never becomes a
+  // block's departure signal.
+  virtual bool IsSeinEigenVlag(::Wissels::TSein* Sein);
   // The crossing link: a turnout of its kind, the link is up, and message
   // Code with a number to the crossing.
   virtual bool IsKruisingWissel(::Wissels::TWissel* Wissel) { return false; }
@@ -544,10 +545,10 @@ class TMdiModel {
   virtual bool IsWisselHandVast(::Wissels::TWissel* Wissel);
   virtual bool IsEenrichtingSchakelaar(::Wissels::TSchakelaar* Schakelaar);
   virtual bool HoudtPijlVast(::Wissels::TPijl* Pijl);
-  // Intellibox: turnout commands are waited for at once. No setting is
-  // named for it, so the Intellibox waits at the end of the route as the
-  // other systems without turnout reports do.
-  virtual bool IsIbWachtOpWissel() { return false; }
+  // Intellibox: turnout commands are waited for at once when the box runs
+  // in LocoNet mode ("IB"/"loconet"), where the station reports each
+  // accessory command back.
+  virtual bool IsIbWachtOpWissel();
   // ==== end routes and their release ====================================
   // ==== Emergency-stop requests, raised priority, run records freed ====
   // The run records whose priority is raised for the time being, in their
@@ -570,8 +571,9 @@ class TMdiModel {
                                                   uint8_t Soort, const std::string& Extra) {
     return nullptr;
   }
-  // Accessory commands still to be processed. Default: none.
-  virtual int GeefAantalTeVerwerken() { return 0; }
+  // Accessory commands still to be processed: the queue as it is now plus
+  // the length the last pass over it left.
+  virtual int GeefAantalTeVerwerken();
   // ---- end speed choice and learned braking ----
 
   // ---- control step of the locomotives ----
@@ -614,8 +616,9 @@ class TMdiModel {
   // The detector with that user number reports occupied. Default: its
   // occupancy point, false for an unknown number.
   virtual bool IsBezetmeldpuntBezet(int Nummer);
-  // A simulated occupancy report is being applied in this cycle.
-  virtual bool IsTestMeldingActief() { return TestMeldingActief; }
+  // A simulated occupancy report is being applied in this cycle
+  // (TestMeldingActief, set while the simulation step applies one).
+  virtual bool IsTestMeldingActief();
   // A simulated report is in force or queued for the locomotive. Default: false.
   virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) { return false; }
   // The layout-overview text of a detector, and showing a locomotive's
@@ -706,8 +709,9 @@ class TMdiModel {
   // The run record's questions a drag onto a block asks: a fixed train
   // route is assigned; the record allows choosing its next block by hand.
   virtual bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return false; }
-  // The further run-record flag this asks is not named: only the stand-still
-  // test of the caller applies.
+  // The record is not held with its step answered as 0 (the caller's
+  // stand-still test would pass a held, moving locomotive). Default: allowed;
+  // the main window asks the run record.
   virtual bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) { return true; }
   // The destination of a locomotive set by a drop (a route to it may be
   // searched). Default: the engine's destination without a search.

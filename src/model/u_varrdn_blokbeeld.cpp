@@ -782,7 +782,8 @@ void TBlok::BlokDragDrop(int Bron, int32_t Id) {
       TLokRij* loc = ZoekLok(Id);
       if (!loc || !ToonFout(loc) || ZoekLok(Id) != loc) return;
       f_mdi->ZetBestemming(loc, this);
-      f_mdi->VerversRijwindowVan(loc);
+      // A route search lets the cycle run: the locomotive must still exist.
+      if (ZoekLok(Id) == loc) f_mdi->VerversRijwindowVan(loc);
       return;
     }
     case TSleepBron::Blok: {

@@ -56,6 +56,11 @@ void TMdiModel::VerwerkWisselOpdrachten() {
   }
 }
 
+int TMdiModel::GeefAantalTeVerwerken() {
+  // Commands queued since the last pass are pending as well as those it left.
+  return static_cast<int>(std::min<size_t>(WisselOpdrachten.Aantal(), 65535)) + TeVerwerkenAantal;
+}
+
 void TMdiModel::ZetTeVerwerken(uint16_t Aantal) {
   if (Aantal != TeVerwerkenAantal) {
     TeVerwerkenAantal = Aantal;

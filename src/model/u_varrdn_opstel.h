@@ -40,9 +40,7 @@ class TOpstelOmgeving {
   virtual double GeefGeredenAfstand(TLokRij*) { return -1; }
   virtual double GeefGeredenTijd(TLokRij*) { return -1; }
   // The engine exempts the locomotive from the group's refusals, and its
-  // mark that the group refused it. The run record has no such exemption
-  // (no step of the engine grants one) and nothing reads the mark, so no
-  // locomotive is exempt and the mark is not kept.
+  // mark that the group refused it. Defaults: none is exempt, no mark.
   virtual bool IsGroepVrijgesteld(TLokRij*) { return false; }
   virtual void MarkeerGroepGeweigerd(TLokRij*) {}
   // On a fixed route, and the present step of that route is of kind 6.

@@ -581,6 +581,10 @@ bool TMdiModel::IsEenrichtingSchakelaar(Wissels::TSchakelaar* Schakelaar) {
 
 bool TMdiModel::HoudtPijlVast(Wissels::TPijl* Pijl) { return Pijl && Pijl->ToonAlleenBezet && Pijl->VrijMetBlok; }
 
+bool TMdiModel::IsSeinEigenVlag(Wissels::TSein* Sein) { return Sein && Sein->IsLosVoorSein; }
+
+bool TMdiModel::IsIbWachtOpWissel() { return u_varia::IbLoconet; }
+
 int TMdiModel::GeefVrijeLengteZonderLok(TBlok* Blok) { return Blok ? Blok->GeefVrijeLengteZonderLok() : 0; }
 
 bool TMdiModel::HeeftVrijgaveRegel(TBlok* Blok, TBlok* Naar) {

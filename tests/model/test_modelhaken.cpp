@@ -231,3 +231,40 @@ TEST_F(ModelHaken, BlokkaartVanEenBlokgroep) {
   }
   blok->BezetMelders.clear();
 }
+
+// What the model answers itself while a route is set: a separate distant
+// signal never becomes the block's departure signal; a command queued since
+// the last pass over the queue is pending.
+TEST_F(ModelHaken, AntwoordenVanHetModelBijEenRoute) {
+  Wissels::TWissel wissel;
+  wissel.WisselType = Wissels::wtNormaal;
+  wissel.WisselNummer = 11;
+  wissel.ZetInBedrijf(&mdi.WisselOpdrachten);
+  {
+    SCOPED_TRACE("the departure signal of the block");
+    Wissels::TSein sein;
+    sein.AantalStanden = 3;
+    sein.Stelsels = std::string(1, '\1');   // German aspects, not a route indicator
+    for (const bool losVoorsein : {false, true}) {
+      sein.IsLosVoorSein = losVoorsein;
+      blok->VertrekSein = nullptr;
+      u_varrdn::ZetRouteSein(&sein, -1, false, true, naar, blok);
+      EXPECT_EQ(blok->VertrekSein == &sein, !losVoorsein) << losVoorsein;
+    }
+    blok->VertrekSein = nullptr;
+  }
+  {
+    SCOPED_TRACE("commands still to be processed");
+    mdi.TeVerwerkenAantal = 0;
+    EXPECT_EQ(mdi.GeefAantalTeVerwerken(), 0);
+    wissel.ZetDecoder(1, HaakDecoder());
+    wissel.ZetStand(wissel.GeefStand() == 0 ? 1 : 0);
+    ASSERT_EQ(mdi.WisselOpdrachten.Aantal(), 1u);
+    // The pass over the queue has not seen it yet.
+    EXPECT_EQ(mdi.GeefAantalTeVerwerken(), 1);
+    mdi.TeVerwerkenAantal = 1;
+    EXPECT_EQ(mdi.GeefAantalTeVerwerken(), 2);
+    mdi.WisselOpdrachten.Wis();
+    mdi.TeVerwerkenAantal = 0;
+  }
+}
