@@ -18,6 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
+# No hook of the program may run on a stand-in body (the ones left empty on
+# purpose are listed in the script with their reasons).
+python3 scripts/lege-haken.py
 cmake --build build/asan -j "$jobs"
 python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks --gebouwd build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1

@@ -222,7 +222,9 @@ void Tf_stat::FormShow() {
 void Tf_stat::FormActivate() { Tf_child::FormActivate(); }
 
 void Tf_stat::FormDestroy() {
-  if (mdi_) mdi_->VergeetStatWindow();
+  // A main window that is being destroyed has already left f_mdi and is no
+  // longer a Tf_mdi; its own pointer to this window clears itself.
+  if (u_f_mdi::f_mdi && mdi_ == u_f_mdi::f_mdi) mdi_->VergeetStatWindow();
   Tf_child::FormDestroy();
 }
 

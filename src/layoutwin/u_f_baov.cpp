@@ -162,7 +162,9 @@ Tf_baov::~Tf_baov() {
     if (auto* venster = qobject_cast<u_f_child::Tf_child*>(kind); venster && venster->isWindow()) delete venster;
   // The subwindow that framed the diagram in the area goes with it: the main
   // window frees the diagram itself, and an empty frame would stay behind.
-  if (QMdiSubWindow* sub = SubWindow()) {
+  // Asked of the parent, not of the kept pointer: when the frame itself is
+  // being deleted it is no longer a subwindow, and nothing is left to do.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     sub->setWidget(nullptr);
     sub->deleteLater();
   }

@@ -296,7 +296,7 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
 
   // ---- Further services ----
   // Comma list of the marker numbers of a detector number ("" for 0).
-  std::string GeefInBlokNummers(int Detector) const;
+  std::string GeefInBlokNummers(int Detector) const override;
   // A crossover entry names this turnout as turnout A with its decoder kind.
   bool HeeftOverloop(const Wissels::TWissel* Wissel) const;
   // Every turnout, signal, turntable and switch gets the switching queue.

@@ -350,3 +350,27 @@ TEST(QtTeksten, QtsOwnButtonsSpeakDutchOnceTheStartLoadedThem) {
 }
 
 }  // namespace
+
+// The main window may go while windows that report to it are still open,
+// and a window's frame may be deleted by hand: neither takes a window that
+// is half gone for the one it was.
+TEST_F(VenstersMaat, WindowsGoWithTheMainWindowAndWithTheirOwnFrame) {
+  auto* diagram = new u_f_baov::Tf_baov(mdi.get(), mdi->MdiArea);
+  diagram->Toon();
+  QApplication::processEvents();
+  QPointer<QWidget> kader = diagram->Kader();
+  QPointer<u_f_baov::Tf_baov> bewaakt = diagram;
+  ASSERT_NE(kader.data(), static_cast<QWidget*>(diagram)) << "the diagram stands in a frame of the area";
+  delete kader.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(bewaakt.isNull()) << "the diagram went with its frame";
+
+  QPointer<Tf_child> stat = Open(mdi->ma_stat);
+  QPointer<Tf_child> dagstat = Open(mdi->ma_dsta);
+  ASSERT_FALSE(stat.isNull());
+  ASSERT_FALSE(dagstat.isNull());
+  mdi.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(stat.isNull());
+  EXPECT_TRUE(dagstat.isNull());
+}
