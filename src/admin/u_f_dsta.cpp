@@ -691,7 +691,9 @@ void Tf_dsta::FormActivate() {
 }
 
 void Tf_dsta::FormDestroy() {
-  if (mdi_) mdi_->VergeetDagstatWindow();
+  // A main window that is being destroyed has already left f_mdi and is no
+  // longer a Tf_mdi; its own pointer to this window clears itself.
+  if (u_f_mdi::f_mdi && mdi_ == u_f_mdi::f_mdi) mdi_->VergeetDagstatWindow();
   Staven.clear();
   Tf_child::FormDestroy();
 }
