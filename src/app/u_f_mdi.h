@@ -2248,8 +2248,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // vanished types (only with a valid database and its tables loaded).
   virtual void VerwijderBtttRecords(int32_t TypeId = 0, int32_t BlokTypeId = 0);
   virtual void StartWdq();                             // the WDQ companion
-  // A routine of a later part that is not there yet.
-  void Aanvullen(const char* Routine);
 
  private:
   bool formCreateGedaan_ = false;

@@ -27,10 +27,9 @@ void Tf_mdi::ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek) { LokFabriek() =
 const Tf_mdi::TLokVenstersFabriek& Tf_mdi::LokVenstersFabriek() { return LokFabriek(); }
 
 void Tf_mdi::MaakLokVensters() {
-  if (!LokVenstersFabriek()) {
-    Aanvullen("MaakVasteVensters (f_over, f_loin)");
-    return;
-  }
+  // The loco windows register their maker at the program's start; a test
+  // that does not need them leaves it out.
+  if (!LokVenstersFabriek()) return;
   if (f_over || LokInfoWindow) return;
   MaakMdiArea();
   const TLokVensters v = LokVenstersFabriek()(*this);

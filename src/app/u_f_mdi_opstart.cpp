@@ -58,9 +58,7 @@ void Beschermd(const char* Naam, F&& Stap) {
 
 }  // namespace
 
-void Tf_mdi::Aanvullen(const char* Routine) { SchrijfLog(64, std::string(Routine) + ": aanvullen!"); }
-
-// ---- Stand-ins of later parts ----
+// ---- The windows made at the first showing ----
 void Tf_mdi::MaakVasteVensters() {
   // The loco overview and the loco information window come with the
   // locomotive windows; the emergency-stop notice is made when first needed.
@@ -213,11 +211,8 @@ void Tf_mdi::MaakAutomatischeBackup() {
                       platform::BerichtSoort::Fout, platform::mbOK);
     return;
   }
-  if (auto opener = u_vensterfabriek::ZoekOpener("bare_auto")) {
-    opener(*this);
-    return;
-  }
-  Aanvullen("MaakAutomatischeBackup");
+  // The back-up window registers itself at the program's start.
+  if (auto opener = u_vensterfabriek::ZoekOpener("bare_auto")) opener(*this);
 }
 
 // A back-up named on the command line: the wizard restores it before the

@@ -96,10 +96,6 @@ void TToviCom::VuurMassothDoeIets(TMassothActie a, uint16_t d1, uint16_t d2, uin
   if (OnMassothDoeIets) OnMassothDoeIets(a, d1, d2, d3);
 }
 
-void TToviCom::Aanvullen(const std::string& routine) {
-  if (OnCommLogging) CommLogging(clFout, "TToviCom." + routine + ": aanvullen!");
-}
-
 // ---- Life ----
 
 TToviCom::TToviCom(TVerbindingMaker maakVerbinding) : maakVerbinding_(std::move(maakVerbinding)) {

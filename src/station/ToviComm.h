@@ -1111,8 +1111,6 @@ class TToviCom {
   std::map<uint16_t, TMassothLocStatus> MassothLocs;
 
  protected:
-  // The least form of a routine that is not built yet.
-  void Aanvullen(const std::string& routine);
   // Reads up to aantal bytes within the port's read time-outs, or within maxMs.
   std::string LeesPoort(std::size_t aantal);
   std::string LeesPoort(std::size_t aantal, int maxMs);

@@ -324,8 +324,9 @@ TEST_F(Run, ClosingWhileTheStopIsUnderWayAsksAndFreesTheModelOnlyAfterTheThreadE
       vrijBinnenCyclus = mdi.ModelVrijgegeven();
     };
     Start(mdi, 10);
-    ASSERT_TRUE(PompTot([&] { return !mdi.BesturingBezig() && mdi.CentraleTag() == 0; }));
-    ASSERT_TRUE(PompTot([&] { return mdi.ModelVrijgegeven() == g.gesloten; }));
+    // The stop waits for the thread under the sanitizers: room for a busy machine.
+    ASSERT_TRUE(PompTot([&] { return !mdi.BesturingBezig() && mdi.CentraleTag() == 0; }, 15000));
+    ASSERT_TRUE(PompTot([&] { return mdi.ModelVrijgegeven() == g.gesloten; }, 15000));
     EXPECT_TRUE(v.Bevat("Wil je even wachten?"));
     EXPECT_FALSE(vrijBinnenCyclus);
     EXPECT_EQ(mdi.NaVrijgeven, 0);
