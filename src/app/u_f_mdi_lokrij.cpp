@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "U_basis.h"
+#include "Wissels.h"
 #include "ansi.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
@@ -246,6 +247,11 @@ void Tf_mdi::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   WisLokUitBezetmelders(Rij);
   for (u_varrdn::TBlok* b : Blokken)
     if (b) b->WisVerwachteLok(Rij);
+  // No element still being set may keep the freed record as its locomotive.
+  for (::Wissels::TWisselBasis* w : Rij->WachtObjecten)
+    if (w && w->ReserveringLok == Rij) w->WisReservering();
+  for (::Wissels::TWissel* w : Wissels)
+    if (w && w->ReserveringLok == Rij) w->WisReservering();
   u_lok::VernietigLokRij(Rij);
 }
 

@@ -700,6 +700,14 @@ void TWisselBasis::GeefSetLeden(std::vector<TWisselBasis*>* Lijst) const {
   for (TWisselBasis* lid : *SetLeden) Lijst->push_back(lid);
 }
 
+bool TWisselBasis::HeeftOpdrachtInRij() const {
+  if (!Opdrachtenrij) return false;
+  const TWisselOpdrachtRij& rij = *Opdrachtenrij;
+  for (size_t i = 0; i < rij.Aantal(); ++i)
+    if (rij[i].Eigenaar.Element() == this) return true;
+  return false;
+}
+
 bool TWisselBasis::IsBeschikbaarVoor(uint8_t, int Route, int) { return Route == -1 || !Getbezet(); }
 
 TWisselOpdracht* TWisselBasis::ZendOpdracht(uint16_t Nummer, uint8_t Uitgang, bool Inverteer, bool KortePuls,

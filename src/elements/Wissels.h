@@ -282,7 +282,7 @@ class TWisselBasis : public TWisselPre {
   bool TweemaalZenden = false;
   std::string Protocol;
   u_lok::TLokRij* ReserveringLok = nullptr;
-  const void* ReserveringStraat = nullptr;   // the route that reserved the element
+  const void* ReserveringStraat = nullptr;   // the block the element is being set for
   uint8_t BezetSpoor = 0;
   uint16_t NetwerkId = 0;
   uint8_t NetwerkRol = 0;
@@ -320,6 +320,8 @@ class TWisselBasis : public TWisselPre {
   void ZetDefect(bool Waarde);
   void ZetNetwerkMeldingUit() { NetwerkMelden = false; }
   void WisReservering();
+  // True while the switching queue holds a command of this element.
+  bool HeeftOpdrachtInRij() const;
   void GeefSetLeden(std::vector<TWisselBasis*>* Lijst) const;
   // Availability for a route (turnouts refine it).
   virtual bool IsBeschikbaarVoor(uint8_t Stand, int Route, int Claim);

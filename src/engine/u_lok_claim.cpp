@@ -67,6 +67,12 @@ void VoegWachtObjectToe(TLokRij& Lok, Wissels::TWisselBasis* Object, u_varrdn::T
   if (kruising) Lok.WachtOpKruising = true;
 }
 
+Wissels::TWisselBasis* GeefWisselInUitvoering(const TLokRij& Lok) {
+  for (Wissels::TWisselBasis* w : Lok.WachtObjecten)
+    if (w && w->ReserveringLok == &Lok && w->ReserveringStraat == Lok.VolgendBlok) return w;
+  return nullptr;
+}
+
 bool IsBlokVanLok(const TLokRij* Lok, const u_varrdn::TBlok* Blok, bool OokHuidig) {
   if (!Lok || !Blok) return false;
   if (Lok->VolgendBlok == Blok || IsGereserveerd(*Lok, Blok)) return true;

@@ -21,6 +21,10 @@ void VoegSeinToe(TLokRij& Lok, Wissels::TSein* Sein);
 // A track element the locomotive waits for before it departs; Naar is the
 // block the route leads into (null when not known).
 void VoegWachtObjectToe(TLokRij& Lok, Wissels::TWisselBasis* Object, u_varrdn::TBlok* Naar);
+// The first element of the wait list that is still being set for the
+// locomotive's next block (it still carries the locomotive's reservation for
+// that block); nil when the route into the next block is set.
+Wissels::TWisselBasis* GeefWisselInUitvoering(const TLokRij& Lok);
 // The block is the next block or a reserved one; with OokHuidig also the current.
 bool IsBlokVanLok(const TLokRij* Lok, const u_varrdn::TBlok* Blok, bool OokHuidig);
 // Van and Naar follow each other on the way ahead.

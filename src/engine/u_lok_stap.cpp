@@ -8,6 +8,7 @@
 #include "Sein.h"
 #include "Wissels.h"
 #include "u_lok_centrale.h"
+#include "u_lok_claim.h"
 #include "u_lok_diensten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
@@ -107,8 +108,11 @@ void ZetWachtTekst(TLokRij& Lok) {
   }
   Lok.WachtReden = "Wissels nog niet gezet!";
   const int systeem = u_varia::DigitaalSysteem;
-  auto* wissel = Lok.WachtObjecten.empty() ? nullptr : dynamic_cast<Wissels::TWissel*>(Lok.WachtObjecten.front());
-  if (!wissel || !(systeem == 7 || systeem == 12 || systeem == 13)) return;
+  // The turnout named is the one still being set: one that is already set
+  // may stay at the head of the list.
+  auto* wissel = dynamic_cast<Wissels::TWissel*>(GeefWisselInUitvoering(Lok));
+  const bool bevestigd = systeem == 7 || systeem == 12 || systeem == 13 || (systeem == 6 && u_varia::IbLoconet);
+  if (!wissel || !bevestigd) return;
   const std::string nummer = std::to_string(wissel->WisselNummer);
   Lok.WachtReden += " (" + nummer + ")";
   if (Lok.TerugmeldTijd == kGeen && u_varia::DinMldWis > 0 && systeem == 7 && mdi &&

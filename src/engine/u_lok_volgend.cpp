@@ -6,6 +6,7 @@
 
 #include "ansi.h"
 #include "u_lok_blok.h"
+#include "u_lok_claim.h"
 #include "u_lok_diensten.h"
 #include "u_lok_positie.h"
 #include "u_lok_routedata.h"
@@ -226,11 +227,14 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
   u_varrdn::TMdiModel* mdi = Mdi();
 
   // 1. Waiting elements and the route state. An element now claimed for
-  // another locomotive no longer holds this one.
+  // another locomotive no longer holds this one; the route into the next
+  // block is set once none of them is still being set for it (the switching
+  // queue clears an element's reservation when its command is out, or the
+  // command station's report does).
   std::erase_if(Lok.WachtObjecten, [&](Wissels::TWisselBasis* w) {
     return !w || (w->ReserveringLok && w->ReserveringLok != &Lok);
   });
-  bool routeGezet = Lok.WachtObjecten.empty();
+  bool routeGezet = GeefWisselInUitvoering(Lok) == nullptr;
   if (u_varia::SeinVertrekBij0 && Lok.Stap == 0 && mdi && mdi->GeefTeVerwerkenOpdrachten() > 0) routeGezet = false;
   Lok.RouteGezet = routeGezet && !(mdi && mdi->IsOpstartFaseActief()) && !Lok.HccmOpstelSelectie;
 

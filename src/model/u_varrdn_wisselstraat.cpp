@@ -49,10 +49,12 @@ struct TZetting {
   int Kleinste = 255;                        // smallest release number linked
   bool OpAfstand = false;                    // an element is released by distance
   std::vector<Wissels::TWisselBasis*> Onthouden;   // waited for at the end
+  std::vector<Wissels::TWisselBasis*> Gewacht;     // every element waited for
 };
 
 // Registers that the locomotive waits for the element.
 void WachtOpElement(TZetting& Z, Wissels::TWisselBasis* Element) {
+  if (std::find(Z.Gewacht.begin(), Z.Gewacht.end(), Element) == Z.Gewacht.end()) Z.Gewacht.push_back(Element);
   if (Z.Lok) LokDiensten->VoegWachtObjectToe(Z.Lok, Element, Z.Naar);
   auto* wissel = dynamic_cast<Wissels::TWissel*>(Element);
   if (wissel && f_mdi && f_mdi->IsKruisingWissel(wissel)) f_mdi->StuurNaarKruising(200, wissel->NetwerkId);
@@ -296,7 +298,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
       if (Modus != 0) continue;
       const bool aan = item.Stand != 0;
       const bool eenRichting = f_mdi && f_mdi->IsEenrichtingSchakelaar(sch);
-      if ((sch->Aan != aan || sch->GeefPuls() != 0) && sch->GeefDecoder(0) && (!eenRichting || aan)) {
+      if ((sch->Aan != aan || sch->GeefPuls() != 0) && sch->GeefDecoder(1) && (!eenRichting || aan)) {
         if (WachtMeteen())
           WachtOpElement(z, sch);
         else
@@ -325,7 +327,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
     }
     if (!(f_mdi && f_mdi->IsWisselHandVast(wissel))) wissel->ZetStand(item.Stand);
     const bool kruising = f_mdi && f_mdi->IsKruisingWissel(wissel);
-    if (wissel->GeefDecoder(0) && !wissel->Defect) {
+    if (wissel->GeefDecoder(1) && !wissel->Defect) {
       if (WachtMeteen())
         WachtOpElement(z, wissel);
       else
@@ -361,6 +363,19 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
   if (IsDinamo()) Uitgang->Wacht = z.Regel;
   if (Lok && naar) naar->VrijgaveOpAfstand = LokDiensten->GeefSnelheidsModus(Lok) == 1 && z.OpAfstand;
   for (Wissels::TWisselBasis* e : z.Onthouden) WachtOpElement(z, e);
+  // Each element waited for carries the locomotive and the next block until
+  // it is set: the switching queue clears that when the element's command is
+  // out (or the command station's report does), a turntable when it has come
+  // to rest, the crossing's companion when it grants the crossing. An element
+  // that needed no command (it already stood right) is set now.
+  if (Lok)
+    for (Wissels::TWisselBasis* e : z.Gewacht) {
+      auto* wissel = dynamic_cast<Wissels::TWissel*>(e);
+      const bool kruising = wissel && f_mdi && f_mdi->IsKruisingWissel(wissel) && f_mdi->IsKruisingVerbonden();
+      if (!(kruising || dynamic_cast<Wissels::TDraaischijf*>(e) || e->HeeftOpdrachtInRij())) continue;
+      e->ReserveringLok = Lok;
+      e->ReserveringStraat = naar;
+    }
   if (u_varia::IsWdqDatabase && naar) naar->WdqStand = static_cast<uint8_t>(std::clamp(wdqStand, 0, 255));
 
   if (straat.Snelheid != 0 && straat.SnelheidPunt < 255 && Lok) {

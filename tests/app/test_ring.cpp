@@ -37,8 +37,10 @@
 #include "u_f_baov.h"
 #include "u_f_log.h"
 #include "u_lok.h"
+#include "u_lok_claim.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
+#include "u_lok_volgend.h"
 #include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
@@ -285,8 +287,16 @@ class Ring : public ::testing::Test {
   virtual void NieuweOpdracht(const TWisselOpdracht& o) {
     if (o.Decoder && o.Decoder->Adres == 5) opdrachten.emplace_back(o.Nummer, o.Stand);
   }
-  // The train waits until its route is set.
-  virtual void WachtOpWissels() {}
+  // The train waits until its route is set. Without a port the queue gives
+  // each command up as sent at its turn, one energize time after the other.
+  virtual void WachtOpWissels() {
+    for (int i = 0; i < 100 && !mdi->WisselOpdrachten.Leeg(); ++i) {
+      LopendeKlok::Verder(50);
+      u_varia::TickNu = u_tick::GeefTickCount();
+      mdi->VerwerkWisselOpdrachten();
+    }
+    EXPECT_TRUE(mdi->WisselOpdrachten.Leeg()) << mdi->WisselOpdrachten.Aantal();
+  }
   virtual void RijOpdrachtGezonden(const u_lok::TLokRij& r) {
     // Without a port nothing goes out and nothing stays to be sent.
     EXPECT_FALSE(r.Zenden);
@@ -324,7 +334,9 @@ class Ring : public ::testing::Test {
 
   void ControleerEinde() {
     EXPECT_TRUE(Arend()->Geclaimd.empty());
-    EXPECT_TRUE(Arend()->WachtObjecten.empty());
+    // The turnouts waited for stay listed until a full stop, but none is
+    // still being set for the loco.
+    for (Wissels::TWisselBasis* w : Arend()->WachtObjecten) EXPECT_EQ(w->ReserveringLok, nullptr);
     EXPECT_EQ(Arend()->VolgendBlok, nullptr);
     for (const RingBlok& r : kRing) {
       SCOPED_TRACE(r.nummer);
@@ -596,6 +608,47 @@ TEST_F(Ring, TwoLapsWithoutAPort) {
   const std::vector<std::pair<int, int>> verwacht = {{1, 1}, {1, 0}, {2, 1}, {1, 1}, {2, 0}, {1, 0}, {2, 1}};
   EXPECT_EQ(opdrachten, verwacht);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+}
+
+// The route into a block counts as set once the commands of its turnouts are
+// out: a turnout whose command waits in the switching queue carries the loco
+// and the block it is set for until the queue has sent it; one that already
+// stands as the route wants it holds nothing.
+TEST_F(Ring, TheRouteIsSetOnceTheCommandsOfItsTurnoutsAreOut) {
+  OpenDatabase();
+  if (HasFatalFailure()) return;
+  PlaatsArend();
+  if (HasFatalFailure()) return;
+  RijdBlok(1);
+  if (HasFatalFailure()) return;
+  u_lok::TLokRij* arend = Arend();
+  u_varrdn::TBlokUitgang* u = Uitgang(2);
+  ASSERT_NE(u, nullptr);
+  ASSERT_TRUE(Blok(3)->KiesWisselstraat(Blok(2), 1, arend));
+  u_varrdn::ZetWisselstraat(u, arend, Blok(2), false, 0);
+  u_lok::ZetVolgendBlok(arend, Blok(3));
+  arend->Automatisch = false;
+
+  // Turnout 1 goes diverging; turnout 2 already stands straight.
+  ASSERT_TRUE(Wissel(1)->HeeftOpdrachtInRij());
+  EXPECT_FALSE(Wissel(2)->HeeftOpdrachtInRij());
+  EXPECT_EQ(Wissel(1)->ReserveringLok, arend);
+  EXPECT_EQ(Wissel(1)->ReserveringStraat, Blok(3));
+  EXPECT_EQ(Wissel(2)->ReserveringLok, nullptr);
+  u_lok::BepaalVolgendBlok(*arend, false);
+  EXPECT_FALSE(arend->RouteGezet);
+  EXPECT_EQ(u_lok::GeefWisselInUitvoering(*arend), Wissel(1));
+
+  WachtOpWissels();
+  EXPECT_EQ(Wissel(1)->ReserveringLok, nullptr);
+  u_lok::BepaalVolgendBlok(*arend, false);
+  EXPECT_TRUE(arend->RouteGezet);
+
+  // Set once more, nothing is switched and nothing is waited for.
+  u_varrdn::ZetWisselstraat(u, arend, Blok(2), false, 0);
+  EXPECT_TRUE(mdi->WisselOpdrachten.Leeg());
+  u_lok::BepaalVolgendBlok(*arend, false);
+  EXPECT_TRUE(arend->RouteGezet);
 }
 
 // A log window opened while no port was set offers the occupancy

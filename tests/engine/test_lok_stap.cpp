@@ -418,7 +418,18 @@ TEST_F(Stap, AnotherChangingLocomotiveKeepsNextBlockAndSpeed) {
 }
 
 TEST_F(Stap, WaitTexts) {
-  Wissels::TWissel wissel;
+  // Two turnouts of the route into block 2: number 7 at the head of the wait
+  // list, number 9 behind it. One still being set carries the loco and block 2.
+  Wissels::TWissel wissel, wissel9;
+  wissel.WisselNummer = 7;
+  wissel9.WisselNummer = 9;
+  const bool ibLoconet = u_varia::IbLoconet;
+  u_varrdn::TBlok* volgend = Blok(2);
+  u_varrdn::TBlok* later = Blok(3);
+  auto wordtGezet = [&](Wissels::TWissel& w) {
+    w.ReserveringLok = &rij_;
+    w.ReserveringStraat = volgend;
+  };
   struct Geval {
     const char* naam;
     std::function<void()> zet;
@@ -445,8 +456,44 @@ TEST_F(Stap, WaitTexts) {
        }, "Teveel rijdende treinen!"},
       {"999 is geen grens", [&] { mdi_.rijdend = 5000; }, ""},
       {"wissels", [&] {
-         rij_.VolgendBlok = Blok(2);
+         rij_.VolgendBlok = volgend;
          rij_.WachtObjecten = {&wissel};
+         wordtGezet(wissel);
+       }, "Wissels nog niet gezet!"},
+      {"wissel al gezet", [&] {
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel};
+       }, ""},
+      {"wissel gezet voor een later blok", [&] {
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel};
+         wordtGezet(wissel);
+         wissel.ReserveringStraat = later;
+       }, ""},
+      {"srcp noemt het wissel", [&] {
+         u_varia::DigitaalSysteem = 12;
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel};
+         wordtGezet(wissel);
+       }, "Wissels nog niet gezet! (7)"},
+      {"srcp noemt het wissel dat nog gezet wordt", [&] {
+         u_varia::DigitaalSysteem = 12;
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel, &wissel9};
+         wordtGezet(wissel9);
+       }, "Wissels nog niet gezet! (9)"},
+      {"intellibox met loconet", [&] {
+         u_varia::DigitaalSysteem = 6;
+         u_varia::IbLoconet = true;
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel};
+         wordtGezet(wissel);
+       }, "Wissels nog niet gezet! (7)"},
+      {"intellibox zonder loconet", [&] {
+         u_varia::DigitaalSysteem = 6;
+         rij_.VolgendBlok = volgend;
+         rij_.WachtObjecten = {&wissel};
+         wordtGezet(wissel);
        }, "Wissels nog niet gezet!"},
   };
   for (const Geval& g : gevallen) {
@@ -459,11 +506,18 @@ TEST_F(Stap, WaitTexts) {
     u_varia::MaxRijdendeTreinen = 999;
     mdi_.rijdend = 0;
     rij_.WachtObjecten.clear();
+    u_varia::DigitaalSysteem = 1;
+    u_varia::IbLoconet = false;
+    for (Wissels::TWissel* w : {&wissel, &wissel9}) {
+      w->ReserveringLok = nullptr;
+      w->ReserveringStraat = nullptr;
+    }
     g.zet();
     u_lok::VerwerkLok(rij_);
     EXPECT_EQ(rij_.WachtReden, g.tekst);
   }
   rij_.WachtObjecten.clear();
+  u_varia::IbLoconet = ibLoconet;
 }
 
 TEST_F(Stap, TheStatusBarFollowsItsSetting) {
