@@ -92,7 +92,7 @@ namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
-namespace u_varfil { struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
+namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
 namespace u_varrdn { class TActiObject; }
@@ -654,6 +654,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // A block check: its blocks, description and time T (s), its countdown,
   // alarm tick (0: no alarm) and start mark.
   struct TControleblok {
+    u_varfil::TFileCont* Record = nullptr;   // its CONT record: the count and the off flag
     std::vector<u_varrdn::TBlok*> Blokken;
     std::string Omschrijving;
     int Tijd = 0;

@@ -399,6 +399,17 @@ void Tf_mdi::VerwerkControleblokken() {
   VolgendeBlokControle = u_varia::TickNu + 1000;
   for (TControleblok& c : Controleblokken) {
     if (c.Blokken.empty() || c.Tijd <= 0) continue;
+    // A check switched off for now from the block menu neither counts nor
+    // blinks; switched on again it counts its full time.
+    if (c.Record && c.Record->tijdelijkUit) {
+      if (c.Alarm != 0) {
+        for (u_varrdn::TBlok* b : c.Blokken)
+          if (b) BlokStopKnipperen(b);
+        c.Alarm = 0;
+      }
+      c.Aftelling = c.Tijd;
+      continue;
+    }
     bool gewijzigd = false;
     // Every block is asked: the question clears its change flag.
     for (u_varrdn::TBlok* b : c.Blokken)
@@ -428,6 +439,7 @@ void Tf_mdi::VerwerkControleblokken() {
     } else {
       --c.Aftelling;
     }
+    if (c.Record) c.Record->teller = c.Aftelling;
   }
 }
 
@@ -435,6 +447,7 @@ void Tf_mdi::ResetControleblokken(bool Alles) {
   for (TControleblok& c : Controleblokken) {
     if (c.Blokken.empty()) continue;
     c.Aftelling = c.Tijd;
+    if (c.Record) c.Record->teller = c.Aftelling;
     c.Alarm = 0;
     if (Alles) c.StartMerk = false;
   }

@@ -440,6 +440,8 @@ void Tf_mdi::Aanmaken_Blokken() {
     for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
       u_varfil::TFileCont* c = u_varfil::LijstCont->Records(i);
       TControleblok k;
+      k.Record = c;
+      c->teller = c->tijdstat;
       for (TBlok* b : Blokken)
         if (b && b->Controle == c) k.Blokken.push_back(b);
       k.Omschrijving = c->omschrijving;

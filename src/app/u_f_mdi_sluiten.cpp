@@ -246,7 +246,7 @@ void Tf_mdi::WisDatabaseLooptijd() {
     c.laatsteWijziging = 0;
     c.stilSinds = 0;
     c.teller = 0;
-    c.gemeld = false;
+    c.tijdelijkUit = false;
   });
   elk(f::LijstType, [](f::TFileType& t) { t.ActieveLokken.clear(); });
 }

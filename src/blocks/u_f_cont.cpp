@@ -232,7 +232,7 @@ void Tf_cont::VerwijderRecord() {
     for (u_varrdn::TBlok* b : los) b->Controle = nullptr;
     if (mdi_)
       std::erase_if(mdi_->Controleblokken, [&](const auto& c) {
-        return std::any_of(c.Blokken.begin(), c.Blokken.end(),
+        return c.Record == r || std::any_of(c.Blokken.begin(), c.Blokken.end(),
                            [&](u_varrdn::TBlok* b) { return std::find(los.begin(), los.end(), b) != los.end(); });
       });
     BlokkenGewijzigd = true;

@@ -277,8 +277,8 @@ struct TFileCont {
   // Run-time values, not stored.
   int64_t laatsteWijziging = 0;
   int64_t stilSinds = 0;
-  int32_t teller = 0;
-  bool gemeld = false;
+  int32_t teller = 0;          // seconds left before the report of the running check
+  bool tijdelijkUit = false;   // switched off for now from the block menu
 };
 
 // --- KPNT: road crossings

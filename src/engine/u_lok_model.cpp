@@ -43,7 +43,8 @@ int TModelBlokDiensten::GeefPartnerDoorrijden(u_varrdn::TBlok* Blok) {
 }
 
 int TModelBlokDiensten::GeefBlokStilTijd(u_varrdn::TBlok* Blok) {
-  return Blok && Blok->Controle ? Blok->Controle->meldstil : 0;
+  // A check switched off for now from the block menu reports nothing.
+  return Blok && Blok->Controle && !Blok->Controle->tijdelijkUit ? Blok->Controle->meldstil : 0;
 }
 
 bool TModelBlokDiensten::HeeftEnkeleUitgang(u_varrdn::TBlok* Blok) { return Blok && Blok->VertrekEenRichting; }

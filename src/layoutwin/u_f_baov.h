@@ -431,7 +431,6 @@ class Tf_baov : public u_f_child::Tf_child, public u_baanoverzicht::TBaanoverzic
   void StuurGekozenOntkoppelrail();
   void StartSlepen(QWidget* Bron, int32_t Id);
   Wissels::TSein* ZoekSeinOpId(int32_t Id) const;
-  std::vector<const void*> blokcontroleUit_;   // control records switched off
   QPoint ontkoppelDrukPunt_;
   int32_t ontkoppelGedrukt_ = 0;               // uncoupler pressed, a drag may follow
   int32_t menuSein_ = 0;                       // the signal of the open signal popup

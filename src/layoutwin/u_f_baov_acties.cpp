@@ -231,15 +231,11 @@ bool Tf_baov::IsVensterInBewerking(char Soort) {
 }
 
 bool Tf_baov::IsBlokcontroleUit(const u_varrdn::TBlok* Blok) {
-  return Blok && Blok->Controle &&
-         std::find(blokcontroleUit_.begin(), blokcontroleUit_.end(), Blok->Controle) != blokcontroleUit_.end();
+  return Blok && Blok->Controle && Blok->Controle->tijdelijkUit;
 }
 
 void Tf_baov::ZetBlokcontroleUit(u_varrdn::TBlok* Blok, bool Uit) {
-  if (!Blok || !Blok->Controle) return;
-  auto it = std::find(blokcontroleUit_.begin(), blokcontroleUit_.end(), Blok->Controle);
-  if (Uit && it == blokcontroleUit_.end()) blokcontroleUit_.push_back(Blok->Controle);
-  if (!Uit && it != blokcontroleUit_.end()) blokcontroleUit_.erase(it);
+  if (Blok && Blok->Controle) Blok->Controle->tijdelijkUit = Uit;
 }
 
 // The block's stop time ("vrije tijd") still runs for the train: not while

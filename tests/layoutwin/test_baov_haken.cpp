@@ -14,6 +14,7 @@
 #include "baovhulp.h"
 #include "u_f_drac.h"
 #include "u_lok_rij.h"
+#include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_opstel.h"
 
@@ -153,4 +154,72 @@ TEST_F(BaovHaken, LiftingTheNetworkErrorEndsTheWaitForTheServer) {
   ASSERT_TRUE(b.BlokItems.OpheffenNetwerk->isEnabled());
   b.BlokItems.OpheffenNetwerk->trigger();
   EXPECT_EQ(lok->NetwerkStatus, 0);
+}
+
+// "Blokcontrole tijdelijk uitschakelen" in the block menu: offered once the
+// block's check counts down; switched off, the check reports nothing and its
+// blocks stop blinking; switched on again it counts its full time afresh.
+TEST_F(BaovHaken, ABlockCheckSwitchedOffFromTheBlockMenuStaysSilentUntilSwitchedOnAgain) {
+  struct Uitgebreid {
+    bool oud = u_varia::Uitgebreid;
+    Uitgebreid() { u_varia::Uitgebreid = true; }
+    ~Uitgebreid() { u_varia::Uitgebreid = oud; }
+  } uitgebreid;
+  u_varrdn::TBlok* blok = Blok(1, 1);
+  Tf_baov& b = Bouw();
+  u_varfil::TFileCont record;
+  record.omschrijving = "Schaduwstation";
+  record.melding = "Schaduwstation";
+  record.tijdstat = 10;
+  blok->Controle = &record;
+  u_f_mdi::Tf_mdi::TControleblok controle;
+  controle.Record = &record;
+  controle.Blokken = {blok};
+  controle.Omschrijving = record.omschrijving;
+  controle.Tijd = record.tijdstat;
+  mdi->Controleblokken.push_back(controle);
+  mdi->SoortRijdenClick(mdi->mr_bestemming);
+
+  // The menu as it shows for the block: whether the item is offered.
+  QAction* item = nullptr;
+  auto menu = [&] {
+    EXPECT_TRUE(b.pop_blokkenPopup(blok));
+    item = b.BlokItems.Blokcontrole;
+    return item && item->isVisible() && item->isEnabled();
+  };
+  // Not counting yet: nothing to switch off.
+  EXPECT_FALSE(menu());
+
+  // The seconds of the run, from the start; the seconds at which the check
+  // reported.
+  int64_t seconde = 0;
+  auto loop = [&](int seconden) {
+    std::vector<int64_t> gemeld;
+    for (int i = 0; i < seconden; ++i, ++seconde) {
+      u_varia::TickNu = 100000 + 1000 * seconde;
+      mdi->Meldingen.clear();
+      mdi->VerwerkControleblokken();
+      for (const std::string& m : mdi->Meldingen)
+        if (m == "Controle blok: Schaduwstation") gemeld.push_back(seconde);
+    }
+    return gemeld;
+  };
+  mdi->ResetControleblokken(true);
+  EXPECT_EQ(loop(12), (std::vector<int64_t>{9}));
+  EXPECT_TRUE(blok->Knipperen);
+  ASSERT_TRUE(menu());
+  EXPECT_FALSE(item->isChecked());
+
+  item->trigger();
+  EXPECT_TRUE(loop(40).empty());
+  EXPECT_FALSE(blok->Knipperen);
+  ASSERT_TRUE(menu());
+  EXPECT_TRUE(item->isChecked());
+
+  item->trigger();
+  EXPECT_EQ(loop(12), (std::vector<int64_t>{61}));
+  ASSERT_TRUE(menu());
+  EXPECT_FALSE(item->isChecked());
+  blok->Controle = nullptr;
+  mdi->Controleblokken.clear();
 }
