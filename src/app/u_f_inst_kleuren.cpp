@@ -334,6 +334,10 @@ void Tf_inst::BouwKleuren(QWidget* Tab) {
     bgrid->addWidget(pan, i, 0, Qt::AlignCenter);
     bgrid->addWidget(new QLabel(NaarQString(kPanelen[i].Label), blokken), i, 1);
   }
+  // The panels centred in a column as wide as the widest block, their
+  // captions beside them.
+  bgrid->setColumnMinimumWidth(0, 60);
+  bgrid->setColumnStretch(1, 1);
   lay->addWidget(blokken);
   KiesKleur = [this](uint32_t& k) {
     const QColor c = QColorDialog::getColor(platform::NaarQColor(k), this);
