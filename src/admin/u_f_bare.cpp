@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "filenameedit.h"
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -183,7 +184,7 @@ void Tf_bare::MaakPaginas() {
 }
 
 std::string Tf_bare::KiesMap(const char* Titel, QLineEdit* Veld) {
-  QString map = QFileDialog::getExistingDirectory(this, Q(Titel), Veld->text());
+  QString map = QFileDialog::getExistingDirectory(this, Q(Titel), platform::DialoogStart(Veld->text()));
   if (!map.isEmpty()) Veld->setText(map);
   return A(map);
 }

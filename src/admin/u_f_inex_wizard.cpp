@@ -18,6 +18,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "inifile.h"
 #include "mappen.h"
 #include "u_f_inex.h"
@@ -158,11 +159,11 @@ Tf_inex::Tf_inex(QWidget* Parent) : QDialog(Parent) {
   connect(Button1, &QPushButton::clicked, this, [this, alles] { alles(lst_lokeigen); });
   connect(but_alllocs, &QPushButton::clicked, this, [this, alles] { alles(chk_lstloko); });
   connect(kiesNaar, &QPushButton::clicked, this, [this] {
-    QString f = QFileDialog::getSaveFileName(this, Q("Naam exportbestand"), edt_tofile->text(), Filter);
+    QString f = QFileDialog::getSaveFileName(this, Q("Naam exportbestand"), platform::DialoogStart(edt_tofile->text()), Filter);
     if (!f.isEmpty()) edt_tofile->setText(f.endsWith(".dba", Qt::CaseInsensitive) || f.contains('.') ? f : f + ".dba");
   });
   connect(kiesVan, &QPushButton::clicked, this, [this] {
-    QString f = QFileDialog::getOpenFileName(this, Q("Bestandsnaam"), edt_fromfile->text(), Filter);
+    QString f = QFileDialog::getOpenFileName(this, Q("Bestandsnaam"), platform::DialoogStart(edt_fromfile->text()), Filter);
     if (!f.isEmpty()) edt_fromfile->setText(f);
   });
 }

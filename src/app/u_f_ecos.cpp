@@ -1,4 +1,5 @@
 #include "u_f_ecos.h"
+#include "filenameedit.h"
 #include "u_f_log.h"
 
 #include <QButtonGroup>
@@ -147,7 +148,7 @@ void Tf_ecos::MaakBesturing() {
   auto* kies = new QToolButton;
   kies->setText("...");
   connect(kies, &QToolButton::clicked, this, [this] {
-    const QString map = QFileDialog::getExistingDirectory(this, "Directory", det_indir->text());
+    const QString map = QFileDialog::getExistingDirectory(this, "Directory", platform::DialoogStart(det_indir->text()));
     if (!map.isEmpty()) det_indirAfterDialog(EcosA(map));
   });
   chk_log = new QCheckBox("A&ctief");

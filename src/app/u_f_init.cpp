@@ -1,6 +1,7 @@
 #include "u_f_init.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <charconv>
+#include <utility>
 
 #include "ToviJoy.h"
 #include "ansi.h"
@@ -101,8 +103,18 @@ Tf_init::Tf_init(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
   cmb_min = new QComboBox(tijd);
   for (int u = 0; u < 24; ++u) cmb_uur->addItem(QString::fromStdString(TweeCijfers(u)));
   for (int m = 0; m < 60; m += 5) cmb_min->addItem(QString::fromStdString(TweeCijfers(m)));
-  tijdLaag->addWidget(cmb_uur, 0, 0);
-  tijdLaag->addWidget(cmb_min, 0, 1);
+  // The model time "Reset de modeltijd" sets: hour and minute.
+  auto* lbl_tijd = new QLabel(platform::NaarQString("Modeltijd bij reset:"), tijd);
+  auto* lbl_uur = new QLabel(platform::NaarQString("Uur"), tijd);
+  lbl_uur->setBuddy(cmb_uur);
+  auto* lbl_min = new QLabel(platform::NaarQString("Minuut"), tijd);
+  lbl_min->setBuddy(cmb_min);
+  tijdLaag->addWidget(lbl_tijd, 0, 0);
+  tijdLaag->addWidget(lbl_uur, 0, 1);
+  tijdLaag->addWidget(cmb_uur, 0, 2);
+  tijdLaag->addWidget(lbl_min, 0, 3);
+  tijdLaag->addWidget(cmb_min, 0, 4);
+  tijdLaag->setColumnStretch(5, 1);
   tab_klok->layout()->addWidget(tijd);
   knop(tab_klok, but_modeltijd, "Reset de modeltijd", &Tf_init::but_modeltijdClick);
   knop(tab_klok, but_klokinitvast, "Initialisatie van vaste treinroutes", &Tf_init::but_klokinitvastClick);
@@ -119,11 +131,17 @@ Tf_init::Tf_init(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
        &Tf_init::but_joycalistartClick);
   knop(tab_joystick, but_joycalistop, "Einde kalibreren", &Tf_init::but_joycalistopClick);
   knop(tab_joystick, but_joycalidel, "Verwijder kalibratie gegevens", &Tf_init::but_joycalidelClick);
-  for (QLineEdit** e : {&edt_xas, &edt_yas, &edt_zas}) {
+  // The values of the three axes while calibrating.
+  auto* assen = new QFormLayout;
+  const std::pair<QLineEdit**, const char*> asVelden[] = {{&edt_xas, "X-as"}, {&edt_yas, "Y-as"}, {&edt_zas, "Z-as"}};
+  for (auto [e, tekst] : asVelden) {
     *e = new QLineEdit(tab_joystick);
     (*e)->setReadOnly(true);
-    tab_joystick->layout()->addWidget(*e);
+    auto* label = new QLabel(platform::NaarQString(tekst), tab_joystick);
+    label->setBuddy(*e);
+    assen->addRow(label, *e);
   }
+  static_cast<QVBoxLayout*>(tab_joystick->layout())->addLayout(assen);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
   int uur = 6, minuut = 0;

@@ -236,21 +236,43 @@ void Tf_inst::Bouw() {
     lbl_remversie->setObjectName("lbl_remversie");
     static_cast<QFormLayout*>(groep->layout())->addRow(lbl_remversie);
   }
-  // The three hand-route sounds can be tried.
+  // The three hand-route sounds can be tried, each by the button at the end
+  // of its own file's row.
   if (auto* groep = qobject_cast<QGroupBox*>(Besturing("GroupBox8"))) {
     const struct {
       const char* knop;
       const char* veld;
       const char* omschrijving;
-    } geluiden[] = {{"spb_geluid_gesel", "fed_hwstr_gesel", "Test handmatige wisselstraat (geselecteer)"},
-                    {"spb_geluid_bezet", "fed_hwstr_bezet", "Test handmatige wisselstraat (bezet)"},
-                    {"spb_geluid_vrij", "fed_hwstr_vrij", "Test handmatige wisselstraat (vrij)"}};
+      const char* hint;
+    } geluiden[] = {
+        {"spb_geluid_gesel", "fed_hwstr_gesel", "Test handmatige wisselstraat (geselecteer)",
+         "Speel het geluid af bij een geselecteerde straat"},
+        {"spb_geluid_bezet", "fed_hwstr_bezet", "Test handmatige wisselstraat (bezet)",
+         "Speel het geluid af bij een straat die nog bezet is"},
+        {"spb_geluid_vrij", "fed_hwstr_vrij", "Test handmatige wisselstraat (vrij)",
+         "Speel het geluid af bij een vrijgegeven straat"}};
+    auto* form = static_cast<QFormLayout*>(groep->layout());
     for (const auto& g : geluiden) {
+      QLineEdit* veld = Tekst(g.veld);
+      int rij = -1;
+      QFormLayout::ItemRole rol{};
+      if (veld) form->getWidgetPosition(veld, &rij, &rol);
       auto* knop = new QPushButton(NaarQString("Afspelen"), groep);
       knop->setObjectName(g.knop);
-      static_cast<QFormLayout*>(groep->layout())->addRow(knop);
-      const std::string veld = g.veld, omschrijving = g.omschrijving;
-      QObject::connect(knop, &QPushButton::clicked, this, [this, veld, omschrijving] { SpeelHwstr(veld, omschrijving); });
+      knop->setToolTip(NaarQString(g.hint));
+      if (rij >= 0 && rol == QFormLayout::FieldRole) {
+        QFormLayout::TakeRowResult oud = form->takeRow(rij);
+        auto* regel = new QHBoxLayout;
+        regel->addWidget(veld, 1);
+        regel->addWidget(knop);
+        form->insertRow(rij, oud.labelItem ? oud.labelItem->widget() : nullptr, regel);
+        delete oud.labelItem;
+        delete oud.fieldItem;
+      } else {
+        form->addRow(knop);
+      }
+      const std::string naam = g.veld, omschrijving = g.omschrijving;
+      QObject::connect(knop, &QPushButton::clicked, this, [this, naam, omschrijving] { SpeelHwstr(naam, omschrijving); });
     }
   }
   BouwKleuren(static_cast<QScrollArea*>(tabs_[6])->widget());
@@ -370,6 +392,7 @@ void Tf_inst::VerbindHandlers() {
   keuze("cmb_commport_som32", &Tf_inst::cmb_commport_som32Change);
   keuze("cmb_wdq_comb", &Tf_inst::cmb_wdq_combChange);
   keuze("cmb_digsys", &Tf_inst::cmb_digsysClick);
+  keuze("cmb_blokbreed", &Tf_inst::cmb_blokbreedChange);
   klik("chk_hccmwisprot", &Tf_inst::chk_hccmwisprotClick);
   QObject::connect(pagecontrol1, &QTabWidget::currentChanged, this, [this] { pagecontrol1Change(); });
   if (but_digsys1) QObject::connect(but_digsys1, &QPushButton::clicked, this, [this] { but_digsys1Click(false); });

@@ -26,6 +26,7 @@
 #include "u_f_mdi.h"
 #include "u_f_nakl.h"
 #include "u_varia.h"
+#include "u_varrdn_blokbeeld.h"
 
 namespace u_f_inst {
 
@@ -104,33 +105,72 @@ std::string KleurLookMet(const std::string& look, int i, int64_t w) {
          std::to_string(d[3]) + "," + std::to_string(d[4]);
 }
 
-// The preview of the lines as drawn on the layout.
+// The items of the preview's rows, top to bottom: each row's line is drawn
+// at the height of its label, which the tab lays out in this order.
+constexpr int kVoorbeeldRijen = 14;
+const int kRijItem[kVoorbeeldRijen] = {0, 4, 13, 1, 2, 3, 11, 6, 10, 12, 7, 8, 9, 14};
+// The other three labels follow below: the occupied arrow, the background
+// and the defect turnout.
+const int kOverigeItems[3] = {15, 5, 16};
+// Rows of the point in a block, the two hand points and the arrows.
+constexpr int kRijPunt = 10, kRijHandVrij = 11, kRijHandBezet = 12, kRijPijl = 13, kRijWisselpoot = 5;
+
+// The preview of the lines as drawn on the layout, over the background
+// colour: one line per row, at the height of the middle of the row's label,
+// with the samples of the point in a block, the hand points and the arrows.
 class TKleurVoorbeeld : public QWidget {
  public:
   TKleurVoorbeeld(Tf_inst& Inst, QWidget* Ouder) : QWidget(Ouder), inst_(Inst) { setMinimumSize(160, 14 * 16); }
+
+  QLabel* Labels[kVoorbeeldRijen] = {};
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const auto& s = inst_.Bewerkt;
-    p.fillRect(rect(), platform::NaarQColor(s.Kleuren[8]));
+    auto kleur = [&](int Index) { return platform::NaarQColor(s.Kleuren[Index]); };
+    p.fillRect(rect(), kleur(8));
     const int stijl = inst_.cmb_tekenlijn ? inst_.cmb_tekenlijn->currentIndex() : 0;
     const int pen = stijl == 0 ? 2 : 3;
-    // Rows: free line, reserved, selected, occupied, tail, turnout leg, claim,
-    // report, manual, defect block, point in block, the two hand points, arrow.
-    const int kleur[14] = {0, 2, 3, 1, 7, 14, 12, 4, 5, 6, 1, 0, 0, 0};
-    const int rijHoogte = std::max(1, height() / 14);
-    for (int r = 0; r < 14; ++r) {
-      const int y = r * rijHoogte + rijHoogte / 2;
-      const bool gestippeld = stijl == 1 && r != 5;
-      QPen lijn(platform::NaarQColor(stijl == 1 && r != 5 ? s.Kleuren[0] : s.Kleuren[kleur[r]]), pen);
-      p.setPen(lijn);
-      p.drawLine(1, y, width(), y);
-      if (gestippeld && r != 11 && r != 12) {
-        QPen stip(platform::NaarQColor(s.Kleuren[kleur[r]]), 1, Qt::DotLine);
-        p.setPen(stip);
-        p.drawLine(1, y, width(), y);
+    // The colour of each row in the solid styles: the point row in the
+    // colour of an occupied block, the hand points and the arrow row in
+    // that of a free line.
+    auto rijKleur = [&](int r) {
+      if (r == kRijPunt) return kleur(kKleurItems[1].Index);
+      if (r > kRijPunt) return kleur(kKleurItems[0].Index);
+      return kleur(kKleurItems[kRijItem[r]].Index);
+    };
+    int y[kVoorbeeldRijen];
+    for (int r = 0; r < kVoorbeeldRijen; ++r) {
+      const QLabel* l = Labels[r];
+      y[r] = l ? l->geometry().center().y() - this->y() : (2 * r + 1) * height() / 28;
+    }
+    for (int r = 0; r < kVoorbeeldRijen; ++r) {
+      const bool gestippeld = stijl == 1;
+      p.setPen(QPen(gestippeld && r != kRijWisselpoot ? kleur(kKleurItems[0].Index) : rijKleur(r), pen));
+      p.drawLine(1, y[r], width(), y[r]);
+      if (gestippeld && r != kRijWisselpoot && r != kRijHandVrij && r != kRijHandBezet) {
+        p.setPen(QPen(rijKleur(r), 1, Qt::DotLine));
+        p.drawLine(1, y[r], width(), y[r]);
       }
+    }
+    // The samples stand in the middle of the width, their middle on their row.
+    const int x = width() / 3;
+    p.setPen(Qt::NoPen);
+    const int punt = s.Ibg + 4 + pen;
+    p.setBrush(kleur(kKleurItems[7].Index));
+    p.drawRect(x - punt / 2, y[kRijPunt] - punt / 2, punt, punt);
+    const int hand = pen + 6;
+    p.setRenderHint(QPainter::Antialiasing);
+    for (auto [rij, item] : {std::pair{kRijHandVrij, 8}, std::pair{kRijHandBezet, 9}}) {
+      p.setBrush(kleur(kKleurItems[item].Index));
+      p.drawEllipse(QPoint(x, y[rij]), hand / 2, hand / 2);
+    }
+    // The free and the occupied arrow side by side on the arrow row.
+    for (auto [links, item] : {std::pair{x - 12, 14}, std::pair{x + 12, 15}}) {
+      p.setBrush(kleur(kKleurItems[item].Index));
+      const QPoint punten[3] = {{links - 5, y[kRijPijl] - 5}, {links + 5, y[kRijPijl]}, {links - 5, y[kRijPijl] + 5}};
+      p.drawPolygon(punten, 3);
     }
   }
 
@@ -171,15 +211,23 @@ void Tf_inst::BouwKleuren(QWidget* Tab) {
   auto* groep = new QGroupBox(NaarQString("Lijnuiterlijk en kleuren"), Tab);
   groep->setObjectName("grb_lijnkleur");
   auto* grid = new QGridLayout(groep);
-  for (int i = 0; i < 17; ++i) {
+  // The labels in the order of the preview's rows, the three without a row
+  // below them; a label's caption keeps the text colour of the dialog (its
+  // item's colour shows in the preview beside it).
+  auto* voorbeeld = new TKleurVoorbeeld(*this, groep);
+  int rij = 0;
+  auto label = [&](int i) {
     auto* l = new QLabel(NaarQString(kKleurItems[i].Tekst), groep);
     l->setObjectName(kKleurItems[i].Naam);
     l->installEventFilter(new TKleurLabelKlik(*this, i));
-    grid->addWidget(l, i, 0);
-  }
-  PaintBox1 = new TKleurVoorbeeld(*this, groep);
+    grid->addWidget(l, rij++, 0);
+    return l;
+  };
+  for (int r = 0; r < kVoorbeeldRijen; ++r) voorbeeld->Labels[r] = label(kRijItem[r]);
+  for (int i : kOverigeItems) label(i);
+  PaintBox1 = voorbeeld;
   PaintBox1->setObjectName("PaintBox1");
-  grid->addWidget(PaintBox1, 0, 1, 14, 1);
+  grid->addWidget(PaintBox1, 0, 1, kVoorbeeldRijen, 1);
   auto* form = new QFormLayout;
   cmb_kleurprofiel = new QComboBox(groep);
   cmb_kleurprofiel->setObjectName("cmb_kleurprofiel");
@@ -245,6 +293,11 @@ void Tf_inst::BouwKleuren(QWidget* Tab) {
     pan->setObjectName(kPanelen[i].Naam);
     pan->setAlignment(Qt::AlignCenter);
     pan->setAutoFillBackground(true);
+    // The small font and the height of a block panel of the layout.
+    QFont klein = pan->font();
+    klein.setPointSize(7);
+    pan->setFont(klein);
+    pan->setFixedHeight(17);
     pan->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(pan, &QWidget::customContextMenuRequested, this, [this, i](const QPoint& p) {
       if (!cco_kleur->isEnabled()) return;
@@ -281,6 +334,10 @@ void Tf_inst::BouwKleuren(QWidget* Tab) {
     bgrid->addWidget(pan, i, 0, Qt::AlignCenter);
     bgrid->addWidget(new QLabel(NaarQString(kPanelen[i].Label), blokken), i, 1);
   }
+  // The panels centred in a column as wide as the widest block, their
+  // captions beside them.
+  bgrid->setColumnMinimumWidth(0, 60);
+  bgrid->setColumnStretch(1, 1);
   lay->addWidget(blokken);
   KiesKleur = [this](uint32_t& k) {
     const QColor c = QColorDialog::getColor(platform::NaarQColor(k), this);
@@ -340,12 +397,6 @@ void Tf_inst::LaadKleurenschema(platform::TIniFile* Ini, const std::string& Naam
     chk_lijnknipper->setChecked(Bewerkt.Kl);
   }
   for (int i = 0; i < 10; ++i) ZetPaneel(kPanelen[i].Look, Bewerkt.Looks[kPanelen[i].Look]);
-  for (const auto& item : kKleurItems)
-    if (auto* l = findChild<QLabel*>(item.Naam)) {
-      QPalette p = l->palette();
-      p.setColor(QPalette::WindowText, platform::NaarQColor(Bewerkt.Kleuren[item.Index]));
-      l->setPalette(p);
-    }
   ZetKleurBewerkbaar(Naam.empty() || platform::GelijkZonderCase(Naam, "default"));
   cmb_kieskleur->setCurrentIndex(0);
   cmb_kieskleurChange();
@@ -394,11 +445,6 @@ void Tf_inst::cmb_kieskleurChange() {
 void Tf_inst::ZetKleur(uint32_t Kleur) {
   if (GekozenKleurItem < 0) return;
   Bewerkt.Kleuren[kKleurItems[GekozenKleurItem].Index] = Kleur;
-  if (auto* l = findChild<QLabel*>(kKleurItems[GekozenKleurItem].Naam)) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, platform::NaarQColor(Kleur));
-    l->setPalette(p);
-  }
   cmb_kieskleurChange();
   PaintBox1->update();
 }
@@ -420,13 +466,14 @@ void Tf_inst::ZetPaneel(int Look, const std::string& Tekst) {
 void Tf_inst::cmb_blokbreedChange() {
   QComboBox* c = Keuze("cmb_blokbreed");
   const int pos = std::max(0, c->currentIndex());
-  const char* tekst = pos <= 1 ? "99" : pos == 2 ? "999" : "9999";
+  const char* tekst = u_varrdn::BlokBreedteVoorbeeld(pos);
   for (QFrame* p : pan_blok) {
     if (!p) continue;
     static_cast<QLabel*>(p)->setText(tekst);
-    // As wide as the layout draws it, never narrower than its caption.
-    const int breedte = std::max(15 + 5 * pos, QFontMetrics(p->font()).horizontalAdvance(tekst) + 4 + 2 * p->frameWidth());
-    p->setFixedWidth(breedte);
+    // As wide as the layout draws a block of this width: 15 + 5 px a step,
+    // never narrower than the caption in the block's font.
+    p->setFixedWidth(std::max(u_varrdn::BlokPaneelBreedte(pos, p->font()),
+                              QFontMetrics(p->font()).horizontalAdvance(tekst) + 2 + 2 * p->frameWidth()));
   }
 }
 

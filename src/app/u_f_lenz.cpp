@@ -1,4 +1,5 @@
 #include "u_f_lenz.h"
+#include "filenameedit.h"
 #include "u_f_log.h"
 
 #include <QButtonGroup>
@@ -153,7 +154,7 @@ void Tf_lenz::MaakBesturing() {
   auto* kies = new QToolButton;
   kies->setText("...");
   connect(kies, &QToolButton::clicked, this, [this] {
-    QString f = QFileDialog::getSaveFileName(this, "Logfile", edt_logfile->text(), "Logfiles (*.log)");
+    QString f = QFileDialog::getSaveFileName(this, "Logfile", platform::DialoogStart(edt_logfile->text()), "Logfiles (*.log)");
     if (f.isEmpty()) return;
     if (QFileInfo(f).suffix().isEmpty()) f += ".log";
     edt_logfile->setText(f);

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "filenameedit.h"
 #include "U_basis.h"
 #include "ToviKlok.h"
 #include "ansi.h"
@@ -158,7 +159,7 @@ void Tf_log::MaakBesturing() {
   auto* kies = new QToolButton;
   kies->setText("...");
   connect(kies, &QToolButton::clicked, this, [this] {
-    const QString map = QFileDialog::getExistingDirectory(this, "Director&y", det_indir->text());
+    const QString map = QFileDialog::getExistingDirectory(this, "Directory", platform::DialoogStart(det_indir->text()));
     if (!map.isEmpty()) ZetMap(A(map));
   });
   chk_log = new QCheckBox("&Actief");

@@ -17,6 +17,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -60,6 +61,11 @@ Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
   KoppelHandrouteDiensten();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
+  // File and folder dialogs start in the open database's folder.
+  platform::ZetDialoogStartMap([] {
+    if (u_varia::DatabaseNaam.empty() && !u_varia::DemoDatabase) return QString();
+    return platform::NaarQString(U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase));
+  });
   MaakMenus();
   MaakStatusBar();
   MaakTimers();

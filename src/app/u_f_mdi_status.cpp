@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,8 +17,10 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "ansi.h"
 #include "u_f_mdi.h"
@@ -73,6 +76,61 @@ class TNetwerkPaneel : public QWidget {
   Tf_mdi* mdi_;
 };
 
+// The seven panels side by side at their own widths, the last one taking
+// the room that is left. In a bar narrower than the panels need, the panels
+// at the end give way, the last one first: they are cut off at the bar's
+// end, and none lies over another. (A box layout given less than its
+// minimum would push fixed-width panels over each other.)
+class TPaneelRij : public QWidget {
+ public:
+  static constexpr int kTussenruimte = 2;
+  using QWidget::QWidget;
+
+  void Voeg(QWidget* Paneel) {
+    Paneel->setParent(this);
+    panelen_.push_back(Paneel);
+    Paneel->installEventFilter(this);
+    Schik();
+    updateGeometry();
+  }
+
+  QSize sizeHint() const override {
+    int breedte = 0, hoogte = 0;
+    for (QWidget* p : panelen_) {
+      breedte += (p == panelen_.back() ? p->minimumWidth() : p->width()) + kTussenruimte;
+      hoogte = std::max(hoogte, p->sizeHint().height());
+    }
+    return {breedte, hoogte};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Schik(); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // A panel that grew for its text moves the ones after it.
+    if (e->type() == QEvent::Resize && o != panelen_.back() && !schikken_) {
+      Schik();
+      updateGeometry();
+    }
+    return false;
+  }
+
+ private:
+  void Schik() {
+    schikken_ = true;
+    int x = 0;
+    for (QWidget* p : panelen_) {
+      const int breedte = p == panelen_.back() ? std::max(0, width() - x) : p->width();
+      p->setGeometry(x, 0, breedte, height());
+      x += p->width() + kTussenruimte;
+    }
+    schikken_ = false;
+  }
+
+  std::vector<QWidget*> panelen_;
+  bool schikken_ = false;
+};
+
 // A panel that reports its resizes (the test panel's lower part).
 class TMeldendPaneel : public QWidget {
  public:
@@ -122,13 +180,15 @@ std::string Kilometers(double Km) {
 void Tf_mdi::MaakStatusBar() {
   StatusBar1 = statusBar();
   StatusBar1->setSizeGripEnabled(false);
+  auto* rij = new TPaneelRij(StatusBar1);
+  rij->setObjectName("pan_statusbalk");
   for (int i = 0; i < 7; ++i) {
     QWidget* paneel = nullptr;
     if (i == kNetwerkPaneel) {
-      NetwerkPaneel = new TNetwerkPaneel(this, StatusBar1);
+      NetwerkPaneel = new TNetwerkPaneel(this, rij);
       paneel = NetwerkPaneel;
     } else {
-      auto* label = new QLabel(StatusBar1);
+      auto* label = new QLabel(rij);
       label->setAlignment(Qt::AlignVCenter | (i <= 2 ? Qt::AlignHCenter : Qt::AlignLeft));
       label->setFrameShape(QFrame::Panel);
       label->setFrameShadow(QFrame::Sunken);
@@ -136,14 +196,13 @@ void Tf_mdi::MaakStatusBar() {
       paneel = label;
     }
     // The last panel takes the room that is left.
-    if (i == 6) {
+    if (i == 6)
       paneel->setMinimumWidth(kPaneelBreedte[i]);
-      StatusBar1->addPermanentWidget(paneel, 1);
-    } else {
+    else
       paneel->setFixedWidth(kPaneelBreedte[i]);
-      StatusBar1->addPermanentWidget(paneel);
-    }
+    rij->Voeg(paneel);
   }
+  StatusBar1->addPermanentWidget(rij, 1);
   StatusPaneel[0] = "Zorvalen";
 
   // The test panel.

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,6 +31,25 @@
 namespace u_f_opst {
 
 namespace {
+
+// A page that scrolls up and down, never sideways: as wide as its controls
+// need, and asking for its whole height.
+class TPaginaSchuif : public QScrollArea {
+ public:
+  explicit TPaginaSchuif(QWidget* Ouder) : QScrollArea(Ouder) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 120};
+  }
+};
 
 using platform::NaarAnsi;
 using platform::NaarQString;
@@ -154,7 +175,14 @@ Tf_opst::Tf_opst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   form->addRow(rbt_vertrekgeen);
   form->addRow(rbt_vertrekvast, spn_vertrekmin);
   form->addRow(rbt_vertrektelf, cmb_vertrektelf);
-  laag->addLayout(form, 0, 0);
+  // The page is taller than a screen of 1024 lines: it scrolls, so that the
+  // window fits the area; it asks for its whole height, so that the window
+  // opens as tall as the area allows.
+  auto* schuif = new TPaginaSchuif(tab_algemeen);
+  auto* inhoud = new QWidget;
+  inhoud->setLayout(form);
+  schuif->setWidget(inhoud);
+  laag->addWidget(schuif, 0, 0);
 
   tab_hccmschaduw = new QWidget;
   auto* sl = new QVBoxLayout(tab_hccmschaduw);

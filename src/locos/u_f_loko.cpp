@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 
+#include "filenameedit.h"
 #include "ToviComm.h"
 #include "U_basis.h"
 #include "ansi.h"
@@ -971,7 +972,7 @@ void Tf_loko::but_zkimageClick() {
     gekozen = KiesPlaatje(map);
   } else {
     gekozen = platform::NaarAnsi(QFileDialog::getOpenFileName(
-        this, platform::NaarQString("Open een plaatje"), QString::fromStdString(map),
+        this, platform::NaarQString("Open een plaatje"), platform::DialoogStart(QString::fromStdString(map)),
         "All (*.bmp *.jpg *.jpeg);;Bitmaps (*.bmp);;jpg/jpeg image file (*.jpg *.jpeg)"));
   }
   if (gekozen.empty() || !Bewerkt()) return;

@@ -24,6 +24,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "filenameedit.h"
 #include "u_f_lokf.h"
 #include "u_f_loko.h"
 #include "u_f_mdi.h"
@@ -137,7 +138,7 @@ void Tf_loko::MaakUitgebreidPagina() {
     const std::string gekozen =
         KiesGeluid ? KiesGeluid(map)
                    : platform::NaarAnsi(QFileDialog::getOpenFileName(this, platform::NaarQString("Zoeken geluidsfragment"),
-                                                                     QString::fromStdString(map),
+                                                                     platform::DialoogStart(QString::fromStdString(map)),
                                                                      "Geluidsbestanden (*.wav)"));
     if (gekozen.empty() || !fed_soundfile->isVisible()) return;
     fed_soundfile->setText(platform::NaarQString(gekozen));

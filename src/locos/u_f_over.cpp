@@ -200,7 +200,10 @@ bool TRegel::ZetTekst(int Kolom, const std::string& Tekst) {
   // A cell shows one line.
   QString q = platform::NaarQString(Tekst);
   q.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  Cellen[static_cast<size_t>(Kolom)]->setText(q);
+  QLineEdit* cel = Cellen[static_cast<size_t>(Kolom)];
+  cel->setText(q);
+  // A text wider than its cell shows its start, as a cell is read.
+  cel->setCursorPosition(0);
   ++Schrijfacties;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "filenameedit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -48,6 +49,22 @@ QStringList TFilenameEdit::NaamFilters(const std::string& filter) {
   return filters;
 }
 
+namespace {
+std::function<QString()>& StartMap() {
+  static std::function<QString()> map;
+  return map;
+}
+}  // namespace
+
+void ZetDialoogStartMap(std::function<QString()> Map) { StartMap() = std::move(Map); }
+
+QString DialoogStart(const QString& Huidig) {
+  if (!Huidig.isEmpty() && QFileInfo(Huidig).isAbsolute()) return Huidig;
+  const QString map = StartMap() ? StartMap()() : QString();
+  if (map.isEmpty()) return Huidig;
+  return Huidig.isEmpty() ? map : QDir(map).filePath(Huidig);
+}
+
 QString TFilenameEdit::KiesBestand(QWidget* Ouder, const QString& Huidig, const std::string& Filter,
                                    int& FilterIndex, const std::string& Titel) {
   const QStringList filters = NaamFilters(Filter);
@@ -55,10 +72,13 @@ QString TFilenameEdit::KiesBestand(QWidget* Ouder, const QString& Huidig, const 
   dialoog.setFileMode(QFileDialog::AnyFile);
   if (!filters.isEmpty()) dialoog.setNameFilters(filters);
   if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialoog.selectNameFilter(filters[FilterIndex - 1]);
+  const QString start = DialoogStart(Huidig);
   if (!Huidig.isEmpty()) {
-    QFileInfo info(Huidig);
+    QFileInfo info(start);
     dialoog.setDirectory(info.absolutePath());
     dialoog.selectFile(info.fileName());
+  } else if (!start.isEmpty()) {
+    dialoog.setDirectory(start);
   }
   if (dialoog.exec() != QDialog::Accepted || dialoog.selectedFiles().isEmpty()) return {};
   const qsizetype gekozen = filters.indexOf(dialoog.selectedNameFilter());
@@ -146,7 +166,7 @@ void MaakBladerbaar(QLineEdit* Edit, bool Map, const std::string& Filter, const 
     if (!Edit->isEnabled() || Edit->isReadOnly()) return;
     QString gekozen;
     if (Map)
-      gekozen = QFileDialog::getExistingDirectory(Edit, NaarQString(Titel), Edit->text());
+      gekozen = QFileDialog::getExistingDirectory(Edit, NaarQString(Titel), DialoogStart(Edit->text()));
     else
       gekozen = TFilenameEdit::KiesBestand(Edit, Edit->text(), Filter, *filterIndex, Titel);
     if (gekozen.isEmpty()) return;

@@ -3,6 +3,7 @@
 // dialog. The filter text holds "|"-separated pairs of a description and a
 // ";"-separated list of masks ("Geluid|*.wav;*.mp3|Alle bestanden|*.*");
 // FilterIndex numbers the pairs from 1 (0: none chosen).
+#include <functional>
 #include <string>
 
 #include <QIcon>
@@ -55,6 +56,14 @@ class TFilenameEdit : public QWidget {
   std::string filter_;
   int filterIndex_ = 0;
 };
+
+// Where a file or folder dialog starts: the name in its field when that is
+// a full path; a name without a folder, or a folder name relative to
+// nothing, lies in the start folder, and an empty field starts there. The
+// program makes the open database's folder the start folder
+// (ZetDialoogStartMap); without one Qt's own choice stands.
+QString DialoogStart(const QString& Huidig);
+void ZetDialoogStartMap(std::function<QString()> Map);
 
 // Gives a line edit that holds a file or folder name a browse button at its
 // end (a file dialog, or a folder dialog when Map) and lets a file or folder

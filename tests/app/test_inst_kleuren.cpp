@@ -1,16 +1,21 @@
 // The colour schemes of "Instellingen per database": the names a scheme may
 // have, saving and erasing schemes, renaming and importing, and that only the
 // operator's choice in the list loads a scheme; the block width of the
-// preview panels.
+// preview panels; the preview's lines beside their labels.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
 #include "insthulp.h"
+#include "kleur.h"
+#include "u_varrdn_blok.h"
 #include "u_f_nakl.h"
 
 namespace {
@@ -241,6 +246,128 @@ TEST_F(InstSchemas, ThePreviewPanelsAreNeverNarrowerThanTheirCaption) {
       EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
     }
   }
+}
+
+// The colour tab shown with a scheme whose seventeen colours all differ:
+// "Blok bezet" red, "Staartindicatie" yellow, "Gereserveerd" light grey.
+class InstVoorbeeld : public InstSchemas {
+ protected:
+  static constexpr uint32_t kRood = 0x0000FF, kGeel = 0x00FFFF, kLichtgrijs = 0xD0D0D0;
+  static uint32_t Kleur(int Index) {
+    if (Index == 1) return kRood;
+    if (Index == 7) return kGeel;
+    if (Index == 2) return kLichtgrijs;
+    // Dark and apart from each other and from the three above.
+    return static_cast<uint32_t>((40 + 9 * Index) | ((120 - 6 * Index) << 8) | ((30 + 11 * Index) << 16));
+  }
+  void SetUp() override {
+    InstDialoog::SetUp();
+    std::string schema = "[Kleuren-a]\r\ni-tl=0\r\ni-ibg=3\r\n";
+    for (int i = 0; i < vik::AantalKleuren; ++i)
+      schema += std::string(vik::KleurSleutels[i]) + "=" + std::to_string(Kleur(i)) + "\r\n";
+    Bestand(std::string(testhulp::kInstBasis) + "KleurProfiel=a\r\n" + schema);
+  }
+  Tf_inst& Toon() {
+    Tf_inst& d = Open();
+    d.resize(900, 800);
+    d.show();
+    for (int i = 0; i < d.pagecontrol1->count(); ++i)
+      if (d.pagecontrol1->tabText(i).remove('&') == "Kleuren") d.pagecontrol1->setCurrentIndex(i);
+    QApplication::processEvents();
+    return d;
+  }
+  // The height of the middle of a label, in the preview.
+  static int Hoogte(QWidget* Voorbeeld, QLabel* Label) {
+    return Voorbeeld->mapFromGlobal(Label->mapToGlobal(Label->rect().center())).y();
+  }
+};
+
+TEST_F(InstVoorbeeld, EveryPreviewLineLiesBesideItsOwnLabelInItsOwnColour) {
+  Tf_inst& d = Toon();
+  QWidget* voorbeeld = d.PaintBox1;
+  ASSERT_TRUE(voorbeeld->isVisible());
+  const QImage beeld = voorbeeld->grab().toImage();
+  // Label, and the colour index of the line beside it: the point in a block
+  // on a line of an occupied block, the hand points and the arrows on a
+  // free line.
+  const std::pair<const char*, int> rijen[] = {
+      {"lbl_lijnvrij", 0},      {"lbl_lijngeres", 2},      {"lbl_lijngesel", 3},      {"lbl_lijnbezet", 1},
+      {"lbl_lijnstaart", 7},    {"lbl_wisselrichting", 14}, {"lbl_wisselclaim", 12},  {"lbl_lijnbezetbezet", 4},
+      {"lbl_lijnhandbezet", 5}, {"lbl_lijnblokfout", 6},   {"lbl_stipinblok", 1},     {"lbl_handpuntvrij", 0},
+      {"lbl_handpuntbezet", 0}, {"lbl_lijnpijl_vrij", 0},
+  };
+  for (const auto& [naam, index] : rijen) {
+    SCOPED_TRACE(naam);
+    QLabel* label = d.findChild<QLabel*>(naam);
+    ASSERT_NE(label, nullptr);
+    const int y = Hoogte(voorbeeld, label);
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y, beeld.height());
+    // At the right end, where no sample stands.
+    EXPECT_EQ(QColor(beeld.pixel(beeld.width() - 3, y)).name().toStdString(),
+              platform::NaarQColor(Kleur(index)).name().toStdString());
+  }
+  // The samples of the point, the hand points and both arrows on their rows.
+  auto opRij = [&](const char* Naam, int Index) {
+    const int y = Hoogte(voorbeeld, d.findChild<QLabel*>(Naam));
+    const QRgb gezocht = platform::NaarQColor(Kleur(Index)).rgb();
+    for (int x = 0; x < beeld.width(); ++x)
+      if ((beeld.pixel(x, y) & 0xFFFFFF) == (gezocht & 0xFFFFFF)) return true;
+    return false;
+  };
+  EXPECT_TRUE(opRij("lbl_stipinblok", 9)) << "point in a block";
+  EXPECT_TRUE(opRij("lbl_handpuntvrij", 10)) << "free hand point";
+  EXPECT_TRUE(opRij("lbl_handpuntbezet", 11)) << "occupied hand point";
+  EXPECT_TRUE(opRij("lbl_lijnpijl_vrij", 15)) << "free arrow";
+  EXPECT_TRUE(opRij("lbl_lijnpijl_vrij", 16)) << "occupied arrow";
+}
+
+TEST_F(InstVoorbeeld, TheItemCaptionsAreReadableWhateverTheirColour) {
+  Tf_inst& d = Toon();
+  const QColor tekst = d.palette().color(QPalette::WindowText);
+  for (const char* naam : {"lbl_lijnstaart", "lbl_lijngeres", "lbl_lijnbezet", "lbl_achtergrond"}) {
+    SCOPED_TRACE(naam);
+    QLabel* label = d.findChild<QLabel*>(naam);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), tekst);
+    // The letters stand out dark against the dialog.
+    const QImage beeld = label->grab().toImage();
+    int donkerst = 255;
+    for (int y = 0; y < beeld.height(); ++y)
+      for (int x = 0; x < beeld.width(); ++x) donkerst = std::min(donkerst, qGray(beeld.pixel(x, y)));
+    EXPECT_LT(donkerst, 100);
+  }
+}
+
+TEST_F(InstVoorbeeld, ChoosingABlockWidthInTheListResizesEveryPanel) {
+  Tf_inst& d = Toon();
+  QComboBox* breed = d.Keuze("cmb_blokbreed");
+  ASSERT_NE(breed, nullptr);
+  QTest::keyClick(breed, Qt::Key_Home);
+  const char* teksten[] = {"99", "99", "999", "9999"};
+  int vorige = 0;
+  for (int pos = 0; pos < 4; ++pos) {
+    SCOPED_TRACE(pos);
+    if (pos > 0) QTest::keyClick(breed, Qt::Key_Down);
+    ASSERT_EQ(breed->currentIndex(), pos);
+    QApplication::processEvents();
+    const QLabel* eerste = static_cast<QLabel*>(d.pan_blok[0]);
+    // As wide as a block of the layout with this width.
+    u_varrdn::TBlok blok;
+    blok.ZetBreedte(pos);
+    for (QFrame* p : d.pan_blok) {
+      auto* l = static_cast<QLabel*>(p);
+      EXPECT_EQ(l->text().toStdString(), teksten[pos]);
+      EXPECT_GE(l->width(), 15 + 5 * pos);
+      EXPECT_EQ(l->width(), blok.PaneelBreedte);
+      EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+      EXPECT_EQ(l->width(), eerste->width());
+      EXPECT_EQ(l->x(), eerste->x());
+    }
+    EXPECT_GE(eerste->width(), vorige);
+    vorige = eerste->width();
+  }
+  EXPECT_GE(vorige, 30) << "Extra breed";
 }
 
 }  // namespace

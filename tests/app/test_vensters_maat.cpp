@@ -5,13 +5,18 @@
 //   (without one the "&" shows as it stands);
 // - a window opens whole inside the visible area, at least at its layout's
 //   minimum size, also when the stored place lies outside it;
-// - Qt's own texts are Dutch once the program's start has loaded them.
+// - Qt's own texts are Dutch once the program's start has loaded them;
+// - a cell of the loco overview shows the start of a text wider than it,
+//   the status bar's panels keep their order and room in a narrow main
+//   window, and the fields of "Initialisaties" are labelled.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -19,11 +24,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QImage>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTextDocument>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,11 +43,15 @@
 #include "mdihulp.h"
 #include "u_actievensters.h"
 #include "u_beheervensters.h"
+#include "u_f_blok.h"
 #include "u_f_baov.h"
 #include "u_f_childini.h"
 #include "u_f_datk.h"
+#include "u_f_init.h"
 #include "u_f_nwdb.h"
+#include "u_f_over.h"
 #include "u_f_spkm.h"
+#include "u_lok_rij.h"
 #include "u_lokvensters.h"
 #include "u_programma.h"
 #include "u_seinvensters.h"
@@ -117,6 +128,7 @@ std::vector<std::string> AfgeknipteTeksten(const QWidget* W) {
 class MaatMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::InitCommPoorten;
+  using Tf_mdi::LokOverzichtVullen;
   using Tf_mdi::MaakHoofdmenu;
   using Tf_mdi::MaakMdiArea;
 };
@@ -132,6 +144,8 @@ class VenstersMaat : public ::testing::Test {
     // Every window maker, as the program registers them at its start.
     u_vensterfabriek::WisAlles();
     u_f_baov::RegistreerBaanoverzicht();
+    u_f_over::RegistreerOverzicht();
+    u_f_blok::RegistreerBlokEditor();
     u_lokvensters::RegistreerLokVensters();
     u_tabelvensters::RegistreerTabelVensters();
     u_seinvensters::RegistreerSeinVensters();
@@ -144,6 +158,8 @@ class VenstersMaat : public ::testing::Test {
     mdi->setGeometry(0, 0, 1280, 1024);
     ASSERT_TRUE(mdi->InitCommPoorten(false));
     mdi->BaanGeladen = true;
+    // The warning before the station tracks was dismissed for good before.
+    u_varia::IniFile->WriteBool("melding", "spst", false);
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();
     mdi->show();
@@ -158,6 +174,7 @@ class VenstersMaat : public ::testing::Test {
     mdi.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
+    u_f_mdi::Tf_mdi::ZetLokVenstersFabriek({});
     u_vensterfabriek::WisAlles();
     u_varfil::SluitAlleFiles();
     u_varia::IniFile.reset();
@@ -206,7 +223,8 @@ TEST_F(VenstersMaat, TheEditPaneOfATableWindowGivesEveryCaptionItsRoom) {
       {"aanvulling blokgegevens", mdi->mo_blav}, {"tel functies", mdi->mo_telf},
       {"sequensen", mdi->mo_lseq},           {"treintypes", mdi->mo_type},
       {"speciale acties", mdi->mo_acti},
-      {"locomotieven", mdi->mo_loko},
+      {"locomotieven", mdi->mo_loko},        {"sporen station", mdi->mo_spst},
+      {"blokgroepen", mdi->mo_opst},         {"digitale onderdelen", mdi->mo_bztm},
   };
   for (const auto& [wat, item] : vensters) {
     SCOPED_TRACE(wat);
@@ -234,7 +252,8 @@ TEST_F(VenstersMaat, ALabelWithAMnemonicNamesItsControl) {
       {"locomotieven", mdi->mo_loko},        {"handregelaars", mdi->mo_hand},
       {"soorten functies", mdi->mo_lofu},    {"speciale acties", mdi->mo_acti},
       {"tel functies", mdi->mo_telf},        {"sequensen", mdi->mo_lseq},
-      {"communicatie logging", mdi->ma_log},
+      {"communicatie logging", mdi->ma_log}, {"sporen station", mdi->mo_spst},
+      {"blokgroepen", mdi->mo_opst},         {"digitale onderdelen", mdi->mo_bztm},
   };
   for (const auto& [wat, item] : vensters) {
     SCOPED_TRACE(wat);
@@ -264,7 +283,8 @@ TEST_F(VenstersMaat, AWindowOpensWholeInsideTheArea) {
       {"treintypes", mdi->mo_type},         {"vaste treinroute", mdi->mo_dvhe},
       {"logische acties", mdi->mo_aclo},
       {"aanvulling blokgegevens", mdi->mo_blav}, {"communicatie logging", mdi->ma_log},
-      {"logboek", mdi->mo_wlbk},
+      {"logboek", mdi->mo_wlbk},            {"sporen station", mdi->mo_spst},
+      {"blokgroepen", mdi->mo_opst},        {"digitale onderdelen", mdi->mo_bztm},
   };
   std::vector<std::string> geopend;
   for (const auto& [wat, item] : vensters) {
@@ -336,6 +356,121 @@ TEST_F(VenstersMaat, ToolbarAndRecordButtonsShowPicturesAndFitTheRow) {
     EXPECT_FALSE(b->toolTip().isEmpty());
     if (b->isVisible()) EXPECT_GT(Kleuren(b), 2) << "a blank button";
   }
+}
+
+TEST_F(VenstersMaat, TheOverviewsStatusCellShowsTheStartOfALongText) {
+  mdi->MaakLokVensters();
+  ASSERT_NE(mdi->f_over, nullptr);
+  mdi->LokOverzichtVullen();
+  ASSERT_FALSE(mdi->LokRijen.empty());
+  u_lok::TLokRij* lok = mdi->LokRijen.front();
+  mdi->f_over->ZetZichtbaar(true);
+  QWidget* venster = mdi->f_over->Venster();
+  // The cell that shows a text.
+  auto cel = [&](const QString& Tekst) -> QLineEdit* {
+    for (QLineEdit* e : venster->findChildren<QLineEdit*>())
+      if (e->isVisible() && e->text() == Tekst) return e;
+    return nullptr;
+  };
+  const QString lang = "Vertrek over: 0:12 min, daarna naar het opstelspoor";
+  lok->StatusbalkTekst = platform::NaarAnsi(lang);
+  mdi->f_over->VerversRegels(true);
+  QApplication::processEvents();
+  QLineEdit* status = cel(lang);
+  ASSERT_NE(status, nullptr);
+  ASSERT_GT(status->fontMetrics().horizontalAdvance(lang), status->width()) << "the text is wider than its cell";
+  const QImage heel = status->grab().toImage();
+  // The same cell with only the first word: the letters at the left edge
+  // are the same.
+  lok->StatusbalkTekst = "Vertrek";
+  mdi->f_over->VerversRegels(true);
+  QApplication::processEvents();
+  ASSERT_EQ(cel("Vertrek"), status);
+  const QImage begin = status->grab().toImage();
+  const int breedte = status->fontMetrics().horizontalAdvance("Vertr");
+  EXPECT_EQ(heel.copy(0, 0, breedte, heel.height()), begin.copy(0, 0, breedte, begin.height()))
+      << "the cell shows the end of the text, not its start";
+}
+
+TEST_F(VenstersMaat, TheStatusBarPanelsKeepTheirOrderAndRoomInANarrowMainWindow) {
+  // Long texts in every panel that takes one.
+  const char* teksten[] = {"Zorvalen", "Maatdemo met een lange naam", "Intellibox / TWIN-Center", "Rijdend: 12",
+                           "Te verwerken: 345", nullptr, "Moment geduld a.u.b. Het programma wordt gestart!"};
+  for (int i : {1, 2, 3, 4, 6}) mdi->ZetStatusPaneel(i, teksten[i]);
+  QApplication::processEvents();
+  QStatusBar* balk = mdi->statusBar();
+  // The panels as they stand in the bar, left to right.
+  auto panelen = [&] {
+    std::vector<QWidget*> p;
+    for (QLabel* l : balk->findChildren<QLabel*>())
+      if (l->isVisible()) p.push_back(l);
+    p.push_back(mdi->NetwerkPaneel);
+    std::sort(p.begin(), p.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+    return p;
+  };
+  // Just room for the first six panels; and a main window of 800 pixels.
+  const QWidget* zesde = panelen().at(5);
+  const int krap = zesde->mapTo(mdi.get(), QPoint(zesde->width(), 0)).x() + 20;
+  for (int breedte : {krap, 800}) {
+    SCOPED_TRACE(breedte);
+    mdi->setGeometry(0, 0, breedte, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(mdi->width(), breedte);
+    const std::vector<QWidget*> p = panelen();
+    ASSERT_EQ(p.size(), 7u);
+    const QRect bar(balk->mapToGlobal(QPoint()), balk->size());
+    for (size_t i = 0; i < p.size(); ++i) {
+      SCOPED_TRACE(i);
+      const QRect r(p[i]->mapToGlobal(QPoint()), p[i]->size());
+      if (auto* l = qobject_cast<QLabel*>(p[i])) {
+        ASSERT_NE(teksten[i], nullptr) << "the network panel moved";
+        EXPECT_EQ(platform::NaarAnsi(l->text()), teksten[i]);
+      }
+      if (i > 0) {
+        const QRect vorige(p[i - 1]->mapToGlobal(QPoint()), p[i - 1]->size());
+        EXPECT_GT(r.left(), vorige.right()) << "over the panel before it";
+      }
+      // Every panel but the last one stands whole and shows its whole text;
+      // the last one gives way.
+      if (i + 1 < p.size()) {
+        EXPECT_TRUE(bar.contains(r));
+        EXPECT_GE(p[i]->width(), p[i]->sizeHint().width());
+      }
+    }
+  }
+}
+
+TEST_F(VenstersMaat, TheResetsWindowLabelsItsTimeAndAxisFields) {
+  auto* init = dynamic_cast<u_f_init::Tf_init*>(Open(mdi->ma_init));
+  ASSERT_NE(init, nullptr) << vanger_.Teksten();
+  // Page, label, and what its field holds.
+  const struct {
+    QWidget* pagina;
+    const char* label;
+    QWidget* veld;
+  } velden[] = {
+      {init->tab_klok, "Uur", init->cmb_uur},          {init->tab_klok, "Minuut", init->cmb_min},
+      {init->tab_joystick, "X-as", init->edt_xas},     {init->tab_joystick, "Y-as", init->edt_yas},
+      {init->tab_joystick, "Z-as", init->edt_zas},
+  };
+  for (const auto& v : velden) {
+    SCOPED_TRACE(v.label);
+    init->PageControl1->setCurrentWidget(v.pagina);
+    QApplication::processEvents();
+    QLabel* label = nullptr;
+    for (QLabel* l : v.pagina->findChildren<QLabel*>())
+      if (l->isVisible() && l->text() == v.label) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), v.veld);
+    // The field stands right of its label, on the same line.
+    const QRect l(label->mapTo(init, QPoint(0, 0)), label->size());
+    const QRect f(v.veld->mapTo(init, QPoint(0, 0)), v.veld->size());
+    EXPECT_TRUE(v.veld->isVisible());
+    EXPECT_GE(f.left(), l.right());
+    EXPECT_TRUE(f.top() <= l.center().y() && l.center().y() <= f.bottom());
+  }
+  EXPECT_EQ(init->cmb_uur->count(), 24);
+  EXPECT_EQ(init->cmb_min->count(), 12);
 }
 
 TEST(QtTeksten, QtsOwnButtonsSpeakDutchOnceTheStartLoadedThem) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -73,9 +74,12 @@ TEST_F(SchermInstellingen, TheColourTabPreviewDrawsTheFreeLineOnTheBackground) {
   QImage scherm;
   const QColor achter = platform::NaarQColor(dialoog.Bewerkt.Kleuren[8]);
   const QColor lijn = platform::NaarQColor(dialoog.Bewerkt.Kleuren[0]);
-  const int rij = std::max(1, voorbeeld->height() / 14);
-  const QPoint opLijn = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2));
-  const QPoint ernaast = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() / 2, rij / 2 + rij / 3 + 2));
+  // The free line runs beside its label "Vrije lijn".
+  QLabel* label = dialoog.findChild<QLabel*>("lbl_lijnvrij");
+  ASSERT_NE(label, nullptr);
+  const int y = voorbeeld->mapFromGlobal(label->mapToGlobal(label->rect().center())).y();
+  const QPoint opLijn = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() - 3, y));
+  const QPoint ernaast = voorbeeld->mapToGlobal(QPoint(voorbeeld->width() - 3, y + 5));
   const bool gezien = schermhulp::Pomp([&] {
     scherm = schermhulp::Beeld();
     return QColor(scherm.pixel(opLijn)) == lijn && QColor(scherm.pixel(ernaast)) == achter;
