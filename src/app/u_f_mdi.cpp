@@ -13,6 +13,8 @@
 
 #include "u_lok.h"
 #include "U_basis.h"
+#include "u_infodienst.h"
+#include "u_kruising.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -51,7 +53,45 @@ void Tf_mdi::ZetRijwindowFabriek(TRijwindowFabriek F) { RijFabriek() = std::move
 const Tf_mdi::TRijwindowFabriek& Tf_mdi::RijwindowFabriek() { return RijFabriek(); }
 // ==== end driving window factory ====
 
-Tf_mdi::Tf_mdi(QWidget* parent) : QMainWindow(parent) {
+// ==== The crossing link and the info service ====
+
+class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
+                                           public u_infodienst::TInfoOmgeving {
+ public:
+  explicit TVerbindingOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
+  const std::multimap<std::string, ::Wissels::TWissel*>& GeefGedeeldeWissels() override {
+    return mdi_.GedeeldeWissels;
+  }
+  void ZetKruisingStartMoment(int64_t Moment) override { mdi_.KruisingStartMoment = Moment; }
+  void ToonKruisingBox(const std::string& Tekst) override { mdi_.ToonKruisingBox(Tekst); }
+  bool IsBezigMetLaden() override { return mdi_.IsBezigMetLaden(); }
+  const std::vector<u_lok::TLokRij*>& GeefLokRijen() override { return mdi_.LokRijen; }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) { return u_kruising::TKruising::IsKruisingWissel(Wissel); }
+bool Tf_mdi::IsKruisingVerbonden() { return kruising_->IsKruisingVerbonden(); }
+void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { kruising_->StuurNaarKruising(Code, Nummer); }
+void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
+void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
+
+void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
+void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
+bool Tf_mdi::HeeftInfoPoort() { return u_infodienst::TInfoDienst::HeeftInfoPoort(); }
+void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
+  infodienst_->StuurLokStand(Client, Rij, Blok);
+}
+// ==== end crossing link and info service ====
+
+Tf_mdi::Tf_mdi(QWidget* parent)
+    : QMainWindow(parent),
+      verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
+      kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
+      infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   f_mdi = this;
   u_varrdn::f_mdi = this;
   u_varrdn::ZetLokDiensten(&lokDiensten_);

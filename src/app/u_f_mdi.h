@@ -23,6 +23,10 @@
 //                           and the model: power, start-up, feedback reading,
 //                           the decoders' and the engine's view of the station
 //
+// Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
+//   u_kruising              the crossing link to the companion copy
+//   u_infodienst            the loco position info service
+//
 // Neighbours that do not exist yet (the protocols the command-station
 // component does not speak yet, parts of the run records and blocks, the
 // layout view and several windows) are reached through the virtual members
@@ -49,6 +53,7 @@
 #include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
+#include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -92,6 +97,8 @@ namespace Wissels { class TWisselPre; }
 namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
+namespace u_kruising { class TKruising; }
+namespace u_infodienst { class TInfoDienst; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
@@ -573,12 +580,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The start of communication ended: a kept choice is set when the start
   // succeeded, and forgotten either way.
   void NetwerkRijdenNaStart();
-  // An info client came or asked "stand" while a database loads.
-  void OnthoudInfoClient(int Client);
-  // The load ended: each such client still connected gets the whole picture.
-  void StuurInfoNaLaden();
   QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
-  std::vector<int> InfoClientsNaLaden;    // clients that came during a load
   // ---- end network while busy ----
   // ---- control step of the locomotives ----
   int GeefRijdendeTreinen() override { return RijdendTeller; }
@@ -1468,7 +1470,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
   virtual void NetwerkServerWacht();                       // watch of the network server
   virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
-  virtual void StartKruisingVerbinding();                  // the crossing link (u_f_mdi_kruising.cpp)
+  virtual void StartKruisingVerbinding();                  // the crossing link (u_kruising)
   virtual void SluitKruisingVerbinding();
   virtual void BezetStatusBijStart() {                     // MeldBezetStatus points set at start
     ZetBezetStatusBijStart(MeldBezetStatus, IsPoortIngesteld());
@@ -2602,51 +2604,17 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ==== end train routes, detector info, external panels and station services ====
 
   // ==== Crossing link to the companion, the WDQ companion's start and the
-  // loco position info service (u_f_mdi_kruising.cpp, u_f_mdi_wdq.cpp,
-  // u_f_mdi_info.cpp) ====
-  // One connection of the crossing link or of the info service. It is known
-  // by a number that is never given out twice in a run (socket handles are
-  // reused); claims on shared elements hold these numbers.
-  struct TTcpVerbinding {
-    int Nummer = 0;
-    QTcpSocket* Socket = nullptr;
-    std::string Adres;
-    std::string Buffer;                                // received bytes not yet framed
-    int64_t FrameSinds = u_tick::kNietGewapend;       // an incomplete frame waits since
-  };
+  // loco position info service (u_kruising, u_f_mdi_wdq.cpp, u_infodienst) ====
+  // The link and the service are parts of their own; the window answers what
+  // they ask of it and passes the model's and the run's calls on to them.
+  u_kruising::TKruising& Kruising() { return *kruising_; }
+  u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
   // KruisingStartMoment (above) is the cycle time at which the client
-  // connects next.
-  QTcpSocket* tcp_client_kruizing = nullptr;
-  // The listening sockets: 127.0.0.1 and ::1 for "Op 1 Pc", every address else.
-  std::vector<QTcpServer*> tcp_server_kruizing;
-  bool KruisingVerbonden = false;                      // the client is connected
-  static constexpr std::size_t kKruisingBufferMax = 1u << 20;
-  static constexpr int kKruisingWachtMs = 10000;       // connect and incomplete-frame limits
-  // This copy is the client of the link (a WDQ copy, or "Via server").
-  static bool IsKruisingClient();
+  // connects next; the link sets it.
   bool IsKruisingWissel(::Wissels::TWissel* Wissel) override;
   bool IsKruisingVerbonden() override;
-  // Nummer: the network id of the element, sent as a word.
   void StuurNaarKruising(int Code, int Nummer) override;
-  void StuurNaarKruisingData(int Code, const std::string& Data);
-  // Takes and handles the complete frames of one connection's buffer.
-  void VerwerkKruising(int Verbinding);
-  void KruisingClientConnect();
-  void KruisingClientData();
-  void KruisingClientClose();                          // the other side closed
-  void KruisingClientError(int Code, const std::string& Tekst);
-  void KruisingServerAccept(QTcpServer* Server);
-  void KruisingServerData(int Verbinding);
-  void KruisingServerClientClose(int Verbinding);
-  // The time limits of the link (a timer calls it; tests may call it).
-  void KruisingWachtStap();
-  // The number of the client's present connection (0: none), the server
-  // connections' numbers, and the port the server listens on (0: none).
-  int KruisingClientNummer() const { return kruisingClient_.Nummer; }
-  std::vector<int> KruisingServerNummers() const;
-  int KruisingServerPoort() const;
-  // A box shown after the receive handler returned.
-  // The box itself; a test puts its own in place to read the text.
+  // The box of a fault of the link; a test puts its own in place to read the text.
   virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
   // The WDQ companion.
@@ -2660,45 +2628,18 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual std::vector<std::string> EigenParameters();
   virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
 
-  // The info service.
-  QTcpServer* TCPServerInfo = nullptr;
-  static constexpr int kInfoMaxClients = 16;
-  static constexpr qint64 kInfoMaxUitvoer = 1 << 20;
-  // Listens on u_varia::TcpPoortInfo, or closes when it is 0.
+  // The info service follows u_varia::TcpPoortInfo.
   void ZetInfoDienst();
   bool HeeftInfoPoort() override;
-  // Client -1: every client. Rij null sends nothing; Blok null reports "0".
   void StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) override;
-  void StuurAlleLokStanden(int Client);
-  // The record of a loco, cut so that it stays within 255 bytes.
-  static std::string MaakLokStand(int Adres, int BlokNummer, const std::string& ModelTijd, const std::string& PcTijd,
-                                  const std::string& Route);
-  void TCPServerInfoAccept();
-  void TCPServerInfoData(int Client);
-  void TCPServerInfoClose(int Client);
-  std::vector<int> InfoClientNummers() const;
 
  private:
-  void KruisingSchrijf(int Verbinding, int Code, const std::string& Data);
-  void VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::string& Data);
-  void KruisingFout(int Verbinding, const std::string& Tekst);  // log, close, the close handling
-  void SluitKruisingClient();                                    // without a close event
-  void PostKruisingBox(const std::string& Tekst);
-  bool IsKruisingNummerOpen(int Nummer) const;
-  bool IsVerlatenClaim(int Nummer) const;
-  bool IsKruisingPeerToegestaan(const std::string& Adres) const;
-  ::Wissels::TWissel* ZoekKruisingWissel(int NetwerkId);
-  std::vector<::Wissels::TWissel*> KruisingWissels();
-  TTcpVerbinding* KruisingVerbinding(int Nummer);
-  void SchrijfInfo(TTcpVerbinding& Client, const std::string& Record);
-  TTcpVerbinding kruisingClient_;
-  std::map<int, TTcpVerbinding> kruisingVerbindingen_;
-  std::vector<std::string> kruisingToegestaan_;     // resolved addresses of "ip"
-  int kruisingZoekRonde_ = 0;                        // a name lookup of an older start is ignored
-  int64_t kruisingVerbindenSinds_ = u_tick::kNietGewapend;
-  QTimer* kruisingTimer_ = nullptr;
-  std::map<int, TTcpVerbinding> infoClients_;
-  int volgendVerbindingNummer_ = 1;
+  // What the link and the service ask of the window (u_f_mdi.cpp).
+  class TVerbindingOmgeving;
+  std::unique_ptr<TVerbindingOmgeving> verbindingOmgeving_;
+  u_tcpverbinding::TVerbindingNummers verbindingNummers_;
+  std::unique_ptr<u_kruising::TKruising> kruising_;
+  std::unique_ptr<u_infodienst::TInfoDienst> infodienst_;
 
  public:
   // ==== end crossing link, WDQ companion and info service ====

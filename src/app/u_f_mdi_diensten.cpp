@@ -26,6 +26,7 @@
 #include "u_f_mdi_acties.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_meld.h"
+#include "u_infodienst.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -282,7 +283,7 @@ void Tf_mdi::ZetLaden(bool Bezig) {
     ZetCursor(-19);
     return;
   }
-  StuurInfoNaLaden();
+  infodienst_->StuurInfoNaLaden();
   if (Baanoverzicht) {
     if (QWidget* w = Baanoverzicht->Venster()) {
       w->showNormal();

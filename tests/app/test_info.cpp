@@ -11,6 +11,7 @@
 #include "ToviKlok.h"
 #include "mdihulp.h"
 #include "nepkruising.h"
+#include "u_infodienst.h"
 #include "u_lok_rij.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_blok.h"
@@ -118,15 +119,15 @@ class Info : public ::testing::Test {
 };
 
 TEST(InfoRecord, TheRecordCarriesItsLengthAndALongDescriptionIsCut) {
-  const std::string r = u_f_mdi::Tf_mdi::MaakLokStand(3, 0, "10:02:03", "13:45:07", "Route onbekend");
+  const std::string r = u_infodienst::TInfoDienst::MaakLokStand(3, 0, "10:02:03", "13:45:07", "Route onbekend");
   EXPECT_EQ(r, std::string(1, static_cast<char>(r.size())) + "3\x1b" "0\x1b" "10:02:03\x1b" "13:45:07\x1b" +
                    "Route onbekend\x1b");
   // Every length of description: the record never passes 255 bytes and the
   // length byte always tells its size.
   for (std::size_t lengte : {200u, 220u, 240u, 250u, 300u, 1000u}) {
     SCOPED_TRACE(lengte);
-    const std::string lang = u_f_mdi::Tf_mdi::MaakLokStand(10239, 65535, "10:02:03", "13:45:07",
-                                                          std::string(lengte, 'x'));
+    const std::string lang = u_infodienst::TInfoDienst::MaakLokStand(10239, 65535, "10:02:03", "13:45:07",
+                                                                     std::string(lengte, 'x'));
     EXPECT_LE(lang.size(), 255u);
     EXPECT_EQ(static_cast<uint8_t>(lang[0]), lang.size());
     EXPECT_EQ(lang.back(), kEsc);
@@ -161,7 +162,7 @@ TEST_F(Info, AClientThatCameWhileTheDatabaseLoadedGetsEveryLocoWhenTheLoadEnds) 
   mdi->ZetLaden(true);
   InfoLezer vroeg(u_varia::TcpPoortInfo), vrager(u_varia::TcpPoortInfo);
   ASSERT_TRUE(vroeg.Verbonden() && vrager.Verbonden());
-  ASSERT_TRUE(PompTot([&] { return mdi->InfoClientNummers().size() == 2; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Infodienst().InfoClientNummers().size() == 2; }));
   vrager.Stuur("stand");
   ASSERT_TRUE(PompTot([&] { return mdi->Gelogd("Cli\xEBnt \"127.0.0.1\" vraagt stand op"); }));
   vroeg.Lees();
@@ -196,14 +197,14 @@ TEST_F(Info, AMoveGoesToEveryClientOrToTheOneNamed) {
   InfoLezer a(u_varia::TcpPoortInfo), b(u_varia::TcpPoortInfo);
   ASSERT_TRUE(a.Wacht(2));
   ASSERT_TRUE(b.Wacht(2));
-  ASSERT_TRUE(PompTot([&] { return mdi->InfoClientNummers().size() == 2; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Infodienst().InfoClientNummers().size() == 2; }));
   mdi->StuurLokStand(-1, lokken.rijen[0], &blok);
   ASSERT_TRUE(a.Wacht(3));
   ASSERT_TRUE(b.Wacht(3));
   EXPECT_EQ(Velden(a.records[2])[1], "12");
-  mdi->StuurLokStand(mdi->InfoClientNummers()[1], lokken.rijen[0], nullptr);
+  mdi->StuurLokStand(mdi->Infodienst().InfoClientNummers()[1], lokken.rijen[0], nullptr);
   mdi->StuurLokStand(-1, nullptr, &blok);  // no loco: nothing
-  mdi->StuurLokStand(mdi->InfoClientNummers()[0], lokken.rijen[1], nullptr);
+  mdi->StuurLokStand(mdi->Infodienst().InfoClientNummers()[0], lokken.rijen[1], nullptr);
   ASSERT_TRUE(b.Wacht(4));
   ASSERT_TRUE(a.Wacht(4));
   EXPECT_EQ(Velden(b.records[3])[0], "3");
@@ -213,19 +214,19 @@ TEST_F(Info, AMoveGoesToEveryClientOrToTheOneNamed) {
 
 TEST_F(Info, ThePortSettingStartsMovesAndStopsTheService) {
   EXPECT_TRUE(mdi->HeeftInfoPoort());
-  ASSERT_TRUE(mdi->TCPServerInfo->isListening());
-  EXPECT_EQ(mdi->TCPServerInfo->serverPort(), u_varia::TcpPoortInfo);
+  ASSERT_TRUE(mdi->Infodienst().TCPServerInfo->isListening());
+  EXPECT_EQ(mdi->Infodienst().TCPServerInfo->serverPort(), u_varia::TcpPoortInfo);
   InfoLezer oud(u_varia::TcpPoortInfo);
   ASSERT_TRUE(oud.Wacht(2));
   const uint16_t nieuw = TNepKruising::VrijePoort();
   u_varia::TcpPoortInfo = nieuw;
   mdi->ZetInfoDienst();
-  EXPECT_EQ(mdi->TCPServerInfo->serverPort(), nieuw);
+  EXPECT_EQ(mdi->Infodienst().TCPServerInfo->serverPort(), nieuw);
   EXPECT_TRUE(oud.Gesloten());
   u_varia::TcpPoortInfo = 0;
   mdi->ZetInfoDienst();
   EXPECT_FALSE(mdi->HeeftInfoPoort());
-  EXPECT_FALSE(mdi->TCPServerInfo->isListening());
+  EXPECT_FALSE(mdi->Infodienst().TCPServerInfo->isListening());
   QTcpSocket s;
   s.connectToHost(QHostAddress::LocalHost, nieuw);
   EXPECT_FALSE(s.waitForConnected(1000));
@@ -233,29 +234,30 @@ TEST_F(Info, ThePortSettingStartsMovesAndStopsTheService) {
 
 TEST_F(Info, AClientThatLeavesIsLoggedAndTheSeventeenthIsRefused) {
   std::vector<std::unique_ptr<InfoLezer>> lezers;
-  for (int i = 0; i < u_f_mdi::Tf_mdi::kInfoMaxClients; ++i) {
+  for (int i = 0; i < u_infodienst::TInfoDienst::kInfoMaxClients; ++i) {
     lezers.push_back(std::make_unique<InfoLezer>(u_varia::TcpPoortInfo));
     ASSERT_TRUE(lezers.back()->Wacht(2));
   }
   InfoLezer teVeel(u_varia::TcpPoortInfo);
   EXPECT_TRUE(teVeel.Gesloten());
-  EXPECT_EQ(mdi->InfoClientNummers().size(), 16u);
+  EXPECT_EQ(mdi->Infodienst().InfoClientNummers().size(), 16u);
   lezers.pop_back();
   ASSERT_TRUE(PompTot([&] { return mdi->Gelogd("Cli\xEBnt \"127.0.0.1\" meldt verbreekt verbinding"); }));
-  EXPECT_EQ(mdi->InfoClientNummers().size(), 15u);
+  EXPECT_EQ(mdi->Infodienst().InfoClientNummers().size(), 15u);
   // Numbers are never given out twice.
-  const int hoogste = mdi->InfoClientNummers().back();
+  const int hoogste = mdi->Infodienst().InfoClientNummers().back();
   InfoLezer later(u_varia::TcpPoortInfo);
   ASSERT_TRUE(later.Wacht(2));
-  EXPECT_GT(mdi->InfoClientNummers().back(), hoogste + 1);
+  EXPECT_GT(mdi->Infodienst().InfoClientNummers().back(), hoogste + 1);
 }
 
 TEST_F(Info, AClientThatNeverReadsIsDroppedBeforeItsOutputPassesOneMebibyte) {
   InfoLezer traag(u_varia::TcpPoortInfo);
-  ASSERT_TRUE(PompTot([&] { return mdi->InfoClientNummers().size() == 1; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Infodienst().InfoClientNummers().size() == 1; }));
   // Sent without the event loop running: the output waits in the socket.
-  for (int i = 0; i < 40000 && !mdi->InfoClientNummers().empty(); ++i) mdi->StuurAlleLokStanden(-1);
-  EXPECT_TRUE(mdi->InfoClientNummers().empty());
+  for (int i = 0; i < 40000 && !mdi->Infodienst().InfoClientNummers().empty(); ++i)
+    mdi->Infodienst().StuurAlleLokStanden(-1);
+  EXPECT_TRUE(mdi->Infodienst().InfoClientNummers().empty());
   EXPECT_TRUE(mdi->Gelogd("Cli\xEBnt \"127.0.0.1\" leest niet, verbinding verbroken"));
   EXPECT_TRUE(traag.Gesloten());
 }

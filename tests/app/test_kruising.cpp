@@ -2,38 +2,51 @@
 // scripted peer on 127.0.0.1: claims, refusals and queued requests, releases
 // by holders and non-holders, lost clients, interleaved connections, the
 // takeover of a claim after a reconnect, the listening addresses and the
-// faults of the stream.
+// faults of the stream. The link is made on its own, with a recording
+// stand-in for what it asks of the program.
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <map>
 #include <memory>
 
 #include "Wissels.h"
-#include "mdihulp.h"
 #include "nepkruising.h"
+#include "runhulp.h"
+#include "u_kruising.h"
 #include "u_varnet.h"
 
 namespace {
 
-class KruisMdi : public TestMdi {
+// What the link asks of the program, recorded.
+class KruisOmgeving : public u_kruising::TKruisingOmgeving {
  public:
-  using Tf_mdi::SluitKruisingVerbinding;
-  using Tf_mdi::StartKruisingVerbinding;
+  std::multimap<std::string, Wissels::TWissel*> GedeeldeWissels;
+  int64_t KruisingStartMoment = u_tick::kNietGewapend;
   std::vector<std::string> logs;
   std::vector<std::string> testlogs;
   std::vector<std::string> boxen;
+  u_tcpverbinding::TVerbindingNummers nummers;
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
     if (Categorie == 256) logs.push_back(Tekst);
   }
   void SchrijfTestLog(const std::string& Tekst) override { testlogs.push_back(Tekst); }
+  const std::multimap<std::string, Wissels::TWissel*>& GeefGedeeldeWissels() override { return GedeeldeWissels; }
+  void ZetKruisingStartMoment(int64_t Moment) override { KruisingStartMoment = Moment; }
   void ToonKruisingBox(const std::string& Tekst) override { boxen.push_back(Tekst); }
   bool LogBevat(const std::string& deel) const {
     for (const std::string& l : logs)
       if (l.find(deel) != std::string::npos) return true;
     return false;
   }
+};
+
+// The link and what it asks of the program, in one object.
+class KruisMdi : public KruisOmgeving, public u_kruising::TKruising {
+ public:
+  KruisMdi() : TKruising(static_cast<KruisOmgeving&>(*this), nummers) {}
 };
 
 std::string KruisW(int n) { return u_varnet::CodeerWoord(n); }

@@ -5,6 +5,8 @@
 // The service is a read-only report: it keeps listening on every address,
 // holds at most kInfoMaxClients clients, reads and discards what they send
 // and drops a client whose unsent output passes kInfoMaxUitvoer.
+#include "u_infodienst.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,13 +17,12 @@
 #include "ToviKlok.h"
 #include "ansi.h"
 #include "u_f_klok.h"
-#include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 
-namespace u_f_mdi {
+namespace u_infodienst {
 
 namespace {
 
@@ -38,8 +39,13 @@ std::string InfoAdres(const QHostAddress& Adres) {
 
 }  // namespace
 
-std::string Tf_mdi::MaakLokStand(int Adres, int BlokNummer, const std::string& ModelTijd, const std::string& PcTijd,
-                                 const std::string& Route) {
+TInfoDienst::TInfoDienst(TInfoOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers)
+    : omgeving_(Omgeving), nummers_(Nummers) {}
+
+void TInfoDienst::Log(const std::string& Tekst) { omgeving_.SchrijfLog(kInfoLog, Tekst); }
+
+std::string TInfoDienst::MaakLokStand(int Adres, int BlokNummer, const std::string& ModelTijd,
+                                      const std::string& PcTijd, const std::string& Route) {
   std::string kop = std::to_string(Adres) + kInfoEsc + std::to_string(BlokNummer) + kInfoEsc + ModelTijd + kInfoEsc +
                     PcTijd + kInfoEsc;
   // The length byte counts the whole record: a long description is cut so
@@ -49,9 +55,9 @@ std::string Tf_mdi::MaakLokStand(int Adres, int BlokNummer, const std::string& M
   return std::string(1, static_cast<char>(record.size() + 1)) + record;
 }
 
-bool Tf_mdi::HeeftInfoPoort() { return u_varia::TcpPoortInfo != 0; }
+bool TInfoDienst::HeeftInfoPoort() { return u_varia::TcpPoortInfo != 0; }
 
-void Tf_mdi::ZetInfoDienst() {
+void TInfoDienst::ZetInfoDienst() {
   const uint16_t poort = u_varia::TcpPoortInfo;
   if (poort == 0) {
     SluitInfoDienst();
@@ -64,11 +70,11 @@ void Tf_mdi::ZetInfoDienst() {
     connect(TCPServerInfo, &QTcpServer::newConnection, this, [this] { TCPServerInfoAccept(); });
   }
   if (!TCPServerInfo->listen(QHostAddress::Any, poort))
-    SchrijfLog(kInfoLog, "Info: luisteren op poort " + std::to_string(poort) +
-                             " mislukt: " + platform::NaarAnsi(TCPServerInfo->errorString()));
+    Log("Info: luisteren op poort " + std::to_string(poort) +
+            " mislukt: " + platform::NaarAnsi(TCPServerInfo->errorString()));
 }
 
-void Tf_mdi::SluitInfoDienst() {
+void TInfoDienst::SluitInfoDienst() {
   for (auto& [nummer, c] : infoClients_) {
     c.Socket->blockSignals(true);
     c.Socket->abort();
@@ -78,78 +84,78 @@ void Tf_mdi::SluitInfoDienst() {
   if (TCPServerInfo) TCPServerInfo->close();
 }
 
-std::vector<int> Tf_mdi::InfoClientNummers() const {
+std::vector<int> TInfoDienst::InfoClientNummers() const {
   std::vector<int> n;
   for (const auto& [nummer, c] : infoClients_) n.push_back(nummer);
   return n;
 }
 
-void Tf_mdi::TCPServerInfoAccept() {
+void TInfoDienst::TCPServerInfoAccept() {
   while (QTcpSocket* socket = TCPServerInfo->nextPendingConnection()) {
     const std::string adres = InfoAdres(socket->peerAddress());
     if (static_cast<int>(infoClients_.size()) >= kInfoMaxClients) {
-      SchrijfLog(kInfoLog, InfoClientTekst(adres) + " geweigerd: al " + std::to_string(kInfoMaxClients) +
-                               " cli\xEBnten verbonden");
+      Log(InfoClientTekst(adres) + " geweigerd: al " + std::to_string(kInfoMaxClients) +
+              " cli\xEBnten verbonden");
       socket->blockSignals(true);
       socket->abort();
       socket->deleteLater();
       continue;
     }
-    const int nummer = volgendVerbindingNummer_++;
+    const int nummer = nummers_.Nieuw();
     TTcpVerbinding& c = infoClients_[nummer];
     c.Nummer = nummer;
     c.Socket = socket;
     c.Adres = adres;
     connect(socket, &QTcpSocket::readyRead, this, [this, nummer] { TCPServerInfoData(nummer); });
     connect(socket, &QTcpSocket::disconnected, this, [this, nummer] { TCPServerInfoClose(nummer); });
-    SchrijfLog(kInfoLog, InfoClientTekst(adres) + " meldt zich aan");
+    Log(InfoClientTekst(adres) + " meldt zich aan");
     StuurAlleLokStanden(nummer);
     // While a database loads its locos are not all there yet.
-    if (IsBezigMetLaden()) OnthoudInfoClient(nummer);
+    if (omgeving_.IsBezigMetLaden()) OnthoudInfoClient(nummer);
   }
 }
 
-void Tf_mdi::TCPServerInfoData(int Client) {
+void TInfoDienst::TCPServerInfoData(int Client) {
   auto it = infoClients_.find(Client);
   if (it == infoClients_.end()) return;
   // Everything is read; only the one word means something.
   const QByteArray gelezen = it->second.Socket->readAll();
   const std::string tekst(gelezen.constData(), static_cast<std::size_t>(gelezen.size()));
   if (platform::KleineLettersAscii(tekst) != "stand") return;
-  SchrijfLog(kInfoLog, InfoClientTekst(it->second.Adres) + " vraagt stand op");
+  Log(InfoClientTekst(it->second.Adres) + " vraagt stand op");
   StuurAlleLokStanden(Client);
-  if (IsBezigMetLaden()) OnthoudInfoClient(Client);
+  if (omgeving_.IsBezigMetLaden()) OnthoudInfoClient(Client);
 }
 
-void Tf_mdi::OnthoudInfoClient(int Client) {
+void TInfoDienst::OnthoudInfoClient(int Client) {
   if (std::find(InfoClientsNaLaden.begin(), InfoClientsNaLaden.end(), Client) == InfoClientsNaLaden.end())
     InfoClientsNaLaden.push_back(Client);
 }
 
-void Tf_mdi::StuurInfoNaLaden() {
+void TInfoDienst::StuurInfoNaLaden() {
   const std::vector<int> wachtend = std::move(InfoClientsNaLaden);
   InfoClientsNaLaden.clear();
-  // A client that left meanwhile is no longer among the window's clients;
+  // A client that left meanwhile is no longer among the service's clients;
   // the numbers are never given out twice.
   const std::vector<int> nu = InfoClientNummers();
   for (const int nummer : wachtend)
     if (std::find(nu.begin(), nu.end(), nummer) != nu.end()) StuurAlleLokStanden(nummer);
 }
 
-void Tf_mdi::TCPServerInfoClose(int Client) {
+void TInfoDienst::TCPServerInfoClose(int Client) {
   auto it = infoClients_.find(Client);
   if (it == infoClients_.end()) return;
-  SchrijfLog(kInfoLog, InfoClientTekst(it->second.Adres) + " meldt verbreekt verbinding");
+  Log(InfoClientTekst(it->second.Adres) + " meldt verbreekt verbinding");
   it->second.Socket->blockSignals(true);
   it->second.Socket->deleteLater();
   infoClients_.erase(it);
 }
 
-void Tf_mdi::SchrijfInfo(TTcpVerbinding& Client, const std::string& Record) {
+void TInfoDienst::SchrijfInfo(TTcpVerbinding& Client, const std::string& Record) {
   Client.Socket->write(Record.data(), static_cast<qint64>(Record.size()));
 }
 
-void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
+void TInfoDienst::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
   if (!Rij || !TCPServerInfo || !TCPServerInfo->isListening()) return;
   std::string modelTijd = "00:00:00";
   if (u_f_klok::f_klok && u_f_klok::f_klok->ToviKlok1) u_f_klok::f_klok->ToviKlok1->GeefKlokTekst(modelTijd);
@@ -167,7 +173,7 @@ void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blo
   // A client that does not read is dropped before its output fills memory.
   for (const int n : dicht) {
     auto it = infoClients_.find(n);
-    SchrijfLog(kInfoLog, InfoClientTekst(it->second.Adres) + " leest niet, verbinding verbroken");
+    Log(InfoClientTekst(it->second.Adres) + " leest niet, verbinding verbroken");
     it->second.Socket->blockSignals(true);
     it->second.Socket->abort();
     it->second.Socket->deleteLater();
@@ -175,9 +181,9 @@ void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blo
   }
 }
 
-void Tf_mdi::StuurAlleLokStanden(int Client) {
-  const std::vector<u_lok::TLokRij*> rijen = LokRijen;
+void TInfoDienst::StuurAlleLokStanden(int Client) {
+  const std::vector<u_lok::TLokRij*> rijen = omgeving_.GeefLokRijen();
   for (u_lok::TLokRij* r : rijen) StuurLokStand(Client, r, u_lok::GeefHuidigBlok(r));
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_infodienst

@@ -8,23 +8,25 @@
 // receive buffer and is known by a number that is never given out twice, so
 // a claim of a connection that has gone can pass to the connection that
 // reports (204) or releases (203) that element next.
+#include "u_kruising.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 #include "Wissels.h"
 #include "ansi.h"
-#include "u_f_mdi.h"
 #include "verbinding.h"
 #include "u_lok_stoppen.h"
 #include "u_tick.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 
-namespace u_f_mdi {
+namespace u_kruising {
 
 namespace {
 
@@ -49,50 +51,55 @@ const std::string kKruisClient = "Cli\xEBnt ";
 
 }  // namespace
 
-bool Tf_mdi::IsKruisingClient() { return u_varia::IsWdqDatabase || u_varia::WdqComb == 3; }
+TKruising::TKruising(TKruisingOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers)
+    : omgeving_(Omgeving), nummers_(Nummers) {}
 
-bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) {
+void TKruising::Log(const std::string& Tekst) { omgeving_.SchrijfLog(kKruisLog, Tekst); }
+
+bool TKruising::IsKruisingClient() { return u_varia::IsWdqDatabase || u_varia::WdqComb == 3; }
+
+bool TKruising::IsKruisingWissel(::Wissels::TWissel* Wissel) {
   return Wissel && Wissel->NetwerkId != 0 && Wissel->NetwerkRol == 2;
 }
 
-std::vector<::Wissels::TWissel*> Tf_mdi::KruisingWissels() {
+std::vector<::Wissels::TWissel*> TKruising::KruisingWissels() {
   std::vector<::Wissels::TWissel*> lijst;
-  for (const auto& [sleutel, w] : GedeeldeWissels)
+  for (const auto& [sleutel, w] : omgeving_.GeefGedeeldeWissels())
     if (w && w->NetwerkRol == 2) lijst.push_back(w);
   return lijst;
 }
 
-::Wissels::TWissel* Tf_mdi::ZoekKruisingWissel(int NetwerkId) {
-  const auto [van, tot] = GedeeldeWissels.equal_range(std::to_string(NetwerkId));
+::Wissels::TWissel* TKruising::ZoekKruisingWissel(int NetwerkId) {
+  const auto [van, tot] = omgeving_.GeefGedeeldeWissels().equal_range(std::to_string(NetwerkId));
   for (auto it = van; it != tot; ++it)
     if (it->second && it->second->NetwerkRol == 2) return it->second;
   return nullptr;
 }
 
-Tf_mdi::TTcpVerbinding* Tf_mdi::KruisingVerbinding(int Nummer) {
+TKruising::TTcpVerbinding* TKruising::KruisingVerbinding(int Nummer) {
   if (Nummer == 0) return nullptr;
   if (Nummer == kruisingClient_.Nummer) return &kruisingClient_;
   auto it = kruisingVerbindingen_.find(Nummer);
   return it == kruisingVerbindingen_.end() ? nullptr : &it->second;
 }
 
-bool Tf_mdi::IsKruisingNummerOpen(int Nummer) const {
+bool TKruising::IsKruisingNummerOpen(int Nummer) const {
   if (Nummer == 0) return false;
   if (Nummer == kruisingClient_.Nummer) return KruisingVerbonden;
   return kruisingVerbindingen_.count(Nummer) != 0;
 }
 
-bool Tf_mdi::IsVerlatenClaim(int Nummer) const {
-  return Nummer > 0 && Nummer < volgendVerbindingNummer_ && !IsKruisingNummerOpen(Nummer);
+bool TKruising::IsVerlatenClaim(int Nummer) const {
+  return nummers_.IsUitgegeven(Nummer) && !IsKruisingNummerOpen(Nummer);
 }
 
-std::vector<int> Tf_mdi::KruisingServerNummers() const {
+std::vector<int> TKruising::KruisingServerNummers() const {
   std::vector<int> n;
   for (const auto& [nummer, v] : kruisingVerbindingen_) n.push_back(nummer);
   return n;
 }
 
-int Tf_mdi::KruisingServerPoort() const {
+int TKruising::KruisingServerPoort() const {
   for (QTcpServer* s : tcp_server_kruizing)
     if (s->isListening()) return s->serverPort();
   return 0;
@@ -100,7 +107,7 @@ int Tf_mdi::KruisingServerPoort() const {
 
 // ---- Starting and closing ----
 
-void Tf_mdi::SluitKruisingClient() {
+void TKruising::SluitKruisingClient() {
   kruisingVerbindenSinds_ = u_tick::kNietGewapend;
   KruisingVerbonden = false;
   kruisingClient_.Nummer = 0;
@@ -112,7 +119,7 @@ void Tf_mdi::SluitKruisingClient() {
   tcp_client_kruizing->blockSignals(geblokt);
 }
 
-void Tf_mdi::SluitKruisingVerbinding() {
+void TKruising::SluitKruisingVerbinding() {
   SluitKruisingClient();
   for (auto& [nummer, v] : kruisingVerbindingen_) KruisStil(v.Socket);
   kruisingVerbindingen_.clear();
@@ -125,7 +132,7 @@ void Tf_mdi::SluitKruisingVerbinding() {
   ++kruisingZoekRonde_;
 }
 
-void Tf_mdi::StartKruisingVerbinding() {
+void TKruising::StartKruisingVerbinding() {
   SluitKruisingVerbinding();
   if (u_varia::WdqComb == 0) return;
   if (!kruisingTimer_) {
@@ -136,8 +143,8 @@ void Tf_mdi::StartKruisingVerbinding() {
   }
   const uint16_t poort = u_varia::WdqPoortNr;
   if (poort < 1) {
-    SchrijfLog(kKruisLog, "Kruising: poort " + std::to_string(poort) +
-                              " ligt niet tussen 1 en 65535, er wordt geen verbinding gemaakt");
+    Log("Kruising: poort " + std::to_string(poort) +
+            " ligt niet tussen 1 en 65535, er wordt geen verbinding gemaakt");
     return;
   }
   if (IsKruisingClient()) {
@@ -165,8 +172,8 @@ void Tf_mdi::StartKruisingVerbinding() {
   for (const QHostAddress& a : adressen) {
     auto* server = new QTcpServer(this);
     if (!server->listen(a, poort)) {
-      SchrijfLog(kKruisLog, "Kruising: luisteren op " + KruisAdres(a) + " poort " + std::to_string(poort) +
-                                " mislukt: " + platform::NaarAnsi(server->errorString()));
+      Log("Kruising: luisteren op " + KruisAdres(a) + " poort " + std::to_string(poort) +
+              " mislukt: " + platform::NaarAnsi(server->errorString()));
       delete server;
       continue;
     }
@@ -181,7 +188,7 @@ void Tf_mdi::StartKruisingVerbinding() {
       kruisingToegestaan_ = {KruisAdres(letterlijk)};
     } else {
       const int ronde = kruisingZoekRonde_;
-      QPointer<Tf_mdi> zelf(this);
+      QPointer<TKruising> zelf(this);
       QHostInfo::lookupHost(ip, this, [zelf, ronde](const QHostInfo& Info) {
         if (!zelf || ronde != zelf->kruisingZoekRonde_) return;
         for (const QHostAddress& a : Info.addresses()) zelf->kruisingToegestaan_.push_back(KruisAdres(a));
@@ -190,26 +197,26 @@ void Tf_mdi::StartKruisingVerbinding() {
   }
 }
 
-bool Tf_mdi::IsKruisingPeerToegestaan(const std::string& Adres) const {
+bool TKruising::IsKruisingPeerToegestaan(const std::string& Adres) const {
   if (u_varia::WdqComb != 2 || platform::Trim(u_varia::WdqIp).empty()) return true;
   return std::find(kruisingToegestaan_.begin(), kruisingToegestaan_.end(), Adres) != kruisingToegestaan_.end();
 }
 
-bool Tf_mdi::IsKruisingVerbonden() {
+bool TKruising::IsKruisingVerbonden() const {
   if (IsKruisingClient()) return KruisingVerbonden;
   return u_varia::WdqComb != 0 && !kruisingVerbindingen_.empty();
 }
 
 // ---- Sending ----
 
-void Tf_mdi::KruisingSchrijf(int Verbinding, int Code, const std::string& Data) {
+void TKruising::KruisingSchrijf(int Verbinding, int Code, const std::string& Data) {
   TTcpVerbinding* v = KruisingVerbinding(Verbinding);
   if (!v || !v->Socket || v->Socket->state() != QAbstractSocket::ConnectedState) return;
   const std::string frame = u_varnet::MaakBericht(Code, Data);
   if (!frame.empty()) v->Socket->write(frame.data(), static_cast<qint64>(frame.size()));
 }
 
-void Tf_mdi::StuurNaarKruisingData(int Code, const std::string& Data) {
+void TKruising::StuurNaarKruisingData(int Code, const std::string& Data) {
   if (IsKruisingClient()) {
     if (KruisingVerbonden) KruisingSchrijf(kruisingClient_.Nummer, Code, Data);
     return;
@@ -218,36 +225,38 @@ void Tf_mdi::StuurNaarKruisingData(int Code, const std::string& Data) {
   for (const int n : KruisingServerNummers()) KruisingSchrijf(n, Code, Data);
 }
 
-void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { StuurNaarKruisingData(Code, u_varnet::CodeerWoord(Nummer)); }
+void TKruising::StuurNaarKruising(int Code, int Nummer) {
+  StuurNaarKruisingData(Code, u_varnet::CodeerWoord(Nummer));
+}
 
 // ---- Client events ----
 
-void Tf_mdi::KruisingClientConnect() {
+void TKruising::KruisingClientConnect() {
   kruisingVerbindenSinds_ = u_tick::kNietGewapend;
-  kruisingClient_.Nummer = volgendVerbindingNummer_++;
+  kruisingClient_.Nummer = nummers_.Nieuw();
   kruisingClient_.Socket = tcp_client_kruizing;
   kruisingClient_.Adres = u_varia::WdqIp;
   kruisingClient_.Buffer.clear();
   kruisingClient_.FrameSinds = u_tick::kNietGewapend;
-  SchrijfLog(kKruisLog, "Netwerkverbinding is geopend!");
-  KruisingStartMoment = u_tick::kNietGewapend;
+  Log("Netwerkverbinding is geopend!");
+  omgeving_.ZetKruisingStartMoment(u_tick::kNietGewapend);
   KruisingVerbonden = true;
 }
 
-void Tf_mdi::KruisingClientClose() {
+void TKruising::KruisingClientClose() {
   for (::Wissels::TWissel* w : KruisingWissels()) w->WisReservering();
-  SchrijfLog(kKruisLog, "Netwerkverbinding is gesloten!");
+  Log("Netwerkverbinding is gesloten!");
   SluitKruisingClient();
-  KruisingStartMoment = u_tick::kMeteen;
+  omgeving_.ZetKruisingStartMoment(u_tick::kMeteen);
 }
 
-void Tf_mdi::KruisingClientError(int Code, const std::string& Tekst) {
+void TKruising::KruisingClientError(int Code, const std::string& Tekst) {
   const std::string host = u_varia::WdqIp;
   SluitKruisingClient();
   if (Code == 10060 || Code == 10061) {
-    SchrijfLog(kKruisLog, "Geen verbinding met host " + host + " op poort " + std::to_string(u_varia::WdqPoortNr) +
-                              " (err:" + std::to_string(Code) + ")");
-    KruisingStartMoment = u_varia::TickNu + 2500;
+    Log("Geen verbinding met host " + host + " op poort " + std::to_string(u_varia::WdqPoortNr) +
+            " (err:" + std::to_string(Code) + ")");
+    omgeving_.ZetKruisingStartMoment(u_varia::TickNu + 2500);
   } else if (Code == 11001 || Code == 11004) {
     PostKruisingBox("Er kan geen computer met naam " + host + " worden gevonden!");
   } else {
@@ -256,7 +265,7 @@ void Tf_mdi::KruisingClientError(int Code, const std::string& Tekst) {
   }
 }
 
-void Tf_mdi::KruisingClientData() {
+void TKruising::KruisingClientData() {
   if (!tcp_client_kruizing || kruisingClient_.Nummer == 0) return;
   const QByteArray nieuw = tcp_client_kruizing->readAll();
   if (nieuw.isEmpty()) return;
@@ -265,38 +274,38 @@ void Tf_mdi::KruisingClientData() {
   VerwerkKruising(kruisingClient_.Nummer);
 }
 
-void Tf_mdi::PostKruisingBox(const std::string& Tekst) {
-  QPointer<Tf_mdi> zelf(this);
+void TKruising::PostKruisingBox(const std::string& Tekst) {
+  QPointer<TKruising> zelf(this);
   QTimer::singleShot(0, this, [zelf, Tekst] {
-    if (zelf) zelf->ToonKruisingBox(Tekst);
+    if (zelf) zelf->omgeving_.ToonKruisingBox(Tekst);
   });
 }
 
 // ---- Server events ----
 
-void Tf_mdi::KruisingServerAccept(QTcpServer* Server) {
+void TKruising::KruisingServerAccept(QTcpServer* Server) {
   while (QTcpSocket* socket = Server->nextPendingConnection()) {
     const std::string adres = KruisAdres(socket->peerAddress());
     if (!IsKruisingPeerToegestaan(adres)) {
-      SchrijfLog(kKruisLog, "Kruising: verbinding van " + adres + " geweigerd, alleen " + u_varia::WdqIp +
-                                " is toegestaan");
+      Log("Kruising: verbinding van " + adres + " geweigerd, alleen " + u_varia::WdqIp +
+              " is toegestaan");
       KruisStil(socket);
       continue;
     }
-    const int nummer = volgendVerbindingNummer_++;
+    const int nummer = nummers_.Nieuw();
     TTcpVerbinding& v = kruisingVerbindingen_[nummer];
     v.Nummer = nummer;
     v.Socket = socket;
     v.Adres = adres;
     connect(socket, &QTcpSocket::readyRead, this, [this, nummer] { KruisingServerData(nummer); });
     connect(socket, &QTcpSocket::disconnected, this, [this, nummer] { KruisingServerClientClose(nummer); });
-    SchrijfLog(kKruisLog, kKruisClient + adres + " meldt zich aan");
+    Log(kKruisClient + adres + " meldt zich aan");
     // The new client reports what it holds.
     if (u_varia::WdqComb == 1 || u_varia::WdqComb == 2) KruisingSchrijf(nummer, 209, "");
   }
 }
 
-void Tf_mdi::KruisingServerData(int Verbinding) {
+void TKruising::KruisingServerData(int Verbinding) {
   TTcpVerbinding* v = KruisingVerbinding(Verbinding);
   if (!v || v == &kruisingClient_) return;
   const QByteArray nieuw = v->Socket->readAll();
@@ -306,7 +315,7 @@ void Tf_mdi::KruisingServerData(int Verbinding) {
   VerwerkKruising(Verbinding);
 }
 
-void Tf_mdi::KruisingServerClientClose(int Verbinding) {
+void TKruising::KruisingServerClientClose(int Verbinding) {
   auto it = kruisingVerbindingen_.find(Verbinding);
   if (it == kruisingVerbindingen_.end()) return;
   const std::string adres = it->second.Adres;
@@ -319,13 +328,13 @@ void Tf_mdi::KruisingServerClientClose(int Verbinding) {
       w->WisReservering();
       w->update();
     }
-  SchrijfLog(kKruisLog, kKruisClient + adres + " meldt zich af");
+  Log(kKruisClient + adres + " meldt zich af");
 }
 
 // ---- Receiving ----
 
-void Tf_mdi::KruisingFout(int Verbinding, const std::string& Tekst) {
-  SchrijfLog(kKruisLog, Tekst);
+void TKruising::KruisingFout(int Verbinding, const std::string& Tekst) {
+  Log(Tekst);
   if (Verbinding == kruisingClient_.Nummer) {
     kruisingClient_.Buffer.clear();
     // The program's own close raises no event: what the event would do runs here.
@@ -335,7 +344,7 @@ void Tf_mdi::KruisingFout(int Verbinding, const std::string& Tekst) {
   }
 }
 
-void Tf_mdi::VerwerkKruising(int Verbinding) {
+void TKruising::VerwerkKruising(int Verbinding) {
   for (;;) {
     TTcpVerbinding* v = KruisingVerbinding(Verbinding);
     if (!v) return;
@@ -357,10 +366,10 @@ void Tf_mdi::VerwerkKruising(int Verbinding) {
   }
 }
 
-void Tf_mdi::VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::string& Data) {
+void TKruising::VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::string& Data) {
   if (Code >= 200 && Code <= 205) {
     if (Data.size() < 2) {
-      SchrijfLog(kKruisLog, "Kruising: bericht " + std::to_string(Code) + " zonder netwerkid overgeslagen");
+      Log("Kruising: bericht " + std::to_string(Code) + " zonder netwerkid overgeslagen");
       return;
     }
     const int id = u_varnet::DecodeerWoord(Data.substr(0, 2));
@@ -428,14 +437,14 @@ void Tf_mdi::VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::str
         KruisingSchrijf(Verbinding, 209, "");
       return;
     default:
-      SchrijfTestLog("aanvullen!");
+      omgeving_.SchrijfTestLog("aanvullen!");
       return;
   }
 }
 
 // ---- Time limits ----
 
-void Tf_mdi::KruisingWachtStap() {
+void TKruising::KruisingWachtStap() {
   const int64_t nu = u_tick::GeefTickCount();
   if (kruisingVerbindenSinds_ != u_tick::kNietGewapend && nu - kruisingVerbindenSinds_ > kKruisingWachtMs &&
       tcp_client_kruizing && tcp_client_kruizing->state() != QAbstractSocket::ConnectedState)
@@ -450,4 +459,4 @@ void Tf_mdi::KruisingWachtStap() {
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_kruising
