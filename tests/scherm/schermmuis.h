@@ -249,6 +249,9 @@ inline bool KiesInCombo(QComboBox* Combo, const QString& Tekst) {
   Klik(Combo);
   QAbstractItemView* lijst = Combo->view();
   if (!Wacht([lijst] { return lijst->isVisible(); }, 3000)) return false;
+  // The open list ignores a release for a double-click interval after it
+  // shows (the release of the click that opened it).
+  Pauze(QApplication::doubleClickInterval() + 100);
   const QRect vak = lijst->visualRect(Combo->model()->index(i, 0));
   QTest::mouseClick(lijst->viewport(), Qt::LeftButton, Qt::NoModifier, vak.center());
   return Wacht([Combo, i] { return Combo->currentIndex() == i; }, 2000);

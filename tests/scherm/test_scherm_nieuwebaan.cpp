@@ -8,8 +8,11 @@
 // "Baanontwerp" beside it, two turnouts and two lines from the drawing's
 // popup, the route mode from the toolbar, saved with the toolbar's save
 // button; opened and closed again without a change, the layout file is the
-// same byte for byte. Every stage leaves its screen beside the test
-// program as "scherm_nieuwebaan_*.png".
+// same byte for byte; the exits of the oval dragged from block to block; a
+// train type and a locomotive in their table windows; the locomotive's row
+// of the overview dragged onto block 1 of the live diagram; an occupancy
+// module and a function decoder in "Digitale onderdelen". Every stage
+// leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -387,6 +390,73 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   lokken->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden locomotieven") == nullptr; }));
 
+  // ---- The locomotive onto block 1 of the live diagram ----
+  // The diagram came up maximised (as the windows before it): its restore
+  // button in the menu bar's corner, then the overview in front.
+  QMdiSubWindow* diagram = Venster("Baanoverzicht");
+  ASSERT_TRUE(diagram) << Titels();
+  if (diagram->isMaximized()) {
+    QWidget* hoek = mdi->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(hoek && hoek->isVisible());
+    Klik(hoek, QPoint(hoek->width() / 2, hoek->height() / 2));
+    ASSERT_TRUE(Wacht([&] { return !diagram->isMaximized(); }, 2000));
+  }
+  // The row of the locomotive, found by what it shows, dragged onto the
+  // panel of block 1.
+  QMdiSubWindow* overzicht = Venster("Overzicht locomotieven");
+  ASSERT_TRUE(overzicht) << Titels();
+  QLineEdit* rij = nullptr;
+  for (QLineEdit* cel : overzicht->findChildren<QLineEdit*>())
+    if (cel->isVisible() && cel->text() == "(0) OL1") rij = cel;
+  ASSERT_TRUE(rij);
+  u_varrdn::TBlok* blok1 = nullptr;
+  for (u_varrdn::TBlok* b : mdi->Blokken)
+    if (b && b->Nummer == 1) blok1 = b;
+  ASSERT_TRUE(blok1 && blok1->Paneel && blok1->Paneel->isVisible());
+  QWidget* paneel1 = blok1->Paneel;
+  ASSERT_TRUE(*SleepMetLus(rij, rij->rect().center(), paneel1, paneel1->rect().center()));
+  // The overview and the block say where the locomotive stands.
+  u_lok::TLokRij* lok = Lok("Ovaallok");
+  ASSERT_TRUE(lok);
+  ASSERT_TRUE(Wacht([&] { return lok->HuidigBlok && lok->HuidigBlok->Nummer == 1; }, 3000)) << Toestand();
+  QLineEdit* inBlok = Cel(lok, u_f_over::kBlok);
+  ASSERT_TRUE(inBlok);
+  EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(inBlok, "1"); }, 3000));
+  Bewaar("lok_op_blok");
+
+  // ---- The digital parts: an occupancy module at address 10 and a
+  // function decoder at address 20, each a new record ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Digitale onderdelen"}));
+  QMdiSubWindow* delen = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (delen = Venster("Onderhouden digitale onderdelen")) != nullptr; })) << Titels();
+  auto* delenTabel = dynamic_cast<u_f_childini::Tf_childini*>(delen->widget());
+  ASSERT_TRUE(delenTabel);
+  Pauze(200);
+  for (auto [soort, adres] : {std::pair{"Bezetmelder", "10"}, std::pair{"Functiedecoder", "20"}}) {
+    SCOPED_TRACE(soort);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusNieuw; }));
+    QComboBox* type = WachtOpVeld<QComboBox>("Type onderdeel", delenTabel);
+    ASSERT_TRUE(type);
+    if (type->currentText() != soort) ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
+    QSpinBox* veld = WachtOpVeld<QSpinBox>("Adres", delenTabel);
+    ASSERT_TRUE(veld);
+    Klik(veld);
+    QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(veld, adres);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  }
+  // The list names both by their addresses.
+  std::string regels;
+  for (int i = 0; i < delenTabel->lst_records->count(); ++i)
+    regels += delenTabel->lst_records->item(i)->text().toStdString() + "; ";
+  ASSERT_EQ(delenTabel->lst_records->count(), 2) << regels;
+  EXPECT_NE(regels.find("010 (= bezetmelder)"), std::string::npos) << regels;
+  EXPECT_NE(regels.find("020 (functie: "), std::string::npos) << regels;
+  Bewaar("digitaal");
+  delen->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden digitale onderdelen") == nullptr; })) << vanger.Teksten();
 }
 
 }  // namespace
