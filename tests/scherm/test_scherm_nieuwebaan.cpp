@@ -11,7 +11,9 @@
 // same byte for byte; the exits of the oval dragged from block to block; a
 // train type and a locomotive in their table windows; the locomotive's row
 // of the overview dragged onto block 1 of the live diagram; an occupancy
-// module and a function decoder in "Digitale onderdelen". Every stage
+// module and a function decoder in "Digitale onderdelen"; the detector of
+// every block from its properties' "Bezetmeldingen" page and the points
+// dialog behind the cell's "..." button. Every stage
 // leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
@@ -457,6 +459,102 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Bewaar("digitaal");
   delen->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden digitale onderdelen") == nullptr; })) << vanger.Teksten();
+
+  // ---- The detectors: each block's properties, page "Bezetmeldingen",
+  // the cell of every incoming block, its "..." button and the first point
+  // chosen in "Bezetmeldpunten": block n reports on 10.n ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
+  ASSERT_TRUE(Wacht([&] { return (blokken = Venster("Onderhouden blokken")) != nullptr; }));
+  blokken->showMaximized();
+  Pauze(300);
+  editor = dynamic_cast<u_f_blok::Tf_blok*>(blokken->widget());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  for (int nummer = 1; nummer <= 4; ++nummer) {
+    SCOPED_TRACE("blok " + std::to_string(nummer));
+    const QString melder = QString("10.%1").arg(nummer);
+    int rijen = 0;
+    auto eigenschappen = OpModaal<QDialog>(
+        mdi,
+        [&](QDialog& d) {
+          auto sluit = qScopeGuard([&] {
+            // Whatever went wrong, the dialog does not stay open.
+            if (d.isVisible())
+              if (QPushButton* weg = Zoek<QPushButton>("Annuleren", &d)) Klik(weg);
+          });
+          QTabWidget* paginas = d.findChild<QTabWidget*>();
+          ASSERT_TRUE(paginas);
+          for (int i = 0; i < paginas->count(); ++i)
+            if (ZonderAmp(paginas->tabText(i)) == "Bezetmeldingen")
+              Klik(paginas->tabBar(), paginas->tabBar()->tabRect(i).center());
+          QTableWidget* grid = nullptr;
+          for (QTableWidget* t : d.findChildren<QTableWidget*>())
+            if (t->isVisible() && t->horizontalHeaderItem(1) &&
+                t->horizontalHeaderItem(1)->text() == "Te verwachten bezetmelders")
+              grid = t;
+          ASSERT_TRUE(grid) << "page \"Bezetmeldingen\" not shown";
+          for (int r = 0; r < grid->rowCount(); ++r) {
+            if (!grid->item(r, 0) || grid->item(r, 0)->text().isEmpty()) continue;
+            ++rijen;
+            Klik(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center());
+            QToolButton* knop = nullptr;
+            ASSERT_TRUE(Wacht([&] { return (knop = Zoek<QToolButton>("...", &d)) != nullptr; }, 2000))
+                << "no editor with \"...\" over row " << r;
+            auto punten = OpModaal<QDialog>(
+                mdi,
+                [&](QDialog& p) {
+                  auto weg = qScopeGuard([&] {
+                    if (p.isVisible())
+                      if (QPushButton* annuleer = Zoek<QPushButton>("Annuleren", &p)) Klik(annuleer);
+                  });
+                  QTableWidget* punt = p.findChild<QTableWidget*>();
+                  ASSERT_TRUE(punt);
+                  Klik(punt->viewport(), punt->visualRect(punt->model()->index(0, 0)).center());
+                  QComboBox* keuze = nullptr;
+                  ASSERT_TRUE(Wacht([&] {
+                    for (QComboBox* c : punt->viewport()->findChildren<QComboBox*>())
+                      if (c->isVisible()) keuze = c;
+                    return keuze != nullptr;
+                  }, 2000));
+                  ASSERT_TRUE(KiesInCombo(keuze, melder)) << keuze->count();
+                  ASSERT_TRUE(Wacht([&] { return punt->item(0, 0) && punt->item(0, 0)->text() == melder; }, 2000));
+                  Klik(Zoek<QPushButton>("OK", &p));
+                  ASSERT_TRUE(Wacht([&] { return !p.isVisible(); }, 2000)) << vanger.Teksten();
+                },
+                20000, "Bezetmeldpunten");
+            Klik(knop);
+            ASSERT_TRUE(Wacht([&] { return *punten; }, 3000));
+            ASSERT_TRUE(Wacht([&] { return grid->item(r, 1) && grid->item(r, 1)->text().contains(melder); }, 2000))
+                << (grid->item(r, 1) ? grid->item(r, 1)->text().toStdString() : "");
+          }
+          Pauze(100);
+          Bewaar(QString("bezetmelders_%1").arg(nummer).toLatin1().constData());
+          Klik(Zoek<QPushButton>("OK", &d));
+          ASSERT_TRUE(Wacht([&] { return !d.isVisible(); }, 3000)) << vanger.Teksten();
+        },
+        20000, "Eigenschappen");
+    u_blkvar::TBlokOH* b = blok(nummer);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(Popup(b, b->rect().center(), "Eigenschappen"));
+    ASSERT_TRUE(Wacht([&] { return *eigenschappen; }, 5000));
+    EXPECT_EQ(rijen, nummer == 4 ? 2 : 1);
+  }
+  Klik(KnopVan(blokBalk, "Save de wijzigingen"));
+  ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
+  // One entry per incoming block, each with its point: 10.4 from 2 and from 3.
+  {
+    const std::string bestand = Bestand("Blok.dba");
+    auto keer = [&](const std::string& t) {
+      int n = 0;
+      for (size_t p = bestand.find(t); p != std::string::npos; p = bestand.find(t, p + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(keer("BLVN\t"), 5);
+    for (auto [punt, aantal] : {std::pair{"@101#", 1}, std::pair{"@102#", 1}, std::pair{"@103#", 1}, std::pair{"@104#", 2}})
+      EXPECT_EQ(keer(punt), aantal) << punt;
+  }
+  blokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
 }
 
 }  // namespace
