@@ -13,7 +13,8 @@
 // of the overview dragged onto block 1 of the live diagram; an occupancy
 // module and a function decoder in "Digitale onderdelen"; the detector of
 // every block from its properties' "Bezetmeldingen" page and the points
-// dialog behind the cell's "..." button. Every stage
+// dialog behind the cell's "..." button, its exits allowed on the first
+// page from every block it is entered from. Every stage
 // leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTabWidget>
@@ -407,9 +409,15 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   // panel of block 1.
   QMdiSubWindow* overzicht = Venster("Overzicht locomotieven");
   ASSERT_TRUE(overzicht) << Titels();
-  QLineEdit* rij = nullptr;
-  for (QLineEdit* cel : overzicht->findChildren<QLineEdit*>())
-    if (cel->isVisible() && cel->text() == "(0) OL1") rij = cel;
+  // (The overview builds its rows again when the layout is rebuilt.)
+  auto lokRij = [&]() -> QLineEdit* {
+    QMdiSubWindow* o = Venster("Overzicht locomotieven");
+    if (o)
+      for (QLineEdit* cel : o->findChildren<QLineEdit*>())
+        if (cel->isVisible() && cel->text() == "(0) OL1") return cel;
+    return nullptr;
+  };
+  QLineEdit* rij = lokRij();
   ASSERT_TRUE(rij);
   u_varrdn::TBlok* blok1 = nullptr;
   for (u_varrdn::TBlok* b : mdi->Blokken)
@@ -473,7 +481,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   for (int nummer = 1; nummer <= 4; ++nummer) {
     SCOPED_TRACE("blok " + std::to_string(nummer));
     const QString melder = QString("10.%1").arg(nummer);
-    int rijen = 0;
+    int rijen = 0, uitgangenAan = 0;
     auto eigenschappen = OpModaal<QDialog>(
         mdi,
         [&](QDialog& d) {
@@ -482,6 +490,28 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
             if (d.isVisible())
               if (QPushButton* weg = Zoek<QPushButton>("Annuleren", &d)) Klik(weg);
           });
+          // Page "Algemeen/Richtingen": from every incoming block (a tab
+          // of "Uit blok:") every exit allowed, each a box captioned with
+          // the number of the block it leads to.
+          QTabBar* uitBlok = nullptr;
+          for (QTabBar* t : d.findChildren<QTabBar*>()) {
+            bool ok = t->isVisible() && t->count() > 0;
+            for (int i = 0; ok && i < t->count(); ++i) t->tabText(i).toInt(&ok);
+            if (ok) uitBlok = t;
+          }
+          ASSERT_TRUE(uitBlok);
+          for (int i = 0; i < uitBlok->count(); ++i) {
+            Klik(uitBlok, uitBlok->tabRect(i).center());
+            ASSERT_TRUE(Wacht([&] { return uitBlok->currentIndex() == i; }, 2000));
+            for (QCheckBox* naar : d.findChildren<QCheckBox*>()) {
+              bool getal = false;
+              naar->text().toInt(&getal);
+              if (!getal || !naar->isVisible() || naar->isChecked()) continue;
+              Klik(naar);
+              EXPECT_TRUE(Wacht([&] { return naar->isChecked(); }, 2000)) << naar->text().toStdString();
+              ++uitgangenAan;
+            }
+          }
           QTabWidget* paginas = d.findChild<QTabWidget*>();
           ASSERT_TRUE(paginas);
           for (int i = 0; i < paginas->count(); ++i)
@@ -538,6 +568,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     ASSERT_TRUE(Popup(b, b->rect().center(), "Eigenschappen"));
     ASSERT_TRUE(Wacht([&] { return *eigenschappen; }, 5000));
     EXPECT_EQ(rijen, nummer == 4 ? 2 : 1);
+    EXPECT_EQ(uitgangenAan, nummer == 1 || nummer == 4 ? 2 : 1);
   }
   Klik(KnopVan(blokBalk, "Save de wijzigingen"));
   ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
@@ -550,11 +581,13 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
       return n;
     };
     EXPECT_EQ(keer("BLVN\t"), 5);
+    EXPECT_EQ(keer("BLRI\t"), 6);
     for (auto [punt, aantal] : {std::pair{"@101#", 1}, std::pair{"@102#", 1}, std::pair{"@103#", 1}, std::pair{"@104#", 2}})
       EXPECT_EQ(keer(punt), aantal) << punt;
   }
   blokken->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
 }
 
 }  // namespace
