@@ -588,6 +588,50 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   blokken->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
 
+
+  // ---- The routes: in the designer's route mode each pair of blocks
+  // chosen in the tools window, a line of the drawing clicked into its
+  // route, saved with the toolbar ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
+  ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr && balk->isVisible(); })) << Titels();
+  baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
+  ASSERT_TRUE(baan);
+  Pauze(300);
+  Klik(KnopVan(balk, "Vastleggen wisselstraten"));
+  ASSERT_EQ(baan->SoortActie, u_f_baan::oaWisselStraten);
+  QComboBox* paren = nullptr;
+  ASSERT_TRUE(Wacht([&] {
+    for (QComboBox* c : baan->FormTool->findChildren<QComboBox*>())
+      if (c->isVisible() && c->count() > 0 && c->itemText(0).startsWith("Van: ")) paren = c;
+    return paren != nullptr;
+  }, 2000)) << "no list of block pairs in the tools window";
+  ASSERT_EQ(paren->count(), 5);
+  ASSERT_FALSE(baan->LijnLijst.empty());
+  const u_bnvar::TLijnen* lijn = baan->LijnLijst.front();
+  ASSERT_GE(lijn->Punten.size(), 2u);
+  const QPoint opLijn = (lijn->Punten[0] + lijn->Punten[1]) / 2;
+  for (const char* paar : {"Van: 1 naar: 2", "Van: 1 naar: 3", "Van: 2 naar: 4", "Van: 3 naar: 4", "Van: 4 naar: 1"}) {
+    SCOPED_TRACE(paar);
+    ASSERT_TRUE(KiesInCombo(paren, paar));
+    QWidget* doel = baan->childAt(opLijn) ? baan->childAt(opLijn) : baan;
+    Klik(doel, doel->mapFrom(baan, opLijn));
+    Pauze(100);
+  }
+  Bewaar("routes");
+  Klik(KnopVan(balk, "Ontwerp tekenen"));
+  bewaar = KnopVan(balk, "Save de wijzigingen");
+  ASSERT_TRUE(bewaar && bewaar->isEnabled());
+  Klik(bewaar);
+  ASSERT_TRUE(Wacht([&] { return !bewaar->isEnabled(); })) << vanger.Teksten();
+  {
+    const std::string tekening = Bestand("Baan.dba");
+    int routes = 0;
+    for (size_t p = tekening.find("WSTR\t"); p != std::string::npos; p = tekening.find("WSTR\t", p + 1)) ++routes;
+    EXPECT_EQ(routes, 5) << tekening;
+  }
+  ontwerp->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
 }
 
 }  // namespace
