@@ -14,7 +14,10 @@
 // module and a function decoder in "Digitale onderdelen"; the detector of
 // every block from its properties' "Bezetmeldingen" page and the points
 // dialog behind the cell's "..." button, its exits allowed on the first
-// page from every block it is entered from. Every stage
+// page from every block it is entered from; a route for every pair of
+// blocks in the designer's route mode; communication on from the menu,
+// "Geheel automatisch", the locomotive started from its driving window:
+// it runs one round of the oval. Every stage
 // leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
@@ -597,6 +600,10 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
   ASSERT_TRUE(baan);
   Pauze(300);
+  // A line of its own for every route (two routes over one line could
+  // never be set at once).
+  for (QPoint p : {QPoint(200, 450), QPoint(350, 450), QPoint(200, 580)}) ASSERT_TRUE(Popup(baan, p, "Nieuwe lijn"));
+  ASSERT_EQ(baan->LijnLijst.size(), 5u);
   Klik(KnopVan(balk, "Vastleggen wisselstraten"));
   ASSERT_EQ(baan->SoortActie, u_f_baan::oaWisselStraten);
   QComboBox* paren = nullptr;
@@ -606,12 +613,14 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     return paren != nullptr;
   }, 2000)) << "no list of block pairs in the tools window";
   ASSERT_EQ(paren->count(), 5);
-  ASSERT_FALSE(baan->LijnLijst.empty());
-  const u_bnvar::TLijnen* lijn = baan->LijnLijst.front();
-  ASSERT_GE(lijn->Punten.size(), 2u);
-  const QPoint opLijn = (lijn->Punten[0] + lijn->Punten[1]) / 2;
-  for (const char* paar : {"Van: 1 naar: 2", "Van: 1 naar: 3", "Van: 2 naar: 4", "Van: 3 naar: 4", "Van: 4 naar: 1"}) {
+  const char* const paarTeksten[] = {"Van: 1 naar: 2", "Van: 1 naar: 3", "Van: 2 naar: 4", "Van: 3 naar: 4",
+                                     "Van: 4 naar: 1"};
+  for (size_t i = 0; i < std::size(paarTeksten); ++i) {
+    const char* paar = paarTeksten[i];
     SCOPED_TRACE(paar);
+    const u_bnvar::TLijnen* lijn = baan->LijnLijst[i];
+    ASSERT_GE(lijn->Punten.size(), 2u);
+    const QPoint opLijn = (lijn->Punten[0] + lijn->Punten[1]) / 2;
     ASSERT_TRUE(KiesInCombo(paren, paar));
     QWidget* doel = baan->childAt(opLijn) ? baan->childAt(opLijn) : baan;
     Klik(doel, doel->mapFrom(baan, opLijn));
@@ -632,6 +641,39 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
   ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
+
+  // ---- Communication on, then "Geheel automatisch" ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Centrale eenheid"}));
+  ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Rijden volgens", "Geheel automatisch"}));
+  ASSERT_TRUE(Wacht([&] { return mdi->IsGeheelAutomatisch(); }, 2000));
+  // The locomotive stands "Handmatig": its driving window from a double
+  // click on its row, and there "Start" (automatic running).
+  rij = lokRij();
+  ASSERT_TRUE(rij) << Titels();
+  QTest::mouseDClick(rij, Qt::LeftButton, Qt::NoModifier, rij->rect().center());
+  u_f_lory::Tf_lory* rijwindow = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (rijwindow = Rijwindow(lok)) != nullptr; }, 3000)) << Titels();
+  QToolButton* start = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (start = Zoek<QToolButton>("Start", rijwindow)) != nullptr && start->isEnabled(); }, 3000))
+      << (start ? "\"Start\" disabled" : "no \"Start\"") << "\n" << Toestand();
+  Klik(start);
+  // The train runs the oval: out of block 1 over one track of the loop
+  // (2 or 3, as the chance of the exits gives it), through 4 and back into
+  // 1, its driving window saying where it is.
+  std::vector<int> bezocht;
+  const bool rond = RijdTot([&] {
+    const int nu = lok->HuidigBlok ? lok->HuidigBlok->Nummer : 0;
+    if (nu && (bezocht.empty() || bezocht.back() != nu)) bezocht.push_back(nu);
+    return bezocht.size() >= 4;
+  }, 30000);
+  std::string pad;
+  for (int b : bezocht) pad += std::to_string(b) + " ";
+  ASSERT_TRUE(rond) << pad << "\n" << Toestand();
+  EXPECT_TRUE(pad == "1 2 4 1 " || pad == "1 3 4 1 ") << pad;
+  ASSERT_TRUE(rijwindow = Rijwindow(lok));
+  EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(rijwindow->lbl_inblok, "1"); }, 3000));
+  Bewaar("rondje");
 }
 
 }  // namespace
