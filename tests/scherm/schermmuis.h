@@ -181,18 +181,20 @@ inline bool KiesMenuPad(QMenuBar* Balk, const QStringList& Pad) {
   return true;
 }
 
-// Works the next modal window of type T once it shows; Klaar tells whether
-// it did.
+// Works the next modal window of type T once it shows (with a title that
+// begins with Titel, when given: a modal window may open over another);
+// Klaar tells whether it did.
 template <class T = QWidget>
-std::shared_ptr<bool> OpModaal(QObject* Ouder, std::function<void(T&)> Doe, int Grens = 20000) {
+std::shared_ptr<bool> OpModaal(QObject* Ouder, std::function<void(T&)> Doe, int Grens = 20000,
+                               const QString& Titel = {}) {
   auto klaar = std::make_shared<bool>(false);
   auto* wacht = new QTimer(Ouder);
   wacht->setInterval(30);
   auto begin = std::make_shared<QElapsedTimer>();
   begin->start();
-  QObject::connect(wacht, &QTimer::timeout, wacht, [wacht, Doe, klaar, begin, Grens] {
+  QObject::connect(wacht, &QTimer::timeout, wacht, [wacht, Doe, klaar, begin, Grens, Titel] {
     auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!w || !w->isVisible()) {
+    if (!w || !w->isVisible() || !w->windowTitle().startsWith(Titel)) {
       if (begin->elapsed() > Grens) {
         wacht->stop();
         wacht->deleteLater();
@@ -249,6 +251,9 @@ inline bool KiesInCombo(QComboBox* Combo, const QString& Tekst) {
   Klik(Combo);
   QAbstractItemView* lijst = Combo->view();
   if (!Wacht([lijst] { return lijst->isVisible(); }, 3000)) return false;
+  // The open list ignores a release for a double-click interval after it
+  // shows (the release of the click that opened it).
+  Pauze(QApplication::doubleClickInterval() + 100);
   const QRect vak = lijst->visualRect(Combo->model()->index(i, 0));
   QTest::mouseClick(lijst->viewport(), Qt::LeftButton, Qt::NoModifier, vak.center());
   return Wacht([Combo, i] { return Combo->currentIndex() == i; }, 2000);

@@ -8,8 +8,17 @@
 // "Baanontwerp" beside it, two turnouts and two lines from the drawing's
 // popup, the route mode from the toolbar, saved with the toolbar's save
 // button; opened and closed again without a change, the layout file is the
-// same byte for byte. Every stage leaves its screen beside the test
-// program as "scherm_nieuwebaan_*.png".
+// same byte for byte; the exits of the oval dragged from block to block; a
+// train type and a locomotive in their table windows; the locomotive's row
+// of the overview dragged onto block 1 of the live diagram; an occupancy
+// module and a function decoder in "Digitale onderdelen"; the detector of
+// every block from its properties' "Bezetmeldingen" page and the points
+// dialog behind the cell's "..." button, its exits allowed on the first
+// page from every block it is entered from; a route for every pair of
+// blocks in the designer's route mode; communication on from the menu,
+// "Geheel automatisch", the locomotive started from its driving window:
+// it runs one round of the oval. Every stage
+// leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -22,6 +31,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTabWidget>
@@ -387,6 +397,283 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   lokken->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden locomotieven") == nullptr; }));
 
+  // ---- The locomotive onto block 1 of the live diagram ----
+  // The diagram came up maximised (as the windows before it): its restore
+  // button in the menu bar's corner, then the overview in front.
+  QMdiSubWindow* diagram = Venster("Baanoverzicht");
+  ASSERT_TRUE(diagram) << Titels();
+  if (diagram->isMaximized()) {
+    QWidget* hoek = mdi->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(hoek && hoek->isVisible());
+    Klik(hoek, QPoint(hoek->width() / 2, hoek->height() / 2));
+    ASSERT_TRUE(Wacht([&] { return !diagram->isMaximized(); }, 2000));
+  }
+  // The row of the locomotive, found by what it shows, dragged onto the
+  // panel of block 1.
+  QMdiSubWindow* overzicht = Venster("Overzicht locomotieven");
+  ASSERT_TRUE(overzicht) << Titels();
+  // (The overview builds its rows again when the layout is rebuilt.)
+  auto lokRij = [&]() -> QLineEdit* {
+    QMdiSubWindow* o = Venster("Overzicht locomotieven");
+    if (o)
+      for (QLineEdit* cel : o->findChildren<QLineEdit*>())
+        if (cel->isVisible() && cel->text() == "(0) OL1") return cel;
+    return nullptr;
+  };
+  QLineEdit* rij = lokRij();
+  ASSERT_TRUE(rij);
+  u_varrdn::TBlok* blok1 = nullptr;
+  for (u_varrdn::TBlok* b : mdi->Blokken)
+    if (b && b->Nummer == 1) blok1 = b;
+  ASSERT_TRUE(blok1 && blok1->Paneel && blok1->Paneel->isVisible());
+  QWidget* paneel1 = blok1->Paneel;
+  ASSERT_TRUE(*SleepMetLus(rij, rij->rect().center(), paneel1, paneel1->rect().center()));
+  // The overview and the block say where the locomotive stands.
+  u_lok::TLokRij* lok = Lok("Ovaallok");
+  ASSERT_TRUE(lok);
+  ASSERT_TRUE(Wacht([&] { return lok->HuidigBlok && lok->HuidigBlok->Nummer == 1; }, 3000)) << Toestand();
+  QLineEdit* inBlok = Cel(lok, u_f_over::kBlok);
+  ASSERT_TRUE(inBlok);
+  EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(inBlok, "1"); }, 3000));
+  Bewaar("lok_op_blok");
+
+  // ---- The digital parts: an occupancy module at address 10 and a
+  // function decoder at address 20, each a new record ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Digitale onderdelen"}));
+  QMdiSubWindow* delen = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (delen = Venster("Onderhouden digitale onderdelen")) != nullptr; })) << Titels();
+  auto* delenTabel = dynamic_cast<u_f_childini::Tf_childini*>(delen->widget());
+  ASSERT_TRUE(delenTabel);
+  Pauze(200);
+  for (auto [soort, adres] : {std::pair{"Bezetmelder", "10"}, std::pair{"Functiedecoder", "20"}}) {
+    SCOPED_TRACE(soort);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusNieuw; }));
+    QComboBox* type = WachtOpVeld<QComboBox>("Type onderdeel", delenTabel);
+    ASSERT_TRUE(type);
+    if (type->currentText() != soort) ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
+    QSpinBox* veld = WachtOpVeld<QSpinBox>("Adres", delenTabel);
+    ASSERT_TRUE(veld);
+    Klik(veld);
+    QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(veld, adres);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  }
+  // The list names both by their addresses.
+  std::string regels;
+  for (int i = 0; i < delenTabel->lst_records->count(); ++i)
+    regels += delenTabel->lst_records->item(i)->text().toStdString() + "; ";
+  ASSERT_EQ(delenTabel->lst_records->count(), 2) << regels;
+  EXPECT_NE(regels.find("010 (= bezetmelder)"), std::string::npos) << regels;
+  EXPECT_NE(regels.find("020 (functie: "), std::string::npos) << regels;
+  Bewaar("digitaal");
+  delen->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden digitale onderdelen") == nullptr; })) << vanger.Teksten();
+
+  // ---- The detectors: each block's properties, page "Bezetmeldingen",
+  // the cell of every incoming block, its "..." button and the first point
+  // chosen in "Bezetmeldpunten": block n reports on 10.n ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
+  ASSERT_TRUE(Wacht([&] { return (blokken = Venster("Onderhouden blokken")) != nullptr; }));
+  blokken->showMaximized();
+  Pauze(300);
+  editor = dynamic_cast<u_f_blok::Tf_blok*>(blokken->widget());
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Blokken.size(), 4u);
+  for (int nummer = 1; nummer <= 4; ++nummer) {
+    SCOPED_TRACE("blok " + std::to_string(nummer));
+    const QString melder = QString("10.%1").arg(nummer);
+    int rijen = 0, uitgangenAan = 0;
+    auto eigenschappen = OpModaal<QDialog>(
+        mdi,
+        [&](QDialog& d) {
+          auto sluit = qScopeGuard([&] {
+            // Whatever went wrong, the dialog does not stay open.
+            if (d.isVisible())
+              if (QPushButton* weg = Zoek<QPushButton>("Annuleren", &d)) Klik(weg);
+          });
+          // Page "Algemeen/Richtingen": from every incoming block (a tab
+          // of "Uit blok:") every exit allowed, each a box captioned with
+          // the number of the block it leads to.
+          QTabBar* uitBlok = nullptr;
+          for (QTabBar* t : d.findChildren<QTabBar*>()) {
+            bool ok = t->isVisible() && t->count() > 0;
+            for (int i = 0; ok && i < t->count(); ++i) t->tabText(i).toInt(&ok);
+            if (ok) uitBlok = t;
+          }
+          ASSERT_TRUE(uitBlok);
+          for (int i = 0; i < uitBlok->count(); ++i) {
+            Klik(uitBlok, uitBlok->tabRect(i).center());
+            ASSERT_TRUE(Wacht([&] { return uitBlok->currentIndex() == i; }, 2000));
+            for (QCheckBox* naar : d.findChildren<QCheckBox*>()) {
+              bool getal = false;
+              naar->text().toInt(&getal);
+              if (!getal || !naar->isVisible() || naar->isChecked()) continue;
+              Klik(naar);
+              EXPECT_TRUE(Wacht([&] { return naar->isChecked(); }, 2000)) << naar->text().toStdString();
+              ++uitgangenAan;
+            }
+          }
+          QTabWidget* paginas = d.findChild<QTabWidget*>();
+          ASSERT_TRUE(paginas);
+          for (int i = 0; i < paginas->count(); ++i)
+            if (ZonderAmp(paginas->tabText(i)) == "Bezetmeldingen")
+              Klik(paginas->tabBar(), paginas->tabBar()->tabRect(i).center());
+          QTableWidget* grid = nullptr;
+          for (QTableWidget* t : d.findChildren<QTableWidget*>())
+            if (t->isVisible() && t->horizontalHeaderItem(1) &&
+                t->horizontalHeaderItem(1)->text() == "Te verwachten bezetmelders")
+              grid = t;
+          ASSERT_TRUE(grid) << "page \"Bezetmeldingen\" not shown";
+          for (int r = 0; r < grid->rowCount(); ++r) {
+            if (!grid->item(r, 0) || grid->item(r, 0)->text().isEmpty()) continue;
+            ++rijen;
+            Klik(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center());
+            QToolButton* knop = nullptr;
+            ASSERT_TRUE(Wacht([&] { return (knop = Zoek<QToolButton>("...", &d)) != nullptr; }, 2000))
+                << "no editor with \"...\" over row " << r;
+            auto punten = OpModaal<QDialog>(
+                mdi,
+                [&](QDialog& p) {
+                  auto weg = qScopeGuard([&] {
+                    if (p.isVisible())
+                      if (QPushButton* annuleer = Zoek<QPushButton>("Annuleren", &p)) Klik(annuleer);
+                  });
+                  QTableWidget* punt = p.findChild<QTableWidget*>();
+                  ASSERT_TRUE(punt);
+                  Klik(punt->viewport(), punt->visualRect(punt->model()->index(0, 0)).center());
+                  QComboBox* keuze = nullptr;
+                  ASSERT_TRUE(Wacht([&] {
+                    for (QComboBox* c : punt->viewport()->findChildren<QComboBox*>())
+                      if (c->isVisible()) keuze = c;
+                    return keuze != nullptr;
+                  }, 2000));
+                  ASSERT_TRUE(KiesInCombo(keuze, melder)) << keuze->count();
+                  ASSERT_TRUE(Wacht([&] { return punt->item(0, 0) && punt->item(0, 0)->text() == melder; }, 2000));
+                  Klik(Zoek<QPushButton>("OK", &p));
+                  ASSERT_TRUE(Wacht([&] { return !p.isVisible(); }, 2000)) << vanger.Teksten();
+                },
+                20000, "Bezetmeldpunten");
+            Klik(knop);
+            ASSERT_TRUE(Wacht([&] { return *punten; }, 3000));
+            ASSERT_TRUE(Wacht([&] { return grid->item(r, 1) && grid->item(r, 1)->text().contains(melder); }, 2000))
+                << (grid->item(r, 1) ? grid->item(r, 1)->text().toStdString() : "");
+          }
+          Pauze(100);
+          Bewaar(QString("bezetmelders_%1").arg(nummer).toLatin1().constData());
+          Klik(Zoek<QPushButton>("OK", &d));
+          ASSERT_TRUE(Wacht([&] { return !d.isVisible(); }, 3000)) << vanger.Teksten();
+        },
+        20000, "Eigenschappen");
+    u_blkvar::TBlokOH* b = blok(nummer);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(Popup(b, b->rect().center(), "Eigenschappen"));
+    ASSERT_TRUE(Wacht([&] { return *eigenschappen; }, 5000));
+    EXPECT_EQ(rijen, nummer == 4 ? 2 : 1);
+    EXPECT_EQ(uitgangenAan, nummer == 1 || nummer == 4 ? 2 : 1);
+  }
+  Klik(KnopVan(blokBalk, "Save de wijzigingen"));
+  ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
+  // One entry per incoming block, each with its point: 10.4 from 2 and from 3.
+  {
+    const std::string bestand = Bestand("Blok.dba");
+    auto keer = [&](const std::string& t) {
+      int n = 0;
+      for (size_t p = bestand.find(t); p != std::string::npos; p = bestand.find(t, p + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(keer("BLVN\t"), 5);
+    EXPECT_EQ(keer("BLRI\t"), 6);
+    for (auto [punt, aantal] : {std::pair{"@101#", 1}, std::pair{"@102#", 1}, std::pair{"@103#", 1}, std::pair{"@104#", 2}})
+      EXPECT_EQ(keer(punt), aantal) << punt;
+  }
+  blokken->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+
+
+  // ---- The routes: in the designer's route mode each pair of blocks
+  // chosen in the tools window, a line of the drawing clicked into its
+  // route, saved with the toolbar ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
+  ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr && balk->isVisible(); })) << Titels();
+  baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
+  ASSERT_TRUE(baan);
+  Pauze(300);
+  // A line of its own for every route (two routes over one line could
+  // never be set at once).
+  for (QPoint p : {QPoint(200, 450), QPoint(350, 450), QPoint(200, 580)}) ASSERT_TRUE(Popup(baan, p, "Nieuwe lijn"));
+  ASSERT_EQ(baan->LijnLijst.size(), 5u);
+  Klik(KnopVan(balk, "Vastleggen wisselstraten"));
+  ASSERT_EQ(baan->SoortActie, u_f_baan::oaWisselStraten);
+  QComboBox* paren = nullptr;
+  ASSERT_TRUE(Wacht([&] {
+    for (QComboBox* c : baan->FormTool->findChildren<QComboBox*>())
+      if (c->isVisible() && c->count() > 0 && c->itemText(0).startsWith("Van: ")) paren = c;
+    return paren != nullptr;
+  }, 2000)) << "no list of block pairs in the tools window";
+  ASSERT_EQ(paren->count(), 5);
+  const char* const paarTeksten[] = {"Van: 1 naar: 2", "Van: 1 naar: 3", "Van: 2 naar: 4", "Van: 3 naar: 4",
+                                     "Van: 4 naar: 1"};
+  for (size_t i = 0; i < std::size(paarTeksten); ++i) {
+    const char* paar = paarTeksten[i];
+    SCOPED_TRACE(paar);
+    const u_bnvar::TLijnen* lijn = baan->LijnLijst[i];
+    ASSERT_GE(lijn->Punten.size(), 2u);
+    const QPoint opLijn = (lijn->Punten[0] + lijn->Punten[1]) / 2;
+    ASSERT_TRUE(KiesInCombo(paren, paar));
+    QWidget* doel = baan->childAt(opLijn) ? baan->childAt(opLijn) : baan;
+    Klik(doel, doel->mapFrom(baan, opLijn));
+    Pauze(100);
+  }
+  Bewaar("routes");
+  Klik(KnopVan(balk, "Ontwerp tekenen"));
+  bewaar = KnopVan(balk, "Save de wijzigingen");
+  ASSERT_TRUE(bewaar && bewaar->isEnabled());
+  Klik(bewaar);
+  ASSERT_TRUE(Wacht([&] { return !bewaar->isEnabled(); })) << vanger.Teksten();
+  {
+    const std::string tekening = Bestand("Baan.dba");
+    int routes = 0;
+    for (size_t p = tekening.find("WSTR\t"); p != std::string::npos; p = tekening.find("WSTR\t", p + 1)) ++routes;
+    EXPECT_EQ(routes, 5) << tekening;
+  }
+  ontwerp->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
+
+  // ---- Communication on, then "Geheel automatisch" ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Centrale eenheid"}));
+  ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Rijden volgens", "Geheel automatisch"}));
+  ASSERT_TRUE(Wacht([&] { return mdi->IsGeheelAutomatisch(); }, 2000));
+  // The locomotive stands "Handmatig": its driving window from a double
+  // click on its row, and there "Start" (automatic running).
+  rij = lokRij();
+  ASSERT_TRUE(rij) << Titels();
+  QTest::mouseDClick(rij, Qt::LeftButton, Qt::NoModifier, rij->rect().center());
+  u_f_lory::Tf_lory* rijwindow = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (rijwindow = Rijwindow(lok)) != nullptr; }, 3000)) << Titels();
+  QToolButton* start = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (start = Zoek<QToolButton>("Start", rijwindow)) != nullptr && start->isEnabled(); }, 3000))
+      << (start ? "\"Start\" disabled" : "no \"Start\"") << "\n" << Toestand();
+  Klik(start);
+  // The train runs the oval: out of block 1 over one track of the loop
+  // (2 or 3, as the chance of the exits gives it), through 4 and back into
+  // 1, its driving window saying where it is.
+  std::vector<int> bezocht;
+  const bool rond = RijdTot([&] {
+    const int nu = lok->HuidigBlok ? lok->HuidigBlok->Nummer : 0;
+    if (nu && (bezocht.empty() || bezocht.back() != nu)) bezocht.push_back(nu);
+    return bezocht.size() >= 4;
+  }, 30000);
+  std::string pad;
+  for (int b : bezocht) pad += std::to_string(b) + " ";
+  ASSERT_TRUE(rond) << pad << "\n" << Toestand();
+  EXPECT_TRUE(pad == "1 2 4 1 " || pad == "1 3 4 1 ") << pad;
+  ASSERT_TRUE(rijwindow = Rijwindow(lok));
+  EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(rijwindow->lbl_inblok, "1"); }, 3000));
+  Bewaar("rondje");
 }
 
 }  // namespace
