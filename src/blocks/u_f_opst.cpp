@@ -140,21 +140,25 @@ Tf_opst::Tf_opst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   form->addRow(NaarQString("&Doch niet vanuit blok"), chk_geenvertrek);
   form->addRow(NaarQString("&Negeer \"bezetting minimaal\" in blok(ken)"), chk_welvertrek);
   form->addRow(NaarQString("&Inrijden vanuit blok"), chk_inrijden);
-  form->addRow(NaarQString("Blokkaart s&chaduw"), cmb_hccmblokkaart);
-  form->addRow(NaarQString("&Treinlengte minimaal"), spn_locminperc);
-  form->addRow(chk_combstop);
-  form->addRow(chk_blokinrij);
-  form->addRow(NaarQString("Maak &plaats"), cmb_maakplaats);
-  form->addRow(NaarQString("&Keuze vertrekken"), cmb_keuzevert);
-  form->addRow(NaarQString("Altijd v&ertrekken"), cmb_aclo);
-  form->addRow(NaarQString("E\xE9n &trein vertrekken"), cmb_aclo_vert);
-  form->addRow(NaarQString("Blokkeer &vertrek"), cmb_aclo_blok);
-  form->addRow(NaarQString("Blokkeer plaatsmaken"), cmb_aclo_plaats);
-  form->addRow(NaarQString("Vertrek op b&asis van"), cmb_vertrekobv);
-  form->addRow(rbt_vertrekgeen);
-  form->addRow(rbt_vertrekvast, spn_vertrekmin);
-  form->addRow(rbt_vertrektelf, cmb_vertrektelf);
+  // The departure rules in a second column: in one the five block lists
+  // make the page taller than the screen.
+  auto* vertrek = new QFormLayout;
+  vertrek->addRow(NaarQString("Blokkaart s&chaduw"), cmb_hccmblokkaart);
+  vertrek->addRow(NaarQString("&Treinlengte minimaal"), spn_locminperc);
+  vertrek->addRow(chk_combstop);
+  vertrek->addRow(chk_blokinrij);
+  vertrek->addRow(NaarQString("Maak &plaats"), cmb_maakplaats);
+  vertrek->addRow(NaarQString("&Keuze vertrekken"), cmb_keuzevert);
+  vertrek->addRow(NaarQString("Altijd v&ertrekken"), cmb_aclo);
+  vertrek->addRow(NaarQString("E\xE9n &trein vertrekken"), cmb_aclo_vert);
+  vertrek->addRow(NaarQString("Blokkeer &vertrek"), cmb_aclo_blok);
+  vertrek->addRow(NaarQString("Blokkeer plaatsmaken"), cmb_aclo_plaats);
+  vertrek->addRow(NaarQString("Vertrek op b&asis van"), cmb_vertrekobv);
+  vertrek->addRow(rbt_vertrekgeen);
+  vertrek->addRow(rbt_vertrekvast, spn_vertrekmin);
+  vertrek->addRow(rbt_vertrektelf, cmb_vertrektelf);
   laag->addLayout(form, 0, 0);
+  laag->addLayout(vertrek, 0, 1, Qt::AlignTop);
 
   tab_hccmschaduw = new QWidget;
   auto* sl = new QVBoxLayout(tab_hccmschaduw);
