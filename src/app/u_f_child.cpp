@@ -178,6 +178,9 @@ QRect Tf_child::Gebied() const {
 void Tf_child::PasKaderAan() {
   QWidget* k = Kader();
   if (k->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  // The subwindow took this window's size hints while only its base was
+  // made, before a derived window's own hints counted: it asks again.
+  updateGeometry();
   // The subwindow is made before the window builds its controls, and a
   // stored size may stem from another screen or an older layout: a frame
   // smaller than its controls need takes the size they ask for, or it would

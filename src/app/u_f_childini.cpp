@@ -58,7 +58,8 @@ class TBewerkPaneel : public QTabWidget {
   int MinimaleBreedte = 289;
   QSize minimumSizeHint() const override {
     QSize s = QTabWidget::minimumSizeHint();
-    s.setWidth(std::max(s.width(), MinimaleBreedte));
+    // Every tab in view: none stands half behind the scroll arrows.
+    s.setWidth(std::max({s.width(), MinimaleBreedte, tabBar()->sizeHint().width() + 2}));
     return s;
   }
   QSize sizeHint() const override {

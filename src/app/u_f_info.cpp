@@ -30,6 +30,10 @@ Tf_info::Tf_info(QMdiArea* Area, u_f_mdi::Tf_mdi& Mdi) : Tf_child(Area), mdi_(&M
     lbl = new QLabel(g);
     lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The values come after the window stands and grow with the run: the
+    // field has room for seven digits from the start, so that "100%" or a
+    // count in the millions is never cut.
+    lbl->setMinimumWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 2 * lbl->frameWidth() + 4);
     static_cast<QFormLayout*>(g->layout())->addRow(platform::NaarQString(tekst), lbl);
   };
   QGroupBox* cycli = groep("Cycli");

@@ -322,6 +322,9 @@ void Tf_hatr::spb_geluidClick() { SpeelTest(NaarAnsi(fed_geluid->text())); }
 void Tf_hatr::SpeedButton1Click() { SpeelTest(NaarAnsi(fed_geluidfout->text())); }
 
 bool Tf_hatr::eventFilter(QObject* o, QEvent* e) {
+  // The frame's events come already while the constructor sets the title,
+  // before the list is made.
+  if (!lst_punten) return Tf_childini::eventFilter(o, e);
   if (o == lst_punten->viewport() &&
       (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
     auto* d = static_cast<QDropEvent*>(e);

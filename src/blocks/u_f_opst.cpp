@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,25 +29,6 @@
 namespace u_f_opst {
 
 namespace {
-
-// A page that scrolls up and down, never sideways: as wide as its controls
-// need, and asking for its whole height.
-class TPaginaSchuif : public QScrollArea {
- public:
-  explicit TPaginaSchuif(QWidget* Ouder) : QScrollArea(Ouder) {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  }
-  QSize sizeHint() const override {
-    if (!widget()) return QScrollArea::sizeHint();
-    return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
-  }
-  QSize minimumSizeHint() const override {
-    if (!widget()) return QScrollArea::minimumSizeHint();
-    return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 120};
-  }
-};
 
 using platform::NaarAnsi;
 using platform::NaarQString;
@@ -161,28 +140,25 @@ Tf_opst::Tf_opst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   form->addRow(NaarQString("&Doch niet vanuit blok"), chk_geenvertrek);
   form->addRow(NaarQString("&Negeer \"bezetting minimaal\" in blok(ken)"), chk_welvertrek);
   form->addRow(NaarQString("&Inrijden vanuit blok"), chk_inrijden);
-  form->addRow(NaarQString("Blokkaart s&chaduw"), cmb_hccmblokkaart);
-  form->addRow(NaarQString("&Treinlengte minimaal"), spn_locminperc);
-  form->addRow(chk_combstop);
-  form->addRow(chk_blokinrij);
-  form->addRow(NaarQString("Maak &plaats"), cmb_maakplaats);
-  form->addRow(NaarQString("&Keuze vertrekken"), cmb_keuzevert);
-  form->addRow(NaarQString("Altijd v&ertrekken"), cmb_aclo);
-  form->addRow(NaarQString("E\xE9n &trein vertrekken"), cmb_aclo_vert);
-  form->addRow(NaarQString("Blokkeer &vertrek"), cmb_aclo_blok);
-  form->addRow(NaarQString("Blokkeer plaatsmaken"), cmb_aclo_plaats);
-  form->addRow(NaarQString("Vertrek op b&asis van"), cmb_vertrekobv);
-  form->addRow(rbt_vertrekgeen);
-  form->addRow(rbt_vertrekvast, spn_vertrekmin);
-  form->addRow(rbt_vertrektelf, cmb_vertrektelf);
-  // The page is taller than a screen of 1024 lines: it scrolls, so that the
-  // window fits the area; it asks for its whole height, so that the window
-  // opens as tall as the area allows.
-  auto* schuif = new TPaginaSchuif(tab_algemeen);
-  auto* inhoud = new QWidget;
-  inhoud->setLayout(form);
-  schuif->setWidget(inhoud);
-  laag->addWidget(schuif, 0, 0);
+  // The departure rules in a second column: in one the five block lists
+  // make the page taller than the screen.
+  auto* vertrek = new QFormLayout;
+  vertrek->addRow(NaarQString("Blokkaart s&chaduw"), cmb_hccmblokkaart);
+  vertrek->addRow(NaarQString("&Treinlengte minimaal"), spn_locminperc);
+  vertrek->addRow(chk_combstop);
+  vertrek->addRow(chk_blokinrij);
+  vertrek->addRow(NaarQString("Maak &plaats"), cmb_maakplaats);
+  vertrek->addRow(NaarQString("&Keuze vertrekken"), cmb_keuzevert);
+  vertrek->addRow(NaarQString("Altijd v&ertrekken"), cmb_aclo);
+  vertrek->addRow(NaarQString("E\xE9n &trein vertrekken"), cmb_aclo_vert);
+  vertrek->addRow(NaarQString("Blokkeer &vertrek"), cmb_aclo_blok);
+  vertrek->addRow(NaarQString("Blokkeer plaatsmaken"), cmb_aclo_plaats);
+  vertrek->addRow(NaarQString("Vertrek op b&asis van"), cmb_vertrekobv);
+  vertrek->addRow(rbt_vertrekgeen);
+  vertrek->addRow(rbt_vertrekvast, spn_vertrekmin);
+  vertrek->addRow(rbt_vertrektelf, cmb_vertrektelf);
+  laag->addLayout(form, 0, 0);
+  laag->addLayout(vertrek, 0, 1, Qt::AlignTop);
 
   tab_hccmschaduw = new QWidget;
   auto* sl = new QVBoxLayout(tab_hccmschaduw);

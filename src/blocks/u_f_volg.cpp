@@ -53,6 +53,9 @@ Tf_volg::Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
   auto* hoofd = new QVBoxLayout(this);
   pag_keuzes = new QTabWidget(this);
   pag_keuzes->setObjectName("pag_keuzes");
+  // The three tabs side by side in view: the window is as wide as they need.
+  pag_keuzes->setUsesScrollButtons(false);
+  pag_keuzes->setElideMode(Qt::ElideNone);
   hoofd->addWidget(pag_keuzes);
   but_oke = VolgKnop(this, "but_oke", "&Verwerk");
   // Enabled only by a change still to apply.

@@ -457,8 +457,21 @@ void Tf_baov::BouwBaanoverzicht() {
   ClientBreedte = static_cast<int>(std::min<int64_t>(w + 5, QWIDGETSIZE_MAX));
   ClientHoogte = static_cast<int>(std::min<int64_t>(h + 5 + tab_pagina->sizeHint().height(), QWIDGETSIZE_MAX));
   resize(ClientBreedte, ClientHoogte);
-  // In the area the child window's frame is fitted around that client size.
-  if (QMdiSubWindow* sub = SubWindow()) sub->resize(sub->sizeHint());
+  // In the area the child window's frame is fitted around that client size,
+  // and stays whole inside the visible part of the area: its close button
+  // within reach.
+  if (QMdiSubWindow* sub = SubWindow()) {
+    QSize maat = sub->sizeHint();
+    QPoint plaats = sub->pos();
+    if (Area() && Area()->viewport()->isVisible()) {
+      const QRect gebied = Area()->viewport()->rect();
+      maat = maat.boundedTo(gebied.size());
+      plaats.setX(std::max(gebied.left(), std::min(plaats.x(), gebied.right() + 1 - maat.width())));
+      plaats.setY(std::max(gebied.top(), std::min(plaats.y(), gebied.bottom() + 1 - maat.height())));
+    }
+    sub->resize(maat);
+    if (plaats != sub->pos()) sub->move(plaats);
+  }
   PlaatsTabs();
 }
 

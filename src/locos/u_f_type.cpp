@@ -156,7 +156,9 @@ Tf_type::Tf_type(QMdiArea* Area) : Tf_childini(Area) {
   auto* waar = new QVBoxLayout(tab_waar);
   cmb_waarwattonen = new QComboBox(tab_waar);
   cmb_waarwattonen->setObjectName("cmb_waarwattonen");
-  waar->addWidget(new QLabel(platform::NaarQString("&Tonen van"), tab_waar));
+  auto* lbl_waarwattonen = new QLabel(platform::NaarQString("&Tonen van"), tab_waar);
+  lbl_waarwattonen->setBuddy(cmb_waarwattonen);
+  waar->addWidget(lbl_waarwattonen);
   waar->addWidget(cmb_waarwattonen);
   lst_loko = new TLokLijst(tab_waar, this);
   lst_loko->setObjectName("lst_loko");

@@ -139,6 +139,10 @@ Tf_sebe::Tf_sebe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_childini(Area), mdi_
 
   pag_seinstelsel = new QTabWidget(tab_algemeen);
   pag_seinstelsel->setObjectName("pag_seinstelsel");
+  // The seven systems' tabs side by side in view: the edit pane is as wide
+  // as they need.
+  pag_seinstelsel->setUsesScrollButtons(false);
+  pag_seinstelsel->setElideMode(Qt::ElideNone);
   pagina->addWidget(pag_seinstelsel, 1);
   std::array<QFormLayout*, 7> p {};
   std::array<QWidget*, 7> w {};
