@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "U_basis.h"
 #include "ansi.h"
@@ -106,12 +108,23 @@ void LeesAlleFiles() {
 
   std::vector<std::string> meldingen;
   if (platform::BestaatBestand(pad)) {
-    std::string gelezen;
-    if (!LeesHeelBestand(pad, gelezen)) {
+    auto gelezen = std::make_shared<std::string>();
+    if (!LeesHeelBestand(pad, *gelezen)) {
       platform::Bericht("Het bestand " + pad + " kan niet worden gelezen.", platform::BerichtSoort::Fout,
                         platform::mbOK);
     } else {
-      const std::string_view s = gelezen;
+      // First the lines and their tables, so that every table knows how many
+      // records are coming; the records keep their lines as places in the
+      // contents, which the lists hold on to.
+      struct TRegel {
+        std::string_view tekst;
+        int nummer;
+        int tabel;  // index in tabellen, -1: none
+      };
+      std::vector<TRegel> regels;
+      regels.reserve(gelezen->size() / 64 + 1);
+      std::vector<size_t> aantal(tabellen.size(), 0);
+      const std::string_view s = *gelezen;
       size_t pos = 0;
       int nummer = 0;
       while (pos < s.size()) {
@@ -125,17 +138,24 @@ void LeesAlleFiles() {
         if (regel.size() < 5) continue;
         const uint32_t tag = TagGetal(regel);
         auto it = std::find_if(tabellen.begin(), tabellen.end(), [tag](const auto& t) { return t.first == tag; });
-        if (it != tabellen.end()) {
+        const int tabel = it == tabellen.end() ? -1 : static_cast<int>(it - tabellen.begin());
+        if (tabel >= 0) ++aantal[static_cast<size_t>(tabel)];
+        regels.push_back({regel, nummer, tabel});
+      }
+      for (size_t i = 0; i < tabellen.size(); ++i) tabellen[i].second->ZetBron(gelezen, aantal[i]);
+      for (const TRegel& r : regels) {
+        if (r.tabel >= 0) {
+          TTabelBasis* t = tabellen[static_cast<size_t>(r.tabel)].second;
           // Whatever goes wrong with one line stays with that line: it is
           // reported and kept in the file, and loading goes on.
           try {
-            it->second->LaadRegel(regel, nummer, meldingen);
+            t->LaadRegel(r.tekst, r.nummer, meldingen);
           } catch (const std::exception& e) {
-            meldingen.push_back("Regel " + std::to_string(nummer) + " van zord.dba (" + it->second->Tag() +
+            meldingen.push_back("Regel " + std::to_string(r.nummer) + " van zord.dba (" + t->Tag() +
                                 ") is onleesbaar (" + e.what() + "); de regel is overgeslagen en blijft in het bestand staan.");
           }
         } else {
-          std::string naam = platform::HoofdLettersAscii(regel.substr(0, 4));
+          std::string naam = platform::HoofdLettersAscii(r.tekst.substr(0, 4));
           if (naam != "SPKM" && naam != "BZOM" && !IsTabelTag(naam)) platform::LogRegel("LeesAlleFiles onbekend: " + naam);
         }
       }

@@ -42,10 +42,8 @@ std::unique_ptr<R> LeesLos(TTabel<R>& tabel, std::string_view regel, const R* sj
   } else {
     r->id = tabel.NieuwId();
   }
-  for (const auto& v : b.velden) {
-    auto w = lezer.Volgend(ok);
-    if (!ok || !v.lees(*r, w)) return nullptr;
-  }
+  for (const auto& v : b.velden)
+    if (!lezer.Lees(v, *r)) return nullptr;
   if (b.naLaatsteVeld && !b.naLaatsteVeld(*r)) return nullptr;
   if (sjabloon) {
     R eigen = *r;

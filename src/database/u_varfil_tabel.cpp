@@ -173,8 +173,17 @@ TLijstBasis::TLijstBasis() = default;
 TLijstBasis::~TLijstBasis() = default;
 
 const std::string& TLijstBasis::Strings(int i) const { return items_.at(static_cast<size_t>(i)).tekst; }
-const std::string& TLijstBasis::Regel(int i) const { return items_.at(static_cast<size_t>(i)).regel; }
-void TLijstBasis::ZetRegel(int i, std::string regel) { items_.at(static_cast<size_t>(i)).regel = std::move(regel); }
+std::string_view TLijstBasis::Regel(int i) const {
+  const Item& item = items_.at(static_cast<size_t>(i));
+  return item.bronRegel ? std::string_view(item.bronRegel, item.bronLengte) : std::string_view(item.eigenRegel);
+}
+
+void TLijstBasis::ZetRegel(int i, std::string regel) {
+  Item& item = items_.at(static_cast<size_t>(i));
+  item.eigenRegel = std::move(regel);
+  item.bronRegel = nullptr;
+  item.bronLengte = 0;
+}
 
 int TLijstBasis::IndexOfPtr(const void* p) const {
   for (size_t i = 0; i < items_.size(); ++i)
@@ -201,8 +210,16 @@ void TLijstBasis::Item::ZetTekst(std::string t) {
   sleutel = eenvoudig ? nullptr : MaakSleutel(tekst);
 }
 
-int TLijstBasis::VoegToe(std::string tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd) {
-  Item item{{}, nullptr, false, std::unique_ptr<void, Wisser>(record, wisser), std::move(regel)};
+int TLijstBasis::VoegToe(std::string tekst, void* record, Wisser wisser, std::string_view regel, bool gesorteerd) {
+  Item item{{}, nullptr, false, std::unique_ptr<void, Wisser>(record, wisser), nullptr, 0, {}};
+  const auto begin = bron_ ? reinterpret_cast<std::uintptr_t>(bron_->data()) : 0;
+  const auto plek = reinterpret_cast<std::uintptr_t>(regel.data());
+  if (bron_ && !regel.empty() && plek >= begin && plek + regel.size() <= begin + bron_->size()) {
+    item.bronRegel = regel.data();
+    item.bronLengte = regel.size();
+  } else {
+    item.eigenRegel = std::string(regel);
+  }
   item.ZetTekst(std::move(tekst));
   auto plaats = gesorteerd ? std::upper_bound(items_.begin(), items_.end(), item, Kleiner<Item>) : items_.end();
   auto it = items_.insert(plaats, std::move(item));
@@ -219,14 +236,56 @@ void TLijstBasis::ZetTekst(int i, const std::string& tekst, bool sorteer) {
 }
 
 void TLijstBasis::Delete(int i) { items_.erase(items_.begin() + i); }
-void TLijstBasis::Clear() { items_.clear(); }
+void TLijstBasis::Clear() {
+  items_.clear();
+  bron_.reset();
+}
 
 // The order is found on the items' positions, then every item moves once.
 void TLijstBasis::Sort() {
   std::vector<uint32_t> volgorde(items_.size());
   for (size_t i = 0; i < volgorde.size(); ++i) volgorde[i] = static_cast<uint32_t>(i);
-  std::stable_sort(volgorde.begin(), volgorde.end(),
-                   [this](uint32_t a, uint32_t b) { return Kleiner(items_[a], items_[b]); });
+  const bool eenvoudig =
+      std::all_of(items_.begin(), items_.end(), [](const Item& item) { return item.eenvoudig; });
+  if (eenvoudig && items_.size() > 1) {
+    // Texts of printable ASCII only: each item gets the ranks of the eight
+    // characters after the part that all texts share (0 past its end), which
+    // order most pairs without reading the texts; equal ones are compared
+    // whole, and equal texts keep their order.
+    size_t gedeeld = items_[0].tekst.size();
+    for (const Item& item : items_) {
+      const std::string& a = items_[0].tekst;
+      const std::string& b = item.tekst;
+      const size_t n = std::min({gedeeld, a.size(), b.size()});
+      gedeeld = static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+                                    a.begin());
+    }
+    const auto& rang = Rangen().rang;
+    struct Sleutel {
+      uint64_t rangen;
+      uint32_t index;
+    };
+    std::vector<Sleutel> sleutels(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const std::string& t = items_[i].tekst;
+      uint64_t k = 0;
+      for (size_t j = gedeeld; j < gedeeld + 8; ++j) k = k << 8 | (j < t.size() ? rang[static_cast<unsigned char>(t[j])] : 0);
+      sleutels[i] = {k, static_cast<uint32_t>(i)};
+    }
+    std::sort(sleutels.begin(), sleutels.end(), [this](const Sleutel& a, const Sleutel& b) {
+      if (a.rangen != b.rangen) return a.rangen < b.rangen;
+      const int c = VergelijkEenvoudig(items_[a.index].tekst, items_[b.index].tekst);
+      return c != 0 ? c < 0 : a.index < b.index;
+    });
+    for (size_t i = 0; i < sleutels.size(); ++i) volgorde[i] = sleutels[i].index;
+  } else {
+    std::stable_sort(volgorde.begin(), volgorde.end(),
+                     [this](uint32_t a, uint32_t b) { return Kleiner(items_[a], items_[b]); });
+  }
+  // A list that was in order already (as a file written from it is) stays.
+  bool opVolgorde = true;
+  for (size_t i = 0; i < volgorde.size() && opVolgorde; ++i) opVolgorde = volgorde[i] == i;
+  if (opVolgorde) return;
   std::vector<Item> gesorteerd;
   gesorteerd.reserve(items_.size());
   for (uint32_t i : volgorde) gesorteerd.push_back(std::move(items_[i]));
@@ -256,6 +315,106 @@ std::optional<std::string_view> TVeldLezer::Volgend(bool& ok) {
   }
   if (veld.empty()) return std::nullopt;
   return veld;
+}
+
+namespace {
+// An integer's low bytes into a member of that width.
+void SchrijfGeheel(char* doel, uint8_t breedte, uint32_t w) {
+  switch (breedte) {
+    case 1: {
+      const uint8_t x = static_cast<uint8_t>(w);
+      std::memcpy(doel, &x, 1);
+      break;
+    }
+    case 2: {
+      const uint16_t x = static_cast<uint16_t>(w);
+      std::memcpy(doel, &x, 2);
+      break;
+    }
+    default: std::memcpy(doel, &w, 4); break;
+  }
+}
+
+void ZetStandaard(const TSnelVeld& s, char* doel) {
+  switch (s.soort) {
+    case TSnelVeld::Soort::Tekst: *reinterpret_cast<std::string*>(doel) = s.standaardTekst; break;
+    case TSnelVeld::Soort::Geheel: SchrijfGeheel(doel, s.breedte, s.standaard); break;
+    case TSnelVeld::Soort::Vlag: *reinterpret_cast<bool*>(doel) = s.standaard != 0; break;
+    case TSnelVeld::Soort::Geen: break;
+  }
+}
+
+bool Begint(const char* p, const char* e, std::string_view woord) {
+  return static_cast<size_t>(e - p) >= woord.size() && std::memcmp(p, woord.data(), woord.size()) == 0 &&
+         (p + woord.size() == e || p[woord.size()] == '\t');
+}
+}  // namespace
+
+TVeldLezer::Uitkomst TVeldLezer::LeesSnel(const TSnelVeld& s, char* record) {
+  char* doel = record + s.plaats;
+  if (op_) {
+    ZetStandaard(s, doel);
+    return Uitkomst::Goed;
+  }
+  const char* p = rest_.data();
+  const char* e = p + rest_.size();
+  switch (s.soort) {
+    case TSnelVeld::Soort::Geheel: {
+      // An optional minus and at most 18 digits, the form TekstNaarGeheel
+      // takes first; an empty field gives the default.
+      const char* q = p;
+      const bool min = q != e && *q == '-';
+      if (min) ++q;
+      const char* cijfers = q;
+      uint64_t n = 0;
+      while (q != e && q - cijfers <= 18) {
+        const unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+        if (d > 9) break;
+        n = n * 10 + d;
+        ++q;
+      }
+      if ((q != e && *q != '\t') || q - cijfers > 18) return Uitkomst::Anders;
+      if (q == cijfers) {
+        if (min) return Uitkomst::Anders;
+        ZetStandaard(s, doel);
+      } else {
+        const int64_t w = min ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
+        if (w < INT32_MIN || w > INT32_MAX) return Uitkomst::Onleesbaar;
+        SchrijfGeheel(doel, s.breedte, static_cast<uint32_t>(static_cast<int32_t>(w)));
+      }
+      Neem(q);
+      return Uitkomst::Goed;
+    }
+    case TSnelVeld::Soort::Vlag: {
+      if (Begint(p, e, "TRUE")) {
+        *reinterpret_cast<bool*>(doel) = true;
+        Neem(p + 4);
+      } else if (Begint(p, e, "FALSE")) {
+        *reinterpret_cast<bool*>(doel) = false;
+        Neem(p + 5);
+      } else if (p == e || *p == '\t') {
+        ZetStandaard(s, doel);
+        Neem(p);
+      } else {
+        return Uitkomst::Anders;
+      }
+      return Uitkomst::Goed;
+    }
+    case TSnelVeld::Soort::Tekst: {
+      const void* tab = std::memchr(p, '\t', static_cast<size_t>(e - p));
+      const char* q = tab ? static_cast<const char*>(tab) : e;
+      // A field near the length limit is left to Volgend, which knows it.
+      if (q - p >= 65534) return Uitkomst::Anders;
+      if (q == p)
+        ZetStandaard(s, doel);
+      else
+        reinterpret_cast<std::string*>(doel)->assign(p, static_cast<size_t>(q - p));
+      Neem(q);
+      return Uitkomst::Goed;
+    }
+    case TSnelVeld::Soort::Geen: break;
+  }
+  return Uitkomst::Anders;
 }
 
 bool TekstNaarGeheel64(std::string_view t, int64_t& waarde) {

@@ -79,8 +79,12 @@ class TLijstBasis {
   const std::string& Strings(int i) const;
   // Changes an item's text; with sorteer the item moves to its sorted place.
   void ZetTekst(int i, const std::string& tekst, bool sorteer);
-  const std::string& Regel(int i) const;
+  std::string_view Regel(int i) const;
   void ZetRegel(int i, std::string regel);
+  // The contents of the file the list is loaded from: a line that Append
+  // takes from it is kept as a place in it rather than as a copy of its own.
+  void ZetBron(std::shared_ptr<const std::string> bron) { bron_ = std::move(bron); }
+  void Reserveer(size_t aantal) { items_.reserve(aantal); }
   // Frees the record.
   void Delete(int i);
   void Clear();
@@ -89,7 +93,7 @@ class TLijstBasis {
 
  protected:
   using Wisser = void (*)(void*);
-  int VoegToe(std::string tekst, void* record, Wisser wisser, std::string regel, bool gesorteerd);
+  int VoegToe(std::string tekst, void* record, Wisser wisser, std::string_view regel, bool gesorteerd);
   void* Ptr(int i) const { return items_[static_cast<size_t>(i)].record.get(); }
   int IndexOfPtr(const void* p) const;
 
@@ -101,10 +105,14 @@ class TLijstBasis {
     std::shared_ptr<const QCollatorSortKey> sleutel;
     bool eenvoudig = false;
     std::unique_ptr<void, Wisser> record;
-    std::string regel;
+    // The line: a place in bron_ (bronRegel set), or a text of its own.
+    const char* bronRegel = nullptr;
+    size_t bronLengte = 0;
+    std::string eigenRegel;
     void ZetTekst(std::string t);
   };
   std::vector<Item> items_;
+  std::shared_ptr<const std::string> bron_;
 };
 
 template <class R>
@@ -113,12 +121,12 @@ class TLijst : public TLijstBasis {
   R* Records(int i) const { return static_cast<R*>(Ptr(i)); }
   int IndexOf(const R* r) const { return IndexOfPtr(r); }
   // In sorted place, after the items with an equal text; returns the index.
-  int Add(std::string tekst, std::unique_ptr<R> r, std::string regel = {}) {
-    return VoegToe(std::move(tekst), r.release(), &Wis, std::move(regel), true);
+  int Add(std::string tekst, std::unique_ptr<R> r, std::string_view regel = {}) {
+    return VoegToe(std::move(tekst), r.release(), &Wis, regel, true);
   }
   // At the end, unsorted (loading appends and sorts once).
-  int Append(std::string tekst, std::unique_ptr<R> r, std::string regel = {}) {
-    return VoegToe(std::move(tekst), r.release(), &Wis, std::move(regel), false);
+  int Append(std::string tekst, std::unique_ptr<R> r, std::string_view regel = {}) {
+    return VoegToe(std::move(tekst), r.release(), &Wis, regel, false);
   }
 
  private:
@@ -162,6 +170,21 @@ R* ZoekSleutel(const std::string& sleutel, const std::unique_ptr<TLijst<R>>& lij
 // ---------------------------------------------------------------------------
 // Field reading and value conversions
 
+template <class R>
+struct TVeld;
+
+// What the reader needs to put a field straight into its member, without the
+// field's conversion function: a text, an integer of at most 32 bits or a
+// Boolean, at a fixed place in the record, with a fixed default.
+struct TSnelVeld {
+  enum class Soort : uint8_t { Geen, Tekst, Geheel, Vlag };
+  Soort soort = Soort::Geen;
+  uint8_t breedte = 0;     // bytes of an integer member
+  size_t plaats = 0;       // of the member in the record
+  uint32_t standaard = 0;  // an integer's default (its low bytes count), or the Boolean's
+  std::string standaardTekst;
+};
+
 // The fields of a line one by one: the text up to the next TAB, absent for an
 // empty field and past the end of the line. ok turns false when a field ends
 // beyond position 65,535 of the remaining line (the line is then unreadable).
@@ -171,7 +194,36 @@ class TVeldLezer {
   explicit TVeldLezer(std::string_view regel) : rest_(regel) {}
   std::optional<std::string_view> Volgend(bool& ok);
 
+  // The next field into the record; false when the line is unreadable. The
+  // forms the writers produce (a text, decimal digits with an optional minus,
+  // TRUE or FALSE, an empty field) go straight into a field's member when it
+  // has one (snel); any other form, and every other field, goes through the
+  // field's conversion, which gives the same value for every form.
+  template <class R>
+  bool Lees(const TVeld<R>& v, R& r, bool snel = true) {
+    if (snel && v.snel.soort != TSnelVeld::Soort::Geen) {
+      const Uitkomst u = LeesSnel(v.snel, reinterpret_cast<char*>(std::addressof(r)));
+      if (u != Uitkomst::Anders) return u == Uitkomst::Goed;
+    }
+    bool ok = true;
+    auto w = Volgend(ok);
+    return ok && v.lees(r, w);
+  }
+
  private:
+  enum class Uitkomst { Goed, Onleesbaar, Anders };
+  Uitkomst LeesSnel(const TSnelVeld& s, char* record);
+  // Takes the field that ends at eind (its TAB, or the end of the line).
+  void Neem(const char* eind) {
+    const char* e = rest_.data() + rest_.size();
+    if (eind == e) {
+      rest_ = {};
+      op_ = true;
+    } else {
+      rest_ = std::string_view(eind + 1, static_cast<size_t>(e - eind - 1));
+    }
+  }
+
   std::string_view rest_;
   bool op_ = false;
 };
@@ -195,11 +247,28 @@ struct TVeld {
   std::function<bool(R&, std::optional<std::string_view>)> lees;
   // Appends the field's text to the line (without its TAB).
   std::function<void(const R&, std::string&)> schrijf;
+  // For a plain member with a fixed default: the same reading without lees.
+  TSnelVeld snel;
 };
 
 namespace detail {
 template <class R, class A>
 using VeldType = std::remove_cvref_t<std::invoke_result_t<const A&, R&>>;
+
+template <class R, class D>
+constexpr bool kVasteStandaard = !std::is_invocable_v<const D&, const R&>;
+
+// The place of the accessor's member in a record, found on a record made for
+// it; false when the accessor does not lead into the record itself.
+template <class R, class A>
+bool PlaatsVan(const A& toegang, size_t& plaats) {
+  static R proef{};
+  const auto begin = reinterpret_cast<std::uintptr_t>(std::addressof(proef));
+  const auto lid = reinterpret_cast<std::uintptr_t>(std::addressof(std::invoke(toegang, proef)));
+  if (lid < begin || lid >= begin + sizeof(R)) return false;
+  plaats = lid - begin;
+  return true;
+}
 
 // A default is a value, or a function of the record read so far.
 template <class T, class R, class D>
@@ -217,15 +286,23 @@ T Standaard(const D& d, const R& r) {
 // Text; absent gives the default.
 template <class R, class A, class D = const char*>
 TVeld<R> Tekst(int positie, A toegang, D standaard = "") {
-  return {positie,
-          [=](R& r, std::optional<std::string_view> v) {
-            if (v)
-              std::invoke(toegang, r).assign(v->data(), v->size());
-            else
-              std::invoke(toegang, r) = detail::Standaard<std::string>(standaard, r);
-            return true;
-          },
-          [=](const R& r, std::string& uit) { VoegTekstToe(uit, std::invoke(toegang, const_cast<R&>(r))); }};
+  TVeld<R> v{positie,
+             [=](R& r, std::optional<std::string_view> v) {
+               if (v)
+                 std::invoke(toegang, r).assign(v->data(), v->size());
+               else
+                 std::invoke(toegang, r) = detail::Standaard<std::string>(standaard, r);
+               return true;
+             },
+             [=](const R& r, std::string& uit) { VoegTekstToe(uit, std::invoke(toegang, const_cast<R&>(r))); },
+             {}};
+  if constexpr (detail::kVasteStandaard<R, D> && std::is_same_v<detail::VeldType<R, A>, std::string>) {
+    if (detail::PlaatsVan<R>(toegang, v.snel.plaats)) {
+      v.snel.soort = TSnelVeld::Soort::Tekst;
+      v.snel.standaardTekst = std::string(standaard);
+    }
+  }
+  return v;
 }
 
 // Integer of the member's width: a narrower member keeps the low bits of the
@@ -234,41 +311,58 @@ template <class R, class A, class D>
 TVeld<R> Geheel(int positie, A toegang, D standaard) {
   using T = detail::VeldType<R, A>;
   static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-  return {positie,
-          [=](R& r, std::optional<std::string_view> v) {
-            if (!v) {
-              std::invoke(toegang, r) = detail::Standaard<T>(standaard, r);
-              return true;
-            }
-            int32_t n = 0;
-            if (!TekstNaarGeheel(*v, n)) return false;
-            std::invoke(toegang, r) = static_cast<T>(static_cast<uint32_t>(n));
-            return true;
-          },
-          [=](const R& r, std::string& uit) {
-            T w = std::invoke(toegang, const_cast<R&>(r));
-            if constexpr (std::is_signed_v<T>)
-              uit += std::to_string(static_cast<int64_t>(w));
-            else
-              uit += std::to_string(static_cast<uint64_t>(w));
-          }};
+  TVeld<R> v{positie,
+             [=](R& r, std::optional<std::string_view> v) {
+               if (!v) {
+                 std::invoke(toegang, r) = detail::Standaard<T>(standaard, r);
+                 return true;
+               }
+               int32_t n = 0;
+               if (!TekstNaarGeheel(*v, n)) return false;
+               std::invoke(toegang, r) = static_cast<T>(static_cast<uint32_t>(n));
+               return true;
+             },
+             [=](const R& r, std::string& uit) {
+               T w = std::invoke(toegang, const_cast<R&>(r));
+               if constexpr (std::is_signed_v<T>)
+                 uit += std::to_string(static_cast<int64_t>(w));
+               else
+                 uit += std::to_string(static_cast<uint64_t>(w));
+             },
+             {}};
+  if constexpr (detail::kVasteStandaard<R, D> && sizeof(T) <= 4) {
+    if (detail::PlaatsVan<R>(toegang, v.snel.plaats)) {
+      v.snel.soort = TSnelVeld::Soort::Geheel;
+      v.snel.breedte = static_cast<uint8_t>(sizeof(T));
+      v.snel.standaard = static_cast<uint32_t>(static_cast<T>(standaard));
+    }
+  }
+  return v;
 }
 
 // Boolean, "TRUE" / "FALSE".
 template <class R, class A, class D>
 TVeld<R> Vlag(int positie, A toegang, D standaard) {
-  return {positie,
-          [=](R& r, std::optional<std::string_view> v) {
-            if (!v) {
-              std::invoke(toegang, r) = detail::Standaard<bool>(standaard, r);
-              return true;
-            }
-            bool b = false;
-            if (!TekstNaarBoolean(*v, b)) return false;
-            std::invoke(toegang, r) = b;
-            return true;
-          },
-          [=](const R& r, std::string& uit) { uit += std::invoke(toegang, const_cast<R&>(r)) ? "TRUE" : "FALSE"; }};
+  TVeld<R> v{positie,
+             [=](R& r, std::optional<std::string_view> v) {
+               if (!v) {
+                 std::invoke(toegang, r) = detail::Standaard<bool>(standaard, r);
+                 return true;
+               }
+               bool b = false;
+               if (!TekstNaarBoolean(*v, b)) return false;
+               std::invoke(toegang, r) = b;
+               return true;
+             },
+             [=](const R& r, std::string& uit) { uit += std::invoke(toegang, const_cast<R&>(r)) ? "TRUE" : "FALSE"; },
+             {}};
+  if constexpr (detail::kVasteStandaard<R, D> && std::is_same_v<detail::VeldType<R, A>, bool>) {
+    if (detail::PlaatsVan<R>(toegang, v.snel.plaats)) {
+      v.snel.soort = TSnelVeld::Soort::Vlag;
+      v.snel.standaard = static_cast<bool>(standaard) ? 1 : 0;
+    }
+  }
+  return v;
 }
 
 // Boolean stored inverted: the file holds the opposite of the member;
@@ -298,7 +392,7 @@ TVeld<R> VastGeschreven(int positie, A toegang, D standaard, std::string vast) {
 template <class R>
 TVeld<R> Eigen(int positie, std::function<bool(R&, std::optional<std::string_view>)> lees,
                std::function<void(const R&, std::string&)> schrijf) {
-  return {positie, std::move(lees), std::move(schrijf)};
+  return {positie, std::move(lees), std::move(schrijf), {}};
 }
 
 // A field that is not kept: whatever it holds is passed over, and it is
@@ -369,7 +463,9 @@ int GeefUniekNr(int kandidaat, const std::string& sleutel);
 // ---------------------------------------------------------------------------
 // The generic table
 
-// Line numbers by identifier (0 or more) while a table loads: open
+// Line numbers by identifier (0 or more) while a table loads. A file mostly
+// holds a tag's keys in rising order: those follow one another in a list,
+// which a key above its last cannot be in. The other keys go to open
 // addressing in a table of a power of two places, so that the keys of a large
 // table cost no allocation each.
 class TGetalKaart {
@@ -377,6 +473,18 @@ class TGetalKaart {
   // Stores waarde for sleutel and returns true; when the key is held already,
   // returns false with its value in eerder and changes nothing.
   bool Voeg(int32_t sleutel, int waarde, int& eerder) {
+    // A key above every one in the list is in neither part: every key in the
+    // table was below the list's last when it came.
+    if (oplopend_.empty() || sleutel > oplopend_.back().sleutel) {
+      oplopend_.push_back({sleutel, waarde});
+      return true;
+    }
+    auto it = std::lower_bound(oplopend_.begin(), oplopend_.end(), sleutel,
+                               [](const Vak& v, int32_t k) { return v.sleutel < k; });
+    if (it != oplopend_.end() && it->sleutel == sleutel) {
+      eerder = it->waarde;
+      return false;
+    }
     if ((aantal_ + 1) * 2 > vakken_.size()) Groei();
     Vak& v = Zoek(sleutel);
     if (v.sleutel == sleutel) {
@@ -388,9 +496,13 @@ class TGetalKaart {
     return true;
   }
   void clear() {
+    oplopend_.clear();
+    oplopend_.shrink_to_fit();
     vakken_.clear();
     aantal_ = 0;
   }
+  // Room for aantal keys in rising order.
+  void Reserveer(size_t aantal) { oplopend_.reserve(aantal); }
 
  private:
   struct Vak {
@@ -413,6 +525,7 @@ class TGetalKaart {
     for (const Vak& v : oud)
       if (v.sleutel != -1) Zoek(v.sleutel) = v;
   }
+  std::vector<Vak> oplopend_;
   std::vector<Vak> vakken_;
   size_t aantal_ = 0;
   int schuif_ = 64;
@@ -424,6 +537,9 @@ class TTabelBasis {
   virtual const std::string& Tag() const = 0;
   // Loading: create the list when missing, empty it, forget the keys seen.
   virtual void BeginLaden() = 0;
+  // The contents of the file the lines that follow are taken from (the
+  // records' lines stay places in it), and how many of them are this tag's.
+  virtual void ZetBron(std::shared_ptr<const std::string> bron, size_t regels) = 0;
   // One line of the file (line number from 1); problems go to meldingen.
   virtual void LaadRegel(std::string_view regel, int nummer, std::vector<std::string>& meldingen) = 0;
   virtual void EindeLaden() = 0;
@@ -505,7 +621,7 @@ class TTabel final : public TTabelBasis {
     } else if (alle) {
       keus = [](std::string_view) { return TRegelKeus::Houden; };
     } else {
-      auto eigen = EigenRegelKiezer(idx >= 0 ? lijst_->Regel(idx) : std::string(), *r);
+      auto eigen = EigenRegelKiezer(idx >= 0 ? std::string(lijst_->Regel(idx)) : std::string(), *r);
       keus = [this, r, eigen](std::string_view l) mutable {
         if (eigen(l)) return TRegelKeus::Weglaten;
         return EigenSleutel(l, *r) ? TRegelKeus::Achteraan : TRegelKeus::Houden;
@@ -576,7 +692,7 @@ class TTabel final : public TTabelBasis {
     if (!r || !lijst_) return false;
     int idx = lijst_->IndexOf(r);
     if (idx < 0) return false;
-    auto eigen = EigenRegelKiezer(lijst_->Regel(idx), *r);
+    auto eigen = EigenRegelKiezer(std::string(lijst_->Regel(idx)), *r);
     auto keus = [eigen](std::string_view l) mutable { return eigen(l) ? TRegelKeus::Weglaten : TRegelKeus::Houden; };
     std::string fout;
     if (!HerschrijfBestand(HoofdbestandPad(), keus, {}, fout)) {
@@ -609,6 +725,15 @@ class TTabel final : public TTabelBasis {
     lijst_->Clear();
     hoogsteGezien_ = 0;
     geladen_.clear();
+  }
+
+  void ZetBron(std::shared_ptr<const std::string> bron, size_t regels) override {
+    lijst_->ZetBron(std::move(bron));
+    lijst_->Reserveer(regels);
+    if constexpr (kTekstSleutel)
+      geladen_.reserve(regels);
+    else
+      geladen_.Reserveer(regels);
   }
 
   void LaadRegel(std::string_view regel, int nummer, std::vector<std::string>& meldingen) override {
@@ -645,7 +770,7 @@ class TTabel final : public TTabelBasis {
       return;
     }
     std::string tekst = b_.sorteerTekst(*r);
-    lijst_->Append(std::move(tekst), std::move(r), std::string(regel));
+    lijst_->Append(std::move(tekst), std::move(r), regel);
   }
 
   void EindeLaden() override {
@@ -737,10 +862,8 @@ class TTabel final : public TTabelBasis {
         }
       }
     }
-    for (const auto& v : b_.velden) {
-      auto w = lezer.Volgend(ok);
-      if (!ok || !v.lees(*r, w)) return nullptr;
-    }
+    for (const auto& v : b_.velden)
+      if (!lezer.Lees(v, *r)) return nullptr;
     if (b_.naLaatsteVeld && !b_.naLaatsteVeld(*r)) return nullptr;
     if (sjabloon) {
       R eigen = *r;

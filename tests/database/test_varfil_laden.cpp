@@ -459,4 +459,61 @@ TEST_F(Laden, DuplicatesAmongManyKeysNameTheLineThatWasTaken) {
   EXPECT_EQ(vanger_->logregels.size(), herhaald.size());
 }
 
+// Every field text read straight into its member gives what the field's
+// conversion gives: the same value or default, the same unreadable line, and
+// the reader at the same next field. Each text is tried in every kind of
+// field, inside the line and as its last field.
+struct TProef {
+  int32_t id = 0;
+  std::string tekst;
+  int32_t groot = 0;
+  int16_t middel = 0;
+  uint8_t klein = 0;
+  int8_t teken = 0;
+  bool vlag = false;
+  bool operator==(const TProef&) const = default;
+};
+
+TEST(VeldLezer, FieldsReadStraightInGiveWhatTheirConversionGives) {
+  using R = TProef;
+  namespace vf = u_varfil;
+  const std::vector<vf::TVeld<R>> velden{vf::Tekst<R>(2, &R::tekst, "leeg"), vf::Geheel<R>(3, &R::groot, 7),
+                                         vf::Geheel<R>(4, &R::middel, -2),   vf::Geheel<R>(5, &R::klein, 200),
+                                         vf::Geheel<R>(6, &R::teken, -1),    vf::Vlag<R>(7, &R::vlag, true)};
+  for (const auto& v : velden) ASSERT_NE(v.snel.soort, vf::TSnelVeld::Soort::Geen) << v.positie;
+  const std::vector<std::string> teksten{
+      "",           "0",           "12",          "-12",          "-0",          "2147483647",
+      "-2147483648", "2147483648", "-2147483649", "4294967295",   "70000",       "-129",
+      "255",        "256",         "999999999999999999",          "-999999999999999999",
+      "1234567890123456789",       "0000000000000000000000042",   "+5",          " 5",
+      "5 ",         "$1F",         "0x10",        "-",            "--1",         "1a",
+      "TRUE",       "FALSE",       "true",        "False",        "TRUEX",       "FALS",
+      "1",          "JA",          "een tekst",   "\x1b",        "\xe9t\xe9", std::string(300, 'x')};
+  for (const auto& v : velden) {
+    for (const std::string& tekst : teksten) {
+      for (const std::string& regel : {tekst + "\tNA", tekst}) {
+        R snel, algemeen;
+        vf::TVeldLezer a(regel), b(regel);
+        const bool okSnel = a.Lees(v, snel, true);
+        const bool okAlgemeen = b.Lees(v, algemeen, false);
+        ASSERT_EQ(okSnel, okAlgemeen) << v.positie << " \"" << regel << "\"";
+        if (!okSnel) continue;
+        EXPECT_EQ(snel, algemeen) << v.positie << " \"" << regel << "\"";
+        bool okA = true, okB = true;
+        EXPECT_EQ(a.Volgend(okA), b.Volgend(okB)) << v.positie << " \"" << regel << "\"";
+        // Past the end of the line every field has its default.
+        R naSnel, naAlgemeen;
+        EXPECT_TRUE(a.Lees(v, naSnel, true));
+        EXPECT_TRUE(b.Lees(v, naAlgemeen, false));
+        EXPECT_EQ(naSnel, naAlgemeen) << v.positie << " \"" << regel << "\"";
+      }
+    }
+  }
+  // A default that depends on the record, and an accessor that leads out of
+  // it, are only read through the conversion.
+  static int32_t buiten = 0;
+  EXPECT_EQ(vf::Geheel<R>(3, &R::groot, [](const R& r) { return r.id; }).snel.soort, vf::TSnelVeld::Soort::Geen);
+  EXPECT_EQ(vf::Geheel<R>(3, [](R&) -> int32_t& { return buiten; }, 0).snel.soort, vf::TSnelVeld::Soort::Geen);
+}
+
 }  // namespace
