@@ -137,12 +137,12 @@ Tf_opst::Tf_opst(u_f_mdi::Tf_mdi* Mdi, QMdiArea* Area) : Tf_childini(Area), mdi_
   form->addRow(NaarQString("Bezetting &minimaal"), spn_minbzt);
   form->addRow(NaarQString("m&aximaal"), spn_maxbzt);
   form->addRow(NaarQString("Vertrek bij .. bezetting"), spn_vertrekaantal);
-  form->addRow(NaarQString("&Doch niet vanuit blok"), chk_geenvertrek);
-  form->addRow(NaarQString("&Negeer \"bezetting minimaal\" in blok(ken)"), chk_welvertrek);
-  form->addRow(NaarQString("&Inrijden vanuit blok"), chk_inrijden);
   // The departure rules in a second column: in one the five block lists
   // make the page taller than the screen.
   auto* vertrek = new QFormLayout;
+  vertrek->addRow(NaarQString("&Doch niet vanuit blok"), chk_geenvertrek);
+  vertrek->addRow(NaarQString("&Negeer \"bezetting minimaal\" in blok(ken)"), chk_welvertrek);
+  vertrek->addRow(NaarQString("&Inrijden vanuit blok"), chk_inrijden);
   vertrek->addRow(NaarQString("Blokkaart s&chaduw"), cmb_hccmblokkaart);
   vertrek->addRow(NaarQString("&Treinlengte minimaal"), spn_locminperc);
   vertrek->addRow(chk_combstop);

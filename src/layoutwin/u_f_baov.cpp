@@ -457,20 +457,18 @@ void Tf_baov::BouwBaanoverzicht() {
   ClientBreedte = static_cast<int>(std::min<int64_t>(w + 5, QWIDGETSIZE_MAX));
   ClientHoogte = static_cast<int>(std::min<int64_t>(h + 5 + tab_pagina->sizeHint().height(), QWIDGETSIZE_MAX));
   resize(ClientBreedte, ClientHoogte);
-  // In the area the child window's frame is fitted around that client size,
-  // and stays whole inside the visible part of the area: its close button
-  // within reach.
+  // In the area the child window's frame is fitted around that client size.
+  // A shown frame that would now reach past the edge of the visible part of
+  // the area moves as far left and up as it needs to stand whole, its close
+  // button within reach (an area still without its size moves nothing).
   if (QMdiSubWindow* sub = SubWindow()) {
-    QSize maat = sub->sizeHint();
-    QPoint plaats = sub->pos();
-    if (Area() && Area()->viewport()->isVisible()) {
-      const QRect gebied = Area()->viewport()->rect();
-      maat = maat.boundedTo(gebied.size());
-      plaats.setX(std::max(gebied.left(), std::min(plaats.x(), gebied.right() + 1 - maat.width())));
-      plaats.setY(std::max(gebied.top(), std::min(plaats.y(), gebied.bottom() + 1 - maat.height())));
+    sub->resize(sub->sizeHint());
+    const QRect gebied = Area() && sub->isVisible() ? Area()->viewport()->rect() : QRect();
+    if (gebied.width() >= sub->width() && gebied.height() >= sub->height() && !gebied.contains(sub->geometry())) {
+      const QPoint plaats(std::max(gebied.left(), std::min(sub->x(), gebied.right() + 1 - sub->width())),
+                          std::max(gebied.top(), std::min(sub->y(), gebied.bottom() + 1 - sub->height())));
+      sub->move(plaats);
     }
-    sub->resize(maat);
-    if (plaats != sub->pos()) sub->move(plaats);
   }
   PlaatsTabs();
 }

@@ -400,21 +400,34 @@ class AlleVensters : public VenstersMaat {
     // Windows it opens with it.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     zoek();
-    for (QPointer<QWidget>& w : nieuw) {
-      if (!w) continue;
-      if (auto* k = qobject_cast<Tf_child*>(w.data())) {
-        Keur(k, k->Kader(), Gebied(), Wat);
-        // The live diagram is the main window's own: it frees it.
-        if (!mdi->Baanoverzicht || mdi->Baanoverzicht->Venster() != k) geopend_.emplace_back(k);
-      } else {
-        Keur(w, w, mdi->frameGeometry(), Wat + " (los venster)");
+    // Each window is looked at and closed: the next item starts with none
+    // of this one open. What a closing sets going (the model read again
+    // after the block editor, which shows the live diagram) is done, and
+    // looked at, before the next item.
+    size_t klaar = 0;
+    for (int ronde = 0; ronde < 2; ++ronde) {
+      const std::string wat = ronde == 0 ? Wat : Wat + " (na het sluiten)";
+      const size_t tot = nieuw.size();
+      for (size_t i = klaar; i < tot; ++i) {
+        QWidget* w = nieuw[i];
+        if (!w) continue;
+        if (auto* k = qobject_cast<Tf_child*>(w)) {
+          Keur(k, k->Kader(), Gebied(), wat);
+          // The live diagram is the main window's own: it frees it.
+          if (!mdi->Baanoverzicht || mdi->Baanoverzicht->Venster() != k) geopend_.emplace_back(k);
+        } else {
+          Keur(w, w, mdi->frameGeometry(), wat + " (los venster)");
+        }
       }
+      for (size_t i = klaar; i < tot; ++i)
+        if (QWidget* w = nieuw[i])
+          (qobject_cast<Tf_child*>(w) ? qobject_cast<Tf_child*>(w)->Kader() : w)->close();
+      klaar = tot;
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      PompTot([this] { return mdi->Meldingen.empty(); });
+      zoek();
     }
-    // The next item starts with no window of this one open.
-    for (QPointer<QWidget>& w : nieuw)
-      if (w) (qobject_cast<Tf_child*>(w.data()) ? qobject_cast<Tf_child*>(w.data())->Kader() : w.data())->close();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (gekeurd_.size() == gekeurd && vanger_.berichten.size() > berichten)
       std::printf("  -- %-60s toont een melding: %.60s\n", Wat.c_str(), vanger_.berichten.back().tekst.c_str());
     return gekeurd_.size() > gekeurd || vanger_.berichten.size() > berichten;
