@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -471,6 +472,13 @@ void Tf_inst::ToonWaarden() {
 
 void Tf_inst::FormShow() {
   bezig_ = true;
+  // Every tab shows its whole caption when the main window has room for the
+  // whole row: the dialog then is as wide as the row; else the row scrolls.
+  QTabBar* rij = pagecontrol1->tabBar();
+  rij->setUsesScrollButtons(false);
+  const bool heleRij = rij->sizeHint().width() + 60 <= Mdi.width();
+  rij->setUsesScrollButtons(!heleRij);
+  if (heleRij && width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());
   const bool communicatie = Mdi.ma_centrale && Mdi.ma_centrale->isChecked();
   // 1. The demo database cannot be changed.
   but_oke->setEnabled(Mdi.IsGeenDemoDatabase());
