@@ -210,8 +210,11 @@ void Tf_mdi::MaakMenus() {
   ZetNoodstopKnop(false);
 }
 
-int Tf_mdi::CentraleTag() const { return ma_centrale->data().toInt(); }
-void Tf_mdi::ZetCentraleTag(int Tag) { ma_centrale->setData(Tag); }
+int Tf_mdi::CentraleTag() const { return centraleTag_; }
+void Tf_mdi::ZetCentraleTag(int Tag) {
+  centraleTag_ = Tag;
+  ma_centrale->setData(Tag);
+}
 
 bool Tf_mdi::BesturingBezig() const { return besturing_ && !besturing_->IsKlaar(); }
 

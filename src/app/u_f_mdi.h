@@ -778,8 +778,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The log lines of a reading (Start: its start line, else its end line).
   void LogLezen(bool Start, int64_t Ms);
   int64_t vorigeLeesStart_ = 0;
-  // Stand-in of the run records' last step cycle until the record keeps it.
-  std::unordered_map<const u_lok::TLokRij*, int64_t> laatsteCyclus_;
+  // Stand-in of the run records' last step cycle until the record keeps it:
+  // pairs sorted by record, read for every loco in every cycle.
+  std::vector<std::pair<const u_lok::TLokRij*, int64_t>> laatsteCyclus_;
+  std::vector<std::pair<const u_lok::TLokRij*, int64_t>>::iterator ZoekLaatsteCyclus(const u_lok::TLokRij* Rij);
+  // The state of the communication switch (CentraleTag), asked in every cycle.
+  int centraleTag_ = 0;
 
  public:
   // ==== end reading the feedback and ordering the loco steps ====

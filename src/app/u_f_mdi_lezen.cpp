@@ -9,6 +9,7 @@
 #include <QAction>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "U_basis.h"
 #include "u_f_log.h"
@@ -183,17 +184,28 @@ double Tf_mdi::GeefRijtijd(u_lok::TLokRij* Rij) {
   return Rij->Rijtijd() - Rij->RijtijdDagStart;
 }
 
-int64_t Tf_mdi::GeefLaatsteCyclus(u_lok::TLokRij* Rij) {
-  auto it = laatsteCyclus_.find(Rij);
-  return it == laatsteCyclus_.end() ? -1 : it->second;
+std::vector<std::pair<const u_lok::TLokRij*, int64_t>>::iterator Tf_mdi::ZoekLaatsteCyclus(const u_lok::TLokRij* Rij) {
+  return std::lower_bound(laatsteCyclus_.begin(), laatsteCyclus_.end(), Rij,
+                          [](const auto& p, const u_lok::TLokRij* r) { return std::less<>()(p.first, r); });
 }
 
-void Tf_mdi::ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus) { laatsteCyclus_[Rij] = Cyclus; }
+int64_t Tf_mdi::GeefLaatsteCyclus(u_lok::TLokRij* Rij) {
+  auto it = ZoekLaatsteCyclus(Rij);
+  return it == laatsteCyclus_.end() || it->first != Rij ? -1 : it->second;
+}
+
+void Tf_mdi::ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus) {
+  auto it = ZoekLaatsteCyclus(Rij);
+  if (it != laatsteCyclus_.end() && it->first == Rij)
+    it->second = Cyclus;
+  else
+    laatsteCyclus_.insert(it, {Rij, Cyclus});
+}
 
 void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
   TMdiModel::VergeetLokRij(Lok);
   if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
-  laatsteCyclus_.erase(Lok);
+  if (auto it = ZoekLaatsteCyclus(Lok); it != laatsteCyclus_.end() && it->first == Lok) laatsteCyclus_.erase(it);
   // A simulated report in force is freed by the next simulation step.
   for (TSimulatieMelding& m : SimulatieBezig)
     if (m.Lok == Lok) m.Lok = nullptr;

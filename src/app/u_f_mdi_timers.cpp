@@ -54,7 +54,7 @@ void Tf_mdi::MeldStilstaandeLok(u_lok::TLokRij* Lok) {
 }
 
 void Tf_mdi::ZetMeldingTimer() {
-  if (tim_melding && !tim_melding->isActive() && (!Meldingen.empty() || StilstaandeLok || MeldingTimerNodig))
+  if ((!Meldingen.empty() || StilstaandeLok || MeldingTimerNodig) && tim_melding && !tim_melding->isActive())
     tim_melding->start();
 }
 
