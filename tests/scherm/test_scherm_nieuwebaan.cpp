@@ -17,7 +17,8 @@
 // page from every block it is entered from; a route for every pair of
 // blocks in the designer's route mode; communication on from the menu,
 // "Geheel automatisch", the locomotive started from its driving window:
-// it runs one round of the oval. Every stage
+// it runs one round of the oval; "Einde" and a new start: database,
+// layout, locomotive and its block are back. Every stage
 // leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
@@ -674,6 +675,48 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(rijwindow = Rijwindow(lok));
   EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(rijwindow->lbl_inblok, "1"); }, 3000));
   Bewaar("rondje");
+
+  // ---- "Einde" from the menu and the program started again: the
+  // database, its layout, the locomotive and where it stands are back ----
+  const std::string baanVoor = Bestand("Baan.dba"), blokVoor = Bestand("Blok.dba");
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Algemeen", "Einde"}));
+  ASSERT_TRUE(Wacht([&] { return !mdi->isVisible(); }, 20000)) << vanger.Teksten();
+  Sluit();
+  vanger.berichten.clear();
+  testhulp::AlsNieuwProces(map);
+  u_programma::ZetStandaardOpties();
+  vensters = u_programma::MaakVensters();
+  mdi = vensters.Mdi.get();
+  mdi->show();
+  ASSERT_TRUE(PompTot([&] { return mdi->isEnabled() && !mdi->OpstartBezig && !mdi->LokRijen.empty(); }, 20000))
+      << vanger.Teksten();
+  volgendeSimulatie = 0;
+  EXPECT_EQ(u_varia::DatabaseNaam, "Ovaal");
+  EXPECT_EQ(Bestand("Baan.dba"), baanVoor);
+  EXPECT_EQ(Bestand("Blok.dba"), blokVoor);
+  lok = Lok("Ovaallok");
+  ASSERT_TRUE(lok) << Toestand();
+  ASSERT_TRUE(lok->HuidigBlok) << Toestand();
+  EXPECT_EQ(lok->HuidigBlok->Nummer, 1);
+  int panelen = 0;
+  for (u_varrdn::TBlok* b : mdi->Blokken) panelen += b && b->Paneel && b->Paneel->isVisible();
+  EXPECT_EQ(panelen, 4);
+  inBlok = Cel(lok, u_f_over::kBlok);
+  ASSERT_TRUE(inBlok);
+  EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(inBlok, "1"); }, 3000));
+  Pauze(300);
+  Bewaar("weer_gestart");
+  // The drawing in the designer as it was left.
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
+  ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr; })) << Titels();
+  baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
+  ASSERT_TRUE(baan);
+  EXPECT_EQ(baan->BlokLijst.size(), 4u);
+  EXPECT_EQ(baan->LijnLijst.size(), 5u);
+  EXPECT_EQ(baan->LijstMetStootblok.size(), 1u);
+  ontwerp->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr; }, 20000));
+  EXPECT_EQ(Bestand("Baan.dba"), baanVoor);
 }
 
 }  // namespace
