@@ -437,6 +437,7 @@ void TKruising::VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::
         KruisingSchrijf(Verbinding, 209, "");
       return;
     default:
+      // The link's rules give 207, 208 and any other code only this test-log line.
       omgeving_.SchrijfTestLog("aanvullen!");
       return;
   }
