@@ -2,24 +2,27 @@
 // on a real X server, in this process: the program starts on the demo as
 // it always does; then everything goes through what the windows show. A
 // new Selectrix database without a port from the wizard of "Nieuwe
-// database"; four blocks placed by right clicks anywhere on the block
+// database"; an occupancy module and a function decoder in "Digitale
+// onderdelen"; four blocks placed by right clicks anywhere on the block
 // editor's empty window, one deleted from its own menu and placed again,
 // saved with the toolbar; the designer from its menu item with the toolbar
-// "Baanontwerp" beside it, two turnouts and two lines from the drawing's
-// popup, the route mode from the toolbar, saved with the toolbar's save
-// button; opened and closed again without a change, the layout file is the
-// same byte for byte; the exits of the oval dragged from block to block; a
-// train type and a locomotive in their table windows; the locomotive's row
-// of the overview dragged onto block 1 of the live diagram; an occupancy
-// module and a function decoder in "Digitale onderdelen"; the detector of
-// every block from its properties' "Bezetmeldingen" page and the points
-// dialog behind the cell's "..." button, its exits allowed on the first
-// page from every block it is entered from; a route for every pair of
-// blocks in the designer's route mode; communication on from the menu,
-// "Geheel automatisch", the locomotive started from its driving window:
-// it runs one round of the oval; "Einde" and a new start: database,
-// layout, locomotive and its block are back. Every stage
-// leaves its screen beside the test program as "scherm_nieuwebaan_*.png".
+// "Baanontwerp" beside it, the two turnouts of a passing loop dragged from
+// the tools window's palette, two lines and a buffer stop from the
+// drawing's popup, the route mode from the toolbar, saved with the
+// toolbar's save button; opened and closed again without a change, the
+// layout file is the same byte for byte; the exits of the oval dragged from
+// block to block; a train type and a locomotive in their table windows; the
+// locomotive's row of the overview dragged onto block 1 of the live
+// diagram; the detector of every block from its properties'
+// "Bezetmeldingen" page and the points dialog behind the cell's "..."
+// button, its exits allowed on the first page from every block it is
+// entered from; a route for every pair of blocks in the designer's route
+// mode, those over the loop through its turnouts, straight on or over the
+// branch; communication on from the menu, "Geheel automatisch", the
+// locomotive started from its driving window: it runs one round of the
+// oval; "Einde" and a new start: database, layout, locomotive and its block
+// are back. Every stage leaves its screen beside the test program as
+// "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -37,27 +40,23 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 #include <QContextMenuEvent>
 
 #include "schermhulp.h"
 #include "schermmuis.h"
 #include "schermrit.h"
 #include "schermtekst.h"
+#include "u_allevensters.h"
 #include "u_baanoverzicht.h"
-#include "u_actievensters.h"
-#include "u_beheervensters.h"
 #include "u_f_baov.h"
 #include "u_f_blbl.h"
-#include "u_f_inst.h"
 #include "u_f_lory.h"
-#include "u_f_test.h"
-#include "u_lokvensters.h"
-#include "u_seinvensters.h"
-#include "u_statvensters.h"
-#include "u_tabelvensters.h"
-#include "u_varfillees.h"
 #include "u_f_baan.h"
 #include "u_blkvar.h"
 #include "u_f_childini.h"
@@ -65,6 +64,7 @@
 #include "u_varrdn_blokbeeld.h"
 #include "u_f_blok.h"
 #include "u_f_bntl.h"
+#include "Wissels.h"
 
 namespace {
 
@@ -74,22 +74,8 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
  protected:
   void SetUp() override {
     TRitBasis::SetUp();
-    // Every window the program itself makes, as its start registers them.
-    u_f_baov::RegistreerBaanoverzicht();
-    u_f_baan::RegistreerBaanontwerp();
-    u_f_lory::RegistreerRijwindow();
-    u_f_over::RegistreerOverzicht();
-    u_f_blbl::RegistreerBlokDialogen();
-    u_f_inst::RegistreerInstellingen();
-    u_lokvensters::RegistreerLokVensters();
-    u_tabelvensters::RegistreerTabelVensters();
-    u_f_blok::RegistreerBlokEditor();
-    u_seinvensters::RegistreerSeinVensters();
-    u_beheervensters::RegistreerBeheerVensters();
-    u_varfillees::Registreer();
-    u_f_test::RegistreerTestVenster();
-    u_statvensters::RegistreerStatistiekVensters();
-    u_actievensters::RegistreerActieVensters();
+    // Every window the program itself makes, registered as its start does.
+    u_allevensters::RegistreerAlleVensters();
   }
 
   // The whole screen kept under the stage's name.
@@ -133,6 +119,33 @@ class SchermNieuweBaan : public schermrit::TRitBasis {
     T* v = nullptr;
     Wacht([&] { return (v = VeldNaast<T>(Label, Binnen)) != nullptr; }, 2000);
     return v;
+  }
+  // Where the passing loop's turnouts are put on the drawing.
+  static constexpr QPoint kWisselLinks{100, 380}, kWisselRechts{440, 380};
+  // The Nr-th sample (in reading order) of the palette's turnouts whose
+  // hint says "straight on: horizontal", dragged onto the drawing at Plek.
+  bool WisselUitPalet(u_f_baan::Tf_baan* Baan, size_t Nr, QPoint Plek) {
+    std::vector<QWidget*> monsters;
+    for (QWidget* w : Baan->FormTool->findChildren<QWidget*>())
+      if (w->isVisible() && w->toolTip() == "Normale wissel (rechtdoor: horizontaal)") monsters.push_back(w);
+    std::sort(monsters.begin(), monsters.end(), [](QWidget* a, QWidget* b) {
+      const QPoint pa = a->mapToGlobal(QPoint(0, 0)), pb = b->mapToGlobal(QPoint(0, 0));
+      return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+    if (Nr >= monsters.size()) {
+      ADD_FAILURE() << "the palette shows " << monsters.size() << " such turnouts";
+      return false;
+    }
+    const size_t voor = Baan->LijstMetWissels.size();
+    QWidget* monster = monsters[Nr];
+    if (!*SleepMetLus(monster, monster->rect().center(), Baan, Plek)) return false;
+    return Wacht([&] { return Baan->LijstMetWissels.size() == voor + 1; }, 3000);
+  }
+  // The turnout of the drawing that stands at Plek.
+  Wissels::TWissel* WisselOp(u_f_baan::Tf_baan* Baan, QPoint Plek) {
+    for (QWidget* w = Baan->childAt(Plek); w && w != Baan; w = w->parentWidget())
+      if (auto* t = dynamic_cast<Wissels::TWissel*>(w)) return t;
+    return nullptr;
   }
   std::string Bestand(const std::string& Naam) {
     return platform::LeesBestand(U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, false) + Naam).value_or("");
@@ -188,6 +201,40 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_FALSE(u_varia::DemoDatabase);
   Pauze(300);
   Bewaar("database");
+
+  // ---- The digital parts: an occupancy module at address 10 and a
+  // function decoder at address 20, each a new record ----
+  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Digitale onderdelen"}));
+  QMdiSubWindow* delen = nullptr;
+  ASSERT_TRUE(Wacht([&] { return (delen = Venster("Onderhouden digitale onderdelen")) != nullptr; })) << Titels();
+  auto* delenTabel = dynamic_cast<u_f_childini::Tf_childini*>(delen->widget());
+  ASSERT_TRUE(delenTabel);
+  Pauze(200);
+  for (auto [soort, adres] : {std::pair{"Bezetmelder", "10"}, std::pair{"Functiedecoder", "20"}}) {
+    SCOPED_TRACE(soort);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusNieuw; }));
+    QComboBox* type = WachtOpVeld<QComboBox>("Type onderdeel", delenTabel);
+    ASSERT_TRUE(type);
+    if (type->currentText() != soort) ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
+    QSpinBox* veld = WachtOpVeld<QSpinBox>("Adres", delenTabel);
+    ASSERT_TRUE(veld);
+    Klik(veld);
+    QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(veld, adres);
+    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
+    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
+  }
+  // The list names both by their addresses.
+  std::string regels;
+  for (int i = 0; i < delenTabel->lst_records->count(); ++i)
+    regels += delenTabel->lst_records->item(i)->text().toStdString() + "; ";
+  ASSERT_EQ(delenTabel->lst_records->count(), 2) << regels;
+  EXPECT_NE(regels.find("010 (= bezetmelder)"), std::string::npos) << regels;
+  EXPECT_NE(regels.find("020 (functie: "), std::string::npos) << regels;
+  Bewaar("digitaal");
+  delen->close();
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden digitale onderdelen") == nullptr; })) << vanger.Teksten();
 
   // ---- The block editor: four blocks where the hand puts them ----
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Blokken"}));
@@ -265,13 +312,21 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_EQ(baan->SoortActie, u_f_baan::oaTekenen);
   ASSERT_EQ(baan->BlokLijst.size(), 4u);
 
-  // Two lines and a buffer stop from the popup of the empty drawing (a
-  // Selectrix database offers no turnouts there: it has no decoder kinds).
+  // The two turnouts of the passing loop, each a sample of the tools
+  // window's palette dragged onto the drawing: the loop's left end before
+  // the lines, its right end after them (the function decoder made above
+  // lets the palette give turnouts).
+  ASSERT_GE(baan->width(), 480);
+  ASSERT_TRUE(WisselUitPalet(baan, 0, kWisselLinks));
+  ASSERT_TRUE(WisselUitPalet(baan, 1, kWisselRechts));
+  ASSERT_EQ(baan->LijstMetWissels.size(), 2u);
+  // Two lines and a buffer stop from the popup of the empty drawing.
   ASSERT_TRUE(Popup(baan, {200, 320}, "Nieuwe lijn"));
   ASSERT_TRUE(Popup(baan, {350, 320}, "Nieuwe lijn"));
   ASSERT_TRUE(Popup(baan, {300, 200}, "Nieuw stootblok"));
   EXPECT_EQ(baan->LijnLijst.size(), 2u);
   EXPECT_EQ(baan->LijstMetStootblok.size(), 1u);
+  EXPECT_EQ(baan->LijstMetWissels.size(), 2u);
   Pauze(200);
   Bewaar("tekening");
 
@@ -438,40 +493,6 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(inBlok, "1"); }, 3000));
   Bewaar("lok_op_blok");
 
-  // ---- The digital parts: an occupancy module at address 10 and a
-  // function decoder at address 20, each a new record ----
-  ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Digitale onderdelen"}));
-  QMdiSubWindow* delen = nullptr;
-  ASSERT_TRUE(Wacht([&] { return (delen = Venster("Onderhouden digitale onderdelen")) != nullptr; })) << Titels();
-  auto* delenTabel = dynamic_cast<u_f_childini::Tf_childini*>(delen->widget());
-  ASSERT_TRUE(delenTabel);
-  Pauze(200);
-  for (auto [soort, adres] : {std::pair{"Bezetmelder", "10"}, std::pair{"Functiedecoder", "20"}}) {
-    SCOPED_TRACE(soort);
-    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Nieuw record"}));
-    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusNieuw; }));
-    QComboBox* type = WachtOpVeld<QComboBox>("Type onderdeel", delenTabel);
-    ASSERT_TRUE(type);
-    if (type->currentText() != soort) ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
-    QSpinBox* veld = WachtOpVeld<QSpinBox>("Adres", delenTabel);
-    ASSERT_TRUE(veld);
-    Klik(veld);
-    QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(veld, adres);
-    ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Bewerken", "Verwerken"}));
-    ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusBladeren; })) << vanger.Teksten();
-  }
-  // The list names both by their addresses.
-  std::string regels;
-  for (int i = 0; i < delenTabel->lst_records->count(); ++i)
-    regels += delenTabel->lst_records->item(i)->text().toStdString() + "; ";
-  ASSERT_EQ(delenTabel->lst_records->count(), 2) << regels;
-  EXPECT_NE(regels.find("010 (= bezetmelder)"), std::string::npos) << regels;
-  EXPECT_NE(regels.find("020 (functie: "), std::string::npos) << regels;
-  Bewaar("digitaal");
-  delen->close();
-  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden digitale onderdelen") == nullptr; })) << vanger.Teksten();
-
   // ---- The detectors: each block's properties, page "Bezetmeldingen",
   // the cell of every incoming block, its "..." button and the first point
   // chosen in "Bezetmeldpunten": block n reports on 10.n ----
@@ -595,7 +616,9 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
 
   // ---- The routes: in the designer's route mode each pair of blocks
   // chosen in the tools window, a line of the drawing clicked into its
-  // route, saved with the toolbar ----
+  // route; the loop's turnouts taken into the routes over it from their
+  // popup ("Geselecteerd"), a click setting the branch; saved with the
+  // toolbar ----
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
   ASSERT_TRUE(Wacht([&] { return (ontwerp = Venster("Baanoverzicht: ")) != nullptr && balk->isVisible(); })) << Titels();
   baan = dynamic_cast<u_f_baan::Tf_baan*>(ontwerp->widget());
@@ -614,18 +637,37 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     return paren != nullptr;
   }, 2000)) << "no list of block pairs in the tools window";
   ASSERT_EQ(paren->count(), 5);
-  const char* const paarTeksten[] = {"Van: 1 naar: 2", "Van: 1 naar: 3", "Van: 2 naar: 4", "Van: 3 naar: 4",
-                                     "Van: 4 naar: 1"};
-  for (size_t i = 0; i < std::size(paarTeksten); ++i) {
-    const char* paar = paarTeksten[i];
-    SCOPED_TRACE(paar);
+  // Each pair with the turnout its route goes over (none for 4 -> 1) and
+  // whether over the branch.
+  struct Route {
+    const char* paar;
+    const QPoint* wissel;
+    bool afbuigend;
+  };
+  const Route routesDoorLus[] = {{"Van: 1 naar: 2", &kWisselLinks, false},
+                                 {"Van: 1 naar: 3", &kWisselLinks, true},
+                                 {"Van: 2 naar: 4", &kWisselRechts, false},
+                                 {"Van: 3 naar: 4", &kWisselRechts, true},
+                                 {"Van: 4 naar: 1", nullptr, false}};
+  for (size_t i = 0; i < std::size(routesDoorLus); ++i) {
+    const Route& r = routesDoorLus[i];
+    SCOPED_TRACE(r.paar);
     const u_bnvar::TLijnen* lijn = baan->LijnLijst[i];
     ASSERT_GE(lijn->Punten.size(), 2u);
     const QPoint opLijn = (lijn->Punten[0] + lijn->Punten[1]) / 2;
-    ASSERT_TRUE(KiesInCombo(paren, paar));
+    ASSERT_TRUE(KiesInCombo(paren, r.paar));
     QWidget* doel = baan->childAt(opLijn) ? baan->childAt(opLijn) : baan;
     Klik(doel, doel->mapFrom(baan, opLijn));
     Pauze(100);
+    if (!r.wissel) continue;
+    Wissels::TWissel* w = WisselOp(baan, *r.wissel);
+    ASSERT_TRUE(w) << "no turnout where it was put";
+    ASSERT_TRUE(Popup(w, w->rect().center(), "Geselecteerd"));
+    ASSERT_TRUE(Wacht([&] { return w->Getbezet(); }, 2000));
+    if (r.afbuigend != (w->GeefStand() == 1)) Klik(w, w->rect().center());
+    EXPECT_EQ(w->GeefStand(), r.afbuigend ? 1 : 0);
+    Pauze(100);
+    Bewaar(QString("route_%1").arg(i + 1).toLatin1().constData());
   }
   Bewaar("routes");
   Klik(KnopVan(balk, "Ontwerp tekenen"));
@@ -634,10 +676,20 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Klik(bewaar);
   ASSERT_TRUE(Wacht([&] { return !bewaar->isEnabled(); })) << vanger.Teksten();
   {
+    // Five routes (by their pair of blocks); each turnout in two of them,
+    // straight on in one and over its branch in the other.
     const std::string tekening = Bestand("Baan.dba");
-    int routes = 0;
-    for (size_t p = tekening.find("WSTR\t"); p != std::string::npos; p = tekening.find("WSTR\t", p + 1)) ++routes;
-    EXPECT_EQ(routes, 5) << tekening;
+    std::set<std::pair<std::string, std::string>> paarSet;
+    std::map<std::string, std::multiset<std::string>> standen;
+    for (const QString& regel : QString::fromLatin1(tekening).split('\n')) {
+      const QStringList v = regel.trimmed().split('\t');
+      if (v.size() < 10 || v[0] != "WSTR") continue;
+      paarSet.insert({v[2].toStdString(), v[1].toStdString()});
+      if (v[8] != "0" && !v[8].isEmpty()) standen[v[8].toStdString()].insert(v[9].toStdString());
+    }
+    EXPECT_EQ(paarSet.size(), 5u) << tekening;
+    ASSERT_EQ(standen.size(), 2u) << tekening;
+    for (const auto& [wissel, s] : standen) EXPECT_EQ(s, (std::multiset<std::string>{"0", "1"})) << wissel;
   }
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
@@ -714,6 +766,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_EQ(baan->BlokLijst.size(), 4u);
   EXPECT_EQ(baan->LijnLijst.size(), 5u);
   EXPECT_EQ(baan->LijstMetStootblok.size(), 1u);
+  EXPECT_EQ(baan->LijstMetWissels.size(), 2u);
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr; }, 20000));
   EXPECT_EQ(Bestand("Baan.dba"), baanVoor);
