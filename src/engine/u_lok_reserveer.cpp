@@ -688,7 +688,12 @@ TBlokUitgang* ReserveerUitgang(TReserveerAanroep& A) {
   TBlokUitgang* gekozen = nullptr;
   if (kandidaten.size() == 1) {
     gekozen = kandidaten.front().Uitgang;
-  } else if (kandidaten.size() >= 2 && !probe) {
+  } else if (kandidaten.size() >= 2 && probe) {
+    // A probe only asks whether a block would follow: the first will do, and
+    // it draws no chance. Answering none here would end automatic running in
+    // every block with two free ways on.
+    gekozen = kandidaten.front().Uitgang;
+  } else if (kandidaten.size() >= 2) {
     if (naarOpstel && std::any_of(kandidaten.begin(), kandidaten.end(), vrijOpstel)) {
       if (soort == kVolgorde)
         kandidaten.erase(kandidaten.begin(), std::find_if(kandidaten.begin(), kandidaten.end(), vrijOpstel));

@@ -94,6 +94,24 @@ TEST_F(KeuzeTest, ChoiceByOrderChanceAndLength) {
   }
 }
 
+// A train that stops in a block with two ways on must still see that a
+// block follows (else its automatic running ends there): the probe answers
+// the first way, for every kind of choice, without a draw and without
+// reserving anything.
+TEST_F(KeuzeTest, AProbeOverTwoWaysFindsTheFirstWithoutADraw) {
+  for (uint8_t basis : {0, 1, 2}) {
+    SCOPED_TRACE(static_cast<int>(basis));
+    Opnieuw();
+    Bouw(basis, 1, 3);
+    res_.trekkingen.clear();
+    EXPECT_EQ(Reserveer(a_, h_, u_lok::kProbe), x_);
+    EXPECT_TRUE(res_.bereiken.empty());
+    EXPECT_EQ(x_->Status, 0);
+    EXPECT_EQ(y_->Status, 0);
+    EXPECT_TRUE(res_.gebeurtenissen.empty());
+  }
+}
+
 // Layout A(1) -> H(2) -> T(3) -> U(4) -> V(5), one exit each; the train
 // stands in H coming from A. Numbers are 10 + id.
 class WegTest : public ReserveerTest {
