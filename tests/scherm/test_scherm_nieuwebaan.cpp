@@ -1,26 +1,26 @@
-// A layout made from nothing by a person with the mouse and the keyboard,
-// on a real X server, in this process: the program starts on the demo as
-// it always does; then everything goes through what the windows show. A
-// new Selectrix database without a port from the wizard of "Nieuwe
-// database"; an occupancy module and a function decoder in "Digitale
-// onderdelen"; four blocks placed by right clicks anywhere on the block
-// editor's empty window, one deleted from its own menu and placed again,
-// saved with the toolbar; the designer from its menu item with the toolbar
-// "Baanontwerp" beside it, the two turnouts of a passing loop dragged from
-// the tools window's palette, two lines and a buffer stop from the
-// drawing's popup, the route mode from the toolbar, saved with the
+// A layout made from nothing by a person with the mouse and the keyboard, on
+// a real X server, in this process: the program starts on the demo as it
+// always does; then everything goes through what the windows show. A new
+// Selectrix database without a port from the wizard of "Nieuwe database"; an
+// occupancy module and a function decoder in "Digitale onderdelen"; four
+// blocks placed by right clicks anywhere on the block editor's empty window,
+// one deleted from its own menu and placed again, saved with the toolbar;
+// the designer from its menu item with the toolbar "Baanontwerp" beside it,
+// the two turnouts of a passing loop dragged from the tools window's palette
+// and numbered in the turnout properties mode, two lines and a buffer stop
+// from the drawing's popup, the route mode from the toolbar, saved with the
 // toolbar's save button; opened and closed again without a change, the
 // layout file is the same byte for byte; the exits of the oval dragged from
 // block to block; a train type and a locomotive in their table windows; the
-// locomotive's row of the overview dragged onto block 1 of the live
-// diagram; the detector of every block from its properties'
-// "Bezetmeldingen" page and the points dialog behind the cell's "..."
-// button, its exits allowed on the first page from every block it is
-// entered from; a route for every pair of blocks in the designer's route
-// mode, those over the loop through its turnouts, straight on or over the
-// branch; communication on from the menu, "Geheel automatisch", the
-// locomotive started from its driving window: it runs one round of the
-// oval; "Einde" and a new start: database, layout, locomotive and its block
+// locomotive's row of the overview dragged onto block 1 of the live diagram;
+// the detector of every block from its properties' "Bezetmeldingen" page and
+// the points dialog behind the cell's "..." button, its exits allowed on the
+// first page from every block it is entered from; a route for every pair of
+// blocks in the designer's route mode, those over the loop through its
+// turnouts, straight on or over the branch; communication on from the menu,
+// "Geheel automatisch", the locomotive started from its driving window: it
+// runs the oval round after round until it has gone over both tracks of the
+// loop; "Einde" and a new start: database, layout, locomotive and its block
 // are back. Every stage leaves its screen beside the test program as
 // "scherm_nieuwebaan_*.png".
 #include <gtest/gtest.h>
@@ -216,7 +216,9 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     ASSERT_TRUE(Wacht([&] { return delenTabel->Status == u_f_childini::kStatusNieuw; }));
     QComboBox* type = WachtOpVeld<QComboBox>("Type onderdeel", delenTabel);
     ASSERT_TRUE(type);
-    if (type->currentText() != soort) ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
+    if (type->currentText() != soort) {
+      ASSERT_TRUE(KiesInCombo(type, soort)) << type->currentText().toStdString();
+    }
     QSpinBox* veld = WachtOpVeld<QSpinBox>("Adres", delenTabel);
     ASSERT_TRUE(veld);
     Klik(veld);
@@ -320,6 +322,28 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(WisselUitPalet(baan, 0, kWisselLinks));
   ASSERT_TRUE(WisselUitPalet(baan, 1, kWisselRechts));
   ASSERT_EQ(baan->LijstMetWissels.size(), 2u);
+  // Each its number, outputs 1 and 2 of the function decoder at address
+  // 20: in the turnout properties mode the turnout clicked, its number
+  // typed on the tools window's page and confirmed with Enter.
+  Klik(KnopVan(balk, "Wissel eigenschappen"));
+  ASSERT_EQ(baan->SoortActie, u_f_baan::oaWissel);
+  for (auto [plek, nummer] : {std::pair{kWisselLinks, 201}, std::pair{kWisselRechts, 202}}) {
+    SCOPED_TRACE(nummer);
+    Wissels::TWissel* w = WisselOp(baan, plek);
+    ASSERT_TRUE(w) << "no turnout where it was put";
+    Klik(w, w->rect().center());
+    QSpinBox* veld = WachtOpVeld<QSpinBox>("Wisselnummer", baan->FormTool);
+    ASSERT_TRUE(veld);
+    ASSERT_TRUE(Wacht([&] { return veld->isEnabled(); }, 2000));
+    Klik(veld);
+    QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(veld, QString::number(nummer));
+    QTest::keyClick(veld, Qt::Key_Return);
+    ASSERT_TRUE(Wacht([&] { return w->WisselNummer == nummer; }, 2000)) << w->WisselNummer;
+  }
+  Bewaar("wisselnummers");
+  Klik(KnopVan(balk, "Ontwerp tekenen"));
+  ASSERT_EQ(baan->SoortActie, u_f_baan::oaTekenen);
   // Two lines and a buffer stop from the popup of the empty drawing.
   ASSERT_TRUE(Popup(baan, {200, 320}, "Nieuwe lijn"));
   ASSERT_TRUE(Popup(baan, {350, 320}, "Nieuwe lijn"));
@@ -664,6 +688,13 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     ASSERT_TRUE(w) << "no turnout where it was put";
     ASSERT_TRUE(Popup(w, w->rect().center(), "Geselecteerd"));
     ASSERT_TRUE(Wacht([&] { return w->Getbezet(); }, 2000));
+    // The route's list in the tools window names the turnout by its number.
+    const QString nummer = QString::number(w->WisselNummer);
+    EXPECT_TRUE(Wacht([&] {
+      for (QListWidget* l : baan->FormTool->findChildren<QListWidget*>())
+        if (l->isVisible() && !l->findItems(nummer, Qt::MatchExactly).isEmpty()) return true;
+      return false;
+    }, 2000)) << nummer.toStdString();
     if (r.afbuigend != (w->GeefStand() == 1)) Klik(w, w->rect().center());
     EXPECT_EQ(w->GeefStand(), r.afbuigend ? 1 : 0);
     Pauze(100);
@@ -713,11 +744,31 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Klik(start);
   // The train runs the oval: out of block 1 over one track of the loop
   // (2 or 3, as the chance of the exits gives it), through 4 and back into
-  // 1, its driving window saying where it is.
+  // 1, its driving window saying where it is. Each track of the loop is
+  // kept on the screen once the driving window shows it.
   std::vector<int> bezocht;
-  const bool rond = RijdTot([&] {
+  std::set<int> lus;
+  int teTonen = 0, getoond = 0;
+  auto volg = [&] {
     const int nu = lok->HuidigBlok ? lok->HuidigBlok->Nummer : 0;
-    if (nu && (bezocht.empty() || bezocht.back() != nu)) bezocht.push_back(nu);
+    if (nu && (bezocht.empty() || bezocht.back() != nu)) {
+      bezocht.push_back(nu);
+      if ((nu == 2 || nu == 3) && lus.insert(nu).second) {
+        teTonen = nu;
+        getoond = 0;
+      }
+    }
+    u_f_lory::Tf_lory* r = teTonen ? Rijwindow(lok) : nullptr;
+    // Kept once the window has had a turn to paint the new text (or at the
+    // latest as the train leaves the block).
+    if (teTonen && ((r && r->lbl_inblok->text() == QString::number(teTonen) && getoond++ > 0) ||
+                    bezocht.back() != teTonen)) {
+      Bewaar(teTonen == 2 ? "lus_2" : "lus_3");
+      teTonen = 0;
+    }
+  };
+  const bool rond = RijdTot([&] {
+    volg();
     return bezocht.size() >= 4;
   }, 30000);
   std::string pad;
@@ -727,6 +778,19 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(rijwindow = Rijwindow(lok));
   EXPECT_TRUE(Wacht([&] { return schermtekst::ToontTekst(rijwindow->lbl_inblok, "1"); }, 3000));
   Bewaar("rondje");
+  // It goes on round after round, until it has gone over both tracks of
+  // the loop and is back in block 1; every step one of the oval's.
+  const bool beideSporen = RijdTot([&] {
+    volg();
+    return lus.size() == 2 && !teTonen && bezocht.back() == 1;
+  }, 400000);
+  pad.clear();
+  for (int b : bezocht) pad += std::to_string(b) + " ";
+  ASSERT_TRUE(beideSporen) << pad << "\n" << Toestand();
+  const std::set<std::pair<int, int>> ovaal = {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {4, 1}};
+  for (size_t i = 1; i < bezocht.size(); ++i)
+    EXPECT_EQ(ovaal.count({bezocht[i - 1], bezocht[i]}), 1u) << pad;
+  Bewaar("beide_sporen");
 
   // ---- "Einde" from the menu and the program started again: the
   // database, its layout, the locomotive and where it stands are back ----
