@@ -744,28 +744,21 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Klik(start);
   // The train runs the oval: out of block 1 over one track of the loop
   // (2 or 3, as the chance of the exits gives it), through 4 and back into
-  // 1, its driving window saying where it is. Each track of the loop is
-  // kept on the screen once the driving window shows it.
+  // 1, its driving window saying where it is. The first time on each track
+  // of the loop the clock waits until the driving window shows it, and the
+  // screen is kept.
   std::vector<int> bezocht;
   std::set<int> lus;
-  int teTonen = 0, getoond = 0;
   auto volg = [&] {
     const int nu = lok->HuidigBlok ? lok->HuidigBlok->Nummer : 0;
-    if (nu && (bezocht.empty() || bezocht.back() != nu)) {
-      bezocht.push_back(nu);
-      if ((nu == 2 || nu == 3) && lus.insert(nu).second) {
-        teTonen = nu;
-        getoond = 0;
-      }
-    }
-    u_f_lory::Tf_lory* r = teTonen ? Rijwindow(lok) : nullptr;
-    // Kept once the window has had a turn to paint the new text (or at the
-    // latest as the train leaves the block).
-    if (teTonen && ((r && r->lbl_inblok->text() == QString::number(teTonen) && getoond++ > 0) ||
-                    bezocht.back() != teTonen)) {
-      Bewaar(teTonen == 2 ? "lus_2" : "lus_3");
-      teTonen = 0;
-    }
+    if (!nu || (!bezocht.empty() && bezocht.back() == nu)) return;
+    bezocht.push_back(nu);
+    if ((nu != 2 && nu != 3) || !lus.insert(nu).second) return;
+    EXPECT_TRUE(Wacht([&] {
+      u_f_lory::Tf_lory* r = Rijwindow(lok);
+      return r && schermtekst::ToontTekst(r->lbl_inblok, QString::number(nu));
+    }, 3000)) << nu;
+    Bewaar(nu == 2 ? "lus_2" : "lus_3");
   };
   const bool rond = RijdTot([&] {
     volg();
@@ -782,7 +775,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   // the loop and is back in block 1; every step one of the oval's.
   const bool beideSporen = RijdTot([&] {
     volg();
-    return lus.size() == 2 && !teTonen && bezocht.back() == 1;
+    return lus.size() == 2 && bezocht.back() == 1;
   }, 400000);
   pad.clear();
   for (int b : bezocht) pad += std::to_string(b) + " ";
