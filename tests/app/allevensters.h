@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
@@ -349,13 +352,80 @@ class AlleVensters : public VenstersMaat {
       EXPECT_GE(Kader->height(), wens.height()) << "lower than it asks";
     }
     EXPECT_EQ(Tekstfouten(Venster), std::vector<std::string>{});
+    if (qobject_cast<Tf_child*>(Venster)) KeurContextMenus(Venster);
     ExtraKeur(Venster, Kader);
     gekeurd_.push_back(Wat);
+  }
+
+  // Every control of W that offers a context menu is right-clicked in its
+  // middle, as the operator does; the menu that comes is looked at (by the
+  // timer, as a menu may hold the click until it closes) and closed.
+  void KeurContextMenus(QWidget* W) {
+    // The title bar's menu with "Positie venster" first.
+    if (QMdiSubWindow* sub = static_cast<Tf_child*>(W)->SubWindow()) {
+      QStyleOptionTitleBar opt;
+      opt.initFrom(sub);
+      const int titel = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+      RechtsKlik(sub, QPoint(sub->width() / 2, titel / 2), "titelbalk");
+    }
+    std::vector<QPointer<QWidget>> controls;
+    for (QWidget* w : W->findChildren<QWidget*>())
+      if (w->isVisible() && w->window() == W->window() &&
+          (w->contextMenuPolicy() == Qt::CustomContextMenu ||
+           (w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty())))
+        controls.emplace_back(w);
+    for (const QPointer<QWidget>& w : controls)
+      if (w && w->isVisible()) RechtsKlik(w, w->rect().center(), Naam(w));
+  }
+
+  void RechtsKlik(QWidget* W, QPoint Plaats, const std::string& Wat) {
+    menuBij_ = Wat;
+    const size_t voor = menus_.size();
+    // The right button and the context menu request that the window
+    // system makes of it.
+    QPointer<QWidget> w(W);
+    QTest::mousePress(W, Qt::RightButton, {}, Plaats);
+    if (w) {
+      QContextMenuEvent vraag(QContextMenuEvent::Mouse, Plaats, W->mapToGlobal(Plaats));
+      QApplication::sendEvent(W, &vraag);
+    }
+    if (w) QTest::mouseRelease(W, Qt::RightButton, {}, Plaats);
+    QElapsedTimer t;
+    t.start();
+    while (menus_.size() == voor && !QApplication::activePopupWidget() && t.elapsed() < 150) {
+      QApplication::processEvents();
+      QThread::msleep(2);
+    }
+    // A menu opened with popup() stands till the timer's next round.
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      KeurMenu(m);
+      m->close();
+      QApplication::processEvents();
+    }
+  }
+
+  // A context menu as it shows: whole on the screen, with items.
+  void KeurMenu(QMenu* Menu) {
+    if (std::find(menus_.begin(), menus_.end(), Menu) != menus_.end()) return;
+    menus_.emplace_back(Menu);
+    SCOPED_TRACE(item_ + ": contextmenu van " + menuBij_);
+    int items = 0;
+    for (const QAction* a : Menu->actions())
+      if (!a->isSeparator() && a->isVisible()) ++items;
+    std::printf("     contextmenu van %-50s %d items\n", menuBij_.c_str(), items);
+    EXPECT_GT(items, 0) << "an empty context menu";
+    EXPECT_TRUE(Menu->screen()->availableGeometry().contains(Menu->geometry())) << "past the screen's edge";
   }
 
   // The timer's round while an item's dialog shows: the dialog is looked
   // at once it stands and closed; one that does not go is made to.
   void SluitDialoog() {
+    // A context menu is looked at and closed first.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+      KeurMenu(menu);
+      menu->close();
+      return;
+    }
     QWidget* d = QApplication::activeModalWidget();
     if (!d || !d->isVisible()) return;
     if (d != dialoog_) {
@@ -493,7 +563,7 @@ class AlleVensters : public VenstersMaat {
       }
     }
     for (const std::string& p : nietBeschikbaar) std::printf("  -- %-60s niet beschikbaar\n", p.c_str());
-    std::printf("%zu vensters gekeurd\n", gekeurd_.size());
+    std::printf("%zu vensters en %zu contextmenu's gekeurd\n", gekeurd_.size(), menus_.size());
   }
 
   // The items of the other command stations: the copy's settings file names
@@ -539,6 +609,9 @@ class AlleVensters : public VenstersMaat {
   int nummer_ = 0;
   std::vector<std::string> gekeurd_;
   std::set<QAction*> gedaan_;
+  // The context menus looked at, and the control whose menu comes.
+  std::vector<QPointer<QMenu>> menus_;
+  std::string menuBij_;
   const bool uitgebreid_ = u_varia::Uitgebreid;
   const bool testModus_ = u_varia::TestModus;
 };

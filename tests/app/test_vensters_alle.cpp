@@ -13,6 +13,8 @@ TEST_F(AlleVensters, EveryWindowOfTheMenusAndToolbarsOpensWholeWithWholeCaptions
   WandelAlleCentrales();
   // The demo in advanced mode reaches the greater part of the windows.
   EXPECT_GE(gekeurd_.size(), 50u);
+  // The lists and drawings that offer a menu of their own.
+  EXPECT_GE(menus_.size(), 3u);
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ TEST_F(SchermVensters, EveryWindowOpensWholeOnAScreenOf1280By1024) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
   WandelAlleCentrales();
   EXPECT_GE(gekeurd_.size(), 50u);
+  // The lists and drawings that offer a menu of their own.
+  EXPECT_GE(menus_.size(), 3u);
   EXPECT_GE(ontwerpen_, 1) << "the designer was not among the windows";
 }
 
