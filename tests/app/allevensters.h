@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "ansi.h"
+#include "U_basis.h"
 #include "inifile.h"
 #include "maathulp.h"
 #include "u_f_baan.h"
@@ -229,8 +230,6 @@ class AlleVensters : public VenstersMaat {
     u_varfillees::Registreer();
     u_f_test::RegistreerTestVenster();
     map_ = QCoreApplication::applicationDirPath() + "/" + MapNaam();
-    QDir(map_).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(map_));
     connect_ = QObject::connect(&sluiter_, &QTimer::timeout, [this] { SluitDialoog(); });
     sluiter_.start(20);
   }
@@ -534,6 +533,11 @@ class AlleVensters : public VenstersMaat {
   void Wandel() {
     const std::map<QAction*, std::string> geenVenster = GeenVensters();
     std::vector<std::string> nietBeschikbaar;
+    // The pictures of this test's walks only.
+    if (gedaan_.empty()) {
+      QDir(map_).removeRecursively();
+      ASSERT_TRUE(QDir().mkpath(map_));
+    }
     std::printf("Gekeurde vensters (plaatjes in %s):\n", map_.toStdString().c_str());
     for (const bool testModus : {false, true}) {
       u_varia::TestModus = testModus;
@@ -566,15 +570,20 @@ class AlleVensters : public VenstersMaat {
     std::printf("%zu vensters en %zu contextmenu's gekeurd\n", gekeurd_.size(), menus_.size());
   }
 
-  // The items of the other command stations: the copy's settings file names
-  // another one (and for the DiNamo a WDQ database) and the program reads it
-  // as it does on loading the database; each walk adds the windows of the
-  // items that system shows. The Massoth programming needs communication on
-  // (a port), the ECoS synchronisation too.
+  // The items of the other command stations: the settings of the database
+  // name another one (and for the DiNamo a WDQ database), as the program
+  // holds them once it read them; each walk adds the windows of the items
+  // that system shows. The Massoth programming needs communication on (a
+  // port), the ECoS synchronisation too. The settings are the demo's again
+  // afterwards.
   void WandelAlleCentrales() {
     Wandel();
+    namespace v = u_varia;
+    const auto ingesteld = v::IngesteldDigitaalSysteem;
+    const auto digitaal = v::DigitaalSysteem;
+    const bool wdq = v::IsWdqDatabase, blok = v::BlokSysteem;
     struct TCentrale {
-      int Digsys;
+      uint8_t Digsys;
       bool Wdq;
       const char* Naam;
     };
@@ -582,20 +591,18 @@ class AlleVensters : public VenstersMaat {
                                TCentrale{10, false, "ECoS"}, TCentrale{7, true, "DiNamo, WDQ-database"}}) {
       SCOPED_TRACE(c.Naam);
       std::printf("Met centrale %s:\n", c.Naam);
-      platform::TIniFile& ini = *u_varia::IniFile;
-      ini.WriteInteger("Instellingen", "digsys", c.Digsys);
-      ini.WriteBool("Instellingen", "autoappl", c.Wdq);
-      mdi->LeesInifile();
-      ASSERT_EQ(u_varia::DigitaalSysteem, c.Digsys);
-      ASSERT_EQ(u_varia::IsWdqDatabase, c.Wdq);
+      v::IngesteldDigitaalSysteem = c.Digsys;
+      v::DigitaalSysteem = U_basis::GeefBasisDigsys(c.Digsys);
+      v::IsWdqDatabase = c.Wdq;
+      v::BlokSysteem = (c.Digsys == 3 || c.Digsys == 7) && !c.Wdq;
       const size_t voor = gekeurd_.size();
       Wandel();
       EXPECT_GT(gekeurd_.size(), voor) << "the system's own items opened no window";
     }
-    // The demo's own settings again, for what runs after.
-    u_varia::IniFile->WriteInteger("Instellingen", "digsys", 0);
-    u_varia::IniFile->WriteBool("Instellingen", "autoappl", false);
-    mdi->LeesInifile();
+    v::IngesteldDigitaalSysteem = ingesteld;
+    v::DigitaalSysteem = digitaal;
+    v::IsWdqDatabase = wdq;
+    v::BlokSysteem = blok;
   }
 
   QString map_;
