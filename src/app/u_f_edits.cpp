@@ -126,6 +126,10 @@ void Tf_edits::showEvent(QShowEvent* e) {
   gesloten_ = false;
   QDialog::showEvent(e);
   FormShow();
+  // The first page and its buttons are set only now, after the dialog took
+  // its size: it grows to what they ask.
+  const QSize nodig = size().expandedTo(sizeHint());
+  if (nodig != size()) resize(nodig);
 }
 
 void Tf_edits::done(int Resultaat) {

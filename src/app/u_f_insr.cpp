@@ -153,6 +153,7 @@ Tf_insr::Tf_insr(u_f_mdi::Tf_mdi& Mdi, QWidget* Ouder) : QDialog(Ouder ? Ouder :
   f2->addRow(NaarQString("Ma&ximum afstand (km)"), spn_alt_mafst);
   f2->addRow(NaarQString("&Omschrijving"), edt_alt_oms);
   f2->addRow(lbl_locs_alt, chk_locs_alt);
+  lbl_locs_alt->setBuddy(chk_locs_alt);
   pagecontrol1->addTab(altp, NaarQString("Variabele treinroute alternatief"));
   // Page "Reset blokken ".
   auto* blk = new QWidget(pagecontrol1);

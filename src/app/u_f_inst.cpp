@@ -478,7 +478,12 @@ void Tf_inst::FormShow() {
   rij->setUsesScrollButtons(false);
   const bool heleRij = rij->sizeHint().width() + 60 <= Mdi.width();
   rij->setUsesScrollButtons(!heleRij);
-  if (heleRij && width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());
+  if (heleRij && width() < minimumSizeHint().width()) {
+    // Sized here, the dialog no longer takes its own size when it shows:
+    // its height is then what its pages ask too, within the main window.
+    const int hoogte = std::max(height(), sizeHint().height());
+    resize(minimumSizeHint().width(), std::max(minimumSizeHint().height(), std::min(hoogte, Mdi.height())));
+  }
   const bool communicatie = Mdi.ma_centrale && Mdi.ma_centrale->isChecked();
   // 1. The demo database cannot be changed.
   but_oke->setEnabled(Mdi.IsGeenDemoDatabase());

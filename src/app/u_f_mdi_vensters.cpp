@@ -48,6 +48,9 @@ void Tf_mdi::MaakMdiArea() {
   if (MdiArea) return;
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName("MdiArea");
+  // A window opens at its own place and size: one that the operator
+  // maximised does not make every window after it open maximised too.
+  MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   setCentralWidget(MdiArea);
 }
 

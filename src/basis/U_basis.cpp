@@ -310,16 +310,29 @@ std::string GeefDuurTekst(const std::string& prefix, int seconden, int vlaggen) 
   const int uren = seconden / 3600;
   const int minuten = seconden / 60 - 60 * uren;
   const int sec = seconden % 60;
-  std::string getal, eenheid;
-  if (uren == 0 && minuten == 0 && u_varia::ToonSec == 1) {
-    getal = Printf("%2d", sec);
-    eenheid = " sec";
+  // Built by hand: a waiting train's text is made anew in every cycle.
+  auto tweeCijfers = [](std::string& t, int n) {
+    t += static_cast<char>('0' + n / 10);
+    t += static_cast<char>('0' + n % 10);
+  };
+  std::string tekst;
+  tekst.reserve(prefix.size() + 16);
+  tekst += prefix;
+  const bool alleenSec = uren == 0 && minuten == 0 && u_varia::ToonSec == 1;
+  if (alleenSec) {
+    tekst += std::to_string(sec);
   } else {
-    getal = uren != 0 ? Printf("%d:%.2d:%.2d", uren, minuten, sec) : Printf("%2d:%.2d", minuten, sec);
-    eenheid = " min";
+    if (uren != 0) {
+      tekst += std::to_string(uren);
+      tekst += ':';
+      tweeCijfers(tekst, minuten);
+    } else {
+      tekst += std::to_string(minuten);
+    }
+    tekst += ':';
+    tweeCijfers(tekst, sec);
   }
-  std::string tekst = prefix + platform::Trim(getal);
-  if (!(vlaggen & 2)) tekst += eenheid;
+  if (!(vlaggen & 2)) tekst += alleenSec ? " sec" : " min";
   return tekst;
 }
 

@@ -243,6 +243,11 @@ void TLijstBasis::Clear() {
 
 // The order is found on the items' positions, then every item moves once.
 void TLijstBasis::Sort() {
+  // A list read from a file this program wrote is in order already: one
+  // pass over neighbours tells, and the sort (stable) would leave it so.
+  bool opOrde = true;
+  for (size_t i = 1; i < items_.size() && opOrde; ++i) opOrde = !Kleiner(items_[i], items_[i - 1]);
+  if (opOrde) return;
   std::vector<uint32_t> volgorde(items_.size());
   for (size_t i = 0; i < volgorde.size(); ++i) volgorde[i] = static_cast<uint32_t>(i);
   const bool eenvoudig =

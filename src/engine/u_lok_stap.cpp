@@ -226,8 +226,11 @@ bool VerwerkLok(TLokRij& Lok) {
 
   // 1. Processing moment: wait texts found outside one are discarded.
   const bool verwerk = diensten.IsVerwerkMoment(Lok);
-  const std::string bewaardeReden = Lok.WachtReden;
-  if (verwerk) Lok.WachtReden.clear();
+  std::string bewaardeReden;
+  if (verwerk)
+    Lok.WachtReden.clear();
+  else
+    bewaardeReden = Lok.WachtReden;
 
   // 2. Drive-window flash.
   if (IsVerstreken(Lok.KnipperTijd)) {

@@ -195,8 +195,10 @@ Tf_extr::Tf_extr(QMdiArea* Area) : Tf_child(Area) {
   ml2->addWidget(but_volgend = new QPushButton("V&olgend nummer", tab_marklin));
   chk_meet = new QCheckBox("&Meetrijtuig aanwezig", tab_marklin);
   ml2->addWidget(chk_meet);
-  ml2->addWidget(new QLabel("A&dres", tab_marklin));
+  auto* meetAdres = new QLabel("A&dres", tab_marklin);
+  ml2->addWidget(meetAdres);
   ml2->addWidget(spn_marmeetadres = new QSpinBox(tab_marklin));
+  meetAdres->setBuddy(spn_marmeetadres);
   spn_marmeetadres->setRange(1, 80);
   cmb_meet = new QComboBox(tab_marklin);
   cmb_meet->addItems({"Snelheid (km/uur)", "Snelheid (m/s) schaal", "Afstand baanvak (km)", "Afstand baanvak (meters)",

@@ -284,7 +284,14 @@ std::vector<std::pair<int64_t, TOpstelSpoor::TLokRij*>> TOpstelSpoor::MaakVolgor
     }
     sleutels.push_back({k, lok});
   }
-  std::stable_sort(sleutels.begin(), sleutels.end(), [](const Sleutel& a, const Sleutel& b) { return a.first < b.first; });
+  // A group holds a handful of trains and is asked every cycle: a stable
+  // insertion sort needs no buffer of its own.
+  for (size_t i = 1; i < sleutels.size(); ++i) {
+    const Sleutel s = sleutels[i];
+    size_t j = i;
+    for (; j > 0 && s.first < sleutels[j - 1].first; --j) sleutels[j] = sleutels[j - 1];
+    sleutels[j] = s;
+  }
   return sleutels;
 }
 
@@ -330,8 +337,10 @@ void TOpstelSpoor::GeefLokken(std::vector<TLokRij*>& Lijst) {
   if (Fifo)
     for (TLokRij* l : FifoLokken)
       if (IsInGroep(l)) voeg(l);
-  if (GeefVertraagSoort() == 0)
-    for (TLokRij* l : GeefVolgorde()) voeg(l);
+  if (GeefVertraagSoort() == 0) {
+    int laatste = 0;
+    for (const auto& s : MaakVolgorde(laatste)) voeg(s.second);
+  }
   for (const TOpstelBlok& ob : Blokken) voeg(ob.Blok->Lok);
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QToolBar>
 #include <memory>
 #include <set>
 #include <string>
@@ -134,6 +135,9 @@ class VenstersMaat : public ::testing::Test {
     mdi = std::make_unique<MaatMdi>();
     mdi->MaakMdiArea();
     mdi->MaakHoofdmenu();
+    // The bars that only a table window, the block editor or the designer
+    // shows are hidden, as the first showing of the program hides them.
+    for (QToolBar* b : {mdi->tb_onderhouden, mdi->tb_blokken, mdi->tb_baanontwerp}) b->hide();
     mdi->setGeometry(0, 0, 1280, 1024);
     ASSERT_TRUE(mdi->InitCommPoorten(false));
     mdi->BaanGeladen = true;

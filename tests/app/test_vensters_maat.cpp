@@ -25,6 +25,9 @@
 #include <QRegularExpression>
 #include <QImage>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -161,6 +164,60 @@ TEST_F(VenstersMaat, AWindowOpensWholeInsideTheArea) {
   EXPECT_GE(bezet->Kader()->height(), bezet->Kader()->minimumSizeHint().height());
   EXPECT_GE(bezet->height(), 100);
   std::printf("Geopend: %zu vensters\n", geopend.size() + 1);
+}
+
+// Clicks a button of the title bar of Sub where the style draws it.
+void KlikTitelKnop(QMdiSubWindow* Sub, QStyle::SubControl Knop) {
+  QStyleOptionTitleBar opt;
+  opt.initFrom(Sub);
+  opt.titleBarFlags = Sub->windowFlags();
+  opt.titleBarState = Sub->windowState();
+  opt.subControls = QStyle::SC_All;
+  opt.rect = QRect(0, 0, Sub->width(), Sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, Sub));
+  const QRect knop = Sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, Knop, Sub);
+  // The pointer comes over the button before it is pressed.
+  QTest::mouseMove(Sub, knop.center());
+  QTest::mouseClick(Sub, Qt::LeftButton, {}, knop.center());
+  QApplication::processEvents();
+}
+
+TEST_F(VenstersMaat, AWindowOpensAtItsOwnPlaceWhileAnotherIsMaximised) {
+  // The operator maximises "Treintypes" with its title bar's button.
+  Tf_child* types = Open(mdi->mo_type);
+  ASSERT_NE(types, nullptr) << vanger_.Teksten();
+  QMdiSubWindow* sub = types->SubWindow();
+  ASSERT_NE(sub, nullptr);
+  KlikTitelKnop(sub, QStyle::SC_TitleBarMaxButton);
+  ASSERT_TRUE(sub->isMaximized());
+  // Windows opened from the menu then: one at the place it stored, one at
+  // a stored place past the edges, one that stored none.
+  platform::TIniFile& ini = *u_varia::IniFile;
+  ini.WriteString("Forms", "f_log", "120,160");
+  ini.WriteString("Forms", "f_loko", "900,1200");
+  struct TGeval {
+    const char* Wat;
+    QAction* Item;
+    QPoint Plaats;  // (-1, -1): anywhere inside the area
+  };
+  const TGeval gevallen[] = {
+      {"communicatie logging", mdi->ma_log, {160, 120}},
+      {"locomotieven", mdi->mo_loko, {-1, -1}},
+      {"dagstatistiek", mdi->ma_dsta, {-1, -1}},
+  };
+  for (const TGeval& g : gevallen) {
+    SCOPED_TRACE(g.Wat);
+    Tf_child* venster = Open(g.Item);
+    ASSERT_NE(venster, nullptr) << vanger_.Teksten();
+    EXPECT_FALSE(venster->Kader()->isMaximized()) << "opens maximised as the active window was";
+    const QRect kader = Kader(venster);
+    EXPECT_TRUE(Gebied().contains(kader)) << kader.x() << "," << kader.y() << " " << kader.width() << "x"
+                                          << kader.height();
+    EXPECT_GE(kader.width(), venster->Kader()->minimumSizeHint().width());
+    EXPECT_GE(kader.height(), venster->Kader()->minimumSizeHint().height());
+    if (g.Plaats.x() >= 0) EXPECT_EQ(kader.topLeft(), g.Plaats);
+  }
+  // The maximised window stays as the operator left it, behind them.
+  EXPECT_TRUE(sub->isMaximized());
 }
 
 // The number of colours in the picture of W.

@@ -412,7 +412,8 @@ TEST(LijstVolgorde, PunctuationBlanksCaseAndAccentsSortAsTheCollationDoes) {
   };
   std::vector<int> heen(teksten.size());
   for (size_t i = 0; i < teksten.size(); ++i) heen[i] = static_cast<int>(i);
-  const std::vector<std::vector<int>> aankomsten{heen, {heen.rbegin(), heen.rend()}};
+  // In file order, reversed, and already sorted (as a file this program wrote).
+  const std::vector<std::vector<int>> aankomsten{heen, {heen.rbegin(), heen.rend()}, volgensCollatie(heen)};
   for (const auto& aankomst : aankomsten) {
     TLijst<int> geladen, toegevoegd;
     for (int i : aankomst) {
