@@ -824,6 +824,12 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_EQ(baan->LijnLijst.size(), 5u);
   EXPECT_EQ(baan->LijstMetStootblok.size(), 1u);
   EXPECT_EQ(baan->LijstMetWissels.size(), 2u);
+  // The turnouts where they were put, with their numbers.
+  for (auto [plek, nummer] : {std::pair{kWisselLinks, 201}, std::pair{kWisselRechts, 202}}) {
+    Wissels::TWissel* w = WisselOp(baan, plek);
+    ASSERT_TRUE(w) << nummer;
+    EXPECT_EQ(w->WisselNummer, nummer);
+  }
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr; }, 20000));
   EXPECT_EQ(Bestand("Baan.dba"), baanVoor);
