@@ -451,7 +451,8 @@ void Tf_mdi::ZetActiefWindow(QWidget* Venster) {
     ExportHuidigToegestaan = false;
     ExcelTag = isBaan;
   }
-  if (tbb_ohlok) tbb_ohlok->setEnabled(rij != nullptr);
+  // The last drive window active stays the one the button works on.
+  if (tbb_ohlok) tbb_ohlok->setEnabled(ActiefRijwindow && ActiefRijwindow->Lok);
   ZetExportKnoppen();
 }
 

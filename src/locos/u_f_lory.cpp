@@ -452,6 +452,11 @@ void Tf_lory::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
     FocusSchuif();
     StopKnipperen();
+    // The window the toolbar's "locomotive data" (F2) works on.
+    if (mdi_ && Lok) {
+      mdi_->ActiefRijwindow = this;
+      if (mdi_->tbb_ohlok) mdi_->tbb_ohlok->setEnabled(true);
+    }
   }
 }
 

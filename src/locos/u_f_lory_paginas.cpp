@@ -104,6 +104,17 @@ bool IsVolgLoc(const u_lok::TLokRij* r) { return r->TractieRol == u_lok::kVolgLo
 
 bool IsStapModusVan(const u_lok::TLokRij* r) { return r->SnelheidsModus == 2; }
 
+
+// A menu whose items all stay hidden for this locomotive does not come up
+// (an empty box would be all it showed).
+void PopupAlsGevuld(QMenu* Menu, const QPoint& Waar) {
+  for (const QAction* a : Menu->actions())
+    if (a->isVisible() && !a->isSeparator()) {
+      Menu->popup(Waar);
+      return;
+    }
+}
+
 }  // namespace
 
 // ---- Free helpers ----
@@ -207,7 +218,7 @@ void Tf_lory::MaakPaginas() {
     mb_wijzigkm->setVisible(kmh);
     mb_schoontijd->setVisible(kmh);
     mb_schoontijd->setEnabled(Lok->Rijtijd() != 0 && Lok->Rijtijd() != -1.0);
-    pop_kilometers->popup(lbl_kilometers->mapToGlobal(p));
+    PopupAlsGevuld(pop_kilometers, lbl_kilometers->mapToGlobal(p));
   });
   pop_dagteller = new QMenu(this);
   mb_remweg = pop_dagteller->addAction(QStringLiteral("Lengte remweg"));
@@ -217,7 +228,7 @@ void Tf_lory::MaakPaginas() {
     if (!Lok) return;
     mb_remweg->setVisible(!IsStapModusVan(Lok));
     mb_autorijtijd->setVisible(u_varia::IsWdqDatabase);
-    pop_dagteller->popup(lbl_dagteller->mapToGlobal(p));
+    PopupAlsGevuld(pop_dagteller, lbl_dagteller->mapToGlobal(p));
   });
   pop_vorigeblokken = new QMenu(this);
   mb_laatste5 = pop_vorigeblokken->addAction(QStringLiteral("Toon afgelegde route (laatste 5)"));
@@ -231,7 +242,7 @@ void Tf_lory::MaakPaginas() {
       for (QAction* a : {mb_laatste5, mb_maximaal, mb_schoonroute}) a->setEnabled(iets);
       mb_maximaal->setVisible(u_varia::MaxAfgelegdeRoute > 5);
       mb_maximaal->setText(QStringLiteral("Toon afgelegde route (maximaal %1)").arg(u_varia::MaxAfgelegdeRoute));
-      pop_vorigeblokken->popup(l->mapToGlobal(p));
+      PopupAlsGevuld(pop_vorigeblokken, l->mapToGlobal(p));
     });
   }
 
@@ -248,7 +259,7 @@ void Tf_lory::MaakPaginas() {
     const bool vrij = !u_lok::HeeftVasteTreinroute(r) && u_lok::GeefBestemming(r) && u_lok::GeefVorigBlok(r);
     mb_schoonitem->setVisible(vrij && !r->AltBestemming);
     mb_zoekroute->setVisible(vrij && u_varia::AutoZoekAuto != 0);
-    pop_onderweg->popup(lbl_naarblok->mapToGlobal(p));
+    PopupAlsGevuld(pop_onderweg, lbl_naarblok->mapToGlobal(p));
   });
 
   // ---- "Rijgedrag" ----
@@ -318,7 +329,7 @@ void Tf_lory::MaakPaginas() {
     mb_onderhoudendrgl->setEnabled(chk_dienstrgl->currentRow() >= 0);
     mb_onderhoudendrgl->setVisible(!u_varia::NetwerkModus || (mdi_ && mdi_->IsNetwerkOnderhoudOk()));
     mb_huidigblok->setEnabled(u_lok::GeefHuidigBlok(Lok) != nullptr);
-    pop_drgldienst->popup(chk_dienstrgl->viewport()->mapToGlobal(p));
+    PopupAlsGevuld(pop_drgldienst, chk_dienstrgl->viewport()->mapToGlobal(p));
   });
   pop_dvhedienst = new QMenu(this);
   mb_onderhoudendvhe = pop_dvhedienst->addAction(QStringLiteral("Onderhouden vaste treinroute"));
@@ -327,7 +338,7 @@ void Tf_lory::MaakPaginas() {
     if (!Lok) return;
     mb_onderhoudendvhe->setEnabled(chk_vdienst->currentRow() >= 0);
     mb_onderhoudendvhe->setVisible(!u_varia::NetwerkModus || (mdi_ && mdi_->IsNetwerkOnderhoudOk()));
-    pop_dvhedienst->popup(chk_vdienst->viewport()->mapToGlobal(p));
+    PopupAlsGevuld(pop_dvhedienst, chk_vdienst->viewport()->mapToGlobal(p));
   });
 
   auto* gbxDivers = new QGroupBox(QStringLiteral("Divers"), tab_rijgedrag);
@@ -345,7 +356,7 @@ void Tf_lory::MaakPaginas() {
     mb_onderhoudentype->setVisible(zicht);
     mb_onderhoudenbttt->setVisible(zicht);
     mb_onderhoudenbttt->setEnabled(u_lok::GeefHuidigBlok(Lok) != nullptr);
-    pop_treintype->popup(edt_info->mapToGlobal(p));
+    PopupAlsGevuld(pop_treintype, edt_info->mapToGlobal(p));
   });
   spn_treinlengte = new QSpinBox(gbxDivers);
   spn_treinlengte->setObjectName("spn_treinlengte");
@@ -421,7 +432,7 @@ void Tf_lory::MaakPaginas() {
     if (!Lok) return;
     mb_onderhoudenstuu->setEnabled(Lok->Stuurstand != nullptr);
     mb_onderhoudenstuu->setVisible(!u_varia::NetwerkModus || (mdi_ && mdi_->IsNetwerkLokOk()));
-    pop_stuurstand->popup(cmb_stuurstand->mapToGlobal(p));
+    PopupAlsGevuld(pop_stuurstand, cmb_stuurstand->mapToGlobal(p));
   });
 
   // ---- "Tractie" ----

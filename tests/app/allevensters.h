@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -64,6 +65,7 @@
 #include "u_f_blok.h"
 #include "u_f_child.h"
 #include "u_f_inst.h"
+#include "u_f_klok.h"
 #include "u_f_lory.h"
 #include "u_f_mdi.h"
 #include "u_f_over.h"
@@ -351,7 +353,7 @@ class AlleVensters : public VenstersMaat {
       EXPECT_GE(Kader->height(), wens.height()) << "lower than it asks";
     }
     EXPECT_EQ(Tekstfouten(Venster), std::vector<std::string>{});
-    if (qobject_cast<Tf_child*>(Venster)) KeurContextMenus(Venster);
+    if (qobject_cast<Tf_child*>(Venster) || dynamic_cast<u_f_mdi::TRijwindow*>(Venster)) KeurContextMenus(Venster);
     ExtraKeur(Venster, Kader);
     gekeurd_.push_back(Wat);
   }
@@ -361,7 +363,8 @@ class AlleVensters : public VenstersMaat {
   // timer, as a menu may hold the click until it closes) and closed.
   void KeurContextMenus(QWidget* W) {
     // The title bar's menu with "Positie venster" first.
-    if (QMdiSubWindow* sub = static_cast<Tf_child*>(W)->SubWindow()) {
+    auto* kind = qobject_cast<Tf_child*>(W);
+    if (QMdiSubWindow* sub = kind ? kind->SubWindow() : nullptr) {
       QStyleOptionTitleBar opt;
       opt.initFrom(sub);
       const int titel = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
@@ -456,6 +459,10 @@ class AlleVensters : public VenstersMaat {
 
   // Clicks Item and looks at every window it opens; false when none came.
   bool OpenEnKeur(QAction* Item, const std::string& Wat) {
+    return OpenEnKeur([Item] { Item->trigger(); }, Wat);
+  }
+  // The same for what the operator does otherwise (a click on a button).
+  bool OpenEnKeur(const std::function<void()>& Doe, const std::string& Wat) {
     // What shows already: a window shown again counts as opened.
     std::set<QWidget*> waren;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -477,7 +484,7 @@ class AlleVensters : public VenstersMaat {
           erbij(w);
     };
     item_ = Wat;
-    Item->trigger();
+    Doe();
     // A window opens within the click, or soon after it.
     QElapsedTimer t;
     t.start();
@@ -603,6 +610,81 @@ class AlleVensters : public VenstersMaat {
     v::DigitaalSysteem = digitaal;
     v::IsWdqDatabase = wdq;
     v::BlokSysteem = blok;
+    WandelRijvensters();
+  }
+
+  // The windows of running, which no menu item opens, as the program shows
+  // them at its start: the loco overview and the clock. Then what the
+  // operator does with them: a right click on the first row of the
+  // overview, a double click on it for the locomotive's drive window (its
+  // controls' menus looked at) and the toolbar's "locomotive data" (F2)
+  // with that window active. No item of a menu is chosen.
+  void WandelRijvensters() {
+    std::printf("Rijden:\n");
+    mdi->MaakVasteVensters();
+    mdi->LokOverzichtVullen();
+    ASSERT_NE(mdi->f_over, nullptr);
+    mdi->f_over->ZetZichtbaar(true);
+    mdi->ToonKlok();
+    QApplication::processEvents();
+    auto* overzicht = qobject_cast<Tf_child*>(mdi->f_over->Venster());
+    ASSERT_NE(overzicht, nullptr);
+    ASSERT_TRUE(PompTot([&] { return overzicht->Kader()->isVisible(); }));
+    item_ = "Overzicht locomotieven";
+    Keur(overzicht, overzicht->Kader(), Gebied(), item_);
+    if (QWidget* klok = u_f_klok::f_klok; klok && klok->isVisible()) {
+      item_ = "Klok";
+      Keur(klok, klok, mdi->frameGeometry(), item_);
+      // It stands clear of the menu bar, whose items it would cover.
+      const QRect balk(mdi->menuBar()->mapToGlobal(QPoint(0, 0)), mdi->menuBar()->size());
+      EXPECT_FALSE(klok->frameGeometry().intersects(balk)) << "the clock over the menu bar";
+    }
+
+    // The first row as it shows: the topmost, and in it the first cell
+    // with a text.
+    QLineEdit* cel = nullptr;
+    for (QLineEdit* c : overzicht->findChildren<QLineEdit*>()) {
+      if (!c->isVisible() || c->text().isEmpty() || !dynamic_cast<u_f_over::TRegel*>(c->parentWidget())) continue;
+      const QPoint p = c->mapTo(overzicht, QPoint(0, 0)), q = cel ? cel->mapTo(overzicht, QPoint(0, 0)) : QPoint();
+      if (!cel || p.y() < q.y() || (p.y() == q.y() && p.x() < q.x())) cel = c;
+    }
+    ASSERT_NE(cel, nullptr) << "the overview shows no locomotive";
+    const std::string lok = Ansi(cel->text());
+    const size_t voor = menus_.size();
+    item_ = "Overzicht locomotieven";
+    RechtsKlik(cel, cel->rect().center(), "de eerste regel (" + lok + ")");
+    EXPECT_GT(menus_.size(), voor) << "no menu over the first row";
+
+    // Its drive window, from a double click on the row.
+    auto rijwindow = [this]() -> QWidget* {
+      for (u_f_mdi::TRijwindow* w : mdi->Rijwindows)
+        if (w && w->isVisible() && !w->isMinimized()) return w;
+      return nullptr;
+    };
+    QTest::mouseDClick(cel, Qt::LeftButton, Qt::NoModifier, cel->rect().center());
+    QPointer<QWidget> rijden;
+    ASSERT_TRUE(PompTot([&] { return (rijden = rijwindow()) != nullptr; })) << "no drive window for " << lok;
+    // Its layout settled.
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    item_ = "Rijwindow " + lok;
+    const size_t voorRijden = menus_.size();
+    KeurContextMenus(rijden);
+    EXPECT_GT(menus_.size(), voorRijden) << "no menu in the drive window";
+
+    // The locomotive's data from the toolbar, the drive window active.
+    if (rijden) rijden->activateWindow();
+    ASSERT_TRUE(PompTot([&] { return mdi->tbb_ohlok->isEnabled(); }, 2000))
+        << "\"Onderhouden gegevens van locomotief\" stays disabled with the drive window active";
+    auto* knop = mdi->tb_algemeen->widgetForAction(mdi->tbb_ohlok);
+    ASSERT_TRUE(knop && knop->isVisible());
+    gedaan_.insert(mdi->tbb_ohlok);
+    EXPECT_TRUE(OpenEnKeur([knop] { QTest::mouseClick(knop, Qt::LeftButton); },
+                           "Werkbalk Algemeen / Onderhouden gegevens van locomotief (F2)"))
+        << "the button opened no window";
+    if (rijden) rijden->close();
+    QApplication::processEvents();
+
+    std::printf("%zu vensters en %zu contextmenu's gekeurd\n", gekeurd_.size(), menus_.size());
   }
 
   QString map_;

@@ -111,6 +111,8 @@ class MaatMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::LokOverzichtVullen;
   using Tf_mdi::MaakHoofdmenu;
   using Tf_mdi::MaakMdiArea;
+  using Tf_mdi::MaakVasteVensters;
+  using Tf_mdi::ToonKlok;
 };
 
 class VenstersMaat : public ::testing::Test {
