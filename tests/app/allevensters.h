@@ -59,6 +59,7 @@
 #include "ansi.h"
 #include "U_basis.h"
 #include "inifile.h"
+#include "u_allevensters.h"
 #include "maathulp.h"
 #include "u_f_baan.h"
 #include "u_f_blbl.h"
@@ -222,15 +223,8 @@ class AlleVensters : public VenstersMaat {
     u_varia::Uitgebreid = true;
     VenstersMaat::SetUp();
     if (HasFatalFailure()) return;
-    // The other makers the program's start registers.
-    u_f_baan::RegistreerBaanontwerp();
-    u_f_lory::RegistreerRijwindow();
-    u_f_over::RegistreerOverzicht();
-    u_f_blbl::RegistreerBlokDialogen();
-    u_f_inst::RegistreerInstellingen();
-    u_f_blok::RegistreerBlokEditor();
-    u_varfillees::Registreer();
-    u_f_test::RegistreerTestVenster();
+    // Every window maker, as the program's start registers them.
+    u_allevensters::RegistreerAlleVensters();
     map_ = QCoreApplication::applicationDirPath() + "/" + MapNaam();
     connect_ = QObject::connect(&sluiter_, &QTimer::timeout, [this] { SluitDialoog(); });
     sluiter_.start(20);
