@@ -12,6 +12,7 @@
 #include "u_lok.h"
 #include "U_basis.h"
 #include "u_besturingsloop.h"
+#include "u_centralelink.h"
 #include "u_infodienst.h"
 #include "u_kruising.h"
 #include "u_programmadiensten.h"
@@ -197,8 +198,45 @@ void Tf_mdi::ZetWisselsDefect(bool Defect) {
 }
 // ==== end control run ====
 
+// ==== The station link ====
+
+class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLinkOmgeving {
+ public:
+  explicit TCentraleLinkOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  bool IsVerbonden(TPoort Poort) override { return mdi_.IsVerbonden(Poort); }
+  bool IsNT() override { return mdi_.IsNT; }
+  bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
+  bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
+  void ZetTestKnop(bool Aan) override { mdi_.ZetTestKnop(Aan); }
+  bool CentraleVensterOpen() override { return mdi_.CentraleVensterOpen(); }
+  void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
+    mdi_.CentraleVensterRegel(Soort, Tekst);
+  }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
+void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
+void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
+bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
+bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleLink_->InitCommPoorten(Openen); }
+void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleLink_->SluitCommPoorten(Forceer); }
+void Tf_mdi::WisLocFuncties() { centraleLink_->WisLocFuncties(); }
+u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
+ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
+// ==== end station link ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
+      centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
+      centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
+      com_digitaal(centraleLink_->com_digitaal),
+      com_hccm(centraleLink_->com_hccm),
+      com_hsi88(centraleLink_->com_hsi88),
+      com_som(centraleLink_->com_som),
       besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
       besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),

@@ -20,11 +20,14 @@
 //                           stopping all locomotives, default signals
 //   u_f_mdi_centrale.cpp    the run's steps on the command-station components
 //                           and the model: power, start-up, feedback reading,
-//                           the decoders' and the engine's view of the station
+//                           putting the link's views of the station in place
+//   u_f_mdi_meldingen.cpp   the reports of the components and their handlers
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
 //   u_besturingsloop        the control run: the control thread, the cycle's
 //                           frame and timing, delayed jobs, the emergency stop
+//   u_centralelink          the station link: the ports' components, their
+//                           set-up, opening and closing, the CTS watch
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
 #include <QMainWindow>
@@ -45,6 +48,7 @@
 #include "u_baanontwerp.h"
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
+#include "u_centralelink.h"
 #include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
@@ -113,9 +117,8 @@ namespace u_f_meld { class Tf_meld; }
 
 namespace u_f_mdi {
 
-// The ports of the main window: the command station, the second HCCM port,
-// the HSI-88 feedback interface and the OM32 serial module.
-enum class TPoort { Digitaal, Hccm, Hsi88, Som };
+// The ports of the main window (the station link's).
+using TPoort = u_centralelink::TPoort;
 
 // A drive window as the main window sees it. The drive window of the
 // locomotive windows derives from it; this base shows nothing.
@@ -262,10 +265,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   int64_t PollMoment = u_tick::kNietGewapend;
   bool PollNu = false;
   int SlotVoortgang = 0;
-  // The LocoNet port still uses the CTS handshake (true again when the ports close).
-  bool CtsControle = true;
-  bool CtsUit = false;
-  int64_t CtsControleMoment = u_tick::kNietGewapend;
   bool LnStroomHerstel = false;
   std::vector<u_varrdn::TBezet*> GemisteBezetmeldingen;
   std::vector<std::string> IbMeldingen;
@@ -871,22 +870,27 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // The port is configured: "commport" set and "nocommprt" off.
   static bool IsPoortIngesteld();
 
-  // ---- The serial ports (u_f_mdi_poorten.cpp) ----
-  // The command station, the second HCCM port, the HSI-88 interface and the
-  // OM32 serial module; they live as long as the window and are only set up.
-  std::unique_ptr<ToviComm::TToviCom> com_digitaal;
-  std::unique_ptr<ToviComm::TToviCom> com_hccm;
-  std::unique_ptr<ToviComm::TToviCom> com_hsi88;
-  std::unique_ptr<ToviComm::TToviCom> com_som;
-  // Default number of loco functions of the command station.
-  uint8_t MaxLocFuncties = 0;
-  // The automatic start of communication is armed.
-  bool AutostartBezig = false;
-  // Reads the communication settings of the open database (defaults without one).
+  // ---- The station link (u_centralelink): the ports' components, their
+  // set-up, opening and closing, and the CTS watch ----
+  u_centralelink::TCentraleLink& Centralelink() { return *centraleLink_; }
+  const u_centralelink::TCentraleLink& Centralelink() const { return *centraleLink_; }
+
+ private:
+  // What the link asks of the window (u_f_mdi.cpp), and the link.
+  class TCentraleLinkOmgeving;
+  std::unique_ptr<TCentraleLinkOmgeving> centraleOmgeving_;
+  std::unique_ptr<u_centralelink::TCentraleLink> centraleLink_;
+
+ public:
+  // The link's components, as the window's code and the other windows name them.
+  std::unique_ptr<ToviComm::TToviCom>& com_digitaal;
+  std::unique_ptr<ToviComm::TToviCom>& com_hccm;
+  std::unique_ptr<ToviComm::TToviCom>& com_hsi88;
+  std::unique_ptr<ToviComm::TToviCom>& com_som;
+  // The link's: the settings reader, the settings that may change while a
+  // port is open, and the CTS event of the command-station port.
   static void LeesCommInstellingen();
-  // Applies the settings that may change while a port is open.
   void CommInstVrijTeWijzigen(ToviComm::TToviCom& Com);
-  // The CTS line of the command-station port changed.
   void com_digitaalCTSChange(bool OnOff);
 
   // ---- The live track diagram ----
@@ -903,11 +907,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   static const TRijwindowFabriek& RijwindowFabriek();
   // ==== end driving window factory ====
 
-  // The decoders' view of the component of a port (the model build hands it
-  // to TWisselDec::InitData); TMdiModel::CentraleKoppeling is the one of
-  // Digitaal while the window lives.
+  // The link's view of a port for the decoders (the model build hands it to
+  // TWisselDec::InitData; TMdiModel::CentraleKoppeling is the one of
+  // Digitaal while the window lives), and the component of a port.
   u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
-  // The component of a port.
   ToviComm::TToviCom& Com(TPoort Poort) const;
 
   // ---- The model's questions to the command station (u_f_mdi_centrale.cpp)
@@ -1223,13 +1226,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
  protected:
   void closeEvent(QCloseEvent* e) override;
 
-  // ---- Neighbours ----
-  // The steps on the command-station components of the ports and on the
-  // model's modules, points and decoders have their bodies in
-  // u_f_mdi_centrale.cpp (the virtual ones are scripted by tests). A step
-  // of a protocol whose routines the component does not have yet does what
-  // the component offers of it; the rest of it, and the other neighbours
-  // below, stay inert until their units exist.
+  // ---- The steps on the command-station components ----
+  // The steps on the components of the ports and on the model's modules,
+  // points and decoders have their bodies in u_f_mdi_centrale.cpp (the
+  // virtual ones are scripted by tests); the ports' own steps are the
+  // station link's.
   virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
@@ -1469,12 +1470,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
 
  private:
   void MaakMenus();
+  // Binds the reports of the link's components to the handlers below.
   void MaakPoorten();
-  // Sets up one component for a command-station setting; opens it when Openen,
-  // and clears Resultaat when that fails.
-  void CommInstellen(ToviComm::TToviCom& Com, uint8_t Systeem, bool& Openen, bool& Resultaat);
-  // Massoth status-message mode; sent at once when it changed while power is on.
-  static void MassothZetModus(ToviComm::TToviCom& Com, bool Aan);
   void StopKlikAfronden();
   void HandshakeStap();
   void HoofdWerk();
@@ -1490,8 +1487,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // Runs Stap with messages in between while it answers true, at most Ms
   // milliseconds; past the deadline logs Naam and goes on.
   void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
-  // Makes the decoders' and the engine's views of the components and puts
-  // them in place; Ontkoppel takes them away again (once the model is gone).
+  // Puts the link's views of the components in place for the model and the
+  // engine; Ontkoppel takes them away again (once the model is gone).
   void KoppelCentrale();
   void OntkoppelCentrale();
 
@@ -2295,10 +2292,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   u_lok::TModelLokDiensten lokDiensten_;
   // What the run records ask of the model, answered over this window's lists.
   u_lok::TModelBlokDiensten blokDiensten_{this};
-  // Per port (in TPoort order) the decoders' view of its component, and
-  // what the run records ask of the command station.
-  std::array<std::unique_ptr<u_centralekoppeling::TToviKoppeling>, 4> koppelingen_;
-  std::unique_ptr<u_lok::TCentraleDiensten> centraleDiensten_;
   // What the run records ask of the rest of the program.
   std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
   bool modelVrijgegeven_ = false;

@@ -13,6 +13,7 @@
 #include "u_besturingsloop.h"
 #include "u_f_childini.h"
 #include "u_f_log.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varfil_overig.h"
@@ -337,7 +338,7 @@ void Tf_mdi::HoofdWerk() {
         mr_deftabClick();
       }
       tbb_stopknipper->setEnabled(u_varia::KnipperenActief);
-      if (SI() == 13 && Nu() > CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
+      if (SI() == 13 && Nu() > centraleLink_->CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
         StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
         LNWisSlots();
         SluitCommPoorten(false);

@@ -12,6 +12,7 @@
 #include "u_besturingsloop.h"
 #include "u_f_child.h"
 #include "u_f_log.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varia.h"
@@ -59,8 +60,8 @@ void Tf_mdi::StartRun() {
     SlotVoortgang = 0;
     IbResetControle = u_tick::kNietGewapend;
     EcosKoppelen = false;
-    CtsControleMoment = u_tick::kNietGewapend;
-    CtsUit = false;
+    centraleLink_->CtsControleMoment = u_tick::kNietGewapend;
+    centraleLink_->CtsUit = false;
     AfstandStart = 2147483647.0;
     AfstandMoment = Nu();
     StartJoystick();
