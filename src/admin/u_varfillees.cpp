@@ -11,6 +11,7 @@
 
 #include "ToviComm.h"
 #include "u_f_childini.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_varfillees_intern.h"
@@ -50,7 +51,7 @@ TOmgeving StandaardOmgeving() {
   o.TestLog = [](const std::string& t) {
     if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfTestLog(t);
   };
-  o.MaxLocFuncties = [] { return u_f_mdi::f_mdi ? static_cast<int>(u_f_mdi::f_mdi->MaxLocFuncties) : 0; };
+  o.MaxLocFuncties = [] { return u_f_mdi::f_mdi ? static_cast<int>(u_f_mdi::f_mdi->Centralelink().MaxLocFuncties) : 0; };
   o.StapOmschrijving = [](const std::string& c) {
     return u_f_mdi::f_mdi && u_f_mdi::f_mdi->com_digitaal ? u_f_mdi::f_mdi->com_digitaal->GeefStapOmschrijving(c)
                                                           : std::string();

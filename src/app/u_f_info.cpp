@@ -10,6 +10,7 @@
 
 #include "U_basis.h"
 #include "ansi.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 
@@ -90,9 +91,9 @@ void Tf_info::Vernieuw() {
   const u_f_mdi::Tf_mdi& m = *mdi_;
   auto zet = [](QLabel* l, const std::string& t) { l->setText(platform::NaarQString(t)); };
   zet(lbl_gemiddeld, std::to_string(m.GeefGemiddeldeCycli()));
-  zet(lbl_cyclus, std::to_string(m.CycliVorigeSeconde));
-  zet(lbl_totaal, std::to_string(m.TotaalCycli));
-  zet(lbl_cpu, u_varia::CpuMonitorActief ? std::to_string(m.CpuGebruik) + "%" : std::string("-"));
+  zet(lbl_cyclus, std::to_string(m.Besturingsloop().CycliVorigeSeconde));
+  zet(lbl_totaal, std::to_string(m.Besturingsloop().TotaalCycli));
+  zet(lbl_cpu, u_varia::CpuMonitorActief ? std::to_string(m.Besturingsloop().CpuGebruik) + "%" : std::string("-"));
   zet(lbl_bron, std::to_string(U_basis::GeefVrijeResources()) + "%");
   zet(lbl_leerremmen, std::to_string(m.Remgegevens.size()));
   zet(lbl_tijdbezet, std::to_string(m.LeesDuur));

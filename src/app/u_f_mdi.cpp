@@ -4,8 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -13,6 +11,8 @@
 
 #include "u_lok.h"
 #include "U_basis.h"
+#include "u_besturingsloop.h"
+#include "u_centralelink.h"
 #include "u_infodienst.h"
 #include "u_kruising.h"
 #include "u_programmadiensten.h"
@@ -87,8 +87,158 @@ void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blo
 }
 // ==== end crossing link and info service ====
 
+// ==== The control run ====
+
+class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOmgeving {
+ public:
+  explicit TBesturingsOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void StartRun() override { mdi_.StartRun(); }
+  void StopRun() override { mdi_.StopRun(); }
+  void CyclusWerk() override { mdi_.CyclusWerk(); }
+  void CyclusAfronden() override { mdi_.CyclusAfronden(); }
+  void VerbindingVerbroken(const std::string& Fout) override { mdi_.VerbindingVerbroken(Fout); }
+  void ZetMeldingTimer() override { mdi_.ZetMeldingTimer(); }
+  bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
+  bool HeeftVerbindingen() override {
+    return IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 || mdi_.IsVerbonden(TPoort::Digitaal) ||
+           mdi_.IsVerbonden(TPoort::Hccm) || mdi_.IsVerbonden(TPoort::Hsi88) || mdi_.IsVerbonden(TPoort::Som);
+  }
+  void StopKlikAfronden() override { mdi_.StopKlikAfronden(); }
+  void VrijgevenModel() override { mdi_.VrijgevenModel(); }
+  bool IsNoodstopAan() override { return mdi_.ma_noodstop->isChecked(); }
+  bool IsNietRijden() override { return mdi_.mr_nietrijden->isChecked(); }
+  bool IsAutomatischRijden() override {
+    return mdi_.mr_automatisch->isChecked() || mdi_.mr_opstelblokken->isChecked();
+  }
+  int GeefAantalRijdend() override { return mdi_.AantalRijdend; }
+  void VernieuwInfo() override { mdi_.VernieuwInfo(); }
+  void BijwerkenStatistiek() override { mdi_.BijwerkenStatistiek(); }
+  bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
+  bool IsNT() override { return mdi_.IsNT; }
+  bool IsSrcpLokaal() override { return mdi_.IsSrcpLokaal(); }
+  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override {
+    mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  }
+  void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
+    mdi_.VerwerkLogischeActie(Actie, Waarde);
+  }
+  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.VoerExtraFunctieUit(Tekst); }
+  void KiesSoortRijden(int Nummer) override {
+    QAction* soort = nullptr;
+    switch (Nummer) {
+      case 9: soort = mdi_.mr_opstelblokken; break;
+      case 10: soort = mdi_.mr_automatisch; break;
+      case 11: soort = mdi_.mr_nietrijden; break;
+      case 12: soort = mdi_.mr_bestemming; break;
+      default: break;
+    }
+    if (soort && !soort->isChecked()) mdi_.SoortRijdenClick(soort);
+  }
+  void ZetWisselsDefect(bool Defect) override { mdi_.ZetWisselsDefect(Defect); }
+  void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
+    switch (Letter) {
+      case 'A': mdi_.ActieStopLok(Actie, true); break;
+      case 'a': mdi_.ActieStopLok(Actie, false); break;
+      case 'B': mdi_.ActieZetBlokGeblokkeerd(Actie); break;
+      case 'C': mdi_.ActieHefBlokkadeOp(Actie); break;
+      case 'D': mdi_.ActieActiveerVasteRoute(Actie); break;
+      case 'E': mdi_.ActieNoodstopLok(Actie); break;
+      case 'P': mdi_.ActieToonRijwindow(Actie); break;
+      case 'Q': mdi_.ActieSluitRijwindow(Actie); break;
+      case 'T': mdi_.ActieVerbergRijwindow(Actie); break;
+      case 'W': mdi_.ActieStuurRijwindow(Actie); break;
+      case 'Y': mdi_.ActieGaLok(Actie); break;
+      default: break;
+    }
+  }
+  void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
+    mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
+  }
+  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.NoodstopAan(Fouten); }
+  bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) override {
+    return mdi_.NoodstopUit(Fouten, Reden);
+  }
+  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override { mdi_.NoodstopPerLok(Aan, Fouten); }
+  // Every HSI-88 module has to report again before its inputs count.
+  void NaNoodstopWissel() override { mdi_.HsiHoogsteModule = 0; }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
+bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
+void Tf_mdi::BInitProgramma() { besturingsloop_->BInitProgramma(); }
+void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
+void Tf_mdi::BStopProgramma() { besturingsloop_->BStopProgramma(); }
+void Tf_mdi::BesturingBeeindigd() { besturingsloop_->BesturingBeeindigd(); }
+void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) { besturingsloop_->FoutInCyclus(Omschrijving); }
+void Tf_mdi::MeldHerhaaldeFout(bool Altijd) { besturingsloop_->MeldHerhaaldeFout(Altijd); }
+void Tf_mdi::CyclusTijdStappen() { besturingsloop_->CyclusTijdStappen(); }
+void Tf_mdi::CycliLog() { besturingsloop_->CycliLog(); }
+int64_t Tf_mdi::GeefGemiddeldeCycli() const { return besturingsloop_->GeefGemiddeldeCycli(); }
+int64_t Tf_mdi::GeefCycliPerSeconde() const { return besturingsloop_->GeefCycliPerSeconde(); }
+void Tf_mdi::CyclusActieVertraag() { besturingsloop_->CyclusActieVertraag(); }
+bool Tf_mdi::HeeftVertraagdeActies() const { return besturingsloop_->HeeftVertraagdeActies(); }
+void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
+  besturingsloop_->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
+}
+void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
+void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
+void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
+void Tf_mdi::VoerNoodstopVerzoekUit() { besturingsloop_->VoerNoodstopVerzoekUit(); }
+bool Tf_mdi::IsSysteemNoodstopAan() const { return besturingsloop_->IsSysteemNoodstopAan(); }
+
+void Tf_mdi::ZetWisselsDefect(bool Defect) {
+  for (::Wissels::TWissel* w : Wissels)
+    if (w->NetwerkRol != 2) w->ZetDefect(Defect);
+}
+// ==== end control run ====
+
+// ==== The station link ====
+
+class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLinkOmgeving {
+ public:
+  explicit TCentraleLinkOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  bool IsVerbonden(TPoort Poort) override { return mdi_.IsVerbonden(Poort); }
+  bool IsNT() override { return mdi_.IsNT; }
+  bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
+  bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
+  void ZetTestKnop(bool Aan) override { mdi_.ZetTestKnop(Aan); }
+  bool CentraleVensterOpen() override { return mdi_.CentraleVensterOpen(); }
+  void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
+    mdi_.CentraleVensterRegel(Soort, Tekst);
+  }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
+void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
+void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
+bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
+bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleLink_->InitCommPoorten(Openen); }
+void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleLink_->SluitCommPoorten(Forceer); }
+void Tf_mdi::WisLocFuncties() { centraleLink_->WisLocFuncties(); }
+u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
+ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
+// ==== end station link ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
+      centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
+      centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
+      com_digitaal(centraleLink_->com_digitaal),
+      com_hccm(centraleLink_->com_hccm),
+      com_hsi88(centraleLink_->com_hsi88),
+      com_som(centraleLink_->com_som),
+      besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
+      besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
@@ -118,19 +268,8 @@ Tf_mdi::~Tf_mdi() {
   // No timer may act on a window that is going.
   for (QTimer* t : {tim_melding, tim_test, tim_divers})
     if (t) t->stop();
-  if (besturing_) {
-    // No call of the thread may reach this window any more.
-    besturing_->Ontkoppel();
-    WachtDeadline = u_tick::kNietGewapend;
-    if (WachtOpBesturing(kSluitWachtTijd)) {
-      besturing_.reset();
-    } else {
-      SchrijfLog(0x40, "Besturing niet beeindigd bij afsluiten");
-      // A running thread object cannot be destroyed; it makes no more calls.
-      (void)besturing_.release();
-    }
-  }
-  Besturing = nullptr;
+  // No call of the thread may reach this window any more.
+  besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
   OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
@@ -216,38 +355,10 @@ void Tf_mdi::ZetCentraleTag(int Tag) {
   ma_centrale->setData(Tag);
 }
 
-bool Tf_mdi::BesturingBezig() const { return besturing_ && !besturing_->IsKlaar(); }
-
 bool Tf_mdi::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
 
 void Tf_mdi::ZetDefaultTabTijd() {
   DefTabMoment = u_varia::DefTijd == 0 ? u_tick::kNietGewapend : u_tick::GeefTickCount() + u_varia::DefTijd;
-}
-
-bool Tf_mdi::WachtOpBesturing(int Ms) {
-  if (!besturing_) return true;
-  const int64_t deadline = u_tick::GeefTickCount() + Ms;
-  // Also bounded in real time, should the tick clock stand still.
-  QElapsedTimer echt;
-  echt.start();
-  while (!besturing_->IsKlaar()) {
-    int64_t nu = u_tick::GeefTickCount();
-    if (nu > deadline || nu > WachtDeadline || echt.elapsed() > Ms) break;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    // At most 10 ms, then the thread's next call is taken in again.
-    if (!besturing_->IsKlaar()) besturing_->wait(QDeadlineTimer(10));
-  }
-  if (!besturing_->IsKlaar()) return false;
-  // The body has made its last call: what is left of it ends at once.
-  besturing_->wait();
-  return true;
-}
-
-void Tf_mdi::RuimBesturingOp() {
-  if (besturing_ && besturing_->IsKlaar()) {
-    besturing_->wait();
-    besturing_.reset();
-  }
 }
 
 // ---- Closing ----
@@ -279,7 +390,7 @@ void Tf_mdi::FormCloseQuery(QObject*, bool& CanClose) {
       CanClose = false;
     } else {
       u_varia::ThreadKlaarEvent.Zet();
-      WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
+      besturingsloop_->WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
     }
   }
   // The drive window's edit of the distance is taken over by its own
@@ -308,26 +419,28 @@ void Tf_mdi::SluitAf() {
       ma_centrale->setChecked(false);
       ZetCentraleTag(1);
     }
-    vrijgevenNaBesturing_ = true;
-    if (WachtDeadline == u_tick::kNietGewapend) WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
-    if (inBesturingStap_ > 0) {
+    u_besturingsloop::TBesturingsloop& loop = *besturingsloop_;
+    loop.VrijgevenNaBesturing = true;
+    if (loop.WachtDeadline == u_tick::kNietGewapend) loop.WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
+    if (loop.InBesturingStap() > 0) {
       // Closed from inside a call of the thread: that call must end first.
       // The end of the thread frees the model; should it not come, the
       // timer cuts the thread off.
       QTimer::singleShot(kSluitWachtTijd, this, [this] {
-        if (!vrijgevenNaBesturing_ || !BesturingBezig() || inBesturingStap_ > 0) return;
-        besturing_->Ontkoppel();
+        u_besturingsloop::TBesturingsloop& loop = *besturingsloop_;
+        if (!loop.VrijgevenNaBesturing || !loop.BesturingBezig() || loop.InBesturingStap() > 0) return;
+        loop.OntkoppelBesturing();
         SchrijfLog(0x40, "Besturing afgekapt bij afsluiten");
-        vrijgevenNaBesturing_ = false;
+        loop.VrijgevenNaBesturing = false;
         VrijgevenModel();
       });
       return;
     }
-    if (!WachtOpBesturing(kSluitWachtTijd)) {
-      besturing_->Ontkoppel();
+    if (!loop.WachtOpBesturing(kSluitWachtTijd)) {
+      loop.OntkoppelBesturing();
       SchrijfLog(0x40, "Besturing afgekapt bij afsluiten");
     }
-    vrijgevenNaBesturing_ = false;
+    loop.VrijgevenNaBesturing = false;
   }
   VrijgevenModel();
 }
@@ -351,7 +464,7 @@ void Tf_mdi::VrijgevenModel() {
   Rijwindows.clear();
   ActiefRijwindow = nullptr;
   // The jobs name actions and logical actions of the model.
-  VertraagdeActies.Clear();
+  besturingsloop_->VertraagdeActies.Clear();
   // The main window's own lists name blocks, groups and run records.
   VertraagdeBlokvrijgaven.clear();
   GenummerdeBlokken.clear();

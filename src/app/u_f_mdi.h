@@ -5,33 +5,31 @@
 //
 // Files by concern:
 //   u_f_mdi.cpp             creation, closing and freeing, small services
-//   u_f_mdi_besturing.cpp   start/stop click, the control cycle, the end of a run
-//   u_f_mdi_noodstop.cpp    the emergency stop, locking the run controls, the
-//                           driving modes
+//   u_f_mdi_besturing.cpp   start/stop click, the work of a control cycle, the
+//                           end of a run
+//   u_f_mdi_noodstop.cpp    the emergency stop's steps, locking the run
+//                           controls, the driving modes
 //   u_f_mdi_lezen.cpp       reading the feedback, the order of the loco steps
 //                           and the smaller per-cycle steps
 //   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
 //                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
-//   u_f_mdi_tijd.cpp        cycle timing, rate tuning, the sleep's settings and
-//                           the statistics of the second and the day
-//   u_f_mdi_vertraag.cpp    the delayed-job list and working it off
+//   u_f_mdi_tijd.cpp        the statistics of the second and the day
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
 //   u_f_mdi_centrale.cpp    the run's steps on the command-station components
 //                           and the model: power, start-up, feedback reading,
-//                           the decoders' and the engine's view of the station
+//                           putting the link's views of the station in place
+//   u_f_mdi_meldingen.cpp   the reports of the components and their handlers
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
+//   u_besturingsloop        the control run: the control thread, the cycle's
+//                           frame and timing, delayed jobs, the emergency stop
+//   u_centralelink          the station link: the ports' components, their
+//                           set-up, opening and closing, the CTS watch
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
-//
-// Neighbours that do not exist yet (the protocols the command-station
-// component does not speak yet, parts of the run records and blocks, the
-// layout view and several windows) are reached through the virtual members
-// under "Neighbours" below: each has an inert or safe body and names what it
-// stands for.
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -50,6 +48,7 @@
 #include "u_baanontwerp.h"
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
+#include "u_centralelink.h"
 #include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
@@ -98,6 +97,7 @@ namespace u_bnvar { class THandPunt; class TLijnen; }
 namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
+namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
@@ -117,9 +117,8 @@ namespace u_f_meld { class Tf_meld; }
 
 namespace u_f_mdi {
 
-// The ports of the main window: the command station, the second HCCM port,
-// the HSI-88 feedback interface and the OM32 serial module.
-enum class TPoort { Digitaal, Hccm, Hsi88, Som };
+// The ports of the main window (the station link's).
+using TPoort = u_centralelink::TPoort;
 
 // A drive window as the main window sees it. The drive window of the
 // locomotive windows derives from it; this base shows nothing.
@@ -162,7 +161,7 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturing::TBesturingDoel {
+class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -250,10 +249,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  public:
   // ==== end status bar, test panel and run counters ====
 
-  // ---- The control thread ----
-  // The running thread, or nil (cleared by the end of a run).
-  u_besturing::TBesturing* Besturing = nullptr;
-  // The thread object, kept until the thread has ended.
+  // ---- The control run (u_besturingsloop): the thread, the cycle's frame
+  // and timing, the delayed jobs and the emergency stop's state ----
+  u_besturingsloop::TBesturingsloop& Besturingsloop() { return *besturingsloop_; }
+  const u_besturingsloop::TBesturingsloop& Besturingsloop() const { return *besturingsloop_; }
   bool BesturingBezig() const;
 
   // ---- Run state (ticks are u_tick totals; kNietGewapend: not armed) ----
@@ -262,17 +261,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   int64_t StartNietVoor = 0;
   bool CommStartMogelijk = true;
   int64_t EventsVanaf = u_tick::kNietGewapend;
-  // The emergency-stop state asked for at the end of the cycle (VraagNoodstop).
-  enum class TNoodstopVerzoek { Geen, Aan, Uit };
-  TNoodstopVerzoek NoodstopVerzoek = TNoodstopVerzoek::Geen;
   uint16_t PollInterval = 0;
   int64_t PollMoment = u_tick::kNietGewapend;
   bool PollNu = false;
   int SlotVoortgang = 0;
-  // The LocoNet port still uses the CTS handshake (true again when the ports close).
-  bool CtsControle = true;
-  bool CtsUit = false;
-  int64_t CtsControleMoment = u_tick::kNietGewapend;
   bool LnStroomHerstel = false;
   std::vector<u_varrdn::TBezet*> GemisteBezetmeldingen;
   std::vector<std::string> IbMeldingen;
@@ -315,14 +307,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Windows runs the NT line: the cycle sleeps even with CyclusSlaap 0.
   // Every system this program runs on behaves that way.
   bool IsNT = true;
-  // Deadline of a wait for the end of the control thread (set on closing).
-  int64_t WachtDeadline = u_tick::kNietGewapend;
 
-  // Cycle counting and the cycle sleep.
-  int64_t CyclusNummer = 0;
-  int CycliDezeSeconde = 0;
-  int SlaapAftelling = 0;
-  uint8_t SlaapCorrectie = 0;
   // Feedback reading.
   int64_t LeesStart = 0;
   int64_t LeesDuur = 0;
@@ -335,24 +320,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
 
-  // ==== Cycle timing, rate tuning and running statistics (u_f_mdi_tijd.cpp) ====
-  // Keeps the cycle within bounds (the cycle rate, the
-  // sleep) and measures it: cycles per second, processor and memory, the
-  // per-second statistics and the day statistics of the database.
-  // Ticks are u_tick totals.
-  int64_t CycliVorigeSeconde = 0;       // cycles in the last whole second
-  int64_t TotaalCycli = 0;              // summed per second since the start (0 again at 2146483647)
-  int64_t CycliAutomatisch = 0;         // the same, only while driving automatically or to the sidings
-  int64_t TijdAutomatisch = 0;          // ms spent in those two modes
-  int64_t VolgendeSeconde = 0;          // tick of the next once-per-second step
-  int64_t VolgendeCycliLog = 0;         // tick of the next 30-second log
-  int64_t StartMoment = 0;              // tick of the start of the run
-  uint8_t CyclusCorrectie = 0;          // 0..250: ms between two cycles with heavy work
-  uint8_t CorrectieOmhoog = 0;          // seconds in a row below CyclusMin
-  uint8_t CorrectieOmlaag = 0;          // seconds in a row above CyclusMax
-  int16_t SlaapTeller = 0;              // seconds in a row above (+) or below (-) the range
-  int64_t VolgendeZwareVerwerking = 0;  // tick from which heavy work may run again
-  uint8_t CpuGebruik = 0;               // processor usage in percent
+  // ==== Running statistics (u_f_mdi_tijd.cpp) ====
+  // The per-second statistics and the day statistics of the database; the
+  // cycle's timing is the control run's. Ticks are u_tick totals.
   int AantalRijdend = 0;                // running trains, as last counted
   // The counters of the running second (each 0 again instead of passing MaxInt).
   int32_t StatRijdendSom = 0;
@@ -383,13 +353,12 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool NieuweDag = false;          // a new statistics day began with this run
   int64_t NieuweDagTot = 0;        // the tick until which its first second lasts
 
-  // Sets the counters of a run to 0 and its start to Start.
+  // Sets the counters of a run (the cycle's and the second's) to 0 and its
+  // start to Start.
   void StartCyclusTijd(int64_t Start);
   // The per-second statistics step.
   void BijwerkenStatistiek();
-  // Cycles per second since the start of the run; 0 within its first second.
-  int64_t GeefGemiddeldeCycli() const;
-  // Cycles per second while driving automatically; 0 within its first second.
+  int64_t GeefGemiddeldeCycli() const;   // the control run's
   int64_t GeefCycliPerSeconde() const;
   // The counting routines of the running second.
   void TelMelding(bool RijMelding) override;
@@ -401,7 +370,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void TelRijdend(int Aantal);
 
  protected:
-  // ---- Neighbours of the cycle timing (inert until their units exist) ----
+  // ---- What the statistics and the cycle's log ask of the windows ----
   // The communication log window is open.
   virtual bool LogVensterOpen();
   // A statistics window asks for every second's record.
@@ -417,52 +386,15 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // Width of the screen in pixels (the statistics keep two records a pixel).
   virtual int SchermBreedte() const;
 
- private:
-  // The rate tuning of the once-per-second step.
-  void StemCyclusAf();
-
  public:
-  // ==== end cycle timing ====
+  // ==== end running statistics ====
 
-  // ==== Delayed jobs (u_f_mdi_vertraag.cpp) ====
-  // Jobs that producers want done later: a line "<due tick>" with an
-  // accessory command, or "<due tick>\t<letter><arguments>" with the object
-  // its letter needs. The control cycle works off the jobs that are due.
-  struct TVertraagdeActie {
-    std::string Regel;
-    std::unique_ptr<TWisselOpdracht> Opdracht;   // lines without a TAB (owned)
-    u_varrdn::TActiObject* Actie = nullptr;      // the special action of a letter job
-    u_varfil::TFileAclo* LogischeActie = nullptr;  // the logical action of an "L" job
-    int Weigeringen = 0;                         // refusals of a "K" job so far
-  };
-  class TVertraagdeActies {
-   public:
-    void Add(std::string Regel);
-    void AddObject(std::string Regel, u_varrdn::TActiObject* Actie);
-    void AddObject(std::string Regel, u_varfil::TFileAclo* LogischeActie);
-    void AddObject(std::string Regel, std::unique_ptr<TWisselOpdracht> Opdracht);
-    size_t Count() const { return regels_.size(); }
-    bool Leeg() const { return regels_.empty(); }
-    TVertraagdeActie& operator[](size_t i) { return *regels_[i]; }
-    // The index of the first line with that object; -1 when none.
-    int IndexOfObject(const void* Object) const;
-    void Delete(size_t i) { regels_.erase(regels_.begin() + static_cast<std::ptrdiff_t>(i)); }
-    // Where the line itself now stands; -1 when it is gone.
-    int IndexOf(const TVertraagdeActie* Regel) const;
-    // Empties the list; the accessory commands are freed.
-    void Clear() { regels_.clear(); }
-
-   private:
-    std::vector<std::unique_ptr<TVertraagdeActie>> regels_;
-  };
-  TVertraagdeActies VertraagdeActies;
-  // A refused "Extra functies" command is tried again this many times at most.
-  static constexpr int kMaxWeigeringen = 30;
+  // ==== Delayed jobs (the control run's list) ====
   // A delayed accessory command of the model (an uncoupler's switch-off).
   void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) override;
 
  protected:
-  // ---- Neighbours of the delayed jobs (inert until their units exist) ----
+  // ---- What the delayed jobs carry out ----
   // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override;
   // A command for the "Extra functies" window; false when the window refused
@@ -483,8 +415,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ActieGaLok(u_varrdn::TActiObject* Actie);                  // "Y"
 
  private:
-  // Carries out one due job; false when the line is to be kept.
-  bool VoerVertraagdeActieUit(TVertraagdeActie& Regel, int64_t Nu);
   // Every turnout of the layout overview (but those claimed over the
   // crossing link) marked defect, or cleared.
   void ZetWisselsDefect(bool Defect);
@@ -494,11 +424,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // The three steps of the control thread.
-  void BInitProgramma() override;
-  void BVerwerkRun() override;
-  void BStopProgramma() override;
-  void BesturingBeeindigd() override;
+  // The three steps of the control thread and its end (the control run's).
+  void BInitProgramma();
+  void BVerwerkRun();
+  void BStopProgramma();
+  void BesturingBeeindigd();
   // Stops the run with an error: the thread ends after its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
@@ -510,30 +440,17 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ZetNoodstopKnop(bool Aan);
   void mr_nostopClick();
 
-  // ==== Emergency stop and driving modes (u_f_mdi_noodstop.cpp) ====
-  // The emergency stop cuts the power and pauses the model work of the
-  // cycle; the driving mode is one of the four radio items. A switch of the
-  // stop runs every one of its steps, also when an earlier one failed, and
-  // queues what failed.
-  int NoodstopBezig = 0;                         // nesting of WisselNoodstop
-  bool BedieningWasGeblokkeerd = false;          // remembered at the stop
-  // The driving mode before the stop: 1 automatic, 2 by destination,
-  // 3 to the sidings, 0 not driving.
-  uint8_t RijdenVoorNoodstop = 0;
+  // ==== Emergency stop's steps and driving modes (u_f_mdi_noodstop.cpp) ====
+  // The control run switches the stop and keeps its state; the window's
+  // steps cut the power and pause the model work of the cycle. The driving
+  // mode is one of the four radio items.
   bool ParallelHerstel = false;                  // the parallel cards must be set up again
-  int64_t NoodstopOpheffenVanaf = 0;             // no detector lifts the stop before this
-  int64_t NoodstopOpgeheven = 0;                 // when the stop was last lifted
-  int64_t NoodstopPulsTot = u_tick::kNietGewapend;
-  int64_t SysteemNoodstopControle = u_tick::kNietGewapend;  // next check of the station's own stop
   bool Snelheidsmeting = false;                  // the loco window measures a speed
 
-  // Switches the emergency stop over (on when off, off when on).
+  // The control run's switch, its request and the request's execution.
   void WisselNoodstop() override;
-  // Brings the stop into the state Aan; nothing when it is in it already.
   void ZetNoodstop(bool Aan);
-  // The state asked for at the end of the running cycle (see NoodstopVerzoek).
   void VraagNoodstop(bool Aan) override;
-  // Carries out the request of the cycle (its very last step).
   void VoerNoodstopVerzoekUit();
   // The cycle's check of the command station's own stop.
   virtual void ControleerSysteemNoodstop();
@@ -590,7 +507,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ---- end control step ----
 
  protected:
-  // ---- Neighbours of the emergency stop (inert until their units exist) ----
+  // ---- What the emergency stop's steps reach ----
   virtual int AantalDraaiendeDraaischijven();               // turntables of the layout overview turning
   virtual void MarklinWissel(uint16_t Adres, bool Recht);  // TToviCom.MarklinWissel
   virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
@@ -887,7 +804,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void ZetNormaleCursor();
   void ZetLaden(bool Bezig);
   // The emergency stop of the command station itself is on.
-  bool IsSysteemNoodstopAan() const { return SysteemNoodstopControle != u_tick::kNietGewapend; }
+  bool IsSysteemNoodstopAan() const;
   // The button of the emergency-stop window: close the program, or switch
   // the stop over at once.
   void BeeindigNoodstop(bool Afsluiten);
@@ -953,22 +870,27 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // The port is configured: "commport" set and "nocommprt" off.
   static bool IsPoortIngesteld();
 
-  // ---- The serial ports (u_f_mdi_poorten.cpp) ----
-  // The command station, the second HCCM port, the HSI-88 interface and the
-  // OM32 serial module; they live as long as the window and are only set up.
-  std::unique_ptr<ToviComm::TToviCom> com_digitaal;
-  std::unique_ptr<ToviComm::TToviCom> com_hccm;
-  std::unique_ptr<ToviComm::TToviCom> com_hsi88;
-  std::unique_ptr<ToviComm::TToviCom> com_som;
-  // Default number of loco functions of the command station.
-  uint8_t MaxLocFuncties = 0;
-  // The automatic start of communication is armed.
-  bool AutostartBezig = false;
-  // Reads the communication settings of the open database (defaults without one).
+  // ---- The station link (u_centralelink): the ports' components, their
+  // set-up, opening and closing, and the CTS watch ----
+  u_centralelink::TCentraleLink& Centralelink() { return *centraleLink_; }
+  const u_centralelink::TCentraleLink& Centralelink() const { return *centraleLink_; }
+
+ private:
+  // What the link asks of the window (u_f_mdi.cpp), and the link.
+  class TCentraleLinkOmgeving;
+  std::unique_ptr<TCentraleLinkOmgeving> centraleOmgeving_;
+  std::unique_ptr<u_centralelink::TCentraleLink> centraleLink_;
+
+ public:
+  // The link's components, as the window's code and the other windows name them.
+  std::unique_ptr<ToviComm::TToviCom>& com_digitaal;
+  std::unique_ptr<ToviComm::TToviCom>& com_hccm;
+  std::unique_ptr<ToviComm::TToviCom>& com_hsi88;
+  std::unique_ptr<ToviComm::TToviCom>& com_som;
+  // The link's: the settings reader, the settings that may change while a
+  // port is open, and the CTS event of the command-station port.
   static void LeesCommInstellingen();
-  // Applies the settings that may change while a port is open.
   void CommInstVrijTeWijzigen(ToviComm::TToviCom& Com);
-  // The CTS line of the command-station port changed.
   void com_digitaalCTSChange(bool OnOff);
 
   // ---- The live track diagram ----
@@ -985,11 +907,10 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   static const TRijwindowFabriek& RijwindowFabriek();
   // ==== end driving window factory ====
 
-  // The decoders' view of the component of a port (the model build hands it
-  // to TWisselDec::InitData); TMdiModel::CentraleKoppeling is the one of
-  // Digitaal while the window lives.
+  // The link's view of a port for the decoders (the model build hands it to
+  // TWisselDec::InitData; TMdiModel::CentraleKoppeling is the one of
+  // Digitaal while the window lives), and the component of a port.
   u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
-  // The component of a port.
   ToviComm::TToviCom& Com(TPoort Poort) const;
 
   // ---- The model's questions to the command station (u_f_mdi_centrale.cpp)
@@ -1305,13 +1226,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   void closeEvent(QCloseEvent* e) override;
 
-  // ---- Neighbours ----
-  // The steps on the command-station components of the ports and on the
-  // model's modules, points and decoders have their bodies in
-  // u_f_mdi_centrale.cpp (the virtual ones are scripted by tests). A step
-  // of a protocol whose routines the component does not have yet does what
-  // the component offers of it; the rest of it, and the other neighbours
-  // below, stay inert until their units exist.
+  // ---- The steps on the command-station components ----
+  // The steps on the components of the ports and on the model's modules,
+  // points and decoders have their bodies in u_f_mdi_centrale.cpp (the
+  // virtual ones are scripted by tests); the ports' own steps are the
+  // station link's.
   virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
@@ -1445,8 +1364,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   virtual bool IsSrcpLokaal();                             // SRCP server on this computer
   // Engine and model steps of the cycle.
-  virtual void CyclusTijdStappen();                        // per second, rate tuning
-  virtual void CycliLog();                                 // the 30-second log
+  void CyclusTijdStappen();                                // the control run's per-second step
+  void CycliLog();                                         // and its 30-second log
   virtual void MassothVerwerkLocOpdrachten();              // Massoth loco requests
   virtual void BaanoverzichtPerCyclus() {                  // the layout overview's per-cycle turn
     if (Baanoverzicht) Baanoverzicht->VerwerkWachtendeHandStraten();
@@ -1465,8 +1384,8 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void DecodersParallel63();                               // end of parallel-card pulses
   virtual void LokonderhoudPerCyclus();                    // the loco maintenance window
   virtual void HCCMHouBezig();                             // HCCM protocol keep-alive
-  virtual void CyclusActieVertraag();                      // delayed jobs
-  bool HeeftVertraagdeActies() const { return !VertraagdeActies.Leeg(); }
+  void CyclusActieVertraag();                              // the control run's delayed jobs
+  bool HeeftVertraagdeActies() const;
   virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
   virtual void BlokkenPerCyclus() { BlokkenCyclus(); }     // every block's per-cycle turn
   virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
@@ -1545,35 +1464,31 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   virtual void VerbergVoortgang();
   virtual void ZetActiefWindow(QWidget* Venster);  // u_f_mdi_werkbalken.cpp
 
-  // An exception in a cycle: the emergency stop and the queued message, once
-  // while the same message repeats (again within a second).
+  // An exception in a cycle, and the log of one that repeated (the control run's).
   void FoutInCyclus(const std::string& Omschrijving);
-  // Logs how often the repeating message came, once it stopped repeating
-  // (Altijd: at the end of a run, whatever the time).
   void MeldHerhaaldeFout(bool Altijd);
 
  private:
   void MaakMenus();
+  // Binds the reports of the link's components to the handlers below.
   void MaakPoorten();
-  // Sets up one component for a command-station setting; opens it when Openen,
-  // and clears Resultaat when that fails.
-  void CommInstellen(ToviComm::TToviCom& Com, uint8_t Systeem, bool& Openen, bool& Resultaat);
-  // Massoth status-message mode; sent at once when it changed while power is on.
-  static void MassothZetModus(ToviComm::TToviCom& Com, bool Aan);
   void StopKlikAfronden();
   void HandshakeStap();
   void HoofdWerk();
   void SluitAf();
-  // Waits with messages running until the thread has made its last call;
-  // true when it has. The deadline is also cut short by WachtDeadline.
+  // The control run's wait for the end of the thread.
   bool WachtOpBesturing(int Ms);
-  void RuimBesturingOp();
-  void Slaap();
+  // The start, the work of one cycle and the end of a run (the control
+  // run's steps ask for them).
+  void StartRun();
+  void CyclusWerk();
+  void CyclusAfronden();
+  void StopRun();
   // Runs Stap with messages in between while it answers true, at most Ms
   // milliseconds; past the deadline logs Naam and goes on.
   void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
-  // Makes the decoders' and the engine's views of the components and puts
-  // them in place; Ontkoppel takes them away again (once the model is gone).
+  // Puts the link's views of the components in place for the model and the
+  // engine; Ontkoppel takes them away again (once the model is gone).
   void KoppelCentrale();
   void OntkoppelCentrale();
 
@@ -2377,22 +2292,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   u_lok::TModelLokDiensten lokDiensten_;
   // What the run records ask of the model, answered over this window's lists.
   u_lok::TModelBlokDiensten blokDiensten_{this};
-  // Per port (in TPoort order) the decoders' view of its component, and
-  // what the run records ask of the command station.
-  std::array<std::unique_ptr<u_centralekoppeling::TToviKoppeling>, 4> koppelingen_;
-  std::unique_ptr<u_lok::TCentraleDiensten> centraleDiensten_;
   // What the run records ask of the rest of the program.
   std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
-  std::unique_ptr<u_besturing::TBesturing> besturing_;
-  // Depth of the thread's calls under way (a click inside one must not wait).
-  int inBesturingStap_ = 0;
-  bool stopAfrondenBijEinde_ = false;
-  bool vrijgevenNaBesturing_ = false;
   bool modelVrijgegeven_ = false;
-  // The cycle's error message that repeats, and how often it came.
-  std::string herhaaldeFout_;
-  int64_t herhaaldeFoutAantal_ = 0;
-  int64_t herhaaldeFoutLaatst_ = 0;
+  // What the control run asks of the window (u_f_mdi.cpp), and the run.
+  class TBesturingsOmgeving;
+  std::unique_ptr<TBesturingsOmgeving> besturingsOmgeving_;
+  std::unique_ptr<u_besturingsloop::TBesturingsloop> besturingsloop_;
 
  public:
   // ==== Multi-PC network client (u_f_mdi_netwerk*.cpp) ====

@@ -10,6 +10,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "u_f_klok.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_acties.h"
 #include "u_lok_automatisch.h"
@@ -176,23 +177,23 @@ void Tf_mdi::HerstelActieStand(const u_varfilbaan::TFileASav& Rec) {
 
 void TMdiActiDiensten::VoegActieJobToe(const std::string& Regel, u_varrdn::TActiObject* Actie) {
   if (Actie)
-    mdi_.VertraagdeActies.AddObject(Regel, Actie);
+    mdi_.Besturingsloop().VertraagdeActies.AddObject(Regel, Actie);
   else
-    mdi_.VertraagdeActies.Add(Regel);
+    mdi_.Besturingsloop().VertraagdeActies.Add(Regel);
 }
 
 void TMdiActiDiensten::VoegLogischeJobToe(const std::string& Regel, u_varfil::TFileAclo* Actie, bool Vervang) {
   if (Vervang) {
-    const int i = mdi_.VertraagdeActies.IndexOfObject(Actie);
+    const int i = mdi_.Besturingsloop().VertraagdeActies.IndexOfObject(Actie);
     if (i >= 0) {
-      mdi_.VertraagdeActies[static_cast<size_t>(i)].Regel = Regel;
+      mdi_.Besturingsloop().VertraagdeActies[static_cast<size_t>(i)].Regel = Regel;
       return;
     }
   }
-  mdi_.VertraagdeActies.AddObject(Regel, Actie);
+  mdi_.Besturingsloop().VertraagdeActies.AddObject(Regel, Actie);
 }
 
-bool TMdiActiDiensten::NoodstopToegestaan() { return mdi_.NoodstopVerzoek == Tf_mdi::TNoodstopVerzoek::Geen; }
+bool TMdiActiDiensten::NoodstopToegestaan() { return mdi_.Besturingsloop().NoodstopVerzoek == u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen; }
 
 bool TMdiActiDiensten::IsHsi88Bijgewerkt() { return mdi_.IsHsi88Bijgewerkt(); }
 

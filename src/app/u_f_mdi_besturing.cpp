@@ -1,5 +1,5 @@
-// Switching the communication on and off, the control cycle and the end of
-// a run.
+// Switching the communication on and off, the work of a control cycle and
+// the end of a run; the control run (u_besturingsloop) frames them.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,9 +10,10 @@
 #include "U_basis.h"
 #include "berichten.h"
 #include "systeembronnen.h"
-#include "u_besturing.h"
+#include "u_besturingsloop.h"
 #include "u_f_childini.h"
 #include "u_f_log.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varfil_overig.h"
@@ -31,17 +32,6 @@ using hulp::SI;
 constexpr int kStopWachtTijd = 10000;
 // How long each queue of the command station may take to drain at the end.
 constexpr int kLeegTijd = 5000;
-// Within this time the same error of a cycle counts as repeating.
-constexpr int64_t kHerhaalTijd = 1000;
-
-// Counts the thread's calls under way on the main thread.
-struct TStapTeller {
-  explicit TStapTeller(int& n) : n_(n) { ++n_; }
-  ~TStapTeller() { --n_; }
-  TStapTeller(const TStapTeller&) = delete;
-  TStapTeller& operator=(const TStapTeller&) = delete;
-  int& n_;
-};
 
 }  // namespace
 
@@ -151,11 +141,11 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     u_varia::ThreadKlaarEvent.Reset();
     StatusPaneel[6] = "Bezig met afsluiten communicatie tussen PC & interface!";
     SoortRijdenClick(mr_nietrijden);
-    if (inBesturingStap_ > 0) {
+    if (besturingsloop_->InBesturingStap() > 0) {
       // Clicked while a step of the thread waits with messages running: the
       // end of the thread can only come after that step, so the rest of the
       // click runs when the thread has ended.
-      stopAfrondenBijEinde_ = true;
+      besturingsloop_->StopAfrondenBijEinde = true;
       return;
     }
     const int64_t deadline = Nu() + kStopWachtTijd;
@@ -163,7 +153,7 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     echt.start();
     while (BesturingBezig() && !u_varia::ThreadKlaarEvent.IsGezet()) {
       int64_t nu = Nu();
-      if (nu > deadline || nu > WachtDeadline || echt.elapsed() > kStopWachtTijd) {
+      if (nu > deadline || nu > besturingsloop_->WachtDeadline || echt.elapsed() > kStopWachtTijd) {
         SchrijfLog(0x40, "Einde besturing niet afgewacht");
         break;
       }
@@ -176,7 +166,7 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     return;
   }
 
-  if (Besturing != nullptr || (BesturingBezig() && !WachtOpBesturing(1000))) {
+  if (besturingsloop_->Besturing != nullptr || (BesturingBezig() && !WachtOpBesturing(1000))) {
     // The previous thread has not ended.
     ma_centrale->setEnabled(true);
     tbb_centraleAan->setEnabled(true);
@@ -189,10 +179,9 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     QApplication::beep();
     return;
   }
-  RuimBesturingOp();
+  besturingsloop_->RuimBesturingOp();
   u_varia::ThreadKlaarEvent.Reset();
-  besturing_ = std::make_unique<u_besturing::TBesturing>(this);
-  Besturing = besturing_.get();
+  besturingsloop_->StartBesturing();
   if (u_varia::NetwerkModus && !IsNetwerkPcActief() && HeeftNetwerkBlokken())
     platform::Bericht("Netwerk is (nog) niet geactiveerd op deze PC!", platform::BerichtSoort::Waarschuwing,
                       platform::mbOK, 96100);
@@ -212,19 +201,6 @@ void Tf_mdi::StopKlikAfronden() {
   if (mr_nostop->isChecked()) mr_nostop->trigger();
   tbb_centraleUit->setChecked(true);
   tbb_centraleAan->setChecked(false);
-}
-
-void Tf_mdi::BesturingBeeindigd() {
-  if (stopAfrondenBijEinde_) {
-    stopAfrondenBijEinde_ = false;
-    StopKlikAfronden();
-  }
-  if (vrijgevenNaBesturing_) {
-    vrijgevenNaBesturing_ = false;
-    // The thread posted this after its last call: it only has to return.
-    if (besturing_) besturing_->wait();
-    VrijgevenModel();
-  }
 }
 
 void Tf_mdi::StopCommunicatieMetFout(const std::string& Tekst) {
@@ -248,42 +224,20 @@ bool Tf_mdi::StuurAlleLocs(bool Start) {
 
 // ---- One control cycle ----
 
-void Tf_mdi::BVerwerkRun() {
-  TStapTeller teller(inBesturingStap_);
-  try {
-    u_varia::TickNu = Nu();
-    CyclusTijdStappen();
-    if ((u_varia::IsWdqDatabase || u_varia::WdqComb == 3) && u_varia::WdqComb != 0 &&
-        KruisingStartMoment < u_varia::TickNu) {
-      StartKruisingVerbinding();
-      KruisingStartMoment = u_tick::kNietGewapend;
-    }
-    if (DS() == 15) MassothVerwerkLocOpdrachten();
-    if (!CommGereed) HandshakeStap();
-    if (CommGereed) HoofdWerk();
-    TekenGewijzigd();
-    ++CycliDezeSeconde;
-    ++CyclusNummer;
-    CycliLog();
-    if (u_varia::NetwerkModus) NetwerkServerWacht();
-  } catch (const platform::EVerbindingsFout& e) {
-    VerbindingVerbroken(e.what());
-  } catch (const std::exception& e) {
-    FoutInCyclus(e.what());
-  } catch (...) {
-    FoutInCyclus("");
+void Tf_mdi::CyclusWerk() {
+  if ((u_varia::IsWdqDatabase || u_varia::WdqComb == 3) && u_varia::WdqComb != 0 &&
+      KruisingStartMoment < u_varia::TickNu) {
+    StartKruisingVerbinding();
+    KruisingStartMoment = u_tick::kNietGewapend;
   }
-  MeldHerhaaldeFout(false);
-  ZetMeldingTimer();
-  u_varia::BesturingLoopt = ma_centrale->isChecked();
-  // With a port, the network or the crossing link in use, their messages
-  // are handled between every two cycles.
-  if (IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 || IsVerbonden(TPoort::Digitaal) ||
-      IsVerbonden(TPoort::Hccm) || IsVerbonden(TPoort::Hsi88) || IsVerbonden(TPoort::Som))
-    u_besturing::MeldVerbinding();
-  Slaap();
-  // A request names the state it wants; carried out as the cycle's last step.
-  VoerNoodstopVerzoekUit();
+  if (DS() == 15) MassothVerwerkLocOpdrachten();
+  if (!CommGereed) HandshakeStap();
+  if (CommGereed) HoofdWerk();
+  TekenGewijzigd();
+}
+
+void Tf_mdi::CyclusAfronden() {
+  if (u_varia::NetwerkModus) NetwerkServerWacht();
 }
 
 void Tf_mdi::HandshakeStap() {
@@ -338,12 +292,12 @@ void Tf_mdi::HoofdWerk() {
     while (SlotVoortgang > 0 && LNAantalInZendrij() < SlotVoortgang) --SlotVoortgang;
     if (SlotVoortgang == 0) VerbergVoortgang();
   }
-  if (verbonden && SysteemNoodstopControle != u_tick::kNietGewapend) ControleerSysteemNoodstop();
+  if (verbonden && IsSysteemNoodstopAan()) ControleerSysteemNoodstop();
   if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) LeesEvents();
   // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
   CentraleLopendeStappen();
 
-  if (!ma_noodstop->isChecked() && NoodstopBezig == 0) {
+  if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) {
     VerwerkOpstelsporen();
     BaanoverzichtPerCyclus();
     if (EventsVanaf < u_varia::TickNu && !ma_noodstop->isChecked()) {
@@ -384,7 +338,7 @@ void Tf_mdi::HoofdWerk() {
         mr_deftabClick();
       }
       tbb_stopknipper->setEnabled(u_varia::KnipperenActief);
-      if (SI() == 13 && Nu() > CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
+      if (SI() == 13 && Nu() > centraleLink_->CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
         StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
         LNWisSlots();
         SluitCommPoorten(false);
@@ -396,7 +350,7 @@ void Tf_mdi::HoofdWerk() {
     VerwerkVertraagdeBlokvrijgaven();
     VerwerkControleblokken();
     if (!(DS() == 3 && HccmPoortBezig())) {
-      if (!ma_noodstop->isChecked() && NoodstopBezig == 0) VerwerkWisselOpdrachten();
+      if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) VerwerkWisselOpdrachten();
       if (DS() != 5) {
         if (u_varia::IsWdqDatabase)
           VerwerkVerkeerslichten();
@@ -433,67 +387,6 @@ void Tf_mdi::HoofdWerk() {
   std::erase_if(WachtendeDecoders, [this](u_varrdn::TWisselDec* d) { return DecoderKlaar(d); });
 }
 
-void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) {
-  if (!ma_noodstop->isChecked()) {
-    try {
-      ZetNoodstop(true);
-    } catch (const std::exception& e) {
-      SchrijfLog(0x40000, std::string("Noodstop na fout: ") + e.what());
-    } catch (...) {
-      SchrijfLog(0x40000, "Noodstop na fout mislukt");
-    }
-  }
-  std::string tekst =
-      "Er is een onbekende fout opgetreden in Zorvalen. Als deze fout meerdere keren voorkomt heb jij pech. "
-      "Support wordt niet meer gegeven. De meest voorkomende fout is iets met \"CommError function failed\". "
-      "Deze fout komt voor uit je commpoort (=hardware) en heeft niets met software te maken.";
-  if (!Omschrijving.empty()) tekst += "\n\nDe foutomschrijving is: " + Omschrijving;
-  const int64_t nu = Nu();
-  if (herhaaldeFoutAantal_ > 0 && tekst == herhaaldeFout_) {
-    // The same error again while it repeats: counted, not queued again.
-    ++herhaaldeFoutAantal_;
-    herhaaldeFoutLaatst_ = nu;
-    return;
-  }
-  MeldHerhaaldeFout(true);
-  VoegMeldingToe("helpid=00080" + tekst);
-  herhaaldeFout_ = tekst;
-  herhaaldeFoutAantal_ = 1;
-  herhaaldeFoutLaatst_ = nu;
-}
-
-void Tf_mdi::MeldHerhaaldeFout(bool Altijd) {
-  if (herhaaldeFoutAantal_ == 0) return;
-  if (!Altijd && Nu() - herhaaldeFoutLaatst_ <= kHerhaalTijd) return;
-  if (herhaaldeFoutAantal_ > 1) {
-    const size_t punt = herhaaldeFout_.find("De foutomschrijving is: ");
-    const std::string wat = punt == std::string::npos ? std::string("onbekende fout") : herhaaldeFout_.substr(punt + 24);
-    SchrijfLog(0x40000, "Fout in de besturingscyclus " + std::to_string(herhaaldeFoutAantal_) +
-                            " keer achter elkaar: " + wat);
-  }
-  herhaaldeFout_.clear();
-  herhaaldeFoutAantal_ = 0;
-}
-
-void Tf_mdi::Slaap() {
-  if (u_varia::CyclusSlaap == 0 && !IsNT && !(DS() == 12 && IsSrcpLokaal())) return;
-  if (SlaapAftelling > 0) {
-    --SlaapAftelling;
-    return;
-  }
-  int s = u_varia::CyclusSlaap;
-  int n = u_varia::SlaapElkeCycli;
-  if (DS() == 12 && IsSrcpLokaal()) {
-    if (s < 5) s = 5;
-    if (n > 25) n = 25;
-  }
-  if (s == 0) s = 1;
-  if (u_varia::CyclusTune) s += SlaapCorrectie;
-  platform::Slaap(s);
-  SlaapAftelling = n;
-  u_besturing::MeldSlaap();
-}
-
 // ---- End of a run ----
 
 void Tf_mdi::LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam) {
@@ -509,8 +402,7 @@ void Tf_mdi::LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const ch
   }
 }
 
-void Tf_mdi::BStopProgramma() {
-  TStapTeller teller(inBesturingStap_);
+void Tf_mdi::StopRun() {
   try {
     mr_bestemming->setEnabled(false);
     mr_bestemming->setChecked(false);
@@ -558,8 +450,6 @@ void Tf_mdi::BStopProgramma() {
   } catch (...) {
     SchrijfLog(0x40, "Tf_mdi.BStopProgramma: onbekende fout");
   }
-  MeldHerhaaldeFout(true);
-  Besturing = nullptr;
 }
 
 }  // namespace u_f_mdi

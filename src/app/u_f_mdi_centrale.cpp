@@ -1,7 +1,7 @@
 // The run's steps on the command-station components of the ports (track
 // power, start-up, the connection test, the send queues) and on the model's
-// feedback modules, occupancy points and accessory decoders; the decoders'
-// and the run records' view of the components; a link that breaks mid-run.
+// feedback modules, occupancy points and accessory decoders; putting the
+// station link's views of the components in place; a link that breaks mid-run.
 //
 #include <QAction>
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 
 #include "ansi.h"
 #include "systeembronnen.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_systemen.h"
@@ -40,85 +41,13 @@ constexpr int64_t kMassothHerhaalMs = 500;
 // The stop gives the releases of the Massoth locos this long at most.
 constexpr int64_t kMassothAfsluitMs = 5000;
 
-// What the run records ask of the command station, answered by the
-// component of the command-station port.
-class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
- public:
-  explicit TToviCentraleDiensten(ToviComm::TToviCom& Com) : com_(Com) {}
-  int GetStapAant(const std::string& Code) const override { return com_.GetStapAant(Code); }
-  int GetMaxLocFuncties(const std::string& Formaat) const override { return com_.GetMaxLocFuncties(Formaat); }
-  bool IsStroomAan() const override { return com_.StroomAan; }
-  std::string Locomotief(const std::string& Protocol, uint16_t Adres, const std::string& Extra,
-                         const std::string& Functies, bool Vooruit, bool Licht, uint8_t Stap) override {
-    std::string antwoord;
-    com_.Locomotief(Protocol, Adres, Stap, Licht, Vooruit, Functies, Extra, antwoord);
-    return antwoord;
-  }
-  // DINAMO: the model-car value goes along only from 0 to 7; any other
-  // (-1: none) leaves it out of the message.
-  void DinLocomotief(uint16_t Adres, uint8_t Stap, const std::string& Functies, int Waarde, bool Vooruit,
-                     bool Licht) override {
-    const uint8_t extra = Waarde >= 0 && Waarde < 8 ? static_cast<uint8_t>(Waarde) : 255;
-    com_.DinLocomotief(Adres, Stap, Licht, Vooruit, extra, Functies);
-  }
-  // The train's chain: the card it leaves is coupled to the next, the flag
-  // handed on as the engine gives it.
-  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gewijzigd) override {
-    com_.DinKoppelBlokkaart(Van, Naar, Gewijzigd);
-  }
-  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { com_.DinOntkoppelBlokkaart(Kaart, Soort); }
-  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override { com_.DinZetBlokUit(Kaart, Waarde); }
-  // ---- The cab car's decoder ----
-  // The toggle goes out with the light off: a cab car's decoder switches its
-  // lights by its own functions.
-  void KeerLocomotief(const std::string&, uint16_t Adres) override {
-    if (Adres <= 0xFF) com_.KeerLocomotief(static_cast<uint8_t>(Adres), false, 0);
-  }
-  void EPRijtuigDecoder(uint16_t Adres, bool, bool Licht, const std::string& Functies, bool) override {
-    if (Adres <= 0xFF) com_.EPRijtuigDecoder(static_cast<uint8_t>(Adres), Functies, Licht);
-  }
-  // ---- The step-count check of a locomotive's decoder ----
-  // The component's answer: valid mark, status byte 1, new and old protocol
-  // flags, step format. The old (toggling) protocol is the direction-toggle
-  // mark; a format of 0 is no answer.
-  bool IBVraagLocStatus(uint16_t Adres, TIbLocStand& Stand) override {
-    std::array<uint8_t, 5> status{};
-    com_.IBVraagLocStatus(Adres, status);
-    if (status[0] == 0 || status[4] == 0) return false;
-    Stand.KeerProtocol = status[3] != 0;
-    Stand.Stappen = status[4];
-    return true;
-  }
-  bool EcosZoekLoc(uint16_t Adres, TEcosLocGegevens& Loc) override {
-    const ToviComm::PEcosLoc loc = com_.EcosZoekLocOpAdres(Adres);
-    if (!loc) return false;
-    Loc.Id = loc->Id;
-    Loc.Protocol = loc->Protocol;
-    Loc.Naam = loc->Naam;
-    return true;
-  }
-  uint32_t GeefMassothLocStatus(uint16_t Adres) override { return com_.GeefMassothLocStatus(Adres); }
-  void MassothZetLocStappen(uint16_t Adres, const std::string& Protocol) override {
-    com_.MassothZetLocStappen(Protocol, Adres);
-  }
-  // ---- end the step-count check ----
-
- private:
-  ToviComm::TToviCom& com_;
-};
-
-constexpr std::size_t Index(TPoort Poort) { return static_cast<std::size_t>(Poort); }
-
 }  // namespace
 
 // ---- The views of the components ----
 
 void Tf_mdi::KoppelCentrale() {
-  for (TPoort p : {TPoort::Digitaal, TPoort::Hccm, TPoort::Hsi88, TPoort::Som})
-    koppelingen_[Index(p)] = std::make_unique<u_centralekoppeling::TToviKoppeling>(Com(p));
-  CentraleKoppeling = koppelingen_[Index(TPoort::Digitaal)].get();
-  centraleDiensten_ = std::make_unique<TToviCentraleDiensten>(*com_digitaal);
-  u_lok::ZetCentraleDiensten(centraleDiensten_.get());
+  CentraleKoppeling = centraleLink_->Koppeling(TPoort::Digitaal);
+  u_lok::ZetCentraleDiensten(&centraleLink_->CentraleDiensten());
   // The Massoth's answers to the loco requests close them; a handler of
   // the other reports is set in its place when there is one.
   if (!com_digitaal->OnMassothDoeIets)
@@ -134,19 +63,7 @@ void Tf_mdi::OntkoppelCentrale() {
   for (u_varrdn::TWisselDec* d : WisselDecoders)
     if (d) d->Communicatie = nullptr;
   CentraleKoppeling = nullptr;
-  if (&u_lok::CentraleDiensten() == centraleDiensten_.get()) u_lok::ZetCentraleDiensten(nullptr);
-}
-
-u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return koppelingen_[Index(Poort)].get(); }
-
-ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const {
-  switch (Poort) {
-    case TPoort::Hccm: return *com_hccm;
-    case TPoort::Hsi88: return *com_hsi88;
-    case TPoort::Som: return *com_som;
-    case TPoort::Digitaal: break;
-  }
-  return *com_digitaal;
+  if (&u_lok::CentraleDiensten() == &centraleLink_->CentraleDiensten()) u_lok::ZetCentraleDiensten(nullptr);
 }
 
 // ---- The model's questions ----
@@ -340,7 +257,7 @@ void Tf_mdi::CentraleAfsluitPerSoort() {
     case kMassoth:
       // The status messages off; every loco the program holds is released,
       // and the releases go out before the port closes.
-      MassothZetModus(*com_digitaal, false);
+      u_centralelink::TCentraleLink::MassothZetModus(*com_digitaal, false);
       for (u_lok::TLokRij* rij : LokRijen)
         if (rij && rij->MassothStatus == 1) MassothLocOpdracht(rij->DecoderAdres, false);
       massothAfsluitTot_ = Nu() + kMassothAfsluitMs;
@@ -390,7 +307,7 @@ void Tf_mdi::CentraleGereedStappen() {
       }
       break;
     case kMassoth:
-      MassothZetModus(com, u_varia::MasStatusMessages);
+      u_centralelink::TCentraleLink::MassothZetModus(com, u_varia::MasStatusMessages);
       break;
     case kSrcp:
       ZetS88Aantal(0);
@@ -409,19 +326,19 @@ void Tf_mdi::CentraleHandshakeStap() {
         com.LNVerwerkZendrij();
         // No answer within the first second: the interface may not use the
         // CTS line at all.
-        if (Nu() + 1000 > CommStartLimiet && !CtsUit && CtsControle) {
+        if (Nu() + 1000 > CommStartLimiet && !centraleLink_->CtsUit && centraleLink_->CtsControle) {
           com.SchakelCTSUit();
-          CtsUit = true;
+          centraleLink_->CtsUit = true;
         }
         break;
       }
       if ((SI() == kIntellibox || SI() == kLoconet) && CommStartLimiet != u_tick::kNietGewapend) {
         // The station answered: the start-up no longer runs against a limit.
         CommStartLimiet = u_tick::kNietGewapend;
-        if (CtsUit && CtsControle) {
+        if (centraleLink_->CtsUit && centraleLink_->CtsControle) {
           SchrijfLog(0x40, "Loconet: geen gebruik van flowcontrol!");
-          CtsControle = false;
-          CtsControleMoment = u_tick::kNietGewapend;
+          centraleLink_->CtsControle = false;
+          centraleLink_->CtsControleMoment = u_tick::kNietGewapend;
         }
       }
       com.LNVerwerkZendrij();

@@ -17,6 +17,7 @@
 #include "mappen.h"
 #include "u_f_child.h"
 #include "u_f_klok.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
 #include "u_f_mome.h"
@@ -216,7 +217,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       // The ports of the database now loaded have not answered yet.
       VerbindingGemaakt = false;
       IBStartGelezen = false;
-      CtsUit = false;
+      centraleLink_->CtsUit = false;
       Om32Actief = false;
       Hsi88Actief = 0;
       return;

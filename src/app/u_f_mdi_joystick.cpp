@@ -8,6 +8,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "inifile.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_tick.h"
 #include "u_varfil.h"
@@ -43,7 +44,7 @@ void Tf_mdi::ToviJoy1AsChange(uint8_t AAsNr, int AWaarde) {
   // One switch of the stop, however many game-port controllers there are.
   if (!IsNoodstop())
     WisselNoodstop();
-  else if (u_tick::GeefTickCount() > NoodstopOpheffenVanaf)
+  else if (u_tick::GeefTickCount() > besturingsloop_->NoodstopOpheffenVanaf)
     WisselNoodstop();
 }
 

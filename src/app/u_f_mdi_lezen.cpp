@@ -13,6 +13,7 @@
 
 #include "U_basis.h"
 #include "u_f_log.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok_stap.h"
 #include "u_lok.h"
@@ -81,7 +82,7 @@ void Tf_mdi::LeesEvents() {
     ++LeesAantal;
     LeesStart = start;
     if ((ds <= 2 || ds == 8) && GetSysteemNoodstop()) {
-      SysteemNoodstopControle = u_tick::kMeteen;
+      besturingsloop_->SysteemNoodstopControle = u_tick::kMeteen;
       if (!ma_noodstop->isChecked()) {
         ZetNoodstop(true);
         MeldLogischeGebeurtenis(51);
@@ -227,7 +228,7 @@ TLocsStand* lopendeLocs = nullptr;
 }  // namespace
 
 bool Tf_mdi::VerwerkLokInCyclus(u_lok::TLokRij* Rij) {
-  if (!Rij || GeefLaatsteCyclus(Rij) == CyclusNummer) return false;
+  if (!Rij || GeefLaatsteCyclus(Rij) == besturingsloop_->CyclusNummer) return false;
   bool antwoord;
   if (VerwerkLok(Rij)) {
     if (lopendeLocs) ++lopendeLocs->Rijdend;
@@ -242,7 +243,7 @@ bool Tf_mdi::VerwerkLokInCyclus(u_lok::TLokRij* Rij) {
   if (u_varia::MaxRijdendeTreinen != 999 && IsRijdend(Rij, 1)) ++RijdendTeller;
   const double afstand = GeefDagAfstand(Rij);
   if (afstand > 0 && lopendeLocs) lopendeLocs->Afstand += afstand;
-  ZetLaatsteCyclus(Rij, CyclusNummer);
+  ZetLaatsteCyclus(Rij, besturingsloop_->CyclusNummer);
   if (IsHandmatigeStop(Rij)) ++StopLocTeller;
   return antwoord;
 }

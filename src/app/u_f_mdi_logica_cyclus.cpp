@@ -9,6 +9,7 @@
 
 #include "U_basis.h"
 #include "Wissels.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -391,15 +392,15 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
       return Vergelijk(r->wanneer, a, static_cast<int64_t>(b) + correctie, false);
     }
     case 60: {
-      if (NoodstopOpgeheven == u_tick::kNietGewapend && NoodstopPulsTot == u_tick::kNietGewapend) return false;
-      if (NoodstopPulsTot == u_tick::kNietGewapend) {
-        if (NoodstopOpgeheven == u_tick::kNietGewapend || nu - NoodstopOpgeheven < 10000 ||
-            GeefAantalTeVerwerken() > 0)
-          return false;
-        NoodstopPulsTot = nu + 1000;
+      int64_t& opgeheven = besturingsloop_->NoodstopOpgeheven;
+      int64_t& pulsTot = besturingsloop_->NoodstopPulsTot;
+      if (opgeheven == u_tick::kNietGewapend && pulsTot == u_tick::kNietGewapend) return false;
+      if (pulsTot == u_tick::kNietGewapend) {
+        if (opgeheven == u_tick::kNietGewapend || nu - opgeheven < 10000 || GeefAantalTeVerwerken() > 0) return false;
+        pulsTot = nu + 1000;
       }
-      if (nu <= NoodstopPulsTot) return true;
-      NoodstopOpgeheven = NoodstopPulsTot = u_tick::kNietGewapend;
+      if (nu <= pulsTot) return true;
+      opgeheven = pulsTot = u_tick::kNietGewapend;
       return false;
     }
     default:
@@ -507,8 +508,8 @@ void Tf_mdi::MeldLogischeGebeurtenis(int Soort) {
 }
 
 void Tf_mdi::ResetLogischeActies() {
-  NoodstopOpgeheven = u_tick::kNietGewapend;
-  NoodstopPulsTot = u_tick::kNietGewapend;
+  besturingsloop_->NoodstopOpgeheven = u_tick::kNietGewapend;
+  besturingsloop_->NoodstopPulsTot = u_tick::kNietGewapend;
   if (!u_varfil::LijstAclo) return;
   for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
     TFileAclo* r = u_varfil::LijstAclo->Records(i);

@@ -1,4 +1,5 @@
-// The main window's handlers of what the command-station components report:
+// The main window's handlers of what the station link's components report,
+// and binding them to the components:
 // feedback modules and occupancy points, turnouts thrown by hand, the
 // locomotives and hand controllers the station reports on, the station's own
 // emergency stop, and the general texts. Each handler looks its target up by
@@ -43,6 +44,42 @@ u_varrdn::TWisselDec* EersteDecoderVanSoort(::Wissels::TWisselBasis* Element, in
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Binding the reports
+
+void Tf_mdi::MaakPoorten() {
+  // The reports of the link's components go to the handlers below.
+  com_digitaal->OnSelDoeIets = [this](uint8_t a, uint8_t w) { com_digitaalSelDoeIets(a, w); };
+  com_digitaal->OnLenzDoeIets = [this](ToviComm::TLenzAktie a, uint16_t d1, uint16_t d2, uint8_t d3, double d4) {
+    com_digitaalLenzDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnIBDoeIets = [this](ToviComm::TIBAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalIBDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnDinDoeIets = [this](ToviComm::TDinAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalDinDoeIets(a, d1, d2, d3, d4);
+  };
+  com_digitaal->OnEPDoeIets = [this](ToviComm::TEPAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
+    com_digitaalEPDoeIets(a, d1, d2, d3, d4);
+  };
+  // ECoS, SRCP and Massoth reports go to u_f_mdi_meldingen_tcp.cpp.
+  com_digitaal->OnEcosDoeIets = [this](ToviComm::TEcosActie a, uint16_t d1, uint16_t d2, uint16_t d3,
+                                       ToviComm::PEcosLoc l) { com_digitaalEcosDoeIets(a, d1, d2, d3, l); };
+  com_digitaal->OnDDWDoeIets = [this](ToviComm::TDDWActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
+    com_digitaalDDWDoeIets(a, d1, d2, d3);
+  };
+  com_digitaal->OnMassothDoeIets = [this](ToviComm::TMassothActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
+    com_digitaalMassothDoeIets(a, d1, d2, d3);
+  };
+  com_digitaal->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_digitaalAlgTekst(s, t); };
+  com_digitaal->OnIBAddTekst = [this](const std::string& t) { com_digitaalIBAddTekst(t); };
+  com_hccm->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hccmAlgTekst(s, t); };
+  com_hsi88->OnHSIDoeIets = [this](ToviComm::THSIAktie a, uint8_t d1, uint8_t d2, uint8_t d3, const std::string& d4) {
+    com_hsi88HSIDoeIets(a, d1, d2, d3, d4);
+  };
+  com_hsi88->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hsi88AlgTekst(s, t); };
+}
 
 // ---------------------------------------------------------------------------
 // Lookups

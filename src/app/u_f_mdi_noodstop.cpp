@@ -24,6 +24,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
@@ -52,12 +53,6 @@ bool IsGetal(const std::string& Tekst, int32_t& Waarde) {
   return !Tekst.empty() && fout == std::errc() && p == eind;
 }
 
-std::string Samengevoegd(const std::vector<std::string>& Teksten) {
-  std::string tekst;
-  for (const std::string& t : Teksten) tekst += (tekst.empty() ? "" : "\n") + t;
-  return tekst;
-}
-
 }  // namespace
 
 void Tf_mdi::NoodstopStap(std::vector<std::string>& Fouten, const char* Naam, const std::function<void()>& Stap) {
@@ -70,54 +65,14 @@ void Tf_mdi::NoodstopStap(std::vector<std::string>& Fouten, const char* Naam, co
   }
 }
 
-void Tf_mdi::WisselNoodstop() {
-  ++NoodstopBezig;
-  struct Af {
-    int& n;
-    ~Af() { --n; }
-  } af{NoodstopBezig};
-  std::vector<std::string> fouten;
-  const bool aan = !ma_noodstop->isChecked();
-  if (aan) {
-    NoodstopAan(fouten);
-  } else {
-    std::string reden;
-    if (!NoodstopUit(fouten, reden)) {
-      SchrijfLog(kLogNoodstop, "Noodstop niet opgeheven: " + reden);
-      if (!fouten.empty()) VoegMeldingToe("Fout bij opheffen noodstop:\n" + Samengevoegd(fouten));
-      return;
-    }
-  }
-  // Every HSI-88 module has to report again before its inputs count.
-  HsiHoogsteModule = 0;
-  NoodstopPerLok(aan, fouten);
-  if (!fouten.empty())
-    VoegMeldingToe(std::string(aan ? "Fout bij inschakelen noodstop:\n" : "Fout bij opheffen noodstop:\n") +
-                   Samengevoegd(fouten));
-}
-
-void Tf_mdi::ZetNoodstop(bool Aan) {
-  if (ma_noodstop->isChecked() != Aan) WisselNoodstop();
-}
-
-void Tf_mdi::VraagNoodstop(bool Aan) {
-  NoodstopVerzoek = Aan ? TNoodstopVerzoek::Aan : TNoodstopVerzoek::Uit;
-}
-
-void Tf_mdi::VoerNoodstopVerzoekUit() {
-  const TNoodstopVerzoek verzoek = NoodstopVerzoek;
-  NoodstopVerzoek = TNoodstopVerzoek::Geen;
-  if (verzoek != TNoodstopVerzoek::Geen) ZetNoodstop(verzoek == TNoodstopVerzoek::Aan);
-}
-
 void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
   // What pauses the model work comes first: it cannot fail.
   ma_noodstop->setChecked(true);
-  NoodstopOpheffenVanaf = Nu() + 5000;
+  besturingsloop_->NoodstopOpheffenVanaf = Nu() + 5000;
   MeldingControleMoment = u_tick::kNietGewapend;
   EventsVanaf = u_tick::kNietGewapend;
-  BedieningWasGeblokkeerd = BedieningGeblokkeerd;
-  RijdenVoorNoodstop = mr_automatisch->isChecked()    ? 1
+  besturingsloop_->BedieningWasGeblokkeerd = BedieningGeblokkeerd;
+  besturingsloop_->RijdenVoorNoodstop = mr_automatisch->isChecked()    ? 1
                        : mr_bestemming->isChecked()   ? 2
                        : mr_opstelblokken->isChecked() ? 3
                                                        : 0;
@@ -143,7 +98,7 @@ void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
     switch (DS()) {
       case 0:
       case 1:
-        SysteemNoodstopControle = u_tick::kMeteen;
+        besturingsloop_->SysteemNoodstopControle = u_tick::kMeteen;
         if (u_varia::RautenhausAuto) PollNu = true;
         break;
       case 2:
@@ -229,8 +184,8 @@ bool Tf_mdi::NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) {
   SchrijfLog(kLogNoodstop, "Noodstop systeem uit");
   const int64_t nu = Nu();
   EventsVanaf = nu + 500;
-  NoodstopOpgeheven = nu;
-  NoodstopPulsTot = u_tick::kNietGewapend;
+  besturingsloop_->NoodstopOpgeheven = nu;
+  besturingsloop_->NoodstopPulsTot = u_tick::kNietGewapend;
   if (IsVerbonden(TPoort::Digitaal) && MeldingControleTijd > 0)
     MeldingControleMoment = nu + 2 * static_cast<int64_t>(MeldingControleTijd);
   if (DS() == 13) {
@@ -263,9 +218,10 @@ bool Tf_mdi::NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) {
   }
   if (u_varia::BlokSysteem && !Blokgroepen.empty())
     NoodstopStap(Fouten, "Blokgroepen", [this] { BijwerkenBlokgroepen(); });
-  if (!BedieningWasGeblokkeerd) {
+  if (!besturingsloop_->BedieningWasGeblokkeerd) {
     NoodstopStap(Fouten, "Bediening vrijgeven", [this] { ZetBedieningGeblokkeerd(false); });
-    NoodstopStap(Fouten, "Soort rijden", [this] { SoortRijdenClick(RijdenItem(RijdenVoorNoodstop)); });
+    NoodstopStap(Fouten, "Soort rijden",
+                 [this] { SoortRijdenClick(RijdenItem(besturingsloop_->RijdenVoorNoodstop)); });
   }
   NoodstopStap(Fouten, "Standaard tabblad", [this] { ZetDefaultTabTijd(); });
   if (IsVerbonden(TPoort::Hsi88)) NoodstopStap(Fouten, "HSI-88", [this] { HsiMeldStand(); });
@@ -368,12 +324,12 @@ void Tf_mdi::StopLengteMetingen() {
 }
 
 void Tf_mdi::ControleerSysteemNoodstop() {
-  if (u_varia::TickNu < SysteemNoodstopControle) return;
+  if (u_varia::TickNu < besturingsloop_->SysteemNoodstopControle) return;
   if (GetSysteemNoodstop()) {
-    SysteemNoodstopControle = Nu() + 1000;
+    besturingsloop_->SysteemNoodstopControle = Nu() + 1000;
     return;
   }
-  SysteemNoodstopControle = u_tick::kNietGewapend;
+  besturingsloop_->SysteemNoodstopControle = u_tick::kNietGewapend;
   ZetNoodstop(false);
 }
 

@@ -29,6 +29,7 @@
 #include "u_f_childini.h"
 #include "u_f_child.h"
 #include "u_f_klok.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_meld.h"
 #include "u_varfil.h"
@@ -407,8 +408,8 @@ void Tf_mdi::FormShow(QObject*) {
       ToonOpstartStap("Bijlezen vorige stand");
       LeesVorigeStand(true);
     });
-  AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
-  if (AutostartBezig) tim_test->start();
+  centraleLink_->AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
+  if (centraleLink_->AutostartBezig) tim_test->start();
   for (QToolBar* b : {tb_onderhouden, tb_blokken, tb_baanontwerp})
     if (b) b->hide();
   if (QScreen* scherm = screen()) setGeometry(scherm->availableGeometry());

@@ -10,6 +10,7 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "berichten.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -176,7 +177,7 @@ bool Tf_mdi::BevestigBaanWijziging() {
 void Tf_mdi::ControleerNoodstopMelder(int Nummer, bool Bezet) {
   u_varrdn::TBezet* punt = BezetVanNummer(Nummer);
   if (!punt || !Bezet || !IsNoodstop()) return;
-  if (u_tick::GeefTickCount() <= NoodstopOpheffenVanaf) return;
+  if (u_tick::GeefTickCount() <= besturingsloop_->NoodstopOpheffenVanaf) return;
   if (punt->HeeftNoodstopKnop()) VraagNoodstop(false);
 }
 

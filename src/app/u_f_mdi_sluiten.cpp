@@ -21,6 +21,7 @@
 #include "u_f_child.h"
 #include "u_f_childini.h"
 #include "u_f_klok.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_f_meld.h"
 #include "u_f_nstp.h"
@@ -122,7 +123,7 @@ void Tf_mdi::SluitKlokEnNoodstopVenster() {
 bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // A call of the control thread under way returns into the model: it can
   // neither end nor be waited for from here.
-  if (inBesturingStap_ > 0) {
+  if (besturingsloop_->InBesturingStap() > 0) {
     SchrijfLog(64, "VerwijderModel: een stap van de besturing is nog bezig; het model blijft bestaan");
     modelVastgehouden_ = true;
     return false;
@@ -136,7 +137,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
       return false;
     }
   }
-  RuimBesturingOp();
+  besturingsloop_->RuimBesturingOp();
   // The hourglass; an overview that was updating stops for the duration and
   // the window counts as loading. Both come back however the teardown ends.
   ZetZandloper();

@@ -16,6 +16,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
@@ -75,8 +76,8 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
     u_varfilbaan::TFileDate d;
     d.Datum = mdi_.StandDatum;
     d.RijTijd = NaarInt32(mdi_.DagTijd);
-    d.Cycli = NaarInt32(mdi_.CycliAutomatisch);
-    d.CyclusTijd = NaarInt32(mdi_.TijdAutomatisch);
+    d.Cycli = NaarInt32(mdi_.Besturingsloop().CycliAutomatisch);
+    d.CyclusTijd = NaarInt32(mdi_.Besturingsloop().TijdAutomatisch);
     return d;
   }
   // The blocks, the releases and what the blocks hold, the elements, the
@@ -127,8 +128,8 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   void HerstelDate(const u_varfilbaan::TFileDate& d, bool Nieuw) override {
     NieuweDag = Nieuw;
     mdi_.DagTijd = Nieuw ? 0 : d.RijTijd;
-    mdi_.CycliAutomatisch = Nieuw ? 0 : d.Cycli;
-    mdi_.TijdAutomatisch = Nieuw ? 0 : d.CyclusTijd;
+    mdi_.Besturingsloop().CycliAutomatisch = Nieuw ? 0 : d.Cycli;
+    mdi_.Besturingsloop().TijdAutomatisch = Nieuw ? 0 : d.CyclusTijd;
   }
   void HerstelLsav(const u_varfilbaan::TFileLsav& rec) override {
     u_lok::TLokRij* rij = mdi_.ZoekLok(rec.LokId);

@@ -9,8 +9,10 @@
 
 #include "U_basis.h"
 #include "ansi.h"
+#include "u_besturingsloop.h"
 #include "u_f_child.h"
 #include "u_f_log.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varia.h"
@@ -36,12 +38,7 @@ std::string VersieTekst(double v) {
 
 }  // namespace
 
-void Tf_mdi::BInitProgramma() {
-  struct Teller {
-    int& n;
-    explicit Teller(int& x) : n(x) { ++n; }
-    ~Teller() { --n; }
-  } teller(inBesturingStap_);
+void Tf_mdi::StartRun() {
   const uint8_t ds = u_varia::DigitaalSysteem;
   const uint8_t si = u_varia::IngesteldDigitaalSysteem;
   const bool poort = IsPoortIngesteld();
@@ -59,12 +56,12 @@ void Tf_mdi::BInitProgramma() {
     AutomatischStopMoment = u_tick::kNietGewapend;
     WisselTijdControle = 0;
     WachtOpWissels = false;
-    NoodstopVerzoek = TNoodstopVerzoek::Geen;
+    besturingsloop_->NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
     SlotVoortgang = 0;
     IbResetControle = u_tick::kNietGewapend;
     EcosKoppelen = false;
-    CtsControleMoment = u_tick::kNietGewapend;
-    CtsUit = false;
+    centraleLink_->CtsControleMoment = u_tick::kNietGewapend;
+    centraleLink_->CtsUit = false;
     AfstandStart = 2147483647.0;
     AfstandMoment = Nu();
     StartJoystick();
@@ -191,10 +188,6 @@ void Tf_mdi::BInitProgramma() {
       throw TStartFout("Digitale onderdelen bevat \xE9\xE9n of meer ongeldige records!");
     }
     ControleerLokFormaten();
-    CyclusNummer = 0;
-    CycliDezeSeconde = 0;
-    SlaapAftelling = 0;
-    SlaapCorrectie = 0;
     StartCyclusTijd(Nu());
     LeesAantal = 0;
     LeesDuur = 0;

@@ -1,6 +1,6 @@
-// Cycle timing, rate tuning and running statistics: the once-per-second step, the tuning that holds the cycle rate within its
-// range, the heavy-work throttle, the 30-second log and the statistics of the
-// second and of the day.
+// The running statistics: the counters of the running second, the record of
+// every second and the statistics of the day. The control run's
+// once-per-second step asks for the record.
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +10,7 @@
 
 #include "U_basis.h"
 #include "systeembronnen.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
@@ -18,20 +19,9 @@ namespace u_f_mdi {
 
 namespace {
 
-// The summed cycle counters start again at 0 from here.
-constexpr int64_t kMaxCycli = 2146483647;
 // Day totals from here on cannot be stored.
 constexpr double kMaxDagAfstand = 214748364.7;
 constexpr double kAfstandOnbekend = 2147483647.0;
-
-using hulp::DS;
-
-void TelOp(int64_t& Totaal, int64_t Erbij) {
-  if (Totaal >= kMaxCycli)
-    Totaal = 0;
-  else
-    Totaal += Erbij;
-}
 
 // Adds Erbij; 0 again instead of passing MaxInt.
 void TelBij(int32_t& Teller, int64_t Erbij) {
@@ -44,155 +34,13 @@ using hulp::NaarInt32;
 }  // namespace
 
 void Tf_mdi::StartCyclusTijd(int64_t Start) {
-  CyclusNummer = 0;
-  CycliDezeSeconde = 0;
-  CycliVorigeSeconde = 0;
-  TotaalCycli = 0;
-  VolgendeSeconde = 0;
-  VolgendeCycliLog = 0;
-  CyclusCorrectie = 0;
-  CorrectieOmhoog = 0;
-  CorrectieOmlaag = 0;
-  SlaapCorrectie = 0;
-  SlaapTeller = 0;
-  SlaapAftelling = 0;
-  VolgendeZwareVerwerking = 0;
-  CpuGebruik = 0;
+  besturingsloop_->StartCyclusTijd(Start);
   StatRijdendSom = 0;
   StatCycli = 0;
   StatBezetmeldingen = 0;
   StatLocOpdrachten = 0;
   StatWisselOpdrachten = 0;
-  u_varia::ZwareVerwerking = true;
-  StartMoment = Start;
   StatMoment = Start;
-}
-
-// ---- Steps at the start of every cycle ----
-
-void Tf_mdi::CyclusTijdStappen() {
-  // The clock and every deadline read from it are 64 bits wide, so a run of
-  // more than 23 days (2^31 ms) goes on driving: no forced stop is needed.
-  const int64_t nu = u_varia::TickNu;
-
-  if (nu >= VolgendeSeconde) {
-    TelOp(TotaalCycli, CycliDezeSeconde);
-    if (mr_automatisch->isChecked() || mr_opstelblokken->isChecked()) {
-      TelOp(CycliAutomatisch, CycliDezeSeconde);
-      // The time since the previous step, so that a late second counts in
-      // full; the first step of a run counts from the run's start.
-      TijdAutomatisch += nu - std::max(VolgendeSeconde - 1000, StartMoment);
-    }
-    CycliVorigeSeconde = CycliDezeSeconde;
-    CycliDezeSeconde = 0;
-    VolgendeSeconde = nu + 1000;
-    CpuGebruik = u_varia::CpuMonitorActief ? platform::ProcessorGebruik() : 0;
-    VernieuwInfo();
-    BijwerkenStatistiek();
-    StemCyclusAf();
-  }
-
-  // The heavy-work throttle.
-  if (u_varia::CyclusTune && CyclusCorrectie > 0 && DS() != 3) {
-    if (VolgendeZwareVerwerking > nu) {
-      u_varia::ZwareVerwerking = false;
-    } else {
-      u_varia::ZwareVerwerking = true;
-      VolgendeZwareVerwerking = nu + CyclusCorrectie;
-    }
-  } else {
-    u_varia::ZwareVerwerking = true;
-  }
-}
-
-void Tf_mdi::StemCyclusAf() {
-  if (!u_varia::CyclusTune || DS() == 3) {
-    u_varia::ZwareVerwerking = true;
-    CyclusCorrectie = 0;
-    CorrectieOmhoog = 0;
-    CorrectieOmlaag = 0;
-    SlaapTeller = 0;
-    SlaapCorrectie = 0;
-    return;
-  }
-  if (ma_noodstop->isChecked() || mr_nietrijden->isChecked()) return;
-  const int64_t n = CycliVorigeSeconde;
-  const bool geenSlaap = SlaapCorrectie == 0 && SlaapTeller == 0;
-  auto logCorrectie = [this] {
-    if (u_varia::TestModus) SchrijfLog(0x2000, "Cycli correctie: " + std::to_string(CyclusCorrectie));
-  };
-  // Too slow: heavy work further apart.
-  if (CyclusCorrectie < 250 && n < u_varia::CyclusMin && geenSlaap) {
-    if (++CorrectieOmhoog > 9) {
-      CyclusCorrectie += 5;
-      CorrectieOmhoog = 0;
-      logCorrectie();
-    }
-  } else {
-    CorrectieOmhoog = 0;
-  }
-  // Fast enough again: heavy work closer together.
-  if (CyclusCorrectie > 0 && n > u_varia::CyclusMax && geenSlaap) {
-    if (++CorrectieOmlaag > 9) {
-      CyclusCorrectie -= 5;
-      CorrectieOmlaag = 0;
-      logCorrectie();
-    }
-  } else {
-    CorrectieOmlaag = 0;
-  }
-  // Without a heavy-work correction the sleep is tuned.
-  if (CyclusCorrectie != 0 || CorrectieOmlaag != 0 || CorrectieOmhoog != 0) return;
-  auto logSlaap = [this] {
-    if (u_varia::TestModus) SchrijfLog(0x2000, "Cycli sleep correctie: " + std::to_string(SlaapCorrectie));
-  };
-  if (n > u_varia::CyclusMax) {
-    if (SlaapCorrectie <= 90) {
-      SlaapTeller = SlaapTeller < 0 ? 1 : static_cast<int16_t>(SlaapTeller + 1);
-      if (SlaapTeller > 9) {
-        SlaapCorrectie += 10;
-        SlaapTeller = 0;
-        logSlaap();
-      }
-    }
-  } else if (n < u_varia::CyclusMin) {
-    if (SlaapCorrectie > 0) {
-      SlaapTeller = SlaapTeller > 0 ? -1 : static_cast<int16_t>(SlaapTeller - 1);
-      if (SlaapTeller < -9) {
-        SlaapCorrectie -= 10;
-        SlaapTeller = 0;
-        logSlaap();
-      }
-    }
-  } else {
-    SlaapTeller = 0;
-  }
-}
-
-// ---- The 30-second log ----
-
-void Tf_mdi::CycliLog() {
-  const int64_t nu = u_varia::TickNu;
-  if (VolgendeCycliLog >= nu || !LogVensterOpen()) return;
-  SchrijfLog(0x2000, "Cycli: " + std::to_string(CycliVorigeSeconde));
-  SchrijfLog(0x2000, "Cycli gemiddeld:  " + std::to_string(GeefGemiddeldeCycli()));
-  if (u_varia::CyclusTune && DS() != 3)
-    SchrijfLog(0x2000, "Cycli correctie getal: " + std::to_string(CyclusCorrectie));
-  SchrijfLog(0x2000, ma_noodstop->isChecked() ? std::string("Rijdende treinen: NOODSTOP")
-                                              : "Rijdende treinen: " + std::to_string(AantalRijdend));
-  SchrijfLog(0x2000, "Systeembronnen vrij:  " + std::to_string(U_basis::GeefVrijeResources()) + "%");
-  VolgendeCycliLog = nu + 30000;
-}
-
-int64_t Tf_mdi::GeefGemiddeldeCycli() const {
-  const int64_t verstreken = u_varia::TickNu - StartMoment;
-  if (verstreken <= 1000) return 0;
-  return TotaalCycli / (verstreken / 1000);
-}
-
-int64_t Tf_mdi::GeefCycliPerSeconde() const {
-  if (TijdAutomatisch <= 1000) return 0;
-  return CycliAutomatisch / (TijdAutomatisch / 1000);
 }
 
 // ---- Counting ----
@@ -266,9 +114,9 @@ void Tf_mdi::BijwerkenStatistiek() {
 
   if (metRecord) {
     if (StatMoment > 0) DagTijd += nu - StatMoment;
-    record.CycliPerSeconde = NaarInt32(CycliVorigeSeconde);
+    record.CycliPerSeconde = NaarInt32(besturingsloop_->CycliVorigeSeconde);
     record.Geheugen = platform::GeheugenInGebruik();
-    record.Processor = CpuGebruik;
+    record.Processor = besturingsloop_->CpuGebruik;
     StatSeconden.push_back(record);
     StatistiekVensterGemiddelde(DagTijd < 1 ? -1.0 : DagAfstand * 3600000.0 / static_cast<double>(DagTijd));
     VerwerkDagStatistiek();
@@ -285,8 +133,8 @@ void Tf_mdi::NieuweStatistiekDag() {
     NieuweDagTot = u_varia::TickNu + 1000;
     NieuweDag = true;
     DagTijd = 0;
-    CycliAutomatisch = 0;
-    TijdAutomatisch = 0;
+    besturingsloop_->CycliAutomatisch = 0;
+    besturingsloop_->TijdAutomatisch = 0;
     u_varia::IniFile->WriteBool("save", "nieuwedag", false);
   } else {
     NieuweDagTot = 0;

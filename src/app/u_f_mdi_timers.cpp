@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "berichten.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_zoekroute.h"
@@ -127,7 +128,7 @@ void Tf_mdi::tim_meldingTimer() {
 }
 
 void Tf_mdi::tim_testTimer() {
-  if (AutostartBezig) {
+  if (centraleLink_->AutostartBezig) {
     // The start waits (the timer stays on) while a dialog of the menus shows.
     if (DialoogActief) return;
     tim_test->stop();
@@ -136,7 +137,7 @@ void Tf_mdi::tim_testTimer() {
       tim_test->start();
       return;
     }
-    AutostartBezig = false;
+    centraleLink_->AutostartBezig = false;
     if (!IsPoortIngesteld()) tim_test->start();
     ma_centraleClick(ma_centrale);
     return;

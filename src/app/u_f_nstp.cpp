@@ -130,7 +130,7 @@ void Tf_nstp::FormShow() {
   // With "initwisopn" every lift sets the turnouts again anyway.
   but_ophefeninit->setEnabled(!u_varia::InitWisOpn);
   // The command station holds its own stop while its check stays armed.
-  const bool systeemNoodstop = mdi_->SysteemNoodstopControle != u_tick::kNietGewapend;
+  const bool systeemNoodstop = mdi_->IsSysteemNoodstopAan();
   if (systeemNoodstop && u_varia::DigitaalSysteem == 2) {
     but_stopnoodTag = 1;
     but_stopnood->setText(QStringLiteral("Afsluiten"));

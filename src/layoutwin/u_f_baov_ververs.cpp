@@ -17,6 +17,7 @@
 #include "inifile.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_lok_automatisch.h"
@@ -340,11 +341,11 @@ void Tf_baov::VerversTekst(TTekst* t) {
       }
       case 5:
         if (!mdi) return;
-        s = std::to_string(mdi->CpuGebruik) + "%";
+        s = std::to_string(mdi->Besturingsloop().CpuGebruik) + "%";
         break;
       case 6:
         if (!mdi) return;
-        s = std::to_string(mdi->CycliVorigeSeconde);
+        s = std::to_string(mdi->Besturingsloop().CycliVorigeSeconde);
         break;
       case 7:
         if (!mdi) return;

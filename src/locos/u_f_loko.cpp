@@ -37,6 +37,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "u_f_lory.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
@@ -95,7 +96,7 @@ void LokLog(const std::string& tekst) {
 }
 
 int MaxLok() {
-  const int n = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->MaxLocFuncties : 0;
+  const int n = u_f_mdi::f_mdi ? u_f_mdi::f_mdi->Centralelink().MaxLocFuncties : 0;
   return n > 0 ? std::min(n, 28) : 28;
 }
 

@@ -27,6 +27,7 @@
 #include "filenameedit.h"
 #include "u_f_lokf.h"
 #include "u_f_loko.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_systemen.h"
@@ -187,7 +188,7 @@ void Tf_loko::VulSchakelSoorten() {
 }
 
 bool Tf_loko::Uitgebreid() const {
-  const bool mdiFuncties = u_f_mdi::f_mdi && u_f_mdi::f_mdi->MaxLocFuncties > 0;
+  const bool mdiFuncties = u_f_mdi::f_mdi && u_f_mdi::f_mdi->Centralelink().MaxLocFuncties > 0;
   return mdiFuncties && (!UitgebreidDinamo() || GekozenFormaat() == "DD");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_varfil.h"
@@ -71,7 +72,7 @@ class LogicaWereld {
     lok = lokken_[0];
     lok->LokId = 11;
     lok->TreinLengte = 999;
-    mdi.NoodstopOpgeheven = u_tick::kNietGewapend;
+    mdi.Besturingsloop().NoodstopOpgeheven = u_tick::kNietGewapend;
     Rijden(1);
   }
   ~LogicaWereld() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "u_f_mdi_acties.h"
 #include "u_varfil.h"
@@ -93,7 +94,7 @@ class Acties : public ::testing::Test {
   }
   std::vector<std::string> Regels() {
     std::vector<std::string> r;
-    for (size_t i = 0; i < mdi.VertraagdeActies.Count(); ++i) r.push_back(mdi.VertraagdeActies[i].Regel);
+    for (size_t i = 0; i < mdi.Besturingsloop().VertraagdeActies.Count(); ++i) r.push_back(mdi.Besturingsloop().VertraagdeActies[i].Regel);
     return r;
   }
   TActiObject* Los(u_varfil::TFileActi* r) {

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "u_besturingsloop.h"
 #include "U_basis.h"
 #include "mdihulp.h"
 #include "u_besturing.h"
@@ -145,7 +146,7 @@ TEST_F(Run, WithoutAPortStartsInDemoModeCyclesAndStops) {
   mdi.ma_centraleClick(nullptr);
   EXPECT_LT(t.elapsed(), 2000);
   EXPECT_FALSE(mdi.BesturingBezig());
-  EXPECT_EQ(mdi.Besturing, nullptr);
+  EXPECT_EQ(mdi.Besturingsloop().Besturing, nullptr);
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
   EXPECT_TRUE(mdi.ma_centrale->isEnabled());
   EXPECT_EQ(mdi.CentraleTag(), 0);
@@ -202,7 +203,7 @@ TEST_F(Run, AFailedStartRunsNoCycleAndTheThreadEnds) {
   EXPECT_TRUE(vanger.Bevat("Communicatie kan niet worden gestart!"));
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
   EXPECT_EQ(mdi.CentraleTag(), 0);
-  EXPECT_EQ(mdi.Besturing, nullptr);
+  EXPECT_EQ(mdi.Besturingsloop().Besturing, nullptr);
   EXPECT_EQ(TelRegels(vanger, "demo mode"), 0);
 }
 
@@ -282,7 +283,7 @@ TEST_F(Run, AStopClickFromInsideACyclesWaitReturnsAndTheRunEnds) {
   EXPECT_FALSE(mdi.mr_nostop->isChecked());
   EXPECT_TRUE(mdi.StatusPaneel[6].empty());
   EXPECT_TRUE(mdi.tbb_centraleUit->isChecked());
-  EXPECT_EQ(mdi.Besturing, nullptr);
+  EXPECT_EQ(mdi.Besturingsloop().Besturing, nullptr);
 }
 
 TEST_F(Run, QueuesThatNeverDrainAtTheEndOfARunAreLeftAtTheirDeadline) {
@@ -361,13 +362,13 @@ TEST_F(Run, AClickWhileAStartOrStopIsUnderWayDoesNothing) {
   mdi.ZetCentraleTag(1);
   mdi.ma_centraleClick(nullptr);
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
-  EXPECT_EQ(mdi.Besturing, nullptr);
+  EXPECT_EQ(mdi.Besturingsloop().Besturing, nullptr);
 }
 
 TEST_F(Run, DestroyingTheWindowDuringARunEndsTheThreadFirst) {
   auto mdi = std::make_unique<TestMdi>();
   Start(*mdi, 5);
-  u_besturing::TBesturing* t = mdi->Besturing;
+  u_besturing::TBesturing* t = mdi->Besturingsloop().Besturing;
   ASSERT_NE(t, nullptr);
   mdi.reset();  // must neither hang nor leave a running thread behind
   EXPECT_EQ(u_varrdn::f_mdi, nullptr);

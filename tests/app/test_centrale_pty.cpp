@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "nepcentrale.h"
 #include "u_varfil.h"
@@ -171,7 +172,7 @@ TEST_F(CentraleRun, TheDeviceVanishingMidRunStopsTheRunWithAMessage) {
   EXPECT_TRUE(vanger.Bevat("De communicatie met de digitale centrale is verbroken!")) << vanger.Teksten();
   EXPECT_FALSE(mdi->ma_centrale->isChecked());
   EXPECT_TRUE(mdi->tbb_centraleUit->isChecked());
-  EXPECT_EQ(mdi->Besturing, nullptr);
+  EXPECT_EQ(mdi->Besturingsloop().Besturing, nullptr);
   // The broken port is closed, so that a new start opens it afresh.
   EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
   // Not the general message of an error in a cycle.

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "u_centralelink.h"
 #include "mdihulp.h"
 #include "nepdinamo.h"
 #include "neplenz.h"
@@ -697,10 +698,10 @@ TEST_F(SerieleRun, ALocoNetSilentAtTheStartHasItsHandshakeSwitchedOffAndKeptOffO
   Maak("ZORV_COM9", centrale.Pad());
   centrale.ZetStil(true);
   mdi->ma_centraleClick(mdi->ma_centrale);
-  ASSERT_TRUE(PompTot([&] { return mdi->CtsUit || !mdi->BesturingBezig(); }, 3000)) << vanger.Teksten();
-  ASSERT_TRUE(mdi->CtsUit) << vanger.Teksten();
+  ASSERT_TRUE(PompTot([&] { return mdi->Centralelink().CtsUit || !mdi->BesturingBezig(); }, 3000)) << vanger.Teksten();
+  ASSERT_TRUE(mdi->Centralelink().CtsUit) << vanger.Teksten();
   EXPECT_FALSE(mdi->com_digitaal->Poort().Instellingen.HardwareHandshake);
-  EXPECT_TRUE(mdi->CtsControle);  // nothing heard yet
+  EXPECT_TRUE(mdi->Centralelink().CtsControle);  // nothing heard yet
   EXPECT_FALSE(Heeft(mdi->Log, "Loconet: geen gebruik van flowcontrol!"));
 
   // The station speaks within the start's limit: the start-up completes.
@@ -708,16 +709,16 @@ TEST_F(SerieleRun, ALocoNetSilentAtTheStartHasItsHandshakeSwitchedOffAndKeptOffO
   ASSERT_TRUE(PompTot([&] { return mdi->CommGereed || !mdi->BesturingBezig(); })) << vanger.Teksten();
   EXPECT_TRUE(mdi->CommGereed) << vanger.Teksten();
   EXPECT_TRUE(Heeft(mdi->Log, "Loconet: geen gebruik van flowcontrol!"));
-  EXPECT_FALSE(mdi->CtsControle);
-  EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_FALSE(mdi->Centralelink().CtsControle);
+  EXPECT_EQ(mdi->Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   // From now on a low CTS arms no watch.
   mdi->com_digitaal->OnCTSChange(false);
-  EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi->Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   Stop();
   // Closing the ports puts the check back for the next run.
-  EXPECT_TRUE(mdi->CtsControle);
-  EXPECT_FALSE(mdi->CtsUit);
+  EXPECT_TRUE(mdi->Centralelink().CtsControle);
+  EXPECT_FALSE(mdi->Centralelink().CtsUit);
 }
 
 // A CTS line that stays low for longer than its wait while the run is on
@@ -748,11 +749,11 @@ TEST_F(SerieleRun, ALocoNetWhoseCtsStaysLowPastItsWaitStopsTheRunOnce) {
     ToviComm::TToviCom& com = *mdi->com_digitaal;
     ASSERT_TRUE(com.OnCTSChange);
     com.OnCTSChange(false);
-    EXPECT_NE(mdi->CtsControleMoment, u_tick::kNietGewapend);
+    EXPECT_NE(mdi->Centralelink().CtsControleMoment, u_tick::kNietGewapend);
     if (g.terugNaMs >= 0) {
       PompTot([] { return false; }, g.terugNaMs);
       com.OnCTSChange(true);
-      EXPECT_EQ(mdi->CtsControleMoment, u_tick::kNietGewapend);
+      EXPECT_EQ(mdi->Centralelink().CtsControleMoment, u_tick::kNietGewapend);
     }
     const bool gestopt = PompTot([&] { return !mdi->BesturingBezig(); }, 3500);
     EXPECT_EQ(gestopt, g.stopt) << vanger.Teksten();

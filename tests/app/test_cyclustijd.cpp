@@ -9,6 +9,7 @@
 #include <climits>
 #include <fstream>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "systeembronnen.h"
 
@@ -73,8 +74,8 @@ class CyclusTijd : public ::testing::Test {
   }
   // One whole second in which the cycle ran n times.
   void Seconde(int64_t n) {
-    mdi.CycliDezeSeconde = static_cast<int>(n);
-    u_varia::TickNu = std::max(u_varia::TickNu + 1000, mdi.VolgendeSeconde);
+    mdi.Besturingsloop().CycliDezeSeconde = static_cast<int>(n);
+    u_varia::TickNu = std::max(u_varia::TickNu + 1000, mdi.Besturingsloop().VolgendeSeconde);
     mdi.CyclusTijdStappen();
   }
   int Regels(const std::string& deel) const {
@@ -91,38 +92,38 @@ TEST_F(CyclusTijd, SlowSecondsSpaceTheHeavyWorkFurtherApartByFiveEveryTenSeconds
   u_varia::TestModus = true;
   mdi.mr_automatisch->setChecked(true);
   for (int i = 0; i < 9; ++i) Seconde(400);
-  EXPECT_EQ(mdi.CyclusCorrectie, 0);
-  EXPECT_EQ(mdi.CorrectieOmhoog, 9);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CorrectieOmhoog, 9);
   Seconde(400);
-  EXPECT_EQ(mdi.CyclusCorrectie, 5);
-  EXPECT_EQ(mdi.CorrectieOmhoog, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 5);
+  EXPECT_EQ(mdi.Besturingsloop().CorrectieOmhoog, 0);
   EXPECT_EQ(Regels("Cycli correctie: 5"), 1);
   for (int i = 0; i < 10; ++i) Seconde(400);
-  EXPECT_EQ(mdi.CyclusCorrectie, 10);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 10);
   for (int i = 0; i < 600; ++i) Seconde(400);
-  EXPECT_EQ(mdi.CyclusCorrectie, 250);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 250);
   // Slowness never touches the sleep while the heavy work is corrected.
-  EXPECT_EQ(mdi.SlaapCorrectie, 0);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 0);
   // Fast again: back down by five after ten seconds.
   for (int i = 0; i < 10; ++i) Seconde(900);
-  EXPECT_EQ(mdi.CyclusCorrectie, 245);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 245);
 }
 
 TEST_F(CyclusTijd, FastSecondsWithoutCorrectionLengthenTheSleepByTenUpTo100) {
   u_varia::CyclusTune = true;
   mdi.mr_automatisch->setChecked(true);
   for (int i = 0; i < 10; ++i) Seconde(900);
-  EXPECT_EQ(mdi.SlaapCorrectie, 10);
-  EXPECT_EQ(mdi.SlaapTeller, 0);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 10);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, 0);
   for (int i = 0; i < 200; ++i) Seconde(900);
-  EXPECT_EQ(mdi.SlaapCorrectie, 100);
-  EXPECT_EQ(mdi.CyclusCorrectie, 0);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 100);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 0);
   // Slow again: the sleep goes first, ten seconds per step.
   for (int i = 0; i < 9; ++i) Seconde(400);
-  EXPECT_EQ(mdi.SlaapTeller, -9);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, -9);
   Seconde(400);
-  EXPECT_EQ(mdi.SlaapCorrectie, 90);
-  EXPECT_EQ(mdi.CyclusCorrectie, 0);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 90);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 0);
 }
 
 TEST_F(CyclusTijd, ASecondInTheRangeResetsTheSleepCounterAndKeepsTheCorrections) {
@@ -130,15 +131,15 @@ TEST_F(CyclusTijd, ASecondInTheRangeResetsTheSleepCounterAndKeepsTheCorrections)
   mdi.mr_automatisch->setChecked(true);
   for (int i = 0; i < 10; ++i) Seconde(900);
   for (int i = 0; i < 5; ++i) Seconde(900);
-  EXPECT_EQ(mdi.SlaapTeller, 5);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, 5);
   Seconde(600);
-  EXPECT_EQ(mdi.SlaapTeller, 0);
-  EXPECT_EQ(mdi.SlaapCorrectie, 10);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, 0);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 10);
   // A run of slow seconds counts from its start again.
   Seconde(400);
-  EXPECT_EQ(mdi.SlaapTeller, -1);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, -1);
   Seconde(900);
-  EXPECT_EQ(mdi.SlaapTeller, 1);
+  EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, 1);
 }
 
 TEST_F(CyclusTijd, NoTuningDuringTheEmergencyStopOrWithoutADrivingMode) {
@@ -148,8 +149,8 @@ TEST_F(CyclusTijd, NoTuningDuringTheEmergencyStopOrWithoutADrivingMode) {
   mdi.mr_automatisch->setChecked(true);
   mdi.ma_noodstop->setChecked(true);
   for (int i = 0; i < 20; ++i) Seconde(400);
-  EXPECT_EQ(mdi.CyclusCorrectie, 0);
-  EXPECT_EQ(mdi.CorrectieOmhoog, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CorrectieOmhoog, 0);
 }
 
 TEST_F(CyclusTijd, WithoutTuningOrWithHccmEveryCorrectionIsZeroAndNoCorrectionIsLogged) {
@@ -157,16 +158,16 @@ TEST_F(CyclusTijd, WithoutTuningOrWithHccmEveryCorrectionIsZeroAndNoCorrectionIs
     u_varia::CyclusTune = tune != 0;
     u_varia::DigitaalSysteem = tune ? 3 : 0;
     mdi.mr_automatisch->setChecked(true);
-    mdi.CyclusCorrectie = 50;
-    mdi.SlaapCorrectie = 30;
-    mdi.SlaapTeller = 4;
-    mdi.CorrectieOmhoog = 3;
+    mdi.Besturingsloop().CyclusCorrectie = 50;
+    mdi.Besturingsloop().SlaapCorrectie = 30;
+    mdi.Besturingsloop().SlaapTeller = 4;
+    mdi.Besturingsloop().CorrectieOmhoog = 3;
     u_varia::ZwareVerwerking = false;
     Seconde(400);
-    EXPECT_EQ(mdi.CyclusCorrectie, 0) << tune;
-    EXPECT_EQ(mdi.SlaapCorrectie, 0) << tune;
-    EXPECT_EQ(mdi.SlaapTeller, 0) << tune;
-    EXPECT_EQ(mdi.CorrectieOmhoog, 0) << tune;
+    EXPECT_EQ(mdi.Besturingsloop().CyclusCorrectie, 0) << tune;
+    EXPECT_EQ(mdi.Besturingsloop().SlaapCorrectie, 0) << tune;
+    EXPECT_EQ(mdi.Besturingsloop().SlaapTeller, 0) << tune;
+    EXPECT_EQ(mdi.Besturingsloop().CorrectieOmhoog, 0) << tune;
     EXPECT_TRUE(u_varia::ZwareVerwerking) << tune;
   }
   mdi.LogOpen = true;
@@ -176,8 +177,8 @@ TEST_F(CyclusTijd, WithoutTuningOrWithHccmEveryCorrectionIsZeroAndNoCorrectionIs
 
 TEST_F(CyclusTijd, WithACorrectionHeavyWorkRunsOnlyOnceEveryCorrectionMilliseconds) {
   u_varia::CyclusTune = true;
-  mdi.CyclusCorrectie = 20;
-  mdi.VolgendeSeconde = u_tick::kNietGewapend;
+  mdi.Besturingsloop().CyclusCorrectie = 20;
+  mdi.Besturingsloop().VolgendeSeconde = u_tick::kNietGewapend;
   std::vector<bool> zwaar;
   for (int64_t t : {20000, 20005, 20019, 20020, 20021, 20045}) {
     u_varia::TickNu = t;
@@ -202,11 +203,11 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
 
   // Tuning adds its sleep correction; without tuning it does not count.
   slapen.clear();
-  mdi.SlaapCorrectie = 10;
-  mdi.SlaapAftelling = 0;
+  mdi.Besturingsloop().SlaapCorrectie = 10;
+  mdi.Besturingsloop().SlaapAftelling = 0;
   mdi.BVerwerkRun();
   u_varia::CyclusTune = true;
-  mdi.SlaapAftelling = 0;
+  mdi.Besturingsloop().SlaapAftelling = 0;
   mdi.BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{1, 11}));
 
@@ -215,7 +216,7 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   u_varia::CyclusTune = false;
   u_varia::CyclusSlaap = 4;
   u_varia::SlaapElkeCycli = 2;
-  mdi.SlaapAftelling = 0;
+  mdi.Besturingsloop().SlaapAftelling = 0;
   for (int i = 0; i < 6; ++i) mdi.BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{4, 4}));
 }
@@ -225,7 +226,7 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
 // The clock is 64 bits wide: past 23 days and past 2^31 ms the chosen
 // driving mode stays and nothing is reported.
 TEST_F(CyclusTijd, PastTwentyThreeDaysAndTwoToTheThirtyOneTheDrivingModeStays) {
-  mdi.VolgendeSeconde = u_tick::kNietGewapend;
+  mdi.Besturingsloop().VolgendeSeconde = u_tick::kNietGewapend;
   mdi.mr_automatisch->setChecked(true);
   for (int64_t nu : {int64_t{1987200001}, int64_t{1} << 31, (int64_t{1} << 32) + 5}) {
     SCOPED_TRACE(nu);
@@ -244,70 +245,70 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
   mdi.StartCyclusTijd(3600000);
   u_varia::TickNu = 3600000;
   mdi.CyclusTijdStappen();
-  EXPECT_EQ(mdi.TijdAutomatisch, 0);
-  EXPECT_EQ(mdi.VolgendeSeconde, 3601000);
-  mdi.CycliDezeSeconde = 700;
+  EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);
+  EXPECT_EQ(mdi.Besturingsloop().VolgendeSeconde, 3601000);
+  mdi.Besturingsloop().CycliDezeSeconde = 700;
   u_varia::TickNu = 3601000;
   mdi.CyclusTijdStappen();
-  EXPECT_EQ(mdi.TijdAutomatisch, 1000);
+  EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 1000);
   // A late second counts in full.
-  mdi.CycliDezeSeconde = 900;
+  mdi.Besturingsloop().CycliDezeSeconde = 900;
   u_varia::TickNu = 3602500;
   mdi.CyclusTijdStappen();
-  EXPECT_EQ(mdi.TijdAutomatisch, 2500);
-  EXPECT_EQ(mdi.CycliAutomatisch, 1600);
-  EXPECT_EQ(mdi.TotaalCycli, 1600);
-  EXPECT_EQ(mdi.CycliVorigeSeconde, 900);
-  EXPECT_EQ(mdi.CycliDezeSeconde, 0);
+  EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 2500);
+  EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 1600);
+  EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 1600);
+  EXPECT_EQ(mdi.Besturingsloop().CycliVorigeSeconde, 900);
+  EXPECT_EQ(mdi.Besturingsloop().CycliDezeSeconde, 0);
   EXPECT_EQ(mdi.GeefCycliPerSeconde(), 800);
   EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 800);
   // Without an automatic mode only the total grows.
   mdi.mr_nietrijden->setChecked(true);
   Seconde(300);
-  EXPECT_EQ(mdi.TotaalCycli, 1900);
-  EXPECT_EQ(mdi.CycliAutomatisch, 1600);
-  EXPECT_EQ(mdi.TijdAutomatisch, 2500);
+  EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 1900);
+  EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 1600);
+  EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 2500);
 }
 
 TEST_F(CyclusTijd, TheSumsStartAgainAtZeroAndTheAveragesAreZeroWithinTheFirstSecond) {
   mdi.mr_opstelblokken->setChecked(true);
   EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 0);
   EXPECT_EQ(mdi.GeefCycliPerSeconde(), 0);
-  mdi.TotaalCycli = 2146483647;
-  mdi.CycliAutomatisch = 2146483647;
+  mdi.Besturingsloop().TotaalCycli = 2146483647;
+  mdi.Besturingsloop().CycliAutomatisch = 2146483647;
   Seconde(10);
-  EXPECT_EQ(mdi.TotaalCycli, 0);
-  EXPECT_EQ(mdi.CycliAutomatisch, 0);
+  EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 0);
 }
 
 TEST_F(CyclusTijd, TheProcessorUsageIsMeasuredOnlyWhileTheMonitorRuns) {
   platform::ZetProcessorMeter([] { return uint8_t{37}; });
   Seconde(10);
-  EXPECT_EQ(mdi.CpuGebruik, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CpuGebruik, 0);
   u_varia::CpuMonitorActief = true;
   Seconde(10);
-  EXPECT_EQ(mdi.CpuGebruik, 37);
+  EXPECT_EQ(mdi.Besturingsloop().CpuGebruik, 37);
 }
 
 // ---- The 30-second log ----
 
 TEST_F(CyclusTijd, TheThirtySecondLogIsWrittenOnlyWhileTheLogWindowIsOpen) {
   u_varia::TickNu = 25000;
-  mdi.CycliVorigeSeconde = 640;
-  mdi.TotaalCycli = 9000;
+  mdi.Besturingsloop().CycliVorigeSeconde = 640;
+  mdi.Besturingsloop().TotaalCycli = 9000;
   mdi.CycliLog();
   EXPECT_TRUE(vanger.logregels.empty());
-  EXPECT_EQ(mdi.VolgendeCycliLog, 0);
+  EXPECT_EQ(mdi.Besturingsloop().VolgendeCycliLog, 0);
 
   mdi.LogOpen = true;
   u_varia::CyclusTune = true;
-  mdi.CyclusCorrectie = 15;
+  mdi.Besturingsloop().CyclusCorrectie = 15;
   mdi.ZetAantalRijdend(4);
   mdi.CycliLog();
   EXPECT_EQ(vanger.logregels,
             (std::vector<std::string>{"Cycli: 640", "Cycli gemiddeld:  600", "Cycli correctie getal: 15",
                                       "Rijdende treinen: 4", "Systeembronnen vrij:  100%"}));
-  EXPECT_EQ(mdi.VolgendeCycliLog, 55000);
+  EXPECT_EQ(mdi.Besturingsloop().VolgendeCycliLog, 55000);
   vanger.logregels.clear();
   u_varia::TickNu = 55000;
   mdi.CycliLog();
@@ -430,14 +431,14 @@ TEST_F(CyclusTijd, ANewStatisticsDayClearsTheDayTotalsOnceAndWritesTheKeyBack) {
   EXPECT_FALSE(mdi.NieuweDag);
   u_varia::IniFile->WriteBool("save", "nieuwedag", true);
   mdi.DagTijd = 500;
-  mdi.TijdAutomatisch = 7000;
-  mdi.CycliAutomatisch = 300;
+  mdi.Besturingsloop().TijdAutomatisch = 7000;
+  mdi.Besturingsloop().CycliAutomatisch = 300;
   mdi.NieuweStatistiekDag();
   EXPECT_TRUE(mdi.NieuweDag);
   EXPECT_EQ(mdi.NieuweDagTot, 6000);
   EXPECT_EQ(mdi.DagTijd, 0);
-  EXPECT_EQ(mdi.TijdAutomatisch, 0);
-  EXPECT_EQ(mdi.CycliAutomatisch, 0);
+  EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);
+  EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 0);
   EXPECT_FALSE(u_varia::IniFile->ReadBool("save", "nieuwedag", true));
   u_varia::IniFile.reset();
 }
@@ -460,8 +461,8 @@ TEST_F(CyclusTijd, TheDayTotalsAreWrittenAtTheEndOfARunOrTheirKeysDeleted) {
     mdi.StatistiekIni->WriteInteger("datum", mdi.DagSleutel, 1);
     mdi.DagAfstand = g.afstand;
     mdi.DagTijd = g.tijd;
-    mdi.CycliAutomatisch = 6000;
-    mdi.TijdAutomatisch = 10000;
+    mdi.Besturingsloop().CycliAutomatisch = 6000;
+    mdi.Besturingsloop().TijdAutomatisch = 10000;
     mdi.SchrijfDagStatistiek();
     const std::string wat = std::to_string(g.afstand) + " " + std::to_string(g.tijd);
     EXPECT_EQ(mdi.StatistiekIni->ValueExists("datum", mdi.DagSleutel), g.geschreven) << wat;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "u_besturingsloop.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "databasehulp.h"
@@ -147,15 +148,15 @@ TEST_F(EindTotEind, WithoutAPortTheRunCyclesInDemoModeStopsAndTheWindowCloses) {
   Start();
   EXPECT_EQ(Telling(kDemo), 1);
   EXPECT_TRUE(mdi->CommGereed);
-  const int64_t begin = mdi->CyclusNummer;
-  ASSERT_TRUE(PompTot([&] { return mdi->CyclusNummer >= begin + 20; })) << vanger.Teksten();
+  const int64_t begin = mdi->Besturingsloop().CyclusNummer;
+  ASSERT_TRUE(PompTot([&] { return mdi->Besturingsloop().CyclusNummer >= begin + 20; })) << vanger.Teksten();
   // Nothing was opened.
   EXPECT_FALSE(mdi->com_digitaal->IsVerbonden());
 
   Stop();
-  const int64_t cycli = mdi->CyclusNummer;
+  const int64_t cycli = mdi->Besturingsloop().CyclusNummer;
   PompTot([] { return false; }, 50);
-  EXPECT_EQ(mdi->CyclusNummer, cycli);
+  EXPECT_EQ(mdi->Besturingsloop().CyclusNummer, cycli);
   EXPECT_EQ(Telling(kDemo), 1);
   // Neither the start nor the stop put a message box up; the queued demo
   // notice is the message timer's, shown at most once.

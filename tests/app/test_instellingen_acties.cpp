@@ -15,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "u_centralelink.h"
 #include "U_basis.h"
 #include "ansi.h"
 #include "Wissels.h"
@@ -215,7 +216,7 @@ TEST_F(InstellingActies, AReloadForgetsThatThePortsOfTheDatabaseBeforeHadAnswere
   QApplication::processEvents();
   mdi.VerbindingGemaakt = true;
   mdi.IBStartGelezen = true;
-  mdi.CtsUit = true;
+  mdi.Centralelink().CtsUit = true;
   // Another command station reads the whole database again.
   Instellingen(mdi, [](u_f_inst::Tf_inst& d) {
     d.Keuze("cmb_digsys")->setCurrentIndex(3);
@@ -226,7 +227,7 @@ TEST_F(InstellingActies, AReloadForgetsThatThePortsOfTheDatabaseBeforeHadAnswere
   ASSERT_TRUE(vanger.Bevat("opnieuw ingelezen")) << vanger.Teksten();
   EXPECT_FALSE(mdi.VerbindingGemaakt);
   EXPECT_FALSE(mdi.IBStartGelezen);
-  EXPECT_FALSE(mdi.CtsUit);
+  EXPECT_FALSE(mdi.Centralelink().CtsUit);
   EXPECT_FALSE(StandInGelogd()) << vanger.Teksten();
   Sluit(mdi);
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <memory>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "u_lok.h"
 #include "u_varrdn_blok.h"
@@ -118,7 +119,7 @@ TEST_F(LocVolgorde, RaisedPriorityThenNumberedBlocksThenTheRestOneStepACycle) {
   mdi.stappen.clear();
   mdi.VerwerkLocs();
   EXPECT_TRUE(mdi.stappen.empty());
-  ++mdi.CyclusNummer;
+  ++mdi.Besturingsloop().CyclusNummer;
   mdi.VerwerkLocs();
   EXPECT_EQ(mdi.stappen, (std::vector<std::string>{"D", "A", "B", "C", "E"}));
   l[3]->HuidigBlok = nullptr;
@@ -174,7 +175,7 @@ TEST_F(LocVolgorde, TheAutomaticStopComesOnlyWhenNothingRunsOrWaits) {
     EXPECT_EQ(mdi.ma_centrale->isEnabled(), g.klaar);
     EXPECT_EQ(mdi.AutomatischStopMoment, g.klaar ? 6000 : u_tick::kNietGewapend);
     u_varia::TickNu = 6000;
-    ++mdi.CyclusNummer;
+    ++mdi.Besturingsloop().CyclusNummer;
     mdi.VerwerkLocs();
     EXPECT_EQ(mdi.MeldingTimerNodig, g.klaar);
     mdi.VertraagdeBlokvrijgaven.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "logicahulp.h"
 #include "u_varrdn_acti.h"
 #include "u_varrdn_opstel.h"
@@ -149,7 +150,7 @@ std::vector<SoortGeval> Gevallen() {
          r->telfcorr = 1;
          r->wanneer = "=";
        }},
-      {60, false, [](W& w, A*) { w.mdi.NoodstopOpgeheven = u_varia::TickNu - 10000; }, true},
+      {60, false, [](W& w, A*) { w.mdi.Besturingsloop().NoodstopOpgeheven = u_varia::TickNu - 10000; }, true},
   };
 }
 
@@ -263,8 +264,8 @@ TEST(LogicaSoorten, EmergencyStopLiftedGivesOneSecondAfterTenAndOnlyWhenTheQueue
   LogicaWereld w;
   TFileAclo* r = w.Aclo(1, 60);
   w.Koppel();
-  w.mdi.NoodstopOpgeheven = u_varia::TickNu;
-  w.mdi.NoodstopPulsTot = u_tick::kNietGewapend;
+  w.mdi.Besturingsloop().NoodstopOpgeheven = u_varia::TickNu;
+  w.mdi.Besturingsloop().NoodstopPulsTot = u_tick::kNietGewapend;
   w.Tijd(9999);
   w.Cyclus();
   EXPECT_FALSE(r->waarde);
@@ -282,7 +283,7 @@ TEST(LogicaSoorten, EmergencyStopLiftedGivesOneSecondAfterTenAndOnlyWhenTheQueue
   w.Tijd(1);
   w.Cyclus();
   EXPECT_FALSE(r->waarde);
-  EXPECT_EQ(w.mdi.NoodstopOpgeheven, u_tick::kNietGewapend);
+  EXPECT_EQ(w.mdi.Besturingsloop().NoodstopOpgeheven, u_tick::kNietGewapend);
   w.Tijd(20000);
   w.Cyclus();
   EXPECT_FALSE(r->waarde);   // once only

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_lok.h"
@@ -211,10 +212,10 @@ TEST_F(MdiOpzoeken, AnEmergencyStopButtonLiftsTheStopOnlyWhenEveryConditionHolds
     Volger knop(8, g.knopActief);
     mdi.Bezetmeldpunten[2]->VoegActieToe(&knop);
     mdi.ma_noodstop->setChecked(g.noodstop);
-    mdi.NoodstopOpheffenVanaf = u_tick::GeefTickCount() + (g.wachtVoorbij ? -100 : 100000);
-    mdi.NoodstopVerzoek = u_f_mdi::Tf_mdi::TNoodstopVerzoek::Geen;
+    mdi.Besturingsloop().NoodstopOpheffenVanaf = u_tick::GeefTickCount() + (g.wachtVoorbij ? -100 : 100000);
+    mdi.Besturingsloop().NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
     mdi.ControleerNoodstopMelder(2, g.bezet);
-    EXPECT_EQ(mdi.NoodstopVerzoek == u_f_mdi::Tf_mdi::TNoodstopVerzoek::Uit, g.verzoek) << g.naam;
+    EXPECT_EQ(mdi.Besturingsloop().NoodstopVerzoek == u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Uit, g.verzoek) << g.naam;
     mdi.ControleerNoodstopMelder(77, true);  // no such point
     mdi.Bezetmeldpunten[2]->VerwijderActie(&knop);
   }

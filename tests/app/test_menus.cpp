@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "u_centralelink.h"
 #include "U_basis.h"
 #include "instellinghulp.h"
 #include "mappen.h"
@@ -397,9 +398,9 @@ TEST_F(Menus, WhatComesDuringADialogWaitsForItsEnd) {
     m.VoegMeldingToe("$$0");
     m.tim_meldingTimer();
     if (!mdi->herladen.empty()) tijdens.push_back("herladen");
-    m.AutostartBezig = true;
+    m.Centralelink().AutostartBezig = true;
     m.tim_testTimer();
-    if (!m.AutostartBezig) tijdens.push_back("autostart");
+    if (!m.Centralelink().AutostartBezig) tijdens.push_back("autostart");
     throw std::runtime_error("kapot");
   });
   EXPECT_THROW(mdi->ma_kiesdbClick(), std::runtime_error);
@@ -409,7 +410,7 @@ TEST_F(Menus, WhatComesDuringADialogWaitsForItsEnd) {
   EXPECT_TRUE(mdi->UitgesteldeOpdrachten.empty());
   mdi->tim_meldingTimer();
   EXPECT_EQ(mdi->herladen, std::vector<bool>{false}) << "the reload came after the dialog";
-  mdi->AutostartBezig = false;
+  mdi->Centralelink().AutostartBezig = false;
 }
 
 // "Vensters": the open windows in the order they first appeared, "&" shown

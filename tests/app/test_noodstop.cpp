@@ -6,6 +6,7 @@
 #include <QAction>
 #include <stdexcept>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "u_lok.h"
 #include "u_varnet.h"
@@ -130,7 +131,7 @@ TEST_F(NoodstopSchakelen, ARefusedLiftKeepsTheStopOnAndIsLogged) {
 }
 
 TEST_F(NoodstopSchakelen, ARequestNamesTheStateItWantsAndActsOnlyFromTheOtherState) {
-  using V = u_f_mdi::Tf_mdi::TNoodstopVerzoek;
+  using V = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek;
   struct Geval {
     bool aanVooraf;
     V verzoek;
@@ -146,7 +147,7 @@ TEST_F(NoodstopSchakelen, ARequestNamesTheStateItWantsAndActsOnlyFromTheOtherSta
     mdi.VoerNoodstopVerzoekUit();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNa);
     EXPECT_EQ(mdi.Aanroepen.size() > schakelingen, g.aanVooraf != g.aanNa);
-    EXPECT_EQ(mdi.NoodstopVerzoek, V::Geen);
+    EXPECT_EQ(mdi.Besturingsloop().NoodstopVerzoek, V::Geen);
   }
 }
 
@@ -219,19 +220,19 @@ TEST_F(NoodstopSchakelen, TheStationsOwnStopIsFollowedUntilItEnds) {
     bool GetSysteemNoodstop() override { return stationStop; }
   } mdi;
   mdi.WisselNoodstop();
-  mdi.SysteemNoodstopControle = 0;
+  mdi.Besturingsloop().SysteemNoodstopControle = 0;
   u_varia::TickNu = u_tick::GeefTickCount();
   mdi.ControleerSysteemNoodstop();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
-  EXPECT_GT(mdi.SysteemNoodstopControle, u_varia::TickNu + 900);
+  EXPECT_GT(mdi.Besturingsloop().SysteemNoodstopControle, u_varia::TickNu + 900);
   // Nothing before the next check.
   mdi.stationStop = false;
   mdi.ControleerSysteemNoodstop();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
-  u_varia::TickNu = mdi.SysteemNoodstopControle;
+  u_varia::TickNu = mdi.Besturingsloop().SysteemNoodstopControle;
   mdi.ControleerSysteemNoodstop();
   EXPECT_FALSE(mdi.ma_noodstop->isChecked());
-  EXPECT_EQ(mdi.SysteemNoodstopControle, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi.Besturingsloop().SysteemNoodstopControle, u_tick::kNietGewapend);
 }
 
 TEST_F(NoodstopSchakelen, ChoosingTheSidingsTogglesIgnoringStopTimesWithTheSetting) {

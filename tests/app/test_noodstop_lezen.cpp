@@ -5,6 +5,7 @@
 
 #include <QAction>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(Noodstop, SwitchingOnCutsThePowerAndPausesTheModelWorkLiftingRestoresBoth
   EXPECT_EQ(mdi.uit, 3);
   EXPECT_EQ(mdi.EventsVanaf, u_tick::kNietGewapend);
   EXPECT_EQ(mdi.StatusPaneel[6], "!!!   N O O D S T O P   !!!");
-  EXPECT_EQ(mdi.NoodstopBezig, 0);
+  EXPECT_EQ(mdi.Besturingsloop().NoodstopBezig, 0);
 
   const int64_t voor = u_tick::GeefTickCount();
   mdi.WisselNoodstop();
@@ -107,7 +108,7 @@ TEST_F(Noodstop, TheStationsOwnStopSwitchesTheProgramsStopOnAndNothingElseIsRead
   u_varia::TickNu = u_tick::GeefTickCount();
   mdi.LeesEvents();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
-  EXPECT_EQ(mdi.SysteemNoodstopControle, u_tick::kMeteen);
+  EXPECT_EQ(mdi.Besturingsloop().SysteemNoodstopControle, u_tick::kMeteen);
   EXPECT_EQ(mdi.gelezen, 0);
   mdi.Bezetmelders.clear();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "ringstart.h"
 #include "U_basis.h"
 #include "berichten.h"
@@ -271,13 +272,13 @@ TEST_F(Einde, WhenTheEndOfTheThreadMissesItsDeadlineTheModelStays) {
   TestMdi mdi;
   Start(mdi);
   // The wait for the end is over before it begins.
-  mdi.WachtDeadline = u_tick::GeefTickCount() - 1;
+  mdi.Besturingsloop().WachtDeadline = u_tick::GeefTickCount() - 1;
   EXPECT_FALSE(mdi.VerwijderModel(false));
   EXPECT_FALSE(mdi.ModelVrijgegeven());
   EXPECT_TRUE(mdi.ModelVastgehouden());
   EXPECT_EQ(TelRegels(vanger, "VerwijderModel: einde besturing niet afgewacht"), 1);
   // Once the thread has ended the model may go.
-  mdi.WachtDeadline = u_tick::kNietGewapend;
+  mdi.Besturingsloop().WachtDeadline = u_tick::kNietGewapend;
   ASSERT_TRUE(PompTot([&] { return !mdi.BesturingBezig(); }));
   EXPECT_TRUE(mdi.VerwijderModel(false));
   EXPECT_TRUE(mdi.ModelVrijgegeven());

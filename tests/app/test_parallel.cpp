@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "neplpt.h"
 #include "u_varrdn_dec.h"
@@ -195,7 +196,7 @@ TEST(Parallel, AWrongReadBackStopsTheRunUntilTheCardsAreInitialisedAgain) {
   EXPECT_TRUE(o.lpt.Geschreven(1).empty());
   EXPECT_TRUE(o.mdi.ParallelHerstel);
   EXPECT_TRUE(o.mdi.Gelogd("!! Waarde op LPT-poort 1 is onjuist!."));
-  EXPECT_EQ(o.mdi.NoodstopVerzoek, u_f_mdi::Tf_mdi::TNoodstopVerzoek::Aan);
+  EXPECT_EQ(o.mdi.Besturingsloop().NoodstopVerzoek, u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Aan);
   EXPECT_EQ(o.mdi.meldingen, std::vector<std::string>{"Fout tijdens aansturen van parallelle poort!"});
   // Refused without another check while the flag stands.
   o.lpt.leesVast.clear();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "u_centralelink.h"
 #include "inifile.h"
 #include "mdihulp.h"
 
@@ -81,13 +82,13 @@ TEST_F(Poorten, WithoutAPortEveryKindIsSetUpButNothingIsAssignedOrOpened) {
     SCOPED_TRACE(static_cast<int>(s.ingesteld));
     Kies(s.ingesteld, s.effectief);
     PoortMdi mdi;
-    mdi.AutostartBezig = true;
+    mdi.Centralelink().AutostartBezig = true;
     EXPECT_TRUE(mdi.InitCommPoorten(true));
     EXPECT_EQ(mdi.com_digitaal->DigitaalSysteem(), s.intern);
     EXPECT_EQ(mdi.com_digitaal->Poort().Instellingen.Poort, "");
     EXPECT_FALSE(mdi.com_digitaal->IsVerbonden());
-    EXPECT_FALSE(mdi.AutostartBezig);
-    EXPECT_EQ(mdi.MaxLocFuncties, mdi.com_digitaal->GetMaxLocFuncties(""));
+    EXPECT_FALSE(mdi.Centralelink().AutostartBezig);
+    EXPECT_EQ(mdi.Centralelink().MaxLocFuncties, mdi.com_digitaal->GetMaxLocFuncties(""));
     EXPECT_EQ(mdi.com_hccm->DigitaalSysteem(), 4);
   }
   EXPECT_EQ(vanger.Teksten(), "");
@@ -124,7 +125,7 @@ TEST_F(Poorten, ParallelDecoderKindSetsUpNoComponentAndStillOpensTheSidePorts) {
     mdi.Om32Actief = true;
     mdi.com_hsi88->Poort().Instellingen.Poort = "com8";
     EXPECT_FALSE(mdi.InitCommPoorten(true));
-    EXPECT_EQ(mdi.MaxLocFuncties, 0);
+    EXPECT_EQ(mdi.Centralelink().MaxLocFuncties, 0);
     EXPECT_EQ(mdi.com_digitaal->DigitaalSysteem(), 0);
     EXPECT_EQ(mdi.com_som->DigitaalSysteem(), 10);
     EXPECT_EQ(vanger.Teksten(),
@@ -276,15 +277,15 @@ TEST_F(Poorten, ASetUpStartsFromResetOptionsAndMassothStartsWithoutStatusMessage
 
 TEST_F(Poorten, ClosingByForceRestoresTheCtsHandshake) {
   PoortMdi mdi;
-  EXPECT_TRUE(mdi.CtsControle);
-  mdi.CtsControle = false;
-  mdi.CtsUit = true;
+  EXPECT_TRUE(mdi.Centralelink().CtsControle);
+  mdi.Centralelink().CtsControle = false;
+  mdi.Centralelink().CtsUit = true;
   mdi.SluitCommPoorten(false);  // nothing open: nothing changes
-  EXPECT_FALSE(mdi.CtsControle);
-  EXPECT_TRUE(mdi.CtsUit);
+  EXPECT_FALSE(mdi.Centralelink().CtsControle);
+  EXPECT_TRUE(mdi.Centralelink().CtsUit);
   mdi.SluitCommPoorten(true);
-  EXPECT_TRUE(mdi.CtsControle);
-  EXPECT_FALSE(mdi.CtsUit);
+  EXPECT_TRUE(mdi.Centralelink().CtsControle);
+  EXPECT_FALSE(mdi.Centralelink().CtsUit);
 }
 
 TEST_F(Poorten, CtsWatchOfALocoNetPort) {
@@ -295,30 +296,30 @@ TEST_F(Poorten, CtsWatchOfALocoNetPort) {
   mdi.VensterOpen = true;
   const int64_t t0 = u_tick::GeefTickCount();
   mdi.com_digitaalCTSChange(false);
-  EXPECT_EQ(mdi.CtsControleMoment, t0 + 2000);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(500);
   mdi.com_digitaalCTSChange(false);  // a wait already runs: not moved
-  EXPECT_EQ(mdi.CtsControleMoment, t0 + 2000);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(1000);
   mdi.com_digitaalCTSChange(true);  // back within 2000 ms
-  EXPECT_EQ(mdi.CtsControleMoment, u_tick::kNietGewapend);
-  EXPECT_TRUE(mdi.CtsControle);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_TRUE(mdi.Centralelink().CtsControle);
   EXPECT_EQ(mdi.Regels, (std::vector<std::string>{"2 CTS: uit", "2 CTS: uit", "2 CTS: aan (na 1500)"}));
 
   // Not connected, or the handshake already off: no wait is armed.
   mdi.Verbonden = false;
   mdi.com_digitaalCTSChange(false);
-  EXPECT_EQ(mdi.CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   mdi.Verbonden = true;
-  mdi.CtsControle = false;
+  mdi.Centralelink().CtsControle = false;
   mdi.com_digitaalCTSChange(false);
-  EXPECT_EQ(mdi.CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 
   // Another kind: the event is ignored.
   Kies(4, 4);
-  mdi.CtsControle = true;
+  mdi.Centralelink().CtsControle = true;
   mdi.com_digitaalCTSChange(false);
-  EXPECT_EQ(mdi.CtsControleMoment, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 }
 
 TEST_F(Poorten, SettingsAreReadFromTheDatabaseSettingsFile) {

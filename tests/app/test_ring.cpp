@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "databasehulp.h"
@@ -558,8 +559,8 @@ class RingSelectrix : public Ring {
   }
   // Two whole cycles of the running control.
   void Cyclus() override {
-    const int64_t tot = mdi->CyclusNummer + 2;
-    EXPECT_TRUE(PompTot([&] { return mdi->CyclusNummer >= tot; }));
+    const int64_t tot = mdi->Besturingsloop().CyclusNummer + 2;
+    EXPECT_TRUE(PompTot([&] { return mdi->Besturingsloop().CyclusNummer >= tot; }));
   }
   // Occupied blocks as their numbers, in ring order.
   std::vector<int> BezetteBlokken() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "berichten.h"
 #include "ringmodel.h"
 #include "u_lok.h"
@@ -64,8 +65,8 @@ class RunHaken : public testhulp::RingModelTest<RunMdi> {
   }
   // Cycles of the running control, at least Aantal.
   void Cycli(int Aantal) {
-    const int64_t tot = mdi->CyclusNummer + Aantal;
-    ASSERT_TRUE(PompTot([&] { return mdi->CyclusNummer >= tot; }));
+    const int64_t tot = mdi->Besturingsloop().CyclusNummer + Aantal;
+    ASSERT_TRUE(PompTot([&] { return mdi->Besturingsloop().CyclusNummer >= tot; }));
   }
 };
 

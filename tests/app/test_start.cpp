@@ -5,6 +5,7 @@
 
 #include <QAction>
 
+#include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "u_f_child.h"
 #include "u_f_childini.h"
@@ -48,7 +49,7 @@ TEST_F(Start, TheClickRefusesAStartForEachBlockingState) {
     g.zet(mdi);
     mdi.tbb_centraleUit->setChecked(false);
     mdi.ma_centraleClick(nullptr);
-    EXPECT_EQ(mdi.Besturing, nullptr);
+    EXPECT_EQ(mdi.Besturingsloop().Besturing, nullptr);
     EXPECT_FALSE(mdi.ma_centrale->isChecked());
     EXPECT_TRUE(mdi.tbb_centraleUit->isChecked());
     EXPECT_EQ(mdi.CentraleTag(), 0);

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <climits>
 
+#include "u_besturingsloop.h"
 #include "ansi.h"
 #include "mdihulp.h"
 
@@ -287,13 +288,13 @@ TEST_F(Status, TheCycleRatesDivideByWholeSecondsAndAreZeroWithinTheFirst) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.verstreken);
     // Since the start of communication.
-    mdi.StartMoment = 50000;
+    mdi.Besturingsloop().StartMoment = 50000;
     u_varia::TickNu = 50000 + g.verstreken;
-    mdi.TotaalCycli = 900;
+    mdi.Besturingsloop().TotaalCycli = 900;
     EXPECT_EQ(mdi.GeefGemiddeldeCycli(), g.verwacht);
     // Over the day's automatic time.
-    mdi.CycliAutomatisch = 900;
-    mdi.TijdAutomatisch = g.verstreken;
+    mdi.Besturingsloop().CycliAutomatisch = 900;
+    mdi.Besturingsloop().TijdAutomatisch = g.verstreken;
     EXPECT_EQ(mdi.GeefCycliPerSeconde(), g.verwacht);
   }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "u_besturingsloop.h"
 #include "U_basis.h"
 #include "ansi.h"
 #include "inifile.h"
@@ -274,7 +275,7 @@ TEST_F(Noodstopvenster, TheButtonsFollowTheSettingTheRunningTrainsAndTheStations
     u_varia::InitWisOpn = g.initWisOpn;
     u_varia::DigitaalSysteem = g.systeem;
     m.AantalRijdend = g.rijdend;
-    m.SysteemNoodstopControle = g.systeemStop ? int64_t{5000} : u_tick::kNietGewapend;
+    m.Besturingsloop().SysteemNoodstopControle = g.systeemStop ? int64_t{5000} : u_tick::kNietGewapend;
     m.NoodstopWindow = new u_f_nstp::Tf_nstp(&m);
     u_f_nstp::Tf_nstp& v = *m.NoodstopWindow;
     v.ZetZichtbaar(true);
@@ -320,7 +321,7 @@ TEST_F(Noodstopvenster, WhenTheStationHoldsItsOwnStopTheMainButtonClosesTheProgr
   auto Venster = [&mdi]() -> u_f_nstp::Tf_nstp& { return *mdi.NoodstopWindow; };
   u_varia::DigitaalSysteem = 2;
   mdi.WisselNoodstop();
-  mdi.SysteemNoodstopControle = 1000;
+  mdi.Besturingsloop().SysteemNoodstopControle = 1000;
   Venster().FormShow();
   ASSERT_EQ(Venster().but_stopnoodTag, 1);
   Venster().but_stopnood->click();

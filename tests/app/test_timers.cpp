@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "u_centralelink.h"
 #include "inifile.h"
 #include "mdihulp.h"
 #include "u_lok.h"
@@ -130,16 +131,16 @@ TEST_F(Timers, ALocoStandingStillWronglyIsReportedOnceWithItsBlock) {
 TEST_F(Timers, TheAutostartRetriesUntilTheStationAnswers) {
   u_varia::CommPort = 7;
   TimerMdi mdi;
-  mdi.AutostartBezig = true;
+  mdi.Centralelink().AutostartBezig = true;
   for (int keer = 0; keer < 3; ++keer) {
     mdi.tim_testTimer();
-    EXPECT_TRUE(mdi.AutostartBezig);
+    EXPECT_TRUE(mdi.Centralelink().AutostartBezig);
     EXPECT_TRUE(mdi.tim_test->isActive());
   }
   EXPECT_EQ(mdi.tim_test->interval(), 750);
   mdi.Verbonden = true;
   mdi.tim_testTimer();
-  EXPECT_FALSE(mdi.AutostartBezig);
+  EXPECT_FALSE(mdi.Centralelink().AutostartBezig);
   EXPECT_FALSE(mdi.tim_test->isActive());
   // The start of communication was clicked.
   EXPECT_TRUE(mdi.ma_centrale->isChecked());

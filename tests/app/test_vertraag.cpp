@@ -7,6 +7,7 @@
 
 #include <QAction>
 
+#include "u_besturingsloop.h"
 #include "Wissels.h"
 #include "mdihulp.h"
 
@@ -77,17 +78,17 @@ class Vertraag : public ::testing::Test {
   std::string Op(int64_t ms) const { return std::to_string(Nu() + ms); }
   std::vector<std::string> Regels() {
     std::vector<std::string> r;
-    for (size_t i = 0; i < mdi.VertraagdeActies.Count(); ++i) r.push_back(mdi.VertraagdeActies[i].Regel);
+    for (size_t i = 0; i < mdi.Besturingsloop().VertraagdeActies.Count(); ++i) r.push_back(mdi.Besturingsloop().VertraagdeActies[i].Regel);
     return r;
   }
 };
 
 TEST_F(Vertraag, SoundJobsPlayInTheSameCycleAlsoWhileCommunicationIsOff) {
   mdi.ma_centrale->setChecked(false);
-  mdi.VertraagdeActies.Add("0\tSbel.wav");
-  mdi.VertraagdeActies.Add("0\tR10");
-  mdi.VertraagdeActies.Add("0\tHfluit.wav\toverweg dicht\textra");
-  mdi.VertraagdeActies.Add("0\tXStop geluid\toverweg");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tSbel.wav");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tHfluit.wav\toverweg dicht\textra");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tXStop geluid\toverweg");
   ASSERT_TRUE(mdi.HeeftVertraagdeActies());
   mdi.CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"geluid bel.wav 0 Speciale actie",
@@ -104,9 +105,9 @@ TEST_F(Vertraag, SoundJobsPlayInTheSameCycleAlsoWhileCommunicationIsOff) {
 
 TEST_F(Vertraag, AJobWaitsForItsDueTickWithoutHoldingUpTheLinesBehindIt) {
   klok.Verder(10000);
-  mdi.VertraagdeActies.Add(Op(5000) + "\tSlater.wav");
-  mdi.VertraagdeActies.Add(Op(0) + "\tSnu.wav");
-  mdi.VertraagdeActies.Add("geen getal\tSmeteen.wav");
+  mdi.Besturingsloop().VertraagdeActies.Add(Op(5000) + "\tSlater.wav");
+  mdi.Besturingsloop().VertraagdeActies.Add(Op(0) + "\tSnu.wav");
+  mdi.Besturingsloop().VertraagdeActies.Add("geen getal\tSmeteen.wav");
   mdi.CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"geluid nu.wav 0 Speciale actie",
                                                   "geluid meteen.wav 0 Speciale actie"}));
@@ -130,29 +131,29 @@ TEST_F(Vertraag, TheDrivingModeJobChoosesAModeOnlyForItsFourNumbers) {
   };
   for (const Geval& g : gevallen) {
     mdi.mr_nietrijden->setChecked(true);
-    mdi.VertraagdeActies.Add(g.regel);
+    mdi.Besturingsloop().VertraagdeActies.Add(g.regel);
     mdi.CyclusActieVertraag();
     EXPECT_TRUE(g.verwacht->isChecked()) << g.regel;
     EXPECT_FALSE(mdi.HeeftVertraagdeActies()) << g.regel;
   }
   // A mode already chosen stays as it is.
   mdi.mr_automatisch->setChecked(true);
-  mdi.VertraagdeActies.Add("0\tR10");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
   mdi.CyclusActieVertraag();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
 }
 
 TEST_F(Vertraag, ALogicalActionJobSetsItsStateAndTheLettersOfAnActionCallItsRoutinesInListOrder) {
-  mdi.VertraagdeActies.AddObject("0\tL1", LogischToken(1));
-  mdi.VertraagdeActies.AddObject("0\tL0", LogischToken(2));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tL1", LogischToken(1));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tL0", LogischToken(2));
   for (const char* letter : {"A", "a", "B", "C", "D", "E", "P", "Q", "T", "W", "Y"})
-    mdi.VertraagdeActies.AddObject(std::string("0\t") + letter, ActieToken(1));
+    mdi.Besturingsloop().VertraagdeActies.AddObject(std::string("0\t") + letter, ActieToken(1));
   // Two jobs of the same action in one cycle, in list order.
-  mdi.VertraagdeActies.AddObject("0\tP", ActieToken(2));
-  mdi.VertraagdeActies.AddObject("0\tT", ActieToken(2));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tP", ActieToken(2));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tT", ActieToken(2));
   // An action or logical action that is gone: nothing happens.
-  mdi.VertraagdeActies.Add("0\tY");
-  mdi.VertraagdeActies.Add("0\tL1");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tY");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tL1");
   mdi.CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"logisch 1 1", "logisch 2 0", "A 1", "a 1", "B 1", "C 1", "D 1",
                                                   "E 1", "P 1", "Q 1", "T 1", "W 1", "Y 1", "P 2", "T 2"}));
@@ -161,7 +162,7 @@ TEST_F(Vertraag, ALogicalActionJobSetsItsStateAndTheLettersOfAnActionCallItsRout
 }
 
 TEST_F(Vertraag, UnknownLettersAreLoggedAndDropped) {
-  for (const char* regel : {"0\tF", "0\t[", "0\t~", "0\t", "0\t5"}) mdi.VertraagdeActies.Add(regel);
+  for (const char* regel : {"0\tF", "0\t[", "0\t~", "0\t", "0\t5"}) mdi.Besturingsloop().VertraagdeActies.Add(regel);
   mdi.CyclusActieVertraag();
   int n = 0;
   for (const auto& r : vanger.logregels) n += r == "CyclusActieVertraag nog aanvullen!";
@@ -172,8 +173,8 @@ TEST_F(Vertraag, UnknownLettersAreLoggedAndDropped) {
 
 TEST_F(Vertraag, ARefusedExtraFunctionIsTriedEveryTwoSecondsAndDroppedAfterItsLastTry) {
   klok.Verder(1000);
-  mdi.VertraagdeActies.Add("0\tKkraan 1\t2\t0\tdraaikraan");
-  mdi.VertraagdeActies.Add("0\tKlicht aan");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tKkraan 1\t2\t0\tdraaikraan");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tKlicht aan");
   mdi.ExtraAntwoorden = {false, true};
   mdi.CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"extra kraan 1\t2\t0\tdraaikraan", "extra licht aan"}));
@@ -188,13 +189,13 @@ TEST_F(Vertraag, ARefusedExtraFunctionIsTriedEveryTwoSecondsAndDroppedAfterItsLa
 
   // Refused for ever: kept for 30 tries, then dropped with its text logged.
   mdi.Gedaan.clear();
-  mdi.VertraagdeActies.Add("0\tKkapot");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tKkapot");
   mdi.ExtraAntwoorden.assign(100, false);
   for (int i = 0; i < 40; ++i) {
     mdi.CyclusActieVertraag();
     klok.Verder(2000);
   }
-  EXPECT_EQ(mdi.Gedaan.size(), static_cast<size_t>(u_f_mdi::Tf_mdi::kMaxWeigeringen));
+  EXPECT_EQ(mdi.Gedaan.size(), static_cast<size_t>(u_besturingsloop::TBesturingsloop::kMaxWeigeringen));
   EXPECT_FALSE(mdi.HeeftVertraagdeActies());
   EXPECT_EQ(vanger.logregels, (std::vector<std::string>{"Extra functies: opdracht na 30 weigeringen vervallen: kapot"}));
 }
@@ -207,13 +208,13 @@ TEST_F(Vertraag, ADelayedAccessoryCommandJoinsTheSwitchingQueueOrSetsItsSwitch) 
   auto aan = std::make_unique<TWisselOpdracht>();
   aan->Schakelaar = &schakelaar;
   aan->Stand = 1;
-  mdi.VertraagdeActies.AddObject("0", std::move(aan));
-  mdi.VertraagdeActies.Add("0");  // without its record: nothing to do
-  EXPECT_EQ(mdi.VertraagdeActies.IndexOfObject(nullptr), -1);
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0", std::move(aan));
+  mdi.Besturingsloop().VertraagdeActies.Add("0");  // without its record: nothing to do
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(nullptr), -1);
   mdi.CyclusActieVertraag();
   EXPECT_TRUE(schakelaar.Aan);
   EXPECT_TRUE(mdi.WisselOpdrachten.Leeg());
-  EXPECT_EQ(mdi.VertraagdeActies.Count(), 1u);
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.Count(), 1u);
   klok.Verder(100);
   mdi.CyclusActieVertraag();
   ASSERT_EQ(mdi.WisselOpdrachten.Aantal(), 1u);
@@ -225,7 +226,7 @@ TEST_F(Vertraag, ADelayedAccessoryCommandJoinsTheSwitchingQueueOrSetsItsSwitch) 
   auto uit = std::make_unique<TWisselOpdracht>();
   uit->Schakelaar = &schakelaar;
   uit->Stand = 0;
-  mdi.VertraagdeActies.AddObject("0", std::move(uit));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0", std::move(uit));
   mdi.CyclusActieVertraag();
   EXPECT_FALSE(schakelaar.Aan);
 }
@@ -235,12 +236,12 @@ TEST_F(Vertraag, TheDefectLettersMarkEveryTurnoutButThoseClaimedOverTheCrossingL
   ::Wissels::TWissel kruising;
   kruising.NetwerkRol = 2;
   mdi.Wissels = {&gewoon, &kruising};
-  mdi.VertraagdeActies.AddObject("0\tZ", ActieToken(0));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tZ", ActieToken(0));
   mdi.CyclusActieVertraag();
   EXPECT_TRUE(gewoon.Defect);
   EXPECT_FALSE(kruising.Defect);
   kruising.Defect = true;
-  mdi.VertraagdeActies.AddObject("0\tz", ActieToken(0));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tz", ActieToken(0));
   mdi.CyclusActieVertraag();
   EXPECT_FALSE(gewoon.Defect);
   EXPECT_TRUE(kruising.Defect);
@@ -248,22 +249,22 @@ TEST_F(Vertraag, TheDefectLettersMarkEveryTurnoutButThoseClaimedOverTheCrossingL
 }
 
 TEST_F(Vertraag, ObjectsAreFoundInTheListAndClosingTheModelEmptiesIt) {
-  mdi.VertraagdeActies.AddObject("0\tP", ActieToken(3));
-  mdi.VertraagdeActies.AddObject("0\tL1", LogischToken(3));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tP", ActieToken(3));
+  mdi.Besturingsloop().VertraagdeActies.AddObject("0\tL1", LogischToken(3));
   auto opdracht = std::make_unique<TWisselOpdracht>();
   const TWisselOpdracht* record = opdracht.get();
-  mdi.VertraagdeActies.AddObject("5", std::move(opdracht));
-  EXPECT_EQ(mdi.VertraagdeActies.IndexOfObject(ActieToken(3)), 0);
-  EXPECT_EQ(mdi.VertraagdeActies.IndexOfObject(LogischToken(3)), 1);
-  EXPECT_EQ(mdi.VertraagdeActies.IndexOfObject(record), 2);
-  EXPECT_EQ(mdi.VertraagdeActies.IndexOfObject(ActieToken(1)), -1);
+  mdi.Besturingsloop().VertraagdeActies.AddObject("5", std::move(opdracht));
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(ActieToken(3)), 0);
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(LogischToken(3)), 1);
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(record), 2);
+  EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(ActieToken(1)), -1);
   mdi.VrijgevenModel();
   EXPECT_FALSE(mdi.HeeftVertraagdeActies());
 }
 
 TEST_F(Vertraag, TheRunsCycleWorksTheListOff) {
   mdi.CommGereed = true;
-  mdi.VertraagdeActies.Add("0\tR10");
+  mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
   mdi.BVerwerkRun();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
   EXPECT_FALSE(mdi.HeeftVertraagdeActies());

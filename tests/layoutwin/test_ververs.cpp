@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <map>
 
+#include "u_besturingsloop.h"
 #include "baovhulp.h"
 #include "u_bnvar.h"
 #include "u_lok_rij.h"
@@ -498,8 +499,8 @@ TEST_F(Ververs, EachTextKindShowsItsValue) {
   Blok(12, 3);
   TestBaov& b = BouwTest();
   vm->DagAfstand = 12.34;
-  vm->CpuGebruik = 37;
-  vm->CycliVorigeSeconde = 250;
+  vm->Besturingsloop().CpuGebruik = 37;
+  vm->Besturingsloop().CycliVorigeSeconde = 250;
   vm->Remgegevens.push_back(std::make_unique<u_varfilsnel::TFileSnel>());
   vm->RijdendTeller = 3;
   u_lok::TLokRij* a = Lok();

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "u_centralelink.h"
 #include "ansi.h"
 #include "lokdbhulp.h"
 #include "u_f_lokf.h"
@@ -29,7 +30,7 @@ class LokoUitgebreidTest : public LokDbTest {
     ASSERT_TRUE(QFile::copy(ZORV_TEST_DATA "/Blok.dba", QString::fromStdString(DbMap() + "Blok.dba")));
     geldig_ = u_varia::DatabaseGeldig;
     u_varia::DatabaseGeldig = true;
-    mdi->MaxLocFuncties = 28;
+    mdi->Centralelink().MaxLocFuncties = 28;
     // Function 4 "Fluit" is extended; function 1 is not.
     u_lokfunctie::TFunctieLijsten f = u_lokfunctie::MaakLijsten(28, 4);
     f.Lok[0].Omschrijving = "Licht boven";

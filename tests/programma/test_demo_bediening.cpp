@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "u_besturingsloop.h"
 #include "../app/demohulp.h"
 #include "../app/echtestart.h"
 #include "../app/instellinghulp.h"
@@ -101,15 +102,15 @@ class DemoBediening : public ::testing::Test {
   // with every cycle, the simulation steps as the test timer would.
   int64_t volgendeSimulatie = 0;
   bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli) {
-    const int64_t einde = mdi->CyclusNummer + Cycli;
-    int64_t gezien = mdi->CyclusNummer;
+    const int64_t einde = mdi->Besturingsloop().CyclusNummer + Cycli;
+    int64_t gezien = mdi->Besturingsloop().CyclusNummer;
     QElapsedTimer echt;
     echt.start();
-    while (!Klaar() && mdi->CyclusNummer < einde && echt.elapsed() < 100000) {
+    while (!Klaar() && mdi->Besturingsloop().CyclusNummer < einde && echt.elapsed() < 100000) {
       QCoreApplication::processEvents();
-      if (mdi->CyclusNummer == gezien) continue;
-      LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
-      gezien = mdi->CyclusNummer;
+      if (mdi->Besturingsloop().CyclusNummer == gezien) continue;
+      LopendeKlok::Verder(static_cast<uint32_t>((mdi->Besturingsloop().CyclusNummer - gezien) * kCyclusMs));
+      gezien = mdi->Besturingsloop().CyclusNummer;
       const int64_t nu = u_tick::GeefTickCount();
       if (nu >= volgendeSimulatie) {
         if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->VerwerkSimulatieMeldingen();
@@ -154,7 +155,7 @@ class DemoBediening : public ::testing::Test {
            ", gewenst " + std::to_string(a->GewensteStap) + ", automatisch " + std::to_string(a->Automatisch) +
            ", puntcontrole " + std::to_string(a->PuntControle) + ", wachttijd " + std::to_string(a->Wachttijd) +
            ", wacht \"" + a->WachtReden + "\", status \"" + a->StatusbalkTekst + "\"\n";
-    t += "cyclus " + std::to_string(mdi->CyclusNummer) + ", " + mdi->StatusPaneel[3].Tekst() + "\n";
+    t += "cyclus " + std::to_string(mdi->Besturingsloop().CyclusNummer) + ", " + mdi->StatusPaneel[3].Tekst() + "\n";
     const size_t n = vanger.logregels.size();
     for (size_t i = n > 30 ? n - 30 : 0; i < n; ++i) t += vanger.logregels[i] + "\n";
     return t + vanger.Teksten();

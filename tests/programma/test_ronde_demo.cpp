@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "../app/demohulp.h"
 #include "../app/demomaker.h"
 #include "../app/echtestart.h"
@@ -142,15 +143,15 @@ class RondeDemo : public ::testing::Test {
   // control cycle.
   int64_t volgendeSimulatie = 0;
   bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli) {
-    const int64_t einde = mdi->CyclusNummer + Cycli;
-    int64_t gezien = mdi->CyclusNummer;
+    const int64_t einde = mdi->Besturingsloop().CyclusNummer + Cycli;
+    int64_t gezien = mdi->Besturingsloop().CyclusNummer;
     QElapsedTimer echt;
     echt.start();
-    while (!Klaar() && mdi->CyclusNummer < einde && echt.elapsed() < 100000) {
+    while (!Klaar() && mdi->Besturingsloop().CyclusNummer < einde && echt.elapsed() < 100000) {
       QCoreApplication::processEvents();
-      if (mdi->CyclusNummer != gezien) {
-        LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
-        gezien = mdi->CyclusNummer;
+      if (mdi->Besturingsloop().CyclusNummer != gezien) {
+        LopendeKlok::Verder(static_cast<uint32_t>((mdi->Besturingsloop().CyclusNummer - gezien) * kCyclusMs));
+        gezien = mdi->Besturingsloop().CyclusNummer;
         // Only after a cycle: a point the step occupies and the next step
         // lets go is seen by at least one cycle.
         const int64_t nu = u_tick::GeefTickCount();
@@ -199,7 +200,7 @@ class RondeDemo : public ::testing::Test {
            std::to_string(a->Stap) + ", automatisch " + std::to_string(a->Automatisch) + ", wacht \"" +
            a->WachtReden + "\", blokken " + ::testing::PrintToString(verloop[a->Naam].blokken) + "\n";
     }
-    t += "cyclus " + std::to_string(mdi->CyclusNummer) + "\n";
+    t += "cyclus " + std::to_string(mdi->Besturingsloop().CyclusNummer) + "\n";
     const size_t n = vanger.logregels.size();
     for (size_t i = n > 40 ? n - 40 : 0; i < n; ++i) t += vanger.logregels[i] + "\n";
     return t + vanger.Teksten();

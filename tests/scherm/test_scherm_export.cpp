@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "../app/demohulp.h"
 #include "../app/demomaker.h"
 #include "../app/echtestart.h"
@@ -142,15 +143,15 @@ class SchermExport : public ::testing::Test {
   // The tick clock moves kCyclusMs on with every control cycle.
   static constexpr int kCyclusMs = 10;
   bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli) {
-    const int64_t einde = mdi->CyclusNummer + Cycli;
-    int64_t gezien = mdi->CyclusNummer;
+    const int64_t einde = mdi->Besturingsloop().CyclusNummer + Cycli;
+    int64_t gezien = mdi->Besturingsloop().CyclusNummer;
     QElapsedTimer echt;
     echt.start();
-    while (!Klaar() && mdi->CyclusNummer < einde && echt.elapsed() < 180000) {
+    while (!Klaar() && mdi->Besturingsloop().CyclusNummer < einde && echt.elapsed() < 180000) {
       QCoreApplication::processEvents();
-      if (mdi->CyclusNummer != gezien) {
-        LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
-        gezien = mdi->CyclusNummer;
+      if (mdi->Besturingsloop().CyclusNummer != gezien) {
+        LopendeKlok::Verder(static_cast<uint32_t>((mdi->Besturingsloop().CyclusNummer - gezien) * kCyclusMs));
+        gezien = mdi->Besturingsloop().CyclusNummer;
       }
     }
     return Klaar();

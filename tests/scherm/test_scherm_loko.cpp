@@ -25,6 +25,7 @@
 #include <QThread>
 #include <functional>
 
+#include "u_centralelink.h"
 #include "../locos/lokdbhulp.h"
 #include "ansi.h"
 #include "schermhulp.h"
@@ -58,7 +59,7 @@ class SchermLoko : public LokDbTest {
     QImage beeld(160, 90, QImage::Format_RGB32);
     beeld.fill(QColor(0, 0, 255));
     ASSERT_TRUE(beeld.save(QString::fromStdString(u_varia::PlaatjesDir + "/lok.bmp")));
-    mdi->MaxLocFuncties = 28;
+    mdi->Centralelink().MaxLocFuncties = 28;
     u_lokfunctie::TFunctieLijsten f = u_lokfunctie::MaakLijsten(28, 4);
     f.Lok[0].Omschrijving = "Frontlicht";
     f.Lok[0].Aansturen = true;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "../app/demohulp.h"
 #include "../app/demomaker.h"
 #include "../app/echtestart.h"
@@ -178,15 +179,15 @@ class SchermRijden : public ::testing::Test {
   // Windows refresh on timers of their own: EchtMs is the least real time
   // given to them.
   bool RijdTot(const std::function<bool()>& Klaar, int64_t Cycli, int EchtMs = 0, int64_t GrensMs = 240000) {
-    const int64_t einde = mdi->CyclusNummer + Cycli;
-    int64_t gezien = mdi->CyclusNummer;
+    const int64_t einde = mdi->Besturingsloop().CyclusNummer + Cycli;
+    int64_t gezien = mdi->Besturingsloop().CyclusNummer;
     QElapsedTimer echt;
     echt.start();
-    while (!Klaar() && (mdi->CyclusNummer < einde || echt.elapsed() < EchtMs) && echt.elapsed() < GrensMs) {
+    while (!Klaar() && (mdi->Besturingsloop().CyclusNummer < einde || echt.elapsed() < EchtMs) && echt.elapsed() < GrensMs) {
       QCoreApplication::processEvents();
-      if (mdi->CyclusNummer != gezien) {
-        LopendeKlok::Verder(static_cast<uint32_t>((mdi->CyclusNummer - gezien) * kCyclusMs));
-        gezien = mdi->CyclusNummer;
+      if (mdi->Besturingsloop().CyclusNummer != gezien) {
+        LopendeKlok::Verder(static_cast<uint32_t>((mdi->Besturingsloop().CyclusNummer - gezien) * kCyclusMs));
+        gezien = mdi->Besturingsloop().CyclusNummer;
       }
       if (u_tick::GeefTickCount() >= volgendeBaanStap) {
         BaanStap();
@@ -204,7 +205,7 @@ class SchermRijden : public ::testing::Test {
            std::to_string(a->Stap) + ", automatisch " + std::to_string(a->Automatisch) + ", wacht \"" +
            a->WachtReden + "\", verwacht " + ::testing::PrintToString(a->VerwachtePunten) + "\n";
     }
-    t += "cyclus " + std::to_string(mdi->CyclusNummer) + "\n";
+    t += "cyclus " + std::to_string(mdi->Besturingsloop().CyclusNummer) + "\n";
     const size_t n = vanger.logregels.size();
     for (size_t i = n > 40 ? n - 40 : 0; i < n; ++i) t += vanger.logregels[i] + "\n";
     return t + vanger.Teksten();

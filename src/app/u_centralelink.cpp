@@ -1,15 +1,16 @@
-// The serial ports of the main window: reading their settings, setting up the
-// four command-station components, opening and closing them, and the CTS
-// watch of a LocoNet port.
+#include "u_centralelink.h"
+
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "berichten.h"
 #include "inifile.h"
-#include "u_f_mdi.h"
+#include "u_centralekoppeling.h"
+#include "u_lok_centrale.h"
 #include "u_varia.h"
 
-namespace u_f_mdi {
+namespace u_centralelink {
 
 using ToviComm::TToviCom;
 
@@ -52,48 +53,105 @@ bool IsBekendeBaud(int b) {
   }
 }
 
+// What the run records ask of the command station, answered by the
+// component of the command-station port.
+class TToviCentraleDiensten : public u_lok::TCentraleDiensten {
+ public:
+  explicit TToviCentraleDiensten(ToviComm::TToviCom& Com) : com_(Com) {}
+  int GetStapAant(const std::string& Code) const override { return com_.GetStapAant(Code); }
+  int GetMaxLocFuncties(const std::string& Formaat) const override { return com_.GetMaxLocFuncties(Formaat); }
+  bool IsStroomAan() const override { return com_.StroomAan; }
+  std::string Locomotief(const std::string& Protocol, uint16_t Adres, const std::string& Extra,
+                         const std::string& Functies, bool Vooruit, bool Licht, uint8_t Stap) override {
+    std::string antwoord;
+    com_.Locomotief(Protocol, Adres, Stap, Licht, Vooruit, Functies, Extra, antwoord);
+    return antwoord;
+  }
+  // DINAMO: the model-car value goes along only from 0 to 7; any other
+  // (-1: none) leaves it out of the message.
+  void DinLocomotief(uint16_t Adres, uint8_t Stap, const std::string& Functies, int Waarde, bool Vooruit,
+                     bool Licht) override {
+    const uint8_t extra = Waarde >= 0 && Waarde < 8 ? static_cast<uint8_t>(Waarde) : 255;
+    com_.DinLocomotief(Adres, Stap, Licht, Vooruit, extra, Functies);
+  }
+  // The train's chain: the card it leaves is coupled to the next, the flag
+  // handed on as the engine gives it.
+  void DinKoppelBlokkaart(uint16_t Van, uint16_t Naar, bool Gewijzigd) override {
+    com_.DinKoppelBlokkaart(Van, Naar, Gewijzigd);
+  }
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { com_.DinOntkoppelBlokkaart(Kaart, Soort); }
+  void DinZetBlokUit(uint16_t Kaart, uint8_t Waarde) override { com_.DinZetBlokUit(Kaart, Waarde); }
+  // ---- The cab car's decoder ----
+  // The toggle goes out with the light off: a cab car's decoder switches its
+  // lights by its own functions.
+  void KeerLocomotief(const std::string&, uint16_t Adres) override {
+    if (Adres <= 0xFF) com_.KeerLocomotief(static_cast<uint8_t>(Adres), false, 0);
+  }
+  void EPRijtuigDecoder(uint16_t Adres, bool, bool Licht, const std::string& Functies, bool) override {
+    if (Adres <= 0xFF) com_.EPRijtuigDecoder(static_cast<uint8_t>(Adres), Functies, Licht);
+  }
+  // ---- The step-count check of a locomotive's decoder ----
+  // The component's answer: valid mark, status byte 1, new and old protocol
+  // flags, step format. The old (toggling) protocol is the direction-toggle
+  // mark; a format of 0 is no answer.
+  bool IBVraagLocStatus(uint16_t Adres, TIbLocStand& Stand) override {
+    std::array<uint8_t, 5> status{};
+    com_.IBVraagLocStatus(Adres, status);
+    if (status[0] == 0 || status[4] == 0) return false;
+    Stand.KeerProtocol = status[3] != 0;
+    Stand.Stappen = status[4];
+    return true;
+  }
+  bool EcosZoekLoc(uint16_t Adres, TEcosLocGegevens& Loc) override {
+    const ToviComm::PEcosLoc loc = com_.EcosZoekLocOpAdres(Adres);
+    if (!loc) return false;
+    Loc.Id = loc->Id;
+    Loc.Protocol = loc->Protocol;
+    Loc.Naam = loc->Naam;
+    return true;
+  }
+  uint32_t GeefMassothLocStatus(uint16_t Adres) override { return com_.GeefMassothLocStatus(Adres); }
+  void MassothZetLocStappen(uint16_t Adres, const std::string& Protocol) override {
+    com_.MassothZetLocStappen(Protocol, Adres);
+  }
+  // ---- end the step-count check ----
+
+ private:
+  ToviComm::TToviCom& com_;
+};
+
+constexpr std::size_t Index(TPoort Poort) { return static_cast<std::size_t>(Poort); }
+
 }  // namespace
 
-void Tf_mdi::MaakPoorten() {
-  com_digitaal = std::make_unique<TToviCom>();
-  com_hccm = std::make_unique<TToviCom>();
-  com_hsi88 = std::make_unique<TToviCom>();
-  com_som = std::make_unique<TToviCom>();
+TCentraleLink::TCentraleLink(TCentraleLinkOmgeving& Omgeving)
+    : com_digitaal(std::make_unique<TToviCom>()),
+      com_hccm(std::make_unique<TToviCom>()),
+      com_hsi88(std::make_unique<TToviCom>()),
+      com_som(std::make_unique<TToviCom>()),
+      omgeving_(Omgeving) {
   com_hccm->SetDigitaalSysteem(4);
   com_digitaal->OnCTSChange = [this](bool aan) { com_digitaalCTSChange(aan); };
-  // The reports of the components go to the handlers of u_f_mdi_meldingen.cpp.
-  com_digitaal->OnSelDoeIets = [this](uint8_t a, uint8_t w) { com_digitaalSelDoeIets(a, w); };
-  com_digitaal->OnLenzDoeIets = [this](ToviComm::TLenzAktie a, uint16_t d1, uint16_t d2, uint8_t d3, double d4) {
-    com_digitaalLenzDoeIets(a, d1, d2, d3, d4);
-  };
-  com_digitaal->OnIBDoeIets = [this](ToviComm::TIBAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
-    com_digitaalIBDoeIets(a, d1, d2, d3, d4);
-  };
-  com_digitaal->OnDinDoeIets = [this](ToviComm::TDinAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
-    com_digitaalDinDoeIets(a, d1, d2, d3, d4);
-  };
-  com_digitaal->OnEPDoeIets = [this](ToviComm::TEPAktie a, uint16_t d1, uint16_t d2, uint16_t d3, uint16_t d4) {
-    com_digitaalEPDoeIets(a, d1, d2, d3, d4);
-  };
-  // ECoS, SRCP and Massoth reports go to u_f_mdi_meldingen_tcp.cpp.
-  com_digitaal->OnEcosDoeIets = [this](ToviComm::TEcosActie a, uint16_t d1, uint16_t d2, uint16_t d3,
-                                       ToviComm::PEcosLoc l) { com_digitaalEcosDoeIets(a, d1, d2, d3, l); };
-  com_digitaal->OnDDWDoeIets = [this](ToviComm::TDDWActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
-    com_digitaalDDWDoeIets(a, d1, d2, d3);
-  };
-  com_digitaal->OnMassothDoeIets = [this](ToviComm::TMassothActie a, uint16_t d1, uint16_t d2, uint16_t d3) {
-    com_digitaalMassothDoeIets(a, d1, d2, d3);
-  };
-  com_digitaal->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_digitaalAlgTekst(s, t); };
-  com_digitaal->OnIBAddTekst = [this](const std::string& t) { com_digitaalIBAddTekst(t); };
-  com_hccm->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hccmAlgTekst(s, t); };
-  com_hsi88->OnHSIDoeIets = [this](ToviComm::THSIAktie a, uint8_t d1, uint8_t d2, uint8_t d3, const std::string& d4) {
-    com_hsi88HSIDoeIets(a, d1, d2, d3, d4);
-  };
-  com_hsi88->OnAlgTekst = [this](ToviComm::TAlgAct s, const std::string& t) { com_hsi88AlgTekst(s, t); };
+  for (TPoort p : {TPoort::Digitaal, TPoort::Hccm, TPoort::Hsi88, TPoort::Som})
+    koppelingen_[Index(p)] = std::make_unique<u_centralekoppeling::TToviKoppeling>(Com(p));
+  centraleDiensten_ = std::make_unique<TToviCentraleDiensten>(*com_digitaal);
 }
 
-void Tf_mdi::LeesCommInstellingen() {
+TCentraleLink::~TCentraleLink() = default;
+
+u_varrdn::TCentraleKoppeling* TCentraleLink::Koppeling(TPoort Poort) const { return koppelingen_[Index(Poort)].get(); }
+
+TToviCom& TCentraleLink::Com(TPoort Poort) const {
+  switch (Poort) {
+    case TPoort::Hccm: return *com_hccm;
+    case TPoort::Hsi88: return *com_hsi88;
+    case TPoort::Som: return *com_som;
+    case TPoort::Digitaal: break;
+  }
+  return *com_digitaal;
+}
+
+void TCentraleLink::LeesCommInstellingen() {
   namespace v = u_varia;
   // Without an open settings file every value is its default.
   const platform::TIniFile leeg("");
@@ -151,7 +209,7 @@ void Tf_mdi::LeesCommInstellingen() {
   v::MasStatusMessages = ini.ReadBool("MAS", "statusmessages", true);
 }
 
-bool Tf_mdi::IsVerbonden(TPoort Poort) const {
+bool TCentraleLink::IsVerbonden(TPoort Poort) const {
   switch (Poort) {
     case TPoort::Digitaal: return com_digitaal->IsVerbonden();
     case TPoort::Hccm: return com_hccm->IsVerbonden();
@@ -161,14 +219,14 @@ bool Tf_mdi::IsVerbonden(TPoort Poort) const {
   return false;
 }
 
-void Tf_mdi::WisLocFuncties() { com_digitaal->WisLocFuncties(); }
+void TCentraleLink::WisLocFuncties() { com_digitaal->WisLocFuncties(); }
 
-bool Tf_mdi::InitCommPoorten(bool Openen) {
+bool TCentraleLink::InitCommPoorten(bool Openen) {
   bool resultaat = true;
   SluitCommPoorten(false);
   const uint8_t ds = u_varia::DigitaalSysteem;
   // Outside the NT line every serial set-up also opens the ports.
-  if (!Openen && !IsNT && ds != 10 && ds != 12 && ds != 15) Openen = true;
+  if (!Openen && !omgeving_.IsNT() && ds != 10 && ds != 12 && ds != 15) Openen = true;
 
   if (ds != 5) {
     CommInstellen(*com_digitaal, u_varia::IngesteldDigitaalSysteem, Openen, resultaat);
@@ -196,8 +254,8 @@ bool Tf_mdi::InitCommPoorten(bool Openen) {
         resultaat = false;
       }
     };
-    if (bruikbaar() && Hsi88Actief > 0) open(*com_hsi88, "HSI-88 interface");
-    if (bruikbaar() && Om32Actief && u_varia::SomCommport1 > 0) {
+    if (bruikbaar() && omgeving_.IsHsi88InGebruik()) open(*com_hsi88, "HSI-88 interface");
+    if (bruikbaar() && omgeving_.IsOm32InGebruik() && u_varia::SomCommport1 > 0) {
       com_som->SetDigitaalSysteem(10);
       com_som->Poort().Instellingen.Poort = "com" + std::to_string(u_varia::SomCommport1);
       com_som->Poort().PasToe();
@@ -207,7 +265,7 @@ bool Tf_mdi::InitCommPoorten(bool Openen) {
   return resultaat;
 }
 
-void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& Resultaat) {
+void TCentraleLink::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& Resultaat) {
   namespace v = u_varia;
   if (Com.IsVerbonden()) Com.SluitVerbinding();
 
@@ -307,7 +365,7 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
   // The control cycle switches the Massoth status messages on when it needs them.
   if (v::DigitaalSysteem == 15) MassothZetModus(*com_digitaal, false);
   // The autostart timer and its button "Simuleer bezetmelding" are off.
-  if (&Com == com_digitaal.get()) ZetTestKnop(false);
+  if (&Com == com_digitaal.get()) omgeving_.ZetTestKnop(false);
 
   if (v::CommPort == 0 || v::NoCommPrt) {
     AutostartBezig = false;
@@ -345,7 +403,7 @@ void Tf_mdi::CommInstellen(TToviCom& Com, uint8_t Systeem, bool& Openen, bool& R
   }
 }
 
-void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
+void TCentraleLink::CommInstVrijTeWijzigen(TToviCom& Com) {
   namespace v = u_varia;
   switch (Com.DigitaalSysteem()) {
     case 2:
@@ -394,19 +452,19 @@ void Tf_mdi::CommInstVrijTeWijzigen(TToviCom& Com) {
   }
 }
 
-void Tf_mdi::MassothZetModus(TToviCom& Com, bool Aan) {
+void TCentraleLink::MassothZetModus(TToviCom& Com, bool Aan) {
   if (Com.MassothModus == Aan) return;
   Com.MassothModus = Aan;
   if (Com.StroomAan && Com.IsVerbonden()) Com.MassothStuurModus();
 }
 
-void Tf_mdi::SluitCommPoorten(bool Forceer) {
+void TCentraleLink::SluitCommPoorten(bool Forceer) {
   // Every port is closed even when closing another raised a link error.
   auto sluit = [this](TToviCom& com) {
     try {
       com.SluitVerbinding();
     } catch (const std::exception& e) {
-      SchrijfLog(0x40, std::string("Fout bij sluiten compoort: ") + e.what());
+      omgeving_.SchrijfLog(0x40, std::string("Fout bij sluiten compoort: ") + e.what());
     }
   };
   if (Forceer || com_digitaal->IsVerbonden()) {
@@ -419,15 +477,15 @@ void Tf_mdi::SluitCommPoorten(bool Forceer) {
     if (Forceer || com->IsVerbonden()) sluit(*com);
 }
 
-void Tf_mdi::com_digitaalCTSChange(bool OnOff) {
+void TCentraleLink::com_digitaalCTSChange(bool OnOff) {
   if (u_varia::IngesteldDigitaalSysteem != 13) return;
   const int64_t nu = u_tick::GeefTickCount();
-  const bool verbonden = IsVerbonden(TPoort::Digitaal);
-  if (CentraleVensterOpen() && u_varia::TestModus && verbonden && CtsControle) {
+  const bool verbonden = omgeving_.IsVerbonden(TPoort::Digitaal);
+  if (omgeving_.CentraleVensterOpen() && u_varia::TestModus && verbonden && CtsControle) {
     if (!OnOff) {
-      CentraleVensterRegel(2, "CTS: uit");
+      omgeving_.CentraleVensterRegel(2, "CTS: uit");
     } else if (CtsControleMoment != u_tick::kNietGewapend && nu + kCtsWachtMs - CtsControleMoment >= 0) {
-      CentraleVensterRegel(2, "CTS: aan (na " + std::to_string(nu + kCtsWachtMs - CtsControleMoment) + ")");
+      omgeving_.CentraleVensterRegel(2, "CTS: aan (na " + std::to_string(nu + kCtsWachtMs - CtsControleMoment) + ")");
     }
   }
   if (OnOff) {
@@ -439,4 +497,4 @@ void Tf_mdi::com_digitaalCTSChange(bool OnOff) {
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_centralelink
