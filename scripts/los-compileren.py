@@ -110,6 +110,11 @@ def main():
                 continue
             nieuw.append(w)
         nieuw.append("-fsyntax-only")
+        # Without code generation a unit stays under half a gigabyte and its
+        # memory stays in use to the end; the compiler's collector, which
+        # starts at 128 MB, still sweeps it a few times, for a fifth of the
+        # time of a source and nothing freed. It starts at 1 GB instead.
+        nieuw.append("--param=ggc-min-heapsize=1048576")
         taken.append((bestand, o["directory"], nieuw))
 
     def compileer(taak):
