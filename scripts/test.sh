@@ -22,8 +22,17 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 # purpose are listed in the script with their reasons).
 python3 scripts/lege-haken.py
 cmake --build build/asan -j "$jobs"
-python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks --gebouwd build/asan
+# The tests leave the processors idle a good part of the time (they wait for
+# windows, for the started program, for the X server): the check that every
+# source compiles on its own runs beside them, at the lowest priority, so
+# that it takes the time the tests leave and the tests keep their pace.
+nice -n 19 python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks \
+  --gebouwd build/asan &
+los=$!
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+uitslag=0
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900) || uitslag=$?
+wait "$los" || uitslag=1
+exit "$uitslag"
