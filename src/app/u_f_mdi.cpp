@@ -26,6 +26,11 @@ namespace u_f_mdi {
 
 Tf_mdi* f_mdi = nullptr;
 
+Tf_mdi* VensterVanModel(u_varrdn::TMdiModel* Model) {
+  auto* houder = dynamic_cast<u_modelhouder::TModelHouder*>(Model);
+  return houder ? dynamic_cast<Tf_mdi*>(houder->Omgeving()) : nullptr;
+}
+
 namespace {
 // How long closing waits for the control thread before it cuts it off.
 constexpr int kSluitWachtTijd = 5000;
@@ -89,11 +94,12 @@ void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blo
 
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
+      TModelEigenaar(this),
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   f_mdi = this;
-  u_varrdn::f_mdi = this;
+  u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_lok::ZetBlokDiensten(&blokDiensten_);
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
@@ -137,7 +143,7 @@ Tf_mdi::~Tf_mdi() {
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
   OntkoppelHandrouteDiensten();
-  if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
+  if (u_varrdn::f_mdi == &Model()) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
 
@@ -337,7 +343,7 @@ void Tf_mdi::VrijgevenModel() {
     // Run records kept over a teardown for a rebuild that did not come.
     if (!LokRijen.empty()) {
       if (f_over) f_over->WisRegels();
-      u_lok::VrijgevenLokRijen(*this);
+      u_lok::VrijgevenLokRijen(Model());
     }
     return;
   }
@@ -364,7 +370,7 @@ void Tf_mdi::VrijgevenModel() {
   StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
   if (f_over) f_over->WisRegels();
-  u_lok::VrijgevenLokRijen(*this);
+  u_lok::VrijgevenLokRijen(Model());
   VrijgevenModelLijsten();
   // Last the diagram, which owns the track elements the model pointed at.
   Baanoverzicht.reset();

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: it owns the run-time model (through TMdiModel), switches
-// the communication with the command station on and off, and runs the control
-// cycle that its control thread paces.
+// The main window: it owns the host of the run-time model (u_modelhouder),
+// switches the communication with the command station on and off, and runs
+// the control cycle that its control thread paces.
 //
 // Files by concern:
 //   u_f_mdi.cpp             creation, closing and freeing, small services
@@ -24,14 +24,10 @@
 //                           the decoders' and the engine's view of the station
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
+//   u_modelhouder           the run-time model and what it asks of the program
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
-//
-// Neighbours that do not exist yet (the protocols the command-station
-// component does not speak yet, parts of the run records and blocks, the
-// layout view and several windows) are reached through the virtual members
-// under "Neighbours" below: each has an inert or safe body and names what it
-// stands for.
+
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -55,6 +51,7 @@
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
+#include "u_modelhouder.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
@@ -162,7 +159,10 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturing::TBesturingDoel {
+class Tf_mdi : public QMainWindow,
+               public u_modelhouder::TModelOmgeving,
+               public u_modelhouder::TModelEigenaar,
+               public u_besturing::TBesturingDoel {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -936,6 +936,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ==== end block panels ====
 
   // ---- Services around the model ----
+  // The model answers these from its own lists; they pass the window so that
+  // a window made for a test can answer in its place.
+  bool IsBezetmeldpuntBezet(int Nummer) override;
+  void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
+  void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
+  bool HeeftLogischeActies() override;
+  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) override;
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   bool IsOpstartFase() const;
@@ -1082,7 +1089,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
   // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
   bool RemgegevensOnvolledig = false;
-  bool VirtuelePuntenGebruikt = false;
   bool BaanMeerDanKop = false;
   uint8_t MaxModuleAantal = 0;
   uint32_t DinamoBlokkaarten = 0;
@@ -1103,14 +1109,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
  protected:
   // The builders of the main sequence.
   void MaakBaanoverzicht();
-  void Aanmaken_Blokken();
+  // One running check per CONT record, over the blocks it holds.
+  void MaakControleblokken();
   void LeesBlokLijnen();
-  void LeesBlokRegels();
-  void LeesBinnenkomsten();
-  void LeesUitrijVoorwaarden();
   void Aanmaken_Bezetmelders();
   void LeesWisselstraten();
-  void ZetWdqBlokken();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
   // The port an accessory decoder of this kind code is driven through; false
@@ -1118,14 +1121,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool KiesDecoderPoort(const std::string& Code, TPoort& Poort);
 
   // The objects the builders make (a test may make its own).
-  virtual u_varrdn::TBlok* MaakBlok();
+  u_varrdn::TBlok* MaakBlok() override;
   virtual u_varrdn::TBezetmelder* MaakBezetmelder();
   virtual u_varrdn::TWisselDec* MaakWisselDecoder();
-  // The detectors that also make a block occupied, by block id, as the
-  // block file gives them (kept from the block build for the point links).
-  std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
 
-  // ---- Neighbours of the build (inert until their units exist) ----
+  // ---- What the build asks of the windows and the station ----
   // The command-station component of a port as the decoders drive it (a
   // test may give nil: the decoder is built but not driven).
   virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
@@ -1607,9 +1607,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   void ControleerNoodstopKnop(int Nummer) override { ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
-  // The cached shortest train length and the cycle tick it belongs to.
-  int KleinsteTreinlengte = 9999;
-  int64_t KleinsteTreinlengteTijd = u_tick::kNietGewapend;
   // Network state as the network client keeps it.
   bool ServerActief = false;
   bool AllePcsOk = false;
@@ -1619,9 +1616,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   bool RechtTreinroutes = false;
   bool RechtTreingegevens = false;
 
-  // The first accessory decoder of kind Soort (below 0 never) whose output
-  // range holds Adres.
-  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const;
+  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const { return Model().ZoekWisselDecoder(Soort, Adres); }
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
   // A turnout, signal, switch, uncoupler or turntable with that number; in a
@@ -1629,15 +1624,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   ::Wissels::TWisselBasis* ZoekObject(int Nummer);
   // The hand point of the overview with that number (text; 0 when no number).
   u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
-  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const;
-  // The numbers of the blocks of the signal controls of that signal, ", "-joined.
-  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const;
-  // An active locomotive claims the report as a detector it missed (WDQ).
-  bool IsGemistPunt(u_varrdn::TBezet* Punt);
-  bool ControleerGemisteMelders(u_varrdn::TBezet* Punt) override { return IsGemistPunt(Punt); }
-  int GeefKleinsteTreinlengte() override;
-  // Kept in WachtendeDecoders, the list the cycle follows up.
-  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) override;
+  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const { return Model().IsBlokInModel(Blok); }
+  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const {
+    Model().GeefSeinBlokken(Element, Tekst);
+  }
+  bool IsGemistPunt(u_varrdn::TBezet* Punt) { return Model().IsGemistPunt(Punt); }
+  int GeefKleinsteTreinlengte() { return Model().GeefKleinsteTreinlengte(); }
+  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) { Model().VoegVolgDecoderToe(Decoder); }
   bool IsNetwerkAlgemeenOk();
   bool IsNetwerkBaanOk();
   bool IsNetwerkOnderhoudOk();
@@ -2376,7 +2369,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;
   // What the run records ask of the model, answered over this window's lists.
-  u_lok::TModelBlokDiensten blokDiensten_{this};
+  u_lok::TModelBlokDiensten blokDiensten_{&Model()};
   // Per port (in TPoort order) the decoders' view of its component, and
   // what the run records ask of the command station.
   std::array<std::unique_ptr<u_centralekoppeling::TToviKoppeling>, 4> koppelingen_;
@@ -2566,7 +2559,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
 
   // ==== Train routes, detector info, external panels and station services
   // (u_f_mdi_treinroutes.cpp, u_f_mdi_extra.cpp) ====
-  using u_varrdn::TMdiModel::WerkAlternatievenUit;
+  using u_modelhouder::TModelEigenaar::WerkAlternatievenUit;
   // The variable-train-route lists of the windows: the drive windows (kinds
   // L and R), the train-type window (kinds T and R) and the panel window
   // (every rule).
@@ -2968,7 +2961,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel, public u_besturin
   // ==== end menus and toolbars ====
 };
 
-// The one main window (also u_varrdn::f_mdi while it exists).
+// The one main window (its model host is u_varrdn::f_mdi while it exists).
 extern Tf_mdi* f_mdi;
+// The main window that owns the model; nil for a model of its own (a test's).
+Tf_mdi* VensterVanModel(u_varrdn::TMdiModel* Model);
 
 }  // namespace u_f_mdi
