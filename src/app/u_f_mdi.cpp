@@ -98,6 +98,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+  kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
+      Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

@@ -25,6 +25,7 @@
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
 //   u_modelhouder           the run-time model and what it asks of the program
+//   u_kleurenschema         the colour schemes of the layout display
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
 
@@ -51,6 +52,7 @@
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
+#include "u_kleurenschema.h"
 #include "u_modelhouder.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -551,28 +553,6 @@ class Tf_mdi : public QMainWindow,
   // as the blocks, siding groups and run records ask after them.
   bool IsNegeerStopTijden() override { return mr_nostop && mr_nostop->isChecked(); }
   bool IsNaarOpstelblokken() override { return mr_opstelblokken && mr_opstelblokken->isChecked(); }
-  // ---- colour schemes of the layout display (u_f_mdi_kleuren.cpp) ----
-  // Bevel codes as the settings file stores them (1 lowered, 2 none, 3
-  // raised) and as the program keeps them (1 lowered, 0 none, 2 raised).
-  static uint8_t CodeNaarRand(int Code);
-  static int RandNaarCode(int Rand);
-  // Loads scheme Naam (empty: the scheme without a name, section "Kleuren";
-  // else "Kleuren-" and the name) of an open settings file into the given
-  // tables; nothing without a file. A missing key gives its default; a look
-  // whose value has fewer than five items keeps its value, as does one whose
-  // items are no numbers (then the operator is told).
-  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
-                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
-                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
-                         bool& KleurKl);
-  // The program-wide colour tables and block settings go to every block,
-  // turnout and uncoupler of the model and to the layout view.
-  void PasKleurenToe();
-  // The colour section of older versions ("kleuren" with long key names) of
-  // the open settings file becomes the scheme "eigen", which is then in use.
-  // When the new scheme cannot be written the old section stays.
-  void ConverteerKleuren();
-  // ---- end colour schemes ----
   // ---- what reaches the window from the network while it is still busy ----
   // Code 101, commands 1-4, while the start of communication still runs: the
   // start ends in "Niet rijden", so the choice is kept for its end.
@@ -1952,6 +1932,24 @@ class Tf_mdi : public QMainWindow,
   void ZetMenusAan(bool Aan);
  public:
   // ==== end settings ====
+  // ==== Colour schemes of the layout display (u_kleurenschema) ====
+  u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
+  static uint8_t CodeNaarRand(int Code) { return u_kleurenschema::TKleurenschemas::CodeNaarRand(Code); }
+  static int RandNaarCode(int Rand) { return u_kleurenschema::TKleurenschemas::RandNaarCode(Rand); }
+  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
+                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
+                         bool& KleurKl) {
+    kleurenschemas_->LeesKleurenschema(Ini, Naam, TekstKleuren, Kleuren, KleurTl, KleurIbg, KleurKl);
+  }
+  void PasKleurenToe() { kleurenschemas_->PasKleurenToe(); }
+  void ConverteerKleuren() { kleurenschemas_->ConverteerKleuren(); }
+
+ private:
+  std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
+
+ public:
+  // ==== end colour schemes ====
   // ==== Child windows and opening them (u_f_mdi_vensters.cpp) ====
   // The area the child windows live in (the central widget); nil until
   // MaakMdiArea made it.
