@@ -922,7 +922,8 @@ class Tf_mdi : public QMainWindow,
   void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
   void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
   bool HeeftLogischeActies() override;
-  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) override;
+  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
+                                       u_varrdn::TBlok* Blok) override;
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   bool IsOpstartFase() const;

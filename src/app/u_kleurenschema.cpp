@@ -139,9 +139,9 @@ void TKleurenschemas::LeesKleurenschema(platform::TIniFile* Ini, const std::stri
     for (int k = 0; k < 5 && goed; ++k) goed = KleurGetal(items[k], w[k]);
     if (!goed) {
       // The look stays as it was; the operator learns which setting to mend.
-      model_.VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) + "\": de instelling \"" +
-                     vk::TekstKleurSleutels[i] + "\" (" + waarde +
-                     ") bevat geen geldige kleuren en wordt niet gebruikt.");
+      model_.VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) +
+                            "\": de instelling \"" + vk::TekstKleurSleutels[i] + "\" (" + waarde +
+                            ") bevat geen geldige kleuren en wordt niet gebruikt.");
       continue;
     }
     TekstKleuren[i] = KleurTekst(w[0], w[1], w[2], CodeNaarRand(static_cast<int>(w[3])),
@@ -261,8 +261,8 @@ void TKleurenschemas::ConverteerKleuren() {
     // The old section stays, so that nothing of it is lost; the next start
     // tries again.
     model_.SchrijfLog(64, "ConverteerKleuren: " + ini->Fout());
-    model_.VoegMeldingToe("De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " +
-                   ini->Fout());
+    model_.VoegMeldingToe(
+        "De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " + ini->Fout());
     return;
   }
   ini->DeleteKey(kInst, "inblokgroot");

@@ -59,12 +59,14 @@ void LeesTabel(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
 
 template <class FLees, class FDoe>
 void BlokTabel(FLees Lees, FDoe Doe) {
-  LeesTabel(u_varfilbaan::SluitBlok, [] { u_varfilbaan::OpenBlok(0); }, Lees, Doe);
+  LeesTabel(
+      u_varfilbaan::SluitBlok, [] { u_varfilbaan::OpenBlok(0); }, Lees, Doe);
 }
 
 template <class FLees, class FDoe>
 void BaanTabel(FLees Lees, FDoe Doe) {
-  LeesTabel(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
+  LeesTabel(
+      u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
 }
 
 // Shows the objects the build had to leave out, one line each, in one message.
@@ -86,7 +88,6 @@ std::string FoutReden(const std::exception_ptr& e) {
 }
 
 }  // namespace
-
 
 TModelHouder::TModelHouder(TModelOmgeving* Omgeving) : omgeving_(Omgeving) {}
 
@@ -166,7 +167,8 @@ void TModelHouder::Aanmaken_Blokken() {
   if (u_varfil::LijstBlav)
     for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
       const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
-      if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r)) if (omgeving_) omgeving_->ZetBlokInNummerLijst(b);
+      if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r))
+        if (omgeving_) omgeving_->ZetBlokInNummerLijst(b);
     }
 
   if (u_varfil::LijstBdyn)
@@ -260,10 +262,11 @@ void TModelHouder::LeesBinnenkomsten() {
       }
     }
   if (fouten > 0)
-    platform::Bericht("Onderstaand een lijst van de blokken waarvan de bezetmeldingen onjuist of onvolledig zijn "
-                      "gedefinieerd in onderhouden blokken.\n" +
-                          regels + slot,
-                      platform::BerichtSoort::Fout, platform::mbOK);
+    platform::Bericht(
+        "Onderstaand een lijst van de blokken waarvan de bezetmeldingen onjuist of onvolledig zijn "
+        "gedefinieerd in onderhouden blokken.\n" +
+            regels + slot,
+        platform::BerichtSoort::Fout, platform::mbOK);
 }
 
 void TModelHouder::LeesUitrijVoorwaarden() {
@@ -345,9 +348,7 @@ void TModelHouder::VraagNoodstop(bool Aan) {
     TMdiModel::VraagNoodstop(Aan);
 }
 
-bool TModelHouder::IsNietRijden() {
-  return omgeving_ ? omgeving_->IsNietRijden() : TMdiModel::IsNietRijden();
-}
+bool TModelHouder::IsNietRijden() { return omgeving_ ? omgeving_->IsNietRijden() : TMdiModel::IsNietRijden(); }
 
 bool TModelHouder::IsGeheelAutomatisch() {
   return omgeving_ ? omgeving_->IsGeheelAutomatisch() : TMdiModel::IsGeheelAutomatisch();
@@ -499,19 +500,20 @@ void TModelHouder::ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) {
     TMdiModel::ToonRijwindow(Lok, Vlaggen);
 }
 
-bool TModelHouder::IsVerbonden() {
-  return omgeving_ ? omgeving_->IsVerbonden() : TMdiModel::IsVerbonden();
-}
+bool TModelHouder::IsVerbonden() { return omgeving_ ? omgeving_->IsVerbonden() : TMdiModel::IsVerbonden(); }
 
-void TModelHouder::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
+void TModelHouder::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
+                                    uint8_t Aantal) {
   if (omgeving_)
     omgeving_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
   else
     TMdiModel::VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
 }
 
-u_varfilsnel::TFileSnel* TModelHouder::ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort, const std::string& Extra) {
-  return omgeving_ ? omgeving_->ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra) : TMdiModel::ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra);
+u_varfilsnel::TFileSnel* TModelHouder::ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
+                                                      uint8_t Soort, const std::string& Extra) {
+  return omgeving_ ? omgeving_->ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra)
+                   : TMdiModel::ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra);
 }
 
 u_bnvar::TLijnen* TModelHouder::ZoekLijn(int Nummer) {
@@ -543,15 +545,18 @@ u_bnvar::TLijnen* TModelHouder::ZoekLijn(int Nummer) {
 }
 
 ::Wissels::TWissel* TModelHouder::ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) {
-  return omgeving_ ? omgeving_->ZoekWisselOpAdres(Adres, Decoder, Soort) : TMdiModel::ZoekWisselOpAdres(Adres, Decoder, Soort);
+  return omgeving_ ? omgeving_->ZoekWisselOpAdres(Adres, Decoder, Soort)
+                   : TMdiModel::ZoekWisselOpAdres(Adres, Decoder, Soort);
 }
 
 ::Wissels::TWissel* TModelHouder::ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) {
-  return omgeving_ ? omgeving_->ZoekWisselOpAdres2(Adres, Decoder, Soort) : TMdiModel::ZoekWisselOpAdres2(Adres, Decoder, Soort);
+  return omgeving_ ? omgeving_->ZoekWisselOpAdres2(Adres, Decoder, Soort)
+                   : TMdiModel::ZoekWisselOpAdres2(Adres, Decoder, Soort);
 }
 
 ::Wissels::TWisselBasis* TModelHouder::ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) {
-  return omgeving_ ? omgeving_->ZoekElementVanDecoder(Adres, Decoder, Soort) : TMdiModel::ZoekElementVanDecoder(Adres, Decoder, Soort);
+  return omgeving_ ? omgeving_->ZoekElementVanDecoder(Adres, Decoder, Soort)
+                   : TMdiModel::ZoekElementVanDecoder(Adres, Decoder, Soort);
 }
 
 void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
@@ -561,9 +566,7 @@ void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
     TMdiModel::com_digitaalAlgTekst(Soort, Tekst);
 }
 
-bool TModelHouder::IsNoodstop() {
-  return omgeving_ ? omgeving_->IsNoodstop() : TMdiModel::IsNoodstop();
-}
+bool TModelHouder::IsNoodstop() { return omgeving_ ? omgeving_->IsNoodstop() : TMdiModel::IsNoodstop(); }
 
 void TModelHouder::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) {
   if (omgeving_)
@@ -579,7 +582,8 @@ void TModelHouder::DinZetBlokUit(uint16_t Blok, uint8_t Soort) {
     TMdiModel::DinZetBlokUit(Blok, Soort);
 }
 
-void TModelHouder::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht, const std::string& Functies, uint8_t Extra) {
+void TModelHouder::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                                bool Licht, const std::string& Functies, uint8_t Extra) {
   if (omgeving_)
     omgeving_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
   else
@@ -615,7 +619,8 @@ void TModelHouder::MassothLocOpdracht(uint16_t Adres, bool Claim) {
 }
 
 bool TModelHouder::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
-  return omgeving_ ? omgeving_->KoppelHandregelaar(Regelaar, Lok, Controleer) : TMdiModel::KoppelHandregelaar(Regelaar, Lok, Controleer);
+  return omgeving_ ? omgeving_->KoppelHandregelaar(Regelaar, Lok, Controleer)
+                   : TMdiModel::KoppelHandregelaar(Regelaar, Lok, Controleer);
 }
 
 bool TModelHouder::HeeftSimulatieMelding(u_lok::TLokRij* Lok) {
@@ -647,9 +652,7 @@ void TModelHouder::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauz
     TMdiModel::VerwijderLokUitBlokkaarten(Rij, HccmPauze);
 }
 
-bool TModelHouder::StandHerstellen() {
-  return omgeving_ ? omgeving_->StandHerstellen() : TMdiModel::StandHerstellen();
-}
+bool TModelHouder::StandHerstellen() { return omgeving_ ? omgeving_->StandHerstellen() : TMdiModel::StandHerstellen(); }
 
 void TModelHouder::SorteerLokken(u_lok::TLokRij* Rij) {
   if (omgeving_)
@@ -763,16 +766,20 @@ void TModelHouder::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) {
     TMdiModel::VerwerkTableauBlok(Blok, Bezet);
 }
 
-bool TModelHouder::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok, int Modus) {
-  return omgeving_ ? omgeving_->IsTableauBlokVast(Tableau, Blok, Lok, Modus) : TMdiModel::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
+bool TModelHouder::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                                     int Modus) {
+  return omgeving_ ? omgeving_->IsTableauBlokVast(Tableau, Blok, Lok, Modus)
+                   : TMdiModel::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
 }
 
 bool TModelHouder::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
-  return omgeving_ ? omgeving_->IsTableauActiefBuitenEersteModus(Tableau) : TMdiModel::IsTableauActiefBuitenEersteModus(Tableau);
+  return omgeving_ ? omgeving_->IsTableauActiefBuitenEersteModus(Tableau)
+                   : TMdiModel::IsTableauActiefBuitenEersteModus(Tableau);
 }
 
 bool TModelHouder::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  return omgeving_ ? omgeving_->StuurParallelOpdracht(Poort, Serie, Opdracht) : TMdiModel::StuurParallelOpdracht(Poort, Serie, Opdracht);
+  return omgeving_ ? omgeving_->StuurParallelOpdracht(Poort, Serie, Opdracht)
+                   : TMdiModel::StuurParallelOpdracht(Poort, Serie, Opdracht);
 }
 
 bool TModelHouder::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) {
@@ -830,9 +837,7 @@ void TModelHouder::StuurNaarKruising(int Code, int Nummer) {
     TMdiModel::StuurNaarKruising(Code, Nummer);
 }
 
-bool TModelHouder::HeeftInfoPoort() {
-  return omgeving_ ? omgeving_->HeeftInfoPoort() : TMdiModel::HeeftInfoPoort();
-}
+bool TModelHouder::HeeftInfoPoort() { return omgeving_ ? omgeving_->HeeftInfoPoort() : TMdiModel::HeeftInfoPoort(); }
 
 void TModelHouder::StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) {
   if (omgeving_)
@@ -841,17 +846,11 @@ void TModelHouder::StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok
     TMdiModel::StuurLokStand(Soort, Lok, Blok);
 }
 
-bool TModelHouder::IsGeenGeluid() {
-  return omgeving_ ? omgeving_->IsGeenGeluid() : TMdiModel::IsGeenGeluid();
-}
+bool TModelHouder::IsGeenGeluid() { return omgeving_ ? omgeving_->IsGeenGeluid() : TMdiModel::IsGeenGeluid(); }
 
-bool TModelHouder::IsGeenRook() {
-  return omgeving_ ? omgeving_->IsGeenRook() : TMdiModel::IsGeenRook();
-}
+bool TModelHouder::IsGeenRook() { return omgeving_ ? omgeving_->IsGeenRook() : TMdiModel::IsGeenRook(); }
 
-bool TModelHouder::IsTreinVolgen() {
-  return omgeving_ ? omgeving_->IsTreinVolgen() : TMdiModel::IsTreinVolgen();
-}
+bool TModelHouder::IsTreinVolgen() { return omgeving_ ? omgeving_->IsTreinVolgen() : TMdiModel::IsTreinVolgen(); }
 
 bool TModelHouder::IsNietsVerbergen() {
   return omgeving_ ? omgeving_->IsNietsVerbergen() : TMdiModel::IsNietsVerbergen();
@@ -890,7 +889,8 @@ bool TModelHouder::HeeftLogischeActies() {
   return omgeving_ ? omgeving_->HeeftLogischeActies() : TMdiModel::HeeftLogischeActies();
 }
 
-uint8_t TModelHouder::OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) {
+uint8_t TModelHouder::OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute,
+                                                   int Modus, u_varrdn::TBlok* Blok) {
   return omgeving_ ? omgeving_->OpstelSpoorControleerVertrek(Groep, Lok, HandRoute, Modus, Blok)
                    : TMdiModel::OpstelSpoorControleerVertrek(Groep, Lok, HandRoute, Modus, Blok);
 }

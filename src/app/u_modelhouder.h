@@ -1,7 +1,8 @@
 #pragma once
 // The host of the run-time model: it owns the model's lists (the blocks,
-// detectors, decoders, run records and the other lists of u_varrdn::TMdiModel)
-// and answers what the model and the engine ask through u_varrdn::f_mdi.
+// detectors, decoders, run records and the other lists of u_varrdn::TMdiModel),
+// builds the block side of the model, answers the lookups over it and is what
+// the model and the engine ask through u_varrdn::f_mdi.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,8 +68,10 @@ class TModelOmgeving {
   virtual void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) = 0;
   virtual void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) = 0;
   virtual bool IsVerbonden() = 0;
-  virtual void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) = 0;
-  virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort, const std::string& Extra) = 0;
+  virtual void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
+                                uint8_t Aantal) = 0;
+  virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
+                                                  uint8_t Soort, const std::string& Extra) = 0;
   virtual u_bnvar::TLijnen* ZoekLijn(int Nummer) = 0;
   virtual ::Wissels::TPijl* ZoekPijl(int Nummer) = 0;
   virtual ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) = 0;
@@ -83,7 +86,8 @@ class TModelOmgeving {
   virtual bool IsNoodstop() = 0;
   virtual void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) = 0;
   virtual void DinZetBlokUit(uint16_t Blok, uint8_t Soort) = 0;
-  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht, const std::string& Functies, uint8_t Extra) = 0;
+  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                            bool Licht, const std::string& Functies, uint8_t Extra) = 0;
   virtual void DinBlokPolling(uint16_t Kaart, bool Gelijk) = 0;
   virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) = 0;
   virtual void EPLeesEvents(const std::string& Adressen) = 0;
@@ -114,7 +118,8 @@ class TModelOmgeving {
   virtual QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) = 0;
   virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) = 0;
   virtual void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) = 0;
-  virtual bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok, int Modus) = 0;
+  virtual bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                                 int Modus) = 0;
   virtual bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) = 0;
   virtual bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) = 0;
   virtual bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) = 0;
@@ -139,7 +144,8 @@ class TModelOmgeving {
   virtual void ZetBezetmeldpunt(int Nummer, bool Bezet) = 0;
   virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok) = 0;
   virtual bool HeeftLogischeActies() = 0;
-  virtual uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) = 0;
+  virtual uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute,
+                                               int Modus, u_varrdn::TBlok* Blok) = 0;
 };
 
 class TModelHouder : public u_varrdn::TMdiModel {
@@ -191,7 +197,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   bool IsVerbonden() override;
   void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) override;
-  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort, const std::string& Extra) override;
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
+                                          const std::string& Extra) override;
   u_bnvar::TLijnen* ZoekLijn(int Nummer) override;
   ::Wissels::TPijl* ZoekPijl(int Nummer) override;
   ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
@@ -206,7 +213,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   bool IsNoodstop() override;
   void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
   void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
-  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht, const std::string& Functies, uint8_t Extra) override;
+  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht,
+                    const std::string& Functies, uint8_t Extra) override;
   void DinBlokPolling(uint16_t Kaart, bool Gelijk) override;
   void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override;
   void EPLeesEvents(const std::string& Adressen) override;
@@ -237,7 +245,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) override;
   void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;
   void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
-  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok, int Modus) override;
+  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                         int Modus) override;
   bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
   bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
   bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override;
@@ -262,7 +271,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
   void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
   bool HeeftLogischeActies() override;
-  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) override;
+  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
+                                       u_varrdn::TBlok* Blok) override;
 
   // ---- Lookups over the model's lists: the first match, or nil (false).
   // The first accessory decoder of kind Soort (below 0 never) whose output
@@ -372,10 +382,14 @@ class TModelEigenaar {
   void HerstartBezetmelders() { houder_->HerstartBezetmelders(); }
   void ZetParallelleUitgangenUit() { houder_->ZetParallelleUitgangenUit(); }
   int GeefBezetOffset(int Nummer) const { return houder_->GeefBezetOffset(Nummer); }
-  u_varrdn::TBezet* GeefBezet(int Nummer, const std::string& Context = {}) { return houder_->GeefBezet(Nummer, Context); }
+  u_varrdn::TBezet* GeefBezet(int Nummer, const std::string& Context = {}) {
+    return houder_->GeefBezet(Nummer, Context);
+  }
   u_varrdn::TBezet* BezetVanNummer(int Nummer) const { return houder_->BezetVanNummer(Nummer); }
   u_varrdn::TBlok* ZoekBlok(int32_t Id) const { return houder_->ZoekBlok(Id); }
-  u_varrdn::TBezetmelder* ZoekBezetmelder(int Nummer, int Soort) const { return houder_->ZoekBezetmelder(Nummer, Soort); }
+  u_varrdn::TBezetmelder* ZoekBezetmelder(int Nummer, int Soort) const {
+    return houder_->ZoekBezetmelder(Nummer, Soort);
+  }
   void VerwerkWisselOpdrachten() { houder_->VerwerkWisselOpdrachten(); }
   void ZetTeVerwerken(uint16_t Aantal) { houder_->ZetTeVerwerken(Aantal); }
   void VernieuwWisseldecoders(bool Geforceerd) { houder_->VernieuwWisseldecoders(Geforceerd); }
@@ -390,7 +404,9 @@ class TModelEigenaar {
   void VrijgevenModelLijsten() { houder_->VrijgevenModelLijsten(); }
   int GeefAantalTeVerwerken() { return houder_->GeefAantalTeVerwerken(); }
   u_lok::TLokRij* ZoekLok(int32_t LokId) { return houder_->ZoekLok(LokId); }
-  std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst) { return houder_->WerkAlternatievenUit(Tekst); }
+  std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst) {
+    return houder_->WerkAlternatievenUit(Tekst);
+  }
 };
 
 }  // namespace u_modelhouder

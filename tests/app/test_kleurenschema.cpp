@@ -95,8 +95,8 @@ TEST_F(Kleurenschema, AWrittenSchemeReadsBackTheSame) {
 }
 
 TEST_F(Kleurenschema, ABrokenLookKeepsItsValueAndTheOperatorIsTold) {
-  platform::TIniFile ini(map.Schrijf("zorv.ini", std::string("[Kleuren]\n") + vk::TekstKleurSleutels[0] +
-                                                     "=rood,0,1,1,2\n"));
+  platform::TIniFile ini(
+      map.Schrijf("zorv.ini", std::string("[Kleuren]\n") + vk::TekstKleurSleutels[0] + "=rood,0,1,1,2\n"));
   std::string looks[vk::AantalTekstKleuren];
   std::fill(std::begin(looks), std::end(looks), "1,1,1,1,1");
   uint32_t kleuren[vk::AantalKleuren] = {};

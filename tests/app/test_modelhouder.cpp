@@ -41,9 +41,9 @@ void LaatRegelsWeg(const std::vector<std::string>& Weg) {
 
 struct RingGeval {
   const char* naam;
-  std::vector<std::string> weg;      // block file lines left out
-  std::vector<int> zonderUitgang;    // blocks whose exit is dropped
-  const char* melding;               // part of the one message; nullptr: none
+  std::vector<std::string> weg;    // block file lines left out
+  std::vector<int> zonderUitgang;  // blocks whose exit is dropped
+  const char* melding;             // part of the one message; nullptr: none
 };
 
 class ModelHouderRing : public ::testing::TestWithParam<RingGeval> {
