@@ -487,7 +487,7 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
   if (Bron) {
     bron = Bron();
   } else if (mdi_) {
-    bron.Model = mdi_;
+    bron.Model = &mdi_->Model();
     if (mdi_->Baanoverzicht) bron.Elementen = &mdi_->Baanoverzicht->Elementen();
     u_f_mdi::Tf_mdi* mdi = mdi_;
     bron.SeinBlokken = [mdi](const Wissels::TWisselBasis* Sein) {

@@ -272,7 +272,7 @@ void Tf_init::but_ophefvoorrangClick() {
   while (mdi_ && !mdi_->VerhoogdeVoorrang.empty()) {
     u_lok::TLokRij* r = mdi_->VerhoogdeVoorrang.front();
     mdi_->VerhoogdeVoorrang.erase(mdi_->VerhoogdeVoorrang.begin());
-    static_cast<u_varrdn::TMdiModel&>(*mdi_).MaakVoorrangMelding(r, "uit");
+    mdi_->Model().MaakVoorrangMelding(r, "uit");
   }
 }
 
@@ -395,7 +395,7 @@ void Tf_init::but_clearwisselstrClick() {
   if (!Bevestig("Er zijn nog wisselstraten bezet. Het is nu mogelijk om al deze wisselstraten vrij te geven.", 96165))
     return;
   while (mdi_ && !mdi_->VrijgaveWisselstraten.empty())
-    static_cast<u_varrdn::TMdiModel&>(*mdi_).VerwijderVrijgaveWisselstraat(mdi_->VrijgaveWisselstraten.front(), nullptr);
+    mdi_->Model().VerwijderVrijgaveWisselstraat(mdi_->VrijgaveWisselstraten.front(), nullptr);
 }
 
 void Tf_init::but_clearhandstraatClick() {

@@ -905,7 +905,7 @@ void Tf_inst::SpeelHwstr(const std::string& Naam, const std::string& Omschrijvin
     platform::ToonMelding("Er is geen geluid opgegeven!");
     return;
   }
-  static_cast<u_varrdn::TMdiModel&>(Mdi).SpeelGeluid(bestand, 9, Omschrijving);
+  Mdi.Model().SpeelGeluid(bestand, 9, Omschrijving);
 }
 
 }  // namespace u_f_inst

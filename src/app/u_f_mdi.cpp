@@ -26,6 +26,11 @@ namespace u_f_mdi {
 
 Tf_mdi* f_mdi = nullptr;
 
+Tf_mdi* VensterVanModel(u_varrdn::TMdiModel* Model) {
+  auto* houder = dynamic_cast<u_modelhouder::TModelHouder*>(Model);
+  return houder ? dynamic_cast<Tf_mdi*>(houder->Omgeving()) : nullptr;
+}
+
 namespace {
 // How long closing waits for the control thread before it cuts it off.
 constexpr int kSluitWachtTijd = 5000;
@@ -231,6 +236,7 @@ ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(
 
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
+      TModelEigenaar(this),
       centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
       centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
       com_digitaal(centraleLink_->com_digitaal),
@@ -242,8 +248,10 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+  kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
+      Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   f_mdi = this;
-  u_varrdn::f_mdi = this;
+  u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
   u_lok::ZetBlokDiensten(&blokDiensten_);
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
@@ -276,7 +284,7 @@ Tf_mdi::~Tf_mdi() {
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
   OntkoppelHandrouteDiensten();
-  if (u_varrdn::f_mdi == this) u_varrdn::f_mdi = nullptr;
+  if (u_varrdn::f_mdi == &Model()) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
 
@@ -450,7 +458,7 @@ void Tf_mdi::VrijgevenModel() {
     // Run records kept over a teardown for a rebuild that did not come.
     if (!LokRijen.empty()) {
       if (f_over) f_over->WisRegels();
-      u_lok::VrijgevenLokRijen(*this);
+      u_lok::VrijgevenLokRijen(Model());
     }
     return;
   }
@@ -477,7 +485,7 @@ void Tf_mdi::VrijgevenModel() {
   StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
   if (f_over) f_over->WisRegels();
-  u_lok::VrijgevenLokRijen(*this);
+  u_lok::VrijgevenLokRijen(Model());
   VrijgevenModelLijsten();
   // Last the diagram, which owns the track elements the model pointed at.
   Baanoverzicht.reset();

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: it owns the run-time model (through TMdiModel), switches
-// the communication with the command station on and off, and runs the control
-// cycle that its control thread paces.
+// The main window: it owns the host of the run-time model (u_modelhouder),
+// switches the communication with the command station on and off, and runs
+// the control cycle that its control thread paces.
 //
 // Files by concern:
 //   u_f_mdi.cpp             creation, closing and freeing, small services
@@ -24,12 +24,15 @@
 //   u_f_mdi_meldingen.cpp   the reports of the components and their handlers
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
+//   u_modelhouder           the run-time model and what it asks of the program
 //   u_besturingsloop        the control run: the control thread, the cycle's
 //                           frame and timing, delayed jobs, the emergency stop
 //   u_centralelink          the station link: the ports' components, their
 //                           set-up, opening and closing, the CTS watch
+//   u_kleurenschema         the colour schemes of the layout display
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
+
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -54,6 +57,8 @@
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
+#include "u_kleurenschema.h"
+#include "u_modelhouder.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
@@ -161,7 +166,7 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
+class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -468,28 +473,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // as the blocks, siding groups and run records ask after them.
   bool IsNegeerStopTijden() override { return mr_nostop && mr_nostop->isChecked(); }
   bool IsNaarOpstelblokken() override { return mr_opstelblokken && mr_opstelblokken->isChecked(); }
-  // ---- colour schemes of the layout display (u_f_mdi_kleuren.cpp) ----
-  // Bevel codes as the settings file stores them (1 lowered, 2 none, 3
-  // raised) and as the program keeps them (1 lowered, 0 none, 2 raised).
-  static uint8_t CodeNaarRand(int Code);
-  static int RandNaarCode(int Rand);
-  // Loads scheme Naam (empty: the scheme without a name, section "Kleuren";
-  // else "Kleuren-" and the name) of an open settings file into the given
-  // tables; nothing without a file. A missing key gives its default; a look
-  // whose value has fewer than five items keeps its value, as does one whose
-  // items are no numbers (then the operator is told).
-  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
-                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
-                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
-                         bool& KleurKl);
-  // The program-wide colour tables and block settings go to every block,
-  // turnout and uncoupler of the model and to the layout view.
-  void PasKleurenToe();
-  // The colour section of older versions ("kleuren" with long key names) of
-  // the open settings file becomes the scheme "eigen", which is then in use.
-  // When the new scheme cannot be written the old section stays.
-  void ConverteerKleuren();
-  // ---- end colour schemes ----
   // ---- what reaches the window from the network while it is still busy ----
   // Code 101, commands 1-4, while the start of communication still runs: the
   // start ends in "Niet rijden", so the choice is kept for its end.
@@ -853,6 +836,14 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // ==== end block panels ====
 
   // ---- Services around the model ----
+  // The model answers these from its own lists; they pass the window so that
+  // a window made for a test can answer in its place.
+  bool IsBezetmeldpuntBezet(int Nummer) override;
+  void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
+  void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
+  bool HeeftLogischeActies() override;
+  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
+                                       u_varrdn::TBlok* Blok) override;
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   bool IsOpstartFase() const;
@@ -1003,7 +994,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
   // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
   bool RemgegevensOnvolledig = false;
-  bool VirtuelePuntenGebruikt = false;
   bool BaanMeerDanKop = false;
   uint8_t MaxModuleAantal = 0;
   uint32_t DinamoBlokkaarten = 0;
@@ -1024,14 +1014,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
  protected:
   // The builders of the main sequence.
   void MaakBaanoverzicht();
-  void Aanmaken_Blokken();
+  // One running check per CONT record, over the blocks it holds.
+  void MaakControleblokken();
   void LeesBlokLijnen();
-  void LeesBlokRegels();
-  void LeesBinnenkomsten();
-  void LeesUitrijVoorwaarden();
   void Aanmaken_Bezetmelders();
   void LeesWisselstraten();
-  void ZetWdqBlokken();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
   // The port an accessory decoder of this kind code is driven through; false
@@ -1039,14 +1026,11 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   bool KiesDecoderPoort(const std::string& Code, TPoort& Poort);
 
   // The objects the builders make (a test may make its own).
-  virtual u_varrdn::TBlok* MaakBlok();
+  u_varrdn::TBlok* MaakBlok() override;
   virtual u_varrdn::TBezetmelder* MaakBezetmelder();
   virtual u_varrdn::TWisselDec* MaakWisselDecoder();
-  // The detectors that also make a block occupied, by block id, as the
-  // block file gives them (kept from the block build for the point links).
-  std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
 
-  // ---- Neighbours of the build (inert until their units exist) ----
+  // ---- What the build asks of the windows and the station ----
   // The command-station component of a port as the decoders drive it (a
   // test may give nil: the decoder is built but not driven).
   virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
@@ -1522,9 +1506,6 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   void ControleerNoodstopKnop(int Nummer) override { ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
-  // The cached shortest train length and the cycle tick it belongs to.
-  int KleinsteTreinlengte = 9999;
-  int64_t KleinsteTreinlengteTijd = u_tick::kNietGewapend;
   // Network state as the network client keeps it.
   bool ServerActief = false;
   bool AllePcsOk = false;
@@ -1534,9 +1515,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   bool RechtTreinroutes = false;
   bool RechtTreingegevens = false;
 
-  // The first accessory decoder of kind Soort (below 0 never) whose output
-  // range holds Adres.
-  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const;
+  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const { return Model().ZoekWisselDecoder(Soort, Adres); }
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
   // A turnout, signal, switch, uncoupler or turntable with that number; in a
@@ -1544,15 +1523,13 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   ::Wissels::TWisselBasis* ZoekObject(int Nummer);
   // The hand point of the overview with that number (text; 0 when no number).
   u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
-  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const;
-  // The numbers of the blocks of the signal controls of that signal, ", "-joined.
-  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const;
-  // An active locomotive claims the report as a detector it missed (WDQ).
-  bool IsGemistPunt(u_varrdn::TBezet* Punt);
-  bool ControleerGemisteMelders(u_varrdn::TBezet* Punt) override { return IsGemistPunt(Punt); }
-  int GeefKleinsteTreinlengte() override;
-  // Kept in WachtendeDecoders, the list the cycle follows up.
-  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) override;
+  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const { return Model().IsBlokInModel(Blok); }
+  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const {
+    Model().GeefSeinBlokken(Element, Tekst);
+  }
+  bool IsGemistPunt(u_varrdn::TBezet* Punt) { return Model().IsGemistPunt(Punt); }
+  int GeefKleinsteTreinlengte() { return Model().GeefKleinsteTreinlengte(); }
+  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) { Model().VoegVolgDecoderToe(Decoder); }
   bool IsNetwerkAlgemeenOk();
   bool IsNetwerkBaanOk();
   bool IsNetwerkOnderhoudOk();
@@ -1874,6 +1851,24 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   void ZetMenusAan(bool Aan);
  public:
   // ==== end settings ====
+  // ==== Colour schemes of the layout display (u_kleurenschema) ====
+  u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
+  static uint8_t CodeNaarRand(int Code) { return u_kleurenschema::TKleurenschemas::CodeNaarRand(Code); }
+  static int RandNaarCode(int Rand) { return u_kleurenschema::TKleurenschemas::RandNaarCode(Rand); }
+  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
+                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
+                         bool& KleurKl) {
+    kleurenschemas_->LeesKleurenschema(Ini, Naam, TekstKleuren, Kleuren, KleurTl, KleurIbg, KleurKl);
+  }
+  void PasKleurenToe() { kleurenschemas_->PasKleurenToe(); }
+  void ConverteerKleuren() { kleurenschemas_->ConverteerKleuren(); }
+
+ private:
+  std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
+
+ public:
+  // ==== end colour schemes ====
   // ==== Child windows and opening them (u_f_mdi_vensters.cpp) ====
   // The area the child windows live in (the central widget); nil until
   // MaakMdiArea made it.
@@ -2291,7 +2286,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // What the model asks of the run records, answered by the engine.
   u_lok::TModelLokDiensten lokDiensten_;
   // What the run records ask of the model, answered over this window's lists.
-  u_lok::TModelBlokDiensten blokDiensten_{this};
+  u_lok::TModelBlokDiensten blokDiensten_{&Model()};
   // What the run records ask of the rest of the program.
   std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
   bool modelVrijgegeven_ = false;
@@ -2472,7 +2467,7 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
 
   // ==== Train routes, detector info, external panels and station services
   // (u_f_mdi_treinroutes.cpp, u_f_mdi_extra.cpp) ====
-  using u_varrdn::TMdiModel::WerkAlternatievenUit;
+  using u_modelhouder::TModelEigenaar::WerkAlternatievenUit;
   // The variable-train-route lists of the windows: the drive windows (kinds
   // L and R), the train-type window (kinds T and R) and the panel window
   // (every rule).
@@ -2874,7 +2869,9 @@ class Tf_mdi : public QMainWindow, public u_varrdn::TMdiModel {
   // ==== end menus and toolbars ====
 };
 
-// The one main window (also u_varrdn::f_mdi while it exists).
+// The one main window (its model host is u_varrdn::f_mdi while it exists).
 extern Tf_mdi* f_mdi;
+// The main window that owns the model; nil for a model of its own (a test's).
+Tf_mdi* VensterVanModel(u_varrdn::TMdiModel* Model);
 
 }  // namespace u_f_mdi

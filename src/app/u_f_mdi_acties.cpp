@@ -239,7 +239,7 @@ void ActiesBezetStand(Tf_mdi& Mdi) {
 }
 
 void SpeelGeluidStop(Tf_mdi& Mdi) {
-  u_varrdn::TMdiModel& model = Mdi;
+  u_varrdn::TMdiModel& model = Mdi.Model();
   for (auto* lijst : {&Mdi.Acties, &Mdi.TijdActies})
     for (TActiObject* a : *lijst)
       if (a->NeemGeluidLoopt()) model.SpeelGeluid("Stop geluid", 4, "stop communicatie");

@@ -74,7 +74,7 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
 
 // ---- After the model was built ----
 
-void Tf_mdi::MaakLengtemetingen() { u_varrdn::MaakLengtemetingen(*this); }
+void Tf_mdi::MaakLengtemetingen() { u_varrdn::MaakLengtemetingen(Model()); }
 
 void Tf_mdi::OpschonenTreintypeLokken() { u_varrdn::OpschonenTreintypeLokken(); }
 

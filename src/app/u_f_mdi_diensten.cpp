@@ -87,7 +87,7 @@ void Tf_mdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
   if (LogWindow)
     LogWindow->SchrijfCategorie(Categorie, Tekst);
   else
-    TMdiModel::SchrijfLog(Categorie, Tekst);  // the diagnostic log only
+    Model().u_varrdn::TMdiModel::SchrijfLog(Categorie, Tekst);  // the diagnostic log only
 }
 
 void Tf_mdi::SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst) {

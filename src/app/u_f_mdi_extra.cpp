@@ -53,7 +53,7 @@ void Tf_mdi::KoppelTableauActies(TExternTableau* Tableau) {
   if (!Tableau || !u_varfil::LijstAclo) return;
   for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
     if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a); aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
-      u_varrdn::TMdiModel::Koppeling(aclo).Tableau = Tableau;
+      Model().Koppeling(aclo).Tableau = Tableau;
 }
 
 void Tf_mdi::AanmakenExterneTableaus() {

@@ -1,7 +1,6 @@
 #pragma once
 // Colour schemes of the layout display: the message that hands new colours
-// to the layout view. The main window's routines (Tf_mdi::LeesKleurenschema,
-// PasKleurenToe, ConverteerKleuren) live in u_f_mdi_kleuren.cpp.
+// to the layout view. The schemes themselves are u_kleurenschema's.
 #include <cstdint>
 #include <string>
 

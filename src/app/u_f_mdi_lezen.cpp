@@ -204,7 +204,7 @@ void Tf_mdi::ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus) {
 }
 
 void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
-  TMdiModel::VergeetLokRij(Lok);
+  Model().u_varrdn::TMdiModel::VergeetLokRij(Lok);
   if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
   if (auto it = ZoekLaatsteCyclus(Lok); it != laatsteCyclus_.end() && it->first == Lok) laatsteCyclus_.erase(it);
   // A simulated report in force is freed by the next simulation step.

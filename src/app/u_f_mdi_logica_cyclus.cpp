@@ -371,7 +371,7 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 56: return u_varia::VoorrangType == 3;
     case 57: return !k.EersteEvaluatie && nu < NieuweDagTot;
     case 58: {
-      u_varrdn::TExternTableau* paneel = u_varrdn::TMdiModel::Koppeling(r).Tableau;
+      u_varrdn::TExternTableau* paneel = Model().Koppeling(r).Tableau;
       return paneel && IsTableauAan(paneel);
     }
     case 59: {
@@ -427,7 +427,7 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
     const std::vector<TFileTelf*> tellers = k.Telfuncties;
     for (TFileTelf* t : tellers) VerwerkTelfunctie(t, Actie, Waarde);
     if (Waarde && !Actie->waarde) {
-      const std::vector<u_varrdn::TOpstelSpoor*> groepen = u_varrdn::TMdiModel::Koppeling(Actie).Blokgroepen;
+      const std::vector<u_varrdn::TOpstelSpoor*> groepen = Model().Koppeling(Actie).Blokgroepen;
       for (u_varrdn::TOpstelSpoor* g : groepen)
         if (g) g->LaatEersteVertrekken();
     }
@@ -489,7 +489,7 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
       b->PasActiesToe(b->Lok);
   }
 
-  const std::vector<u_varrdn::TActiObject*> acties = u_varrdn::TMdiModel::Koppeling(Actie).Acties;
+  const std::vector<u_varrdn::TActiObject*> acties = Model().Koppeling(Actie).Acties;
   for (u_varrdn::TActiObject* a : acties)
     if (a) a->LogischeActieWijziging(Actie);
 }

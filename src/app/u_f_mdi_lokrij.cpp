@@ -152,7 +152,7 @@ void Tf_mdi::MaakVoorrangMelding() {
 }
 
 void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
-  u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
+  Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
   if (Rij) MaakVoorrangMelding();
 }
 
@@ -160,7 +160,7 @@ void Tf_mdi::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (!Rij) return;
   const bool nieuw = !Bevat(VerhoogdeVoorrang, Rij);
   const bool eerste = !nieuw && VerhoogdeVoorrang.front() == Rij;
-  u_varrdn::TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
+  Model().u_varrdn::TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
   if (nieuw) {
     std::string regel = "Loc \"" + Rij->Naam + "\" in verhoogde voorrang";
     if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(Rij)) regel += " (blok " + std::to_string(blok->Nummer) + ")";

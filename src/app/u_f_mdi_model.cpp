@@ -364,4 +364,12 @@ void Tf_mdi::LenzPolBezetmeldersNu() {
   if (PollInterval == 0) PollMoment = u_tick::kNietGewapend;
 }
 
+bool Tf_mdi::IsBezetmeldpuntBezet(int Nummer) { return Model().u_varrdn::TMdiModel::IsBezetmeldpuntBezet(Nummer); }
+void Tf_mdi::ZetBezetmeldpunt(int Nummer, bool Bezet) { Model().u_varrdn::TMdiModel::ZetBezetmeldpunt(Nummer, Bezet); }
+void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) { Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok); }
+bool Tf_mdi::HeeftLogischeActies() { return Model().u_varrdn::TMdiModel::HeeftLogischeActies(); }
+uint8_t Tf_mdi::OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) {
+  return Model().u_varrdn::TMdiModel::OpstelSpoorControleerVertrek(Groep, Lok, HandRoute, Modus, Blok);
+}
+
 }  // namespace u_f_mdi

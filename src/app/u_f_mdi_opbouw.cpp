@@ -169,20 +169,21 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
 
     MaakBaanoverzicht();
     stap();
-    Aanmaken_Blokken();
+    Model().Aanmaken_Blokken();
+    MaakControleblokken();
     stap();
     if (Baanoverzicht) {
       Baanoverzicht->BouwBaanoverzicht();
-      u_varrdn::PlaatsBlokPanelen(*this, Baanoverzicht->Venster());
+      u_varrdn::PlaatsBlokPanelen(Model(), Baanoverzicht->Venster());
       stap();
     }
     LeesBlokLijnen();
     stap();
-    LeesBlokRegels();
+    Model().LeesBlokRegels();
     stap();
-    LeesBinnenkomsten();
+    Model().LeesBinnenkomsten();
     stap();
-    LeesUitrijVoorwaarden();
+    Model().LeesUitrijVoorwaarden();
     stap();
     Aanmaken_Bezetmelders();
     stap();
@@ -371,70 +372,8 @@ u_bnvar::TLijnen* Tf_mdi::ZoekLijn(int Nummer) { return Baanoverzicht ? Baanover
 
 // ---- Blocks ----
 
-void Tf_mdi::Aanmaken_Blokken() {
-  BlokBezetBij.clear();
-  std::vector<std::string> mislukt;
-  LeesBlokTag(u_varfilbaan::LeesBlok, [&] {
-    const u_varfilbaan::TFileBlok& r = *u_varfilbaan::RecBlok;
-    std::unique_ptr<TBlok> b;
-    try {
-      b.reset(MaakBlok());
-      b->ZetToonLokNummer(u_varia::ToonLokNr);
-      b->LeesBlok(r);
-      Blokken.push_back(b.get());
-      b.release();
-      if (!r.BezetBij.empty()) BlokBezetBij.emplace_back(r.BlokID, r.BezetBij);
-    } catch (...) {
-      mislukt.push_back("tabel BLOK, blok " + Tekst(r.BlokNr) + " (id " + Tekst(r.BlokID) +
-                        "): " + Reden(std::current_exception()));
-    }
-  });
-
-  LeesBaanTag(u_varfilbaan::LeesPblk, [&] {
-    const u_varfilbaan::TFilePblk& r = *u_varfilbaan::RecPblk;
-    if (TBlok* b = ZoekBlok(r.BlokID)) {
-      b->Plaatsingen.push_back("P" + Tekst(r.Pagina));
-      b->Plaatsingen.push_back(Tekst(r.Left));
-      b->Plaatsingen.push_back(Tekst(r.Top));
-    }
-  });
-
-  if (u_varfil::LijstBlav)
-    for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
-      const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
-      if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r)) ZetBlokInNummerLijst(b);
-    }
-
-  if (u_varfil::LijstBdyn)
-    for (int i = 0; i < u_varfil::LijstBdyn->Count(); ++i) {
-      u_varfil::TFileBdyn* r = u_varfil::LijstBdyn->Records(i);
-      if (!r->dynamisch) continue;
-      TBlok* a = ZoekBlok(r->BlokIdVan);
-      TBlok* b = ZoekBlok(r->BlokIdNaar);
-      if (!a || !b) continue;
-      a->ZetPartner(b, r);
-      b->ZetPartner(a, r);
-    }
-
-  if (u_varia::Uitgebreid && u_varfil::LijstCont)
-    for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
-      u_varfil::TFileCont* c = u_varfil::LijstCont->Records(i);
-      for (const std::string& id : platform::Splits(c->blokken, ',')) {
-        TBlok* b = id.empty() ? nullptr : ZoekBlok(GetalOf(id, 0));
-        if (!b) continue;
-        if (b->Controle) {
-          platform::Bericht("Blok " + Tekst(b->Nummer) +
-                                " is onderdeel van meerdere controles. Dit is niet toegestaan!\nHet betreft de "
-                                "controles:\n- " +
-                                b->Controle->omschrijving + "\n- " + c->omschrijving,
-                            platform::BerichtSoort::Fout, platform::mbOK);
-          continue;
-        }
-        b->Controle = c;
-      }
-    }
-  // One running check per CONT record, over the blocks it holds; it starts
-  // counting at its first cycle.
+void Tf_mdi::MaakControleblokken() {
+  // Each starts counting at its first cycle.
   Controleblokken.clear();
   if (u_varia::Uitgebreid && u_varfil::LijstCont)
     for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
@@ -450,13 +389,6 @@ void Tf_mdi::Aanmaken_Blokken() {
       k.StartMerk = true;
       Controleblokken.push_back(std::move(k));
     }
-
-  if (u_varia::IsWdqDatabase) ZetWdqBlokken();
-  MeldMislukt(mislukt);
-}
-
-void Tf_mdi::ZetWdqBlokken() {
-  for (TBlok* b : Blokken) u_varrdn::ZetWdqMarkeringen(b);
 }
 
 void Tf_mdi::LeesBlokLijnen() {
@@ -481,84 +413,6 @@ void Tf_mdi::LeesBlokLijnen() {
       }
   });
 }
-
-void Tf_mdi::LeesBlokRegels() {
-  LeesBlokTag(u_varfilbaan::LeesBlri, [&] {
-    const u_varfilbaan::TFileBlri& r = *u_varfilbaan::RecBlri;
-    if (TBlok* b = ZoekBlok(r.BlokID)) b->LeesUitgang(r);
-  });
-  if (u_varfil::LijstBlar)
-    for (int i = 0; i < u_varfil::LijstBlar->Count(); ++i) {
-      const u_varfil::TFileBlar* r = u_varfil::LijstBlar->Records(i);
-      if (TBlok* b = ZoekBlok(r->BlokId)) b->LeesVolgRegels(*r);
-    }
-}
-
-void Tf_mdi::LeesBinnenkomsten() {
-  VirtuelePuntenGebruikt = false;
-  LeesBlokTag(u_varfilbaan::LeesBlvn, [&] {
-    const u_varfilbaan::TFileBlvn& r = *u_varfilbaan::RecBlvn;
-    TBlok* b = ZoekBlok(r.NaarBlokID);
-    TBlok* buur = ZoekBlok(r.VanBlokID);
-    if (!b || !buur) return;
-    if (r.BezetPunten.empty() && !buur->Netwerk) return;
-    b->LeesBinnenkomst(r);
-    if (b->Netwerk) buur->VoegNetwerkBlokToe(b);
-    if (r.BezetPunten.find("Rijden") != std::string::npos) VirtuelePuntenGebruikt = true;
-  });
-  LeesBaanTag(u_varfilbaan::LeesInbv, [&] {
-    const u_varfilbaan::TFileInbv& r = *u_varfilbaan::RecInbv;
-    if (TBlok* b = ZoekBlok(r.BlokID)) b->LeesInrijden(r);
-  });
-
-  // Every exit needs the entry data of its next block from this block.
-  std::string regels;
-  int fouten = 0;
-  std::string slot;
-  for (TBlok* b : Blokken)
-    for (auto& h : b->Herkomsten) {
-      std::vector<TBlok*> gemeld;
-      auto& uitgangen = h->Uitgangen;
-      for (size_t i = 0; i < uitgangen.size();) {
-        TBlok* naar = uitgangen[i]->Naar;
-        if (!naar || naar->HeeftBinnenkomst(b->Id) || naar->Netwerk) {
-          ++i;
-          continue;
-        }
-        u_varrdn::VerwijderUitgang(uitgangen[i].get());
-        uitgangen.erase(uitgangen.begin() + static_cast<std::ptrdiff_t>(i));
-        if (std::find(gemeld.begin(), gemeld.end(), naar) != gemeld.end()) continue;
-        gemeld.push_back(naar);
-        ++fouten;
-        if (fouten <= 10)
-          regels += "\nBlok: " + Tekst(naar->Nummer) + " (komend uit blok: " + Tekst(b->Nummer) + ")";
-        else
-          slot = "\n\nEr zijn teveel fouten (" + Tekst(fouten) + "). Alleen de eerste 10 worden vermeld!";
-      }
-    }
-  if (fouten > 0)
-    platform::Bericht("Onderstaand een lijst van de blokken waarvan de bezetmeldingen onjuist of onvolledig zijn "
-                      "gedefinieerd in onderhouden blokken.\n" +
-                          regels + slot,
-                      platform::BerichtSoort::Fout, platform::mbOK);
-}
-
-void Tf_mdi::LeesUitrijVoorwaarden() {
-  LeesBlokTag(u_varfilbaan::LeesDlck, [&] {
-    const u_varfilbaan::TFileDlck& r = *u_varfilbaan::RecDlck;
-    if (r.Voorwaarde.empty() || r.VrijBlokID >= 0) {
-      // The old format: block maintenance must convert it first.
-      if (u_varia::StartBlokkade.empty()) u_varia::StartBlokkade = "0";
-      u_varia::StartBlokkade[0] = '1';
-      return;
-    }
-    TBlok* b = ZoekBlok(r.BlokID);
-    TBlok* naar = ZoekBlok(r.NaarBlokID);
-    if (b && naar) b->VoegUitrijVoorwaardeToe(naar, r.Voorwaarde);
-  });
-}
-
-// ---- Feedback modules, accessory decoders and occupancy points ----
 
 bool Tf_mdi::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {
   const uint8_t ds = u_varia::DigitaalSysteem;
@@ -790,7 +644,7 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
     if (u_varia::Uitgebreid) MeldBezetStatus = u_varfil::LeesBzom();
   }
 
-  for (const auto& [id, lijst] : BlokBezetBij) {
+  for (const auto& [id, lijst] : Model().BlokBezetBij) {
     TBlok* b = ZoekBlok(id);
     if (!b) continue;
     for (const std::string& t : platform::Splits(lijst, ','))
@@ -861,7 +715,7 @@ void Tf_mdi::Aanmaken_Locomotieven() {
   // The engine builds, checks, caps and orders the run records; whatever was
   // freed before, these must be freed again.
   modelVrijgegeven_ = false;
-  u_lok::MaakLokRijen(*this);
+  u_lok::MaakLokRijen(Model());
   LokOverzichtVullen();
   // Empty drive windows made in advance. Showing "no locomotive" reuses an
   // empty window, so a window that did not come is made here.
@@ -919,7 +773,7 @@ void Tf_mdi::LeesRemgegevens() {
         continue;
       }
       const u_varfilsnel::TFileSnel& r = *u_varfilsnel::RecSnel;
-      if (!IsGeldigeRemSleutel(r.Sleutel, *this)) continue;
+      if (!IsGeldigeRemSleutel(r.Sleutel, Model())) continue;
       u_varfilsnel::TFileSnel* doel = ZoekRemgegeven(r.Sleutel, true);
       doel->Waarde = r.Waarde;
       doel->Leer1 = r.Leer1;

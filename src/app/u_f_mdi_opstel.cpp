@@ -150,7 +150,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
     };
     // "Eén trein vertrekken" lets the group send its first train;
     // "Blokkeer vertrek" holds every departure.
-    if (u_varfil::TFileAclo* een = zoekAclo(rec->aclovertid)) u_varrdn::TMdiModel::Koppeling(een).Blokgroepen.push_back(groep);
+    if (u_varfil::TFileAclo* een = zoekAclo(rec->aclovertid)) Model().Koppeling(een).Blokgroepen.push_back(groep);
     groep->BlokkeerVertrek = zoekAclo(rec->acloblok);
     Blokgroepen.push_back(groep);
   }

@@ -82,13 +82,6 @@ u_varfil::TFileHand* Tf_mdi::ZoekHandregelaar(int Nummer) {
   return nullptr;
 }
 
-u_varrdn::TWisselDec* Tf_mdi::ZoekWisselDecoder(int Soort, int Adres) const {
-  if (Soort < 0) return nullptr;
-  for (u_varrdn::TWisselDec* d : WisselDecoders)
-    if (d && d->Soort == Soort && Adres >= d->NummerVan && Adres <= d->NummerTot) return d;
-  return nullptr;
-}
-
 ::Wissels::TWisselBasis* Tf_mdi::ZoekSchakelObject(int Nummer) {
   if (Nummer < 0) return nullptr;
   if (::Wissels::TWisselBasis* s = ZoekSchakelaar(Nummer)) return s;
@@ -116,40 +109,7 @@ u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
   return Baanoverzicht->ZoekHandPunt(GetalOf(Tekst, 0));
 }
 
-bool Tf_mdi::IsBlokInModel(const u_varrdn::TBlok* Blok) const { return Bevat(Blokken, Blok); }
-
-void Tf_mdi::GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const {
-  Tekst.clear();
-  for (const u_varrdn::TSeinBesturing* b : SeinBesturingen) {
-    if (!b || !b->Blok || !Element || b->Sein != Element) continue;
-    if (!Tekst.empty()) Tekst += ", ";
-    Tekst += std::to_string(b->Blok->Nummer);
-  }
-}
-
 // ---- State queries ----
-
-bool Tf_mdi::IsGemistPunt(u_varrdn::TBezet* Punt) {
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
-    if (r && Bevat(LokRijen, r) && u_lok::LokDiensten().ControleerGemistePunten(*r, Punt)) return true;
-  return false;
-}
-
-int Tf_mdi::GeefKleinsteTreinlengte() {
-  const int64_t nu = u_varia::TickNu;
-  if (KleinsteTreinlengteTijd != nu) {
-    KleinsteTreinlengte = 9999;
-    for (u_lok::TLokRij* r : LokRijen)
-      if (r) KleinsteTreinlengte = std::min(KleinsteTreinlengte, u_lok::LokDiensten().GeefTreinlengte(*r));
-    KleinsteTreinlengteTijd = nu;
-  }
-  return KleinsteTreinlengte;
-}
-
-
-void Tf_mdi::VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) {
-  if (Decoder && !Bevat(WachtendeDecoders, Decoder)) WachtendeDecoders.push_back(Decoder);
-}
 
 bool Tf_mdi::IsNetwerkAlgemeenOk() { return !u_varia::NetwerkModus || RechtAlgemeen; }
 

@@ -367,13 +367,13 @@ void Tf_mdi::BepaalSeinstanden() {
   for (TTweeRichtingsGroep* g : TweeRichtingsGroepen)
     if (g) g->Bepaal();
   for (TSeinBesturing* c : SeinBesturingen)
-    if (c && c->Sein) BepaalSeinstand(*this, *c);
+    if (c && c->Sein) BepaalSeinstand(Model(), *c);
 }
 
 void Tf_mdi::VerwerkVerkeerslichten() {
   if (!u_varfil::LijstKpnt) return;
   for (int i = 0; i < u_varfil::LijstKpnt->Count(); ++i)
-    if (u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i)) VerwerkVerkeerslicht(*this, *k);
+    if (u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i)) VerwerkVerkeerslicht(Model(), *k);
 }
 
 void Tf_mdi::ResetOverwegen() {

@@ -121,7 +121,7 @@ void Tf_mdi::MaakStartLokken() {
 
 void Tf_mdi::VerwerkTableauBlok(TBlok* Blok, bool Bezet) { VerwerkTableauKnop(Blok, Bezet); }
 
-void Tf_mdi::ExterneTableausPerCyclus() { u_varrdn::VerwerkExterneTableaus(*this); }
+void Tf_mdi::ExterneTableausPerCyclus() { u_varrdn::VerwerkExterneTableaus(Model()); }
 
 bool Tf_mdi::IsTableauBlokVast(TExternTableau* Tableau, TBlok* Blok, u_lok::TLokRij* Lok, int Modus) {
   return Tableau && Tableau->IsBlokVast(Blok, Lok, Modus != 0);

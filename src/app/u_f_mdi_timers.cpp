@@ -42,7 +42,7 @@ void Tf_mdi::MaakTimers() {
 }
 
 void Tf_mdi::VoegMeldingToe(const std::string& Tekst) {
-  TMdiModel::VoegMeldingToe(Tekst);
+  Model().u_varrdn::TMdiModel::VoegMeldingToe(Tekst);
   Meldingen.push_back(Tekst);
   if (!ma_centrale->isChecked() && tim_melding) tim_melding->start();
   // A reload command: the loco overview waits for the reload to switch it on.
@@ -151,7 +151,7 @@ void Tf_mdi::tim_diversTimer() {
   } else {
     KnipperFase = KnipperFase == 1 ? 2 : 1;
     for (QWidget* w : QApplication::topLevelWidgets()) platform::SendMessage(w, WM_Knipper, KnipperFase);
-    u_varrdn::KnipperBlokken(*this, KnipperFase);
+    u_varrdn::KnipperBlokken(Model(), KnipperFase);
     for (QObject* baan : BaanEditors()) platform::SendMessage(baan, WM_KnipperZichtbaar, KnipperFase);
     KnipperAftelling = 1;
   }

@@ -314,7 +314,7 @@ void Tf_hatr::SpeelTest(const std::string& Bestand) {
     platform::Bericht("Er is geen geluid opgegeven!", platform::BerichtSoort::Fout, platform::mbOK);
     return;
   }
-  if (mdi_) static_cast<u_varrdn::TMdiModel*>(mdi_)->SpeelGeluid(Bestand, 0, "Test handmatige treinroute");
+  if (mdi_) mdi_->Model().SpeelGeluid(Bestand, 0, "Test handmatige treinroute");
 }
 
 void Tf_hatr::spb_geluidClick() { SpeelTest(NaarAnsi(fed_geluid->text())); }

@@ -72,7 +72,7 @@ void Tf_taov::chk_tableausClickCheck(int Index) {
 
 void RegistreerTableauSchakelaar() {
   u_vensterfabriek::RegistreerWindow("taov", [](u_f_mdi::Tf_mdi& Mdi) -> u_f_child::Tf_child* {
-    return new Tf_taov(&Mdi, Mdi.MdiArea);
+    return new Tf_taov(&Mdi.Model(), Mdi.MdiArea);
   });
 }
 

@@ -412,7 +412,7 @@ void Tf_volg::but_clearvoorallClick() {
   while (!mdi_->VerhoogdeVoorrang.empty()) {
     u_lok::TLokRij* rij = mdi_->VerhoogdeVoorrang.front();
     mdi_->VerhoogdeVoorrang.erase(mdi_->VerhoogdeVoorrang.begin());
-    if (rij) static_cast<u_varrdn::TMdiModel*>(mdi_.data())->MaakVoorrangMelding(rij, "handmatig uit");
+    if (rij) mdi_->Model().MaakVoorrangMelding(rij, "handmatig uit");
   }
   VulVoorrangLijst();
 }
@@ -426,7 +426,7 @@ void Tf_volg::but_clearvoorClick() {
   }
   auto& lijst = mdi_->VerhoogdeVoorrang;
   lijst.erase(std::find(lijst.begin(), lijst.end(), rij));
-  static_cast<u_varrdn::TMdiModel*>(mdi_.data())->MaakVoorrangMelding(rij, "handmatig uit");
+  mdi_->Model().MaakVoorrangMelding(rij, "handmatig uit");
   lst_voorrang->setCurrentRow(-1);
   VulVoorrangLijst();
   if (lst_voorrang->count()) lst_voorrang->setCurrentRow(std::min(regel, lst_voorrang->count() - 1));

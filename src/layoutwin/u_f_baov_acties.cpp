@@ -197,7 +197,7 @@ void Tf_baov::ToonRijwindow(u_lok::TLokRij* Lok, bool Nieuw) {
 }
 
 void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   if (!mdi) return;
   switch (Soort) {
     case 'A': mdi->BaovToonBlokAanvulling(Id, Id2 == 1); break;
@@ -226,7 +226,7 @@ void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
 }
 
 bool Tf_baov::IsVensterInBewerking(char Soort) {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   return mdi && mdi->BaovTabelInBewerking(Soort == 'T' ? "btyp" : "blav");
 }
 
@@ -258,16 +258,16 @@ void Tf_baov::BlokMuisNeer(u_varrdn::TBlok* Blok, platform::TShiftState Shift) {
 }
 
 void Tf_baov::WisRemgegevens(char Modus, int LokId, int BlokId) {
-  if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_)) mdi->WisRemgegevens(Modus, LokId, BlokId);
+  if (auto* mdi = u_f_mdi::VensterVanModel(model_)) mdi->WisRemgegevens(Modus, LokId, BlokId);
 }
 
 bool Tf_baov::IsNetwerkLokOk() {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   return mdi ? mdi->BaovNetwerkLokOk() : !u_varia::NetwerkModus;
 }
 
 bool Tf_baov::IsNetwerkBaanOk() {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   return mdi ? mdi->BaovNetwerkBaanOk() : !u_varia::NetwerkModus;
 }
 
@@ -412,7 +412,7 @@ void Tf_baov::ZetMenuItems(u_varrdn::TBlok* Blok) {
   zet(i.StartHandelingen, i.Automatisch->isEnabled() || i.LichtAan->isEnabled() || i.KeerLok->isEnabled());
   zet(i.OpheffenFout, Blok->Knipperen);
   zet(i.OpheffenClaims, Blok->IsGeclaimdDoorAnder(nullptr));
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   const bool onderhoud = mdi && mdi->IsBaanonderhoudOpen(false);
   const bool baanOk = IsNetwerkBaanOk();
   zet(i.Aanvulling, !onderhoud && !IsVensterInBewerking('T'));
@@ -705,7 +705,7 @@ void Tf_baov::FormKeyDown(uint16_t& Key, platform::TShiftState Shift) {
   }
   // 6. Any other key brings the active driving window forward.
   if (Key != VK_SHIFT && !wisselLoopt && !lokLoopt)
-    if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_))
+    if (auto* mdi = u_f_mdi::VensterVanModel(model_))
       if (u_f_mdi::TRijwindow* w = mdi->ActiefRijwindow;
           w && std::find(mdi->Rijwindows.begin(), mdi->Rijwindows.end(), w) != mdi->Rijwindows.end())
         if (IsInLijst(model_->LokRijen, w->Lok) && !w->Lok->Automatisch) {

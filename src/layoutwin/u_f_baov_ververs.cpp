@@ -149,7 +149,7 @@ void Tf_baov::MeldWijziging(u_varrdn::TBlok* Blok) {
   // While communication is on the cycle repaints what changed; only without
   // it (and without maintenance going on) the change is painted at once.
   if (model_ && model_->IsCommunicatieAan()) return;
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   if (mdi && mdi->IsBaanonderhoudOpen(false)) return;
   TekenGewijzigd();
 }
@@ -221,7 +221,7 @@ void Tf_baov::WisselNaarPagina(int Pagina) {
   if (wisselBezig_) return;
   wisselBezig_ = true;
   if (Pagina >= 0) {
-    if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_)) mdi->ZetDefaultTabTijd();
+    if (auto* mdi = u_f_mdi::VensterVanModel(model_)) mdi->ZetDefaultTabTijd();
     ToonBlokkenOpPagina(-1);
   } else {
     Pagina = tab_pagina->currentIndex();
@@ -269,7 +269,7 @@ void Tf_baov::ToonBlokkenOpPagina(int Pagina) {
 void Tf_baov::mouseMoveEvent(QMouseEvent* e) {
   // While another tab than the start page is shown the return time restarts.
   if (tab_pagina->currentIndex() != StartPagina)
-    if (auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_)) mdi->ZetDefaultTabTijd();
+    if (auto* mdi = u_f_mdi::VensterVanModel(model_)) mdi->ZetDefaultTabTijd();
   QWidget::mouseMoveEvent(e);
 }
 
@@ -329,7 +329,7 @@ void Tf_baov::VerversTekst(TTekst* t) {
   } else if (t->BlokID) {
     VerversBlokTekst(t);
   } else {
-    auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+    auto* mdi = u_f_mdi::VensterVanModel(model_);
     std::string s;
     switch (t->ToonTekstVan) {
       case 4: {
@@ -605,7 +605,7 @@ void Tf_baov::SchrijfInstelling(const char* Sleutel, bool Waarde) {
 }
 
 void Tf_baov::pop_baovKlik(QAction* Item) {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   auto pasToe = [this, mdi] {
     if (mdi)
       mdi->BaovZetWeergave();
@@ -673,7 +673,7 @@ bool Tf_baov::event(QEvent* e) {
 }
 
 bool Tf_baov::BehandelBericht(platform::TBericht* b) {
-  auto* mdi = dynamic_cast<u_f_mdi::Tf_mdi*>(model_);
+  auto* mdi = u_f_mdi::VensterVanModel(model_);
   switch (b->Msg) {
     case u_f_mdi::WM_KleurenOvernemen:
       // The main window applied a changed colour scheme.

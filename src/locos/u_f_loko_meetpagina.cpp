@@ -127,7 +127,7 @@ void Tf_loko::KoppelMeting() {
   };
   Meting.SimuleerMelding = [this](int Nummer) {
     const TFileLoko* r = static_cast<const TFileLoko*>(HuidigRecord);
-    if (u_f_mdi::f_mdi && r) u_f_mdi::f_mdi->SimuleerBezetmelding(r->id, std::to_string(Nummer));
+    if (u_f_mdi::f_mdi && r) u_f_mdi::f_mdi->Model().SimuleerBezetmelding(r->id, std::to_string(Nummer));
   };
   Meting.ZendStap = [this](int Stap, bool Vooruit) {
     if (StuurStap) StuurStap(Stap, Vooruit, chk_lichtaansturen->isChecked());

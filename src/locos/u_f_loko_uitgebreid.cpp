@@ -368,7 +368,7 @@ void Tf_loko::grd_itemsMouseUp(int Rij, int Kolom) {
     } else if (SpeelGeluid) {
       SpeelGeluid(g.Bestand);
     } else if (u_f_mdi::f_mdi) {
-      static_cast<u_varrdn::TMdiModel*>(u_f_mdi::f_mdi)->SpeelGeluid(g.Bestand, 0, "");
+      u_f_mdi::f_mdi->Model().SpeelGeluid(g.Bestand, 0, "");
     }
   } else {
     const u_lokf::TSchakel& s = schakels_[ri];

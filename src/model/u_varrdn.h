@@ -3,11 +3,12 @@
 // when it is opened (blocks, feedback modules, occupancy points, accessory
 // decoders, the switching queue) and the main window's face towards them.
 //
-// The main window (Tf_mdi, in app/) owns every model list. The model and the
-// engine sit below the main window, so they reach it through TMdiModel: the
-// lists themselves, plus the services the main window offers them as virtual
-// calls. Tf_mdi derives from TMdiModel and overrides the services; a test
-// makes a TMdiModel (or a small subclass) of its own and points f_mdi at it.
+// The program's model host (u_modelhouder::TModelHouder, in app/, owned by the
+// main window) holds every model list. The model and the engine sit below the
+// main window, so they reach the program through TMdiModel: the lists
+// themselves, plus the services the program offers them as virtual calls. The
+// model host derives from TMdiModel and overrides the services; a test makes a
+// TMdiModel (or a small subclass) of its own and points f_mdi at it.
 #include <cstdint>
 #include <climits>
 #include <map>

@@ -392,11 +392,11 @@ TEST_F(TvVensterTest, HccmBlockCardAnswersShowTheirSectionsOrNoData) {
   // 2 with the alarm bit; card 1 and numbers beyond the list give nothing.
   u_varrdn::TBezetmelder kaart;
   kaart.Nummer = 0;
-  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x05'));
+  mdi->Model().ToonBlokkaartAntwoord(&kaart, std::string(1, '\x05'));
   kaart.Nummer = 2;
-  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x11'));
+  mdi->Model().ToonBlokkaartAntwoord(&kaart, std::string(1, '\x11'));
   kaart.Nummer = 500;
-  mdi->ToonBlokkaartAntwoord(&kaart, std::string(1, '\x0F'));
+  mdi->Model().ToonBlokkaartAntwoord(&kaart, std::string(1, '\x0F'));
   v->tim_testTimer();
   EXPECT_TRUE(Licht(v->lbl_bztnr[0]));
   EXPECT_FALSE(Licht(v->lbl_bztnr[1]));
@@ -512,12 +512,12 @@ TEST_F(TvVensterTest, TheBlockCardSeamIsTrueWhileTheWindowIsOpen) {
   u_varrdn::TBezetmelder kaart;
   kaart.Nummer = 5;
   uint8_t stap = 9, richting = 0, licht = 1;
-  EXPECT_FALSE(mdi->GeefBlokkaartTest(&kaart, stap, richting, licht));
+  EXPECT_FALSE(mdi->Model().GeefBlokkaartTest(&kaart, stap, richting, licht));
   Tf_test* v = Open(u_systemen::kHccm);
   ASSERT_NE(v, nullptr);
   // Another page: the window still drives the cards, with nothing.
   v->chk_locblokkaart->setChecked(true);
-  EXPECT_TRUE(mdi->GeefBlokkaartTest(&kaart, stap, richting, licht));
+  EXPECT_TRUE(mdi->Model().GeefBlokkaartTest(&kaart, stap, richting, licht));
   EXPECT_EQ(stap, 0);
   EXPECT_EQ(richting, 1);
   EXPECT_EQ(licht, 0);

@@ -158,7 +158,7 @@ TEST(CentraleKoppeling, TheMainWindowPutsItsViewsInPlaceWhileItLives) {
     mdi.com_digitaal->SetDigitaalSysteem(2);
     EXPECT_EQ(u_lok::CentraleDiensten().GetMaxLocFuncties(""), 4);
     // A closed port: the model's points hold no occupation on its account.
-    EXPECT_FALSE(static_cast<u_varrdn::TMdiModel&>(mdi).IsVerbonden());
+    EXPECT_FALSE(mdi.Model().IsVerbonden());
   }
   // Gone with the window: the defaults again.
   EXPECT_EQ(u_lok::CentraleDiensten().GetStapAant(""), 14);

@@ -240,7 +240,7 @@ NepRun Dinamo(uint8_t Versie) {
   n.meld = [e, melding] { e->Meld(melding); };
   n.werk = [e, v30](SerieleRun& t) {
     // A block-card command of the model reaches the unit through the cycle.
-    u_varrdn::TMdiModel& model = *t.mdi;
+    u_varrdn::TMdiModel& model = t.mdi->Model();
     const std::size_t voor = e->Berichten().size();
     model.DinStuurBlok(3, 0, "DA", 10, true, true, "", 0);
     ASSERT_TRUE(PompTot([&] { return e->Berichten().size() > voor; })) << t.vanger.Teksten();

@@ -170,7 +170,7 @@ TEST_F(DemoKopie, AStartAndACloseOnTheDemoChangeNoFile) {
     EXPECT_EQ(mdi->Blokken.size(), 12u);
     EXPECT_EQ(mdi->LokRijen.size(), 3u);
     // The test window leaves the run records to its owner: here that is us.
-    u_lok::VrijgevenLokRijen(*mdi);
+    u_lok::VrijgevenLokRijen(mdi->Model());
   }
   u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
   u_varfil::SluitAlleFiles();

@@ -69,7 +69,7 @@ class HandrouteMdiTest : public ::testing::Test {
     h.BlokID = 103;
     u_varfilbaan::SchrijfHwis(h);
     u_varfilbaan::BevestigBaan();
-    auto eigen = std::make_unique<Tf_baov>(mdi.get());
+    auto eigen = std::make_unique<Tf_baov>(&mdi->Model());
     baov = eigen.get();
     mdi->Baanoverzicht = std::move(eigen);
     baov->LeesPaginas();

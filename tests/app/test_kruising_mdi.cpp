@@ -56,7 +56,7 @@ class KruisingMdi : public ::testing::Test {
 };
 
 TEST_F(KruisingMdi, TheModelsCallsReachTheLinkAndTheLinkUsesTheWindowsElementsAndLog) {
-  u_varrdn::TMdiModel& model = *mdi;
+  u_varrdn::TMdiModel& model = mdi->Model();
   EXPECT_TRUE(model.IsKruisingWissel(&gedeeld));
   EXPECT_FALSE(model.IsKruisingWissel(&netwerk));
   mdi->StartKruisingVerbinding();

@@ -136,7 +136,7 @@ std::vector<SoortGeval> Gevallen() {
       {58, false,
        [](W& w, A* r) {
          static int paneel;
-         w.mdi.u_varrdn::TMdiModel::Koppeling(r).Tableau = reinterpret_cast<u_varrdn::TExternTableau*>(&paneel);
+         w.mdi.Model().Koppeling(r).Tableau = reinterpret_cast<u_varrdn::TExternTableau*>(&paneel);
          w.mdi.TableauAan = true;
        },
        true},

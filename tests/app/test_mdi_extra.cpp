@@ -99,11 +99,11 @@ TEST(Paneelopbouw, APanelWhoseBuildFailsLeavesNoLinkToItAndIsNamed) {
   ASSERT_EQ(o.mdi.ExterneTableaus.size(), 1u);
   TExternTableau* haven = o.mdi.ExterneTableaus[0];
   EXPECT_EQ(haven->Omschrijving, "Haven");
-  EXPECT_EQ(o.mdi.u_varrdn::TMdiModel::Koppeling(opHaven).Tableau, haven);
+  EXPECT_EQ(o.mdi.Model().Koppeling(opHaven).Tableau, haven);
   // The freed panel is named nowhere: not by its switch, not by its action.
   u_varrdn::TBezet* schakelaar = o.mdi.GeefBezet(18);
   EXPECT_TRUE(!schakelaar->Volgers || schakelaar->Volgers->empty());
-  EXPECT_EQ(o.mdi.u_varrdn::TMdiModel::Koppeling(opStation).Tableau, nullptr);
+  EXPECT_EQ(o.mdi.Model().Koppeling(opStation).Tableau, nullptr);
   EXPECT_TRUE(o.vanger.Bevat("De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:\n"
                              "- tabel TABL, extern tableau \"Station\" (id 3): geen geheugen meer"))
       << o.vanger.Teksten();

@@ -105,3 +105,34 @@ TEST_F(MdiHaken, EachHookAnswersFromThePartThatOwnsItsState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model the engine and the windows reach (u_varrdn::f_mdi) is the main
+// window's model host: its questions come to the window (or to a test's
+// window in its place), and the layout view finds the window back from it.
+class NoodstopMdi : public TestMdi {
+ public:
+  bool noodstop = false;
+  bool IsNoodstop() override { return noodstop; }
+};
+
+TEST(MdiModelHouder, TheWindowsModelLeadsBackToTheWindow) {
+  StandaardInstellingen instellingen;
+  platform::BerichtVanger vanger;
+  {
+    NoodstopMdi mdi;
+    ASSERT_EQ(u_varrdn::f_mdi, &mdi.Model());
+    EXPECT_EQ(u_f_mdi::VensterVanModel(u_varrdn::f_mdi), &mdi);
+    for (bool aan : {true, false}) {
+      mdi.noodstop = aan;
+      EXPECT_EQ(u_varrdn::f_mdi->IsNoodstop(), aan);
+    }
+    u_varrdn::TMdiModel eigen;
+    EXPECT_EQ(u_f_mdi::VensterVanModel(&eigen), nullptr);
+    EXPECT_EQ(u_f_mdi::VensterVanModel(nullptr), nullptr);
+  }
+  EXPECT_EQ(u_varrdn::f_mdi, nullptr);
+}
+
+}  // namespace

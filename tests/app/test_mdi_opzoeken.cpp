@@ -315,7 +315,7 @@ TEST_F(MdiOpzoeken, MissedPointIsAskedOfTheLocosInOrderUntilOneClaimsIt) {
   EXPECT_EQ(diensten.gevraagd, (std::vector<std::string>{"A", "B"}));
   diensten.gevraagd.clear();
   diensten.gemistDoor = "X";
-  EXPECT_FALSE(mdi.ControleerGemisteMelders(&punt));
+  EXPECT_FALSE(mdi.Model().ControleerGemisteMelders(&punt));
   EXPECT_EQ(diensten.gevraagd.size(), 3u);
 }
 
@@ -360,9 +360,9 @@ class SimulatieMeldingen : public MdiOpzoeken {
 };
 
 TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
-  mdi.SimuleerBezetmelding(1, "B3");
-  mdi.SimuleerBezetmelding(2, "Rijden100#5");  // a virtual point is no detector
-  mdi.SimuleerBezetmelding(2, "5");
+  mdi.Model().SimuleerBezetmelding(1, "B3");
+  mdi.Model().SimuleerBezetmelding(2, "Rijden100#5");  // a virtual point is no detector
+  mdi.Model().SimuleerBezetmelding(2, "5");
   EXPECT_EQ(mdi.SimulatieMeldingen, (std::vector<std::string>{"1", "B3", "2", "5"}));
   EXPECT_TRUE(mdi.HeeftSimulatieMelding(l[1]));
   EXPECT_FALSE(mdi.HeeftSimulatieMelding(l[2]));
@@ -379,9 +379,9 @@ TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
 
 TEST_F(SimulatieMeldingen, AReportWaitsForItsLocoAndDoesNotHoldUpOthers) {
   l[0]->Vastgehouden = true;
-  mdi.SimuleerBezetmelding(1, "2");
-  mdi.SimuleerBezetmelding(2, "4");
-  mdi.SimuleerBezetmelding(2, "6");  // its loco has one in force after the first
+  mdi.Model().SimuleerBezetmelding(1, "2");
+  mdi.Model().SimuleerBezetmelding(2, "4");
+  mdi.Model().SimuleerBezetmelding(2, "6");  // its loco has one in force after the first
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{4, true, true}}));
   EXPECT_EQ(mdi.SimulatieMeldingen, (std::vector<std::string>{"1", "2", "2", "6"}));
@@ -468,7 +468,7 @@ TEST_F(SimulatieMeldingen, ReadinessOfTheLocoDecidesWhetherAReportIsApplied) {
     mdi.LokRijen = {r};
     volger.meldingen.clear();
     mdi.SimulatieMeldingen.clear();
-    mdi.SimuleerBezetmelding(9, "4");
+    mdi.Model().SimuleerBezetmelding(9, "4");
     mdi.VerwerkSimulatieMeldingen();
     EXPECT_EQ(!volger.meldingen.empty(), g.toegepast) << g.naam;
     EXPECT_EQ(mdi.SimulatieMeldingen.empty(), g.toegepast) << g.naam;
@@ -484,9 +484,9 @@ TEST_F(SimulatieMeldingen, ReadinessOfTheLocoDecidesWhetherAReportIsApplied) {
 
 TEST_F(SimulatieMeldingen, AReportOfALocoThatDoesNotRunAutomaticallyIsDropped) {
   l[0]->Automatisch = false;
-  mdi.SimuleerBezetmelding(1, "2");
-  mdi.SimuleerBezetmelding(42, "3");  // no such loco
-  mdi.SimuleerBezetmelding(2, "x");   // not a detector number
+  mdi.Model().SimuleerBezetmelding(1, "2");
+  mdi.Model().SimuleerBezetmelding(42, "3");  // no such loco
+  mdi.Model().SimuleerBezetmelding(2, "x");   // not a detector number
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_TRUE(volger.meldingen.empty());
   EXPECT_TRUE(mdi.SimulatieMeldingen.empty());
@@ -495,8 +495,8 @@ TEST_F(SimulatieMeldingen, AReportOfALocoThatDoesNotRunAutomaticallyIsDropped) {
   // While a speed is measured the reports go through without any test.
   mdi.Snelheidsmeting = true;
   l[1]->Vastgehouden = true;
-  mdi.SimuleerBezetmelding(1, "2");
-  mdi.SimuleerBezetmelding(2, "3");
+  mdi.Model().SimuleerBezetmelding(1, "2");
+  mdi.Model().SimuleerBezetmelding(2, "3");
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{2, true, true}, {3, true, true}}));
   mdi.Snelheidsmeting = false;

@@ -101,8 +101,8 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
   EXPECT_TRUE(vanger.Bevat("Blok 20 komt voor bij \"Schaduw\" en bij \"Yard\""));
   EXPECT_TRUE(vanger.Bevat("Een blok mag slechts voorkomen bij 1 blokgroep."));
   // The logical actions.
-  EXPECT_EQ(mdi.u_varrdn::TMdiModel::Koppeling(een).Blokgroepen, std::vector<TOpstelSpoor*>{g1});
-  EXPECT_TRUE(mdi.u_varrdn::TMdiModel::Koppeling(blokkeer).Blokgroepen.empty());
+  EXPECT_EQ(mdi.Model().Koppeling(een).Blokgroepen, std::vector<TOpstelSpoor*>{g1});
+  EXPECT_TRUE(mdi.Model().Koppeling(blokkeer).Blokgroepen.empty());
   EXPECT_EQ(g1->BlokkeerVertrek, blokkeer);
   EXPECT_EQ(g2->BlokkeerVertrek, nullptr);
   EXPECT_TRUE(mdi.IsBlokInBlokgroep(c));
@@ -112,8 +112,8 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
   EXPECT_EQ(mdi.OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 0);
   blokkeer->waarde = true;
   EXPECT_EQ(mdi.OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 8);
-  EXPECT_TRUE(mdi.IsBlokInOpstelGroep(g1, b));
-  EXPECT_FALSE(mdi.IsBlokInOpstelGroep(g2, b));
+  EXPECT_TRUE(mdi.Model().IsBlokInOpstelGroep(g1, b));
+  EXPECT_FALSE(mdi.Model().IsBlokInOpstelGroep(g2, b));
 }
 
 TEST_F(OpstelOpbouw, ZonderTabelGeenGroepen) {

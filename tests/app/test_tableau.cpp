@@ -100,8 +100,8 @@ TEST(TableauOpbouw, PanelsGetTheirSwitchAndTheLogicalActionsThatWatchThem) {
   EXPECT_EQ(t->Meldpunt, o.mdi.GeefBezet(18));
   EXPECT_FALSE(t->Meldpunt->SpookControle);
   EXPECT_TRUE(o.mdi.ExterneTableaus[1]->HandActivering);
-  EXPECT_EQ(o.mdi.u_varrdn::TMdiModel::Koppeling(kijkt).Tableau, t);
-  EXPECT_EQ(o.mdi.u_varrdn::TMdiModel::Koppeling(ander).Tableau, nullptr);
+  EXPECT_EQ(o.mdi.Model().Koppeling(kijkt).Tableau, t);
+  EXPECT_EQ(o.mdi.Model().Koppeling(ander).Tableau, nullptr);
 
   // The switch activates the panel; the blocks then ask it.
   o.mdi.GeefBezet(18)->VerwerkBezetWijziging(true);

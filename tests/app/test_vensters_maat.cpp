@@ -395,7 +395,7 @@ TEST(QtTeksten, QtsOwnButtonsSpeakDutchOnceTheStartLoadedThem) {
 // and a window's frame may be deleted by hand: neither takes a window that
 // is half gone for the one it was.
 TEST_F(VenstersMaat, WindowsGoWithTheMainWindowAndWithTheirOwnFrame) {
-  auto* diagram = new u_f_baov::Tf_baov(mdi.get(), mdi->MdiArea);
+  auto* diagram = new u_f_baov::Tf_baov(&mdi->Model(), mdi->MdiArea);
   diagram->Toon();
   QApplication::processEvents();
   QPointer<QWidget> kader = diagram->Kader();

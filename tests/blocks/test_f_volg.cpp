@@ -133,7 +133,7 @@ TEST_F(VoorrangVenster, InTheMainAreaItFollowsEveryChangeOfTheRaisedPriority) {
   EXPECT_EQ(Regels(w->lst_voorrang), Regelset{"A"});
 
   mdi->VerhoogdeVoorrang.erase(mdi->VerhoogdeVoorrang.begin());
-  static_cast<u_varrdn::TMdiModel&>(*mdi).MaakVoorrangMelding(A(), "uit");
+  mdi->Model().MaakVoorrangMelding(A(), "uit");
   EXPECT_TRUE(Regels(w->lst_voorrang).empty());
   EXPECT_FALSE(w->but_clearvoorall->isEnabled());
 }

@@ -118,7 +118,7 @@ class BaovTest : public ::testing::Test {
   // Makes the diagram (kept by the main window, as the program does) and
   // builds it.
   u_f_baov::Tf_baov& Bouw() {
-    auto baov = std::make_unique<u_f_baov::Tf_baov>(mdi.get());
+    auto baov = std::make_unique<u_f_baov::Tf_baov>(&mdi->Model());
     u_f_baov::Tf_baov* p = baov.get();
     mdi->Baanoverzicht = std::move(baov);
     p->LeesPaginas();

@@ -106,7 +106,7 @@ class Acties : public BaovTest {
 
   ActieBaov& Baov() { return dynamic_cast<ActieBaov&>(*mdi->Baanoverzicht); }
   ActieBaov& BouwActies() {
-    auto baov = std::make_unique<ActieBaov>(mdi.get());
+    auto baov = std::make_unique<ActieBaov>(&mdi->Model());
     ActieBaov* p = baov.get();
     mdi->Baanoverzicht = std::move(baov);
     mdi->BaanGeladen = true;

@@ -47,7 +47,7 @@ class BaovMenus : public BaovTest {
     BaovTest::TearDown();
   }
   MenuBaov& BouwMenus() {
-    auto baov = std::make_unique<MenuBaov>(mdi.get());
+    auto baov = std::make_unique<MenuBaov>(&mdi->Model());
     MenuBaov* p = baov.get();
     mdi->Baanoverzicht = std::move(baov);
     mdi->BaanGeladen = true;

@@ -241,7 +241,7 @@ TEST_F(OntwerpDemoKopie, WijzigingenOverlevenSluitenMetJaEnHeropenen) {
 
   // 11. The live diagram is built from the written file.
   u_f_mdi::Tf_mdi mdi;
-  u_f_baov::Tf_baov baov(&mdi);
+  u_f_baov::Tf_baov baov(&mdi.Model());
   baov.LeesPaginas();
   baov.BouwBaanoverzicht();
   EXPECT_EQ(baov.tab_pagina->count(), 2);

@@ -113,7 +113,7 @@ TEST_F(OntwerpHoofdvenster, LevendOverzichtBouwtWatHetOntwerpSchreef) {
   baan->Laad();
   ASSERT_TRUE(baan->WegSchrijven());
   baan.reset();
-  auto baov = std::make_unique<u_f_baov::Tf_baov>(mdi.get());
+  auto baov = std::make_unique<u_f_baov::Tf_baov>(&mdi->Model());
   baov->LeesPaginas();
   baov->BouwBaanoverzicht();
   EXPECT_EQ(baov->tab_pagina->count(), 2);

@@ -166,7 +166,7 @@ class Ververs : public BaovTest {
   }
 
   TestBaov& BouwTest() {
-    auto baov = std::make_unique<TestBaov>(mdi.get());
+    auto baov = std::make_unique<TestBaov>(&mdi->Model());
     TestBaov* p = baov.get();
     mdi->Baanoverzicht = std::move(baov);
     p->LeesPaginas();

@@ -13,17 +13,19 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Wissels.h"
 #include "inifile.h"
 #include "kleur.h"
-#include "u_f_mdi.h"
+#include "u_kleurenschema.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 
-namespace u_f_mdi {
+namespace u_kleurenschema {
 
 namespace {
 
@@ -94,17 +96,20 @@ std::string KleurLookOpgeslagen(const std::string& Intern) {
   if (items.size() < 5) return {};
   for (int i = 0; i < 5; ++i)
     if (!KleurGetal(items[i], w[i])) return {};
-  return KleurTekst(w[0], w[1], w[2], Tf_mdi::RandNaarCode(static_cast<int>(w[3])),
-                    Tf_mdi::RandNaarCode(static_cast<int>(w[4])));
+  return KleurTekst(w[0], w[1], w[2], TKleurenschemas::RandNaarCode(static_cast<int>(w[3])),
+                    TKleurenschemas::RandNaarCode(static_cast<int>(w[4])));
 }
 
 std::string KleurSectie(const std::string& Naam) { return Naam.empty() ? "Kleuren" : "Kleuren-" + Naam; }
 
 }  // namespace
 
-uint8_t Tf_mdi::CodeNaarRand(int Code) { return Code == 1 ? 1 : Code == 3 ? 2 : 0; }
+TKleurenschemas::TKleurenschemas(u_varrdn::TMdiModel& Model, std::function<QWidget*()> BaanoverzichtVenster)
+    : model_(Model), baanoverzichtVenster_(std::move(BaanoverzichtVenster)) {}
 
-int Tf_mdi::RandNaarCode(int Rand) {
+uint8_t TKleurenschemas::CodeNaarRand(int Code) { return Code == 1 ? 1 : Code == 3 ? 2 : 0; }
+
+int TKleurenschemas::RandNaarCode(int Rand) {
   switch (Rand) {
     case 0: return 2;
     case 1: return 1;
@@ -113,7 +118,7 @@ int Tf_mdi::RandNaarCode(int Rand) {
   }
 }
 
-void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+void TKleurenschemas::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
                                std::string (&TekstKleuren)[vk::AantalTekstKleuren],
                                uint32_t (&Kleuren)[vk::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
                                bool& KleurKl) {
@@ -134,9 +139,9 @@ void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
     for (int k = 0; k < 5 && goed; ++k) goed = KleurGetal(items[k], w[k]);
     if (!goed) {
       // The look stays as it was; the operator learns which setting to mend.
-      VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) + "\": de instelling \"" +
-                     vk::TekstKleurSleutels[i] + "\" (" + waarde +
-                     ") bevat geen geldige kleuren en wordt niet gebruikt.");
+      model_.VoegMeldingToe("Kleurenschema \"" + (Naam.empty() ? std::string("default") : Naam) +
+                            "\": de instelling \"" + vk::TekstKleurSleutels[i] + "\" (" + waarde +
+                            ") bevat geen geldige kleuren en wordt niet gebruikt.");
       continue;
     }
     TekstKleuren[i] = KleurTekst(w[0], w[1], w[2], CodeNaarRand(static_cast<int>(w[3])),
@@ -150,9 +155,9 @@ void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
   }
 }
 
-void Tf_mdi::PasKleurenToe() {
+void TKleurenschemas::PasKleurenToe() {
   // 1. The blocks: the width and the loco-number setting, and their panels repaint.
-  for (u_varrdn::TBlok* b : std::vector<u_varrdn::TBlok*>(Blokken)) {
+  for (u_varrdn::TBlok* b : std::vector<u_varrdn::TBlok*>(model_.Blokken)) {
     if (!b) continue;
     b->ZetBreedte(vk::BlokBreed);
     b->ZetToonLokNummer(vk::ToonLokNr);
@@ -160,7 +165,7 @@ void Tf_mdi::PasKleurenToe() {
   }
   // 2. The turnouts.
   const auto dikte = static_cast<::Wissels::TWisselLijnDikte>(vk::KleurTl + 2);
-  for (::Wissels::TWissel* w : Wissels) {
+  for (::Wissels::TWissel* w : model_.Wissels) {
     if (!w) continue;
     w->ZetKleur(w->Color, vk::Kleuren[0]);
     w->ZetKleur(w->ColorStand, vk::Kleuren[14]);
@@ -172,7 +177,7 @@ void Tf_mdi::PasKleurenToe() {
     w->update();
   }
   // 3. The uncouplers.
-  for (::Wissels::TOntkoppel* o : Ontkoppelrails) {
+  for (::Wissels::TOntkoppel* o : model_.Ontkoppelrails) {
     if (!o) continue;
     o->KleurLijn = vk::Kleuren[0];
     o->KleurVrij = vk::Kleuren[2];
@@ -180,19 +185,17 @@ void Tf_mdi::PasKleurenToe() {
     o->update();
   }
   // 4. The layout view: its elements, and its background.
-  if (Baanoverzicht) {
-    if (QWidget* w = Baanoverzicht->Venster()) {
-      platform::SendMessage(w, WM_KleurenOvernemen);
-      QPalette pal = w->palette();
-      pal.setColor(QPalette::Window, platform::NaarQColor(vk::Kleuren[8]));
-      w->setPalette(pal);
-      w->setAutoFillBackground(true);
-      w->update();
-    }
+  if (QWidget* w = baanoverzichtVenster_ ? baanoverzichtVenster_() : nullptr) {
+    platform::SendMessage(w, u_f_mdi::WM_KleurenOvernemen);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, platform::NaarQColor(vk::Kleuren[8]));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    w->update();
   }
 }
 
-void Tf_mdi::ConverteerKleuren() {
+void TKleurenschemas::ConverteerKleuren() {
   platform::TIniFile* ini = vk::IniFile.get();
   if (!ini || !ini->SectionExists("kleuren")) return;
   const std::vector<std::string> sleutels = ini->ReadSection("kleuren");
@@ -257,9 +260,9 @@ void Tf_mdi::ConverteerKleuren() {
   if (!geschreven) {
     // The old section stays, so that nothing of it is lost; the next start
     // tries again.
-    SchrijfLog(64, "ConverteerKleuren: " + ini->Fout());
-    VoegMeldingToe("De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " +
-                   ini->Fout());
+    model_.SchrijfLog(64, "ConverteerKleuren: " + ini->Fout());
+    model_.VoegMeldingToe(
+        "De kleuren van de vorige versie konden niet worden omgezet naar het kleurenschema \"eigen\": " + ini->Fout());
     return;
   }
   ini->DeleteKey(kInst, "inblokgroot");
@@ -274,4 +277,4 @@ void Tf_mdi::ConverteerKleuren() {
   ini->EraseSection("kleuren");
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_kleurenschema

@@ -1,0 +1,412 @@
+#pragma once
+// The host of the run-time model: it owns the model's lists (the blocks,
+// detectors, decoders, run records and the other lists of u_varrdn::TMdiModel),
+// builds the block side of the model, answers the lookups over it and is what
+// the model and the engine ask through u_varrdn::f_mdi.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "u_tick.h"
+#include "u_varrdn.h"
+
+class QWidget;
+
+namespace u_varfilsnel { struct TFileSnel; }
+namespace Wissels { class TWisselBasis; }
+
+namespace u_modelhouder {
+
+// What the host passes on to the program around the model: the window, the
+// control run, the station link and the network answer these.
+class TModelOmgeving {
+ public:
+  virtual ~TModelOmgeving() = default;
+  // The build's blocks are made here (a test may give blocks that fail).
+  virtual u_varrdn::TBlok* MaakBlok() = 0;
+  // A block with a priority indication joins the run's numbered list.
+  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
+  // What the model asks of the program around it: each is the question of
+  // u_varrdn::TMdiModel of the same name, which says what it asks.
+  virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
+  virtual void TelMelding(bool RijMelding) = 0;
+  virtual void TelWisselOpdracht() = 0;
+  virtual void TelLocOpdracht() = 0;
+  virtual bool IsCommunicatieAan() = 0;
+  virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) = 0;
+  virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) = 0;
+  virtual void WisselNoodstop() = 0;
+  virtual void VraagNoodstop(bool Aan) = 0;
+  virtual bool IsNietRijden() = 0;
+  virtual bool IsGeheelAutomatisch() = 0;
+  virtual bool IsVolgensBestemming() = 0;
+  virtual bool IsNegeerStopTijden() = 0;
+  virtual bool IsNaarOpstelblokken() = 0;
+  virtual int GeefRijdendeTreinen() = 0;
+  virtual int GeefTeVerwerkenOpdrachten() = 0;
+  virtual bool IsOpstartFaseActief() = 0;
+  virtual bool IsNetwerkActiefGekozen() = 0;
+  virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
+  virtual bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) = 0;
+  virtual int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) = 0;
+  virtual int KlokMinutenTot(int Minuut) = 0;
+  virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
+  virtual void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) = 0;
+  virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
+  virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) = 0;
+  virtual void VoegMeldingToe(const std::string& Tekst) = 0;
+  virtual void MeldStilstaandeLok(u_lok::TLokRij* Lok) = 0;
+  virtual void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) = 0;
+  virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst) = 0;
+  virtual void ToonMelding(const std::string& Tekst) = 0;
+  virtual void BlokGewijzigd(u_varrdn::TBlok* Blok) = 0;
+  virtual int GeefBaanoverzichtPagina() = 0;
+  virtual void KiesBaanoverzichtPagina(int Pagina) = 0;
+  virtual void VerversRijwindowVan(u_lok::TLokRij* Lok) = 0;
+  virtual void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) = 0;
+  virtual void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) = 0;
+  virtual bool IsVerbonden() = 0;
+  virtual void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
+                                uint8_t Aantal) = 0;
+  virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
+                                                  uint8_t Soort, const std::string& Extra) = 0;
+  virtual u_bnvar::TLijnen* ZoekLijn(int Nummer) = 0;
+  virtual ::Wissels::TPijl* ZoekPijl(int Nummer) = 0;
+  virtual ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) = 0;
+  virtual ::Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) = 0;
+  virtual ::Wissels::TWissel* ZoekWissel(int Nummer) = 0;
+  virtual ::Wissels::TOntkoppel* ZoekOntkoppel(int Nummer) = 0;
+  virtual ::Wissels::TSein* ZoekSeinBesturing(int Nummer, uint8_t Modus) = 0;
+  virtual ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
+  virtual ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
+  virtual ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
+  virtual void com_digitaalAlgTekst(int Soort, const std::string& Tekst) = 0;
+  virtual bool IsNoodstop() = 0;
+  virtual void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) = 0;
+  virtual void DinZetBlokUit(uint16_t Blok, uint8_t Soort) = 0;
+  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                            bool Licht, const std::string& Functies, uint8_t Extra) = 0;
+  virtual void DinBlokPolling(uint16_t Kaart, bool Gelijk) = 0;
+  virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) = 0;
+  virtual void EPLeesEvents(const std::string& Adressen) = 0;
+  virtual void MassothLocOpdracht(uint16_t Adres, bool Claim) = 0;
+  virtual bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) = 0;
+  virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) = 0;
+  virtual void ControleerNoodstopKnop(int Nummer) = 0;
+  virtual bool IsNetwerkPcActief() = 0;
+  virtual void VerwijderClaims(int32_t LokId) = 0;
+  virtual void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) = 0;
+  virtual bool StandHerstellen() = 0;
+  virtual void SorteerLokken(u_lok::TLokRij* Rij) = 0;
+  virtual void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) = 0;
+  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) = 0;
+  virtual void PostTreintypeGewijzigd() = 0;
+  virtual void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) = 0;
+  virtual bool LokInBewerking(int32_t LokId) = 0;
+  virtual bool TypeInBewerking(int32_t TypeId) = 0;
+  virtual u_lok::TLokRij* GeefRijvensterLok() = 0;
+  virtual bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) = 0;
+  virtual bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) = 0;
+  virtual void ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) = 0;
+  virtual void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) = 0;
+  virtual void VerversLokOverzicht(u_lok::TLokRij* Rij) = 0;
+  virtual void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) = 0;
+  virtual void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) = 0;
+  virtual std::string GeefBaanoverzichtLijst(int Nummer) = 0;
+  virtual QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) = 0;
+  virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) = 0;
+  virtual void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) = 0;
+  virtual bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                                 int Modus) = 0;
+  virtual bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) = 0;
+  virtual bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) = 0;
+  virtual bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) = 0;
+  virtual void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) = 0;
+  virtual void VerwijderVasteRouteBlokken(int32_t RouteId) = 0;
+  virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) = 0;
+  virtual void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) = 0;
+  virtual ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) = 0;
+  virtual std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) = 0;
+  virtual bool IsKruisingWissel(::Wissels::TWissel* Wissel) = 0;
+  virtual bool IsKruisingVerbonden() = 0;
+  virtual void StuurNaarKruising(int Code, int Nummer) = 0;
+  virtual bool HeeftInfoPoort() = 0;
+  virtual void StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) = 0;
+  virtual bool IsGeenGeluid() = 0;
+  virtual bool IsGeenRook() = 0;
+  virtual bool IsTreinVolgen() = 0;
+  virtual bool IsNietsVerbergen() = 0;
+  virtual bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) = 0;
+  virtual void SchrijfTestLog(const std::string& Tekst) = 0;
+  virtual bool IsBezetmeldpuntBezet(int Nummer) = 0;
+  virtual void ZetBezetmeldpunt(int Nummer, bool Bezet) = 0;
+  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok) = 0;
+  virtual bool HeeftLogischeActies() = 0;
+  virtual uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute,
+                                               int Modus, u_varrdn::TBlok* Blok) = 0;
+};
+
+class TModelHouder : public u_varrdn::TMdiModel {
+ public:
+  // Without surroundings (a test) every question gets the bare model's answer.
+  explicit TModelHouder(TModelOmgeving* Omgeving = nullptr);
+  ~TModelHouder() override;
+
+  TModelOmgeving* Omgeving() const { return omgeving_; }
+  using TMdiModel::VrijgevenModelLijsten;
+
+  // The questions that are not the model's own go to the surroundings.
+  void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
+  void TelMelding(bool RijMelding) override;
+  void TelWisselOpdracht() override;
+  void TelLocOpdracht() override;
+  bool IsCommunicatieAan() override;
+  void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) override;
+  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override;
+  void WisselNoodstop() override;
+  void VraagNoodstop(bool Aan) override;
+  bool IsNietRijden() override;
+  bool IsGeheelAutomatisch() override;
+  bool IsVolgensBestemming() override;
+  bool IsNegeerStopTijden() override;
+  bool IsNaarOpstelblokken() override;
+  int GeefRijdendeTreinen() override;
+  int GeefTeVerwerkenOpdrachten() override;
+  bool IsOpstartFaseActief() override;
+  bool IsNetwerkActiefGekozen() override;
+  void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
+  bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+  int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+  int KlokMinutenTot(int Minuut) override;
+  bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
+  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
+  void VergeetLokRij(u_lok::TLokRij* Lok) override;
+  void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
+  void VoegMeldingToe(const std::string& Tekst) override;
+  void MeldStilstaandeLok(u_lok::TLokRij* Lok) override;
+  void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override;
+  void ToonMelding(const std::string& Tekst) override;
+  void BlokGewijzigd(u_varrdn::TBlok* Blok) override;
+  int GeefBaanoverzichtPagina() override;
+  void KiesBaanoverzichtPagina(int Pagina) override;
+  void VerversRijwindowVan(u_lok::TLokRij* Lok) override;
+  void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) override;
+  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
+  bool IsVerbonden() override;
+  void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) override;
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
+                                          const std::string& Extra) override;
+  u_bnvar::TLijnen* ZoekLijn(int Nummer) override;
+  ::Wissels::TPijl* ZoekPijl(int Nummer) override;
+  ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
+  ::Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) override;
+  ::Wissels::TWissel* ZoekWissel(int Nummer) override;
+  ::Wissels::TOntkoppel* ZoekOntkoppel(int Nummer) override;
+  ::Wissels::TSein* ZoekSeinBesturing(int Nummer, uint8_t Modus) override;
+  ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
+  ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
+  ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
+  void com_digitaalAlgTekst(int Soort, const std::string& Tekst) override;
+  bool IsNoodstop() override;
+  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
+  void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
+  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht,
+                    const std::string& Functies, uint8_t Extra) override;
+  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override;
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override;
+  void EPLeesEvents(const std::string& Adressen) override;
+  void MassothLocOpdracht(uint16_t Adres, bool Claim) override;
+  bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) override;
+  bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) override;
+  void ControleerNoodstopKnop(int Nummer) override;
+  bool IsNetwerkPcActief() override;
+  void VerwijderClaims(int32_t LokId) override;
+  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) override;
+  bool StandHerstellen() override;
+  void SorteerLokken(u_lok::TLokRij* Rij) override;
+  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) override;
+  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override;
+  void PostTreintypeGewijzigd() override;
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override;
+  bool LokInBewerking(int32_t LokId) override;
+  bool TypeInBewerking(int32_t TypeId) override;
+  u_lok::TLokRij* GeefRijvensterLok() override;
+  bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) override;
+  bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) override;
+  void ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) override;
+  void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) override;
+  void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
+  void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
+  void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) override;
+  std::string GeefBaanoverzichtLijst(int Nummer) override;
+  QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) override;
+  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;
+  void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
+  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                         int Modus) override;
+  bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
+  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
+  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override;
+  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override;
+  void VerwijderVasteRouteBlokken(int32_t RouteId) override;
+  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override;
+  void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) override;
+  ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override;
+  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override;
+  bool IsKruisingWissel(::Wissels::TWissel* Wissel) override;
+  bool IsKruisingVerbonden() override;
+  void StuurNaarKruising(int Code, int Nummer) override;
+  bool HeeftInfoPoort() override;
+  void StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) override;
+  bool IsGeenGeluid() override;
+  bool IsGeenRook() override;
+  bool IsTreinVolgen() override;
+  bool IsNietsVerbergen() override;
+  bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override;
+  void SchrijfTestLog(const std::string& Tekst) override;
+  bool IsBezetmeldpuntBezet(int Nummer) override;
+  void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
+  void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
+  bool HeeftLogischeActies() override;
+  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
+                                       u_varrdn::TBlok* Blok) override;
+
+  // ---- Lookups over the model's lists: the first match, or nil (false).
+  // The first accessory decoder of kind Soort (below 0 never) whose output
+  // range holds Adres.
+  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const;
+  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const;
+  // The numbers of the blocks of the signal controls of that signal, ", "-joined.
+  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const;
+  // An active locomotive claims the report as a detector it missed (WDQ).
+  bool IsGemistPunt(u_varrdn::TBezet* Punt);
+  bool ControleerGemisteMelders(u_varrdn::TBezet* Punt) override { return IsGemistPunt(Punt); }
+  // The shortest train length of the active locomotives, counted once a cycle tick.
+  int GeefKleinsteTreinlengte() override;
+  int KleinsteTreinlengte = 9999;
+  int64_t KleinsteTreinlengteTijd = u_tick::kNietGewapend;
+  // Kept in WachtendeDecoders, the list the cycle follows up.
+  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) override;
+
+  // ---- The block side of the build, from the block and layout files of the
+  // open database. What cannot be built is reported and left out.
+  // The blocks with their placings, properties, partners and checks.
+  void Aanmaken_Blokken();
+  // The exits and follow rules, the entries and the exit conditions.
+  void LeesBlokRegels();
+  void LeesBinnenkomsten();
+  void LeesUitrijVoorwaarden();
+  void ZetWdqBlokken();
+  // The detectors that also make a block occupied, by block id, as the block
+  // file gives them (kept for the build of the occupancy points).
+  std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
+  // An entry names a virtual point ("Rijden...").
+  bool VirtuelePuntenGebruikt = false;
+
+ private:
+  TModelOmgeving* omgeving_;
+};
+
+// The owner of a model host. Its own code reaches the model's lists and
+// services by their names, as members of the owner.
+class TModelEigenaar {
+ public:
+  explicit TModelEigenaar(TModelOmgeving* Omgeving) : houder_(std::make_unique<TModelHouder>(Omgeving)) {}
+  virtual ~TModelEigenaar() = default;
+  TModelEigenaar(const TModelEigenaar&) = delete;
+  TModelEigenaar& operator=(const TModelEigenaar&) = delete;
+
+  TModelHouder& Model() { return *houder_; }
+  const TModelHouder& Model() const { return *houder_; }
+
+ private:
+  std::unique_ptr<TModelHouder> houder_;
+
+ public:
+  decltype(u_varrdn::TMdiModel::Blokken)& Blokken = houder_->Blokken;
+  decltype(u_varrdn::TMdiModel::Bezetmelders)& Bezetmelders = houder_->Bezetmelders;
+  decltype(u_varrdn::TMdiModel::Bezetmeldpunten)& Bezetmeldpunten = houder_->Bezetmeldpunten;
+  decltype(u_varrdn::TMdiModel::WisselDecoders)& WisselDecoders = houder_->WisselDecoders;
+  decltype(u_varrdn::TMdiModel::ParallelDecoders)& ParallelDecoders = houder_->ParallelDecoders;
+  decltype(u_varrdn::TMdiModel::EersteBezetNr)& EersteBezetNr = houder_->EersteBezetNr;
+  decltype(u_varrdn::TMdiModel::HsiBezetBasis)& HsiBezetBasis = houder_->HsiBezetBasis;
+  decltype(u_varrdn::TMdiModel::Hsi88Actief)& Hsi88Actief = houder_->Hsi88Actief;
+  decltype(u_varrdn::TMdiModel::OnbekendeBezetmeldpunten)& OnbekendeBezetmeldpunten = houder_->OnbekendeBezetmeldpunten;
+  decltype(u_varrdn::TMdiModel::BedieningGeblokkeerd)& BedieningGeblokkeerd = houder_->BedieningGeblokkeerd;
+  decltype(u_varrdn::TMdiModel::LokRijen)& LokRijen = houder_->LokRijen;
+  decltype(u_varrdn::TMdiModel::WisselOpdrachten)& WisselOpdrachten = houder_->WisselOpdrachten;
+  decltype(u_varrdn::TMdiModel::ActieveDecoder)& ActieveDecoder = houder_->ActieveDecoder;
+  decltype(u_varrdn::TMdiModel::OpdrachtVolgnummer)& OpdrachtVolgnummer = houder_->OpdrachtVolgnummer;
+  decltype(u_varrdn::TMdiModel::TeVerwerkenAantal)& TeVerwerkenAantal = houder_->TeVerwerkenAantal;
+  decltype(u_varrdn::TMdiModel::EersteOpdrachtBezig)& EersteOpdrachtBezig = houder_->EersteOpdrachtBezig;
+  decltype(u_varrdn::TMdiModel::WisselsVrijMaken)& WisselsVrijMaken = houder_->WisselsVrijMaken;
+  decltype(u_varrdn::TMdiModel::InitNaOpbouw)& InitNaOpbouw = houder_->InitNaOpbouw;
+  decltype(u_varrdn::TMdiModel::InitNaLaden)& InitNaLaden = houder_->InitNaLaden;
+  decltype(u_varrdn::TMdiModel::VernieuwIoKaarten)& VernieuwIoKaarten = houder_->VernieuwIoKaarten;
+  decltype(u_varrdn::TMdiModel::VernieuwLatchKaarten)& VernieuwLatchKaarten = houder_->VernieuwLatchKaarten;
+  decltype(u_varrdn::TMdiModel::WachtendeDecoders)& WachtendeDecoders = houder_->WachtendeDecoders;
+  decltype(u_varrdn::TMdiModel::HeeftMarklinDraaischijf)& HeeftMarklinDraaischijf = houder_->HeeftMarklinDraaischijf;
+  decltype(u_varrdn::TMdiModel::CentraleKoppeling)& CentraleKoppeling = houder_->CentraleKoppeling;
+  decltype(u_varrdn::TMdiModel::VrijgaveWisselstraten)& VrijgaveWisselstraten = houder_->VrijgaveWisselstraten;
+  decltype(u_varrdn::TMdiModel::Acties)& Acties = houder_->Acties;
+  decltype(u_varrdn::TMdiModel::TijdActies)& TijdActies = houder_->TijdActies;
+  decltype(u_varrdn::TMdiModel::Blokgroepen)& Blokgroepen = houder_->Blokgroepen;
+  decltype(u_varrdn::TMdiModel::ExterneTableaus)& ExterneTableaus = houder_->ExterneTableaus;
+  decltype(u_varrdn::TMdiModel::StartLokken)& StartLokken = houder_->StartLokken;
+  decltype(u_varrdn::TMdiModel::LogischeKoppelingen)& LogischeKoppelingen = houder_->LogischeKoppelingen;
+  decltype(u_varrdn::TMdiModel::Wissels)& Wissels = houder_->Wissels;
+  decltype(u_varrdn::TMdiModel::Ontkoppelrails)& Ontkoppelrails = houder_->Ontkoppelrails;
+  decltype(u_varrdn::TMdiModel::WisselsEigenRusttijd)& WisselsEigenRusttijd = houder_->WisselsEigenRusttijd;
+  decltype(u_varrdn::TMdiModel::SeinBesturingen)& SeinBesturingen = houder_->SeinBesturingen;
+  decltype(u_varrdn::TMdiModel::TweeRichtingsGroepen)& TweeRichtingsGroepen = houder_->TweeRichtingsGroepen;
+  decltype(u_varrdn::TMdiModel::AlgemeneVarRoutes)& AlgemeneVarRoutes = houder_->AlgemeneVarRoutes;
+  decltype(u_varrdn::TMdiModel::OmgekeerdeVarRoutes)& OmgekeerdeVarRoutes = houder_->OmgekeerdeVarRoutes;
+  decltype(u_varrdn::TMdiModel::OpstelVarRoutes)& OpstelVarRoutes = houder_->OpstelVarRoutes;
+  decltype(u_varrdn::TMdiModel::UitgeschakeldeVarRoutes)& UitgeschakeldeVarRoutes = houder_->UitgeschakeldeVarRoutes;
+  decltype(u_varrdn::TMdiModel::VasteRouteBlokken)& VasteRouteBlokken = houder_->VasteRouteBlokken;
+  decltype(u_varrdn::TMdiModel::VerhoogdeVoorrang)& VerhoogdeVoorrang = houder_->VerhoogdeVoorrang;
+  decltype(u_varrdn::TMdiModel::WijzigendeLok)& WijzigendeLok = houder_->WijzigendeLok;
+  decltype(u_varrdn::TMdiModel::SimulatieMeldingen)& SimulatieMeldingen = houder_->SimulatieMeldingen;
+  decltype(u_varrdn::TMdiModel::TestMeldingActief)& TestMeldingActief = houder_->TestMeldingActief;
+  decltype(u_varrdn::TMdiModel::BlokDropBezig)& BlokDropBezig = houder_->BlokDropBezig;
+
+  void BlokkenCyclus() { houder_->BlokkenCyclus(); }
+  void ToonBlokStatussen() { houder_->ToonBlokStatussen(); }
+  int EersteBlokZonderType() const { return houder_->EersteBlokZonderType(); }
+  bool HeeftNetwerkBlok() const { return houder_->HeeftNetwerkBlok(); }
+  void ZetBezetStatusBijStart(const std::string& Punten, bool Bezet) { houder_->ZetBezetStatusBijStart(Punten, Bezet); }
+  void InitBlokkaarten() { houder_->InitBlokkaarten(); }
+  void HerstartBezetmelders() { houder_->HerstartBezetmelders(); }
+  void ZetParallelleUitgangenUit() { houder_->ZetParallelleUitgangenUit(); }
+  int GeefBezetOffset(int Nummer) const { return houder_->GeefBezetOffset(Nummer); }
+  u_varrdn::TBezet* GeefBezet(int Nummer, const std::string& Context = {}) {
+    return houder_->GeefBezet(Nummer, Context);
+  }
+  u_varrdn::TBezet* BezetVanNummer(int Nummer) const { return houder_->BezetVanNummer(Nummer); }
+  u_varrdn::TBlok* ZoekBlok(int32_t Id) const { return houder_->ZoekBlok(Id); }
+  u_varrdn::TBezetmelder* ZoekBezetmelder(int Nummer, int Soort) const {
+    return houder_->ZoekBezetmelder(Nummer, Soort);
+  }
+  void VerwerkWisselOpdrachten() { houder_->VerwerkWisselOpdrachten(); }
+  void ZetTeVerwerken(uint16_t Aantal) { houder_->ZetTeVerwerken(Aantal); }
+  void VernieuwWisseldecoders(bool Geforceerd) { houder_->VernieuwWisseldecoders(Geforceerd); }
+  void VerwerkWisselstraatVrijgaven() { houder_->VerwerkWisselstraatVrijgaven(); }
+  void VerwijderVrijgaveWisselstraat(u_varrdn::TVrijgevenWisselstraat* Vrijgave, u_lok::TLokRij* Behalve) {
+    houder_->VerwijderVrijgaveWisselstraat(Vrijgave, Behalve);
+  }
+  bool IsEchtePoort() const { return houder_->IsEchtePoort(); }
+  void VrijgavenVergeetLok(u_lok::TLokRij* Loc) { houder_->VrijgavenVergeetLok(Loc); }
+  bool MagLokWijzigen(int32_t LokId) const { return houder_->MagLokWijzigen(LokId); }
+  void ZetWijzigendeLok(int32_t LokId) { houder_->ZetWijzigendeLok(LokId); }
+  void VrijgevenModelLijsten() { houder_->VrijgevenModelLijsten(); }
+  int GeefAantalTeVerwerken() { return houder_->GeefAantalTeVerwerken(); }
+  u_lok::TLokRij* ZoekLok(int32_t LokId) { return houder_->ZoekLok(LokId); }
+  std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst) {
+    return houder_->WerkAlternatievenUit(Tekst);
+  }
+};
+
+}  // namespace u_modelhouder
