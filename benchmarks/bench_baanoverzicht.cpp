@@ -80,7 +80,7 @@ struct GroteBaan {
     SchrijfGroteBaan(map);
     mdi = std::make_unique<u_f_mdi::Tf_mdi>();
     mdi->BaanGeladen = true;
-    auto b = std::make_unique<u_f_baov::Tf_baov>(mdi.get());
+    auto b = std::make_unique<u_f_baov::Tf_baov>(&mdi->Model());
     baov = b.get();
     mdi->Baanoverzicht = std::move(b);
     baov->LeesPaginas();

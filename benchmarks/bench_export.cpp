@@ -90,7 +90,7 @@ void BM_WatWaarLijsten(benchmark::State& state) {
     if (c->isEnabled()) c->setChecked(true);
   for (auto _ : state) d.VoerUit(baan.Uit());
   u_f_prke::TWatWaarBron bron;
-  bron.Model = &baan.Mdi();
+  bron.Model = &baan.Mdi().Model();
   state.counters["punten"] = static_cast<double>(u_f_prke::LijstBezetmeldpunten(bron, false).Regels.size());
 }
 BENCHMARK(BM_WatWaarLijsten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

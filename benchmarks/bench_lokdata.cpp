@@ -19,6 +19,7 @@
 #include "inifile.h"
 #include "u_f_lofu.h"
 #include "u_f_loko.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_type.h"
 #include "u_lokf.h"
@@ -89,7 +90,7 @@ void BM_LokoWissel(benchmark::State& state) {
   LokData data;
   u_f_mdi::Tf_mdi mdi;
   mdi.MaakMdiArea();
-  mdi.MaxLocFuncties = 28;
+  mdi.Centralelink().MaxLocFuncties = 28;
   auto* venster = new u_f_loko::Tf_loko(mdi.MdiArea);
   mdi.f_loko = venster;
   venster->ZetLijst(u_varfil::LijstLoko.get());

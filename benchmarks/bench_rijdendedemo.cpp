@@ -37,6 +37,7 @@
 #include "u_f_baov.h"
 #include "u_f_blbl.h"
 #include "u_f_lory.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_f_over.h"
 #include "mappen.h"
@@ -150,7 +151,7 @@ void BM_RijdendeDemo(benchmark::State& state) {
     const double proces0 = CpuSeconden(CLOCK_PROCESS_CPUTIME_ID);
     const double hoofd0 = CpuSeconden(CLOCK_THREAD_CPUTIME_ID);
     const double besturing0 = ThreadCpuSeconden("TBesturing");
-    const int64_t cyclus0 = mdi->CyclusNummer;
+    const int64_t cyclus0 = mdi->Besturingsloop().CyclusNummer;
     DraaiTot(
         [&] {
           for (u_lok::TLokRij* r : mdi->LokRijen)
@@ -165,8 +166,8 @@ void BM_RijdendeDemo(benchmark::State& state) {
     kern = (CpuSeconden(CLOCK_PROCESS_CPUTIME_ID) - proces0) / wand;
     hoofd = (CpuSeconden(CLOCK_THREAD_CPUTIME_ID) - hoofd0) / wand;
     besturing = besturing0 < 0 ? -1 : (ThreadCpuSeconden("TBesturing") - besturing0) / wand;
-    cycli = static_cast<double>(mdi->CyclusNummer - cyclus0) / wand;
-    laatsteSeconde = static_cast<double>(mdi->CycliVorigeSeconde);
+    cycli = static_cast<double>(mdi->Besturingsloop().CyclusNummer - cyclus0) / wand;
+    laatsteSeconde = static_cast<double>(mdi->Besturingsloop().CycliVorigeSeconde);
     blokwissels = wissels;
 
     state.PauseTiming();
