@@ -522,6 +522,8 @@ bool TBesturingsloop::VoerVertraagdeActieUit(TVertraagdeActie& Regel, int64_t Nu
       if (Regel.Actie) omgeving_.VoerActieLetterUit(letter, Regel.Actie);
       return true;
     default:
+      // The job list's rules give an unknown letter only this test-log line;
+      // the line is then dropped like a finished job.
       omgeving_.SchrijfTestLog("CyclusActieVertraag nog aanvullen!");
       return true;
   }
