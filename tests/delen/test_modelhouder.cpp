@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "berichten.h"
-#include "databasehulp.h"
+#include "../app/databasehulp.h"
 #include "inifile.h"
-#include "runhulp.h"
+#include "../app/runhulp.h"
 #include "u_modelhouder.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"

@@ -14,7 +14,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "kleur.h"
-#include "runhulp.h"
+#include "../app/runhulp.h"
 #include "tijdelijkemap.h"
 #include "u_kleurenschema.h"
 #include "u_varia.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runhulp.h"
+#include "../app/runhulp.h"
 #include "u_besturingsloop.h"
 #include "u_varia.h"
 #include "verbinding.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "inifile.h"
-#include "runhulp.h"
+#include "../app/runhulp.h"
 #include "u_centralelink.h"
 #include "u_lok_centrale.h"
 #include "u_varia.h"
