@@ -21,7 +21,6 @@
 //   u_f_mdi_centrale.cpp    the run's steps on the command-station components
 //                           and the model: power, start-up, feedback reading,
 //                           putting the link's views of the station in place
-//   u_f_mdi_meldingen.cpp   the reports of the components and their handlers
 //
 // Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
 //   u_modelhouder           the run-time model and what it asks of the program
@@ -29,6 +28,8 @@
 //                           frame and timing, delayed jobs, the emergency stop
 //   u_centralelink          the station link: the ports' components, their
 //                           set-up, opening and closing, the CTS watch
+//   u_meldingen             the handlers of the components' reports per kind
+//                           of command station
 //   u_kleurenschema         the colour schemes of the layout display
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
@@ -104,6 +105,7 @@ namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_infodienst { class TInfoDienst; }
+namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
@@ -1089,39 +1091,17 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
  public:
   // ==== end building the run-time model =====================================
-  // ==== Reports of the command-station components (u_f_mdi_meldingen.cpp) ====
-  // Each event of the components is bound to one handler below (MaakPoorten);
-  // a handler carries the report into the model and drops a report whose
-  // target does not exist. All run on the main thread.
-  void com_digitaalSelDoeIets(uint8_t AAdres, uint8_t AWaarde);
-  void com_digitaalLenzDoeIets(ToviComm::TLenzAktie AAktie, uint16_t AData1, uint16_t AData2, uint8_t AData3,
-                               double AData4);
+  // ==== Reports of the command-station components (u_meldingen) ====
+  u_meldingen::TMeldingen& CentraleMeldingen() { return *meldingen_; }
+  // The model's texts of the command-station component, the P50X report the
+  // emergency stop replays, and the lookups other windows use.
+  void com_digitaalAlgTekst(int Soort, const std::string& Tekst) override;
   void com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                              uint16_t AData4);
-  void com_digitaalDinDoeIets(ToviComm::TDinAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                              uint16_t AData4);
-  void com_digitaalEPDoeIets(ToviComm::TEPAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                             uint16_t AData4);
-  void com_hsi88HSIDoeIets(ToviComm::THSIAktie AAktie, uint8_t AData1, uint8_t AData2, uint8_t AData3,
-                           const std::string& AData4);
-  // General texts of the three components (Soort: a ToviComm::TAlgAct).
-  void com_digitaalAlgTekst(int Soort, const std::string& Tekst) override;
-  void com_hccmAlgTekst(ToviComm::TAlgAct AAct, const std::string& ATekst);
-  void com_hsi88AlgTekst(ToviComm::TAlgAct AAct, const std::string& ATekst);
-  void com_digitaalIBAddTekst(const std::string& ATekst);
-
-  // False from the start of communication until the first P50X event read
-  // ended; an Intellibox's stop and go reports are ignored meanwhile.
-  bool IBStartGelezen = false;
-
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
+  u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
   // "&Noodstop" is checked.
   bool IsNoodstop() override;
-  // The run record of the active locomotive whose first (second) decoder
-  // address is Adres; nil when none.
-  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
-  u_lok::TLokRij* ZoekLokOpAdres2(uint16_t Adres) const;
-  // The block with that user number; nil when none.
-  u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
 
   // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====
   // The windows and rights the diagram's block menu and texts reach.
@@ -1141,7 +1121,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end operator actions of the live diagram ====
 
  protected:
-  // ---- Neighbours of the report handlers (inert until their units exist) ----
+  // ---- What the report handlers ask of the window (TMeldingenOmgeving);
+  // virtual so that tests can watch them.
   // Hand controllers: the record of a number, and applying one report to it
   // (Stap 255 keeps the stored step).
   virtual u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
@@ -1150,19 +1131,16 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The flags the controller holds now (left as given when it holds none).
   virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
   // Reports of the command station applied to a locomotive's run record.
-  // (u_f_mdi_meldingen.cpp: the engine's hand-driving report operations.)
+  // (Each is the operation of u_meldingen::TMeldingen of the same name.)
   virtual void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde);
   virtual void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort);
   virtual void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies);
   virtual void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid);
   virtual void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde);
-  // Sets Aantal functions from Eerste on from the bits of Bits, bit 0 first.
   virtual void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal);
-  // Makes the locomotive inactive.
   virtual void ZetLokNietActief(u_lok::TLokRij* Lok);
   // The logical-action event "Noodstop vanuit digitale centrale".
   virtual void MeldNoodstopCentrale();
-  // TBlok.StopKnipperen: the block stops blinking.
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
   virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
@@ -1173,12 +1151,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst);
 
  private:
-  // P50X/LocoNet turnout report: the echo of the queue's own head command,
-  // else a turnout or switch thrown by hand.
-  void IBWisselMelding(uint16_t Adres, uint16_t Stand, uint16_t Aan, uint16_t Extra);
-  // DINAMO short circuit of a block card (Kort 1) or its end (0).
-  void DinKortsluiting(uint16_t Kaart, uint16_t Kort);
-  void AlgTekstNaarLog(int Soort, const std::string& Tekst);
+  class TMeldingenOmgeving;
+  std::unique_ptr<TMeldingenOmgeving> meldingenOmgeving_;
+  std::unique_ptr<u_meldingen::TMeldingen> meldingen_;
   // ==== end reports of the command-station components ====
 
  public:
@@ -1275,23 +1250,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual uint8_t S88Aantal();
   // ==== end Massoth loco requests and the feedback count ====
 
-  // ==== Reports of ECoS, SRCP and Massoth, and the hand controllers
-  // (u_f_mdi_meldingen_tcp.cpp, u_f_mdi_hand.cpp) ====
-  void com_digitaalEcosDoeIets(ToviComm::TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                               ToviComm::PEcosLoc AEcosLoc);
-  void com_digitaalDDWDoeIets(ToviComm::TDDWActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3);
-  void com_digitaalMassothDoeIets(ToviComm::TMassothActie AAktie, uint16_t AData1, uint16_t AData2,
-                                  uint16_t AData3);
-  // 4 when the digital parts hold a "WO" decoder record without its option
-  // flag: subtracted from SRCP Motorola accessory addresses.
-  uint8_t SrcpAdresCorrectie = 0;
-  std::array<uint8_t, 3> MassothStatus{};  // the Massoth's last status report
-  // The CV exchange of the Massoth programming.
-  uint16_t CVWaarde = 0;
-  uint16_t CVNummer = 0;
-  uint8_t CVSchrijfWaarde = 0;
-  bool CVSchrijfOk = false;
-  bool CVAntwoord = false;
+  // ==== The hooks of the ECoS, SRCP and Massoth reports (u_meldingen), and
+  // the hand controllers (u_f_mdi_hand.cpp) ====
   // Couples a hand controller to a locomotive (null: none); false when the
   // command station refuses it.
   bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) override;
@@ -1306,12 +1266,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // virtual so that tests can watch them.
   virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
   virtual void EcosLocLijstOntvangen();                    // match the station's MFX locos
-  // ECoS: runs the throttle's address with the locomotive's protocol.
-  virtual void EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol);
   virtual void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit);
   virtual void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan);
-  virtual void StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand);
-  virtual void StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik);
   virtual void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres);
   // Stops the communication from a report handler (after it returned).
   virtual void StopCommunicatieUitMelding();
@@ -1331,11 +1287,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool IsLokAutomatisch(u_lok::TLokRij* Lok);
   virtual int GeefAantalLokStappen(u_lok::TLokRij* Lok);
 
- private:
-  bool ddwStopGevraagd_ = false;  // an SRCP refusal's stop is queued
-
  public:
-  // ==== end reports of ECoS, SRCP and Massoth, and the hand controllers ====
+  // ==== end hooks of the ECoS, SRCP and Massoth reports, and the hand controllers ====
  protected:
   virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
@@ -1454,8 +1407,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
  private:
   void MaakMenus();
-  // Binds the reports of the link's components to the handlers below.
-  void MaakPoorten();
   void StopKlikAfronden();
   void HandshakeStap();
   void HoofdWerk();

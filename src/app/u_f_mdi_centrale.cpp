@@ -22,6 +22,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
 #include "u_f_mdi_hulp.h"
+#include "u_meldingen.h"
 
 namespace u_f_mdi {
 
@@ -205,11 +206,11 @@ void Tf_mdi::IntelliboxStart() {
   ZetS88Aantal(0);
   // The events the interface kept are read first; the report handlers know
   // that this is that first reading.
-  IBStartGelezen = false;
+  meldingen_->IBStartGelezen = false;
   const int64_t tot = Nu() + kIbStartLeesMs;
   while (IBLeesEvents() && Nu() < tot) {
   }
-  IBStartGelezen = true;
+  meldingen_->IBStartGelezen = true;
   // A point the interface did not report occupied is free from the start.
   for (u_varrdn::TBezet* punt : Bezetmeldpunten)
     if (punt) punt->ZetBeginStand();

@@ -11,6 +11,7 @@
 #include "systeembronnen.h"
 #include "u_systemen.h"
 #include "u_varia.h"
+#include "u_meldingen.h"
 
 namespace u_f_mdi {
 
@@ -51,12 +52,12 @@ uint8_t Tf_mdi::LeesCV(uint16_t CV) {
   // this wait would take the answer of the first.
   if (cvBezig_) return 255;
   TCVVlag bezig(cvBezig_);
-  CVWaarde = kCVWachtWaarde;
-  CVNummer = CV;
+  meldingen_->CVWaarde = kCVWachtWaarde;
+  meldingen_->CVNummer = CV;
   ToviComm::TToviCom& com = *com_digitaal;
   com.MassothLeesCV(CV);
   const int64_t begin = Nu();
-  while (CVWaarde == kCVWachtWaarde && Nu() - begin < kCVAntwoordMs) {
+  while (meldingen_->CVWaarde == kCVWachtWaarde && Nu() - begin < kCVAntwoordMs) {
     // The station's queue is worked here as well: outside a run no control
     // cycle sends the request or reads the answer.
     com.MassothVerwerkZendrij();
@@ -64,7 +65,7 @@ uint8_t Tf_mdi::LeesCV(uint16_t CV) {
     platform::Slaap(1);
   }
   platform::Slaap(20);
-  return CVWaarde == kCVWachtWaarde ? 255 : static_cast<uint8_t>(CVWaarde & 0xFF);
+  return meldingen_->CVWaarde == kCVWachtWaarde ? 255 : static_cast<uint8_t>(meldingen_->CVWaarde & 0xFF);
 }
 
 bool Tf_mdi::SchrijfCV(uint16_t CV, uint8_t Waarde) {
@@ -75,19 +76,19 @@ bool Tf_mdi::SchrijfCV(uint16_t CV, uint8_t Waarde) {
   }
   if (cvBezig_) return false;
   TCVVlag bezig(cvBezig_);
-  CVSchrijfOk = false;
-  CVAntwoord = false;
-  CVNummer = CV;
-  CVSchrijfWaarde = Waarde;
+  meldingen_->CVSchrijfOk = false;
+  meldingen_->CVAntwoord = false;
+  meldingen_->CVNummer = CV;
+  meldingen_->CVSchrijfWaarde = Waarde;
   ToviComm::TToviCom& com = *com_digitaal;
   com.MassothSchrijfCV(CV, Waarde);
   const int64_t begin = Nu();
-  while (!CVAntwoord && Nu() - begin < kCVAntwoordMs) {
+  while (!meldingen_->CVAntwoord && Nu() - begin < kCVAntwoordMs) {
     com.MassothVerwerkZendrij();
     QCoreApplication::processEvents();
     platform::Slaap(1);
   }
-  return CVAntwoord && CVSchrijfOk;
+  return meldingen_->CVAntwoord && meldingen_->CVSchrijfOk;
 }
 
 // ---- The programming wizards ----

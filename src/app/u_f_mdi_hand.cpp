@@ -23,6 +23,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
+#include "u_meldingen.h"
 
 namespace u_f_mdi {
 
@@ -138,7 +139,7 @@ bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, boo
     lok->HandStap = 255;
     if (ds == u_systemen::kEcos && u_varfil::LijstLoko)
       if (u_varfil::TFileLoko* r = u_varfil::ZoekRecord(lok->LokId, u_varfil::LijstLoko))
-        EcosZetHandProtocol(c->adres, r->stapid);
+        meldingen_->EcosZetHandProtocol(c->adres, r->stapid);
     if ((c->handtype == u_lok::kHandHccm || c->handtype == u_lok::kHandMeldingangen) && IsLokAutomatisch(lok))
       c->Stap = lok->Stap;
     // A Massoth station drives a locomotive for the program only once it

@@ -25,6 +25,7 @@
 #include "u_f_mdi_instellingen.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
+#include "u_meldingen.h"
 
 namespace u_f_mdi {
 
@@ -216,7 +217,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
     case TInstBuur::ResetPoortControles:
       // The ports of the database now loaded have not answered yet.
       VerbindingGemaakt = false;
-      IBStartGelezen = false;
+      meldingen_->IBStartGelezen = false;
       centraleLink_->CtsUit = false;
       Om32Actief = false;
       Hsi88Actief = 0;

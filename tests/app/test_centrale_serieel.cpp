@@ -29,6 +29,7 @@
 #include "u_systemen.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
+#include "u_meldingen.h"
 
 using stationtest::TNepDinamo;
 using stationtest::TNepLocoNet;
@@ -422,7 +423,7 @@ NepRun P50X() {
     // The interface reads the layout's one s88 module (its variant mode).
     EXPECT_TRUE(Heeft(e->Opdrachten(), "xse 2\r"));
     // The start read what the interface kept; from then on its reports count.
-    EXPECT_TRUE(t.mdi->IBStartGelezen);
+    EXPECT_TRUE(t.mdi->CentraleMeldingen().IBStartGelezen);
   };
   n.meld = [e] { e->ZetBezet(1, 0x80, 0x00); };
   n.werk = [e](SerieleRun& t) {

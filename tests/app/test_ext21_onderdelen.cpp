@@ -13,6 +13,7 @@
 #include "tijdelijkemap.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_meldingen.h"
 
 namespace {
 
@@ -179,8 +180,8 @@ TEST(Hsi88Bijgewerkt, EveryEmergencyStopSwitchWaitsForTheHighestModuleAgain) {
   mdi.ma_centrale->setChecked(true);
   mdi.Hsi88Actief = 3;
   using ToviComm::haModule;
-  mdi.com_hsi88HSIDoeIets(haModule, 1, 0, 0, "");
-  mdi.com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 1, 0, 0, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
   EXPECT_TRUE(mdi.IsHsi88Bijgewerkt());
 
   for (bool aan : {true, false}) {
@@ -188,9 +189,9 @@ TEST(Hsi88Bijgewerkt, EveryEmergencyStopSwitchWaitsForTheHighestModuleAgain) {
     mdi.WisselNoodstop();
     ASSERT_EQ(mdi.ma_noodstop->isChecked(), aan);
     EXPECT_FALSE(mdi.IsHsi88Bijgewerkt());
-    mdi.com_hsi88HSIDoeIets(haModule, 2, 0, 0, "");
+    mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 2, 0, 0, "");
     EXPECT_FALSE(mdi.IsHsi88Bijgewerkt());
-    mdi.com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
+    mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
     EXPECT_TRUE(mdi.IsHsi88Bijgewerkt());
   }
 }

@@ -13,6 +13,7 @@
 #include "u_lok_rij.h"
 #include "u_lok_stap.h"
 #include "u_varfil_overig.h"
+#include "u_meldingen.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(Handregelaar, TheSelectrixByteGivesStepLightButtonAndDirection) {
   u_varfil::TFileHand* h = u_varfil::LeesHand("");
   ASSERT_TRUE(h);
   h->adres = 9;  // no run record at 9: the controller takes the byte
-  mdi.com_digitaalSelDoeIets(9, 10 | 32 | 64);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(9, 10 | 32 | 64);
   EXPECT_EQ(h->Stap, 10);
   EXPECT_TRUE(h->Licht);
   EXPECT_FALSE(h->Knop);

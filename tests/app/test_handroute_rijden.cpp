@@ -27,6 +27,7 @@
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_meldingen.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(DemoRit, AHandDrivenLocomotiveFollowsTheThrottleReportsOfTheStation) {
   };
   for (const Melding& m : {Melding{12, 12, true}, Melding{0x20 | 5, 5, false}, Melding{0x00, 0, true}}) {
     SCOPED_TRACE(static_cast<int>(m.waarde));
-    mdi->com_digitaalSelDoeIets(static_cast<uint8_t>(adres), m.waarde);
+    mdi->CentraleMeldingen().com_digitaalSelDoeIets(static_cast<uint8_t>(adres), m.waarde);
     EXPECT_EQ(kraai->HuidigeStap(), m.stap);
     EXPECT_EQ(kraai->GewensteStap, m.stap);
     EXPECT_EQ(kraai->Vooruit, m.vooruit);

@@ -38,6 +38,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "veilig.h"
+#include "u_meldingen.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(InstellingActies, AReloadForgetsThatThePortsOfTheDatabaseBeforeHadAnswere
   mdi.show();
   QApplication::processEvents();
   mdi.VerbindingGemaakt = true;
-  mdi.IBStartGelezen = true;
+  mdi.CentraleMeldingen().IBStartGelezen = true;
   mdi.Centralelink().CtsUit = true;
   // Another command station reads the whole database again.
   Instellingen(mdi, [](u_f_inst::Tf_inst& d) {
@@ -226,7 +227,7 @@ TEST_F(InstellingActies, AReloadForgetsThatThePortsOfTheDatabaseBeforeHadAnswere
   });
   ASSERT_TRUE(vanger.Bevat("opnieuw ingelezen")) << vanger.Teksten();
   EXPECT_FALSE(mdi.VerbindingGemaakt);
-  EXPECT_FALSE(mdi.IBStartGelezen);
+  EXPECT_FALSE(mdi.CentraleMeldingen().IBStartGelezen);
   EXPECT_FALSE(mdi.Centralelink().CtsUit);
   EXPECT_FALSE(StandInGelogd()) << vanger.Teksten();
   Sluit(mdi);

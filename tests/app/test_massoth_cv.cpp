@@ -26,6 +26,7 @@
 #include "systeembronnen.h"
 #include "u_f_pmas.h"
 #include "u_systemen.h"
+#include "u_meldingen.h"
 
 using stationtest::TNepMassothCV;
 using u_f_pmas::Tf_pmas;
@@ -168,7 +169,7 @@ TEST_F(MassothCV, ALateAnswerForAnotherCVIsIgnored) {
   // CV 1's answer comes after all, just before the one for CV 2.
   centrale.ZetLaatAntwoord(1, 99);
   EXPECT_EQ(mdi->LeesCV(2), 5);
-  EXPECT_EQ(mdi->CVNummer, 2);
+  EXPECT_EQ(mdi->CentraleMeldingen().CVNummer, 2);
 }
 
 TEST_F(MassothCV, ACallWhileAnotherWaitsAnswersAtOnce) {

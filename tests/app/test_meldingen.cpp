@@ -68,7 +68,7 @@ TEST_F(Selectrix, EachRoleTakesThePairWhenItsBusMatches) {
     u_varia::SelBztBus = g.bztBus;
     u_varia::SelFunBus = g.funBus;
     u_varia::SelLocBus = g.locBus;
-    m.com_digitaalSelDoeIets(g.adres, 0x21);
+    m.CentraleMeldingen().com_digitaalSelDoeIets(g.adres, 0x21);
     EXPECT_EQ(!m.punten.empty(), g.module);
     EXPECT_EQ(d->Waarde == 0x21, g.decoder);
     EXPECT_EQ(m.lokMeldingen == std::vector<std::string>{"Sel(5,33)"}, g.lok);
@@ -77,7 +77,7 @@ TEST_F(Selectrix, EachRoleTakesThePairWhenItsBusMatches) {
 }
 
 TEST_F(Selectrix, OnlyTheFirstModuleWithTheAddressReceivesTheValue) {
-  mdi.com_digitaalSelDoeIets(5, 0x03);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(5, 0x03);
   EXPECT_TRUE(ModuleKreeg(101));
   EXPECT_FALSE(ModuleKreeg(201));
   EXPECT_EQ(mdi.punten[0], std::make_pair(101, true));
@@ -86,10 +86,10 @@ TEST_F(Selectrix, OnlyTheFirstModuleWithTheAddressReceivesTheValue) {
 
 TEST_F(Selectrix, PairsAreIgnoredWhilePollingOrDuringTheStationsStop) {
   mdi.PollNu = true;
-  mdi.com_digitaalSelDoeIets(5, 0x03);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(5, 0x03);
   mdi.PollNu = false;
   mdi.systeemNoodstop = true;
-  mdi.com_digitaalSelDoeIets(5, 0x03);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(5, 0x03);
   EXPECT_TRUE(mdi.punten.empty());
   EXPECT_EQ(dec->Waarde, 0);
   EXPECT_TRUE(mdi.lokMeldingen.empty());
@@ -98,11 +98,11 @@ TEST_F(Selectrix, PairsAreIgnoredWhilePollingOrDuringTheStationsStop) {
 
 TEST_F(Selectrix, WithoutRunRecordTheHandControllerOfTheAddressTakesTheByte) {
   // Step 19, light (bit 6), function (bit 7), bit 5 clear: forward.
-  mdi.com_digitaalSelDoeIets(6, 0xD3);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(6, 0xD3);
   // Bit 5 set: backward.
-  mdi.com_digitaalSelDoeIets(6, 0x21);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(6, 0x21);
   // No run record and no controller: nothing.
-  mdi.com_digitaalSelDoeIets(7, 0x21);
+  mdi.CentraleMeldingen().com_digitaalSelDoeIets(7, 0x21);
   EXPECT_EQ(mdi.handMeldingen, (std::vector<std::string>{"hand 6: 19 1 1 1", "hand 6: 1 0 0 0"}));
   EXPECT_TRUE(mdi.lokMeldingen.empty());
 }
@@ -130,20 +130,20 @@ TEST_F(Lenz, ANibbleReplacesOneHalfOfTheModuleValue) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(testing::Message() << "helft " << g.helft << " nibble " << int(g.nibble));
     module->ZetWaarde(std::string(1, '\xA5'));
-    mdi.com_digitaalLenzDoeIets(laBezetmelding, 3, g.helft, g.nibble, 0);
+    mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laBezetmelding, 3, g.helft, g.nibble, 0);
     EXPECT_EQ(Waarde(), g.verwacht);
   }
   EXPECT_EQ(mdi.testVenster.size(), 5u);
   // An unknown module: nothing, not even the test window.
-  mdi.com_digitaalLenzDoeIets(laBezetmelding, 4, 1, 3, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laBezetmelding, 4, 1, 3, 0);
   EXPECT_EQ(mdi.testVenster.size(), 5u);
 }
 
 TEST_F(Lenz, LocoReportsGoToTheRunRecordElseToTheHandController) {
   mdi.Lok(20);
   mdi.Hand(21);
-  mdi.com_digitaalLenzDoeIets(laLocOpHand, 20, 0x45, 1, 0);
-  mdi.com_digitaalLenzDoeIets(laLocInfo, 20, 0x85, 2, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laLocOpHand, 20, 0x45, 1, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laLocInfo, 20, 0x85, 2, 0);
   EXPECT_EQ(mdi.lokMeldingen, (std::vector<std::string>{"Lenz(20,69,1,2)", "Lenz(20,133,2,3)"}));
 
   struct Geval {
@@ -163,11 +163,11 @@ TEST_F(Lenz, LocoReportsGoToTheRunRecordElseToTheHandController) {
   };
   for (const Geval& g : gevallen) {
     mdi.handMeldingen.clear();
-    mdi.com_digitaalLenzDoeIets(g.aktie, 21, g.d2, g.d3, 0);
+    mdi.CentraleMeldingen().com_digitaalLenzDoeIets(g.aktie, 21, g.d2, g.d3, 0);
     EXPECT_EQ(mdi.handMeldingen, std::vector<std::string>{g.verwacht}) << int(g.aktie) << " " << g.d2;
   }
   mdi.handMeldingen.clear();
-  mdi.com_digitaalLenzDoeIets(laLocInfo, 22, 1, 1, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laLocInfo, 22, 1, 1, 0);
   EXPECT_TRUE(mdi.handMeldingen.empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(Lenz, ATurnoutReportIsAppliedOnlyToElementsWhoseFirstDecoderIsALenzDecode
   // Found as a Lenz element, but driven by a decoder of another kind.
   mdi.Element(&w11, 11, 3, ander);
   // Bits 0..1 for turnout 10, bits 2..3 for turnout 11.
-  mdi.com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x05, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x05, 0);
   EXPECT_EQ(w10.meldingen, (std::vector<std::pair<int, int>>{{0, 10}}));
   EXPECT_TRUE(w11.meldingen.empty());
 
@@ -186,7 +186,7 @@ TEST_F(Lenz, ATurnoutReportIsAppliedOnlyToElementsWhoseFirstDecoderIsALenzDecode
   w10.Decoders[0] = ander;
   w11.Decoders[0] = lenz;
   w10.meldingen.clear();
-  mdi.com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x0A, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x0A, 0);
   EXPECT_TRUE(w10.meldingen.empty());
   EXPECT_EQ(w11.meldingen, (std::vector<std::pair<int, int>>{{1, 11}}));
 }
@@ -195,8 +195,8 @@ TEST_F(Lenz, TurnoutsAreFoundByFirstThenSecondDriveThenAsAnyElement) {
   auto* lenz = mdi.Decoder(1, 3);
   mdi.Element(&w10, 10, 3, lenz, Aandrijving::Tweede);
   mdi.Element(&s12, 12, 3, lenz, Aandrijving::Ander);
-  mdi.com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x01, 0);
-  mdi.com_digitaalLenzDoeIets(laTerugmelding, 12, 0, 0x01, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x01, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laTerugmelding, 12, 0, 0x01, 0);
   EXPECT_EQ(w10.meldingen, (std::vector<std::pair<int, int>>{{0, 10}}));
   EXPECT_EQ(s12.meldingen, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
@@ -205,11 +205,11 @@ TEST_F(Lenz, TurnoutReportsAreIgnoredWhileTheStartWaitsForTheTurnouts) {
   auto* lenz = mdi.Decoder(1, 3);
   mdi.Element(&w10, 10, 3, lenz);
   mdi.StartWachtOpWissels = true;
-  mdi.com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x01, 0);
-  mdi.com_digitaalLenzDoeIets(laTerugmelding, 10, 0, 0x01, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laWisselMelding, 0, 10, 0x01, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laTerugmelding, 10, 0, 0x01, 0);
   EXPECT_TRUE(w10.meldingen.empty());
   mdi.StartWachtOpWissels = false;
-  mdi.com_digitaalLenzDoeIets(laTerugmelding, 10, 0, 0x01, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laTerugmelding, 10, 0, 0x01, 0);
   EXPECT_EQ(w10.meldingen.size(), 1u);
 }
 
@@ -235,7 +235,7 @@ TEST_F(Lenz, TheStationsStopAndResumeSwitchTheEmergencyStop) {
       mdi.ZetNoodstop(g.noodstop);
       mdi.noodstopWissels = mdi.noodstopCentrale = 0;
       mdi.com_digitaal->StroomAan = stroomVoor;
-      mdi.com_digitaalLenzDoeIets(g.aktie, 0, 0, 0, 0);
+      mdi.CentraleMeldingen().com_digitaalLenzDoeIets(g.aktie, 0, 0, 0, 0);
       EXPECT_EQ(mdi.noodstopWissels, g.wissels);
       EXPECT_EQ(mdi.noodstopCentrale, g.centrale);
       EXPECT_EQ(mdi.IsNoodstop(), g.noodstop != (g.wissels == 1));
@@ -249,17 +249,17 @@ TEST_F(Lenz, ResumeWithoutCommunicationStartsItUnlessMaintenanceIsOpen) {
   // The start is refused at its own check; the message shows it was tried.
   mdi.CommStartMogelijk = false;
   mdi.BaanGeladen = false;   // a maintenance window counts as open
-  mdi.com_digitaalLenzDoeIets(laAllesAan, 0, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laAllesAan, 0, 0, 0, 0);
   EXPECT_TRUE(mdi.getoond.empty());
   mdi.BaanGeladen = true;
-  mdi.com_digitaalLenzDoeIets(laAllesAan, 0, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalLenzDoeIets(laAllesAan, 0, 0, 0, 0);
   EXPECT_EQ(mdi.getoond, std::vector<std::string>{"Zorvalen MOET afgesloten worden in verband met conversie van de database!"});
   EXPECT_EQ(mdi.noodstopWissels, 0);
 }
 
 TEST_F(Meldingen, GeneralTextsGoToTheLogTheTestListOrTheirChannel) {
-  using Handler = void (u_f_mdi::Tf_mdi::*)(TAlgAct, const std::string&);
-  const Handler handlers[] = {&u_f_mdi::Tf_mdi::com_hccmAlgTekst, &u_f_mdi::Tf_mdi::com_hsi88AlgTekst};
+  using Handler = void (u_meldingen::TMeldingen::*)(TAlgAct, const std::string&);
+  const Handler handlers[] = {&u_meldingen::TMeldingen::com_hccmAlgTekst, &u_meldingen::TMeldingen::com_hsi88AlgTekst};
   auto digitaal = [](u_f_mdi::Tf_mdi& m, TAlgAct s, const std::string& t) { m.com_digitaalAlgTekst(s, t); };
   for (int h = 0; h < 3; ++h) {
     SCOPED_TRACE(h);
@@ -269,7 +269,7 @@ TEST_F(Meldingen, GeneralTextsGoToTheLogTheTestListOrTheirChannel) {
       if (h == 2)
         digitaal(m, s, t);
       else
-        (m.*handlers[h])(s, t);
+        (m.CentraleMeldingen().*handlers[h])(s, t);
     }
     EXPECT_EQ(m.logRegels, std::vector<std::string>{"64:t2"});
     EXPECT_EQ(m.testLog, std::vector<std::string>{"t4"});
@@ -289,7 +289,7 @@ TEST_F(Meldingen, P50XTextsAreLoggedInTestModeOrWhenTheyReportAnErrorOrInfo) {
   for (const Geval& g : gevallen) {
     mdi.logRegels.clear();
     u_varia::TestModus = g.testModus;
-    mdi.com_digitaalIBAddTekst(g.tekst);
+    mdi.CentraleMeldingen().com_digitaalIBAddTekst(g.tekst);
     EXPECT_EQ(mdi.logRegels.size(), g.gelogd ? 1u : 0u) << g.tekst;
     if (g.gelogd) {
       EXPECT_EQ(mdi.logRegels[0], std::string("64:") + g.tekst);

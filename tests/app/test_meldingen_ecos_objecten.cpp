@@ -71,11 +71,11 @@ TEST_F(EcosObjecten, ARemovedLocoObjectLosesEveryLinkToIt) {
   stuur->ecosid = 1005;
 
   // Object 0 is no object: nothing happens.
-  mdi.com_digitaalEcosDoeIets(ToviComm::ecLocVerwijderd, 0, 0, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(ToviComm::ecLocVerwijderd, 0, 0, 0, nullptr);
   EXPECT_EQ(a->ecosid, 1005);
   EXPECT_FALSE(mdi.EcosKoppelen);
 
-  mdi.com_digitaalEcosDoeIets(ToviComm::ecLocVerwijderd, 1005, 0, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(ToviComm::ecLocVerwijderd, 1005, 0, 0, nullptr);
   EXPECT_EQ(a->ecosid, 0);
   EXPECT_EQ(b->ecosid, 0);
   EXPECT_EQ(rijA->EcosId, 0);
@@ -106,11 +106,11 @@ TEST_F(EcosObjecten, ADeletedLocoObjectTakesItsLocomotivesOutOfRunning) {
   u_varfil::TFileHand* hand = handen.Voeg(4);
   hand->ecosid = 1005;
 
-  mdi.com_digitaalEcosDoeIets(ToviComm::ecLocGewist, 0, 0, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(ToviComm::ecLocGewist, 0, 0, 0, nullptr);
   EXPECT_EQ(actief->ecosid, 1005);
   EXPECT_EQ(mdi.LokRijen.size(), 2u);
 
-  mdi.com_digitaalEcosDoeIets(ToviComm::ecLocGewist, 1005, 0, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(ToviComm::ecLocGewist, 1005, 0, 0, nullptr);
   EXPECT_EQ(actief->ecosid, 0);
   EXPECT_FALSE(actief->actief);
   EXPECT_EQ(rust->ecosid, 0);

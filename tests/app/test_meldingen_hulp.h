@@ -16,6 +16,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
+#include "u_meldingen.h"
 
 namespace meldtest {
 

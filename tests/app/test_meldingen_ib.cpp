@@ -265,7 +265,7 @@ TEST_F(MeldingenIB, StopAndGoOfTheStationSwitchTheEmergencyStop) {
     SCOPED_TRACE(testing::Message() << int(g.ingesteld) << " gelezen " << g.startGelezen << " comm "
                                     << g.communicatie << " nood " << g.noodstop << " code " << int(g.aktie));
     u_varia::IngesteldDigitaalSysteem = g.ingesteld;
-    mdi.IBStartGelezen = g.startGelezen;
+    mdi.CentraleMeldingen().IBStartGelezen = g.startGelezen;
     mdi.ma_centrale->setChecked(g.communicatie);
     mdi.ZetNoodstop(g.noodstop);
     mdi.noodstopWissels = mdi.noodstopCentrale = 0;
@@ -296,23 +296,23 @@ class Dinamo : public MeldingenIB {
 
 TEST_F(Dinamo, AnInputSetsItsPointAndIsRememberedOnceDuringTheEmergencyStop) {
   u_varrdn::TBezet* p = mdi.BezetVanNummer(7);
-  mdi.com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
   EXPECT_TRUE(p->Bezet);
   EXPECT_TRUE(mdi.GemisteBezetmeldingen.empty());
   mdi.ZetNoodstop(true);
-  mdi.com_digitaalDinDoeIets(daIngang, 7, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 7, 0, 0, 0);
   EXPECT_FALSE(p->Bezet);
   EXPECT_TRUE(mdi.GemisteBezetmeldingen.empty());
-  mdi.com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
-  mdi.com_digitaalDinDoeIets(daIngang, 7, 0, 0, 0);
-  mdi.com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 7, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 7, 1, 0, 0);
   EXPECT_EQ(mdi.GemisteBezetmeldingen, std::vector<u_varrdn::TBezet*>{p});
   EXPECT_EQ(mdi.testVenster.back(), "Dinamo 7 1 0");
 }
 
 TEST_F(Dinamo, AnInputWithoutPointIsLoggedAsASwitch) {
-  mdi.com_digitaalDinDoeIets(daIngang, 300, 1, 0, 0);
-  mdi.com_digitaalDinDoeIets(daIngang, 300, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 300, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daIngang, 300, 0, 0, 0);
   EXPECT_EQ(mdi.logRegels, (std::vector<std::string>{"1024:Schakelaar: 300: bezet", "1024:Schakelaar: 300: vrij"}));
   EXPECT_EQ(mdi.testVenster.size(), 2u);
 }
@@ -323,8 +323,8 @@ TEST_F(Dinamo, ATurnoutReportClearsTheReservationOfADinamoTurnout) {
   mdi.Element(&w, 30, 7, d, Aandrijving::Tweede);
   mdi.Element(&ander, 31, 3, d);
   w.ReserveringLok = ander.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&w);
-  mdi.com_digitaalDinDoeIets(daWisselMelding, 30, 1, 0, 0);
-  mdi.com_digitaalDinDoeIets(daWisselMelding, 31, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daWisselMelding, 30, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daWisselMelding, 31, 1, 0, 0);
   EXPECT_EQ(w.ReserveringLok, nullptr);
   EXPECT_NE(ander.ReserveringLok, nullptr);
 }
@@ -358,7 +358,7 @@ TEST_F(Dinamo, AShortCircuitBlinksTheBlockAndReportsAsSet) {
     blok->Knipperen = g.kort == 0;
     mdi.getoond.clear();
     mdi.wachtrij.clear();
-    mdi.com_digitaalDinDoeIets(daKortsluiting, g.kaart, g.kort, 0, 0);
+    mdi.CentraleMeldingen().com_digitaalDinDoeIets(daKortsluiting, g.kaart, g.kort, 0, 0);
     if (g.kaart == 4 && g.mldKort < 2) {
       EXPECT_EQ(blok->Knipperen, g.knippert);
     }
@@ -368,14 +368,14 @@ TEST_F(Dinamo, AShortCircuitBlinksTheBlockAndReportsAsSet) {
   EXPECT_TRUE(mdi.logRegels.empty());
   u_varia::DinLogAll = true;
   u_varia::DinMldKort = 1;
-  mdi.com_digitaalDinDoeIets(daKortsluiting, 4, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDinDoeIets(daKortsluiting, 4, 1, 0, 0);
   EXPECT_EQ(mdi.logRegels, std::vector<std::string>{"64:" + kort});
 }
 
 TEST_F(MeldingenIB, EditsProEventsAndPower) {
   mdi.Module(0, "B", 1);
   // Event 3: the first half of hundred 2.
-  mdi.com_digitaalEPDoeIets(eaEvent, 3, 0x81, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalEPDoeIets(eaEvent, 3, 0x81, 0, 0);
   ASSERT_EQ(mdi.punten.size(), 8u);
   EXPECT_EQ(mdi.punten.front(), std::make_pair(201, true));
   EXPECT_EQ(mdi.punten.back(), std::make_pair(208, true));
@@ -390,7 +390,7 @@ TEST_F(MeldingenIB, EditsProEventsAndPower) {
   for (const Geval& g : gevallen) {
     mdi.ZetNoodstop(g.noodstop);
     mdi.noodstopWissels = mdi.noodstopCentrale = 0;
-    mdi.com_digitaalEPDoeIets(eaStroom, g.d1, 0, 0, 0);
+    mdi.CentraleMeldingen().com_digitaalEPDoeIets(eaStroom, g.d1, 0, 0, 0);
     EXPECT_EQ(mdi.noodstopWissels, g.wissels) << g.d1 << " " << g.noodstop;
     EXPECT_EQ(mdi.noodstopCentrale, g.centrale) << g.d1 << " " << g.noodstop;
   }
@@ -398,7 +398,7 @@ TEST_F(MeldingenIB, EditsProEventsAndPower) {
 
 TEST_F(MeldingenIB, Hsi88ModulesAreAppliedAndRaiseTheHighestModule) {
   mdi.Module(-1, "HS", 1);
-  mdi.com_hsi88HSIDoeIets(haModule, 2, 0x01, 0x80, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 2, 0x01, 0x80, "");
   ASSERT_EQ(mdi.punten.size(), 16u);
   EXPECT_EQ(mdi.punten.front(), std::make_pair(-201, true));
   EXPECT_EQ(mdi.punten.back(), std::make_pair(-216, true));
@@ -409,7 +409,7 @@ TEST_F(MeldingenIB, Hsi88ModulesAreAppliedAndRaiseTheHighestModule) {
   // During the emergency stop only the set inputs are checked.
   mdi.ZetNoodstop(true);
   mdi.punten.clear();
-  mdi.com_hsi88HSIDoeIets(haModule, 1, 0x02, 0x00, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 1, 0x02, 0x00, "");
   EXPECT_TRUE(mdi.punten.empty());
   EXPECT_EQ(mdi.noodKnoppen, std::vector<int>{-102});
   EXPECT_EQ(mdi.testVenster.size(), 1u);
@@ -417,16 +417,16 @@ TEST_F(MeldingenIB, Hsi88ModulesAreAppliedAndRaiseTheHighestModule) {
   // A lower number leaves both; after a restart only the first is lowered.
   EXPECT_EQ(mdi.HsiHoogsteModule, 2);
   mdi.HsiHoogsteModule = 0;
-  mdi.com_hsi88HSIDoeIets(haModule, 1, 0, 0, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 1, 0, 0, "");
   EXPECT_EQ(mdi.HsiHoogsteModule, 1);
   EXPECT_EQ(mdi.HsiHoogsteModuleOoit, 2);
-  mdi.com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 3, 0, 0, "");
   EXPECT_EQ(mdi.HsiHoogsteModuleOoit, 3);
 
   // Without communication nothing at all.
   mdi.ma_centrale->setChecked(false);
   mdi.ZetNoodstop(false);
-  mdi.com_hsi88HSIDoeIets(haModule, 9, 0xFF, 0xFF, "");
+  mdi.CentraleMeldingen().com_hsi88HSIDoeIets(haModule, 9, 0xFF, 0xFF, "");
   EXPECT_TRUE(mdi.punten.empty());
   EXPECT_EQ(mdi.HsiHoogsteModule, 3);
 }

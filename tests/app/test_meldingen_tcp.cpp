@@ -63,7 +63,7 @@ TEST_F(TcpMeldingen, AnEcosLocoReportFollowsItsOwnerAsOwnersComeAndGo) {
   loc.Licht = true;
   loc.Functies = "10";
 
-  mdi.com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
   EXPECT_EQ(mdi.lokMeldingen, std::vector<std::string>{"Ecos(3,7)"});
   EXPECT_EQ(loc.EigenaarSoort, 1);
 
@@ -71,13 +71,13 @@ TEST_F(TcpMeldingen, AnEcosLocoReportFollowsItsOwnerAsOwnersComeAndGo) {
   // controller of that number takes the report.
   mdi.LokRijen.clear();
   u_lok::VernietigLokRij(rij);
-  mdi.com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
   EXPECT_EQ(loc.EigenaarSoort, 2);
   EXPECT_EQ(mdi.handMeldingen, std::vector<std::string>{"hand 3: 7 1 1 1"});
 
   // The controller goes too: nothing matches any more.
   mdi.handregelaars.clear();
-  mdi.com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
   EXPECT_EQ(loc.EigenaarSoort, 0);
   EXPECT_EQ(loc.Eigenaar, nullptr);
   EXPECT_EQ(mdi.handMeldingen.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(TcpMeldingen, AnEcosLocoReportFollowsItsOwnerAsOwnersComeAndGo) {
   // Before the start-up handshake ended nothing is applied.
   mdi.Lok(3);
   mdi.CommGereed = false;
-  mdi.com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(3), 0, 0, 0, &loc);
   EXPECT_EQ(mdi.lokMeldingen.size(), 1u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(TcpMeldingen, EcosStopAndGoFollowTheEmergencyStop) {
     mdi.CommGereed = g.gereed;
     mdi.ma_centrale->setChecked(g.centrale);
     mdi.ZetNoodstop(g.nood);
-    mdi.com_digitaalEcosDoeIets(Ecos(g.code), 0, 0, 0, nullptr);
+    mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(g.code), 0, 0, 0, nullptr);
     EXPECT_EQ(mdi.noodstopWissels, g.wissels);
     EXPECT_EQ(mdi.noodstopCentrale, g.centraleMeldingen);
   }
@@ -116,22 +116,22 @@ TEST_F(TcpMeldingen, AnEcosTurnoutReportReachesTheElementOfItsAddress) {
     TcpMdi m;
     OpnameWissel w;
     m.Element(&w, 40, 11, m.Decoder(1, 11), hoe);
-    m.com_digitaalEcosDoeIets(Ecos(4), 40, 1, 0, nullptr);
-    m.com_digitaalEcosDoeIets(Ecos(4), 41, 1, 0, nullptr);
+    m.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(4), 40, 1, 0, nullptr);
+    m.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(4), 41, 1, 0, nullptr);
     EXPECT_EQ(w.meldingen, (std::vector<std::pair<int, int>>{{1, 40}}));
   }
 }
 
 TEST_F(TcpMeldingen, EcosFeedbackAndTheLocoListNeedTheirTargets) {
-  mdi.com_digitaalEcosDoeIets(Ecos(0), 2, 1, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(0), 2, 1, 0, nullptr);
   EXPECT_TRUE(mdi.testVenster.empty());  // no feedback module
   mdi.Module(0, "B", 1);
-  mdi.com_digitaalEcosDoeIets(Ecos(0), 2, 1, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(0), 2, 1, 0, nullptr);
   EXPECT_EQ(mdi.testVenster, std::vector<std::string>{"Ecos 2 1 0"});
   ASSERT_EQ(mdi.punten.size(), 16u);  // module 2: points 201 .. 216
   EXPECT_EQ(mdi.punten[0], (std::pair<int, bool>{201, true}));
   EXPECT_EQ(mdi.punten[1], (std::pair<int, bool>{202, false}));
-  mdi.com_digitaalEcosDoeIets(Ecos(6), 0, 0, 0, nullptr);
+  mdi.CentraleMeldingen().com_digitaalEcosDoeIets(Ecos(6), 0, 0, 0, nullptr);
   EXPECT_EQ(mdi.locLijsten, 1);
 }
 
@@ -159,8 +159,8 @@ TEST_F(TcpMeldingen, SrcpTurnoutReportsClearTheReservationOfTheirKind) {
     OpnameWissel w;
     w.ReserveringStraat = &w;  // a route holds it
     m.Element(&w, g.adres, static_cast<uint8_t>(g.soort), m.Decoder(1, static_cast<uint8_t>(g.soort)));
-    m.SrcpAdresCorrectie = g.correctie;
-    m.com_digitaalDDWDoeIets(Ddw(g.code), g.gemeld, 0, 0);
+    m.CentraleMeldingen().SrcpAdresCorrectie = g.correctie;
+    m.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(g.code), g.gemeld, 0, 0);
     EXPECT_EQ(w.ReserveringStraat == nullptr, g.gewist);
   }
   // With the test window open the reports are left alone.
@@ -168,7 +168,7 @@ TEST_F(TcpMeldingen, SrcpTurnoutReportsClearTheReservationOfTheirKind) {
   w.ReserveringStraat = &w;  // a route holds it
   mdi.Element(&w, 10, 13, mdi.Decoder(1, 13));
   mdi.testVensterOpen = true;
-  mdi.com_digitaalDDWDoeIets(Ddw(4), 10, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(4), 10, 0, 0);
   EXPECT_NE(w.ReserveringStraat, nullptr);
 }
 
@@ -179,30 +179,30 @@ TEST_F(TcpMeldingen, ASrcpRefusalQueuesItsMessageAndStopsOnceAfterTheHandler) {
       {3, "De DDW-server is niet ingericht op verwerking van DCC wissel/seindecoders."},
   };
   for (const auto& [code, tekst] : gevallen) {
-    mdi.com_digitaalDDWDoeIets(Ddw(code), 0, 0, 0);
+    mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(code), 0, 0, 0);
     EXPECT_EQ(mdi.wachtrij.back(), tekst);
   }
   // The stop has not run inside the handlers; it runs once afterwards.
   EXPECT_EQ(mdi.stops, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(mdi.stops, 1);
-  mdi.com_digitaalDDWDoeIets(Ddw(1), 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(1), 0, 0, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(mdi.stops, 2);
 }
 
 TEST_F(TcpMeldingen, SrcpFeedbackAndPowerReports) {
-  mdi.com_digitaalDDWDoeIets(Ddw(0), 17, 1, 0);
-  mdi.com_digitaalDDWDoeIets(Ddw(0), 17, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(0), 17, 1, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(0), 17, 0, 0);
   EXPECT_EQ(mdi.punten, (std::vector<std::pair<int, bool>>{{17, true}, {17, false}}));
   // Power off switches the stop on and tells the logical actions; power
   // on lifts it; a report matching the state does nothing.
-  mdi.com_digitaalDDWDoeIets(Ddw(7), 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(7), 0, 0, 0);
   EXPECT_TRUE(mdi.IsNoodstop());
   EXPECT_EQ(mdi.noodstopCentrale, 1);
-  mdi.com_digitaalDDWDoeIets(Ddw(7), 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(7), 0, 0, 0);
   EXPECT_EQ(mdi.noodstopWissels, 1);
-  mdi.com_digitaalDDWDoeIets(Ddw(6), 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalDDWDoeIets(Ddw(6), 0, 0, 0);
   EXPECT_FALSE(mdi.IsNoodstop());
   EXPECT_EQ(mdi.noodstopWissels, 2);
 }
@@ -230,10 +230,10 @@ TEST_F(MassothMeldingen, AnAnswerClosesOnlyTheOutstandingRequest) {
   mdi.MassothLaatsteOpdracht = 5;
   u_lok::TLokRij* rij = mdi.Lok(8);
   // A report for another address leaves the queue but sets the hold state.
-  mdi.com_digitaalMassothDoeIets(msLocEigenaar, 8, 1, 255);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocEigenaar, 8, 1, 255);
   EXPECT_EQ(mdi.MassothLocOpdrachten.size(), 2u);
   EXPECT_EQ(rij->MassothStatus, 2);
-  mdi.com_digitaalMassothDoeIets(msLocEigenaar, 5, 255, 1);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocEigenaar, 5, 255, 1);
   EXPECT_EQ(mdi.MassothLocOpdrachten, std::vector<std::string>{"-5"});
   EXPECT_EQ(mdi.MassothLaatsteOpdracht, 0);
   EXPECT_EQ(mdi.logRegels, (std::vector<std::string>{"64:Massoth: lok 8: op handregelaar",
@@ -252,17 +252,17 @@ TEST_F(MassothMeldingen, TheHoldStateKeepsTheOtherOwner) {
   };
   for (const Geval& g : gevallen) {
     rij->MassothStatus = g.voor;
-    mdi.com_digitaalMassothDoeIets(msLocEigenaar, 4, g.hand, g.gebruik);
+    mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocEigenaar, 4, g.hand, g.gebruik);
     EXPECT_EQ(rij->MassothStatus, g.na) << int(g.voor) << " " << g.hand << " " << g.gebruik;
   }
 }
 
 TEST_F(MassothMeldingen, ARefusedRequestActsByItsReason) {
   mdi.Lok(6)->Protocol = "DCC28";
-  mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 0, 0);
-  mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 1, 0);
-  mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 3, 0);
-  mdi.com_digitaalMassothDoeIets(msLocGeweigerd, 6, 2, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocGeweigerd, 6, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocGeweigerd, 6, 1, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocGeweigerd, 6, 3, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocGeweigerd, 6, 2, 0);
   EXPECT_EQ(mdi.lokMeldingen, std::vector<std::string>{"NietActief(6)"});
   EXPECT_EQ(mdi.stappen, std::vector<std::string>{"DCC28 6"});
   EXPECT_EQ(mdi.ZoekLokOpAdres(6)->MassothStatus, 2);
@@ -274,31 +274,31 @@ TEST_F(MassothMeldingen, ARefusedRequestActsByItsReason) {
 TEST_F(MassothMeldingen, DrivingAndFunctionReportsReachLocoOrController) {
   mdi.Lok(2);
   mdi.Hand(9)->Licht = true;
-  mdi.com_digitaalMassothDoeIets(msLocRijden, 2, 14, 1);
-  mdi.com_digitaalMassothDoeIets(msLocFuncties, 2, 3, 1);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocRijden, 2, 14, 1);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocFuncties, 2, 3, 1);
   EXPECT_EQ(mdi.lokMeldingen, (std::vector<std::string>{"MassothRijden(2,14,1)", "MassothFunctie(2,3,1)"}));
-  mdi.com_digitaalMassothDoeIets(msLocRijden, 9, 14, 0);   // light and button kept
-  mdi.com_digitaalMassothDoeIets(msLocFuncties, 9, 1, 1);  // function 1 is the button
-  mdi.com_digitaalMassothDoeIets(msLocFuncties, 9, 0, 0);  // function 0 the light
-  mdi.com_digitaalMassothDoeIets(msLocFuncties, 9, 2, 1);  // others: nothing
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocRijden, 9, 14, 0);   // light and button kept
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocFuncties, 9, 1, 1);  // function 1 is the button
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocFuncties, 9, 0, 0);  // function 0 the light
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocFuncties, 9, 2, 1);  // others: nothing
   EXPECT_EQ(mdi.handMeldingen, (std::vector<std::string>{"hand 9: 14 1 0 0", "hand 9: 255 1 1 1",
                                                            "hand 9: 255 0 0 1"}));
-  mdi.com_digitaalMassothDoeIets(msLocStappen, 2, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocStappen, 2, 0, 0);
   EXPECT_TRUE(mdi.ZoekLokOpAdres(2)->ControleerStap);
 }
 
 TEST_F(MassothMeldingen, StatusAndProgrammingReports) {
-  mdi.com_digitaalMassothDoeIets(msStatus, 1, 2, 3);
-  EXPECT_EQ(mdi.MassothStatus, (std::array<uint8_t, 3>{1, 2, 3}));
-  mdi.CVNummer = 29;
-  mdi.com_digitaalMassothDoeIets(msCVWaarde, 28, 6, 0);
-  EXPECT_EQ(mdi.CVWaarde, 0);
-  mdi.com_digitaalMassothDoeIets(msCVWaarde, 29, 6, 0);
-  EXPECT_EQ(mdi.CVWaarde, 6);
-  mdi.CVSchrijfWaarde = 7;
-  for (uint16_t r : {0, 1, 2, 4, 5}) mdi.com_digitaalMassothDoeIets(msProgResultaat, r, 0, 0);
-  EXPECT_TRUE(mdi.CVAntwoord);
-  EXPECT_TRUE(mdi.CVSchrijfOk);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msStatus, 1, 2, 3);
+  EXPECT_EQ(mdi.CentraleMeldingen().MassothStatus, (std::array<uint8_t, 3>{1, 2, 3}));
+  mdi.CentraleMeldingen().CVNummer = 29;
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msCVWaarde, 28, 6, 0);
+  EXPECT_EQ(mdi.CentraleMeldingen().CVWaarde, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msCVWaarde, 29, 6, 0);
+  EXPECT_EQ(mdi.CentraleMeldingen().CVWaarde, 6);
+  mdi.CentraleMeldingen().CVSchrijfWaarde = 7;
+  for (uint16_t r : {0, 1, 2, 4, 5}) mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msProgResultaat, r, 0, 0);
+  EXPECT_TRUE(mdi.CentraleMeldingen().CVAntwoord);
+  EXPECT_TRUE(mdi.CentraleMeldingen().CVSchrijfOk);
   EXPECT_EQ(mdi.logRegels, (std::vector<std::string>{
                                "64:Massoth: CV nummer: 29 heeft waarde 6",
                                "64:Massoth: CV nummer: 29 geen of foutieve informatie",
@@ -310,16 +310,16 @@ TEST_F(MassothMeldingen, StatusAndProgrammingReports) {
 }
 
 TEST_F(MassothMeldingen, StopAndFeedbackReports) {
-  mdi.com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
-  mdi.com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msNoodstop, 0, 0, 0);
   EXPECT_EQ(mdi.noodstopWissels, 1);
   EXPECT_EQ(mdi.noodstopCentrale, 1);
-  mdi.com_digitaalMassothDoeIets(msNormaal, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msNormaal, 0, 0, 0);
   EXPECT_FALSE(mdi.IsNoodstop());
-  mdi.com_digitaalMassothDoeIets(msBezetmelding, 3, 2, 1);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msBezetmelding, 3, 2, 1);
   EXPECT_TRUE(mdi.testVenster.empty());
   mdi.Module(0, "B", 1);
-  mdi.com_digitaalMassothDoeIets(msBezetmelding, 3, 2, 1);
+  mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msBezetmelding, 3, 2, 1);
   EXPECT_EQ(mdi.testVenster, std::vector<std::string>{"Massoth 3 2 1"});
 }
 

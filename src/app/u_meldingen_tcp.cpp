@@ -1,6 +1,6 @@
-// The main window's handlers of the reports of the ECoS-protocol stations,
-// of an SRCP server and of a Massoth station, and the routine that takes a
-// locomotive out of running when the station cannot drive it.
+// The handlers of the reports of the ECoS-protocol stations, of an SRCP
+// server and of a Massoth station, and the routine that takes a locomotive
+// out of running when the station cannot drive it.
 //
 // A loco record of the station caches the run record or hand controller it
 // was last matched with; the cache is only used after it was found again in
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Wissels.h"
-#include "u_f_mdi.h"
+#include "u_centralelink.h"
+#include "u_meldingen.h"
+#include "u_modelhouder.h"
 #include "u_lok_klein.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -20,7 +22,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
 
-namespace u_f_mdi {
+namespace u_meldingen {
 
 using namespace ToviComm;
 
@@ -58,39 +60,39 @@ std::vector<R*> TcpMetEcosId(const std::unique_ptr<u_varfil::TLijst<R>>& Lijst, 
 // ---------------------------------------------------------------------------
 // ECoS and Maerklin CS
 
-void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
+void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                                      PEcosLoc AEcosLoc) {
   switch (static_cast<int>(AAktie)) {
     case ecBezetmelding:
-      if (!ZoekBezetmelder(0, 0)) return;
+      if (!model_.ZoekBezetmelder(0, 0)) return;
       u_varrdn::VerwerkEcosModule(AData1, static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3));
-      TestVensterMelding("Ecos", AData1, AData2, AData3);
+      omgeving_.TestVensterMelding("Ecos", AData1, AData2, AData3);
       break;
     case ecStop:
-      if (CommGereed && ma_centrale->isChecked() && !IsNoodstop()) {
-        WisselNoodstop();
-        MeldNoodstopCentrale();
+      if (omgeving_.CommGereed() && omgeving_.IsCommunicatieAan() && !omgeving_.IsNoodstop()) {
+        omgeving_.WisselNoodstop();
+        omgeving_.MeldNoodstopCentrale();
       }
       break;
     case ecGo:
-      if (IsNoodstop()) WisselNoodstop();
+      if (omgeving_.IsNoodstop()) omgeving_.WisselNoodstop();
       break;
     case ecLoc: {
-      if (!CommGereed || !AEcosLoc) return;
+      if (!omgeving_.CommGereed() || !AEcosLoc) return;
       TEcosLoc& loc = *AEcosLoc;
       u_lok::TLokRij* lok = nullptr;
       u_varfil::TFileHand* hand = nullptr;
       // 1. The cached match, when its owner still lives and still fits.
       bool houden = false;
-      if (loc.EigenaarSoort == kEigenaarLok && TcpBevat(LokRijen, loc.Eigenaar)) {
+      if (loc.EigenaarSoort == kEigenaarLok && TcpBevat(model_.LokRijen, loc.Eigenaar)) {
         lok = static_cast<u_lok::TLokRij*>(loc.Eigenaar);
         houden = lok->DecoderAdres == loc.Adres;
       } else if (loc.EigenaarSoort == kEigenaarHand || loc.EigenaarSoort == kEigenaarObject) {
         // Found again by its number: the record still lives and still fits.
-        u_varfil::TFileHand* h = ZoekHandregelaar(loc.Adres);
+        u_varfil::TFileHand* h = omgeving_.ZoekHandregelaar(loc.Adres);
         houden = loc.Eigenaar && (h == loc.Eigenaar ||
                                   (loc.EigenaarSoort == kEigenaarObject && loc.Adres >= 0 && loc.Adres <= 0xFFFF &&
-                                   ZoekStuurstand(static_cast<uint16_t>(loc.Adres)) == loc.Eigenaar));
+                                   omgeving_.ZoekStuurstand(static_cast<uint16_t>(loc.Adres)) == loc.Eigenaar));
         if (houden && loc.EigenaarSoort == kEigenaarHand) hand = h;
       }
       if (!houden) {
@@ -100,25 +102,25 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
       }
       // 2.
       if (loc.EigenaarSoort == kEigenaarLok) {
-        EcosLokMelding(static_cast<u_lok::TLokRij*>(loc.Eigenaar), AEcosLoc);
+        omgeving_.EcosLokMelding(static_cast<u_lok::TLokRij*>(loc.Eigenaar), AEcosLoc);
         return;
       }
       // 3.
       if (loc.EigenaarSoort == kEigenaarGeen) {
-        hand = ZoekHandregelaar(loc.Adres);
+        hand = omgeving_.ZoekHandregelaar(loc.Adres);
         loc.EigenaarSoort = hand ? kEigenaarHand : kEigenaarGeen;
         loc.Eigenaar = hand;
       }
       // 4.
       if (loc.EigenaarSoort == kEigenaarHand && hand)
-        HandRegelaarChanged(hand, loc.Stap, loc.Licht, !loc.Functies.empty() && loc.Functies[0] == '1',
+        omgeving_.HandRegelaarChanged(hand, loc.Stap, loc.Licht, !loc.Functies.empty() && loc.Functies[0] == '1',
                             loc.Vooruit);
       break;
     }
     case ecWissel: {
-      ::Wissels::TWisselBasis* e = ZoekWisselOpAdres(AData1, nullptr, kTcpSoortEcos);
-      if (!e) e = ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortEcos);
-      if (!e) e = ZoekElementVanDecoder(AData1, nullptr, kTcpSoortEcos);
+      ::Wissels::TWisselBasis* e = model_.ZoekWisselOpAdres(AData1, nullptr, kTcpSoortEcos);
+      if (!e) e = model_.ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortEcos);
+      if (!e) e = model_.ZoekElementVanDecoder(AData1, nullptr, kTcpSoortEcos);
       if (e) e->VerwerkTerugmelding(static_cast<uint8_t>(AData2), AData1);
       break;
     }
@@ -129,7 +131,7 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
       for (u_varfil::TFileLoko* r : TcpMetEcosId(u_varfil::LijstLoko, AData1)) {
         r->ecosid = 0;
         u_varfil::SchrijfLoko(r);
-        for (u_lok::TLokRij* rij : LokRijen)
+        for (u_lok::TLokRij* rij : model_.LokRijen)
           if (rij && rij->LokId == r->id) rij->EcosId = 0;
       }
       for (u_varfil::TFileHand* h : TcpMetEcosId(u_varfil::LijstHand, AData1)) {
@@ -140,11 +142,11 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
         s->ecosid = 0;
         u_varfil::SchrijfStuu(s);
       }
-      EcosKoppelen = true;
+      omgeving_.ZetEcosKoppelen();
       break;
     }
     case kEcosLocLijst:
-      EcosLocLijstOntvangen();
+      omgeving_.EcosLocLijstOntvangen();
       break;
     case ecLocGewist: {
       if (AData1 == 0 || !u_varfil::LijstLoko) return;
@@ -155,7 +157,7 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
         r->ecosid = 0;
         if (r->actief) {
           r->actief = false;
-          BijwerkenLokRij(r);
+          omgeving_.BijwerkenLokRij(r);
         }
         u_varfil::SchrijfLoko(r);
       }
@@ -166,7 +168,7 @@ void Tf_mdi::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uint16_
   }
 }
 
-void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
+void TMeldingen::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
   if (!Lok || !Loc) return;
   u_lok::TEcosLokStatus status;
   status.Protocol = Loc->Protocol;
@@ -179,46 +181,42 @@ void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, PEcosLoc Loc) {
   u_lok::VerwerkEcosLocStatus(Lok, status);
 }
 
-void Tf_mdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
+void TMeldingen::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
   // Only while the station is switched on by this program: the throttle's
   // address then runs with the locomotive's decoder protocol.
-  if (!com_digitaal || !com_digitaal->StroomAan) return;
-  com_digitaal->EcosZetLocProtocol(0, Adres, Protocol);
+  if (!link_.com_digitaal || !link_.com_digitaal->StroomAan) return;
+  link_.com_digitaal->EcosZetLocProtocol(0, Adres, Protocol);
 }
 
 // ---------------------------------------------------------------------------
 // SRCP server
 
-void Tf_mdi::StopCommunicatieUitMelding() {
-  if (ma_centrale->isChecked()) ma_centraleClick(ma_centrale);
-}
-
-void Tf_mdi::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t) {
+void TMeldingen::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t) {
   // A refusal of the server stops communication once this report has been
   // handled: the stop waits for the run to end and lets messages (and with
   // them this handler) run meanwhile.
   auto stopNaMelding = [this](const std::string& Tekst) {
-    VoegMeldingToe(Tekst);
+    omgeving_.VoegMeldingToe(Tekst);
     if (ddwStopGevraagd_) return;
     ddwStopGevraagd_ = true;
     QMetaObject::invokeMethod(
-        this,
+        &wachtrij_,
         [this] {
           ddwStopGevraagd_ = false;
-          StopCommunicatieUitMelding();
+          omgeving_.StopCommunicatieUitMelding();
         },
         Qt::QueuedConnection);
   };
   auto wisReservering = [this](uint16_t Adres, int Soort) {
-    ::Wissels::TWisselBasis* w = ZoekWisselOpAdres(Adres, nullptr, Soort);
-    if (!w) w = ZoekWisselOpAdres2(Adres, nullptr, Soort);
+    ::Wissels::TWisselBasis* w = model_.ZoekWisselOpAdres(Adres, nullptr, Soort);
+    if (!w) w = model_.ZoekWisselOpAdres2(Adres, nullptr, Soort);
     if (w) w->WisReservering();
   };
 
   switch (static_cast<int>(AAktie)) {
     case dwBezetmelding:
-      ZetBezetmeldpunt(AData1, AData2 != 0);
-      TestVensterMelding("SRCP", AData1, AData2, 0);
+      model_.ZetBezetmeldpunt(AData1, AData2 != 0);
+      omgeving_.TestVensterMelding("SRCP", AData1, AData2, 0);
       break;
     case dwS88Fout:
       stopNaMelding(
@@ -231,23 +229,23 @@ void Tf_mdi::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t 
       stopNaMelding("De DDW-server is niet ingericht op verwerking van DCC wissel/seindecoders.");
       break;
     case dwWisselDCC:
-      if (!IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
+      if (!omgeving_.IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
       break;
     case dwWisselMotorola:
-      if (!IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
+      if (!omgeving_.IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
         wisReservering(static_cast<uint16_t>(AData1 - SrcpAdresCorrectie), kTcpSoortSrcpMotorola);
       break;
     case dwStroomAan:
-      if (IsNoodstop()) {
-        SRCPSlaStroomOver();
-        WisselNoodstop();
+      if (omgeving_.IsNoodstop()) {
+        link_.com_digitaal->SRCPSlaStroomOver();
+        omgeving_.WisselNoodstop();
       }
       break;
     case dwStroomUit:
-      if (!IsNoodstop()) {
-        SRCPSlaStroomOver();
-        WisselNoodstop();
-        MeldNoodstopCentrale();
+      if (!omgeving_.IsNoodstop()) {
+        link_.com_digitaal->SRCPSlaStroomOver();
+        omgeving_.WisselNoodstop();
+        omgeving_.MeldNoodstopCentrale();
       }
       break;
     default:
@@ -258,55 +256,55 @@ void Tf_mdi::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint16_t 
 // ---------------------------------------------------------------------------
 // Massoth
 
-void Tf_mdi::MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) {
+void TMeldingen::MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) {
   u_lok::VerwerkMassothRijstand(Lok, Stap, Vooruit);
 }
 
-void Tf_mdi::MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) {
+void TMeldingen::MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) {
   u_lok::VerwerkMassothFunctie(Lok, Nummer, Aan);
 }
 
-void Tf_mdi::StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand) {
+void TMeldingen::StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand) {
   // A cab car in use by the program keeps that state.
   if (Stuurstand && Stuurstand->stand != 1) Stuurstand->stand = OpHand ? 2 : 0;
 }
 
-void Tf_mdi::StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik) {
+void TMeldingen::StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik) {
   // A cab car on a hand controller keeps that state.
   if (Stuurstand && Stuurstand->stand != 2) Stuurstand->stand = InGebruik ? 1 : 0;
 }
 
-void Tf_mdi::MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) {
-  if (com_digitaal) com_digitaal->MassothZetLocStappen(Formaat, Adres);
+void TMeldingen::MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) {
+  if (link_.com_digitaal) link_.com_digitaal->MassothZetLocStappen(Formaat, Adres);
 }
 
-void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3) {
+void TMeldingen::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3) {
   std::string tekst;
   switch (AAktie) {
     case msBezetmelding: {
-      u_varrdn::TBezetmelder* m = ZoekBezetmelder(AData1, 0);
-      if (!m) m = ZoekBezetmelder(0, 0);
+      u_varrdn::TBezetmelder* m = model_.ZoekBezetmelder(AData1, 0);
+      if (!m) m = model_.ZoekBezetmelder(0, 0);
       if (!m) break;
       u_varrdn::VerwerkMassothMelding(AData1, AData2, AData3);
-      TestVensterMelding("Massoth", AData1, AData2, AData3);
+      omgeving_.TestVensterMelding("Massoth", AData1, AData2, AData3);
       break;
     }
     case msNormaal:
-      if (IsNoodstop()) WisselNoodstop();
+      if (omgeving_.IsNoodstop()) omgeving_.WisselNoodstop();
       break;
     case msNoodstop:
-      if (!IsNoodstop()) {
-        WisselNoodstop();
-        MeldNoodstopCentrale();
+      if (!omgeving_.IsNoodstop()) {
+        omgeving_.WisselNoodstop();
+        omgeving_.MeldNoodstopCentrale();
       }
       break;
     case msReset:
       break;
     case msLocEigenaar:
     case msLocGeweigerd: {
-      MassothLocBeantwoord(AData1, AAktie == msLocGeweigerd);
+      omgeving_.MassothLocBeantwoord(AData1, AAktie == msLocGeweigerd);
       u_lok::TLokRij* lok = ZoekLokOpAdres(AData1);
-      u_varfil::TFileStuu* stuur = lok ? nullptr : ZoekStuurstand(AData1);
+      u_varfil::TFileStuu* stuur = lok ? nullptr : omgeving_.ZoekStuurstand(AData1);
       auto opHand = [&](bool Aan) {
         if (lok)
           u_lok::ZetMassothHandregelaar(lok, Aan);
@@ -333,16 +331,16 @@ void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, u
         case 0:
           tekst = "maximale aantal locs bereikt!";
           if (lok)
-            ZetLokNietActief(lok);
+            omgeving_.ZetLokNietActief(lok);
           else if (stuur)
-            OntkoppelStuurstand(stuur);
+            model_.OntkoppelStuurstand(stuur);
           break;
         case 1:
           tekst = "adres " + std::to_string(AData1) + " is onbekend";
           if (lok)
-            MassothZetLocStappen(lok->Protocol, lok->DecoderAdres);
+            omgeving_.MassothZetLocStappen(lok->Protocol, lok->DecoderAdres);
           else if (stuur)
-            MassothZetLocStappen(stuur->stapid, stuur->adres);
+            omgeving_.MassothZetLocStappen(stuur->stapid, stuur->adres);
           break;
         case 2:
           opHand(true);
@@ -357,17 +355,17 @@ void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, u
     }
     case msLocRijden:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1))
-        MassothLokRijden(lok, static_cast<uint8_t>(AData2), AData3 == 1);
-      else if (u_varfil::TFileHand* hand = ZoekHandregelaar(AData1))
-        HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), hand->Licht, hand->Knop, AData3 == 1);
+        omgeving_.MassothLokRijden(lok, static_cast<uint8_t>(AData2), AData3 == 1);
+      else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1))
+        omgeving_.HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), hand->Licht, hand->Knop, AData3 == 1);
       break;
     case msLocFuncties:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
-        MassothLokFunctie(lok, static_cast<uint8_t>(AData2), (AData3 & 1) != 0);
+        omgeving_.MassothLokFunctie(lok, static_cast<uint8_t>(AData2), (AData3 & 1) != 0);
       } else if (AData2 <= 1) {
-        if (u_varfil::TFileHand* hand = ZoekHandregelaar(AData1)) {
+        if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1)) {
           const bool aan = AData3 == 1;
-          HandRegelaarChanged(hand, 255, AData2 == 0 ? aan : hand->Licht, AData2 == 1 ? aan : hand->Knop,
+          omgeving_.HandRegelaarChanged(hand, 255, AData2 == 0 ? aan : hand->Licht, AData2 == 1 ? aan : hand->Knop,
                               hand->Vooruit);
         }
       }
@@ -376,12 +374,12 @@ void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, u
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) lok->ControleerStap = true;
       break;
     case msWissel: {
-      ::Wissels::TWisselBasis* w = ZoekWisselOpAdres(AData1, nullptr, kTcpSoortMassoth);
-      if (!w) w = ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortMassoth);
+      ::Wissels::TWisselBasis* w = model_.ZoekWisselOpAdres(AData1, nullptr, kTcpSoortMassoth);
+      if (!w) w = model_.ZoekWisselOpAdres2(AData1, nullptr, kTcpSoortMassoth);
       if (w) {
         u_varrdn::TWisselDec* d = w->Decoders[0];
         if (d && d->Soort == kTcpSoortMassoth) d->MassothHandWissel(w, AData1, static_cast<uint8_t>(AData2));
-      } else if (::Wissels::TWisselBasis* e = ZoekElementVanDecoder(AData1, nullptr, kTcpSoortMassoth)) {
+      } else if (::Wissels::TWisselBasis* e = model_.ZoekElementVanDecoder(AData1, nullptr, kTcpSoortMassoth)) {
         u_varrdn::TWisselDec* d = e->Decoders[0];
         if (d && d->Soort == kTcpSoortMassoth) d->MassothHandSchakelaar(e, AData1, static_cast<uint8_t>(AData2));
       }
@@ -415,20 +413,20 @@ void Tf_mdi::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData1, u
     default:
       break;
   }
-  if (!tekst.empty()) SchrijfLog(kTcpLogOverig, "Massoth: " + tekst);
+  if (!tekst.empty()) omgeving_.SchrijfLog(kTcpLogOverig, "Massoth: " + tekst);
 }
 
 // ---------------------------------------------------------------------------
 // A locomotive the station cannot drive
 
-void Tf_mdi::ZetLokNietActief(u_lok::TLokRij* Lok) {
-  if (!Lok || !TcpBevat(LokRijen, Lok)) return;
+void TMeldingen::ZetLokNietActief(u_lok::TLokRij* Lok) {
+  if (!Lok || !TcpBevat(model_.LokRijen, Lok)) return;
   if (u_varfil::LijstLoko)
     if (u_varfil::TFileLoko* r = u_varfil::ZoekRecord(Lok->LokId, u_varfil::LijstLoko)) {
       r->actief = false;
       u_varfil::SchrijfLoko(r);
     }
-  VerwijderActieveLok(Lok);
+  omgeving_.VerwijderActieveLok(Lok);
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_meldingen
