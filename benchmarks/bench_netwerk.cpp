@@ -102,12 +102,12 @@ static void BM_RelayBlokstand(benchmark::State& state) {
     blok->Netwerk = true;
     ontvanger.Blokken.push_back(blok);
     zender.mn_actiefClick();
-    if (!BenchPompTot([&] { return zender.ServerActief; }, 5000)) {
+    if (!BenchPompTot([&] { return zender.NetwerkClient().ServerActief; }, 5000)) {
       state.SkipWithError("PC 1 kreeg geen verbinding");
       return;
     }
     ontvanger.mn_actiefClick();
-    if (!BenchPompTot([&] { return ontvanger.ServerActief; }, 5000)) {
+    if (!BenchPompTot([&] { return ontvanger.NetwerkClient().ServerActief; }, 5000)) {
       state.SkipWithError("PC 2 kreeg geen verbinding");
       return;
     }

@@ -60,6 +60,7 @@
 #include "u_tick.h"
 #include "u_kleurenschema.h"
 #include "u_modelhouder.h"
+#include "u_netwerkclient.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
@@ -1457,15 +1458,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ControleerNoodstopKnop(int Nummer) override { ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
-  // Network state as the network client keeps it.
-  bool ServerActief = false;
-  bool AllePcsOk = false;
-  bool ActiefAlsOvergavePc = false;
-  bool RechtBaan = false;
-  bool RechtAlgemeen = false;
-  bool RechtTreinroutes = false;
-  bool RechtTreingegevens = false;
-
+  // The network state and rights are the network client's (NetwerkClient()).
   u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const { return Model().ZoekWisselDecoder(Soort, Adres); }
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
@@ -2247,139 +2240,51 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::unique_ptr<u_besturingsloop::TBesturingsloop> besturingsloop_;
 
  public:
-  // ==== Multi-PC network client (u_f_mdi_netwerk*.cpp) ====
-  // The reconnect wish and its countdown are NetwerkAfgebroken and
-  // NetwerkHerstelAftelling of the timers; ServerActief, AllePcsOk, the
-  // rights and PcAfsluiten are kept with the lookups.
-  QTcpSocket* TCPClient1 = nullptr;  // made by the first VerbindNetwerk
+  // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
+  // The client is a part of its own; the window keeps the "&Netwerk" menu,
+  // answers what the client asks of it (TNetwerkOmgeving) and passes on the
+  // calls other units make through the window. The reconnect wish and its
+  // countdown are NetwerkAfgebroken and NetwerkHerstelAftelling of the timers.
+  using TNetwerkTabel = u_netrec::TNetwerkTabel;
+  using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
+  u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
   QAction* mn_actief = nullptr;      // "&Actief"
   QAction* mn_instel = nullptr;      // "&Instellingen"
-  std::string NetwerkBuffer;         // received bytes not yet framed
-  int64_t NetwerkControleTijd = u_tick::kNietGewapend;
-  int64_t NetwerkFrameSinds = u_tick::kNietGewapend;     // an incomplete frame waits since
-  int64_t NetwerkVerbindenSinds = u_tick::kNietGewapend;  // a connect started at
+  // The record the maintenance window granted by code 1 shows (-1 none).
   int32_t TeTonenRecord = -1;
-  // Wider than a real peer ever sends: beyond it the link is closed.
-  static constexpr std::size_t kNetwerkBufferMax = 1u << 20;
-  static constexpr int kNetwerkWachtMs = 10000;  // connect and incomplete-frame limits
   void MaakNetwerkMenu();            // the items of "&Netwerk"
   void mn_actiefClick();
   void mn_instelClick();
-  virtual void VerbindNetwerk();
-  void TCPClient1Connect();
-  void TCPClient1Data();
-  void TCPClient1Close();
-  void TCPClient1Error(int Code, const std::string& Tekst);
-  // Closes the link without a close event (the caller does what follows).
-  void SluitNetwerk();
-  bool IsNetwerkVerbonden() const;
-  // Frames to the server once it announced itself; else dropped.
-  void StuurNaarServer(int Code, const std::string& Data);
-  // One received frame: code and payload.
-  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data);
-  // Boxes, the 2000 ms wait and the bulk steps run here, outside the
-  // receive handler (a timer calls it; tests may call it directly).
-  void NetwerkTakenStap();
-  bool HeeftNetwerkTaken() const { return !netTaken_.empty() || !netBoxen_.empty(); }
-  // A table window as the network reaches it: 'L' locomotives, 'T' train
-  // types, 'S' cab-control cars. The editors plug in through NetwerkTabel.
-  class TNetwerkTabel {
-   public:
-    virtual ~TNetwerkTabel() = default;
-    virtual bool Getoond() const = 0;
-    // The payloads of the records to send in a bulk, in list order (each
-    // record frame followed by its information text, if any).
-    virtual std::vector<std::pair<int, std::string>> BulkBerichten() = 0;
-    virtual void OntvangRecord(const std::string& Data) = 0;       // 41/46/56
-    virtual void OntvangInfo(const std::string& Data) = 0;         // 65
-    // 42/47/57: false when the window refuses; Gevonden false: unknown.
-    virtual bool Verwijder(int Sleutel, bool& Gevonden) = 0;
-    virtual void MarkeerBulk() = 0;                                // 60/61/62
-    // Code 231: sends its information texts; false when it sent nothing.
-    virtual bool StuurInfoTeksten() { return false; }
-  };
+  virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
+  void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
+  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { netwerkclient_->VerwerkNetwerkBericht(Code, Data); }
+  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten) {
+    netwerkclient_->StuurInfoTekstenGespreid(Berichten);
+  }
   // The table window that takes the records of a kind: the open editor when
   // it takes network records, else none.
   virtual TNetwerkTabel* NetwerkTabel(char Soort);
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
   virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
-  // Code-66 payloads for another PC that asked for the info texts: the first
-  // goes at once, the others one every 75 ms from the task timer of the
-  // network client (never waited out in the receive handler).
-  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten);
-  // Hand-over hooks of the traction (checked without forming when
-  // Toepassen is false) and of the network state of code 24.
+  // The traction handed over with a locomotive: checked without forming when
+  // Toepassen is false.
   virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
-  virtual void NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte);
   virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
-  // A box shown after the receive handler returned.
-  // The box itself; a test puts its own in place to read the text.
+  // A box shown after the receive handler returned; a test puts its own in
+  // place to read the text.
   virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+  // The fixed-route editor while it is shown; nullptr otherwise.
+  virtual TNetwerkRouteLijsten* NetwerkRouteEditor();
 
  private:
-  void VerwerkOvergave(uint8_t Code, const std::string& Data);
-  void OntvangOvergave20(const std::string& Data);
-  void VerwerkRecordBericht(uint8_t Code, const std::string& Data);
-  void NetwerkFout(const std::string& Tekst);  // log, close, reconnect
-  void PostNetwerkBox(const std::string& Tekst);
-  struct TNetTaak {
-    int64_t Vanaf = 0;       // tick from which it may run
-    int Code = 0;            // frame to send
-    std::string Data;
-    std::string Log;         // line logged when it is sent
-  };
-  std::vector<TNetTaak> netTaken_;
-  std::vector<std::string> netBoxen_;
-  QTimer* netTimer_ = nullptr;
-  // Owns TCPClient1: closed with its signals blocked, so that the window's
-  // end raises no close event.
-  struct TNetSocketWisser {
-    void operator()(QTcpSocket* s) const;
-  };
-  std::unique_ptr<QTcpSocket, TNetSocketWisser> netSocket_;
-  bool inNetwerkData_ = false;
-  bool zenderGezet_ = false;
+  class TNetwerkVensterOmgeving;
+  std::unique_ptr<u_netwerkclient::TNetwerkOmgeving> netwerkOmgeving_;
+  std::unique_ptr<u_netwerkclient::TNetwerkClient> netwerkclient_ = MaakNetwerkClient();
+  std::unique_ptr<u_netwerkclient::TNetwerkClient> MaakNetwerkClient();
 
  public:
   // ==== end multi-PC network client ====
-
-  // ==== network client: shared layout state and fixed-route lists
-  // (u_f_mdi_netwerk_baan.cpp) ====
-  // The fixed-route editor as the network reaches it while it is open: the
-  // lists of other PCs' routes (0) and of follow-up routes (1).
-  class TNetwerkRouteLijsten {
-   public:
-    virtual ~TNetwerkRouteLijsten() = default;
-    virtual void LeegNetwerkLijst(uint8_t Lijst) = 0;
-    virtual void VoegNetwerkRegelToe(uint8_t Lijst, const std::string& Regel) = 0;
-    virtual void LeesNetwerkIdsOpnieuw() = 0;
-    // The network id stored in the record being edited (0 none) and the one
-    // its network-id field asks the other PCs for.
-    virtual int OpgeslagenNetwerkId() const = 0;
-    virtual int GevraagdNetwerkId() const = 0;
-  };
-  // The fixed-route editor while it is shown; nullptr otherwise.
-  virtual TNetwerkRouteLijsten* NetwerkRouteEditor();
-  // Resynchronisation step 3: code 80 for every network signal in a block.
-  void MeldNetwerkSeinen();
-  // Code 12: the network blocks (while the server is active) and, in
-  // network mode, the turnouts report their state again.
-  void StuurNetwerkStanden();
-  // Code 21: the routes that waited for the other PC are set.
-  void ZetNetwerkWachtendeStraten(u_lok::TLokRij* Rij);
-  // Code 34: the DINAMO block modules of the locomotive take the direction
-  // the other PC gave (Vlag: its module's direction flag was clear).
-  void ZetNetwerkModuleRichting(u_lok::TLokRij* Rij, bool Vlag);
-  // The loco runs automatically: by the IsAutomatisch hook or the engine.
-  bool OvergaveAutomatisch(u_lok::TLokRij* Rij);
-
- private:
-  // Codes 12, 34, 80 to 82, 94 to 97 and 100; false for other codes.
-  bool VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& Data);
-
- public:
-  // ==== end network client: shared layout state ====
 
   // ==== Massoth CV programming and the programming wizards of the main
   // menu (u_f_mdi_cv.cpp, u_f_pmas.cpp, u_f_edits.cpp) ====

@@ -183,7 +183,7 @@ TNetwerkRegel NetwerkRegel(Tf_mdi& Mdi, const char* Code, bool VanMenu, QPointer
   u_f_childini::Tf_childini* w =
       Venster && *Venster ? Venster->data() : dynamic_cast<u_f_childini::Tf_childini*>(Mdi.ZoekKindWindow(Naam));
   if (w && w->Getoond) return TNetwerkRegel::Openen;
-  if (Mdi.ServerActief) return TNetwerkRegel::Vragen;
+  if (Mdi.NetwerkClient().ServerActief) return TNetwerkRegel::Vragen;
   for (const TNetwerkTekst& t : kNetwerkTeksten)
     if (std::string(t.Code) == Code) Mdi.ToonMelding(t.Weigering);
   return TNetwerkRegel::Geweigerd;

@@ -407,7 +407,7 @@ void Tf_mdi::m_algemeenClick() {
                           platform::BestaatBestand(platform::ZoekInMap(
                               U_basis::GeefDatabaseMap(vm::DatabaseNaam, vm::DemoDatabase), "save_oud.txt")));
   // 6. The database commands.
-  const bool netwerkVrij = !vm::NetwerkModus || (!NetwerkActief() && RechtAlgemeen);
+  const bool netwerkVrij = !vm::NetwerkModus || (!NetwerkActief() && NetwerkClient().RechtAlgemeen);
   ma_kiesdb->setEnabled(!gevraagd && netwerkVrij);
   for (QAction* a : {ma_newdb, ma_deldb, ma_bare}) a->setEnabled(ma_kiesdb->isEnabled());
   ma_inex->setEnabled(ma_kiesdb->isEnabled() && bruikbaar);
@@ -418,7 +418,7 @@ void Tf_mdi::m_algemeenClick() {
   // 8.
   ma_noklok->setEnabled(bruikbaar && vm::ToonKlok);
   // 9. The settings.
-  const bool rechtAlgemeen = !vm::NetwerkModus || RechtAlgemeen;
+  const bool rechtAlgemeen = !vm::NetwerkModus || NetwerkClient().RechtAlgemeen;
   for (QAction* a : {ma_insg, ma_instel, ma_insr}) a->setEnabled(bruikbaar && rechtAlgemeen);
   ma_insr->setVisible(vm::IsWdqDatabase);
   // 10. A database named on the command line stays.

@@ -1,57 +1,118 @@
-// The main window's link to the multi-PC network server: connecting and
-// reconnecting, the receive loop with its limits, the watchdog of the
-// cycle, the "&Netwerk" menu and the message catalogue (the hand-over and
-// the table records live in their own units).
-//
-// The receive handler never waits and never shows a box: boxes are posted
-// to show after it returned, and the 2000 ms wait and the 75 ms steps of a
-// bulk run from a timer over a snapshot of the records. So new data can
-// never re-enter the handler on the same buffer.
+// The main window's side of the multi-PC network client (u_netwerkclient):
+// the "&Netwerk" menu, what the client asks of the window, and the calls the
+// rest of the program makes through the window.
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
-#include <QTcpSocket>
-#include <QTimer>
-#include <charconv>
-#include <map>
-#include <cmath>
-#include <QVariant>
-#include <stdexcept>
+#include <QWidget>
+#include <optional>
 
-#include "U_basis.h"
 #include "ansi.h"
-#include "inifile.h"
 #include "u_f_mdi.h"
-#include "verbinding.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
-#include "u_tick.h"
-#include "u_varfil.h"
-#include "u_varfil_overig.h"
+#include "u_lok_tractie.h"
+#include "u_netwerkclient.h"
 #include "u_varia.h"
-#include "u_varnet.h"
-#include "u_varrdn_blok.h"
 
 namespace u_f_mdi {
 
-namespace {
+class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOmgeving {
+ public:
+  explicit TNetwerkVensterOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  void ToonNetwerkBox(const std::string& Tekst) override { mdi_.ToonNetwerkBox(Tekst); }
+  bool IsNetwerkActief() override { return mdi_.NetwerkActief(); }
+  void ZetNetwerkActief(bool Aan) override {
+    mdi_.MaakNetwerkMenu();
+    mdi_.mn_actief->setChecked(Aan);
+  }
+  void VernieuwNetwerkPaneel() override {
+    if (mdi_.NetwerkPaneel) mdi_.NetwerkPaneel->update();
+  }
+  bool& NetwerkAfgebroken() override { return mdi_.NetwerkAfgebroken; }
+  uint8_t& NetwerkHerstelAftelling() override { return mdi_.NetwerkHerstelAftelling; }
+  void ZetAlleDatabasesVerbonden(bool Aan) override { mdi_.AlleDatabasesVerbonden = Aan; }
+  void ZetOnderhoudZichtbaar(bool Zichtbaar) override {
+    if (QAction* onderhouden = mdi_.OnderhoudenMenu()) onderhouden->setVisible(Zichtbaar);
+  }
+  void OpenOnderhoud(const std::string& Tabel, std::optional<int32_t> Record) override {
+    if (Record) mdi_.TeTonenRecord = *Record;
+    if (Tabel == "loko") mdi_.mo_lokoClick(false);
+    if (Tabel == "type") mdi_.mo_typeClick(false);
+    if (Tabel == "stuu") mdi_.mo_stuuClick(false);
+    if (Tabel == "lofu") mdi_.mo_lofuClick(false);
+  }
+  void VoerNetwerkOpdrachtUit(uint8_t Opdracht) override { mdi_.VoerNetwerkOpdrachtUit(Opdracht); }
+  bool IsNietRijden() override { return mdi_.IsNietRijden(); }
+  u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
+    return {mdi_.DagKilometers, mdi_.AantalLocOpdrachten, mdi_.AantalWisselOpdrachten, mdi_.AantalBezetmeldingen,
+            mdi_.AantalRijdend};
+  }
+  u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
+  bool StuurInfoTekstenVan(int Soort) override { return mdi_.StuurInfoTekstenVan(Soort); }
+  u_netwerkclient::TNetwerkRouteLijsten* NetwerkRouteEditor() override { return mdi_.NetwerkRouteEditor(); }
+  void StuurVasteTreinroutes() override { mdi_.StuurVasteTreinroutes(); }
+  void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) override {
+    mdi_.VerwerkVasteRouteStap(NetwerkId, Adres, Aan);
+  }
+  void ToonInBaanoverzicht(u_lok::TLokRij* Rij, const std::string& Tekst) override {
+    mdi_.ToonInBaanoverzicht(Rij, Tekst);
+  }
+  void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) override { mdi_.ToonLokInBaanoverzicht(Rij); }
+  const std::vector<u_varrdn::TBlok*>& GeefBlokken() override { return mdi_.Blokken; }
+  const std::vector<u_varrdn::TSeinBesturing*>& GeefSeinBesturingen() override { return mdi_.SeinBesturingen; }
+  const std::vector<::Wissels::TWissel*>& GeefWissels() override { return mdi_.Wissels; }
+  const std::vector<u_lok::TLokRij*>& GeefLokRijen() override { return mdi_.LokRijen; }
+  const std::multimap<std::string, ::Wissels::TWissel*>& GeefGedeeldeWissels() override {
+    return mdi_.GedeeldeWissels;
+  }
+  u_varrdn::TBlok* ZoekBlok(int32_t Id) override { return mdi_.ZoekBlok(Id); }
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
+  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.ZoekStuurstand(Adres); }
+  bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
+  bool IsVerbonden() override { return mdi_.IsVerbonden(); }
+  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.HeeftSimulatieMelding(Rij); }
+  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.IsAutomatisch(Rij); }
+  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.VerwerkLok(Rij); }
+  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.StopLok(Rij, Vlaggen); }
+  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.OpheffenStop(Rij); }
+  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.VrijgevenObjecten(Rij); }
+  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.ZetNieuwRijcommando(Rij); }
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override { mdi_.OntkoppelStuurstand(Stuurstand); }
+  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.BijwerkenLokRij(Record); }
+  bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) override {
+    return mdi_.NetwerkTractie(Rij, Tekst, Toepassen);
+  }
+  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override { mdi_.DinBlokPolling(Kaart, Gelijk); }
 
-constexpr uint32_t kNetLog = 256;
+ private:
+  Tf_mdi& mdi_;
+};
 
-std::string NetwToegestaan(bool Aan) { return std::string(Aan ? "" : "niet ") + "toegestaan"; }
-
-bool NetwVlag(const std::string& Data) { return !Data.empty() && static_cast<uint8_t>(Data[0]) == 1; }
-
-int NetwWoord(const std::string& Data, std::size_t Pos) {
-  return Data.size() >= Pos + 2 ? u_varnet::DecodeerWoord(Data.substr(Pos, 2)) : -1;
+std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
+  netwerkOmgeving_ = std::make_unique<TNetwerkVensterOmgeving>(*this);
+  return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
 }
 
-}  // namespace
+void Tf_mdi::NetwerkHerstel() { netwerkclient_->NetwerkHerstel(); }
+void Tf_mdi::NetwerkServerWacht() { netwerkclient_->NetwerkServerWacht(); }
+void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
+void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
+  netwerkclient_->StuurNaarServer(Code, Tekst);
+}
+bool Tf_mdi::HeeftNetwerkOverdracht(u_lok::TLokRij* Rij) {
+  return u_netwerkclient::TNetwerkClient::HeeftNetwerkOverdracht(Rij);
+}
+void Tf_mdi::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
+  u_netwerkclient::TNetwerkClient::VerwerkNetwerkOverdracht(Rij);
+}
 
-void Tf_mdi::TNetSocketWisser::operator()(QTcpSocket* s) const {
-  if (!s) return;
-  s->blockSignals(true);
-  s->abort();
-  delete s;
+// The traction the other PC handed over with the locomotive: checked, and
+// with Toepassen formed behind it.
+bool Tf_mdi::NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) {
+  return Rij && u_lok::ZetTractieUitTekst(Rij, Tekst, Toepassen);
 }
 
 // ---- Menu ----
@@ -91,418 +152,7 @@ void Tf_mdi::mn_instelClick() {
   if (oke) LeesInifile();
 }
 
-// ---- Connecting and closing ----
-
-bool Tf_mdi::IsNetwerkVerbonden() const {
-  return TCPClient1 && TCPClient1->state() == QAbstractSocket::ConnectedState;
-}
-
-void Tf_mdi::SluitNetwerk() {
-  NetwerkVerbindenSinds = u_tick::kNietGewapend;
-  NetwerkFrameSinds = u_tick::kNietGewapend;
-  if (!TCPClient1 || TCPClient1->state() == QAbstractSocket::UnconnectedState) return;
-  // A close by the program raises no close event.
-  const bool geblokt = TCPClient1->blockSignals(true);
-  TCPClient1->abort();
-  TCPClient1->blockSignals(geblokt);
-}
-
-void Tf_mdi::VerbindNetwerk() {
-  MaakNetwerkMenu();
-  if (!u_varia::NetwerkModus || NetwerkActief()) {
-    SluitNetwerk();
-    ServerActief = false;
-    mn_actief->setChecked(false);
-    return;
-  }
-  NetwerkAfgebroken = false;
-  ServerActief = false;
-  NetwerkBuffer.clear();
-  if (u_varia::NetwerkServer.empty()) return;
-  if (u_varia::NetwerkPoort < 1 || u_varia::NetwerkPoort > 65535) {
-    SchrijfLog(kNetLog, "Netwerk: poort " + std::to_string(u_varia::NetwerkPoort) +
-                            " ligt niet tussen 1 en 65535, er wordt geen verbinding gemaakt");
-    return;
-  }
-  if (!TCPClient1) {
-    netSocket_.reset(new QTcpSocket());
-    TCPClient1 = netSocket_.get();
-    connect(TCPClient1, &QTcpSocket::connected, this, [this] { TCPClient1Connect(); });
-    connect(TCPClient1, &QTcpSocket::readyRead, this, [this] { TCPClient1Data(); });
-    connect(TCPClient1, &QTcpSocket::disconnected, this, [this] { TCPClient1Close(); });
-    connect(TCPClient1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError Fout) {
-      // A server's close comes as the close event.
-      if (Fout == QAbstractSocket::RemoteHostClosedError) return;
-      TCPClient1Error(platform::SocketFoutCode(Fout), platform::NaarAnsi(TCPClient1->errorString()));
-    });
-  }
-  if (!netTimer_) {
-    netTimer_ = new QTimer(this);
-    netTimer_->setInterval(25);
-    connect(netTimer_, &QTimer::timeout, this, [this] { NetwerkTakenStap(); });
-    netTimer_->start();
-  }
-  if (!zenderGezet_) {
-    // Blocks, run records and editors send through the basis seam.
-    QPointer<Tf_mdi> zelf(this);
-    QPointer<QTcpSocket> socket(TCPClient1);
-    u_varnet::ZetServerZender([zelf, socket](const std::string& Frame) {
-      if (zelf && socket && zelf->ServerActief && socket->state() == QAbstractSocket::ConnectedState)
-        socket->write(Frame.data(), static_cast<qint64>(Frame.size()));
-    });
-    zenderGezet_ = true;
-  }
-  SluitNetwerk();
-  NetwerkVerbindenSinds = u_tick::GeefTickCount();
-  TCPClient1->connectToHost(platform::NaarQString(u_varia::NetwerkServer),
-                            static_cast<quint16>(u_varia::NetwerkPoort));
-}
-
-void Tf_mdi::TCPClient1Connect() {
-  NetwerkVerbindenSinds = u_tick::kNietGewapend;
-  const std::string groet =
-      u_varnet::VulAan(U_basis::GeefVersie("12"), 10) + u_varnet::VulAan(u_varia::DatabaseNaam, 20);
-  const std::string frame = u_varnet::MaakBericht(0, groet);
-  if (IsNetwerkVerbonden()) TCPClient1->write(frame.data(), static_cast<qint64>(frame.size()));
-}
-
-void Tf_mdi::TCPClient1Close() {
-  if (!NetwerkAfgebroken) SchrijfLog(kNetLog, "Server programma afgebroken!");
-  NetwerkHerstel();
-}
-
-void Tf_mdi::NetwerkHerstel() {
-  NetwerkHerstelAftelling = 0;
-  NetwerkAfgebroken = true;
-  RechtBaan = false;
-  RechtAlgemeen = false;
-  RechtTreinroutes = false;
-  AlleDatabasesVerbonden = false;
-  NetwerkControleTijd = u_tick::kNietGewapend;
-  NetwerkFrameSinds = u_tick::kNietGewapend;
-  NetwerkBuffer.clear();
-  MaakNetwerkMenu();
-  mn_actief->setChecked(false);
-  if (NetwerkPaneel) NetwerkPaneel->update();
-}
-
-void Tf_mdi::TCPClient1Error(int Code, const std::string& Tekst) {
-  NetwerkAfgebroken = false;
-  NetwerkVerbindenSinds = u_tick::kNietGewapend;
-  if (Code == 10060 || Code == 10061) {
-    SluitNetwerk();
-    NetwerkAfgebroken = true;
-  } else if (Code == 11001 || Code == 11004) {
-    SluitNetwerk();
-    PostNetwerkBox("Er kan geen computer met naam " + u_varia::NetwerkServer + " worden gevonden!");
-  } else {
-    SluitNetwerk();
-    PostNetwerkBox("De volgende fout is opgetreden in het netwerkverkeer: \n\n" + std::to_string(Code) + ": " +
-                   Tekst);
-  }
-}
-
-void Tf_mdi::NetwerkFout(const std::string& Tekst) {
-  SchrijfLog(kNetLog, Tekst);
-  NetwerkBuffer.clear();
-  SluitNetwerk();
-  TCPClient1Close();
-}
-
-void Tf_mdi::NetwerkServerWacht() {
-  if (!u_varia::NetwerkModus || u_varia::NetwerkServerControle <= 0) return;
-  if (!TCPClient1 || TCPClient1->state() == QAbstractSocket::UnconnectedState) return;
-  if (NetwerkControleTijd == u_tick::kNietGewapend || u_tick::GeefTickCount() <= NetwerkControleTijd) return;
-  SluitNetwerk();
-  SchrijfLog(kNetLog, "Server programma afgebroken!");
-  NetwerkHerstel();
-  NetwerkAfgebroken = true;
-  AllePcsOk = false;
-  if (NetwerkPaneel) NetwerkPaneel->update();
-}
-
-// ---- Sending ----
-
-void Tf_mdi::StuurNaarServer(int Code, const std::string& Data) {
-  if (!ServerActief || !IsNetwerkVerbonden()) return;
-  const std::string frame = u_varnet::MaakBericht(Code, Data);
-  if (!frame.empty()) TCPClient1->write(frame.data(), static_cast<qint64>(frame.size()));
-}
-
-void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) { StuurNaarServer(Code, Tekst); }
-
-void Tf_mdi::NetwerkHersynchroniseren() {
-  if (!ServerActief) return;
-  StuurNaarServer(10, u_varnet::CodeerWoord(0) + u_varnet::CodeerWoord(0));
-  for (u_varrdn::TBlok* b : Blokken)
-    if (b && b->Netwerk) StuurNaarServer(10, u_varnet::CodeerWoord(b->Id) + u_varnet::CodeerWoord(b->Nummer));
-  MeldNetwerkSeinen();
-  StuurNaarServer(11, "");
-  StuurVasteTreinroutes();
-  StuurNaarServer(15, std::string(1, IsNietRijden() ? '\x01' : '\x00'));
-}
-
-// ---- Receiving ----
-
-void Tf_mdi::TCPClient1Data() {
-  if (inNetwerkData_ || !TCPClient1) return;
-  inNetwerkData_ = true;
-  struct Vrij {
-    bool& v;
-    ~Vrij() { v = false; }
-  } vrij{inNetwerkData_};
-  for (;;) {
-    const QByteArray nieuw = TCPClient1->readAll();
-    if (!nieuw.isEmpty()) {
-      NetwerkBuffer.append(nieuw.constData(), static_cast<std::size_t>(nieuw.size()));
-      NetwerkFrameSinds = u_tick::GeefTickCount();
-    }
-    if (NetwerkBuffer.size() > kNetwerkBufferMax) {
-      NetwerkFout("Netwerk: ontvangstbuffer vol, verbinding gesloten");
-      return;
-    }
-    std::string bericht;
-    const u_varnet::TNeem uitkomst = u_varnet::NeemBericht(NetwerkBuffer, bericht);
-    if (uitkomst == u_varnet::TNeem::Kapot) {
-      NetwerkFout("Netwerk: bericht met ongeldige lengte ontvangen, verbinding gesloten");
-      return;
-    }
-    if (uitkomst == u_varnet::TNeem::NietCompleet) break;
-    const uint8_t code = static_cast<uint8_t>(bericht[0]);
-    const std::string data = bericht.substr(1, 65501);
-    try {
-      VerwerkNetwerkBericht(code, data);
-    } catch (const std::exception& e) {
-      SchrijfLog(kNetLog, "Netwerk: bericht " + std::to_string(code) + " overgeslagen: " + e.what());
-    }
-    if (!IsNetwerkVerbonden()) return;
-  }
-  if (NetwerkBuffer.empty()) NetwerkFrameSinds = u_tick::kNietGewapend;
-}
-
-void Tf_mdi::PostNetwerkBox(const std::string& Tekst) {
-  netBoxen_.push_back(Tekst);
-  QTimer::singleShot(0, this, [this] { NetwerkTakenStap(); });
-}
-
-void Tf_mdi::NetwerkTakenStap() {
-  if (inNetwerkData_) return;
-  const int64_t nu = u_tick::GeefTickCount();
-  // Time limits of the link.
-  if (NetwerkVerbindenSinds != u_tick::kNietGewapend && nu - NetwerkVerbindenSinds > kNetwerkWachtMs &&
-      TCPClient1 && TCPClient1->state() != QAbstractSocket::ConnectedState) {
-    TCPClient1Error(10060, "Verbinding niet binnen 10 s gemaakt");
-  }
-  if (NetwerkFrameSinds != u_tick::kNietGewapend && !NetwerkBuffer.empty() && nu - NetwerkFrameSinds > kNetwerkWachtMs)
-    NetwerkFout("Netwerk: onvolledig bericht na 10 s, verbinding gesloten");
-  // Frames due.
-  while (!netTaken_.empty() && netTaken_.front().Vanaf <= nu) {
-    TNetTaak t = std::move(netTaken_.front());
-    netTaken_.erase(netTaken_.begin());
-    if (!t.Log.empty()) SchrijfLog(kNetLog, t.Log);
-    if (t.Code >= 0) StuurNaarServer(t.Code, t.Data);
-  }
-  // Boxes, one after the other; a box's own event loop cannot re-enter here.
-  while (!netBoxen_.empty()) {
-    const std::string tekst = netBoxen_.front();
-    netBoxen_.erase(netBoxen_.begin());
-    inNetwerkData_ = true;
-    ToonNetwerkBox(tekst);
-    inNetwerkData_ = false;
-  }
-}
-
-void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
-  auto log = [this](const std::string& t) { SchrijfLog(kNetLog, t); };
-  auto onderhoudZichtbaar = [this] {
-    if (QAction* onderhouden = OnderhoudenMenu()) onderhouden->setVisible(RechtBaan || RechtTreinroutes || RechtTreingegevens);
-  };
-  if (Code >= 20 && Code <= 35) {
-    VerwerkOvergave(Code, Data);
-    return;
-  }
-  if (VerwerkNetwerkBaanBericht(Code, Data)) return;
-  switch (Code) {
-    case 0:
-      if (ServerActief) return;
-      ServerActief = true;
-      MaakNetwerkMenu();
-      mn_actief->setChecked(true);
-      log("Server draait; stuur alle gegevens op");
-      NetwerkHersynchroniseren();
-      return;
-    case 1: {
-      log("Start onderhoudsprogramma: " + Data.substr(0, 4));
-      static const char* const sleutels[][2] = {
-          {"loko", "mo_loko"}, {"type", "mo_type"}, {"stuu", "mo_stuu"}, {"lofu", "mo_lofu"}};
-      for (const auto& s : sleutels) {
-        if (Data.compare(0, 4, s[0]) != 0 || Data.size() < 4) continue;
-        if (Data.size() > 4) {
-          const std::string getal = platform::Trim(Data.substr(4));
-          int nr = 0;
-          auto [eind, fout] = std::from_chars(getal.data(), getal.data() + getal.size(), nr);
-          if (fout != std::errc() || eind != getal.data() + getal.size())
-            throw std::runtime_error("recordnummer '" + getal + "' is geen getal");
-          TeTonenRecord = nr;
-        }
-        // The server granted the window: it opens without asking again.
-        const std::string code = s[0];
-        if (code == "loko") mo_lokoClick(false);
-        if (code == "type") mo_typeClick(false);
-        if (code == "stuu") mo_stuuClick(false);
-        if (code == "lofu") mo_lofuClick(false);
-      }
-      return;
-    }
-    case 3:
-      log("Programma is al op andere PC (" + Data + ") actief!");
-      PostNetwerkBox("Programma is al op andere PC (" + Data + ") actief!");
-      return;
-    case 4:
-      log("Programma mag niet op deze PC worden gestart!");
-      PostNetwerkBox("Programma mag niet op deze PC worden gestart!");
-      return;
-    case 5:
-      RechtBaan = NetwVlag(Data);
-      log("Onderhouden baandefinties " + NetwToegestaan(RechtBaan));
-      onderhoudZichtbaar();
-      return;
-    case 6:
-      RechtAlgemeen = NetwVlag(Data);
-      log("Onderhouden algemene gegevens " + NetwToegestaan(RechtAlgemeen));
-      return;
-    case 7:
-      RechtTreinroutes = NetwVlag(Data);
-      log("Onderhouden treinroutes " + NetwToegestaan(RechtTreinroutes));
-      onderhoudZichtbaar();
-      return;
-    case 8:
-      RechtTreingegevens = NetwVlag(Data);
-      log("Onderhouden treingegevens " + NetwToegestaan(RechtTreingegevens));
-      onderhoudZichtbaar();
-      return;
-    case 13: {
-      const int id = NetwWoord(Data, 0);
-      if (id < 0 || Data.size() < 3) return;
-      u_varrdn::TBlok* b = ZoekBlok(id);
-      if (!b) {
-        log("Een blok kan niet worden gevonden! (blokid = " + std::to_string(id));
-        return;
-      }
-      const bool bezet = Data[2] == '1';
-      b->ZetNetwerkBezet(bezet);
-      log("Blok " + std::to_string(b->Nummer) + ": zet status " + (bezet ? "bezet" : "vrij"));
-      return;
-    }
-    case 14: {
-      const int id = NetwWoord(Data, 0);
-      const int lengte = NetwWoord(Data, 2);
-      if (id < 0 || lengte < 0 || Data.size() < 5) return;
-      u_varrdn::TBlok* b = ZoekBlok(id);
-      if (!b) {
-        log("Een blok kan niet worden gevonden! (blokid = " + std::to_string(id));
-        return;
-      }
-      log("Blok " + std::to_string(b->Nummer) + ": geef objecten ivm. wisselstraat vrij");
-      b->VrijOphef(lengte - 255, nullptr, 0, Data[4] != 0);
-      return;
-    }
-    case 16:
-    case 17:
-      AllePcsOk = Code == 16;
-      if (NetwerkPaneel) NetwerkPaneel->update();
-      log(std::string("Alle PC's in netwerk ok: ") + (AllePcsOk ? "JA" : "NEE"));
-      return;
-    case 18:
-      if (Data.empty()) return;
-      ActiefAlsOvergavePc = static_cast<uint8_t>(Data[0]) != 1;
-      log(std::string("Netwerk actief als ") + (ActiefAlsOvergavePc ? "overgave PC actief is" : "alle PC's actief zijn"));
-      return;
-    case 19:
-      if (Data.empty()) return;
-      AlleDatabasesVerbonden = static_cast<uint8_t>(Data[0]) == 1;
-      return;
-    case 40: case 41: case 42: case 43: case 45: case 46: case 47: case 48:
-    case 55: case 56: case 57: case 58: case 60: case 61: case 62: case 65:
-      VerwerkRecordBericht(Code, Data);
-      return;
-    case 50:
-      log("Zend alle treintypes naar de server!");
-      if (!ServerActief || !u_varfil::LijstType) return;
-      for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
-        if (const u_varfil::TFileType* t = u_varfil::LijstType->Records(i))
-          StuurNaarServer(51, std::string(1, static_cast<char>(t->netwerkid)) + static_cast<char>(t->netmin) +
-                                static_cast<char>(t->netmax) + t->omschrijving);
-      StuurNaarServer(52, "");
-      return;
-    case 70:
-      log("Zend alle seinen naar de server!");
-      if (!ServerActief || !u_varfil::LijstSein) return;
-      for (int i = 0; i < u_varfil::LijstSein->Count(); ++i)
-        if (const u_varfil::TFileSein* s = u_varfil::LijstSein->Records(i))
-          StuurNaarServer(71, std::string(1, static_cast<char>(s->netwerkid)) + s->oms);
-      StuurNaarServer(72, "");
-      return;
-    case 101:
-      // Under an open dialog of the menus the command waits for its end.
-      if (!Data.empty()) VoerNetwerkOpdrachtUit(static_cast<uint8_t>(Data[0]));
-      return;
-    case 102: {
-      NetwerkControleTijd = u_varia::NetwerkServerControle > 0
-                                ? u_tick::GeefTickCount() + u_varia::NetwerkServerControle
-                                : u_tick::kNietGewapend;
-      int actief = 0;
-      for (u_lok::TLokRij* r : LokRijen)
-        if (r) ++actief;
-      auto tien = [](int32_t n) { return u_varnet::VulAan(std::to_string(n), 10); };
-      StuurNaarServer(103, u_varnet::CodeerReal(DagKilometers) + tien(AantalLocOpdrachten) +
-                               tien(AantalWisselOpdrachten) + tien(AantalBezetmeldingen) +
-                               u_varnet::CodeerWoord(AantalRijdend) + u_varnet::CodeerWoord(actief));
-      return;
-    }
-    case 110: {
-      // Running trains per type, counted where this PC drives them.
-      if (!u_varfil::LijstType) return;
-      std::map<const u_varfil::TFileType*, int> aantal;
-      for (u_lok::TLokRij* r : LokRijen)
-        if (r && r->Treintype && OvergaveAutomatisch(r) && r->HuidigBlok && !r->HuidigBlok->Netwerk) ++aantal[r->Treintype];
-      for (int i = 0; i < u_varfil::LijstType->Count(); ++i) {
-        const u_varfil::TFileType* t = u_varfil::LijstType->Records(i);
-        if (t->TypeVlag) continue;
-        StuurNaarServer(111, u_varnet::CodeerWoord(t->netwerkid) + static_cast<char>(t->netmin) +
-                                 static_cast<char>(t->netmax) + u_varnet::CodeerWoord(aantal[t]) +
-                                 u_varnet::CodeerReal(t->totaalAfstand) + t->omschrijving);
-      }
-      return;
-    }
-    case 231:
-    case 232: {
-      auto antwoord = [&](int soort) {
-        StuurNaarServer(233, u_varnet::CodeerWoord(soort) + u_varnet::VulAan(u_varia::DatabaseNaam, 20) + Data);
-      };
-      if (Code == 231) {
-        TNetwerkTabel* lok = NetwerkTabel('L');
-        if (!lok || lok->Getoond() || !lok->StuurInfoTeksten()) antwoord(1);
-      }
-      for (int soort : {2, 3})
-        if (!StuurInfoTekstenVan(soort)) antwoord(soort);
-      return;
-    }
-    case 254:
-      AllePcsOk = false;
-      if (NetwerkPaneel) NetwerkPaneel->update();
-      log("Alle PC's in netwerk ok: NEE");
-      SluitNetwerk();
-      NetwerkHerstel();
-      log("Server stopt ermee!");
-      return;
-    case 255:
-      if (Data.size() > 2) log(Data.substr(2, 255));
-      return;
-    default:
-      return;
-  }
-}
+// ---- A network command that came while the window was busy ----
 
 void Tf_mdi::OnthoudNetwerkRijden(QAction* Item) { NetwerkRijdenKeuze = Item; }
 

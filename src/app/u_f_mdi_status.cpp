@@ -275,8 +275,8 @@ void Tf_mdi::ZetDagKilometers(double Km) {
 }
 
 void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
-  if (!AllePcsOk && !NetwerkActief()) return;
-  const std::string naam = AllePcsOk ? "NETWERK" : "NETWERK_1";
+  if (!netwerkclient_->AllePcsOk && !NetwerkActief()) return;
+  const std::string naam = netwerkclient_->AllePcsOk ? "NETWERK" : "NETWERK_1";
   if (naam != NetwerkBitmapNaam) {
     NetwerkBitmap = MaakNetwerkPlaatje(naam);
     NetwerkBitmapNaam = naam;

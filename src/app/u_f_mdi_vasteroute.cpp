@@ -133,7 +133,7 @@ void Tf_mdi::StuurVasteTreinroutes() {
 void Tf_mdi::VulVasteRoutesRijwindows(bool Netwerk) {
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
     if (w) w->VulVasteRoutes();
-  if (Netwerk && ServerActief) StuurVasteTreinroutes();
+  if (Netwerk && netwerkclient_->ServerActief) StuurVasteTreinroutes();
 }
 
 void Tf_mdi::VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route) {

@@ -206,7 +206,7 @@ void Tf_mdi::OpenTabelRecord(QPointer<u_f_childini::Tf_childini>& Venster, const
   if (!Venster) return;
   if (!NetwerkTekst.empty() && u_varia::NetwerkModus && !Venster->Getoond) {
     // The server hands the record out; it is not shown here.
-    if (ServerActief)
+    if (netwerkclient_->ServerActief)
       StuurNaarServerTekst(1, Code + std::to_string(Id));
     else
       ToonMelding("In de netwerkversie moet ook het serverprogramma actief zijn om onderhouden " + NetwerkTekst +

@@ -669,16 +669,6 @@ bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
   return false;
 }
 
-void Tf_mdi::StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten) {
-  // One text every 75 ms, paced by the task timer of the network client.
-  int64_t wanneer = u_tick::GeefTickCount();
-  for (const std::string& data : Berichten) {
-    netTaken_.push_back({wanneer, 66, data, {}});
-    wanneer += 75;
-  }
-  if (netTimer_ && !netTimer_->isActive()) netTimer_->start();
-}
-
 // ---- Export and print of the active window ----
 
 bool Tf_mdi::HeeftSpreadsheetProgramma() {

@@ -22,7 +22,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_lok_rij.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "u_f_childini.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_f_loke.h"
 #include "u_f_loko_meting.h"
 #include "u_lokf.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "u_f_childini.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_varfil.h"
 
 class QCheckBox;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "u_f_childini.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 
 namespace u_lokregels {
 

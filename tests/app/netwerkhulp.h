@@ -44,7 +44,7 @@ class NetMdi : public TestMdi {
     ++pogingen;
     Tf_mdi::VerbindNetwerk();
   }
-  bool Verbonden() const { return TCPClient1 && TCPClient1->state() == QAbstractSocket::ConnectedState; }
+  bool Verbonden() { return NetwerkClient().IsNetwerkVerbonden(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -83,7 +83,7 @@ class NetwerkTest : public ::testing::Test {
   // Connects and waits for the server's code 0 and the resynchronisation.
   void Verbind() {
     mdi->mn_actiefClick();
-    ASSERT_TRUE(PompTot([&] { return mdi->ServerActief && !server.Van(15).empty(); }));
+    ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief && !server.Van(15).empty(); }));
   }
   // Everything sent before has been handled once the answer to 102 is in.
   void Barriere(int pc = 1) {

@@ -228,7 +228,7 @@ TEST_F(KindVensters, RecordWindows) {
   EXPECT_EQ(vanger.Teksten(),
             "In de netwerkversie moet ook het serverprogramma actief zijn om onderhouden locomotieven op te mogen "
             "starten!");
-  mdi.ServerActief = true;
+  mdi.NetwerkClient().ServerActief = true;
   mdi.ToonLokRecord(7);
   EXPECT_EQ(mdi.naarServer, std::vector<std::string>{"1:loko7"});
   EXPECT_FALSE(mdi.f_loko->Getoond);
@@ -242,7 +242,7 @@ TEST_F(KindVensters, KeptWindowIsMadeHidden) {
   lok->id = 7;
   u_varfil::LijstLoko->Add("Loc 7", std::move(lok));
   u_varia::NetwerkModus = true;
-  mdi.ServerActief = true;
+  mdi.NetwerkClient().ServerActief = true;
   mdi.ToonLokRecord(7);
   ASSERT_FALSE(mdi.f_loko.isNull());
   EXPECT_EQ(mdi.naarServer, std::vector<std::string>{"1:loko7"});

@@ -230,25 +230,26 @@ TEST_F(MdiOpzoeken, NetworkPermissionsAndTheDemoDatabase) {
   EXPECT_TRUE(mdi.IsNetwerkLokOk());
 
   u_varia::NetwerkModus = true;
-  mdi.RechtAlgemeen = mdi.RechtBaan = mdi.RechtTreinroutes = mdi.RechtTreingegevens = true;
+  u_netwerkclient::TNetwerkClient& netwerk = mdi.NetwerkClient();
+  netwerk.RechtAlgemeen = netwerk.RechtBaan = netwerk.RechtTreinroutes = netwerk.RechtTreingegevens = true;
   EXPECT_TRUE(mdi.IsNetwerkAlgemeenOk()) << "the general right needs no active network";
   EXPECT_FALSE(mdi.IsNetwerkBaanOk());
   EXPECT_FALSE(mdi.IsNetwerkOnderhoudOk());
   EXPECT_FALSE(mdi.IsNetwerkLokOk());
   mdi.netwerkActief = true;
   EXPECT_TRUE(mdi.IsNetwerkBaanOk());
-  mdi.RechtTreinroutes = false;
+  mdi.NetwerkClient().RechtTreinroutes = false;
   EXPECT_FALSE(mdi.IsNetwerkOnderhoudOk());
   EXPECT_TRUE(mdi.IsNetwerkLokOk());
-  mdi.RechtAlgemeen = false;
+  mdi.NetwerkClient().RechtAlgemeen = false;
   EXPECT_FALSE(mdi.IsNetwerkAlgemeenOk());
 
   const std::tuple<bool, bool, bool, bool> pcGevallen[] = {
       {false, true, true, false}, {true, false, false, false}, {true, true, false, true}, {true, false, true, true}};
   for (const auto& [server, alle, overgave, verwacht] : pcGevallen) {
-    mdi.ServerActief = server;
-    mdi.AllePcsOk = alle;
-    mdi.ActiefAlsOvergavePc = overgave;
+    mdi.NetwerkClient().ServerActief = server;
+    mdi.NetwerkClient().AllePcsOk = alle;
+    mdi.NetwerkClient().ActiefAlsOvergavePc = overgave;
     EXPECT_EQ(mdi.IsNetwerkPcActief(), verwacht) << server << alle << overgave;
   }
   u_varia::NetwerkModus = false;

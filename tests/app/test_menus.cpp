@@ -220,7 +220,7 @@ TEST_F(Menus, RijdenAndOnderhoudenFollowTheStationAndTheRights) {
 
   vt::DigitaalSysteem = 0;
   vt::NetwerkModus = true;
-  mdi->RechtTreingegevens = false;
+  mdi->NetwerkClient().RechtTreingegevens = false;
   mdi->m_rijdenClick();
   EXPECT_FALSE(mdi->mr_volgen->isEnabled()) << "no train following in network mode";
   mdi->m_onderhoudenClick();
@@ -374,7 +374,7 @@ TEST_F(Menus, TheServerHandsOutTheLocoWindow) {
   EXPECT_TRUE(vanger.Bevat("In de netwerkversie moet ook het serverprogramma actief zijn om onderhouden "
                            "locomotieven op te mogen starten!"));
   EXPECT_TRUE(mdi->gemaakt.empty());
-  mdi->ServerActief = true;
+  mdi->NetwerkClient().ServerActief = true;
   mdi->mo_loko->trigger();
   EXPECT_EQ(mdi->naarServer, std::vector<std::string>{"1:loko"});
   EXPECT_TRUE(mdi->gemaakt.empty());

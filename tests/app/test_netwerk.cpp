@@ -19,7 +19,7 @@
 #include "tabelhulp.h"
 #include "mappen.h"
 #include "tijdelijkemap.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_f_netw.h"
 #include "u_varfil.h"
 #include "u_varnet.h"
@@ -27,6 +27,19 @@
 
 namespace {
 class Netwerk : public NetwerkTest {};
+
+// A flag of the server's state, in the network client or in the window.
+using NetTestClient = u_netwerkclient::TNetwerkClient;
+template <bool NetTestClient::*V>
+bool& NetVeld(NetMdi& Mdi) {
+  return Mdi.NetwerkClient().*V;
+}
+bool& NetwerkDatabasesVeld(NetMdi& Mdi) { return Mdi.AlleDatabasesVerbonden; }
+
+// The socket connects or is connected.
+bool NetwerkSocketBezig(const QTcpSocket* Socket) {
+  return Socket && Socket->state() != QAbstractSocket::UnconnectedState;
+}
 }  // namespace
 
 // ---- Connecting ----
@@ -34,7 +47,7 @@ class Netwerk : public NetwerkTest {};
 TEST_F(Netwerk, TheGreetingNamesVersionAndDatabaseAndCodeZeroResynchronises) {
   mdi->mn_actiefClick();
   EXPECT_FALSE(mdi->NetwerkActief());  // checked only when the server answers
-  ASSERT_TRUE(PompTot([&] { return mdi->ServerActief && !server.Van(15).empty(); }));
+  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief && !server.Van(15).empty(); }));
   ASSERT_EQ(server.Van(0).size(), 1u);
   EXPECT_EQ(server.Van(0)[0].Data, u_varnet::VulAan(U_basis::GeefVersie("12"), 10) + u_varnet::VulAan("Proef", 20));
   // No network blocks: the start marker, the end, the empty route list and
@@ -76,7 +89,7 @@ TEST_F(Netwerk, WithAnEmptyServerNameCheckingActiefStartsNothing) {
   u_varia::NetwerkServer.clear();
   mdi->mn_actiefClick();
   EXPECT_FALSE(mdi->NetwerkActief());
-  EXPECT_FALSE(mdi->TCPClient1 && mdi->TCPClient1->state() != QAbstractSocket::UnconnectedState);
+  EXPECT_FALSE(NetwerkSocketBezig(mdi->NetwerkClient().TCPClient1));
 }
 
 TEST_F(Netwerk, APortOutsideTheRangeStartsNothingAndIsLogged) {
@@ -85,7 +98,7 @@ TEST_F(Netwerk, APortOutsideTheRangeStartsNothingAndIsLogged) {
     u_varia::NetwerkPoort = poort;
     mdi->logs.clear();
     mdi->VerbindNetwerk();
-    EXPECT_FALSE(mdi->TCPClient1 && mdi->TCPClient1->state() != QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(NetwerkSocketBezig(mdi->NetwerkClient().TCPClient1));
     EXPECT_TRUE(mdi->LogBevat(std::to_string(poort)));
   }
   EXPECT_EQ(server.AantalVerbindingen(), 0);
@@ -98,32 +111,32 @@ TEST_F(Netwerk, RightsAndStateFlagsFollowTheServer) {
   struct Regel {
     int code;
     std::string data;
-    bool NetMdi::*veld;
+    bool& (*veld)(NetMdi&);
     bool waarde;
     const char* log;  // "" none
   };
   const Regel regels[] = {
-      {5, B({1}), &NetMdi::RechtBaan, true, "Onderhouden baandefinties toegestaan"},
-      {5, "", &NetMdi::RechtBaan, false, "Onderhouden baandefinties niet toegestaan"},
-      {6, B({1}), &NetMdi::RechtAlgemeen, true, "Onderhouden algemene gegevens toegestaan"},
-      {6, B({0}), &NetMdi::RechtAlgemeen, false, "Onderhouden algemene gegevens niet toegestaan"},
-      {7, B({1}), &NetMdi::RechtTreinroutes, true, "Onderhouden treinroutes toegestaan"},
-      {8, B({1}), &NetMdi::RechtTreingegevens, true, "Onderhouden treingegevens toegestaan"},
-      {8, B({2}), &NetMdi::RechtTreingegevens, false, "Onderhouden treingegevens niet toegestaan"},
-      {16, "", &NetMdi::AllePcsOk, true, "Alle PC's in netwerk ok: JA"},
-      {17, "", &NetMdi::AllePcsOk, false, "Alle PC's in netwerk ok: NEE"},
-      {18, B({1}), &NetMdi::ActiefAlsOvergavePc, false, "Netwerk actief als alle PC's actief zijn"},
-      {18, B({0}), &NetMdi::ActiefAlsOvergavePc, true, "Netwerk actief als overgave PC actief is"},
-      {19, B({1}), &NetMdi::AlleDatabasesVerbonden, true, ""},
-      {19, B({0}), &NetMdi::AlleDatabasesVerbonden, false, ""},
+      {5, B({1}), &NetVeld<&NetTestClient::RechtBaan>, true, "Onderhouden baandefinties toegestaan"},
+      {5, "", &NetVeld<&NetTestClient::RechtBaan>, false, "Onderhouden baandefinties niet toegestaan"},
+      {6, B({1}), &NetVeld<&NetTestClient::RechtAlgemeen>, true, "Onderhouden algemene gegevens toegestaan"},
+      {6, B({0}), &NetVeld<&NetTestClient::RechtAlgemeen>, false, "Onderhouden algemene gegevens niet toegestaan"},
+      {7, B({1}), &NetVeld<&NetTestClient::RechtTreinroutes>, true, "Onderhouden treinroutes toegestaan"},
+      {8, B({1}), &NetVeld<&NetTestClient::RechtTreingegevens>, true, "Onderhouden treingegevens toegestaan"},
+      {8, B({2}), &NetVeld<&NetTestClient::RechtTreingegevens>, false, "Onderhouden treingegevens niet toegestaan"},
+      {16, "", &NetVeld<&NetTestClient::AllePcsOk>, true, "Alle PC's in netwerk ok: JA"},
+      {17, "", &NetVeld<&NetTestClient::AllePcsOk>, false, "Alle PC's in netwerk ok: NEE"},
+      {18, B({1}), &NetVeld<&NetTestClient::ActiefAlsOvergavePc>, false, "Netwerk actief als alle PC's actief zijn"},
+      {18, B({0}), &NetVeld<&NetTestClient::ActiefAlsOvergavePc>, true, "Netwerk actief als overgave PC actief is"},
+      {19, B({1}), &NetwerkDatabasesVeld, true, ""},
+      {19, B({0}), &NetwerkDatabasesVeld, false, ""},
   };
   for (const Regel& r : regels) {
     SCOPED_TRACE(r.code);
     mdi->logs.clear();
-    (*mdi).*r.veld = !r.waarde;
+    r.veld(*mdi) = !r.waarde;
     server.Stuur(1, r.code, r.data);
     Barriere();
-    EXPECT_EQ((*mdi).*r.veld, r.waarde);
+    EXPECT_EQ(r.veld(*mdi), r.waarde);
     if (*r.log) EXPECT_TRUE(mdi->Gelogd(r.log));
   }
 }
@@ -195,13 +208,13 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
   mdi->NetwerkServerWacht();
   EXPECT_TRUE(mdi->Verbonden());
   LopendeKlok::Verder(2000);
-  mdi->AllePcsOk = true;
+  mdi->NetwerkClient().AllePcsOk = true;
   mdi->NetwerkServerWacht();
   EXPECT_FALSE(mdi->Verbonden());
   EXPECT_TRUE(mdi->Gelogd("Server programma afgebroken!"));
   EXPECT_TRUE(mdi->NetwerkAfgebroken);
   EXPECT_FALSE(mdi->NetwerkActief());
-  EXPECT_FALSE(mdi->AllePcsOk);
+  EXPECT_FALSE(mdi->NetwerkClient().AllePcsOk);
   EXPECT_TRUE(PompTot([&] { return server.AantalClients() == 0; }));
   mdi->LokRijen.clear();
 }
@@ -209,7 +222,7 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
 TEST_F(Netwerk, WithoutACheckIntervalTheLinkIsNeverClosedForLackOfTheCheckCode) {
   Verbind();
   Barriere();
-  EXPECT_EQ(mdi->NetwerkControleTijd, u_tick::kNietGewapend);
+  EXPECT_EQ(mdi->NetwerkClient().NetwerkControleTijd, u_tick::kNietGewapend);
   LopendeKlok::Verder(1000000);
   mdi->NetwerkServerWacht();
   EXPECT_TRUE(mdi->Verbonden());
@@ -231,11 +244,11 @@ TEST_F(Netwerk, ARefusingServerIsRetriedEveryNinthTickUntilItAnswers) {
   }
   EXPECT_EQ(mdi->pogingen, 2);
   ASSERT_TRUE(server.Luister());
-  for (int tik = 0; tik < 9 && !mdi->ServerActief; ++tik) {
+  for (int tik = 0; tik < 9 && !mdi->NetwerkClient().ServerActief; ++tik) {
     mdi->tim_diversTimer();
-    PompTot([&] { return mdi->ServerActief || mdi->NetwerkAfgebroken; });
+    PompTot([&] { return mdi->NetwerkClient().ServerActief || mdi->NetwerkAfgebroken; });
   }
-  EXPECT_TRUE(PompTot([&] { return mdi->ServerActief; }));
+  EXPECT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief; }));
   EXPECT_TRUE(mdi->NetwerkActief());
 }
 
@@ -244,7 +257,7 @@ TEST_F(Netwerk, UncheckingActiefClosesWithoutALogLineAndWithoutRetrying) {
   mdi->pogingen = 0;
   mdi->mn_actief->trigger();
   EXPECT_FALSE(mdi->NetwerkActief());
-  EXPECT_FALSE(mdi->ServerActief);
+  EXPECT_FALSE(mdi->NetwerkClient().ServerActief);
   EXPECT_FALSE(mdi->NetwerkAfgebroken);
   EXPECT_TRUE(PompTot([&] { return server.AantalClients() == 0; }));
   for (int tik = 0; tik < 20; ++tik) mdi->tim_diversTimer();
@@ -254,17 +267,17 @@ TEST_F(Netwerk, UncheckingActiefClosesWithoutALogLineAndWithoutRetrying) {
 
 TEST_F(Netwerk, AServerCloseIsLoggedOnceAndRetriedAtTheNextTick) {
   Verbind();
-  mdi->RechtBaan = mdi->RechtTreingegevens = mdi->AlleDatabasesVerbonden = true;
+  mdi->NetwerkClient().RechtBaan = mdi->NetwerkClient().RechtTreingegevens = mdi->AlleDatabasesVerbonden = true;
   server.Sluit(1);
   ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
   EXPECT_EQ(mdi->AantalGelogd("Server programma afgebroken!"), 1);
   EXPECT_FALSE(mdi->NetwerkActief());
-  EXPECT_FALSE(mdi->RechtBaan);
+  EXPECT_FALSE(mdi->NetwerkClient().RechtBaan);
   EXPECT_FALSE(mdi->AlleDatabasesVerbonden);
-  EXPECT_TRUE(mdi->RechtTreingegevens);  // kept
+  EXPECT_TRUE(mdi->NetwerkClient().RechtTreingegevens);  // kept
   EXPECT_TRUE(vanger.berichten.empty());
   mdi->tim_diversTimer();
-  EXPECT_TRUE(PompTot([&] { return mdi->ServerActief && mdi->NetwerkActief(); }));
+  EXPECT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief && mdi->NetwerkActief(); }));
   EXPECT_EQ(server.AantalVerbindingen(), 2);
 }
 
@@ -273,7 +286,7 @@ TEST_F(Netwerk, TheServerStoppingResetsTheClientAndAsksForAReconnect) {
   server.Stuur(1, 16, "");
   server.Stuur(1, 254, "");
   ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
-  EXPECT_FALSE(mdi->AllePcsOk);
+  EXPECT_FALSE(mdi->NetwerkClient().AllePcsOk);
   EXPECT_TRUE(mdi->Gelogd("Server stopt ermee!"));
   EXPECT_TRUE(mdi->Gelogd("Alle PC's in netwerk ok: NEE"));
   EXPECT_FALSE(mdi->NetwerkActief());
@@ -291,8 +304,8 @@ TEST_F(Netwerk, ALengthFieldBelowThreeClosesTheLinkAndTheNormalReconnectRuns) {
     ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
     EXPECT_TRUE(mdi->LogBevat("ongeldige lengte"));
     EXPECT_FALSE(mdi->Verbonden());
-    EXPECT_TRUE(mdi->NetwerkBuffer.empty());
-    EXPECT_FALSE(mdi->AllePcsOk);  // what followed the broken frame was not read
+    EXPECT_TRUE(mdi->NetwerkClient().NetwerkBuffer.empty());
+    EXPECT_FALSE(mdi->NetwerkClient().AllePcsOk);  // what followed the broken frame was not read
     server.Ontvangen.clear();
   }
 }
@@ -301,18 +314,18 @@ TEST_F(Netwerk, AnIncompleteFrameThatStaysSilentForTenSecondsClosesTheLink) {
   Verbind();
   LopendeKlok::Zet(50000, 0);
   server.StuurRuw(1, B({0, 40, 13, 1}));
-  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkBuffer.size() == 4; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().NetwerkBuffer.size() == 4; }));
   LopendeKlok::Verder(9000);
-  mdi->NetwerkTakenStap();
+  mdi->NetwerkClient().NetwerkTakenStap();
   EXPECT_TRUE(mdi->Verbonden());
   // A byte more restarts the wait.
   server.StuurRuw(1, B({2}));
-  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkBuffer.size() == 5; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().NetwerkBuffer.size() == 5; }));
   LopendeKlok::Verder(9000);
-  mdi->NetwerkTakenStap();
+  mdi->NetwerkClient().NetwerkTakenStap();
   EXPECT_TRUE(mdi->Verbonden());
   LopendeKlok::Verder(1001);
-  mdi->NetwerkTakenStap();
+  mdi->NetwerkClient().NetwerkTakenStap();
   EXPECT_FALSE(mdi->Verbonden());
   EXPECT_TRUE(mdi->LogBevat("onvolledig bericht"));
   EXPECT_TRUE(mdi->NetwerkAfgebroken);
@@ -323,7 +336,7 @@ TEST_F(Netwerk, AFrameSplitOverManyWritesIsTakenWhole) {
   const std::string frame = u_varnet::MaakBericht(255, B({0, 1}) + "in stukjes");
   for (char c : frame) {
     server.StuurRuw(1, std::string(1, c));
-    PompTot([&] { return mdi->TCPClient1->bytesAvailable() == 0; }, 50);
+    PompTot([&] { return mdi->NetwerkClient().TCPClient1->bytesAvailable() == 0; }, 50);
   }
   EXPECT_TRUE(PompTot([&] { return mdi->Gelogd("in stukjes"); }));
 }
@@ -434,7 +447,7 @@ TEST_F(Netwerk, ABulkRequestAnswersAtOnceThenSendsTheSnapshotFromTheTimer) {
   };
   for (Stap s : {Stap{1999, 0}, Stap{1, 1}, Stap{74, 1}, Stap{1, 2}, Stap{75, 3}, Stap{1000, 3}}) {
     LopendeKlok::Verder(static_cast<uint32_t>(s.ms));
-    mdi->NetwerkTakenStap();
+    mdi->NetwerkClient().NetwerkTakenStap();
     Barriere();
     EXPECT_EQ(server.Van(41).size(), s.records) << s.ms;
   }

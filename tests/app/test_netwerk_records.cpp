@@ -7,7 +7,7 @@
 
 #include "netwerkhulp.h"
 #include "tabelhulp.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varnet.h"

@@ -66,7 +66,7 @@ class NetwerkRing : public ::testing::Test {
     u_varia::NetwerkPoort = server.Poort();
     u_varia::NetwerkServerControle = 0;
     mdi->mn_actiefClick();
-    ASSERT_TRUE(PompTot([&] { return mdi->ServerActief && !server.Van(15).empty(); }));
+    ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief && !server.Van(15).empty(); }));
     server.Stuur(1, 16, "");  // every PC of the network answers
     // Trains of type 1 may stop in blocks of type 1 (no stop chance).
     u_varfil::TFileBttt* bttt = u_varfil::ZoekSleutel("1|1", u_varfil::LijstBttt);

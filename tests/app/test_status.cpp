@@ -166,7 +166,7 @@ TEST_F(Status, TheNetworkPanelShowsItsPictureOnlyWhileTheNetworkIsActiveOrEveryP
                             {true, true, "NETWERK"}};
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(std::string(g.naam) + (g.actief ? " actief" : ""));
-    mdi.AllePcsOk = g.allePcsOk;
+    mdi.NetwerkClient().AllePcsOk = g.allePcsOk;
     mdi.netwerkActief = g.actief;
     mdi.NetwerkBitmapNaam.clear();
     QImage beeld(40, 20, QImage::Format_ARGB32);
@@ -191,7 +191,7 @@ TEST_F(Status, TheNetworkPanelShowsItsPictureOnlyWhileTheNetworkIsActiveOrEveryP
   const qint64 sleutel = mdi.NetwerkBitmap.cacheKey();
   mdi.StatusBar1DrawPanel(p, beeld.rect());
   EXPECT_EQ(mdi.NetwerkBitmap.cacheKey(), sleutel);
-  mdi.AllePcsOk = false;
+  mdi.NetwerkClient().AllePcsOk = false;
   mdi.StatusBar1DrawPanel(p, beeld.rect());
   EXPECT_NE(mdi.NetwerkBitmap.cacheKey(), sleutel);
 }

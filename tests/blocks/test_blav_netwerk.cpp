@@ -32,7 +32,7 @@ class BlavNetwerk : public testhulp::RingModelTest<TabelMdi> {
     u_varia::NetwerkPoort = server.Poort();
     u_varia::NetwerkServerControle = 0;
     mdi->mn_actiefClick();
-    ASSERT_TRUE(PompTot([&] { return mdi->ServerActief && !server.Van(15).empty(); }));
+    ASSERT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief && !server.Van(15).empty(); }));
     w = new Tf_blav(nullptr, mdi.get());
     mdi->f_blav = w;
     w->ZetLijst(u_varfil::LijstBlav.get());

@@ -8,7 +8,7 @@
 #include "u_f_hand.h"
 #include "u_f_loko.h"
 #include "u_f_type.h"
-#include "u_f_mdi_netwerk.h"
+#include "u_netrec.h"
 #include "u_lokvensters.h"
 #include "u_varnet.h"
 #include "u_vensterfabriek.h"

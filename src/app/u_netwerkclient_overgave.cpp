@@ -1,11 +1,13 @@
 // The hand-over of running locomotives between the PCs of the network
-// (codes 20 to 35): what the receiving main window does with each message.
+// (codes 20 to 35): what the network client does with each message.
+#include "u_netwerkclient.h"
+
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <stdexcept>
 
 #include "ansi.h"
-#include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_klein.h"
@@ -17,13 +19,10 @@
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn_blok.h"
-#include "u_lok_tractie.h"
 
-namespace u_f_mdi {
+namespace u_netwerkclient {
 
 namespace {
-
-constexpr uint32_t kOvergaveLog = 256;
 
 // The PC number at the end of a message: decimal digits only.
 int OvergavePcNummer(const std::string& Data, std::size_t Vanaf) {
@@ -54,21 +53,23 @@ bool IsBloksysteem() { return u_varia::DigitaalSysteem == 3 || u_varia::Digitaal
 
 }  // namespace
 
-// The window's own view of the run (its hook) or the engine's.
-bool Tf_mdi::HeeftNetwerkOverdracht(u_lok::TLokRij* Rij) {
+bool TNetwerkClient::HeeftNetwerkOverdracht(u_lok::TLokRij* Rij) {
   return Rij && Rij->NetwerkAangekomen && Rij->NetwerkLok != -1;
 }
 
-void Tf_mdi::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
+void TNetwerkClient::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
   if (!Rij) return;
   // Once: the loco is the other PC's now (code 26 tells it so).
   Rij->NetwerkAangekomen = false;
   u_lok::VerwerkNetwerkOverdracht(Rij);
 }
 
-bool Tf_mdi::OvergaveAutomatisch(u_lok::TLokRij* Rij) { return IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij); }
+// The window's own view of the run (its hook) or the engine's.
+bool TNetwerkClient::OvergaveAutomatisch(u_lok::TLokRij* Rij) {
+  return omgeving_.IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij);
+}
 
-void Tf_mdi::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {
+void TNetwerkClient::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {
   if (!Rij) return;
   // The message as the engine reads it: address, step, state bits, length.
   std::string bericht = u_varnet::CodeerWoord(Rij->DecoderAdres);
@@ -78,9 +79,9 @@ void Tf_mdi::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen,
   u_lok::ZetNetwerkStand(Rij, bericht);
 }
 
-void Tf_mdi::OntvangOvergave20(const std::string& Data) {
+void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
   if (Data.size() < 27) {
-    SchrijfLog(kOvergaveLog, "Netwerk: overgavebericht te kort (" + std::to_string(Data.size()) + " bytes)");
+    Log("Netwerk: overgavebericht te kort (" + std::to_string(Data.size()) + " bytes)");
     return;
   }
   const int adres = OvergaveWoord(Data, 0);
@@ -95,8 +96,8 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
   const int pc = OvergavePcNummer(Data, 26);
   const std::string n = std::to_string(pc);
 
-  u_lok::TLokRij* rij = ZoekLokOpAdres(static_cast<uint16_t>(adres));
-  u_varrdn::TBlok* blok = ZoekBlok(blokId);
+  u_lok::TLokRij* rij = omgeving_.ZoekLokOpAdres(static_cast<uint16_t>(adres));
+  u_varrdn::TBlok* blok = omgeving_.ZoekBlok(blokId);
   std::string reden;
   if (!rij)
     reden = "niet gevonden";
@@ -106,9 +107,9 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
     reden = "rijdt al automatisch";
   else if (u_lok::GeefHuidigBlok(rij))
     reden = "staat al in een blok";
-  else if (!NetwerkTractie(rij, tractie, false))
+  else if (!omgeving_.NetwerkTractie(rij, tractie, false))
     reden = "(Multi)tractie kan niet worden gestart!";
-  else if (IsOpstartFase())
+  else if (omgeving_.IsOpstartFase())
     reden = "Netwerk PC bezig met initialisatie!";
 
   if (reden.empty()) {
@@ -122,34 +123,34 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
     rij->LichtModus = vlaggenA & 3;
     rij->FunctiesGewijzigd = true;
     rij->NetwerkElders = true;
-    u_varfil::TFileStuu* stuur = (vlaggenA & 32) ? ZoekStuurstand(static_cast<uint16_t>(stuurNr)) : nullptr;
+    u_varfil::TFileStuu* stuur = (vlaggenA & 32) ? omgeving_.ZoekStuurstand(static_cast<uint16_t>(stuurNr)) : nullptr;
     rij->NetwerkLok = pc;
     rij->NetwerkTestKlaar = false;
     u_lok::ZetInBlok(rij, blok);
     u_lok::StartAutomatischRijden(rij, static_cast<uint16_t>(route2), static_cast<uint16_t>(route1), "");
-    VerwerkLok(rij);
+    omgeving_.VerwerkLok(rij);
     if (OvergaveAutomatisch(rij) && u_lok::GeefVolgendBlok(rij)) {
-      NetwerkTractie(rij, tractie, true);
+      omgeving_.NetwerkTractie(rij, tractie, true);
       rij->InOpzending() = rij->Elektrisch && rij->TractieRol != 0 && (vlaggenA & 8) ? 1 : 0;
       if (vlaggenB & 1) {
         u_lok::WisVoorsteLoc(rij, rij);
         rij->VoorsteLoc() = 1;
       }
-      SchrijfLog(kOvergaveLog, OvergaveNaam(rij) + ": komt binnen in blok " + std::to_string(blok->Nummer));
+      Log(OvergaveNaam(rij) + ": komt binnen in blok " + std::to_string(blok->Nummer));
       StuurNaarServer(21, u_varnet::CodeerWoord(adres) + n);
       if (stuur) {
         if (rij->Stuurstand != stuur) {
-          OntkoppelStuurstand(stuur);
+          omgeving_.OntkoppelStuurstand(stuur);
           rij->Stuurstand = stuur;
         }
         rij->FunctiesGewijzigd = true;
         rij->RichtingAndersom() = (vlaggenA & 64) != 0;
-        SchrijfLog(kOvergaveLog, OvergaveNaam(rij) + ": gebruikt stuurstand " + stuur->omschrijving);
+        Log(OvergaveNaam(rij) + ": gebruikt stuurstand " + stuur->omschrijving);
       }
     } else {
       reden = "(" + rij->KortOms() + ") kon geen blok reserveren!";
       rij->NetwerkLok = -1;
-      StopLok(rij, 1);
+      omgeving_.StopLok(rij, 1);
       u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(rij);
       u_lok::ZetInBlok(rij, nullptr);
       OvergaveWisMelders(huidig);
@@ -161,23 +162,23 @@ void Tf_mdi::OntvangOvergave20(const std::string& Data) {
     StuurNaarServer(31, u_varnet::CodeerWoord(adres) + u_varnet::CodeerWoord(pc) + rij->WachtReden);
   StuurNaarServer(22, u_varnet::CodeerWoord(adres) + n);
   const std::string regel = "Loc " + std::to_string(adres) + ": " + reden;
-  SchrijfLog(kOvergaveLog, regel);
+  Log(regel);
   StuurNaarServer(255, u_varnet::CodeerWoord(pc) + regel + " (" + u_varia::DatabaseNaam + ")");
 }
 
-void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
+void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
   if (Code == 20) {
     OntvangOvergave20(Data);
     return;
   }
   if (Data.size() < 2) return;
   const int adres = OvergaveWoord(Data, 0);
-  u_lok::TLokRij* rij = ZoekLokOpAdres(static_cast<uint16_t>(adres));
+  u_lok::TLokRij* rij = omgeving_.ZoekLokOpAdres(static_cast<uint16_t>(adres));
   if (!rij) {
-    SchrijfLog(kOvergaveLog, "Loc met adres: " + std::to_string(adres) + " komt niet voor in deze database!");
+    Log("Loc met adres: " + std::to_string(adres) + " komt niet voor in deze database!");
     return;
   }
-  auto log = [&](const std::string& t) { SchrijfLog(kOvergaveLog, OvergaveNaam(rij) + t); };
+  auto log = [&](const std::string& t) { Log(OvergaveNaam(rij) + t); };
   const std::string adresWoord = u_varnet::CodeerWoord(adres);
   switch (Code) {
     case 21: {
@@ -185,7 +186,7 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       ZetNetwerkWachtendeStraten(rij);
       rij->NetwerkVolgendePc = pc;
       rij->Versturen() = true;
-      ZetNieuwRijcommando(rij);
+      omgeving_.ZetNieuwRijcommando(rij);
       if (u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(rij)) {
         u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
         u_varrdn::TBlok* vorig = u_lok::GeefVorigBlok(rij);
@@ -196,7 +197,7 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       }
       log(": reservering is oke");
       u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
-      if (!IsVerbonden() && !HeeftSimulatieMelding(rij) && volgend && volgend->Netwerk)
+      if (!omgeving_.IsVerbonden() && !omgeving_.HeeftSimulatieMelding(rij) && volgend && volgend->Netwerk)
         StuurNaarServer(30, adresWoord + std::to_string(rij->NetwerkVolgendePc));
       return;
     }
@@ -207,9 +208,9 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
     case 23: {
       log(": reservering wordt teruggedraaid");
       u_varrdn::TBlok* oud = u_lok::GeefHuidigBlok(rij);
-      StopLok(rij, 1);
+      omgeving_.StopLok(rij, 1);
       u_lok::ZetInBlok(rij, nullptr);
-      VrijgevenObjecten(rij);
+      omgeving_.VrijgevenObjecten(rij);
       OvergaveWisMelders(oud);
       return;
     }
@@ -236,7 +237,7 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       rij->NetwerkLok = pc;
       rij->NetwerkAangekomen = true;
       u_lok::NaarVolgendBlok(rij);
-      ToonInBaanoverzicht(rij, "");
+      omgeving_.ToonInBaanoverzicht(rij, "");
       return;
     }
     case 26:
@@ -245,11 +246,11 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       return;
     case 27:
       log(": op andere PC wordt noodstop gebruikt bij deze loc");
-      StopLok(rij, 7);
+      omgeving_.StopLok(rij, 7);
       return;
     case 28:
       log(": op andere PC is de GO knop ingedrukt");
-      OpheffenStop(rij);
+      omgeving_.OpheffenStop(rij);
       return;
     case 29:
       log(": andere PC is gereed, de loc kan vertrekken!");
@@ -265,7 +266,7 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
     case 32:
       log(": opvragen of deze loc hier is");
       if (u_lok::GeefHuidigBlok(rij)) {
-        ToonLokInBaanoverzicht(rij);
+        omgeving_.ToonLokInBaanoverzicht(rij);
         StuurNaarServer(33, adresWoord + u_varnet::VulAan(u_varia::DatabaseNaam, 20) +
                                 std::to_string(OvergavePcNummer(Data, 2)));
       }
@@ -297,10 +298,4 @@ void Tf_mdi::VerwerkOvergave(uint8_t Code, const std::string& Data) {
   }
 }
 
-// The traction the other PC handed over with the locomotive: checked, and
-// with Toepassen formed behind it.
-bool Tf_mdi::NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) {
-  return Rij && u_lok::ZetTractieUitTekst(Rij, Tekst, Toepassen);
-}
-
-}  // namespace u_f_mdi
+}  // namespace u_netwerkclient

@@ -7,16 +7,47 @@
 // The encoders and decoders work on the table records; the receive rules
 // (find by key word, fill, store, delete when the window allows it, mark
 // before a bulk) are the table classes below, which the editors take over.
-// A table class reaches the main window through Tf_mdi::NetwerkTabel.
+// The network client reaches a table window through TNetwerkTabel.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "u_f_mdi.h"
 #include "u_varfil.h"
 
 namespace u_netrec {
+
+// A table window as the network reaches it: 'L' locomotives, 'T' train
+// types, 'S' cab-control cars.
+class TNetwerkTabel {
+ public:
+  virtual ~TNetwerkTabel() = default;
+  virtual bool Getoond() const = 0;
+  // The payloads of the records to send in a bulk, in list order (each
+  // record frame followed by its information text, if any).
+  virtual std::vector<std::pair<int, std::string>> BulkBerichten() = 0;
+  virtual void OntvangRecord(const std::string& Data) = 0;       // 41/46/56
+  virtual void OntvangInfo(const std::string& Data) = 0;         // 65
+  // 42/47/57: false when the window refuses; Gevonden false: unknown.
+  virtual bool Verwijder(int Sleutel, bool& Gevonden) = 0;
+  virtual void MarkeerBulk() = 0;                                // 60/61/62
+  // Code 231: sends its information texts; false when it sent nothing.
+  virtual bool StuurInfoTeksten() { return false; }
+};
+
+// What the receive rules ask of the program around them: the network log,
+// the server and the run record of a stored locomotive. The network client
+// puts itself in place (ZetRegelsOmgeving); without one the rules log
+// nothing and send nothing.
+class TRegelsOmgeving {
+ public:
+  virtual ~TRegelsOmgeving() = default;
+  virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst) = 0;
+  virtual void StuurNaarServer(int Code, const std::string& Data) = 0;
+  virtual void BijwerkenLokRij(u_varfil::TFileLoko* Record) = 0;
+};
+void ZetRegelsOmgeving(TRegelsOmgeving* Omgeving);
+TRegelsOmgeving* RegelsOmgeving();
 
 // The key word of a new record or of a bulk send.
 constexpr int kNieuweSleutel = 65000;
@@ -62,7 +93,7 @@ bool MarkeerNamen(const std::vector<std::string*>& Namen);
 
 // Receive rules over a table list. The store, delete and refusal steps are
 // the window's (virtual): the defaults write the table files.
-class TTabelRegels : public u_f_mdi::Tf_mdi::TNetwerkTabel {
+class TTabelRegels : public TNetwerkTabel {
  public:
   bool Getoond() const override { return getoond_; }
   void ZetGetoond(bool Aan) { getoond_ = Aan; }
