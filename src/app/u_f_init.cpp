@@ -234,7 +234,8 @@ void Tf_init::but_clearallClick() {
         platform::BerichtSoort::Fout);
     return;
   }
-  if (Bevestig("Alle gegevens waar de treinen zich bevinden worden verwijderd.", 96015)) mdi_->SchoonAlleStanden();
+  if (Bevestig("Alle gegevens waar de treinen zich bevinden worden verwijderd.", 96015))
+    mdi_->Loopstand().SchoonAlleStanden();
 }
 
 void Tf_init::but_stopautomClick() {
@@ -245,7 +246,7 @@ void Tf_init::but_stopautomClick() {
                          "Zorvalen is nu wel af te sluiten!",
                          96215))
     return;
-  mdi_->StopAutomatischRijden();
+  mdi_->Loopstand().StopAutomatischRijden();
   but_stopautom->setEnabled(false);
 }
 
@@ -305,12 +306,12 @@ void Tf_init::but_clearblokkaartenClick() {
   if (mdi_ && Bevestig("Van alle blokkaarten die wisselstraten aansturen wordt bekeken of deze aansturing van een "
                        "locomotief nog terecht is. Zo niet, dan wordt de aansturing weer vrijgegeven!",
                        96150))
-    mdi_->VerwijderLokUitBlokkaarten(nullptr);
+    mdi_->Loopstand().VerwijderLokUitBlokkaarten(nullptr);
 }
 
 void Tf_init::but_clearclaimClick() {
   if (mdi_ && Bevestig("Alle claims die zijn gelegd op een wissel of een blok worden verwijderd!", 96230))
-    mdi_->VerwijderClaims(-1);
+    mdi_->Loopstand().VerwijderClaims(-1);
 }
 
 // ---- Klok/Remmen ----

@@ -345,6 +345,42 @@ void Tf_mdi::StopCommunicatieUitMelding() {
 }
 // ==== end report handlers ====
 
+// ==== The run state ====
+
+class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving {
+ public:
+  explicit TLoopstandOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  bool VraagJaNee(const std::string& Vraag) override { return mdi_.VraagJaNee(Vraag); }
+  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
+  u_loopstand::TDagTellers GeefDagTellers() override {
+    return {mdi_.DagTijd, mdi_.Besturingsloop().CycliAutomatisch, mdi_.Besturingsloop().TijdAutomatisch};
+  }
+  void ZetDagTellers(const u_loopstand::TDagTellers& Tellers) override {
+    mdi_.DagTijd = Tellers.DagTijd;
+    mdi_.Besturingsloop().CycliAutomatisch = Tellers.CycliAutomatisch;
+    mdi_.Besturingsloop().TijdAutomatisch = Tellers.TijdAutomatisch;
+  }
+  void BewaarActieStanden() override { mdi_.BewaarActieStanden(); }
+  void BewaarLogischeActies() override { mdi_.BewaarLogischeActies(); }
+  void BewaarTelfuncties() override { mdi_.BewaarTelfuncties(); }
+  void BewaarSequensen() override { mdi_.BewaarSequensen(); }
+  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec) override { mdi_.HerstelActieStand(Rec); }
+  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) override { mdi_.HerstelTelfunctie(Rec); }
+  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec) override { mdi_.HerstelSequens(Rec); }
+  bool IsRemgegevensOnvolledig() override { return mdi_.RemgegevensOnvolledig; }
+  bool SchrijfRemgegevens(const std::string& Map) override { return mdi_.SchrijfRemgegevens(Map); }
+  void StopAlleLokkenBijBegin() override { mdi_.mr_stoplocClick(); }
+  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
+  void WisSimulatieBezig() override { mdi_.SimulatieBezig.clear(); }
+  void BaanoverzichtWisStanden() override { mdi_.BaanoverzichtWisStanden(); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+// ==== end run state ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(this),
@@ -359,6 +395,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+  loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
+  loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   f_mdi = this;

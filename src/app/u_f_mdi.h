@@ -33,6 +33,7 @@
 //   u_kleurenschema         the colour schemes of the layout display
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
+//   u_loopstand             the run state saved and restored, the crash file
 
 #include <QMainWindow>
 #include <QPointer>
@@ -59,6 +60,7 @@
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_kleurenschema.h"
+#include "u_loopstand.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_varrdn.h"
@@ -112,10 +114,6 @@ namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struc
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
 namespace u_varrdn { class TActiObject; }
 namespace u_varfilbaan { struct TFileASav; struct TFileTels; struct TFileSseq; }
-// ---- Run state of blocks, elements, groups and panels: records
-namespace u_varfilbaan { struct TFileBsav; struct TFileDsav; struct TFileWsts; struct TFileTaba; struct TFileWsav; struct TFileOpsv; }
-namespace Wissels { class TWisselBasis; }
-// ---- end run state records
 namespace u_f_child { class Tf_child; }
 namespace ToviJoy { class TToviJoy; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
@@ -1348,7 +1346,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
   virtual void ControleerLokFormaten();                    // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
-  virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
+  virtual void SchrijfCrashBestand() { loopstand_->SchrijfCrashBestand(); }  // locr.dba rewritten from the model
   virtual void ResetLogischeActies();                      // logical actions start afresh
   virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
@@ -1485,43 +1483,20 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end lookups and simulated occupancy reports ====
 
  public:
-  // ==== Running state saved and restored (u_f_mdi_stand.cpp) ====
-  // At close the run state goes into "save.txt" of the database folder (and
-  // the learned braking data into "Snel.dba"); at the next start it is read
-  // back. A start without "save.txt" follows a crash: the positions kept in
-  // the crash-protection file "locr.dba" are offered instead.
-
-  // A full reset runs ("Schoon alle standen"): no crash line is written.
-  bool BezigMetWissen = false;
-  // A back-up was just restored into the database folder: the save writes
-  // "save.txt" only, leaving the tables and "Snel.dba" as restored.
-  bool DatabaseHersteld = false;
-  // True while the locomotives are being restored.
-  bool StandHerstellenActief = false;
-  // No "save.txt" was found: the next start of communication sends every
-  // turnout and signal again.
-  bool AllesOpnieuwZetten = false;
-  // The running day (yyyymmdd) the restore found; the save writes it back.
-  std::string StandDatum;
-
-  // Writes the whole run state; shows and logs a failure and leaves the old
-  // files then.
-  void BewaarStand();
-  // Restores the run state (Vragen: the "/zelfdesave" question may be asked).
-  void LeesVorigeStand(bool Vragen);
-  // Crash recovery: the last full line of every locomotive in "locr.dba",
-  // after asking. A line that cannot be applied is skipped and reported.
-  void LeesCrashprotectie();
-  // "crashprot" on: "locr.dba" exists (made empty when missing); off: gone.
-  void ZorgVoorCrashBestand();
-  // The resets: every position, reservation, claim and counter cleared
-  // (nothing without a layout overview); every automatic loco stopped;
-  // claims of one loco (-1 every claim); block-card outputs released.
-  void SchoonAlleStanden();
-  void StopAutomatischRijden();
-  void VerwijderClaims(int32_t LokId) override;
-  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
-  bool StandHerstellen() override { return StandHerstellenActief; }
+  // ==== Running state saved and restored (u_loopstand) ====
+  // The run state's routines that other units and tests reach through the
+  // window, and the questions of the model it answers.
+  u_loopstand::TLoopstand& Loopstand() { return *loopstand_; }
+  void BewaarStand() { loopstand_->BewaarStand(); }
+  void LeesVorigeStand(bool Vragen) { loopstand_->LeesVorigeStand(Vragen); }
+  void LeesCrashprotectie() { loopstand_->LeesCrashprotectie(); }
+  void ZorgVoorCrashBestand() { loopstand_->ZorgVoorCrashBestand(); }
+  void SchoonAlleStanden() { loopstand_->SchoonAlleStanden(); }
+  void VerwijderClaims(int32_t LokId) override { loopstand_->VerwijderClaims(LokId); }
+  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override {
+    loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
+  }
+  bool StandHerstellen() override { return loopstand_->StandHerstellen(); }
   // The run state of the special actions (u_f_mdi_acties.cpp): the ASAV
   // lines, and one restored.
   void BewaarActieStanden();
@@ -1536,35 +1511,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec);
   void HerstelSequens(const u_varfilbaan::TFileSseq& Rec);
 
-  // ---- Run state of blocks, elements, groups and panels (u_f_mdi_elementstand.cpp)
-  // The save reads the model only; a second save writes the same lines.
-  // BewaardeWissels: the turnouts written in this save, so that each is
-  // written once; the state writer keeps it for one save.
-  using TBewaardeWissels = std::vector<::Wissels::TWisselBasis*>;
-  // BSAV of every block that has something to keep.
-  void BewaarBlokStanden();
-  // WSTS of the pending route releases, WSAV "L" and "S" of the items the
-  // blocks hold; their turnouts join BewaardeWissels.
-  void BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels);
-  // WSAV "W" of the turnouts not yet written, DSAV of the decoders, WSAV "D"
-  // and "C" of the diagram's turntables and switches.
-  void BewaarElementStanden(const TBewaardeWissels& BewaardeWissels);
-  // OPSV of the siding groups, TABA of the external panels.
-  void BewaarGroepStanden();
-  // The restore, one line at a time in the passes of the state reader.
-  void HerstelBlokStand(const u_varfilbaan::TFileBsav& Rec);
-  void HerstelElementStanden(const u_varfilbaan::TFileDsav& Rec);
-  void HerstelElementStanden(const u_varfilbaan::TFileWsts& Rec);
-  void HerstelElementStanden(const u_varfilbaan::TFileTaba& Rec);
-  void HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec);
-  // After the WSAV pass: the restored turnouts shown.
-  void EindeElementStanden();
-  void HerstelGroepStanden(const u_varfilbaan::TFileOpsv& Rec);
-  // The close, after the save: the routes waiting for the network are
-  // withdrawn, the blocks release what they hold, the release rules let go
-  // of theirs, and the turnouts drop their detector and network marks.
-  void VrijgevenNaBewaren();
-  // ---- end run state of blocks, elements, groups and panels
   // ==== logical actions, counting functions and sequences (u_f_mdi_logica.cpp) ====
   // The evaluation runs in the control cycle (CyclusActies); a change of a
   // logical action is passed on by VerwerkLogischeActie. The links of a
@@ -1665,6 +1611,12 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void mr_stoplocClick();  // "St&oppen" (u_f_mdi_menuacties.cpp)
   // The layout overview clears its run-time marks.
   virtual void BaanoverzichtWisStanden();  // the overview's arrows and manual routes
+
+ private:
+  // What the run state asks of the window (u_f_mdi.cpp), and the run state.
+  class TLoopstandOmgeving;
+  std::unique_ptr<TLoopstandOmgeving> loopstandOmgeving_;
+  std::unique_ptr<u_loopstand::TLoopstand> loopstand_;
   // ==== end running state saved and restored ====
 
  public:

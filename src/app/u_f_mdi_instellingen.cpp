@@ -120,10 +120,10 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       ZetLaden(Waarde != 0);
       return;
     case TInstBuur::WisDatabaseHersteld:
-      DatabaseHersteld = false;
+      Loopstand().DatabaseHersteld = false;
       return;
     case TInstBuur::WisAllesOpnieuwZetten:
-      AllesOpnieuwZetten = false;
+      Loopstand().AllesOpnieuwZetten = false;
       return;
     case TInstBuur::StartWindowStap:
       // The database's settings file is open now: the start-up window takes

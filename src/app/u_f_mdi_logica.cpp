@@ -322,7 +322,7 @@ void Tf_mdi::ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Reg
 
 void Tf_mdi::BewaarLogischeActies() {
   // The states live in the logical-action table itself.
-  if (DatabaseHersteld || !u_varfil::LijstAclo) return;
+  if (Loopstand().DatabaseHersteld || !u_varfil::LijstAclo) return;
   if (!u_varfil::SchrijfAlleAclo()) throw std::runtime_error("De logische acties konden niet worden geschreven");
 }
 

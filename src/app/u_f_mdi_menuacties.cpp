@@ -324,7 +324,7 @@ void Tf_mdi::ma_deldbClick() { OpenDialoog("dldb", "Tf_dldb"); }
 void Tf_mdi::ma_bareClick() {
   if (!OpenDialoog("bare", "Tf_bare")) return;
   VolledigHerladen = true;
-  DatabaseHersteld = true;
+  Loopstand().DatabaseHersteld = true;
   LeesAlgInstellingen();
 }
 

@@ -259,7 +259,7 @@ void Tf_mdi::FormCreate(QObject*) {
   ma_nosmoke->setChecked(U_basis::LeesInstelling("Alg", "nosmoke", false));
   ma_noklok->setChecked(U_basis::LeesInstelling("Alg", "noklok", false) || !u_varia::DatabaseGeldig);
   u_varia::AutoStart = U_basis::LeesInstelling("Alg", "autostart", false);
-  StandDatum = U_basis::GeefDatumTekst();
+  Loopstand().StandDatum = U_basis::GeefDatumTekst();
   if (com_hccm) com_hccm->SetDigitaalSysteem(3);
   u_willekeur::ZetZaad(static_cast<uint32_t>(u_tick::GeefTickCount()));
   u_varia::TickNu = u_tick::GeefTickCount();

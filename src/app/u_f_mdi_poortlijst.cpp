@@ -130,7 +130,7 @@ void Tf_mdi::HerstelBackup() {
   if (wizard) TeHerstellenBestand.clear();
   if (oke) {
     VolledigHerladen = true;
-    DatabaseHersteld = true;
+    Loopstand().DatabaseHersteld = true;
     LeesAlgInstellingen();
   } else if (!u_varia::DatabaseGeldig) {
     LeesAlgInstellingen();

@@ -99,7 +99,7 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   }
   // What the blocks, release rules and turnouts hold is let go only now: the
   // save itself leaves the model as it was.
-  VrijgevenNaBewaren();
+  Loopstand().VrijgevenNaBewaren();
   if (com_digitaal && IsVerbonden(TPoort::Digitaal)) {
     SysteemUit(TPoort::Digitaal);
     com_digitaal->SluitVerbinding();

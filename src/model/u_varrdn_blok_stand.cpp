@@ -2,7 +2,7 @@
 // (WSTS line): what is written and how it is read back. Writing reads the
 // objects only: the back-up saves while the layout runs on, and a second save
 // writes the same lines. What the close lets go of after the save is the
-// close's business (Tf_mdi::VrijgevenNaBewaren).
+// close's business (TLoopstand::VrijgevenNaBewaren).
 #include <QWidget>
 #include <algorithm>
 #include <climits>

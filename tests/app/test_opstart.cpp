@@ -362,7 +362,7 @@ TEST_F(Opstart, TheCreationChoosesTheDatabaseAndTheFirstShowingLoadsItInOrder) {
   EXPECT_EQ(u_varia::DatabaseNaam, "ring");
   EXPECT_TRUE(u_varia::DatabaseGeldig);
   EXPECT_EQ(u_varia::BasisDir, map.Pad() + "databases");
-  EXPECT_EQ(mdi.StandDatum, U_basis::GeefDatumTekst());
+  EXPECT_EQ(mdi.Loopstand().StandDatum, U_basis::GeefDatumTekst());
   // The progress window exists from the start, hidden, and is the one the
   // long operations show.
   ASSERT_TRUE(v.Voortgang);

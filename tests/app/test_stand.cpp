@@ -133,7 +133,7 @@ TEST_F(MdiStand, SavedStateComesBackInANewMainWindow) {
   // The restored state is kept aside; a crash now offers "locr.dba".
   EXPECT_FALSE(Bestaat("save.txt"));
   EXPECT_TRUE(Bestaat("save_oud.txt"));
-  EXPECT_FALSE(mdi->AllesOpnieuwZetten);
+  EXPECT_FALSE(mdi->Loopstand().AllesOpnieuwZetten);
 }
 
 // Every safe write of the save failed in turn, at each of its steps: the old
@@ -183,7 +183,7 @@ TEST_F(MdiStand, AfterARestoredBackUpOnlyTheStateIsWritten) {
   const std::string zord = Lees("zord.dba");
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "Snel.dba", ""));
   ASSERT_NE(mdi->ZoekRemgegeven("101|102", true), nullptr);
-  mdi->DatabaseHersteld = true;
+  mdi->Loopstand().DatabaseHersteld = true;
   mdi->BewaarStand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   EXPECT_NE(Lees("save.txt").find("LSAV\t"), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(MdiStand, AfterACrashTheLastPositionsAreOfferedAndRestored) {
   EXPECT_TRUE(vanger.Bevat("Moet de vermoedelijke stand worden teruggelezen?"));
   ControleerGeplaatst();
   EXPECT_TRUE(Lok("Arend")->HandmatigeStop);
-  EXPECT_TRUE(mdi->AllesOpnieuwZetten);
+  EXPECT_TRUE(mdi->Loopstand().AllesOpnieuwZetten);
 }
 
 TEST_F(MdiStand, AfterACrashNoRestoresNothing) {
@@ -256,7 +256,7 @@ TEST_F(MdiStand, AnUnreadableCrashFileDoesNotStopTheStart) {
   EXPECT_TRUE(vanger.Bevat("locr.dba kan niet worden gelezen")) << vanger.Teksten();
   // The restore goes on after it.
   mdi->LeesVorigeStand(true);
-  EXPECT_TRUE(mdi->AllesOpnieuwZetten);
+  EXPECT_TRUE(mdi->Loopstand().AllesOpnieuwZetten);
   EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
 }
 
@@ -292,7 +292,7 @@ TEST_F(MdiStand, CleaningEveryStateEmptiesTheLayoutAndTheCrashFile) {
     Blok(3)->ClaimVoorLok(Lok("Arend"));
     u_varia::CrashProt = crashProt;
     mdi->SchoonAlleStanden();
-    EXPECT_FALSE(mdi->BezigMetWissen);
+    EXPECT_FALSE(mdi->Loopstand().BezigMetWissen);
     EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
     EXPECT_TRUE(Lok("Arend")->Tractie.empty());
     EXPECT_EQ(Lok("Buizerd")->Leider, nullptr);

@@ -374,7 +374,7 @@ TEST_F(HandStand, TheStateWriterOfTheMainWindowLeavesRoutesSet) {
   // The same writer serves a back-up of a running layout: it must not free
   // the routes it writes.
   u_varia::DatabaseGeldig = true;
-  mdi->DatabaseHersteld = true;   // the tables and braking data stay as they are
+  mdi->Loopstand().DatabaseHersteld = true;   // the tables and braking data stay as they are
   ASSERT_TRUE(b->KiesHandStraat(p1, p2, true));
   mdi->BewaarStand();
   EXPECT_EQ(p1->HandStraat, s12);

@@ -1,40 +1,39 @@
-// The running state of the main window: saved into "save.txt" when a run
-// ends, read back at the next start, the crash recovery from "locr.dba", and
-// the resets that clear the running state.
-#include <QAction>
+// The run state: saved into "save.txt" when a run ends, read back at the
+// next start, the crash recovery from "locr.dba", and the resets that clear
+// the running state.
+#include "u_loopstand.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "U_basis.h"
 #include "Wissels.h"
 #include "Sein.h"
-#include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
-#include "u_besturingsloop.h"
-#include "u_f_mdi.h"
+#include "u_baanoverzicht.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
+#include "u_lok_claim.h"
 #include "u_lok_stand.h"
 #include "u_lok_stoppen.h"
-#include "u_systemen.h"
 #include "u_varfil.h"
-#include "u_varfil_overig.h"
-#include "u_varfil_tabel.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "veilig.h"
-#include "u_f_mdi_hulp.h"
 
-namespace u_f_mdi {
+namespace u_loopstand {
 
 namespace {
 
@@ -47,17 +46,21 @@ std::string DatabaseMap() {
   return platform::BestaatMap(map) ? platform::MetSlash(map) : std::string();
 }
 
-using hulp::NaarInt32;
+// A wide count held in a 32-bit field: cut off at its limits.
+int32_t DagTellerVeld(int64_t Waarde) {
+  return static_cast<int32_t>(std::clamp<int64_t>(Waarde, INT32_MIN, INT32_MAX));
+}
 
 // What the close writes, step by step.
-class TMdiStandBron : public u_varfilbaan::TStandBron {
+class TLoopStandBron : public u_varfilbaan::TStandBron {
  public:
-  TMdiStandBron(Tf_mdi& Mdi, std::string Map) : mdi_(Mdi), map_(std::move(Map)) {}
+  TLoopStandBron(TLoopstand& Stand, std::string Map)
+      : stand_(Stand), model_(Stand.Model()), omgeving_(Stand.Omgeving()), map_(std::move(Map)) {}
 
   void SchrijfLokken() override {
-    for (u_lok::TLokRij* r : mdi_.LokRijen)
-      if (r) u_lok::SchrijfStand(*r, mdi_.DatabaseHersteld);
-    if (!mdi_.DatabaseHersteld && u_varfil::LijstLoko && !u_varfil::SchrijfAlleLoko())
+    for (u_lok::TLokRij* r : model_.LokRijen)
+      if (r) u_lok::SchrijfStand(*r, stand_.DatabaseHersteld);
+    if (!stand_.DatabaseHersteld && u_varfil::LijstLoko && !u_varfil::SchrijfAlleLoko())
       throw std::runtime_error("de locomotieven konden niet in de database worden geschreven");
   }
   void SchrijfTreintypes() override {
@@ -73,35 +76,36 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
     }
   }
   u_varfilbaan::TFileDate GeefDatum() override {
+    const TDagTellers tellers = omgeving_.GeefDagTellers();
     u_varfilbaan::TFileDate d;
-    d.Datum = mdi_.StandDatum;
-    d.RijTijd = NaarInt32(mdi_.DagTijd);
-    d.Cycli = NaarInt32(mdi_.Besturingsloop().CycliAutomatisch);
-    d.CyclusTijd = NaarInt32(mdi_.Besturingsloop().TijdAutomatisch);
+    d.Datum = stand_.StandDatum;
+    d.RijTijd = DagTellerVeld(tellers.DagTijd);
+    d.Cycli = DagTellerVeld(tellers.CycliAutomatisch);
+    d.CyclusTijd = DagTellerVeld(tellers.TijdAutomatisch);
     return d;
   }
   // The blocks, the releases and what the blocks hold, the elements, the
   // groups and panels: read only, so that a back-up of a running layout
   // writes the same state; the close lets go after the save.
-  void SchrijfBlokken() override { mdi_.BewaarBlokStanden(); }
-  void SchrijfVrijgaven() override { mdi_.BewaarBlokKoppelingen(bewaardeWissels_); }
-  void SchrijfWissels() override { mdi_.BewaarElementStanden(bewaardeWissels_); }
-  void SchrijfGroepen() override { mdi_.BewaarGroepStanden(); }
+  void SchrijfBlokken() override { stand_.BewaarBlokStanden(); }
+  void SchrijfVrijgaven() override { stand_.BewaarBlokKoppelingen(bewaardeWissels_); }
+  void SchrijfWissels() override { stand_.BewaarElementStanden(bewaardeWissels_); }
+  void SchrijfGroepen() override { stand_.BewaarGroepStanden(); }
   void SchrijfActies() override {
-    mdi_.BewaarActieStanden();
-    mdi_.BewaarLogischeActies();
+    omgeving_.BewaarActieStanden();
+    omgeving_.BewaarLogischeActies();
   }
-  void SchrijfTellers() override { mdi_.BewaarTelfuncties(); }
-  void SchrijfSequensen() override { mdi_.BewaarSequensen(); }
+  void SchrijfTellers() override { omgeving_.BewaarTelfuncties(); }
+  void SchrijfSequensen() override { omgeving_.BewaarSequensen(); }
   // The set hand routes as BSAV lines with block id 0. They stay set: the
   // model releases them when it is torn down, and a back-up of a running
   // layout writes the same state.
   void SchrijfHandroutes() override {
-    if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->BewaarHandStraten(nullptr, false);
+    if (u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht()) baan->BewaarHandStraten(nullptr, false);
   }
   void SchrijfRemgegevens() override {
-    if (mdi_.DatabaseHersteld || mdi_.RemgegevensOnvolledig) return;
-    if (!mdi_.SchrijfRemgegevens(map_)) throw std::runtime_error("Snel.dba kon niet worden geschreven");
+    if (stand_.DatabaseHersteld || omgeving_.IsRemgegevensOnvolledig()) return;
+    if (!omgeving_.SchrijfRemgegevens(map_)) throw std::runtime_error("Snel.dba kon niet worden geschreven");
   }
   void VerwerpRemgegevens() override {
     u_varfilsnel::SluitSnel();
@@ -109,15 +113,18 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
   }
 
  private:
-  Tf_mdi& mdi_;
+  TLoopstand& stand_;
+  u_varrdn::TMdiModel& model_;
+  TLoopstandOmgeving& omgeving_;
   std::string map_;
-  Tf_mdi::TBewaardeWissels bewaardeWissels_;
+  TLoopstand::TBewaardeWissels bewaardeWissels_;
 };
 
 // What the start restores, tag by tag.
-class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
+class TLoopStandHersteller : public u_varfilbaan::TStandHersteller {
  public:
-  explicit TMdiStandHersteller(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  explicit TLoopStandHersteller(TLoopstand& Stand)
+      : stand_(Stand), model_(Stand.Model()), omgeving_(Stand.Omgeving()) {}
   bool GeenSave = false;
   bool NieuweDag = false;
   // The raised-priority keys ("%4d") with their locomotives, in file order.
@@ -127,12 +134,14 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   void GebruikCrashProtectie() override { GeenSave = true; }
   void HerstelDate(const u_varfilbaan::TFileDate& d, bool Nieuw) override {
     NieuweDag = Nieuw;
-    mdi_.DagTijd = Nieuw ? 0 : d.RijTijd;
-    mdi_.Besturingsloop().CycliAutomatisch = Nieuw ? 0 : d.Cycli;
-    mdi_.Besturingsloop().TijdAutomatisch = Nieuw ? 0 : d.CyclusTijd;
+    TDagTellers tellers;
+    tellers.DagTijd = Nieuw ? 0 : d.RijTijd;
+    tellers.CycliAutomatisch = Nieuw ? 0 : d.Cycli;
+    tellers.TijdAutomatisch = Nieuw ? 0 : d.CyclusTijd;
+    omgeving_.ZetDagTellers(tellers);
   }
   void HerstelLsav(const u_varfilbaan::TFileLsav& rec) override {
-    u_lok::TLokRij* rij = mdi_.ZoekLok(rec.LokId);
+    u_lok::TLokRij* rij = model_.ZoekLok(rec.LokId);
     if (!rij) return;
     std::string sleutel;
     u_lok::HerstelAllePosities(rij, &rec, NieuweDag, sleutel);
@@ -142,26 +151,27 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   // one the state of the block with that id.
   void HerstelBsav(const u_varfilbaan::TFileBsav& rec) override {
     if (rec.BlokId != 0)
-      mdi_.HerstelBlokStand(rec);
-    else if (mdi_.Baanoverzicht)
-      mdi_.Baanoverzicht->HerstelHandStraat(rec);
+      stand_.HerstelBlokStand(rec);
+    else if (u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht())
+      baan->HerstelHandStraat(rec);
   }
-  void HerstelDsav(const u_varfilbaan::TFileDsav& rec) override { mdi_.HerstelElementStanden(rec); }
-  void HerstelWsts(const u_varfilbaan::TFileWsts& rec) override { mdi_.HerstelElementStanden(rec); }
-  void HerstelTaba(const u_varfilbaan::TFileTaba& rec) override { mdi_.HerstelElementStanden(rec); }
-  void HerstelWsav(const u_varfilbaan::TFileWsav& rec) override { mdi_.HerstelElementStanden(rec); }
-  void HerstelOpsv(const u_varfilbaan::TFileOpsv& rec) override { mdi_.HerstelGroepStanden(rec); }
-  void HerstelAsav(const u_varfilbaan::TFileASav& rec) override { mdi_.HerstelActieStand(rec); }
+  void HerstelDsav(const u_varfilbaan::TFileDsav& rec) override { stand_.HerstelElementStanden(rec); }
+  void HerstelWsts(const u_varfilbaan::TFileWsts& rec) override { stand_.HerstelElementStanden(rec); }
+  void HerstelTaba(const u_varfilbaan::TFileTaba& rec) override { stand_.HerstelElementStanden(rec); }
+  void HerstelWsav(const u_varfilbaan::TFileWsav& rec) override { stand_.HerstelElementStanden(rec); }
+  void HerstelOpsv(const u_varfilbaan::TFileOpsv& rec) override { stand_.HerstelGroepStanden(rec); }
+  void HerstelAsav(const u_varfilbaan::TFileASav& rec) override { omgeving_.HerstelActieStand(rec); }
   void HerstelTels(const u_varfilbaan::TFileTels& rec) override {
     if (u_varfil::LijstTelf && u_varfil::ZoekRecord(rec.TellerId, u_varfil::LijstTelf)) TellersGezet = true;
-    mdi_.HerstelTelfunctie(rec);
+    omgeving_.HerstelTelfunctie(rec);
   }
   // Counters were set: the diagram shows their new values.
   void EindePas(const char* Tag) override {
-    if (TellersGezet && Tag && std::string_view(Tag) == "TELS" && mdi_.Baanoverzicht) mdi_.Baanoverzicht->KoppelTeksten();
+    if (TellersGezet && Tag && std::string_view(Tag) == "TELS")
+      if (u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht()) baan->KoppelTeksten();
     TellersGezet = false;
   }
-  void HerstelSseq(const u_varfilbaan::TFileSseq& rec) override { mdi_.HerstelSequens(rec); }
+  void HerstelSseq(const u_varfilbaan::TFileSseq& rec) override { omgeving_.HerstelSequens(rec); }
   void BeginTsav() override {
     if (!u_varfil::LijstType) return;
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
@@ -176,7 +186,9 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   }
 
  private:
-  Tf_mdi& mdi_;
+  TLoopstand& stand_;
+  u_varrdn::TMdiModel& model_;
+  TLoopstandOmgeving& omgeving_;
 };
 
 const char* const kCrashVraag =
@@ -187,18 +199,20 @@ const char* const kCrashVraag =
 
 }  // namespace
 
+TLoopstand::TLoopstand(u_varrdn::TMdiModel& Model, TLoopstandOmgeving& Omgeving) : model_(Model), omgeving_(Omgeving) {}
+
 // ---- Saving ----
 
-void Tf_mdi::BewaarStand() {
+void TLoopstand::BewaarStand() {
   const std::string map = DatabaseMap();
-  if (map.empty() || !Baanoverzicht) return;
+  if (map.empty() || !omgeving_.Baanoverzicht()) return;
   // The state writer reports a failure to the log too.
   const bool eigenLog = !u_lok::SchrijfLog;
   if (eigenLog)
     u_lok::SchrijfLog = [](int Categorie, const std::string& Tekst) {
       if (u_varrdn::f_mdi) u_varrdn::f_mdi->SchrijfLog(static_cast<uint32_t>(Categorie), Tekst);
     };
-  TMdiStandBron bron(*this, map);
+  TLoopStandBron bron(*this, map);
   const bool ok = u_varfilbaan::SchrijfStand(bron, map);
   if (eigenLog) u_lok::SchrijfLog = nullptr;
   if (ok && u_varia::CrashProt && u_varia::CrashProtIo) ZorgVoorCrashBestand();
@@ -214,7 +228,7 @@ void Tf_mdi::BewaarStand() {
 
 // ---- Restoring ----
 
-void Tf_mdi::LeesVorigeStand(bool Vragen) {
+void TLoopstand::LeesVorigeStand(bool Vragen) {
   const std::string map = DatabaseMap();
   if (map.empty()) return;
   const std::string save = map + "save.txt";
@@ -223,10 +237,10 @@ void Tf_mdi::LeesVorigeStand(bool Vragen) {
   const std::string bck = map + "save.bck";
   if (platform::BestaatBestand(bck) && std::rename(bck.c_str(), save.c_str()) != 0) {
     std::remove(bck.c_str());
-    ToonMelding("De stand uit de teruggezette back-up (save.bck) kon niet worden overgenomen.");
+    omgeving_.ToonMelding("De stand uit de teruggezette back-up (save.bck) kon niet worden overgenomen.");
   }
 
-  TMdiStandHersteller h(*this);
+  TLoopStandHersteller h(*this);
   StandHerstellenActief = true;
   u_lok::NeemHerstelMeldingen();
   const u_varfilbaan::TStandVerslag verslag = u_varfilbaan::LeesStand(h, u_varia::ZelfdeSave && Vragen, map);
@@ -241,42 +255,44 @@ void Tf_mdi::LeesVorigeStand(bool Vragen) {
   std::stable_sort(h.Voorrang.begin(), h.Voorrang.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [sleutel, rij] : h.Voorrang)
-    if (std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), rij) == VerhoogdeVoorrang.end())
-      VerhoogdeVoorrang.push_back(rij);
+    if (auto& voorrang = model_.VerhoogdeVoorrang; std::find(voorrang.begin(), voorrang.end(), rij) == voorrang.end())
+      voorrang.push_back(rij);
   StandHerstellenActief = false;
 
   // A "save.txt" that is still there after the restore would be restored
   // again after a crash, in place of the crash-protection file.
   if (platform::BestaatBestand(save) && std::remove(save.c_str()) != 0)
-    ToonMelding("Het bestand save.txt kon na het teruglezen niet worden hernoemd of verwijderd. Bij de volgende "
-                "start wordt deze stand opnieuw aangeboden.");
+    omgeving_.ToonMelding(
+        "Het bestand save.txt kon na het teruglezen niet worden hernoemd of verwijderd. Bij de volgende "
+        "start wordt deze stand opnieuw aangeboden.");
 
   const std::vector<std::string> meldingen = u_lok::NeemHerstelMeldingen();
   if (!meldingen.empty()) {
     std::string tekst = "Bij het teruglezen van de stand is niet alles overgenomen:";
     for (const std::string& m : meldingen) tekst += "\n" + m;
-    ToonMelding(tekst);
+    omgeving_.ToonMelding(tekst);
   }
-  if (u_varia::BeginStop) mr_stoplocClick();
-  for (u_varrdn::TBlok* b : Blokken)
+  if (u_varia::BeginStop) omgeving_.StopAlleLokkenBijBegin();
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->Herteken();
   // An open day-statistics window shows the restored locomotives.
-  VerwerkDagStatistiek();
+  omgeving_.VerwerkDagStatistiek();
 }
 
-void Tf_mdi::LeesCrashprotectie() {
+void TLoopstand::LeesCrashprotectie() {
   const std::string map = DatabaseMap();
   if (map.empty()) return;
   const std::string pad = map + "locr.dba";
   auto inhoud = platform::BestaatBestand(pad) ? platform::LeesBestand(pad) : std::nullopt;
   if (!inhoud) {
-    SchrijfLog(64, "Crashprotectie: " + pad + " kan niet worden gelezen");
-    ToonMelding("Het bestand locr.dba kan niet worden gelezen; de posities van de locomotieven worden niet "
-                "teruggezet.");
+    omgeving_.SchrijfLog(64, "Crashprotectie: " + pad + " kan niet worden gelezen");
+    omgeving_.ToonMelding(
+        "Het bestand locr.dba kan niet worden gelezen; de posities van de locomotieven worden niet "
+        "teruggezet.");
     return;
   }
   const std::vector<std::string> regels = u_lok::KiesCrashRegels(*inhoud);
-  if (regels.empty() || !VraagJaNee(kCrashVraag)) return;
+  if (regels.empty() || !omgeving_.VraagJaNee(kCrashVraag)) return;
   std::vector<std::string> overgeslagen;
   for (const std::string& regel : regels) {
     std::string fout;
@@ -291,14 +307,14 @@ void Tf_mdi::LeesCrashprotectie() {
   std::string tekst = "Niet alle regels van locr.dba konden worden teruggelezen. Overgeslagen:";
   for (const std::string& o : overgeslagen) {
     tekst += "\n" + o;
-    SchrijfLog(64, "Crashprotectie: regel overgeslagen: " + o);
+    omgeving_.SchrijfLog(64, "Crashprotectie: regel overgeslagen: " + o);
   }
-  ToonMelding(tekst);
+  omgeving_.ToonMelding(tekst);
 }
 
 // ---- The crash-protection file ----
 
-void Tf_mdi::ZorgVoorCrashBestand() {
+void TLoopstand::ZorgVoorCrashBestand() {
   const std::string map = DatabaseMap();
   if (map.empty()) return;
   const std::string pad = map + "locr.dba";
@@ -309,32 +325,33 @@ void Tf_mdi::ZorgVoorCrashBestand() {
   }
 }
 
-void Tf_mdi::SchrijfCrashBestand() {
+void TLoopstand::SchrijfCrashBestand() {
   const std::string map = DatabaseMap();
   if (map.empty() || !u_varia::CrashProt || BezigMetWissen) return;
   std::string inhoud;
-  for (const u_lok::TLokRij* r : LokRijen)
+  for (const u_lok::TLokRij* r : model_.LokRijen)
     if (r && r->HuidigBlok) inhoud += u_lok::GeefCrashRegel(*r);
   std::string fout;
-  if (!platform::SchrijfBestandVeilig(map + "locr.dba", inhoud, &fout)) SchrijfLog(64, "Crashprotectie geeft fout " + fout);
+  if (!platform::SchrijfBestandVeilig(map + "locr.dba", inhoud, &fout))
+    omgeving_.SchrijfLog(64, "Crashprotectie geeft fout " + fout);
 }
 
 // ---- Resets ----
 
-void Tf_mdi::SchoonAlleStanden() {
-  if (!Baanoverzicht) return;
+void TLoopstand::SchoonAlleStanden() {
+  if (!omgeving_.Baanoverzicht()) return;
   BezigMetWissen = true;
   u_lok::CrashPauze = true;
   struct Einde {
-    Tf_mdi& m;
+    TLoopstand& m;
     ~Einde() {
       m.BezigMetWissen = false;
       u_lok::CrashPauze = false;
     }
   } einde{*this};
-  SimulatieMeldingen.clear();
-  SimulatieBezig.clear();
-  for (u_lok::TLokRij* r : LokRijen) {
+  model_.SimulatieMeldingen.clear();
+  omgeving_.WisSimulatieBezig();
+  for (u_lok::TLokRij* r : model_.LokRijen) {
     if (!r) continue;
     u_lok::HaalLokVanBaan(r);
     u_lok::VrijgevenObjecten(*r);
@@ -347,28 +364,28 @@ void Tf_mdi::SchoonAlleStanden() {
     r->AfnameRijtijd = u_lok::kMaxInt;
     r->AfnameAfstand = 2147483647.0;
   }
-  while (!VrijgaveWisselstraten.empty()) {
-    const size_t voor = VrijgaveWisselstraten.size();
-    VerwijderVrijgaveWisselstraat(VrijgaveWisselstraten.front(), nullptr);
-    if (VrijgaveWisselstraten.size() >= voor) break;  // never loop on a release that stays
+  while (!model_.VrijgaveWisselstraten.empty()) {
+    const size_t voor = model_.VrijgaveWisselstraten.size();
+    model_.VerwijderVrijgaveWisselstraat(model_.VrijgaveWisselstraten.front(), nullptr);
+    if (model_.VrijgaveWisselstraten.size() >= voor) break;  // never loop on a release that stays
   }
-  for (u_varrdn::TBlok* b : Blokken) {
+  for (u_varrdn::TBlok* b : model_.Blokken) {
     if (!b) continue;
     b->MaakSchoon();
     b->WisVerwachteLok(nullptr);
     b->BewaarLengte(0);
     b->WisClaims();
   }
-  for (::Wissels::TWissel* w : Wissels) {
+  for (::Wissels::TWissel* w : model_.Wissels) {
     if (!w) continue;
     w->Setbezet(false);
     w->ZetDefect(false);
     w->WisClaims();
   }
-  for (u_varrdn::TSeinBesturing* s : SeinBesturingen)
+  for (u_varrdn::TSeinBesturing* s : model_.SeinBesturingen)
     if (s && s->Sein) s->Sein->ZetVrijVoorStraat(false);
-  BaanoverzichtWisStanden();
-  for (u_varrdn::TBlok* b : Blokken)
+  omgeving_.BaanoverzichtWisStanden();
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->Herteken();
   // The crash-protection file is emptied, also with crash protection off.
   const std::string map = DatabaseMap();
@@ -379,8 +396,8 @@ void Tf_mdi::SchoonAlleStanden() {
   }
 }
 
-void Tf_mdi::StopAutomatischRijden() {
-  for (u_lok::TLokRij* r : LokRijen) {
+void TLoopstand::StopAutomatischRijden() {
+  for (u_lok::TLokRij* r : model_.LokRijen) {
     if (!r || !u_lok::GeefVolgendBlok(r)) continue;
     u_lok::StopLok(r, 5);
     u_lok::ZetVorigBlok(r, nullptr);
@@ -391,8 +408,8 @@ void Tf_mdi::StopAutomatischRijden() {
   }
 }
 
-void Tf_mdi::VerwijderClaims(int32_t LokId) {
-  for (::Wissels::TWissel* w : Wissels) {
+void TLoopstand::VerwijderClaims(int32_t LokId) {
+  for (::Wissels::TWissel* w : model_.Wissels) {
     if (!w) continue;
     if (LokId == -1)
       w->WisClaims();
@@ -400,19 +417,19 @@ void Tf_mdi::VerwijderClaims(int32_t LokId) {
       w->VerwijderClaim(LokId);
     w->ZetNetwerkClaim(false);
   }
-  for (u_varrdn::TBlok* b : Blokken)
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->VerwijderClaim(LokId);
 }
 
-void Tf_mdi::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool) {
+void TLoopstand::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool) {
   // Only block cards carry a locomotive; the module of the locomotive's own
   // block keeps it.
   u_varrdn::TBezetmelder* eigen = Rij && Rij->HuidigBlok ? Rij->HuidigBlok->BlokModule : nullptr;
-  for (u_varrdn::TBezetmelder* m : Bezetmelders) {
+  for (u_varrdn::TBezetmelder* m : model_.Bezetmelders) {
     if (!m || !m->Lok) continue;
     if (Rij && (m == eigen || m->Lok != Rij)) continue;
     m->ZetLok(nullptr, false, false, false);
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_loopstand

@@ -13,7 +13,10 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "u_bnvar.h"
-#include "u_f_mdi.h"
+#include "u_baanoverzicht.h"
+#include "u_loopstand.h"
+#include "u_lok.h"
+#include "u_varrdn.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -21,7 +24,7 @@
 #include "u_varrdn_opstel.h"
 #include "u_varrdn_tableau.h"
 
-namespace u_f_mdi {
+namespace u_loopstand {
 
 namespace {
 
@@ -47,15 +50,15 @@ void VoegToeEenmaal(std::vector<::Wissels::TWisselBasis*>& Lijst, ::Wissels::TWi
 
 // ---- Saving
 
-void Tf_mdi::BewaarBlokStanden() {
-  for (const u_varrdn::TBlok* b : Blokken)
+void TLoopstand::BewaarBlokStanden() {
+  for (const u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->BewaarStand();
 }
 
-void Tf_mdi::BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels) {
-  for (const u_varrdn::TVrijgevenWisselstraat* v : VrijgaveWisselstraten)
+void TLoopstand::BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels) {
+  for (const u_varrdn::TVrijgevenWisselstraat* v : model_.VrijgaveWisselstraten)
     if (v) v->BewaarStand(&BewaardeWissels);
-  for (const u_varrdn::TBlok* b : Blokken) {
+  for (const u_varrdn::TBlok* b : model_.Blokken) {
     if (!b) continue;
     for (const u_varrdn::TGekoppeld& g : b->Gekoppeld) {
       u_varfilbaan::TFileWsav r;
@@ -87,10 +90,10 @@ void Tf_mdi::BewaarBlokKoppelingen(TBewaardeWissels& BewaardeWissels) {
   }
 }
 
-void Tf_mdi::BewaarElementStanden(const TBewaardeWissels& BewaardeWissels) {
+void TLoopstand::BewaarElementStanden(const TBewaardeWissels& BewaardeWissels) {
   // The claimed flag is the route occupation alone: a turnout's detector
   // state and network claim are not part of the saved state.
-  for (::Wissels::TWissel* w : Wissels) {
+  for (::Wissels::TWissel* w : model_.Wissels) {
     if (!w) continue;
     if (!(u_varia::SaveWis || w->Bezet || w->Defect || w->HeeftClaims())) continue;
     if (std::find(BewaardeWissels.begin(), BewaardeWissels.end(), w) != BewaardeWissels.end()) continue;
@@ -104,10 +107,11 @@ void Tf_mdi::BewaarElementStanden(const TBewaardeWissels& BewaardeWissels) {
     r.Claims = w->GeefClaimTekst();
     u_varfilbaan::SchrijfWsav(r);
   }
-  for (u_varrdn::TWisselDec* d : WisselDecoders)
+  for (u_varrdn::TWisselDec* d : model_.WisselDecoders)
     if (d) d->DataSchrijven();
-  if (!Baanoverzicht) return;
-  for (::Wissels::TWisselPre* e : Baanoverzicht->Elementen()) {
+  u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht();
+  if (!baan) return;
+  for (::Wissels::TWisselPre* e : baan->Elementen()) {
     u_varfilbaan::TFileWsav r;
     if (auto* schijf = dynamic_cast<::Wissels::TDraaischijf*>(e)) {
       r.Soort = "D";
@@ -124,68 +128,69 @@ void Tf_mdi::BewaarElementStanden(const TBewaardeWissels& BewaardeWissels) {
   }
 }
 
-void Tf_mdi::BewaarGroepStanden() {
-  for (u_varrdn::TOpstelSpoor* g : Blokgroepen)
+void TLoopstand::BewaarGroepStanden() {
+  for (u_varrdn::TOpstelSpoor* g : model_.Blokgroepen)
     if (g) g->BewaarStand();
-  for (u_varrdn::TExternTableau* t : ExterneTableaus)
+  for (u_varrdn::TExternTableau* t : model_.ExterneTableaus)
     if (t) t->BewaarStand();
 }
 
 // ---- Restoring
 
-void Tf_mdi::HerstelBlokStand(const u_varfilbaan::TFileBsav& Rec) {
+void TLoopstand::HerstelBlokStand(const u_varfilbaan::TFileBsav& Rec) {
   if (Rec.BlokId == 0) return;
-  if (u_varrdn::TBlok* b = ZoekBlok(Rec.BlokId)) b->HerstelStand(Rec);
+  if (u_varrdn::TBlok* b = model_.ZoekBlok(Rec.BlokId)) b->HerstelStand(Rec);
 }
 
-void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileDsav& Rec) {
-  for (u_varrdn::TWisselDec* d : WisselDecoders)
+void TLoopstand::HerstelElementStanden(const u_varfilbaan::TFileDsav& Rec) {
+  for (u_varrdn::TWisselDec* d : model_.WisselDecoders)
     if (d && d->Adres == Rec.Adres && d->Soort == Rec.Soort) {
       d->DataLezen(Rec);
       return;
     }
 }
 
-void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileWsts& Rec) {
-  u_varrdn::TBlok* van = ZoekBlok(Rec.BlokVan);
-  u_varrdn::TBlok* naar = ZoekBlok(Rec.BlokNaar);
-  u_lok::TLokRij* lok = ZoekLok(Rec.LokId);
+void TLoopstand::HerstelElementStanden(const u_varfilbaan::TFileWsts& Rec) {
+  u_varrdn::TBlok* van = model_.ZoekBlok(Rec.BlokVan);
+  u_varrdn::TBlok* naar = model_.ZoekBlok(Rec.BlokNaar);
+  u_lok::TLokRij* lok = model_.ZoekLok(Rec.LokId);
   // A release whose blocks or locomotive are gone is dropped.
   if (!van || !naar || !lok) {
-    SchrijfLog(64, "Vrijgave wisselstraat " + std::to_string(Rec.BlokVan) + " - " + std::to_string(Rec.BlokNaar) +
-                       " vervalt: blok of locomotief bestaat niet meer");
+    omgeving_.SchrijfLog(64, "Vrijgave wisselstraat " + std::to_string(Rec.BlokVan) + " - " +
+                                 std::to_string(Rec.BlokNaar) + " vervalt: blok of locomotief bestaat niet meer");
     return;
   }
   auto* regel = new u_varrdn::TVrijgevenWisselstraat(van, "", lok, naar);
-  VrijgaveWisselstraten.push_back(regel);
+  model_.VrijgaveWisselstraten.push_back(regel);
   regel->HerstelStand(Rec);
 }
 
-void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileTaba& Rec) {
-  for (u_varrdn::TExternTableau* t : ExterneTableaus)
+void TLoopstand::HerstelElementStanden(const u_varfilbaan::TFileTaba& Rec) {
+  for (u_varrdn::TExternTableau* t : model_.ExterneTableaus)
     if (t && t->Id == Rec.TableauId) {
       t->HerstelStand(Rec);
       return;
     }
 }
 
-void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec) {
+void TLoopstand::HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec) {
   const std::string& soort = Rec.Soort;
   // A turntable gets its position and last choice back, a switch that was
   // on is switched on; both by their element id.
+  u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht();
   if (soort == "D") {
-    if (::Wissels::TDraaischijf* d = Baanoverzicht ? Baanoverzicht->ZoekDraaischijf(Rec.Nummer) : nullptr) {
+    if (::Wissels::TDraaischijf* d = baan ? baan->ZoekDraaischijf(Rec.Nummer) : nullptr) {
       d->ZetPositie(Rec.Stand);
       d->ZetLaatsteKeuze(static_cast<uint8_t>(std::clamp(Rec.Waarde2, 0, 255)));
     }
     return;
   }
   if (soort == "C") {
-    if (::Wissels::TSchakelaar* s = Baanoverzicht ? Baanoverzicht->ZoekSchakelaar(Rec.Nummer) : nullptr) s->SetAan(true);
+    if (::Wissels::TSchakelaar* s = baan ? baan->ZoekSchakelaar(Rec.Nummer) : nullptr) s->SetAan(true);
     return;
   }
   if (soort == "W") {
-    ::Wissels::TWissel* w = ZoekWissel(Rec.Nummer);
+    ::Wissels::TWissel* w = model_.ZoekWissel(Rec.Nummer);
     if (!w) return;
     w->ZetStand(static_cast<uint8_t>(std::clamp(Rec.Stand, 0, 255)));
     w->Setbezet(Rec.Bezet);
@@ -197,11 +202,11 @@ void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec) {
   if (soort != "S" && soort != "L") return;
   // The layout may have been edited since the save: a line whose block,
   // turnout or line group is gone is skipped, and the reader reports it.
-  u_varrdn::TBlok* blok = ZoekBlok(Rec.BlokId);
+  u_varrdn::TBlok* blok = model_.ZoekBlok(Rec.BlokId);
   if (!blok) throw std::runtime_error("blok " + std::to_string(Rec.BlokId) + " bestaat niet meer");
   const int nummer = KoppelnummerVan(Rec.Koppelnummer);
   if (soort == "S") {
-    ::Wissels::TWissel* w = ZoekWissel(Rec.Nummer);
+    ::Wissels::TWissel* w = model_.ZoekWissel(Rec.Nummer);
     if (!w) throw std::runtime_error("wissel " + std::to_string(Rec.Nummer) + " bestaat niet meer");
     w->ZetStand(static_cast<uint8_t>(std::clamp(Rec.Stand, 0, 255)));
     w->Setbezet(true);
@@ -211,23 +216,23 @@ void Tf_mdi::HerstelElementStanden(const u_varfilbaan::TFileWsav& Rec) {
     w->ZetClaimTekst(Rec.Claims);
     blok->VoegGekoppeldToe(nummer, static_cast<::Wissels::TWisselBasis*>(w));
   } else {
-    u_bnvar::TLijnen* lijn = ZoekLijn(Rec.Nummer);
+    u_bnvar::TLijnen* lijn = model_.ZoekLijn(Rec.Nummer);
     if (!lijn) throw std::runtime_error("lijngroep " + std::to_string(Rec.Nummer) + " bestaat niet meer");
     lijn->ZetToestand(1);
     blok->VoegGekoppeldToe(nummer, lijn);
   }
 }
 
-void Tf_mdi::EindeElementStanden() {
-  for (::Wissels::TWissel* w : Wissels)
+void TLoopstand::EindeElementStanden() {
+  for (::Wissels::TWissel* w : model_.Wissels)
     if (w) {
       w->WerkSetBij();
       w->update();
     }
 }
 
-void Tf_mdi::HerstelGroepStanden(const u_varfilbaan::TFileOpsv& Rec) {
-  for (u_varrdn::TOpstelSpoor* g : Blokgroepen)
+void TLoopstand::HerstelGroepStanden(const u_varfilbaan::TFileOpsv& Rec) {
+  for (u_varrdn::TOpstelSpoor* g : model_.Blokgroepen)
     if (g && g->Id == Rec.GroepId) {
       g->HerstelStand(Rec);
       return;
@@ -236,19 +241,19 @@ void Tf_mdi::HerstelGroepStanden(const u_varfilbaan::TFileOpsv& Rec) {
 
 // ---- The close, after the save
 
-void Tf_mdi::VrijgevenNaBewaren() {
-  for (u_varrdn::TBlok* b : Blokken)
+void TLoopstand::VrijgevenNaBewaren() {
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->ZetWachtendeWisselstraten();
   // The rules keep what they hold as saved; the blocks release theirs.
-  for (u_varrdn::TVrijgevenWisselstraat* v : VrijgaveWisselstraten)
+  for (u_varrdn::TVrijgevenWisselstraat* v : model_.VrijgaveWisselstraten)
     if (v) v->LaatLos();
-  for (u_varrdn::TBlok* b : Blokken)
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->VrijOphef(-1, nullptr, 0, false);
-  for (::Wissels::TWissel* w : Wissels) {
+  for (::Wissels::TWissel* w : model_.Wissels) {
     if (!w) continue;
     w->ZetBezetBezet(false);
     w->ZetNetwerkClaim(false);
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_loopstand
