@@ -369,7 +369,7 @@ void Tf_mdi::HoofdWerk() {
       ToonStartPagina();
       StartPaginaMoment = u_tick::kNietGewapend;
     }
-    if (Nu() > MeldingControleMoment && MeldingControleTijd > 0) {
+    if (MeldingControleTijd > 0 && Nu() > MeldingControleMoment) {
       ZetNoodstop(true);
       VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
     }

@@ -139,7 +139,13 @@ bool Tf_mdi::MaakWisselsVrij(bool Vlag) {
   return WisselsVrijMaken;
 }
 
-bool Tf_mdi::IsOpstartFase() const { return Nu() < WisselsVrijMoment ? true : WisselsVrijMaken; }
+bool Tf_mdi::IsOpstartFase() const {
+  // The clock never runs back: once the cycle's own time has passed the
+  // moment, so has the clock, and the engine's many questions per cycle need
+  // not read it.
+  if (u_varia::TickNu >= WisselsVrijMoment) return WisselsVrijMaken;
+  return Nu() < WisselsVrijMoment ? true : WisselsVrijMaken;
+}
 
 // ---- Checks at the start of communication ----
 

@@ -129,11 +129,6 @@ int VergelijkEenvoudig(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// The key of an item's text, or none for a plain text.
-std::shared_ptr<const QCollatorSortKey> SleutelVoor(const std::string& tekst) {
-  return IsEenvoudig(tekst) ? nullptr : MaakSleutel(tekst);
-}
-
 bool IsSpatie(char c) { return c == ' ' || c == '\t'; }
 
 // The 31 tags a rewrite in repair mode keeps.

@@ -3,7 +3,6 @@
 // field list below is the only place its columns are defined: the reader and
 // the writer both walk it.
 #include <cmath>
-#include <cstdio>
 
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -90,14 +89,24 @@ TVeld<TFileLoko> Snelheden(int positie) {
         if (!v) return true;
         std::string_view rest = *v;
         for (size_t stap = 0; stap < r.snelheid.size(); ++stap) {
-          size_t bar = rest.find('|');
-          std::string_view item = rest.substr(0, bar);
+          // The writers put plain digits between the bars: those are added
+          // up as they are passed; any other form of an item goes through
+          // the general conversion, which gives the same value for digits.
+          size_t eind = 0;
           int64_t n = 0;
-          if (!TekstNaarGeheel64(item, n)) n = 0;
+          bool cijfers = true;
+          for (; eind < rest.size() && rest[eind] != '|'; ++eind) {
+            const char c = rest[eind];
+            if (c >= '0' && c <= '9' && eind < 9)
+              n = n * 10 + (c - '0');
+            else
+              cijfers = false;
+          }
+          if (!cijfers && !TekstNaarGeheel64(rest.substr(0, eind), n)) n = 0;
           if (n < 0 || n > 65535) return false;
           r.snelheid[stap] = static_cast<uint16_t>(n);
-          if (bar == std::string_view::npos) break;
-          rest.remove_prefix(bar + 1);
+          if (eind == rest.size()) break;
+          rest.remove_prefix(eind + 1);
         }
         return true;
       },
@@ -277,10 +286,11 @@ TTabel<TFileStuu>& TabelStuu() {
 
 // --- BZTM
 
+// The number right-aligned in three places, as "%3d" gives it.
 std::string AdresTekst(const TFileBztm& r) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%3d", static_cast<int>(r.Nummer));
-  return buf;
+  std::string t = std::to_string(static_cast<int>(r.Nummer));
+  if (t.size() < 3) t.insert(0, 3 - t.size(), ' ');
+  return t;
 }
 
 TTabel<TFileBztm>& TabelBztm() {

@@ -306,6 +306,41 @@ TEST(Regels, UnreadableLinesGiveNone) {
   EXPECT_EQ(LeesLoko("LOKO1\t" + std::string(70000, 'a') + "\t"), nullptr);
 }
 
+// The speed table's items: the plain digits the writers produce and every
+// other form the general conversion takes give the same steps.
+TEST(Regels, SpeedTableItemsInEveryForm) {
+  struct Geval {
+    const char* tekst;
+    std::vector<int> stappen;  // the first steps; the rest are 0
+  };
+  const Geval gevallen[] = {
+      {"10|20|30|", {10, 20, 30, 0}},
+      {"10|20|30", {10, 20, 30, 0}},
+      {"", {0, 0}},
+      {"|5|", {0, 5, 0}},
+      {" 12|$1F|0x10|-0|", {12, 31, 16, 0}},
+      {"abc|7|1x|", {0, 7, 0}},
+      {"0012|65535|000000010|0000000011|", {12, 65535, 10, 11, 0}},
+  };
+  for (const Geval& g : gevallen) {
+    const std::string regel = "LOKO1" + std::string(31, '\t') + g.tekst + "\t";
+    std::unique_ptr<TFileLoko> l(LeesLoko(regel));
+    ASSERT_TRUE(l) << g.tekst;
+    for (size_t i = 0; i < g.stappen.size(); ++i) EXPECT_EQ(l->snelheid[i], g.stappen[i]) << g.tekst << " stap " << i;
+    EXPECT_EQ(l->snelheid[30], 0) << g.tekst;
+  }
+  // 32 items: the table's 31 steps are filled and the rest is passed over.
+  std::string vol;
+  for (int i = 1; i <= 32; ++i) vol += std::to_string(i) + "|";
+  std::unique_ptr<TFileLoko> l(LeesLoko("LOKO1" + std::string(31, '\t') + vol + "\t"));
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->snelheid[0], 1);
+  EXPECT_EQ(l->snelheid[30], 31);
+  // Out of range, also in a form only the general conversion reads.
+  for (const char* tekst : {"65536|", "-1|", "$10000|", "99999999999|"})
+    EXPECT_EQ(LeesLoko("LOKO1" + std::string(31, '\t') + tekst + "\t"), nullptr) << tekst;
+}
+
 TEST_F(Laden, ReserveFileIsRestoredWithAMessage) {
   SluitAlleFiles();
   ASSERT_EQ(std::rename(ZordPad().c_str(), (Map() + "zord.tmp").c_str()), 0);
