@@ -22,7 +22,8 @@
 //                           and the model: power, start-up, feedback reading,
 //                           putting the link's views of the station in place
 //
-// Parts the window owns (made in u_f_mdi.cpp), each in a unit of its own:
+// Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
+// network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
 //   u_modelhouder           the run-time model and what it asks of the program
 //   u_besturingsloop        the control run: the control thread, the cycle's
 //                           frame and timing, delayed jobs, the emergency stop
@@ -34,6 +35,8 @@
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
 //   u_loopstand             the run state saved and restored, the crash file
+//   u_netwerkclient         the multi-PC network client: the link to the
+//                           server, its codes and the shared layout
 
 #include <QMainWindow>
 #include <QPointer>
@@ -2043,7 +2046,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The application's message hook: Esc while communication runs sets the
   // emergency stop, in every window of the program.
   bool eventFilter(QObject* Object, QEvent* Event) override;
-  // ---- Later windows and services: each logs "<name>: aanvullen!" until it exists ----
+  // ---- Windows and services that the start-up and the closing make, keep or
+  // free (virtual: the start-up tests replace them) ----
   virtual void MenuSpookClick(QAction* Item);          // the ghost-train detection level
   virtual void ZetSpookBediening();
   virtual void ToonKlok();                             // the clock window shown as "Verberg klok" says
