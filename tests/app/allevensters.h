@@ -662,7 +662,8 @@ class AlleVensters : public VenstersMaat {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     item_ = "Rijwindow " + lok;
     const size_t voorRijden = menus_.size();
-    KeurContextMenus(rijden);
+    // A window of its own: whole, on the main window, and its menus.
+    Keur(rijden, rijden, mdi->frameGeometry(), item_);
     EXPECT_GT(menus_.size(), voorRijden) << "no menu in the drive window";
 
     // The locomotive's data from the toolbar, the drive window active.
