@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -237,6 +238,20 @@ class AlleVensters : public VenstersMaat {
     u_varia::TestModus = testModus_;
   }
 
+  // The demo has no counter, an empty logbook and no HSI-88, so "Uitkomst
+  // telfuncties", "Logboek" and "Hernummer S88" would not be offered: the
+  // copy gets a counter, a general logbook entry and an HSI-88, as the
+  // program stores them.
+  void VulKopie(const std::string& Map) override {
+    std::ofstream uit(Map + "zord.dba", std::ios::binary | std::ios::app);
+    uit << "TELF1\tWagens in de loods\t0\tFALSE\t10\tFALSE\t3\tFALSE\t\t\t-1\t\r\n"
+        << "WLBK0\tw\t\r\n"
+        // An HSI-88 on port 2 with one module left, whose numbering
+        // "Hernummer S88" offers to convert.
+        << "BZTM99\t2\t901\tTRUE\tFALSE\tHS\tFALSE\t0\t0\t1\t0\t0\tFALSE\tP\t\r\n";
+    ASSERT_TRUE(uit.good());
+  }
+
   // The folder of the pictures, beside the test program.
   virtual QString MapNaam() const { return "vensters"; }
   // A test's own checks of a window the walk opened (Kader: its frame).
@@ -290,6 +305,7 @@ class AlleVensters : public VenstersMaat {
     zet({mdi->ma_locstand}, "zet de locomotieven terug (een vraag)");
     zet({mdi->ma_eindexit, mdi->ma_einde}, "beeindigt het programma");
     zet({mdi->ma_centrale, mdi->tbb_centraleAan, mdi->tbb_centraleUit}, "zet de communicatie aan of uit");
+    zet({mdi->mn_actief}, "verbindt met het netwerk of verbreekt de verbinding");
     zet({mdi->ma_noodstop, mdi->tbb_noodstop}, "noodstop");
     zet({mdi->mr_nietrijden, mdi->mr_opstelblokken, mdi->mr_bestemming, mdi->mr_automatisch, mdi->tbb_nietrijden,
          mdi->tbb_opstelblokken, mdi->tbb_bestemming, mdi->tbb_automatisch},
@@ -524,21 +540,22 @@ class AlleVensters : public VenstersMaat {
     return gekeurd_.size() > gekeurd || vanger_.berichten.size() > berichten;
   }
 
+  // The folder of the pictures, emptied before the test's first window:
+  // the pictures of this test's walks only.
+  void MaakMap() {
+    if (!gekeurd_.empty()) return;
+    QDir(map_).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(map_));
+  }
+
   // Walks every item of the menus and toolbars once, as the program starts
   // and then in test mode ("/test"), which adds the signal states; each
   // item of the second round that the first did not reach. An item walked
-  // before (an earlier walk of this test) is not walked again. With
-  // communication on (no port) no window is added: the test program refuses
-  // to start without a port, and the ECoS synchronisation and the Massoth
-  // programming belong to those systems.
+  // before (an earlier walk of this test) is not walked again.
   void Wandel() {
     const std::map<QAction*, std::string> geenVenster = GeenVensters();
     std::vector<std::string> nietBeschikbaar;
-    // The pictures of this test's walks only.
-    if (gedaan_.empty()) {
-      QDir(map_).removeRecursively();
-      ASSERT_TRUE(QDir().mkpath(map_));
-    }
+    ASSERT_NO_FATAL_FAILURE(MaakMap());
     std::printf("Gekeurde vensters (plaatjes in %s):\n", map_.toStdString().c_str());
     for (const bool testModus : {false, true}) {
       u_varia::TestModus = testModus;
@@ -574,12 +591,12 @@ class AlleVensters : public VenstersMaat {
   // The items of the other command stations: the settings of the database
   // name another one (and for the DiNamo a WDQ database), as the program
   // holds them once it read them; each walk adds the windows of the items
-  // that system shows. The Massoth programming needs communication on (a
-  // port), the ECoS synchronisation too. The settings are the demo's again
-  // afterwards.
+  // that system shows; then the menu of a network station. The settings are
+  // the demo's again afterwards. What no walk reaches is listed at the end
+  // with the reason.
   void WandelAlleCentrales() {
-    Wandel();
     namespace v = u_varia;
+    Wandel();
     const auto ingesteld = v::IngesteldDigitaalSysteem;
     const auto digitaal = v::DigitaalSysteem;
     const bool wdq = v::IsWdqDatabase, blok = v::BlokSysteem;
@@ -588,8 +605,12 @@ class AlleVensters : public VenstersMaat {
       bool Wdq;
       const char* Naam;
     };
+    // "Kruispunten" belongs to a WDQ database whose digital parts are all
+    // of its command station's kinds (the demo's own station: the DiNamo
+    // rejects the demo's parts).
     for (const TCentrale& c : {TCentrale{4, false, "Lenz"}, TCentrale{8, false, "EDiTS"},
-                               TCentrale{10, false, "ECoS"}, TCentrale{7, true, "DiNamo, WDQ-database"}}) {
+                               TCentrale{10, false, "ECoS"}, TCentrale{7, true, "DiNamo, WDQ-database"},
+                               TCentrale{ingesteld, true, "eigen centrale, WDQ-database"}}) {
       SCOPED_TRACE(c.Naam);
       std::printf("Met centrale %s:\n", c.Naam);
       v::IngesteldDigitaalSysteem = c.Digsys;
@@ -604,7 +625,70 @@ class AlleVensters : public VenstersMaat {
     v::DigitaalSysteem = digitaal;
     v::IsWdqDatabase = wdq;
     v::BlokSysteem = blok;
+    // A station of a network (the program started with "/netwerk") has the
+    // menu "Netwerk", made visible with the main window's menus.
+    {
+      SCOPED_TRACE("netwerk");
+      std::printf("Als netwerkstation:\n");
+      v::NetwerkModus = true;
+      mdi->m_netwerkMenu->menuAction()->setVisible(true);
+      KiesItems({mdi->mn_instel}, " (netwerkstation)");
+      mdi->m_netwerkMenu->menuAction()->setVisible(false);
+      v::NetwerkModus = false;
+    }
     WandelRijvensters();
+    NietBereikbaar();
+  }
+
+  // The items no walk can choose, each with the reason; a check that the
+  // menus still do not offer them (when one is offered, the walk can reach
+  // it and the list is to shrink).
+  void NietBereikbaar() {
+    const std::pair<QAction*, const char*> items[] = {
+        {mdi->ma_massoth,
+         "communicatie met een Massoth-centrale aan; de digitale onderdelen van de demo (B, W) horen niet bij "
+         "een Massoth, dus de communicatie start niet (\"Digitale onderdelen bevat een of meer ongeldige "
+         "records!\")"},
+        {mdi->ma_ecsy,
+         "communicatie met een ECoS aan; de digitale onderdelen van de demo (B, W) horen niet bij een ECoS, dus "
+         "de communicatie start niet"},
+    };
+    std::printf("Niet bereikt:\n");
+    for (const auto& [item, reden] : items) {
+      std::vector<TItem> pad;
+      for (const TItem& i : Items())
+        if (i.Item == item) pad.push_back(i);
+      ASSERT_EQ(pad.size(), 1u);
+      SCOPED_TRACE(pad[0].Pad);
+      bool aangeboden = item->isVisible() && item->isEnabled();
+      for (QMenu* m : pad[0].Menus) {
+        Q_EMIT m->aboutToShow();
+        if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled() || !m->isEnabled()) aangeboden = false;
+      }
+      aangeboden = aangeboden && item->isVisible() && item->isEnabled();
+      EXPECT_FALSE(aangeboden || gedaan_.count(item)) << "now reachable: walk it";
+      std::printf("  -- %-60s vraagt %s\n", pad[0].Pad.c_str(), reden);
+    }
+  }
+
+  // Each of Keuzes chosen from its menu, whose rules offer it now, and the
+  // window it opens looked at.
+  void KiesItems(std::initializer_list<QAction*> Keuzes, const std::string& Achter) {
+    for (QAction* item : Keuzes) {
+      std::vector<TItem> pad;
+      for (const TItem& i : Items())
+        if (i.Item == item) pad.push_back(i);
+      ASSERT_EQ(pad.size(), 1u);
+      SCOPED_TRACE(pad[0].Pad);
+      bool bereikbaar = true;
+      for (QMenu* m : pad[0].Menus) {
+        Q_EMIT m->aboutToShow();
+        if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled() || !m->isEnabled()) bereikbaar = false;
+      }
+      ASSERT_TRUE(bereikbaar && item->isVisible() && item->isEnabled()) << "not offered";
+      gedaan_.insert(item);
+      EXPECT_TRUE(OpenEnKeur(item, pad[0].Pad + Achter)) << "the item opened no window";
+    }
   }
 
   // The windows of running, which no menu item opens, as the program shows
