@@ -63,6 +63,7 @@
 #include "u_allevensters.h"
 #include "maathulp.h"
 #include "u_f_baan.h"
+#include "u_f_baov.h"
 #include "u_f_blbl.h"
 #include "u_f_blok.h"
 #include "u_f_child.h"
@@ -74,6 +75,8 @@
 #include "u_f_test.h"
 #include "u_varfillees.h"
 #include "u_varia.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_vensterfabriek.h"
 
 namespace allevensters {
@@ -364,6 +367,7 @@ class AlleVensters : public VenstersMaat {
     }
     EXPECT_EQ(Tekstfouten(Venster), std::vector<std::string>{});
     if (qobject_cast<Tf_child*>(Venster) || dynamic_cast<u_f_mdi::TRijwindow*>(Venster)) KeurContextMenus(Venster);
+    if (auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(Venster)) KeurBaanoverzichtMenus(baov);
     ExtraKeur(Venster, Kader);
     gekeurd_.push_back(Wat);
   }
@@ -388,6 +392,34 @@ class AlleVensters : public VenstersMaat {
         controls.emplace_back(w);
     for (const QPointer<QWidget>& w : controls)
       if (w && w->isVisible()) RechtsKlik(w, w->rect().center(), Naam(w));
+  }
+
+  // The live diagram's menus: a block panel's (the first one shown) and
+  // the diagram's own, on its background.
+  void KeurBaanoverzichtMenus(u_f_baov::Tf_baov* Baov) {
+    u_varrdn::TBlokPaneel* paneel = nullptr;
+    for (u_varrdn::TBlokPaneel* p : Baov->findChildren<u_varrdn::TBlokPaneel*>())
+      if (p->isVisible() && p->Blok && Baov->rect().contains(QRect(p->mapTo(Baov, QPoint(0, 0)), p->size()))) {
+        paneel = p;
+        break;
+      }
+    ASSERT_NE(paneel, nullptr) << "the live diagram shows no block panel";
+    ++baovBlokMenus_;
+    size_t voor = menus_.size();
+    RechtsKlik(paneel, paneel->rect().center(), "blok " + std::to_string(paneel->Blok->Nummer));
+    EXPECT_GT(menus_.size(), voor) << "no menu over block " << paneel->Blok->Nummer;
+    // A place of the background: no control there.
+    QPoint leeg(-1, -1);
+    for (int y = Baov->height() - 5; y > 0 && leeg.x() < 0; y -= 7)
+      for (int x = Baov->width() - 5; x > 0; x -= 7)
+        if (!Baov->childAt(x, y)) {
+          leeg = QPoint(x, y);
+          break;
+        }
+    ASSERT_GE(leeg.x(), 0) << "no free place on the live diagram";
+    voor = menus_.size();
+    RechtsKlik(Baov, leeg, "de achtergrond");
+    EXPECT_GT(menus_.size(), voor) << "no menu on the live diagram's background";
   }
 
   void RechtsKlik(QWidget* W, QPoint Plaats, const std::string& Wat) {
@@ -703,6 +735,11 @@ class AlleVensters : public VenstersMaat {
     mdi->LokOverzichtVullen();
     ASSERT_NE(mdi->f_over, nullptr);
     mdi->f_over->ZetZichtbaar(true);
+    // The clock shows when the settings ask for it ("Toon klok"), which the
+    // demo's do not; the menu's rule then offers "Verberg klok".
+    const bool toonKlok = u_varia::ToonKlok;
+    u_varia::ToonKlok = true;
+    Q_EMIT mdi->m_algemeen->aboutToShow();
     mdi->ToonKlok();
     QApplication::processEvents();
     auto* overzicht = qobject_cast<Tf_child*>(mdi->f_over->Venster());
@@ -710,12 +747,17 @@ class AlleVensters : public VenstersMaat {
     ASSERT_TRUE(PompTot([&] { return overzicht->Kader()->isVisible(); }));
     item_ = "Overzicht locomotieven";
     Keur(overzicht, overzicht->Kader(), Gebied(), item_);
+    EXPECT_TRUE(u_f_klok::f_klok && u_f_klok::f_klok->isVisible()) << "the clock does not show";
     if (QWidget* klok = u_f_klok::f_klok; klok && klok->isVisible()) {
       item_ = "Klok";
       Keur(klok, klok, mdi->frameGeometry(), item_);
       // It stands clear of the menu bar, whose items it would cover.
       const QRect balk(mdi->menuBar()->mapToGlobal(QPoint(0, 0)), mdi->menuBar()->size());
       EXPECT_FALSE(klok->frameGeometry().intersects(balk)) << "the clock over the menu bar";
+      // Its menu of clock kinds, anywhere on it.
+      const size_t voorKlok = menus_.size();
+      RechtsKlik(klok, klok->rect().center(), "de klok");
+      EXPECT_GT(menus_.size(), voorKlok) << "no menu on the clock";
     }
 
     // The first row as it shows: the topmost, and in it the first cell
@@ -761,6 +803,8 @@ class AlleVensters : public VenstersMaat {
                            "Werkbalk Algemeen / Onderhouden gegevens van locomotief (F2)"))
         << "the button opened no window";
     if (rijden) rijden->close();
+    if (u_f_klok::f_klok) u_f_klok::f_klok->hide();
+    u_varia::ToonKlok = toonKlok;
     QApplication::processEvents();
 
     std::printf("%zu vensters en %zu contextmenu's gekeurd\n", gekeurd_.size(), menus_.size());
@@ -777,6 +821,8 @@ class AlleVensters : public VenstersMaat {
   int nummer_ = 0;
   std::vector<std::string> gekeurd_;
   std::set<QAction*> gedaan_;
+  // The live diagrams whose block menu was looked at.
+  int baovBlokMenus_ = 0;
   // The context menus looked at, and the control whose menu comes.
   std::vector<QPointer<QMenu>> menus_;
   std::string menuBij_;

@@ -127,6 +127,7 @@ TEST_F(SchermVensters, EveryWindowOpensWholeOnAScreenOf1280By1024) {
   EXPECT_GE(gekeurd_.size(), 50u);
   // The lists and drawings that offer a menu of their own.
   EXPECT_GE(menus_.size(), 3u);
+  EXPECT_GE(baovBlokMenus_, 1) << "the live diagram's block menu was not looked at";
   EXPECT_GE(ontwerpen_, 1) << "the designer was not among the windows";
 }
 
