@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLCDNumber>
@@ -174,12 +175,24 @@ void Tf_klok::HoudMenuVrij(bool Opgeslagen) {
   // The clock stays on top: at the screen's corner it would hide the main
   // window's menu bar. Without a stored place it stands at the top right of
   // the main area; a place the operator stored is his.
-  if (Opgeslagen) return;
+  if (Opgeslagen) {
+    geplaatst_ = true;
+    return;
+  }
   auto* hoofd = qobject_cast<QMainWindow*>(parentWidget() ? parentWidget()->window() : nullptr);
   QWidget* midden = hoofd ? hoofd->centralWidget() : nullptr;
   if (!midden || !hoofd->isVisible()) return;
   const QRect gebied(midden->mapToGlobal(QPoint(0, 0)), midden->size());
   move(gebied.right() + 1 - frameGeometry().width(), gebied.top());
+  geplaatst_ = true;
+}
+
+void Tf_klok::showEvent(QShowEvent* e) {
+  // A clock made after the settings were read, or placed while the main
+  // window did not show yet, takes its place when it first shows: never
+  // the screen's corner over the menu bar.
+  if (!geplaatst_) LeesPositie();
+  QWidget::showEvent(e);
 }
 
 void Tf_klok::pop_soort_Click(int Index) {

@@ -76,9 +76,12 @@ class Tf_klok : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QActionGroup* soortGroep_ = nullptr;
+  // The clock stands at its stored place or clear of the menu bar.
+  bool geplaatst_ = false;
 };
 
 // The one clock window (nil while there is none).

@@ -266,6 +266,32 @@ void Tf_mdi::MaakWerkbalken() {
       {tbb_minimized, "go-down", QStyle::SP_TitleBarMinButton},
       {tbb_arrangeicons, "view-grid", QStyle::SP_FileDialogListView},
       {tbb_lory_klein, "zoom-fit-best", QStyle::SP_TitleBarShadeButton},
+      // The block editor's tools.
+      {tbb_newblok, "list-add", QStyle::SP_FileDialogNewFolder},
+      {tbb_blokdel, "edit-delete", QStyle::SP_TrashIcon},
+      {tbb_savebl, "document-save", QStyle::SP_DialogSaveButton},
+      {tbb_verbindblok, "insert-link", QStyle::SP_FileLinkIcon},
+      {tbb_moveblok, "go-next", QStyle::SP_ArrowForward},
+      {tbb_moveallblok, "go-last", QStyle::SP_MediaSeekForward},
+      {tbb_blok_one, "edit-find", QStyle::SP_FileDialogContentsView},
+      {tbb_propblok, "document-properties", QStyle::SP_FileDialogInfoView},
+      // The designer's modes, then deleting and saving.
+      {BaanTekenKnoppen[0], "applications-graphics", QStyle::SP_FileDialogDetailedView},
+      {BaanTekenKnoppen[1], "insert-link", QStyle::SP_FileLinkIcon},
+      {BaanTekenKnoppen[2], "dialog-information", QStyle::SP_MessageBoxInformation},
+      {BaanTekenKnoppen[3], "media-playlist-shuffle", QStyle::SP_BrowserReload},
+      {BaanTekenKnoppen[4], "media-record", QStyle::SP_DialogYesButton},
+      {BaanTekenKnoppen[5], "mark-location", QStyle::SP_DirHomeIcon},
+      {BaanTekenKnoppen[6], "input-mouse", QStyle::SP_TitleBarContextHelpButton},
+      {BaanTekenKnoppen[7], "go-jump", QStyle::SP_ArrowRight},
+      {BaanTekenKnoppen[8], "edit-cut", QStyle::SP_DialogResetButton},
+      {BaanTekenKnoppen[9], "view-sort-ascending", QStyle::SP_ToolBarHorizontalExtensionButton},
+      {BaanTekenKnoppen[10], "process-stop", QStyle::SP_BrowserStop},
+      {BaanTekenKnoppen[11], "system-shutdown", QStyle::SP_DialogApplyButton},
+      {BaanTekenKnoppen[12], "user-home", QStyle::SP_ComputerIcon},
+      {BaanTekenKnoppen[13], "go-up", QStyle::SP_ArrowUp},
+      {tbb_baandel, "edit-delete", QStyle::SP_TrashIcon},
+      {tbb_saveba, "document-save", QStyle::SP_DialogSaveButton},
   });
   tb_algemeen = balk("Algemeen");
   for (QAction* a : {tbb_centraleUit, tbb_centraleAan, tbb_noodstop}) tb_algemeen->addAction(a);
@@ -291,12 +317,11 @@ void Tf_mdi::MaakWerkbalken() {
   for (QAction* a : {tbb_newblok, tbb_blokdel, tbb_savebl, tbb_verbindblok, tbb_moveblok, tbb_moveallblok,
                      tbb_blok_one, tbb_propblok})
     tb_blokken->addAction(a);
-  // The designer's modes are sixteen buttons with their names: along the
-  // left side they all stand in view, where the top row would hide most of
-  // them behind its overflow arrow.
+  // The designer's sixteen buttons along the left side: there they all
+  // stand in view, where the top row would hide some behind its overflow
+  // arrow.
   tb_baanontwerp = balk("Baanontwerp");
   addToolBar(Qt::LeftToolBarArea, tb_baanontwerp);
-  tb_baanontwerp->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (QAction* a : BaanTekenKnoppen) tb_baanontwerp->addAction(a);
   tb_baanontwerp->addSeparator();
   for (QAction* a : {tbb_baandel, tbb_saveba}) tb_baanontwerp->addAction(a);

@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -369,8 +371,15 @@ void Tf_lory::MaakBesturing() {
   // The further pages and what they add to "Algemeen".
   MaakPaginas();
 
-  // The client width follows the page control.
-  setMinimumWidth(pag_divers->sizeHint().width() + 2 * pag_divers->x());
+  ZetMinimumBreedte();
+}
+
+void Tf_lory::ZetMinimumBreedte() {
+  // The client width follows the page control, in the compact view too, and
+  // is never less than what the controls shown need.
+  const QMargins marge = layout()->contentsMargins();
+  setMinimumWidth(std::max(pag_divers->sizeHint().width() + marge.left() + marge.right(),
+                           layout()->totalMinimumSize().width()));
 }
 
 bool Tf_lory::IsNogGebonden(const u_lok::TLokRij* Rij) const {
@@ -403,12 +412,13 @@ void Tf_lory::ZetLok(u_lok::TLokRij* Rij) {
       Rij->Wijzig = true;
       Rij->Wijzig2 = true;
       VerversGegevens();
-      if (!Getoond) {
-        if (Rij->KnipperTijd == u_tick::kNietGewapend)
-          setWindowState(windowState() & ~Qt::WindowMinimized);
-        else
-          setWindowState(windowState() | Qt::WindowMinimized);
-      }
+      // A window that is to show whole comes out of its minimised state
+      // before it is shown and sized: a window sized while minimised comes
+      // back at the size it had before (a new one at a bare menu bar).
+      if (Rij->KnipperTijd == u_tick::kNietGewapend)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+      else if (!Getoond)
+        setWindowState(windowState() | Qt::WindowMinimized);
       Getoond = true;
       show();
       PositieSleutel = u_lok::GeefRijwindowNaam(Rij);
@@ -507,6 +517,7 @@ void Tf_lory::ZetWeergave() {
   // The speeds go to the labels of the view shown: a loco that stands sends
   // no change that would fill the other view's.
   if (Lok) ToonSnelheden();
+  ZetMinimumBreedte();
   adjustSize();
   inWeergave_ = false;
   if (!PositieSleutel.empty() && u_varia::IniFile) {

@@ -141,6 +141,9 @@ class Tf_lory : public u_f_mdi::TRijwindow {
   void spn_min_testUp();
   void spn_min_keerClick();
   void mb_compactClick();
+  // The least width: the page control's, or more when the controls shown
+  // need it.
+  void ZetMinimumBreedte();
   void mb_wijzigClick();
   // Left-button press on a block label: starts the drag when allowed.
   void lbl_inblokMouseDown();

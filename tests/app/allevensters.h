@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -62,6 +63,7 @@
 #include "u_allevensters.h"
 #include "maathulp.h"
 #include "u_f_baan.h"
+#include "u_f_baov.h"
 #include "u_f_blbl.h"
 #include "u_f_blok.h"
 #include "u_f_child.h"
@@ -73,6 +75,8 @@
 #include "u_f_test.h"
 #include "u_varfillees.h"
 #include "u_varia.h"
+#include "u_varrdn_blok.h"
+#include "u_varrdn_blokbeeld.h"
 #include "u_vensterfabriek.h"
 
 namespace allevensters {
@@ -237,6 +241,20 @@ class AlleVensters : public VenstersMaat {
     u_varia::TestModus = testModus_;
   }
 
+  // The demo has no counter, an empty logbook and no HSI-88, so "Uitkomst
+  // telfuncties", "Logboek" and "Hernummer S88" would not be offered: the
+  // copy gets a counter, a general logbook entry and an HSI-88, as the
+  // program stores them.
+  void VulKopie(const std::string& Map) override {
+    std::ofstream uit(Map + "zord.dba", std::ios::binary | std::ios::app);
+    uit << "TELF1\tWagens in de loods\t0\tFALSE\t10\tFALSE\t3\tFALSE\t\t\t-1\t\r\n"
+        << "WLBK0\tw\t\r\n"
+        // An HSI-88 on port 2 with one module left, whose numbering
+        // "Hernummer S88" offers to convert.
+        << "BZTM99\t2\t901\tTRUE\tFALSE\tHS\tFALSE\t0\t0\t1\t0\t0\tFALSE\tP\t\r\n";
+    ASSERT_TRUE(uit.good());
+  }
+
   // The folder of the pictures, beside the test program.
   virtual QString MapNaam() const { return "vensters"; }
   // A test's own checks of a window the walk opened (Kader: its frame).
@@ -290,6 +308,7 @@ class AlleVensters : public VenstersMaat {
     zet({mdi->ma_locstand}, "zet de locomotieven terug (een vraag)");
     zet({mdi->ma_eindexit, mdi->ma_einde}, "beeindigt het programma");
     zet({mdi->ma_centrale, mdi->tbb_centraleAan, mdi->tbb_centraleUit}, "zet de communicatie aan of uit");
+    zet({mdi->mn_actief}, "verbindt met het netwerk of verbreekt de verbinding");
     zet({mdi->ma_noodstop, mdi->tbb_noodstop}, "noodstop");
     zet({mdi->mr_nietrijden, mdi->mr_opstelblokken, mdi->mr_bestemming, mdi->mr_automatisch, mdi->tbb_nietrijden,
          mdi->tbb_opstelblokken, mdi->tbb_bestemming, mdi->tbb_automatisch},
@@ -348,6 +367,7 @@ class AlleVensters : public VenstersMaat {
     }
     EXPECT_EQ(Tekstfouten(Venster), std::vector<std::string>{});
     if (qobject_cast<Tf_child*>(Venster) || dynamic_cast<u_f_mdi::TRijwindow*>(Venster)) KeurContextMenus(Venster);
+    if (auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(Venster)) KeurBaanoverzichtMenus(baov);
     ExtraKeur(Venster, Kader);
     gekeurd_.push_back(Wat);
   }
@@ -372,6 +392,34 @@ class AlleVensters : public VenstersMaat {
         controls.emplace_back(w);
     for (const QPointer<QWidget>& w : controls)
       if (w && w->isVisible()) RechtsKlik(w, w->rect().center(), Naam(w));
+  }
+
+  // The live diagram's menus: a block panel's (the first one shown) and
+  // the diagram's own, on its background.
+  void KeurBaanoverzichtMenus(u_f_baov::Tf_baov* Baov) {
+    u_varrdn::TBlokPaneel* paneel = nullptr;
+    for (u_varrdn::TBlokPaneel* p : Baov->findChildren<u_varrdn::TBlokPaneel*>())
+      if (p->isVisible() && p->Blok && Baov->rect().contains(QRect(p->mapTo(Baov, QPoint(0, 0)), p->size()))) {
+        paneel = p;
+        break;
+      }
+    ASSERT_NE(paneel, nullptr) << "the live diagram shows no block panel";
+    ++baovBlokMenus_;
+    size_t voor = menus_.size();
+    RechtsKlik(paneel, paneel->rect().center(), "blok " + std::to_string(paneel->Blok->Nummer));
+    EXPECT_GT(menus_.size(), voor) << "no menu over block " << paneel->Blok->Nummer;
+    // A place of the background: no control there.
+    QPoint leeg(-1, -1);
+    for (int y = Baov->height() - 5; y > 0 && leeg.x() < 0; y -= 7)
+      for (int x = Baov->width() - 5; x > 0; x -= 7)
+        if (!Baov->childAt(x, y)) {
+          leeg = QPoint(x, y);
+          break;
+        }
+    ASSERT_GE(leeg.x(), 0) << "no free place on the live diagram";
+    voor = menus_.size();
+    RechtsKlik(Baov, leeg, "de achtergrond");
+    EXPECT_GT(menus_.size(), voor) << "no menu on the live diagram's background";
   }
 
   void RechtsKlik(QWidget* W, QPoint Plaats, const std::string& Wat) {
@@ -524,21 +572,22 @@ class AlleVensters : public VenstersMaat {
     return gekeurd_.size() > gekeurd || vanger_.berichten.size() > berichten;
   }
 
+  // The folder of the pictures, emptied before the test's first window:
+  // the pictures of this test's walks only.
+  void MaakMap() {
+    if (!gekeurd_.empty()) return;
+    QDir(map_).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(map_));
+  }
+
   // Walks every item of the menus and toolbars once, as the program starts
   // and then in test mode ("/test"), which adds the signal states; each
   // item of the second round that the first did not reach. An item walked
-  // before (an earlier walk of this test) is not walked again. With
-  // communication on (no port) no window is added: the test program refuses
-  // to start without a port, and the ECoS synchronisation and the Massoth
-  // programming belong to those systems.
+  // before (an earlier walk of this test) is not walked again.
   void Wandel() {
     const std::map<QAction*, std::string> geenVenster = GeenVensters();
     std::vector<std::string> nietBeschikbaar;
-    // The pictures of this test's walks only.
-    if (gedaan_.empty()) {
-      QDir(map_).removeRecursively();
-      ASSERT_TRUE(QDir().mkpath(map_));
-    }
+    ASSERT_NO_FATAL_FAILURE(MaakMap());
     std::printf("Gekeurde vensters (plaatjes in %s):\n", map_.toStdString().c_str());
     for (const bool testModus : {false, true}) {
       u_varia::TestModus = testModus;
@@ -574,12 +623,12 @@ class AlleVensters : public VenstersMaat {
   // The items of the other command stations: the settings of the database
   // name another one (and for the DiNamo a WDQ database), as the program
   // holds them once it read them; each walk adds the windows of the items
-  // that system shows. The Massoth programming needs communication on (a
-  // port), the ECoS synchronisation too. The settings are the demo's again
-  // afterwards.
+  // that system shows; then the menu of a network station. The settings are
+  // the demo's again afterwards. What no walk reaches is listed at the end
+  // with the reason.
   void WandelAlleCentrales() {
-    Wandel();
     namespace v = u_varia;
+    Wandel();
     const auto ingesteld = v::IngesteldDigitaalSysteem;
     const auto digitaal = v::DigitaalSysteem;
     const bool wdq = v::IsWdqDatabase, blok = v::BlokSysteem;
@@ -588,8 +637,12 @@ class AlleVensters : public VenstersMaat {
       bool Wdq;
       const char* Naam;
     };
+    // "Kruispunten" belongs to a WDQ database whose digital parts are all
+    // of its command station's kinds (the demo's own station: the DiNamo
+    // rejects the demo's parts).
     for (const TCentrale& c : {TCentrale{4, false, "Lenz"}, TCentrale{8, false, "EDiTS"},
-                               TCentrale{10, false, "ECoS"}, TCentrale{7, true, "DiNamo, WDQ-database"}}) {
+                               TCentrale{10, false, "ECoS"}, TCentrale{7, true, "DiNamo, WDQ-database"},
+                               TCentrale{ingesteld, true, "eigen centrale, WDQ-database"}}) {
       SCOPED_TRACE(c.Naam);
       std::printf("Met centrale %s:\n", c.Naam);
       v::IngesteldDigitaalSysteem = c.Digsys;
@@ -604,7 +657,70 @@ class AlleVensters : public VenstersMaat {
     v::DigitaalSysteem = digitaal;
     v::IsWdqDatabase = wdq;
     v::BlokSysteem = blok;
+    // A station of a network (the program started with "/netwerk") has the
+    // menu "Netwerk", made visible with the main window's menus.
+    {
+      SCOPED_TRACE("netwerk");
+      std::printf("Als netwerkstation:\n");
+      v::NetwerkModus = true;
+      mdi->m_netwerkMenu->menuAction()->setVisible(true);
+      KiesItems({mdi->mn_instel}, " (netwerkstation)");
+      mdi->m_netwerkMenu->menuAction()->setVisible(false);
+      v::NetwerkModus = false;
+    }
     WandelRijvensters();
+    NietBereikbaar();
+  }
+
+  // The items no walk can choose, each with the reason; a check that the
+  // menus still do not offer them (when one is offered, the walk can reach
+  // it and the list is to shrink).
+  void NietBereikbaar() {
+    const std::pair<QAction*, const char*> items[] = {
+        {mdi->ma_massoth,
+         "communicatie met een Massoth-centrale aan; de digitale onderdelen van de demo (B, W) horen niet bij "
+         "een Massoth, dus de communicatie start niet (\"Digitale onderdelen bevat een of meer ongeldige "
+         "records!\")"},
+        {mdi->ma_ecsy,
+         "communicatie met een ECoS aan; de digitale onderdelen van de demo (B, W) horen niet bij een ECoS, dus "
+         "de communicatie start niet"},
+    };
+    std::printf("Niet bereikt:\n");
+    for (const auto& [item, reden] : items) {
+      std::vector<TItem> pad;
+      for (const TItem& i : Items())
+        if (i.Item == item) pad.push_back(i);
+      ASSERT_EQ(pad.size(), 1u);
+      SCOPED_TRACE(pad[0].Pad);
+      bool aangeboden = item->isVisible() && item->isEnabled();
+      for (QMenu* m : pad[0].Menus) {
+        Q_EMIT m->aboutToShow();
+        if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled() || !m->isEnabled()) aangeboden = false;
+      }
+      aangeboden = aangeboden && item->isVisible() && item->isEnabled();
+      EXPECT_FALSE(aangeboden || gedaan_.count(item)) << "now reachable: walk it";
+      std::printf("  -- %-60s vraagt %s\n", pad[0].Pad.c_str(), reden);
+    }
+  }
+
+  // Each of Keuzes chosen from its menu, whose rules offer it now, and the
+  // window it opens looked at.
+  void KiesItems(std::initializer_list<QAction*> Keuzes, const std::string& Achter) {
+    for (QAction* item : Keuzes) {
+      std::vector<TItem> pad;
+      for (const TItem& i : Items())
+        if (i.Item == item) pad.push_back(i);
+      ASSERT_EQ(pad.size(), 1u);
+      SCOPED_TRACE(pad[0].Pad);
+      bool bereikbaar = true;
+      for (QMenu* m : pad[0].Menus) {
+        Q_EMIT m->aboutToShow();
+        if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled() || !m->isEnabled()) bereikbaar = false;
+      }
+      ASSERT_TRUE(bereikbaar && item->isVisible() && item->isEnabled()) << "not offered";
+      gedaan_.insert(item);
+      EXPECT_TRUE(OpenEnKeur(item, pad[0].Pad + Achter)) << "the item opened no window";
+    }
   }
 
   // The windows of running, which no menu item opens, as the program shows
@@ -619,6 +735,11 @@ class AlleVensters : public VenstersMaat {
     mdi->LokOverzichtVullen();
     ASSERT_NE(mdi->f_over, nullptr);
     mdi->f_over->ZetZichtbaar(true);
+    // The clock shows when the settings ask for it ("Toon klok"), which the
+    // demo's do not; the menu's rule then offers "Verberg klok".
+    const bool toonKlok = u_varia::ToonKlok;
+    u_varia::ToonKlok = true;
+    Q_EMIT mdi->m_algemeen->aboutToShow();
     mdi->ToonKlok();
     QApplication::processEvents();
     auto* overzicht = qobject_cast<Tf_child*>(mdi->f_over->Venster());
@@ -626,12 +747,17 @@ class AlleVensters : public VenstersMaat {
     ASSERT_TRUE(PompTot([&] { return overzicht->Kader()->isVisible(); }));
     item_ = "Overzicht locomotieven";
     Keur(overzicht, overzicht->Kader(), Gebied(), item_);
+    EXPECT_TRUE(u_f_klok::f_klok && u_f_klok::f_klok->isVisible()) << "the clock does not show";
     if (QWidget* klok = u_f_klok::f_klok; klok && klok->isVisible()) {
       item_ = "Klok";
       Keur(klok, klok, mdi->frameGeometry(), item_);
       // It stands clear of the menu bar, whose items it would cover.
       const QRect balk(mdi->menuBar()->mapToGlobal(QPoint(0, 0)), mdi->menuBar()->size());
       EXPECT_FALSE(klok->frameGeometry().intersects(balk)) << "the clock over the menu bar";
+      // Its menu of clock kinds, anywhere on it.
+      const size_t voorKlok = menus_.size();
+      RechtsKlik(klok, klok->rect().center(), "de klok");
+      EXPECT_GT(menus_.size(), voorKlok) << "no menu on the clock";
     }
 
     // The first row as it shows: the topmost, and in it the first cell
@@ -662,7 +788,8 @@ class AlleVensters : public VenstersMaat {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     item_ = "Rijwindow " + lok;
     const size_t voorRijden = menus_.size();
-    KeurContextMenus(rijden);
+    // A window of its own: whole, on the main window, and its menus.
+    Keur(rijden, rijden, mdi->frameGeometry(), item_);
     EXPECT_GT(menus_.size(), voorRijden) << "no menu in the drive window";
 
     // The locomotive's data from the toolbar, the drive window active.
@@ -676,6 +803,8 @@ class AlleVensters : public VenstersMaat {
                            "Werkbalk Algemeen / Onderhouden gegevens van locomotief (F2)"))
         << "the button opened no window";
     if (rijden) rijden->close();
+    if (u_f_klok::f_klok) u_f_klok::f_klok->hide();
+    u_varia::ToonKlok = toonKlok;
     QApplication::processEvents();
 
     std::printf("%zu vensters en %zu contextmenu's gekeurd\n", gekeurd_.size(), menus_.size());
@@ -692,6 +821,8 @@ class AlleVensters : public VenstersMaat {
   int nummer_ = 0;
   std::vector<std::string> gekeurd_;
   std::set<QAction*> gedaan_;
+  // The live diagrams whose block menu was looked at.
+  int baovBlokMenus_ = 0;
   // The context menus looked at, and the control whose menu comes.
   std::vector<QPointer<QMenu>> menus_;
   std::string menuBij_;

@@ -121,6 +121,7 @@ class VenstersMaat : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(demo_.Open());
     std::string map;
     ASSERT_NO_FATAL_FAILURE(demo::OpenKopieAls(demo_.Map(), kopie_.Pad() + "databases", "Maatdemo", map));
+    ASSERT_NO_FATAL_FAILURE(VulKopie(map));
     u_varia::DatabaseGeldig = true;
     u_varfil::LeesAlleFiles();
     // Every window maker, as the program registers them at its start.
@@ -168,6 +169,10 @@ class VenstersMaat : public ::testing::Test {
     u_varia::DemoDatabase = false;
     u_varia::DatabaseGeldig = databaseGeldig_;
   }
+
+  // What a test adds to the copy's files (Map: its folder) before they are
+  // read.
+  virtual void VulKopie(const std::string& /*Map*/) {}
 
   // The child window the menu item opened (nil when none came).
   Tf_child* Open(QAction* Item) {

@@ -15,6 +15,8 @@ TEST_F(AlleVensters, EveryWindowOfTheMenusAndToolbarsOpensWholeWithWholeCaptions
   EXPECT_GE(gekeurd_.size(), 50u);
   // The lists and drawings that offer a menu of their own.
   EXPECT_GE(menus_.size(), 3u);
+  // The live diagram with its block menu among them.
+  EXPECT_GE(baovBlokMenus_, 1);
 }
 
 }  // namespace

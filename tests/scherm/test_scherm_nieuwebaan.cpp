@@ -309,8 +309,16 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     EXPECT_TRUE(knop->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(scherm.contains(QRect(knop->mapToGlobal(QPoint(0, 0)), knop->size()))) << a->text().toStdString();
   }
-  for (const char* modus : {"Ontwerp tekenen", "Vastleggen wisselstraten", "Sein eigenschappen"})
-    EXPECT_TRUE(schermtekst::ToontTekst(KnopVan(balk, modus), modus)) << modus;
+  // A mode's button shows its picture and names the mode in its tooltip
+  // (the screen test of the toolbars checks that the screen shows the
+  // pictures).
+  for (const char* modus : {"Ontwerp tekenen", "Vastleggen wisselstraten", "Sein eigenschappen"}) {
+    auto* knop = qobject_cast<QToolButton*>(KnopVan(balk, modus));
+    ASSERT_TRUE(knop) << modus;
+    EXPECT_FALSE(knop->icon().isNull()) << modus;
+    EXPECT_EQ(knop->toolButtonStyle(), Qt::ToolButtonIconOnly) << modus;
+    EXPECT_EQ(knop->toolTip().toStdString(), modus);
+  }
   EXPECT_EQ(baan->SoortActie, u_f_baan::oaTekenen);
   ASSERT_EQ(baan->BlokLijst.size(), 4u);
 

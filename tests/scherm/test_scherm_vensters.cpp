@@ -127,16 +127,39 @@ TEST_F(SchermVensters, EveryWindowOpensWholeOnAScreenOf1280By1024) {
   EXPECT_GE(gekeurd_.size(), 50u);
   // The lists and drawings that offer a menu of their own.
   EXPECT_GE(menus_.size(), 3u);
+  EXPECT_GE(baovBlokMenus_, 1) << "the live diagram's block menu was not looked at";
   EXPECT_GE(ontwerpen_, 1) << "the designer was not among the windows";
 }
 
 TEST_F(SchermVensters, EveryToolbarButtonStandsInViewAndShowsItsPicture) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+  // The buttons of Balk whose picture the screen shows (a picture that
+  // hardly differs from the button's face proves nothing and is not
+  // counted).
+  auto getoond = [](QToolBar* Balk, const QImage& Beeld) {
+    int knoppen = 0;
+    for (QAction* a : Balk->actions()) {
+      auto* knop = qobject_cast<QToolButton*>(Balk->widgetForAction(a));
+      if (a->isSeparator() || !a->isVisible() || !knop) continue;
+      SCOPED_TRACE(platform::NaarAnsi(Balk->windowTitle()) + ": " + platform::NaarAnsi(a->toolTip()));
+      EXPECT_FALSE(a->icon().isNull()) << "a button without a picture";
+      EXPECT_EQ(knop->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the caption shows on the button";
+      EXPECT_EQ(a->toolTip(), a->text()) << "the caption is not the tooltip";
+      if (a->icon().isNull()) continue;
+      const double contrast = IcoonContrast(knop);
+      if (contrast < 30) continue;
+      EXPECT_LT(IcoonVerschil(knop, Beeld), contrast / 3) << "the screen does not show the picture";
+      ++knoppen;
+    }
+    return knoppen;
+  };
+  auto zichtbaar = [&](QToolBar* Balk) {
+    return schermhulp::Pomp(
+        [&] { return Balk->isVisible() && mdi->windowHandle() && mdi->windowHandle()->isExposed(); }, 5000);
+  };
   // Both everyday bars shown, as with a table window active.
   mdi->tb_onderhouden->show();
-  ASSERT_TRUE(schermhulp::Pomp(
-      [&] { return mdi->tb_onderhouden->isVisible() && mdi->windowHandle() && mdi->windowHandle()->isExposed(); },
-      5000));
+  ASSERT_TRUE(zichtbaar(mdi->tb_onderhouden));
   // The bars laid out and painted.
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(KnoppenBuitenBeeld(mdi.get()), std::vector<std::string>{});
@@ -145,19 +168,25 @@ TEST_F(SchermVensters, EveryToolbarButtonStandsInViewAndShowsItsPicture) {
   int knoppen = 0;
   for (QToolBar* balk : {mdi->tb_algemeen, mdi->tb_onderhouden, mdi->tb_vensters}) {
     ASSERT_NE(balk, nullptr);
-    if (!balk->isVisible()) continue;
-    for (QAction* a : balk->actions()) {
-      auto* knop = qobject_cast<QToolButton*>(balk->widgetForAction(a));
-      if (a->isSeparator() || !a->isVisible() || !knop || a->icon().isNull()) continue;
-      SCOPED_TRACE(platform::NaarAnsi(a->toolTip()));
-      const double contrast = IcoonContrast(knop);
-      // A picture that hardly differs from the face proves nothing.
-      if (contrast < 30) continue;
-      EXPECT_LT(IcoonVerschil(knop, beeld), contrast / 3) << "the screen does not show the picture";
-      ++knoppen;
-    }
+    if (balk->isVisible()) knoppen += getoond(balk, beeld);
   }
   EXPECT_GE(knoppen, 10);
+
+  // The block editor's and the designer's bar (never shown together) along
+  // the left side, each as its editor shows it.
+  for (QToolBar* balk : {mdi->tb_blokken, mdi->tb_baanontwerp}) {
+    ASSERT_NE(balk, nullptr);
+    SCOPED_TRACE(platform::NaarAnsi(balk->windowTitle()));
+    balk->show();
+    ASSERT_TRUE(zichtbaar(balk));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(KnoppenBuitenBeeld(mdi.get()), std::vector<std::string>{});
+    const QImage links = schermhulp::Beeld();
+    schermhulp::Bewaar(links, "scherm_werkbalk_" + balk->objectName() + ".png");
+    // Most of the buttons show a picture that stands out from the face.
+    EXPECT_GE(getoond(balk, links), static_cast<int>(balk->actions().size()) / 2);
+    balk->hide();
+  }
 }
 
 }  // namespace
