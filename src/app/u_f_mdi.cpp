@@ -4,9 +4,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 
 #include "u_lok.h"
@@ -14,12 +16,19 @@
 #include "u_besturingsloop.h"
 #include "u_centralelink.h"
 #include "u_infodienst.h"
+#include "u_instellingen.h"
 #include "u_kruising.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "filenameedit.h"
+#include "inifile.h"
+#include "u_f_child.h"
+#include "u_f_info.h"
+#include "u_f_klok.h"
+#include "u_f_mome.h"
+#include "u_vensterfabriek.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -234,6 +243,193 @@ u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return cen
 ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
 // ==== end station link ====
 
+// ==== The settings ====
+
+class Tf_mdi::TInstellingenOmgeving final : public u_instellingen::TInstellingenOmgeving {
+ public:
+  explicit TInstellingenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) override { mdi_.InstBuur(Wat, Waarde, Tekst); }
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  void ZetMenusAan(bool Aan) override { mdi_.ZetMenusAan(Aan); }
+  void StaCommunicatieToe() override { mdi_.CommStartMogelijk = true; }
+  void OpenDagStatistiek(const std::string& Pad) override {
+    mdi_.StatistiekIni.reset();
+    if (!Pad.empty()) mdi_.StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
+  }
+  void ZetStatusTekst(int Paneel, const std::string& Tekst) override { mdi_.StatusPaneel[Paneel] = Tekst; }
+  void ZetTestTijd(int Ms) override {
+    if (mdi_.tim_test) mdi_.tim_test->setInterval(Ms);
+  }
+  bool IsVolledigHerladen() override { return mdi_.VolledigHerladen; }
+  void WisVolledigHerladen() override { mdi_.VolledigHerladen = false; }
+  void MaakStartWindow() override { mdi_.MaakStartWindow(); }
+  void VrijStartWindow() override { mdi_.VrijStartWindow(); }
+  void ZetInitNaLaden() override {
+    mdi_.InitNaOpbouw = true;
+    mdi_.InitNaLaden = true;
+  }
+  bool InitCommPoorten(bool Openen) override { return mdi_.InitCommPoorten(Openen); }
+  void HerlaadGegevens(bool Houden) override { mdi_.HerlaadGegevens(Houden); }
+  void NaHerladen() override {
+    mdi_.BaanoverzichtOud = false;
+    if (u_varia::DigitaalSysteem == 4 && mdi_.com_digitaal) mdi_.com_digitaal->LenzWisZendrij();
+  }
+  void ZetNormaleCursor() override { mdi_.ZetNormaleCursor(); }
+  void ZetWeergaveBaanoverzicht() override { mdi_.ZetWeergaveBaanoverzicht(); }
+  void ZetWisselInstellingen() override { mdi_.ZetWisselInstellingen(); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+namespace {
+// A panel as wide as its text and a small margin; a longer text later makes
+// it grow again (TStatusPaneel::Toon).
+void PasPaneelAan(const TStatusPaneel& Paneel) {
+  QLabel* label = Paneel.Label();
+  if (!label) return;
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
+}
+}  // namespace
+
+void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
+  switch (Wat) {
+    case TInstBuur::LeesKleurenschema:
+      // Tekst: the name of the scheme in use ("": the scheme without a name).
+      LeesKleurenschema(u_varia::IniFile.get(), Tekst, u_varia::TekstKleuren, u_varia::Kleuren, u_varia::KleurTl, u_varia::KleurIbg,
+                        u_varia::KleurKl);
+      return;
+    case TInstBuur::ZorgVoorCrashBestand:
+      ZorgVoorCrashBestand();
+      return;
+    case TInstBuur::LokOnderhoudMeting:
+      if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(*this);
+      return;
+    case TInstBuur::VerwijderModel:
+      VerwijderModel(Waarde != 0);
+      return;
+    case TInstBuur::ZetLaden:
+      ZetLaden(Waarde != 0);
+      return;
+    case TInstBuur::WisDatabaseHersteld:
+      DatabaseHersteld = false;
+      return;
+    case TInstBuur::WisAllesOpnieuwZetten:
+      AllesOpnieuwZetten = false;
+      return;
+    case TInstBuur::StartWindowStap:
+      // The database's settings file is open now: the start-up window takes
+      // the number of steps it learned for this database.
+      if (StartWindow) StartWindow->LeesAantalStappen();
+      ToonOpstartStap("");
+      return;
+    case TInstBuur::HerstelPosities:
+      HerstelPosities();
+      return;
+    case TInstBuur::BewaarPosities:
+      BewaarPosities();
+      return;
+    case TInstBuur::ZoekWdqDatabases:
+      ZoekWdqDatabases();
+      return;
+    case TInstBuur::ZetSpookBediening:
+      ZetSpookBediening();
+      return;
+    case TInstBuur::StartWdq:
+      StartWdq();
+      return;
+    case TInstBuur::InfoDienst:
+      ZetInfoDienst();
+      return;
+    case TInstBuur::ZetToolbars:
+      if (tb_algemeen) tb_algemeen->setVisible(instellingen_->ToolbarAlgemeen);
+      if (tb_vensters) tb_vensters->setVisible(instellingen_->ToolbarVensters);
+      return;
+    // ---- menus and toolbars ----
+    case TInstBuur::MenuSpook:
+      // The stored level checked and applied, without storing it again.
+      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
+      MenuSpookClick(nullptr);
+      return;
+    case TInstBuur::ZetVerbergKlok:
+      ma_noklok->setChecked(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::KlokMenu:
+      ma_noklok->setEnabled(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::ZetLoryKlein:
+      mw_lory_klein->setChecked(Waarde != 0);
+      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
+      return;
+    case TInstBuur::VernieuwMeldVensters:
+      // The system information shows the Massoth group with its status messages.
+      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
+      return;
+    case TInstBuur::OntwerpKnoppen:
+      // The designer's property tools need a command station that drives them.
+      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
+        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
+      return;
+    // ---- end menus and toolbars ----
+    case TInstBuur::KlokTijd:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
+      return;
+    case TInstBuur::LokOverzichtZichtbaar:
+      if (f_over) f_over->ZetZichtbaar(Waarde != 0);
+      return;
+    case TInstBuur::LokOverzichtPositie:
+      // The place stored for the database now open, and whether it is
+      // stored again at the end.
+      if (f_over) {
+        auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
+        if (kind && u_varia::IniFile) {
+          if (kind->PositieNaam.empty()) kind->PositieNaam = kind->objectName().toStdString();
+          kind->ZetOpslaanBijAfsluiten(u_varia::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
+          kind->HerstelPositie();
+        }
+      }
+      return;
+    case TInstBuur::LokOverzichtFocus:
+      if (f_over && f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
+      return;
+    case TInstBuur::WisselWeergave:
+      ZetWisselInstellingen();
+      return;
+    case TInstBuur::WisFoutStop:
+      // No part of the program stops on an error flag of its own: nothing
+      // sets one, so there is none to clear.
+      return;
+    case TInstBuur::ToonStatusPaneel:
+      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
+      return;
+    case TInstBuur::ResetPoortControles:
+      // The ports of the database now loaded have not answered yet.
+      VerbindingGemaakt = false;
+      IBStartGelezen = false;
+      centraleLink_->CtsUit = false;
+      Om32Actief = false;
+      Hsi88Actief = 0;
+      return;
+    case TInstBuur::KlokLeesPositie:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->LeesPositie();
+      return;
+    case TInstBuur::KlokInstellen:
+      // Waarde: the model time's speed factor.
+      if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
+        ToonKlok();
+        klok->ToviKlok1->ZetFactor(static_cast<int8_t>(std::clamp(Waarde, -60, 60)));
+        klok->AlleenPcTijd(u_varia::DigitaalSysteem == 5);
+      }
+      return;
+  }
+}
+// ==== end settings ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(this),
@@ -250,6 +446,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
+  instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
+  instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

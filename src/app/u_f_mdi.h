@@ -57,6 +57,7 @@
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
+#include "u_instellingen.h"
 #include "u_kleurenschema.h"
 #include "u_modelhouder.h"
 #include "u_varrdn.h"
@@ -1761,94 +1762,26 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end upkeep of the active-loco list ====
 
  public:
-  // ==== Settings (u_f_mdi_instellingen.cpp, u_f_mdi_instellingen_sleutels.cpp) ====
-  // The program-wide switches ("Alg" of "zorv.dba"), the choice and check of
-  // the database, and the reading of its settings file "zorv.ini" into the
-  // variables of u_varia.
-
-  // First call (no database chosen yet): chooses the database, falling back
-  // to the demo database once. Later calls: re-read the databases folder and
-  // the name, and reload the model when the database, its folder or
-  // VolledigHerladen asks for it. Every name passes the single-folder check.
-  void LeesAlgInstellingen();
-  // Whether the database may be opened: a single folder name (the demo
-  // database aside), its folder exists and is writable, and its version
-  // entries are untouched and not newer than the program.
-  bool IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Meldingen);
-  // Closes "zorv.ini" and "zorvg.dba"; opens those of the chosen database
-  // when it is valid.
-  void OpenInstellingBestanden();
+  // ==== Settings (u_instellingen) ====
+  u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
+  const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
+  void LeesAlgInstellingen() { instellingen_->LeesAlgInstellingen(); }
+  void LeesInifile() { instellingen_->LeesInifile(); }
   // Disable / enable what needs a database.
-  void BlokkeerMenus();
-  void DeblokkeerMenus();
-  // Reads every per-database setting with its migrations, then NaLeesInifile.
-  void LeesInifile();
-  // The values derived from the effective command-station kind.
-  void NaLeesInifile();
-
-
-  // Set by the first call of LeesAlgInstellingen.
-  bool EersteKeer = true;
-  // Store the window positions on closing (settings of the window positions).
-  bool PositiesBewarenBijSluiten = false;
-  // The network menu is on (u_varia::NetwerkModus).
-  bool NetwerkAan = false;
-  // "ShowHint" of "Alg".
-  bool ToonHints = true;
-  // "Verberg klok": "Alg"/"noklok" or no valid database.
-  bool VerbergKlok = false;
-  // Check mark of "Klein rijwindow" ("loryklein").
-  bool LoryKlein = false;
-  // Visibility of the toolbars "Algemeen" and "Vensters verplaatsen".
-  bool ToolbarAlgemeen = true;
-  bool ToolbarVensters = false;
-
-  // Routines of other parts of the main window that the settings call. Each
-  // goes through InstBuur; until the routine is joined, the call logs
-  // "<routine>: aanvullen!" and goes on.
-  enum class TInstBuur : uint8_t {
-    BewaarPosities,        // window positions stored
-    HerstelPosities,       // window positions restored
-    ZorgVoorCrashBestand,  // "locr.dba" brought up to date
-    VerwijderModel,        // model torn down (Waarde: keep windows)
-    ZetLaden,              // loading flag (Waarde 1 on, 0 off)
-    WisDatabaseHersteld,   // DatabaseHersteld cleared
-    WisAllesOpnieuwZetten, // AllesOpnieuwZetten cleared
-    ResetPoortControles,   // the five flags of the module and port checks
-    LokOverzichtPositie,   // loco overview restores its position
-    LokOverzichtFocus,     // loco overview gets the focus
-    LokOverzichtZichtbaar, // loco overview shown (1) or hidden (0)
-    ZoekWdqDatabases,      // WDQ database list collected again
-    WisselWeergave,        // turnout display settings and shared turnouts
-    VernieuwMeldVensters,  // message and system-information windows
-    WisFoutStop,           // error-stop flag cleared
-    ZetVerbergKlok,        // "Verberg klok" (Waarde), its button and the clock
-    ToonStatusPaneel,      // status panel Waarde shows StatusPaneel[Waarde]
-    StartWindowStap,       // progress of the start-up window
-    ZetLoryKlein,          // "Klein rijwindow" and its button follow LoryKlein
-    MenuSpook,             // ghost-train level Waarde checked and applied
-    ZetSpookBediening,     // ghost-train controls enabled (Waarde)
-    ZetToolbars,           // toolbars follow ToolbarAlgemeen / ToolbarVensters
-    KlokTijd,              // clock window's model time (Waarde seconds)
-    KlokLeesPositie,       // clock window restores its position
-    KlokInstellen,         // clock window: shown, speed factor, model displays
-    LeesKleurenschema,     // colour scheme Tekst loaded
-    StartWdq,              // WDQ companion started
-    OntwerpKnoppen,        // layout-designer buttons shown (Waarde)
-    LokOnderhoudMeting,    // loco maintenance window re-reads its measuring
-    KlokMenu,              // "Verberg klok" enabled by u_varia::ToonKlok
-    InfoDienst,            // info service follows u_varia::TcpPoortInfo
-  };
-  static const char* InstBuurNaam(TInstBuur Wat);
+  void BlokkeerMenus() { ZetMenusAan(false); }
+  void DeblokkeerMenus() { ZetMenusAan(true); }
+  using TInstBuur = u_instellingen::TInstBuur;
+  static const char* InstBuurNaam(TInstBuur Wat) { return u_instellingen::InstBuurNaam(Wat); }
 
  protected:
+  // The routines of the rest of the program that the settings call.
   virtual void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {});
 
  private:
-  void LeesAlgEersteKeer();
-  void LeesAlgLater();
-  void LeesAlgEinde();
   void ZetMenusAan(bool Aan);
+  class TInstellingenOmgeving;
+  std::unique_ptr<TInstellingenOmgeving> instellingenOmgeving_;
+  std::unique_ptr<u_instellingen::TInstellingen> instellingen_;
  public:
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====

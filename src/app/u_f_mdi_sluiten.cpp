@@ -90,8 +90,8 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   // time (while the clock window exists). A failure here stops nothing.
   if (u_varia::IniFile) {
     try {
-      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : ToolbarAlgemeen);
-      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", ToolbarVensters);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : instellingen_->ToolbarAlgemeen);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", instellingen_->ToolbarVensters);
       if (u_f_klok::f_klok) u_varia::IniFile->WriteInteger("Klok", "Tijd", u_f_klok::f_klok->GeefSeconden());
     } catch (const std::exception& e) {
       SchrijfLog(64, std::string("Vensterinstellingen niet opgeslagen: ") + e.what());
@@ -349,7 +349,7 @@ void Tf_mdi::FormDestroy(QObject*) {
   });
   u_varia::ThreadKlaarEvent.Reset();
   stap("posities", [this] {
-    if (PositiesBewarenBijSluiten) BewaarPosities();
+    if (instellingen_->PositiesBewarenBijSluiten) BewaarPosities();
   });
   u_varia::IniFile.reset();
   StatistiekIni.reset();

@@ -630,7 +630,7 @@ TEST(ConversieHoofdvenster, ARenumberedDatabaseMayNotDriveUntilOpenedAgain) {
   ASSERT_NE(mdi.StatistiekIni, nullptr);
   EXPECT_EQ(mdi.StatistiekIni->ReadInteger("Statistiek", "ritten", 0), 40);
   EXPECT_EQ(db.Ini("Conv", "selnewbzt"), "1");
-  mdi.OpenInstellingBestanden();
+  mdi.Instellingen().OpenInstellingBestanden();
   EXPECT_TRUE(mdi.CommStartMogelijk);
 }
 
