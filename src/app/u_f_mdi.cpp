@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_kruising.h"
+#include "u_loopstatistiek.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -127,9 +130,9 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsAutomatischRijden() override {
     return mdi_.mr_automatisch->isChecked() || mdi_.mr_opstelblokken->isChecked();
   }
-  int GeefAantalRijdend() override { return mdi_.AantalRijdend; }
+  int GeefAantalRijdend() override { return mdi_.loopstatistiek_->AantalRijdend; }
   void VernieuwInfo() override { mdi_.VernieuwInfo(); }
-  void BijwerkenStatistiek() override { mdi_.BijwerkenStatistiek(); }
+  void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
   bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsSrcpLokaal() override { return mdi_.IsSrcpLokaal(); }
@@ -254,8 +257,8 @@ class Tf_mdi::TInstellingenOmgeving final : public u_instellingen::TInstellingen
   void ZetMenusAan(bool Aan) override { mdi_.ZetMenusAan(Aan); }
   void StaCommunicatieToe() override { mdi_.CommStartMogelijk = true; }
   void OpenDagStatistiek(const std::string& Pad) override {
-    mdi_.StatistiekIni.reset();
-    if (!Pad.empty()) mdi_.StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
+    mdi_.loopstatistiek_->StatistiekIni.reset();
+    if (!Pad.empty()) mdi_.loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
   }
   void ZetStatusTekst(int Paneel, const std::string& Tekst) override { mdi_.StatusPaneel[Paneel] = Tekst; }
   void ZetTestTijd(int Ms) override {
@@ -430,6 +433,53 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
 }
 // ==== end settings ====
 
+// ==== The running statistics ====
+
+class Tf_mdi::TStatistiekOmgeving final : public u_loopstatistiek::TLoopstatistiekOmgeving {
+ public:
+  explicit TStatistiekOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  bool IsNietRijden() override { return mdi_.mr_nietrijden->isChecked(); }
+  bool IsNoodstopAan() override { return mdi_.ma_noodstop->isChecked(); }
+  int64_t CycliVorigeSeconde() override { return mdi_.besturingsloop_->CycliVorigeSeconde; }
+  uint8_t CpuGebruik() override { return mdi_.besturingsloop_->CpuGebruik; }
+  int64_t GeefCycliPerSeconde() override { return mdi_.GeefCycliPerSeconde(); }
+  void WisAutomatischeTotalen() override {
+    mdi_.besturingsloop_->CycliAutomatisch = 0;
+    mdi_.besturingsloop_->TijdAutomatisch = 0;
+  }
+  bool StatistiekVensterVraagt() override { return mdi_.StatistiekVensterVraagt(); }
+  void StatistiekVensterGemiddelde(double GemKmPerUur) override { mdi_.StatistiekVensterGemiddelde(GemKmPerUur); }
+  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
+  int SchermBreedte() override { return mdi_.SchermBreedte(); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::StartCyclusTijd(int64_t Start) {
+  besturingsloop_->StartCyclusTijd(Start);
+  loopstatistiek_->StartCyclusTijd(Start);
+}
+void Tf_mdi::TelMelding(bool RijMelding) {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalBezetmeldingen, 1);
+  loopstatistiek_->TelMelding(RijMelding);
+}
+void Tf_mdi::TelWisselOpdracht() {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalWisselOpdrachten, 1);
+  loopstatistiek_->TelWisselOpdracht();
+}
+void Tf_mdi::TelLocOpdracht() {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalLocOpdrachten, 1);
+  loopstatistiek_->TelLocOpdracht();
+}
+void Tf_mdi::NieuweStatistiekDag() { loopstatistiek_->NieuweStatistiekDag(); }
+void Tf_mdi::DagStatistiek() { loopstatistiek_->DagStatistiek(); }
+int Tf_mdi::SchermBreedte() const {
+  const QScreen* scherm = QGuiApplication::primaryScreen();
+  return scherm ? scherm->geometry().width() : 1024;
+}
+// ==== end running statistics ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(this),
@@ -448,6 +498,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
   instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
+  statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
+  loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

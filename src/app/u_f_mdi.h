@@ -14,7 +14,6 @@
 //   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
 //                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
-//   u_f_mdi_tijd.cpp        the statistics of the second and the day
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
@@ -59,6 +58,7 @@
 #include "u_tick.h"
 #include "u_instellingen.h"
 #include "u_kleurenschema.h"
+#include "u_loopstatistiek.h"
 #include "u_modelhouder.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -303,8 +303,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool StandHersteld = false;
   int64_t AutomatischStopMoment = u_tick::kNietGewapend;
   int64_t WisselTijdControle = 0;   // when the turnout timers are next served
-  double AfstandStart = 2147483647.0;
-  int64_t AfstandMoment = 0;
   // Build-time state read by the run.
   bool HeeftBezetmelders = false;
   bool BaanGeladen = false;
@@ -326,54 +324,20 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
 
-  // ==== Running statistics (u_f_mdi_tijd.cpp) ====
-  // The per-second statistics and the day statistics of the database; the
-  // cycle's timing is the control run's. Ticks are u_tick totals.
-  int AantalRijdend = 0;                // running trains, as last counted
-  // The counters of the running second (each 0 again instead of passing MaxInt).
-  int32_t StatRijdendSom = 0;
-  int32_t StatCycli = 0;
-  int32_t StatBezetmeldingen = 0;
-  int32_t StatLocOpdrachten = 0;
-  int32_t StatWisselOpdrachten = 0;
-  // One second of running, as the statistics window draws it.
-  struct TStatSeconde {
-    int32_t RijdendSom = -1;       // sum over the cycles of the running trains
-    double Snelheid = -1.0;        // km/h of all locos together
-    int32_t Cycli = -1;            // the cycles summed in RijdendSom
-    int32_t CycliPerSeconde = -1;
-    uint8_t Processor = 0;         // percent
-    int32_t Geheugen = -1;         // kilobytes in use
-    int32_t Bezetmeldingen = -1;
-    int32_t LocOpdrachten = -1;
-    int32_t WisselOpdrachten = -1;
-  };
-  // Oldest first; lives as long as the window (a default record is a filler).
-  std::vector<TStatSeconde> StatSeconden;
-  // The day statistics ("zorvg.dba", kept open; none: not kept).
-  std::unique_ptr<platform::TIniFile> StatistiekIni;
-  std::string DagSleutel;          // the date key of the statistics day
-  double DagAfstand = 0.0;         // km driven by all locos
-  int64_t DagTijd = 0;             // ms of running time on that day
-  int64_t StatMoment = 0;          // tick of the last per-second step
-  bool NieuweDag = false;          // a new statistics day began with this run
-  int64_t NieuweDagTot = 0;        // the tick until which its first second lasts
-
-  // Sets the counters of a run (the cycle's and the second's) to 0 and its
-  // start to Start.
+  // ==== Running statistics (u_loopstatistiek) ====
+  u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
+  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
+  // Sets the counters of a run (the control run's and the second's) to 0 and
+  // its start to Start.
   void StartCyclusTijd(int64_t Start);
-  // The per-second statistics step.
-  void BijwerkenStatistiek();
   int64_t GeefGemiddeldeCycli() const;   // the control run's
   int64_t GeefCycliPerSeconde() const;
-  // The counting routines of the running second.
+  // The totals of the status bar and the counters of the running second.
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
   void TelLocOpdracht() override;
   // Communication runs ("&Centrale eenheid" checked).
   bool IsCommunicatieAan() override;
-  // Once per cycle with the number of running trains.
-  void TelRijdend(int Aantal);
 
  protected:
   // ---- What the statistics and the cycle's log ask of the windows ----
@@ -391,6 +355,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void VerwerkDagStatistiek() { u_stathaken::DagStatistiek(DagstatWindow); }
   // Width of the screen in pixels (the statistics keep two records a pixel).
   virtual int SchermBreedte() const;
+
+ private:
+  class TStatistiekOmgeving;
+  std::unique_ptr<TStatistiekOmgeving> statistiekOmgeving_;
+  std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
   // ==== end running statistics ====

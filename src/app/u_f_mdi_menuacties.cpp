@@ -429,7 +429,7 @@ void Tf_mdi::ma_initClick() {
 void Tf_mdi::ma_testClick() {
   const bool aan = ma_centrale->isChecked();
   const bool poort = vh::CommPort != 0 && !vh::NoCommPrt;
-  if (aan && AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
+  if (aan && loopstatistiek_->AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
     if (auto opener = u_vensterfabriek::ZoekOpener("test"))
       opener(*this);
     else

@@ -457,7 +457,7 @@ void Tf_mdi::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
       auto tien = [](int32_t n) { return u_varnet::VulAan(std::to_string(n), 10); };
       StuurNaarServer(103, u_varnet::CodeerReal(DagKilometers) + tien(AantalLocOpdrachten) +
                                tien(AantalWisselOpdrachten) + tien(AantalBezetmeldingen) +
-                               u_varnet::CodeerWoord(AantalRijdend) + u_varnet::CodeerWoord(actief));
+                               u_varnet::CodeerWoord(loopstatistiek_->AantalRijdend) + u_varnet::CodeerWoord(actief));
       return;
     }
     case 110: {

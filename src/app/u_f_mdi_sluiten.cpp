@@ -199,7 +199,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
           editor->VerbiedAnnuleren();
           SluitKindVenster(editor);
         }
-    StatSeconden.clear();
+    loopstatistiek_->StatSeconden.clear();
   }
   WisDatabaseLooptijd();
   VrijgevenModel();
@@ -321,7 +321,7 @@ void Tf_mdi::FormDestroy(QObject*) {
   stap("vensters", [this] {
     if (m_vensters) m_vensters->clear();
   });
-  StatSeconden.clear();
+  loopstatistiek_->StatSeconden.clear();
   // The message and loco information windows learn that the program ends.
   stap("meldvenster", [this] {
     if (MeldWindow) {
@@ -352,7 +352,7 @@ void Tf_mdi::FormDestroy(QObject*) {
     if (instellingen_->PositiesBewarenBijSluiten) BewaarPosities();
   });
   u_varia::IniFile.reset();
-  StatistiekIni.reset();
+  loopstatistiek_->StatistiekIni.reset();
   stap("html", [] {
     if (u_varia::HtmlClear == 1 || u_varia::HtmlClear == 2) U_exporthtml::VerwijderHtmlBestanden(u_varia::HtmlClear == 2);
   });

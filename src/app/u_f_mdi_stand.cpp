@@ -75,7 +75,7 @@ class TMdiStandBron : public u_varfilbaan::TStandBron {
   u_varfilbaan::TFileDate GeefDatum() override {
     u_varfilbaan::TFileDate d;
     d.Datum = mdi_.StandDatum;
-    d.RijTijd = NaarInt32(mdi_.DagTijd);
+    d.RijTijd = NaarInt32(mdi_.Loopstatistiek().DagTijd);
     d.Cycli = NaarInt32(mdi_.Besturingsloop().CycliAutomatisch);
     d.CyclusTijd = NaarInt32(mdi_.Besturingsloop().TijdAutomatisch);
     return d;
@@ -127,7 +127,7 @@ class TMdiStandHersteller : public u_varfilbaan::TStandHersteller {
   void GebruikCrashProtectie() override { GeenSave = true; }
   void HerstelDate(const u_varfilbaan::TFileDate& d, bool Nieuw) override {
     NieuweDag = Nieuw;
-    mdi_.DagTijd = Nieuw ? 0 : d.RijTijd;
+    mdi_.Loopstatistiek().DagTijd = Nieuw ? 0 : d.RijTijd;
     mdi_.Besturingsloop().CycliAutomatisch = Nieuw ? 0 : d.Cycli;
     mdi_.Besturingsloop().TijdAutomatisch = Nieuw ? 0 : d.CyclusTijd;
   }

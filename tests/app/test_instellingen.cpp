@@ -499,7 +499,7 @@ TEST_F(Instellingen, TheFirstChoiceTakesTheCommandLineAndFallsBackToTheDemoOnce)
     EXPECT_EQ(mdi.StatusPaneel[1], "Database: " + g.gekozen);
     ASSERT_TRUE(v::IniFile);
     EXPECT_EQ(v::IniFile->FileName(), U_basis::GeefDatabaseMap(g.gekozen, v::DemoDatabase) + "zorv.ini");
-    EXPECT_TRUE(mdi.StatistiekIni);
+    EXPECT_TRUE(mdi.Loopstatistiek().StatistiekIni);
     EXPECT_FALSE(mdi.Bevat("VerwijderModel 0"));
     EXPECT_TRUE(mdi.ma_centrale->isEnabled());
   }
@@ -521,7 +521,7 @@ TEST_F(Instellingen, AnUnfitDemoLeavesNoDatabaseAndBlocksTheMenus) {
   mdi.LeesAlgInstellingen();
   EXPECT_FALSE(v::DatabaseGeldig);
   EXPECT_FALSE(v::IniFile);
-  EXPECT_FALSE(mdi.StatistiekIni);
+  EXPECT_FALSE(mdi.Loopstatistiek().StatistiekIni);
   EXPECT_FALSE(rijden->isEnabled());
   EXPECT_FALSE(mdi.ma_centrale->isEnabled());
   EXPECT_FALSE(mdi.tbb_centraleAan->isEnabled());
