@@ -20,7 +20,7 @@
 #include "u_f_childini.h"
 #include "u_f_inst.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "u_varfil.h"
 #include "u_varfillees.h"
 #include "u_varia.h"
@@ -43,7 +43,7 @@ std::string OpenGroot(const std::string& Basis, int Lokken, int Typen) {
   u_varfil::SchrijfAlleType();
   u_varia::IniFile = std::make_unique<platform::TIniFile>(map + "zorv.ini");
   u_varia::IniFile->WriteString("Instellingen", "commport", "0");
-  for (const auto& s : u_f_mdi::InstellingSleutels()) u_f_mdi::LeesSleutel(*u_varia::IniFile, s);
+  for (const auto& s : u_instellingen::InstellingSleutels()) u_instellingen::LeesSleutel(*u_varia::IniFile, s);
   return map;
 }
 

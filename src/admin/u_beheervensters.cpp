@@ -7,6 +7,7 @@
 #include "u_f_inex.h"
 #include "u_f_nwdb.h"
 #include "u_f_mdi.h"
+#include "u_instellingen.h"
 #include "u_vensterfabriek.h"
 #include "u_varfilsnel.h"
 #include "berichten.h"
@@ -21,8 +22,8 @@ namespace {
 // The wizard with the main window's state writer and hint switch.
 void ZetBareOp(u_f_bare::Tf_bare& Venster, u_f_mdi::Tf_mdi& Mdi) {
   Venster.SchrijfStand = [&Mdi] { Mdi.BewaarStand(); };
-  Venster.ToonHints = Mdi.ToonHints;
-  Venster.ZetHints = [&Mdi](bool Aan) { Mdi.ToonHints = Aan; };
+  Venster.ToonHints = Mdi.Instellingen().ToonHints;
+  Venster.ZetHints = [&Mdi](bool Aan) { Mdi.Instellingen().ToonHints = Aan; };
 }
 
 }  // namespace

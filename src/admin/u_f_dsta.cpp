@@ -29,6 +29,7 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -125,11 +126,11 @@ Tf_dsta::Tf_dsta(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi, TDagBron Bron) : Tf_child
     QPointer<u_f_mdi::Tf_mdi> m = Mdi;
     if (!bron_.LokRijen)
       bron_.LokRijen = [m] { return m ? m->LokRijen : std::vector<u_lok::TLokRij*> {}; };
-    if (!bron_.TotaalKm) bron_.TotaalKm = [m] { return m ? m->DagAfstand : 0.0; };
-    if (!bron_.StatistiekTijd) bron_.StatistiekTijd = [m] { return m ? m->DagTijd : int64_t {0}; };
+    if (!bron_.TotaalKm) bron_.TotaalKm = [m] { return m ? m->Loopstatistiek().DagAfstand : 0.0; };
+    if (!bron_.StatistiekTijd) bron_.StatistiekTijd = [m] { return m ? m->Loopstatistiek().DagTijd : int64_t {0}; };
     if (!bron_.CycliPerSeconde) bron_.CycliPerSeconde = [m] { return m ? m->GeefCycliPerSeconde() : int64_t {0}; };
     if (!bron_.StatistiekBestand)
-      bron_.StatistiekBestand = [m] { return m && m->StatistiekIni ? m->StatistiekIni->FileName() : std::string(); };
+      bron_.StatistiekBestand = [m] { return m && m->Loopstatistiek().StatistiekIni ? m->Loopstatistiek().StatistiekIni->FileName() : std::string(); };
     if (!bron_.ToonRijwindow)
       bron_.ToonRijwindow = [m](u_lok::TLokRij* L) {
         if (m) m->ToonRijwindow(L, 0);

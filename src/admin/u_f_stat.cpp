@@ -57,7 +57,7 @@ Tf_stat::Tf_stat(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi) : Tf_child(Area), mdi_(Md
   setWindowTitle(platform::NaarQString("Statistieken"));
   HeeftToonNaLaden = true;
   BewaarGrootte = true;
-  if (Mdi) Metingen = [this]() -> const std::vector<TMeting>* { return mdi_ ? &mdi_->StatSeconden : nullptr; };
+  if (Mdi) Metingen = [this]() -> const std::vector<TMeting>* { return mdi_ ? &mdi_->Loopstatistiek().StatSeconden : nullptr; };
 
   MenuBalk = new QMenuBar(this);
   MenuBalk->setNativeMenuBar(false);

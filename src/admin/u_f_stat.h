@@ -11,6 +11,7 @@
 #include "ToviGraph.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_stathaken.h"
 
 class QAction;
@@ -20,7 +21,7 @@ class QMenuBar;
 
 namespace u_f_stat {
 
-using TMeting = u_f_mdi::Tf_mdi::TStatSeconde;
+using TMeting = u_loopstatistiek::TStatSeconde;
 
 class Tf_stat : public u_f_child::Tf_child, public u_stathaken::TStatistiekLuisteraar {
  public:

@@ -18,6 +18,7 @@
 #include "inifile.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_lok.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_positie.h"
@@ -170,7 +171,7 @@ bool Tf_init::IsKalibrerend() const { return mdi_ && mdi_->ToviJoy1 && mdi_->Tov
 void Tf_init::ZetKnoppen() {
   if (!mdi_) return;
   u_f_mdi::Tf_mdi& m = *mdi_;
-  but_stopautom->setEnabled(m.AantalRijdend == 0 && m.tbb_centraleAan && !m.tbb_centraleAan->isEnabled());
+  but_stopautom->setEnabled(m.Loopstatistiek().AantalRijdend == 0 && m.tbb_centraleAan && !m.tbb_centraleAan->isEnabled());
   but_clearblokkaarten->setEnabled(vi::BlokSysteem);
   const bool klok = u_f_klok::f_klok != nullptr;
   but_modeltijd->setEnabled(klok);
@@ -368,7 +369,7 @@ void Tf_init::but_remclearaanClick() {
 void Tf_init::but_initwisselseinClick() {
   if (!mdi_) return;
   const bool nietRijden = mdi_->mr_nietrijden->isChecked();
-  if (!nietRijden || mdi_->AantalRijdend != 0 || mdi_->TeVerwerkenAantal != 0) {
+  if (!nietRijden || mdi_->Loopstatistiek().AantalRijdend != 0 || mdi_->TeVerwerkenAantal != 0) {
     platform::ToonMelding(
         "Deze optie is alleen beschikbaar als:\n- er geen trein rijdt en\n- er geen wissels en/of seinen nog gezet "
         "moeten worden en\n- en automatisch rijden of rijden volgens bestemming uit staat");
@@ -385,7 +386,7 @@ void Tf_init::but_clearwisselstrClick() {
     platform::ToonMelding("Er zijn geen vrij te geven wisselstraten!");
     return;
   }
-  if (!mdi_->mr_nietrijden->isChecked() || mdi_->AantalRijdend != 0) {
+  if (!mdi_->mr_nietrijden->isChecked() || mdi_->Loopstatistiek().AantalRijdend != 0) {
     // Asked as the same kind of question; nothing is done whatever the answer.
     platform::Bericht(
         "Deze optie mag alleen worden gebruikt als er geen enkele trein rijdt en er niet automatisch wordt "

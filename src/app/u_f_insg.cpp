@@ -19,6 +19,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_instellingen.h"
 #include "u_varia.h"
 
 namespace u_f_insg {
@@ -40,7 +41,7 @@ struct TInsgVink {
 
 const TInsgVink kInsgVinken[] = {
     {"autostart", "&Automatisch starten ", 0, [](const u_f_mdi::Tf_mdi&) { return U_basis::LeesInstelling("Alg", "autostart", false); }},
-    {"showhint", "&Toon hints", 0, [](const u_f_mdi::Tf_mdi& m) { return m.ToonHints; }},
+    {"showhint", "&Toon hints", 0, [](const u_f_mdi::Tf_mdi& m) { return m.Instellingen().ToonHints; }},
     {"noscrnsave", "&Geen screensaver bij rijden", 0, [](const u_f_mdi::Tf_mdi&) { return v::NoScrnSave; }},
     {"createall", "Min&der resource gebruik", 0, [](const u_f_mdi::Tf_mdi&) { return !v::CreateAll; }, true},
     {"autoopb", "Automatisch &opbouwen", 0, [](const u_f_mdi::Tf_mdi&) { return v::AutoOpb; }},

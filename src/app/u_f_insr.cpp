@@ -364,11 +364,11 @@ void Tf_insr::but_okeClick() {
   platform::TIniFile* ini = v::IniFile.get();
   SchrijfFout.clear();
   auto getal = [&](const char* sleutel, int64_t waarde) {
-    const u_f_mdi::TInstSleutel* s = u_f_inst::ZoekInstSleutel("Vexly", sleutel);
+    const u_instellingen::TInstSleutel* s = u_f_inst::ZoekInstSleutel("Vexly", sleutel);
     if (!s || !ini) return;
     const int64_t nieuw = u_f_inst::InstNaarVariabele(*s, waarde);
     if (nieuw == u_f_inst::InstGetal(*s)) return;
-    const bool goed = s->Soort == u_f_mdi::TInstSoort::Boolean ? ini->WriteBool("Vexly", sleutel, waarde != 0)
+    const bool goed = s->Soort == u_instellingen::TInstSoort::Boolean ? ini->WriteBool("Vexly", sleutel, waarde != 0)
                                                                : ini->WriteInteger("Vexly", sleutel, static_cast<int>(waarde));
     if (goed) u_f_inst::ZetInstGetal(*s, nieuw);
     else if (SchrijfFout.empty()) SchrijfFout = "\"" + ini->FileName() + "\": " + ini->Fout();

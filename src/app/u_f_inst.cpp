@@ -52,13 +52,13 @@ std::function<std::vector<std::string>()> SeriePoorten = [] {
 
 // ---- The keys of the settings reader ----
 
-const u_f_mdi::TInstSleutel* ZoekInstSleutel(const std::string& Sectie, const std::string& Sleutel) {
-  for (const auto& s : u_f_mdi::InstellingSleutels())
+const u_instellingen::TInstSleutel* ZoekInstSleutel(const std::string& Sectie, const std::string& Sleutel) {
+  for (const auto& s : u_instellingen::InstellingSleutels())
     if (platform::GelijkZonderCase(s.Sectie, Sectie) && platform::GelijkZonderCase(s.Sleutel, Sleutel)) return &s;
   return nullptr;
 }
 
-int64_t InstGetal(const u_f_mdi::TInstSleutel& Sleutel) {
+int64_t InstGetal(const u_instellingen::TInstSleutel& Sleutel) {
   return std::visit(
       [](auto* var) -> int64_t {
         using T = std::remove_pointer_t<decltype(var)>;
@@ -68,12 +68,12 @@ int64_t InstGetal(const u_f_mdi::TInstSleutel& Sleutel) {
       Sleutel.Variabele);
 }
 
-std::string InstTekst(const u_f_mdi::TInstSleutel& Sleutel) {
+std::string InstTekst(const u_instellingen::TInstSleutel& Sleutel) {
   if (auto* t = std::get_if<std::string*>(&Sleutel.Variabele)) return **t;
   return {};
 }
 
-void ZetInstGetal(const u_f_mdi::TInstSleutel& Sleutel, int64_t Waarde) {
+void ZetInstGetal(const u_instellingen::TInstSleutel& Sleutel, int64_t Waarde) {
   std::visit(
       [Waarde](auto* var) {
         using T = std::remove_pointer_t<decltype(var)>;
@@ -84,8 +84,8 @@ void ZetInstGetal(const u_f_mdi::TInstSleutel& Sleutel, int64_t Waarde) {
       Sleutel.Variabele);
 }
 
-int64_t InstNaarVariabele(const u_f_mdi::TInstSleutel& Sleutel, int64_t Bestand) {
-  using S = u_f_mdi::TInstSoort;
+int64_t InstNaarVariabele(const u_instellingen::TInstSleutel& Sleutel, int64_t Bestand) {
+  using S = u_instellingen::TInstSoort;
   auto binnen = [&](int64_t w) -> int64_t {
     switch (Sleutel.Soort) {
       case S::Boolean: return w != 0 ? 1 : 0;
@@ -445,7 +445,7 @@ void Tf_inst::ZetControleWaarde(const TInstBinding& B, int64_t W) {
 
 void Tf_inst::ToonWaarde(const TInstBinding& B) {
   if (!B.Sectie || B.Eigen || B.Soort == TBesturing::Groep) return;
-  const u_f_mdi::TInstSleutel* s = ZoekInstSleutel(B.Sectie, B.Sleutel);
+  const u_instellingen::TInstSleutel* s = ZoekInstSleutel(B.Sectie, B.Sleutel);
   if (!s) return;
   if (B.Soort == TBesturing::Tekst) {
     Tekst(B.Naam)->setText(NaarQString(InstTekst(*s)));

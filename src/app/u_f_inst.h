@@ -25,7 +25,8 @@ class QWidget;
 class QFrame;
 
 namespace platform { class TIniFile; }
-namespace u_f_mdi { class Tf_mdi; struct TInstSleutel; }
+namespace u_f_mdi { class Tf_mdi; }
+namespace u_instellingen { struct TInstSleutel; }
 namespace u_varfil { struct TFileLoko; }
 
 namespace u_f_inst {
@@ -273,8 +274,8 @@ class Tf_inst : public QDialog {
 
   // ---- Writing (used by saving) ----
   // Writes one key when its new file value differs; sets the variable and the flag.
-  bool SchrijfAlsAnders(const u_f_mdi::TInstSleutel& Sleutel, int64_t Bestand, TVlag Vlag);
-  bool SchrijfTekstAlsAnders(const u_f_mdi::TInstSleutel& Sleutel, const std::string& Tekst, TVlag Vlag);
+  bool SchrijfAlsAnders(const u_instellingen::TInstSleutel& Sleutel, int64_t Bestand, TVlag Vlag);
+  bool SchrijfTekstAlsAnders(const u_instellingen::TInstSleutel& Sleutel, const std::string& Tekst, TVlag Vlag);
   void NoteerFout(const platform::TIniFile& Ini);
 
  private:

@@ -78,12 +78,12 @@ void Tf_inst::NoteerFout(const platform::TIniFile& Ini) {
   if (SchrijfFout.empty()) SchrijfFout = "\"" + Ini.FileName() + "\": " + Ini.Fout();
 }
 
-bool Tf_inst::SchrijfAlsAnders(const u_f_mdi::TInstSleutel& Sleutel, int64_t Bestand, TVlag Vlag) {
+bool Tf_inst::SchrijfAlsAnders(const u_instellingen::TInstSleutel& Sleutel, int64_t Bestand, TVlag Vlag) {
   platform::TIniFile* ini = v::IniFile.get();
   if (!ini) return false;
   const int64_t nieuw = InstNaarVariabele(Sleutel, Bestand);
   if (nieuw == InstGetal(Sleutel)) return false;
-  const bool goed = Sleutel.Soort == u_f_mdi::TInstSoort::Boolean
+  const bool goed = Sleutel.Soort == u_instellingen::TInstSoort::Boolean
                         ? ini->WriteBool(Sleutel.Sectie, Sleutel.Sleutel, Bestand != 0)
                         : ini->WriteInteger(Sleutel.Sectie, Sleutel.Sleutel, static_cast<int>(Bestand));
   if (!goed) {
@@ -95,7 +95,7 @@ bool Tf_inst::SchrijfAlsAnders(const u_f_mdi::TInstSleutel& Sleutel, int64_t Bes
   return true;
 }
 
-bool Tf_inst::SchrijfTekstAlsAnders(const u_f_mdi::TInstSleutel& Sleutel, const std::string& Tekst, TVlag Vlag) {
+bool Tf_inst::SchrijfTekstAlsAnders(const u_instellingen::TInstSleutel& Sleutel, const std::string& Tekst, TVlag Vlag) {
   platform::TIniFile* ini = v::IniFile.get();
   auto* var = std::get_if<std::string*>(&Sleutel.Variabele);
   if (!ini || !var || **var == Tekst) return false;
@@ -254,7 +254,7 @@ void Tf_inst::but_okeClick() {
 void Tf_inst::SlaTabelOp(platform::TIniFile& Ini) {
   for (const TInstBinding& b : InstBindingen()) {
     if (!b.Sectie || b.Eigen || b.Soort == TBesturing::Groep) continue;
-    const u_f_mdi::TInstSleutel* s = ZoekInstSleutel(b.Sectie, b.Sleutel);
+    const u_instellingen::TInstSleutel* s = ZoekInstSleutel(b.Sectie, b.Sleutel);
     if (!s) continue;
     if (b.Soort == TBesturing::Tekst) {
       SchrijfTekstAlsAnders(*s, NaarAnsi(Tekst(b.Naam)->text()), b.Vlag);
@@ -277,7 +277,7 @@ void Tf_inst::SlaTabelOp(platform::TIniFile& Ini) {
 }
 
 void Tf_inst::SlaEigenOp(platform::TIniFile& Ini) {
-  auto sleutel = [](const char* sectie, const char* naam) -> const u_f_mdi::TInstSleutel& {
+  auto sleutel = [](const char* sectie, const char* naam) -> const u_instellingen::TInstSleutel& {
     return *ZoekInstSleutel(sectie, naam);
   };
   const char* I = "Instellingen";

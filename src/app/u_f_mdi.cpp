@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 
 #include "u_lok.h"
@@ -14,12 +18,20 @@
 #include "u_besturingsloop.h"
 #include "u_centralelink.h"
 #include "u_infodienst.h"
+#include "u_instellingen.h"
 #include "u_kruising.h"
+#include "u_loopstatistiek.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "filenameedit.h"
+#include "inifile.h"
+#include "u_f_child.h"
+#include "u_f_info.h"
+#include "u_f_klok.h"
+#include "u_f_mome.h"
+#include "u_vensterfabriek.h"
 #include "u_varia.h"
 #include "u_meldingen.h"
 
@@ -119,9 +131,9 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsAutomatischRijden() override {
     return mdi_.mr_automatisch->isChecked() || mdi_.mr_opstelblokken->isChecked();
   }
-  int GeefAantalRijdend() override { return mdi_.AantalRijdend; }
+  int GeefAantalRijdend() override { return mdi_.loopstatistiek_->AantalRijdend; }
   void VernieuwInfo() override { mdi_.VernieuwInfo(); }
-  void BijwerkenStatistiek() override { mdi_.BijwerkenStatistiek(); }
+  void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
   bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsSrcpLokaal() override { return mdi_.IsSrcpLokaal(); }
@@ -355,10 +367,10 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
   bool VraagJaNee(const std::string& Vraag) override { return mdi_.VraagJaNee(Vraag); }
   u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
   u_loopstand::TDagTellers GeefDagTellers() override {
-    return {mdi_.DagTijd, mdi_.Besturingsloop().CycliAutomatisch, mdi_.Besturingsloop().TijdAutomatisch};
+    return {mdi_.Loopstatistiek().DagTijd, mdi_.Besturingsloop().CycliAutomatisch, mdi_.Besturingsloop().TijdAutomatisch};
   }
   void ZetDagTellers(const u_loopstand::TDagTellers& Tellers) override {
-    mdi_.DagTijd = Tellers.DagTijd;
+    mdi_.Loopstatistiek().DagTijd = Tellers.DagTijd;
     mdi_.Besturingsloop().CycliAutomatisch = Tellers.CycliAutomatisch;
     mdi_.Besturingsloop().TijdAutomatisch = Tellers.TijdAutomatisch;
   }
@@ -381,6 +393,240 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
 };
 // ==== end run state ====
 
+// ==== The settings ====
+
+class Tf_mdi::TInstellingenOmgeving final : public u_instellingen::TInstellingenOmgeving {
+ public:
+  explicit TInstellingenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) override { mdi_.InstBuur(Wat, Waarde, Tekst); }
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  void ZetMenusAan(bool Aan) override { mdi_.ZetMenusAan(Aan); }
+  void StaCommunicatieToe() override { mdi_.CommStartMogelijk = true; }
+  void OpenDagStatistiek(const std::string& Pad) override {
+    mdi_.loopstatistiek_->StatistiekIni.reset();
+    if (!Pad.empty()) mdi_.loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
+  }
+  void ZetStatusTekst(int Paneel, const std::string& Tekst) override { mdi_.StatusPaneel[Paneel] = Tekst; }
+  void ZetTestTijd(int Ms) override {
+    if (mdi_.tim_test) mdi_.tim_test->setInterval(Ms);
+  }
+  bool IsVolledigHerladen() override { return mdi_.VolledigHerladen; }
+  void WisVolledigHerladen() override { mdi_.VolledigHerladen = false; }
+  void MaakStartWindow() override { mdi_.MaakStartWindow(); }
+  void VrijStartWindow() override { mdi_.VrijStartWindow(); }
+  void ZetInitNaLaden() override {
+    mdi_.InitNaOpbouw = true;
+    mdi_.InitNaLaden = true;
+  }
+  bool InitCommPoorten(bool Openen) override { return mdi_.InitCommPoorten(Openen); }
+  void HerlaadGegevens(bool Houden) override { mdi_.HerlaadGegevens(Houden); }
+  void NaHerladen() override {
+    mdi_.BaanoverzichtOud = false;
+    if (u_varia::DigitaalSysteem == 4 && mdi_.com_digitaal) mdi_.com_digitaal->LenzWisZendrij();
+  }
+  void ZetNormaleCursor() override { mdi_.ZetNormaleCursor(); }
+  void ZetWeergaveBaanoverzicht() override { mdi_.ZetWeergaveBaanoverzicht(); }
+  void ZetWisselInstellingen() override { mdi_.ZetWisselInstellingen(); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+namespace {
+// A panel as wide as its text and a small margin; a longer text later makes
+// it grow again (TStatusPaneel::Toon).
+void PasPaneelAan(const TStatusPaneel& Paneel) {
+  QLabel* label = Paneel.Label();
+  if (!label) return;
+  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
+}
+}  // namespace
+
+void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
+  switch (Wat) {
+    case TInstBuur::LeesKleurenschema:
+      // Tekst: the name of the scheme in use ("": the scheme without a name).
+      LeesKleurenschema(u_varia::IniFile.get(), Tekst, u_varia::TekstKleuren, u_varia::Kleuren, u_varia::KleurTl, u_varia::KleurIbg,
+                        u_varia::KleurKl);
+      return;
+    case TInstBuur::ZorgVoorCrashBestand:
+      ZorgVoorCrashBestand();
+      return;
+    case TInstBuur::LokOnderhoudMeting:
+      if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(*this);
+      return;
+    case TInstBuur::VerwijderModel:
+      VerwijderModel(Waarde != 0);
+      return;
+    case TInstBuur::ZetLaden:
+      ZetLaden(Waarde != 0);
+      return;
+    case TInstBuur::WisDatabaseHersteld:
+      Loopstand().DatabaseHersteld = false;
+      return;
+    case TInstBuur::WisAllesOpnieuwZetten:
+      Loopstand().AllesOpnieuwZetten = false;
+      return;
+    case TInstBuur::StartWindowStap:
+      // The database's settings file is open now: the start-up window takes
+      // the number of steps it learned for this database.
+      if (StartWindow) StartWindow->LeesAantalStappen();
+      ToonOpstartStap("");
+      return;
+    case TInstBuur::HerstelPosities:
+      HerstelPosities();
+      return;
+    case TInstBuur::BewaarPosities:
+      BewaarPosities();
+      return;
+    case TInstBuur::ZoekWdqDatabases:
+      ZoekWdqDatabases();
+      return;
+    case TInstBuur::ZetSpookBediening:
+      ZetSpookBediening();
+      return;
+    case TInstBuur::StartWdq:
+      StartWdq();
+      return;
+    case TInstBuur::InfoDienst:
+      ZetInfoDienst();
+      return;
+    case TInstBuur::ZetToolbars:
+      if (tb_algemeen) tb_algemeen->setVisible(instellingen_->ToolbarAlgemeen);
+      if (tb_vensters) tb_vensters->setVisible(instellingen_->ToolbarVensters);
+      return;
+    // ---- menus and toolbars ----
+    case TInstBuur::MenuSpook:
+      // The stored level checked and applied, without storing it again.
+      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
+      MenuSpookClick(nullptr);
+      return;
+    case TInstBuur::ZetVerbergKlok:
+      ma_noklok->setChecked(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::KlokMenu:
+      ma_noklok->setEnabled(Waarde != 0);
+      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
+      ToonKlok();
+      return;
+    case TInstBuur::ZetLoryKlein:
+      mw_lory_klein->setChecked(Waarde != 0);
+      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
+      return;
+    case TInstBuur::VernieuwMeldVensters:
+      // The system information shows the Massoth group with its status messages.
+      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
+      return;
+    case TInstBuur::OntwerpKnoppen:
+      // The designer's property tools need a command station that drives them.
+      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
+        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
+      return;
+    // ---- end menus and toolbars ----
+    case TInstBuur::KlokTijd:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
+      return;
+    case TInstBuur::LokOverzichtZichtbaar:
+      if (f_over) f_over->ZetZichtbaar(Waarde != 0);
+      return;
+    case TInstBuur::LokOverzichtPositie:
+      // The place stored for the database now open, and whether it is
+      // stored again at the end.
+      if (f_over) {
+        auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
+        if (kind && u_varia::IniFile) {
+          if (kind->PositieNaam.empty()) kind->PositieNaam = kind->objectName().toStdString();
+          kind->ZetOpslaanBijAfsluiten(u_varia::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
+          kind->HerstelPositie();
+        }
+      }
+      return;
+    case TInstBuur::LokOverzichtFocus:
+      if (f_over && f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
+      return;
+    case TInstBuur::WisselWeergave:
+      ZetWisselInstellingen();
+      return;
+    case TInstBuur::WisFoutStop:
+      // No part of the program stops on an error flag of its own: nothing
+      // sets one, so there is none to clear.
+      return;
+    case TInstBuur::ToonStatusPaneel:
+      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
+      return;
+    case TInstBuur::ResetPoortControles:
+      // The ports of the database now loaded have not answered yet.
+      VerbindingGemaakt = false;
+      IBStartGelezen = false;
+      centraleLink_->CtsUit = false;
+      Om32Actief = false;
+      Hsi88Actief = 0;
+      return;
+    case TInstBuur::KlokLeesPositie:
+      if (u_f_klok::f_klok) u_f_klok::f_klok->LeesPositie();
+      return;
+    case TInstBuur::KlokInstellen:
+      // Waarde: the model time's speed factor.
+      if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
+        ToonKlok();
+        klok->ToviKlok1->ZetFactor(static_cast<int8_t>(std::clamp(Waarde, -60, 60)));
+        klok->AlleenPcTijd(u_varia::DigitaalSysteem == 5);
+      }
+      return;
+  }
+}
+// ==== end settings ====
+
+// ==== The running statistics ====
+
+class Tf_mdi::TStatistiekOmgeving final : public u_loopstatistiek::TLoopstatistiekOmgeving {
+ public:
+  explicit TStatistiekOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  bool IsNietRijden() override { return mdi_.mr_nietrijden->isChecked(); }
+  bool IsNoodstopAan() override { return mdi_.ma_noodstop->isChecked(); }
+  int64_t CycliVorigeSeconde() override { return mdi_.besturingsloop_->CycliVorigeSeconde; }
+  uint8_t CpuGebruik() override { return mdi_.besturingsloop_->CpuGebruik; }
+  int64_t GeefCycliPerSeconde() override { return mdi_.GeefCycliPerSeconde(); }
+  void WisAutomatischeTotalen() override {
+    mdi_.besturingsloop_->CycliAutomatisch = 0;
+    mdi_.besturingsloop_->TijdAutomatisch = 0;
+  }
+  bool StatistiekVensterVraagt() override { return mdi_.StatistiekVensterVraagt(); }
+  void StatistiekVensterGemiddelde(double GemKmPerUur) override { mdi_.StatistiekVensterGemiddelde(GemKmPerUur); }
+  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
+  int SchermBreedte() override { return mdi_.SchermBreedte(); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::StartCyclusTijd(int64_t Start) {
+  besturingsloop_->StartCyclusTijd(Start);
+  loopstatistiek_->StartCyclusTijd(Start);
+}
+void Tf_mdi::TelMelding(bool RijMelding) {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalBezetmeldingen, 1);
+  loopstatistiek_->TelMelding(RijMelding);
+}
+void Tf_mdi::TelWisselOpdracht() {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalWisselOpdrachten, 1);
+  loopstatistiek_->TelWisselOpdracht();
+}
+void Tf_mdi::TelLocOpdracht() {
+  u_loopstatistiek::TLoopstatistiek::TelBij(AantalLocOpdrachten, 1);
+  loopstatistiek_->TelLocOpdracht();
+}
+void Tf_mdi::NieuweStatistiekDag() { loopstatistiek_->NieuweStatistiekDag(); }
+void Tf_mdi::DagStatistiek() { loopstatistiek_->DagStatistiek(); }
+int Tf_mdi::SchermBreedte() const {
+  const QScreen* scherm = QGuiApplication::primaryScreen();
+  return scherm ? scherm->geometry().width() : 1024;
+}
+// ==== end running statistics ====
+
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(this),
@@ -399,6 +645,10 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
+  instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
+  instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
+  statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
+  loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

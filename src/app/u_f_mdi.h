@@ -14,7 +14,6 @@
 //   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
 //                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
-//   u_f_mdi_tijd.cpp        the statistics of the second and the day
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
@@ -62,8 +61,10 @@
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
+#include "u_instellingen.h"
 #include "u_kleurenschema.h"
 #include "u_loopstand.h"
+#include "u_loopstatistiek.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_varrdn.h"
@@ -306,8 +307,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool StandHersteld = false;
   int64_t AutomatischStopMoment = u_tick::kNietGewapend;
   int64_t WisselTijdControle = 0;   // when the turnout timers are next served
-  double AfstandStart = 2147483647.0;
-  int64_t AfstandMoment = 0;
   // Build-time state read by the run.
   bool HeeftBezetmelders = false;
   bool BaanGeladen = false;
@@ -329,54 +328,20 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
 
-  // ==== Running statistics (u_f_mdi_tijd.cpp) ====
-  // The per-second statistics and the day statistics of the database; the
-  // cycle's timing is the control run's. Ticks are u_tick totals.
-  int AantalRijdend = 0;                // running trains, as last counted
-  // The counters of the running second (each 0 again instead of passing MaxInt).
-  int32_t StatRijdendSom = 0;
-  int32_t StatCycli = 0;
-  int32_t StatBezetmeldingen = 0;
-  int32_t StatLocOpdrachten = 0;
-  int32_t StatWisselOpdrachten = 0;
-  // One second of running, as the statistics window draws it.
-  struct TStatSeconde {
-    int32_t RijdendSom = -1;       // sum over the cycles of the running trains
-    double Snelheid = -1.0;        // km/h of all locos together
-    int32_t Cycli = -1;            // the cycles summed in RijdendSom
-    int32_t CycliPerSeconde = -1;
-    uint8_t Processor = 0;         // percent
-    int32_t Geheugen = -1;         // kilobytes in use
-    int32_t Bezetmeldingen = -1;
-    int32_t LocOpdrachten = -1;
-    int32_t WisselOpdrachten = -1;
-  };
-  // Oldest first; lives as long as the window (a default record is a filler).
-  std::vector<TStatSeconde> StatSeconden;
-  // The day statistics ("zorvg.dba", kept open; none: not kept).
-  std::unique_ptr<platform::TIniFile> StatistiekIni;
-  std::string DagSleutel;          // the date key of the statistics day
-  double DagAfstand = 0.0;         // km driven by all locos
-  int64_t DagTijd = 0;             // ms of running time on that day
-  int64_t StatMoment = 0;          // tick of the last per-second step
-  bool NieuweDag = false;          // a new statistics day began with this run
-  int64_t NieuweDagTot = 0;        // the tick until which its first second lasts
-
-  // Sets the counters of a run (the cycle's and the second's) to 0 and its
-  // start to Start.
+  // ==== Running statistics (u_loopstatistiek) ====
+  u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
+  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
+  // Sets the counters of a run (the control run's and the second's) to 0 and
+  // its start to Start.
   void StartCyclusTijd(int64_t Start);
-  // The per-second statistics step.
-  void BijwerkenStatistiek();
   int64_t GeefGemiddeldeCycli() const;   // the control run's
   int64_t GeefCycliPerSeconde() const;
-  // The counting routines of the running second.
+  // The totals of the status bar and the counters of the running second.
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
   void TelLocOpdracht() override;
   // Communication runs ("&Centrale eenheid" checked).
   bool IsCommunicatieAan() override;
-  // Once per cycle with the number of running trains.
-  void TelRijdend(int Aantal);
 
  protected:
   // ---- What the statistics and the cycle's log ask of the windows ----
@@ -394,6 +359,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void VerwerkDagStatistiek() { u_stathaken::DagStatistiek(DagstatWindow); }
   // Width of the screen in pixels (the statistics keep two records a pixel).
   virtual int SchermBreedte() const;
+
+ private:
+  class TStatistiekOmgeving;
+  std::unique_ptr<TStatistiekOmgeving> statistiekOmgeving_;
+  std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
   // ==== end running statistics ====
@@ -1660,94 +1630,26 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end upkeep of the active-loco list ====
 
  public:
-  // ==== Settings (u_f_mdi_instellingen.cpp, u_f_mdi_instellingen_sleutels.cpp) ====
-  // The program-wide switches ("Alg" of "zorv.dba"), the choice and check of
-  // the database, and the reading of its settings file "zorv.ini" into the
-  // variables of u_varia.
-
-  // First call (no database chosen yet): chooses the database, falling back
-  // to the demo database once. Later calls: re-read the databases folder and
-  // the name, and reload the model when the database, its folder or
-  // VolledigHerladen asks for it. Every name passes the single-folder check.
-  void LeesAlgInstellingen();
-  // Whether the database may be opened: a single folder name (the demo
-  // database aside), its folder exists and is writable, and its version
-  // entries are untouched and not newer than the program.
-  bool IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Meldingen);
-  // Closes "zorv.ini" and "zorvg.dba"; opens those of the chosen database
-  // when it is valid.
-  void OpenInstellingBestanden();
+  // ==== Settings (u_instellingen) ====
+  u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
+  const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
+  void LeesAlgInstellingen() { instellingen_->LeesAlgInstellingen(); }
+  void LeesInifile() { instellingen_->LeesInifile(); }
   // Disable / enable what needs a database.
-  void BlokkeerMenus();
-  void DeblokkeerMenus();
-  // Reads every per-database setting with its migrations, then NaLeesInifile.
-  void LeesInifile();
-  // The values derived from the effective command-station kind.
-  void NaLeesInifile();
-
-
-  // Set by the first call of LeesAlgInstellingen.
-  bool EersteKeer = true;
-  // Store the window positions on closing (settings of the window positions).
-  bool PositiesBewarenBijSluiten = false;
-  // The network menu is on (u_varia::NetwerkModus).
-  bool NetwerkAan = false;
-  // "ShowHint" of "Alg".
-  bool ToonHints = true;
-  // "Verberg klok": "Alg"/"noklok" or no valid database.
-  bool VerbergKlok = false;
-  // Check mark of "Klein rijwindow" ("loryklein").
-  bool LoryKlein = false;
-  // Visibility of the toolbars "Algemeen" and "Vensters verplaatsen".
-  bool ToolbarAlgemeen = true;
-  bool ToolbarVensters = false;
-
-  // Routines of other parts of the main window that the settings call. Each
-  // goes through InstBuur; until the routine is joined, the call logs
-  // "<routine>: aanvullen!" and goes on.
-  enum class TInstBuur : uint8_t {
-    BewaarPosities,        // window positions stored
-    HerstelPosities,       // window positions restored
-    ZorgVoorCrashBestand,  // "locr.dba" brought up to date
-    VerwijderModel,        // model torn down (Waarde: keep windows)
-    ZetLaden,              // loading flag (Waarde 1 on, 0 off)
-    WisDatabaseHersteld,   // DatabaseHersteld cleared
-    WisAllesOpnieuwZetten, // AllesOpnieuwZetten cleared
-    ResetPoortControles,   // the five flags of the module and port checks
-    LokOverzichtPositie,   // loco overview restores its position
-    LokOverzichtFocus,     // loco overview gets the focus
-    LokOverzichtZichtbaar, // loco overview shown (1) or hidden (0)
-    ZoekWdqDatabases,      // WDQ database list collected again
-    WisselWeergave,        // turnout display settings and shared turnouts
-    VernieuwMeldVensters,  // message and system-information windows
-    WisFoutStop,           // error-stop flag cleared
-    ZetVerbergKlok,        // "Verberg klok" (Waarde), its button and the clock
-    ToonStatusPaneel,      // status panel Waarde shows StatusPaneel[Waarde]
-    StartWindowStap,       // progress of the start-up window
-    ZetLoryKlein,          // "Klein rijwindow" and its button follow LoryKlein
-    MenuSpook,             // ghost-train level Waarde checked and applied
-    ZetSpookBediening,     // ghost-train controls enabled (Waarde)
-    ZetToolbars,           // toolbars follow ToolbarAlgemeen / ToolbarVensters
-    KlokTijd,              // clock window's model time (Waarde seconds)
-    KlokLeesPositie,       // clock window restores its position
-    KlokInstellen,         // clock window: shown, speed factor, model displays
-    LeesKleurenschema,     // colour scheme Tekst loaded
-    StartWdq,              // WDQ companion started
-    OntwerpKnoppen,        // layout-designer buttons shown (Waarde)
-    LokOnderhoudMeting,    // loco maintenance window re-reads its measuring
-    KlokMenu,              // "Verberg klok" enabled by u_varia::ToonKlok
-    InfoDienst,            // info service follows u_varia::TcpPoortInfo
-  };
-  static const char* InstBuurNaam(TInstBuur Wat);
+  void BlokkeerMenus() { ZetMenusAan(false); }
+  void DeblokkeerMenus() { ZetMenusAan(true); }
+  using TInstBuur = u_instellingen::TInstBuur;
+  static const char* InstBuurNaam(TInstBuur Wat) { return u_instellingen::InstBuurNaam(Wat); }
 
  protected:
+  // The routines of the rest of the program that the settings call.
   virtual void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {});
 
  private:
-  void LeesAlgEersteKeer();
-  void LeesAlgLater();
-  void LeesAlgEinde();
   void ZetMenusAan(bool Aan);
+  class TInstellingenOmgeving;
+  std::unique_ptr<TInstellingenOmgeving> instellingenOmgeving_;
+  std::unique_ptr<u_instellingen::TInstellingen> instellingen_;
  public:
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====

@@ -17,10 +17,10 @@ namespace u_f_mdi {
 void Tf_mdi::ConverteerGegevens() {
   u_conversie::TOmgeving o;
   o.ConverteerKleuren = [this] { ConverteerKleuren(); };
-  o.SluitStatistiek = [this] { StatistiekIni.reset(); };
+  o.SluitStatistiek = [this] { loopstatistiek_->StatistiekIni.reset(); };
   o.OpenStatistiek = [this] {
     const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
-    StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
+    loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
   };
   o.ZetLokTellers = [this](int32_t LokId, double Afstand, double Tijd) {
     for (u_lok::TLokRij* rij : LokRijen)

@@ -335,11 +335,11 @@ void Tf_mdi::VerwerkLocs() {
 
   LokOverzichtZichtbaar();
   ZetAantalRijdend(stand.Rijdend);
-  DagAfstand = stand.Afstand;
+  loopstatistiek_->DagAfstand = stand.Afstand;
   ZetDagKilometers(stand.Afstand);
-  if (AfstandStart == 2147483647.0) {
-    AfstandStart = stand.Afstand;
-    AfstandMoment = Nu();
+  if (loopstatistiek_->AfstandStart == 2147483647.0) {
+    loopstatistiek_->AfstandStart = stand.Afstand;
+    loopstatistiek_->AfstandMoment = Nu();
   }
   const bool centraleVrij = CentraleTag() == 0 && !BedieningGeblokkeerd && stand.Rijdend == 0 && stand.NietsWachtend;
   ma_centrale->setEnabled(centraleVrij);

@@ -369,7 +369,7 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 54: return u_varia::VoorrangType == 1;
     case 55: return u_varia::VoorrangType == 2;
     case 56: return u_varia::VoorrangType == 3;
-    case 57: return !k.EersteEvaluatie && nu < NieuweDagTot;
+    case 57: return !k.EersteEvaluatie && nu < loopstatistiek_->NieuweDagTot;
     case 58: {
       u_varrdn::TExternTableau* paneel = Model().Koppeling(r).Tableau;
       return paneel && IsTableauAan(paneel);

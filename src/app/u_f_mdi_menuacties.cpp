@@ -340,7 +340,7 @@ void Tf_mdi::ma_insgClick() {
   const bool recCount = vh::RecCount;
   if (!OpenDialoog("insg", "Tf_insg")) return;
   LeesAlgInstellingen();
-  NaLeesInifile();
+  instellingen_->NaLeesInifile();
   if (markInactief == vh::MarkInactief && recCount == vh::RecCount) return;
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
     if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind); tabel && !tabel->WordtVernietigd())
@@ -371,7 +371,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     LeesAlgInstellingen();
     return;
   }
-  NaLeesInifile();
+  instellingen_->NaLeesInifile();
   if (W.CommunicatieGewijzigd) {
     InitCommPoorten(false);
   } else if (W.ProtocolGewijzigd) {
@@ -429,7 +429,7 @@ void Tf_mdi::ma_initClick() {
 void Tf_mdi::ma_testClick() {
   const bool aan = ma_centrale->isChecked();
   const bool poort = vh::CommPort != 0 && !vh::NoCommPrt;
-  if (aan && AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
+  if (aan && loopstatistiek_->AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
     if (auto opener = u_vensterfabriek::ZoekOpener("test"))
       opener(*this);
     else
@@ -464,7 +464,7 @@ void Tf_mdi::ma_muteClick() { ZetSchakelaar(ma_mute, tbb_mute, "mute"); }
 void Tf_mdi::ma_nosmokeClick() { ZetSchakelaar(ma_nosmoke, tbb_nosmoke, "nosmoke"); }
 void Tf_mdi::ma_noklokClick() {
   ZetSchakelaar(ma_noklok, tbb_noklok, "noklok");
-  VerbergKlok = ma_noklok->isChecked();
+  instellingen_->VerbergKlok = ma_noklok->isChecked();
   ToonKlok();
 }
 

@@ -561,8 +561,8 @@ void Tf_mdi::ma_toolbarClick() {
 void Tf_mdi::ma_toolbarsClick(QAction* Item) {
   QToolBar* balk = Item == ma_toolbaralg ? tb_algemeen : Item == ma_toolbaroh ? tb_onderhouden : tb_vensters;
   if (balk) balk->setVisible(Item->isChecked());
-  if (Item == ma_toolbaralg) ToolbarAlgemeen = Item->isChecked();
-  if (Item == ma_toolbarwindow) ToolbarVensters = Item->isChecked();
+  if (Item == ma_toolbaralg) instellingen_->ToolbarAlgemeen = Item->isChecked();
+  if (Item == ma_toolbarwindow) instellingen_->ToolbarVensters = Item->isChecked();
 }
 
 // ---- Enabling by the database (no caption is looked up) ----

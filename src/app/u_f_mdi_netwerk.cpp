@@ -48,7 +48,7 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   bool IsNietRijden() override { return mdi_.IsNietRijden(); }
   u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
     return {mdi_.DagKilometers, mdi_.AantalLocOpdrachten, mdi_.AantalWisselOpdrachten, mdi_.AantalBezetmeldingen,
-            mdi_.AantalRijdend};
+            mdi_.Loopstatistiek().AantalRijdend};
   }
   u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
   bool StuurInfoTekstenVan(int Soort) override { return mdi_.StuurInfoTekstenVan(Soort); }

@@ -111,7 +111,7 @@ std::string Tf_mdi::PositieSleutel() const {
 }
 
 void Tf_mdi::ZetOpslaanBijAfsluiten(bool Aan) {
-  PositiesBewarenBijSluiten = Aan;
+  instellingen_->PositiesBewarenBijSluiten = Aan;
   if (mnu_positie)
     for (QAction* a : mnu_positie->actions()) {
       if (a->data().toInt() == 100) a->setChecked(Aan);
@@ -174,7 +174,7 @@ void Tf_mdi::HerstelPosities() {
 void Tf_mdi::VerwerkSysteemCommando(int Commando) {
   switch (Commando) {
     case 100:
-      ZetOpslaanBijAfsluiten(!PositiesBewarenBijSluiten);
+      ZetOpslaanBijAfsluiten(!instellingen_->PositiesBewarenBijSluiten);
       return;
     case 101:
       BewaarPosities();
@@ -220,7 +220,7 @@ void Tf_mdi::MaakAutomatischeBackup() {
 // window first shows (no database is open yet, so a cancel still opens one).
 void Tf_mdi::HerstelBackupBestand() {
   HerstelBackup();
-  if (EersteKeer) LeesAlgInstellingen();
+  if (instellingen_->EersteKeer) LeesAlgInstellingen();
 }
 
 // ---- Creation ----
@@ -243,7 +243,7 @@ void Tf_mdi::FormCreate(QObject*) {
     m_netwerk->setVisible(u_varia::NetwerkModus);
     // The settings file, the databases folder and the settings of older versions.
     U_basis::StartInstellingen(u_varia::BasisDirSleutel != "basisdir");
-    EersteKeer = true;
+    instellingen_->EersteKeer = true;
     if (!u_varia::HerstelBestand.empty()) {
       TeHerstellenBestand = u_varia::HerstelBestand;
       u_varia::HerstelBestand.clear();

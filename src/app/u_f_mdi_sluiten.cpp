@@ -90,8 +90,8 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   // time (while the clock window exists). A failure here stops nothing.
   if (u_varia::IniFile) {
     try {
-      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : ToolbarAlgemeen);
-      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", ToolbarVensters);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : instellingen_->ToolbarAlgemeen);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", instellingen_->ToolbarVensters);
       if (u_f_klok::f_klok) u_varia::IniFile->WriteInteger("Klok", "Tijd", u_f_klok::f_klok->GeefSeconden());
     } catch (const std::exception& e) {
       SchrijfLog(64, std::string("Vensterinstellingen niet opgeslagen: ") + e.what());
@@ -199,7 +199,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
           editor->VerbiedAnnuleren();
           SluitKindVenster(editor);
         }
-    StatSeconden.clear();
+    loopstatistiek_->StatSeconden.clear();
   }
   WisDatabaseLooptijd();
   VrijgevenModel();
@@ -321,7 +321,7 @@ void Tf_mdi::FormDestroy(QObject*) {
   stap("vensters", [this] {
     if (m_vensters) m_vensters->clear();
   });
-  StatSeconden.clear();
+  loopstatistiek_->StatSeconden.clear();
   // The message and loco information windows learn that the program ends.
   stap("meldvenster", [this] {
     if (MeldWindow) {
@@ -349,10 +349,10 @@ void Tf_mdi::FormDestroy(QObject*) {
   });
   u_varia::ThreadKlaarEvent.Reset();
   stap("posities", [this] {
-    if (PositiesBewarenBijSluiten) BewaarPosities();
+    if (instellingen_->PositiesBewarenBijSluiten) BewaarPosities();
   });
   u_varia::IniFile.reset();
-  StatistiekIni.reset();
+  loopstatistiek_->StatistiekIni.reset();
   stap("html", [] {
     if (u_varia::HtmlClear == 1 || u_varia::HtmlClear == 2) U_exporthtml::VerwijderHtmlBestanden(u_varia::HtmlClear == 2);
   });

@@ -62,8 +62,8 @@ void Tf_mdi::StartRun() {
     EcosKoppelen = false;
     centraleLink_->CtsControleMoment = u_tick::kNietGewapend;
     centraleLink_->CtsUit = false;
-    AfstandStart = 2147483647.0;
-    AfstandMoment = Nu();
+    loopstatistiek_->AfstandStart = 2147483647.0;
+    loopstatistiek_->AfstandMoment = Nu();
     StartJoystick();
     if (u_varia::IsWdqDatabase) ResetOverwegen();
     BezetStatusBijStart();

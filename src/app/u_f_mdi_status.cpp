@@ -256,7 +256,7 @@ void Tf_mdi::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
 }
 
 void Tf_mdi::ZetAantalRijdend(int Aantal) {
-  if (Aantal != AantalRijdend) {
+  if (Aantal != loopstatistiek_->AantalRijdend) {
     StatusPaneel[3] = Aantal == 0 ? std::string("Rijdend: -") : "Rijdend: " + std::to_string(Aantal);
     LokOverzichtStatus(1, StatusPaneel[3]);
     // Communication can be switched off only with every train standing;
@@ -265,7 +265,7 @@ void Tf_mdi::ZetAantalRijdend(int Aantal) {
     m_netwerk->setEnabled(Aantal == 0);
   }
   // Stores the number and sums it into the running second.
-  TelRijdend(Aantal);
+  loopstatistiek_->TelRijdend(Aantal);
 }
 
 void Tf_mdi::ZetDagKilometers(double Km) {
@@ -292,15 +292,10 @@ void Tf_mdi::SchoonTellers() {
   AantalLocOpdrachten = 0;
   AantalWisselOpdrachten = 0;
   AantalBezetmeldingen = 0;
-  StatLocOpdrachten = 0;
-  StatWisselOpdrachten = 0;
-  StatBezetmeldingen = 0;
+  loopstatistiek_->SchoonTellers();
 }
 
-void Tf_mdi::KortStatistiekIn(size_t Aantal) {
-  if (StatSeconden.size() > Aantal)
-    StatSeconden.erase(StatSeconden.begin(), StatSeconden.end() - static_cast<std::ptrdiff_t>(Aantal));
-}
+void Tf_mdi::KortStatistiekIn(size_t Aantal) { loopstatistiek_->KortStatistiekIn(Aantal); }
 
 // ---- The emergency-stop notice ----
 

@@ -309,7 +309,7 @@ void Tf_mdi::MaakWerkbalken() {
   tb_vensters = balk("Vensters verplaatsen");
   for (QAction* a : {tbb_cascade, tbb_normal, tbb_minimized, tbb_arrangeicons, tbb_lory_klein})
     tb_vensters->addAction(a);
-  tb_vensters->setVisible(ToolbarVensters);
+  tb_vensters->setVisible(instellingen_->ToolbarVensters);
   // The block editor's tools likewise in view along the left side (the
   // editor and the designer are never open together).
   tb_blokken = balk("Blokken");
@@ -536,12 +536,12 @@ void Tf_mdi::mw_click(QAction* Item) {
 
 void Tf_mdi::mw_lory_Click() {
   mw_lory_klein->setChecked(!mw_lory_klein->isChecked());
-  LoryKlein = mw_lory_klein->isChecked();
-  if (tbb_lory_klein) tbb_lory_klein->setChecked(LoryKlein);
-  if (vw::IniFile && !vw::IniFile->WriteBool("Instellingen", "loryklein", LoryKlein))
+  instellingen_->LoryKlein = mw_lory_klein->isChecked();
+  if (tbb_lory_klein) tbb_lory_klein->setChecked(instellingen_->LoryKlein);
+  if (vw::IniFile && !vw::IniFile->WriteBool("Instellingen", "loryklein", instellingen_->LoryKlein))
     SchrijfLog(64, "Schrijven " + vw::IniFile->FileName() + " mislukt: " + vw::IniFile->Fout());
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && w->Lok && w->isVisible()) w->ZetKlein(LoryKlein);
+    if (w && w->Lok && w->isVisible()) w->ZetKlein(instellingen_->LoryKlein);
 }
 
 void Tf_mdi::m_windowClick() {

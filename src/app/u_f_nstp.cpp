@@ -11,6 +11,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_tick.h"
 #include "u_varia.h"
 
@@ -139,7 +140,7 @@ void Tf_nstp::FormShow() {
   } else {
     but_stopnoodTag = 0;
     but_stopnood->setText(QStringLiteral("Opheffen"));
-    but_stoplocs->setEnabled(mdi_->AantalRijdend > 0);
+    but_stoplocs->setEnabled(mdi_->Loopstatistiek().AantalRijdend > 0);
     // Only the buttons: the explanation is cut off.
     setFixedHeight(but_stoplocs->geometry().bottom() + 1 + 5);
     Bevel1->hide();

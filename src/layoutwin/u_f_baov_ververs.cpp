@@ -19,6 +19,7 @@
 #include "u_f_baov.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_f_mdi_kleuren.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_diensten.h"
@@ -335,7 +336,7 @@ void Tf_baov::VerversTekst(TTekst* t) {
       case 4: {
         if (!mdi) return;
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%7.1f", mdi->DagAfstand);
+        std::snprintf(buf, sizeof buf, "%7.1f", mdi->Loopstatistiek().DagAfstand);
         s = platform::Trim(buf);
         break;
       }

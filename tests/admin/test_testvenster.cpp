@@ -133,7 +133,7 @@ TEST_F(TvVensterTest, OpensOnlyWhileTheCommunicationRunsAndNothingElseStandsInTh
     u_varia::CommPort = g.poort;
     u_varia::NoCommPrt = g.zonderComm;
     u_varia::TestModus = g.testModus;
-    mdi->AantalRijdend = g.rijdend;
+    mdi->Loopstatistiek().AantalRijdend = g.rijdend;
     mdi->ma_centrale->setChecked(g.aan);
     mdi->ma_testClick();
     EXPECT_EQ(mdi->IsTestVensterOpen(), g.open);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "inifile.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "u_varia.h"
 
 namespace testhulp {
@@ -21,7 +21,7 @@ class BewaardeVaria {
  public:
   BewaardeVaria() {
     namespace v = u_varia;
-    for (const auto& s : u_f_mdi::InstellingSleutels())
+    for (const auto& s : u_instellingen::InstellingSleutels())
       std::visit([this](auto* var) { Bewaar(var); }, s.Variabele);
     for (int* p : {&v::ActueelVertraag, &v::ActueelCheckHand, &v::MaxSnelheidsStap, &v::MaxRijdendeTreinen,
                    &v::NetwerkPoort, &v::NetwerkAfsluiten, &v::NetwerkServerControle, &v::HtmlClear})

@@ -18,7 +18,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_inst.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "u_varia.h"
 
 namespace testhulp {
@@ -47,7 +47,7 @@ class InstDialoog : public ::testing::Test {
     Lees();
   }
   void Lees() {
-    for (const auto& s : u_f_mdi::InstellingSleutels()) u_f_mdi::LeesSleutel(*u_varia::IniFile, s);
+    for (const auto& s : u_instellingen::InstellingSleutels()) u_instellingen::LeesSleutel(*u_varia::IniFile, s);
   }
   u_f_inst::Tf_inst& Open() {
     dialoog.reset();

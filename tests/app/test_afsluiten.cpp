@@ -79,8 +79,8 @@ TEST(Afsluiten, TheToolbarsAndTheModelTimeAreAppliedWhenReadAndWrittenAtTheClose
   auto* klok = new u_f_klok::Tf_klok(&mdi);
   mdi.InstBuur(u_f_mdi::Tf_mdi::TInstBuur::KlokTijd, 7200);
   EXPECT_EQ(klok->GeefSeconden(), 7200);
-  mdi.ToolbarAlgemeen = false;
-  mdi.ToolbarVensters = true;
+  mdi.Instellingen().ToolbarAlgemeen = false;
+  mdi.Instellingen().ToolbarVensters = true;
   bool vrijgeven = false;
   mdi.FormClose(&mdi, vrijgeven);
   u_varia::IniFile.reset();

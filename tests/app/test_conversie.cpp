@@ -627,10 +627,10 @@ TEST(ConversieHoofdvenster, ARenumberedDatabaseMayNotDriveUntilOpenedAgain) {
   ASSERT_TRUE(mdi.CommStartMogelijk);
   mdi.ConverteerGegevens();
   EXPECT_FALSE(mdi.CommStartMogelijk);
-  ASSERT_NE(mdi.StatistiekIni, nullptr);
-  EXPECT_EQ(mdi.StatistiekIni->ReadInteger("Statistiek", "ritten", 0), 40);
+  ASSERT_NE(mdi.Loopstatistiek().StatistiekIni, nullptr);
+  EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("Statistiek", "ritten", 0), 40);
   EXPECT_EQ(db.Ini("Conv", "selnewbzt"), "1");
-  mdi.OpenInstellingBestanden();
+  mdi.Instellingen().OpenInstellingBestanden();
   EXPECT_TRUE(mdi.CommStartMogelijk);
 }
 

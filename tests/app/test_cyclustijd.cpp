@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "u_besturingsloop.h"
+#include "u_loopstatistiek.h"
 #include "mdihulp.h"
 #include "systeembronnen.h"
 
@@ -331,18 +332,18 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
   mdi.TelWisselOpdracht();
   u_varia::CpuMonitorActief = true;
   platform::ZetProcessorMeter([] { return uint8_t{12}; });
-  mdi.AfstandStart = 1.0;
-  mdi.AfstandMoment = 10000;
-  mdi.DagAfstand = 1.5;
+  mdi.Loopstatistiek().AfstandStart = 1.0;
+  mdi.Loopstatistiek().AfstandMoment = 10000;
+  mdi.Loopstatistiek().DagAfstand = 1.5;
   Seconde(650);
-  ASSERT_EQ(mdi.StatSeconden.size(), 6u);
+  ASSERT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 6u);
   // Fillers in front, the new record last.
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(mdi.StatSeconden[i].RijdendSom, -1);
-    EXPECT_EQ(mdi.StatSeconden[i].Snelheid, -1.0);
-    EXPECT_EQ(mdi.StatSeconden[i].Processor, 0);
+    EXPECT_EQ(mdi.Loopstatistiek().StatSeconden[i].RijdendSom, -1);
+    EXPECT_EQ(mdi.Loopstatistiek().StatSeconden[i].Snelheid, -1.0);
+    EXPECT_EQ(mdi.Loopstatistiek().StatSeconden[i].Processor, 0);
   }
-  const auto& r = mdi.StatSeconden.back();
+  const auto& r = mdi.Loopstatistiek().StatSeconden.back();
   EXPECT_EQ(r.RijdendSom, 5);
   EXPECT_EQ(r.Cycli, 2);
   EXPECT_EQ(r.Bezetmeldingen, 1);
@@ -353,11 +354,11 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
   EXPECT_EQ(r.Geheugen, 4096);
   // Half a kilometre in a second.
   EXPECT_DOUBLE_EQ(r.Snelheid, 1800.0);
-  EXPECT_DOUBLE_EQ(mdi.AfstandStart, 1.5);
-  EXPECT_EQ(mdi.DagTijd, 1000);
-  EXPECT_EQ(mdi.StatRijdendSom, 0);
-  EXPECT_EQ(mdi.StatCycli, 0);
-  EXPECT_EQ(mdi.StatLocOpdrachten, 0);
+  EXPECT_DOUBLE_EQ(mdi.Loopstatistiek().AfstandStart, 1.5);
+  EXPECT_EQ(mdi.Loopstatistiek().DagTijd, 1000);
+  EXPECT_EQ(mdi.Loopstatistiek().StatRijdendSom, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().StatCycli, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().StatLocOpdrachten, 0);
   ASSERT_EQ(mdi.Gemiddelden.size(), 1u);
   EXPECT_DOUBLE_EQ(mdi.Gemiddelden[0], 1.5 * 3600.0);
   EXPECT_EQ(mdi.DagVerwerkt, 1);
@@ -367,57 +368,57 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
     mdi.TelWisselOpdracht();
     Seconde(650);
   }
-  EXPECT_LE(mdi.StatSeconden.size(), 7u);
-  EXPECT_EQ(mdi.StatSeconden.back().WisselOpdrachten, 1);
-  EXPECT_NE(mdi.StatSeconden.front().WisselOpdrachten, -1);
+  EXPECT_LE(mdi.Loopstatistiek().StatSeconden.size(), 7u);
+  EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.back().WisselOpdrachten, 1);
+  EXPECT_NE(mdi.Loopstatistiek().StatSeconden.front().WisselOpdrachten, -1);
 }
 
 TEST_F(CyclusTijd, AQuietSecondIsSkippedUnlessAskedAndTheEmergencyStopCanKeepNoRecord) {
   Seconde(650);
-  EXPECT_TRUE(mdi.StatSeconden.empty());
-  EXPECT_EQ(mdi.StatMoment, u_varia::TickNu);
+  EXPECT_TRUE(mdi.Loopstatistiek().StatSeconden.empty());
+  EXPECT_EQ(mdi.Loopstatistiek().StatMoment, u_varia::TickNu);
   // The first second of a new statistics day is always kept.
-  mdi.NieuweDag = true;
+  mdi.Loopstatistiek().NieuweDag = true;
   Seconde(650);
-  EXPECT_EQ(mdi.StatSeconden.size(), 6u);
-  EXPECT_FALSE(mdi.NieuweDag);
+  EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 6u);
+  EXPECT_FALSE(mdi.Loopstatistiek().NieuweDag);
   // Also every second when quiet seconds are not skipped.
   u_varia::StatNietNul = false;
   Seconde(650);
-  EXPECT_EQ(mdi.StatSeconden.size(), 7u);
+  EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 7u);
   // No record during the emergency stop when so set; the counters still start again.
   u_varia::StatNietNood = true;
   mdi.ma_noodstop->setChecked(true);
   mdi.TelLocOpdracht();
-  const int64_t dagTijd = mdi.DagTijd;
+  const int64_t dagTijd = mdi.Loopstatistiek().DagTijd;
   Seconde(650);
-  EXPECT_EQ(mdi.StatSeconden.size(), 6u);
-  EXPECT_EQ(mdi.StatLocOpdrachten, 0);
-  EXPECT_EQ(mdi.DagTijd, dagTijd);
+  EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 6u);
+  EXPECT_EQ(mdi.Loopstatistiek().StatLocOpdrachten, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().DagTijd, dagTijd);
   // Statistics off: nothing at all.
   u_varia::Statistiek = false;
   mdi.ma_noodstop->setChecked(false);
-  const int64_t moment = mdi.StatMoment;
+  const int64_t moment = mdi.Loopstatistiek().StatMoment;
   Seconde(650);
-  EXPECT_EQ(mdi.StatMoment, moment);
+  EXPECT_EQ(mdi.Loopstatistiek().StatMoment, moment);
 }
 
 TEST_F(CyclusTijd, DetectorReportsOfAQuietLayoutAreNotCountedAndCountersStartAgainAtMaxInt) {
   mdi.mr_nietrijden->setChecked(true);
   mdi.TelMelding(false);
-  EXPECT_EQ(mdi.StatBezetmeldingen, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   mdi.ZetAantalRijdend(1);
   mdi.TelMelding(false);
-  EXPECT_EQ(mdi.StatBezetmeldingen, 1);
-  mdi.StatBezetmeldingen = INT32_MAX;
+  EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 1);
+  mdi.Loopstatistiek().StatBezetmeldingen = INT32_MAX;
   mdi.TelMelding(false);
-  EXPECT_EQ(mdi.StatBezetmeldingen, 0);
-  mdi.StatWisselOpdrachten = INT32_MAX;
+  EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
+  mdi.Loopstatistiek().StatWisselOpdrachten = INT32_MAX;
   mdi.TelWisselOpdracht();
-  EXPECT_EQ(mdi.StatWisselOpdrachten, 0);
-  mdi.StatRijdendSom = INT32_MAX - 1;
+  EXPECT_EQ(mdi.Loopstatistiek().StatWisselOpdrachten, 0);
+  mdi.Loopstatistiek().StatRijdendSom = INT32_MAX - 1;
   mdi.ZetAantalRijdend(5);
-  EXPECT_EQ(mdi.StatRijdendSom, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().StatRijdendSom, 0);
 }
 
 // ---- The statistics day ----
@@ -427,16 +428,16 @@ TEST_F(CyclusTijd, ANewStatisticsDayClearsTheDayTotalsOnceAndWritesTheKeyBack) {
   u_varia::IniFile = std::make_unique<platform::TIniFile>(map.filePath("zorv.ini").toStdString());
   u_varia::TickNu = 5000;
   mdi.NieuweStatistiekDag();
-  EXPECT_EQ(mdi.NieuweDagTot, 0);
-  EXPECT_FALSE(mdi.NieuweDag);
+  EXPECT_EQ(mdi.Loopstatistiek().NieuweDagTot, 0);
+  EXPECT_FALSE(mdi.Loopstatistiek().NieuweDag);
   u_varia::IniFile->WriteBool("save", "nieuwedag", true);
-  mdi.DagTijd = 500;
+  mdi.Loopstatistiek().DagTijd = 500;
   mdi.Besturingsloop().TijdAutomatisch = 7000;
   mdi.Besturingsloop().CycliAutomatisch = 300;
   mdi.NieuweStatistiekDag();
-  EXPECT_TRUE(mdi.NieuweDag);
-  EXPECT_EQ(mdi.NieuweDagTot, 6000);
-  EXPECT_EQ(mdi.DagTijd, 0);
+  EXPECT_TRUE(mdi.Loopstatistiek().NieuweDag);
+  EXPECT_EQ(mdi.Loopstatistiek().NieuweDagTot, 6000);
+  EXPECT_EQ(mdi.Loopstatistiek().DagTijd, 0);
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);
   EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 0);
   EXPECT_FALSE(u_varia::IniFile->ReadBool("save", "nieuwedag", true));
@@ -445,8 +446,8 @@ TEST_F(CyclusTijd, ANewStatisticsDayClearsTheDayTotalsOnceAndWritesTheKeyBack) {
 
 TEST_F(CyclusTijd, TheDayTotalsAreWrittenAtTheEndOfARunOrTheirKeysDeleted) {
   QTemporaryDir map;
-  mdi.StatistiekIni = std::make_unique<platform::TIniFile>(map.filePath("zorvg.dba").toStdString());
-  mdi.DagSleutel = "20240105";
+  mdi.Loopstatistiek().StatistiekIni = std::make_unique<platform::TIniFile>(map.filePath("zorvg.dba").toStdString());
+  mdi.Loopstatistiek().DagSleutel = "20240105";
   struct Geval {
     double afstand;
     int64_t tijd;
@@ -458,27 +459,27 @@ TEST_F(CyclusTijd, TheDayTotalsAreWrittenAtTheEndOfARunOrTheirKeysDeleted) {
       {0.0, 0, false, 0},          {214748364.7, 10, false, 0}, {1.0, INT_MAX, false, 0},
   };
   for (const Geval& g : gevallen) {
-    mdi.StatistiekIni->WriteInteger("datum", mdi.DagSleutel, 1);
-    mdi.DagAfstand = g.afstand;
-    mdi.DagTijd = g.tijd;
+    mdi.Loopstatistiek().StatistiekIni->WriteInteger("datum", mdi.Loopstatistiek().DagSleutel, 1);
+    mdi.Loopstatistiek().DagAfstand = g.afstand;
+    mdi.Loopstatistiek().DagTijd = g.tijd;
     mdi.Besturingsloop().CycliAutomatisch = 6000;
     mdi.Besturingsloop().TijdAutomatisch = 10000;
     mdi.SchrijfDagStatistiek();
     const std::string wat = std::to_string(g.afstand) + " " + std::to_string(g.tijd);
-    EXPECT_EQ(mdi.StatistiekIni->ValueExists("datum", mdi.DagSleutel), g.geschreven) << wat;
-    EXPECT_EQ(mdi.StatistiekIni->ValueExists("datumtijd", mdi.DagSleutel), g.geschreven) << wat;
-    EXPECT_EQ(mdi.StatistiekIni->ValueExists("datumcycli", mdi.DagSleutel), g.geschreven) << wat;
+    EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ValueExists("datum", mdi.Loopstatistiek().DagSleutel), g.geschreven) << wat;
+    EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ValueExists("datumtijd", mdi.Loopstatistiek().DagSleutel), g.geschreven) << wat;
+    EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ValueExists("datumcycli", mdi.Loopstatistiek().DagSleutel), g.geschreven) << wat;
     if (g.geschreven) {
-      EXPECT_EQ(mdi.StatistiekIni->ReadInteger("datum", mdi.DagSleutel, -1), g.tienden) << wat;
-      EXPECT_EQ(mdi.StatistiekIni->ReadInteger("datumtijd", mdi.DagSleutel, -1), g.tijd) << wat;
-      EXPECT_EQ(mdi.StatistiekIni->ReadInteger("datumcycli", mdi.DagSleutel, -1), 600) << wat;
+      EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("datum", mdi.Loopstatistiek().DagSleutel, -1), g.tienden) << wat;
+      EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("datumtijd", mdi.Loopstatistiek().DagSleutel, -1), g.tijd) << wat;
+      EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("datumcycli", mdi.Loopstatistiek().DagSleutel, -1), 600) << wat;
     }
   }
   // Tenths of a kilometre, halves to even.
-  mdi.DagAfstand = 0.25;
-  mdi.DagTijd = 10;
+  mdi.Loopstatistiek().DagAfstand = 0.25;
+  mdi.Loopstatistiek().DagTijd = 10;
   mdi.SchrijfDagStatistiek();
-  EXPECT_EQ(mdi.StatistiekIni->ReadInteger("datum", mdi.DagSleutel, -1), 2);
+  EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("datum", mdi.Loopstatistiek().DagSleutel, -1), 2);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "instellinghulp.h"
 #include "u_varia.h"
 #include "veilig.h"
@@ -109,7 +109,7 @@ class Instellingen : public ::testing::Test {
 
 TEST_F(Instellingen, AnEmptyFileReadsTheDefaultsAndWritesTheTurnoutTimingOfTheKind) {
   // Every variable starts from a value no default has.
-  for (const auto& s : u_f_mdi::InstellingSleutels())
+  for (const auto& s : u_instellingen::InstellingSleutels())
     std::visit(
         [](auto* var) {
           using T = std::remove_pointer_t<decltype(var)>;
@@ -459,7 +459,7 @@ TEST_F(Instellingen, TheDatabaseCheckRefusesPathsAndStaysSilentWhenAsked) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam + (g.meldingen ? " met meldingen" : ""));
     vanger.berichten.clear();
-    EXPECT_EQ(mdi.IsDatabaseGeldig(g.naam, g.demo, g.meldingen), g.geldig);
+    EXPECT_EQ(mdi.Instellingen().IsDatabaseGeldig(g.naam, g.demo, g.meldingen), g.geldig);
     EXPECT_EQ(!vanger.berichten.empty(), g.melding) << vanger.Teksten();
   }
 }
@@ -499,7 +499,7 @@ TEST_F(Instellingen, TheFirstChoiceTakesTheCommandLineAndFallsBackToTheDemoOnce)
     EXPECT_EQ(mdi.StatusPaneel[1], "Database: " + g.gekozen);
     ASSERT_TRUE(v::IniFile);
     EXPECT_EQ(v::IniFile->FileName(), U_basis::GeefDatabaseMap(g.gekozen, v::DemoDatabase) + "zorv.ini");
-    EXPECT_TRUE(mdi.StatistiekIni);
+    EXPECT_TRUE(mdi.Loopstatistiek().StatistiekIni);
     EXPECT_FALSE(mdi.Bevat("VerwijderModel 0"));
     EXPECT_TRUE(mdi.ma_centrale->isEnabled());
   }
@@ -521,11 +521,11 @@ TEST_F(Instellingen, AnUnfitDemoLeavesNoDatabaseAndBlocksTheMenus) {
   mdi.LeesAlgInstellingen();
   EXPECT_FALSE(v::DatabaseGeldig);
   EXPECT_FALSE(v::IniFile);
-  EXPECT_FALSE(mdi.StatistiekIni);
+  EXPECT_FALSE(mdi.Loopstatistiek().StatistiekIni);
   EXPECT_FALSE(rijden->isEnabled());
   EXPECT_FALSE(mdi.ma_centrale->isEnabled());
   EXPECT_FALSE(mdi.tbb_centraleAan->isEnabled());
-  EXPECT_TRUE(mdi.VerbergKlok);
+  EXPECT_TRUE(mdi.Instellingen().VerbergKlok);
 }
 
 TEST_F(Instellingen, LaterCallsReloadOnlyWhenTheDatabaseOrItsFolderChangesOrAFullReloadIsAsked) {

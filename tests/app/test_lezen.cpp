@@ -76,7 +76,7 @@ TEST_F(LocVolgorde, ThePriorityRuleOrdersTheRest) {
     mdi.VerwerkLocs();
     EXPECT_EQ(mdi.stappen, g.volgorde);
     // The day's distance is the sum of all.
-    EXPECT_DOUBLE_EQ(mdi.DagAfstand, 60);
+    EXPECT_DOUBLE_EQ(mdi.Loopstatistiek().DagAfstand, 60);
   }
 }
 

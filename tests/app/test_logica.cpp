@@ -132,7 +132,7 @@ std::vector<SoortGeval> Gevallen() {
       {54, false, [](W&, A*) { u_varia::VoorrangType = 1; }, true},
       {55, false, [](W&, A*) { u_varia::VoorrangType = 2; }, true},
       {56, false, [](W&, A*) { u_varia::VoorrangType = 3; }, true},
-      {57, false, [](W& w, A*) { w.mdi.NieuweDagTot = u_varia::TickNu + 1000; }, true},
+      {57, false, [](W& w, A*) { w.mdi.Loopstatistiek().NieuweDagTot = u_varia::TickNu + 1000; }, true},
       {58, false,
        [](W& w, A* r) {
          static int paneel;

@@ -196,7 +196,7 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
   mdi->AantalLocOpdrachten = 31;
   mdi->AantalWisselOpdrachten = 7;
   mdi->AantalBezetmeldingen = 12345;
-  mdi->AantalRijdend = 2;
+  mdi->Loopstatistiek().AantalRijdend = 2;
   auto lok = std::unique_ptr<u_lok::TLokRij>(u_lok::MaakLokRij());
   mdi->LokRijen.push_back(lok.get());
   Barriere();

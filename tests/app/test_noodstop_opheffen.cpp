@@ -94,8 +94,8 @@ TEST_F(NoodstopOpheffen, AfterTheLiftTheTrainsThatRanGoOnByThemselvesInTheRememb
   EXPECT_TRUE(mdi->mr_nietrijden->isChecked());
   // A train ran: the notice offers to stop them all, with the count of the
   // status bar.
-  EXPECT_EQ(mdi->StatusPaneel[3].Tekst(), "Rijdend: " + std::to_string(mdi->AantalRijdend));
-  EXPECT_GT(mdi->AantalRijdend, 0) << Toestand();
+  EXPECT_EQ(mdi->StatusPaneel[3].Tekst(), "Rijdend: " + std::to_string(mdi->Loopstatistiek().AantalRijdend));
+  EXPECT_GT(mdi->Loopstatistiek().AantalRijdend, 0) << Toestand();
   ASSERT_NE(StopLocs(), nullptr);
   EXPECT_TRUE(StopLocs()->isEnabled()) << Toestand();
   // The stop stays on a while; the cycle goes on without model work.
@@ -134,7 +134,7 @@ TEST_F(NoodstopOpheffen, StopAllLocomotivesIsGreyedWhenNoTrainRanAtTheStop) {
   ASSERT_TRUE(Rijdend().empty()) << Toestand();
   mdi->WisselNoodstop();
   ASSERT_TRUE(mdi->IsNoodstop());
-  EXPECT_EQ(mdi->AantalRijdend, 0);
+  EXPECT_EQ(mdi->Loopstatistiek().AantalRijdend, 0);
   ASSERT_NE(StopLocs(), nullptr);
   EXPECT_FALSE(StopLocs()->isEnabled());
   mdi->NoodstopWindow->but_stopnood->click();

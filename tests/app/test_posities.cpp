@@ -141,17 +141,17 @@ TEST_F(Posities, StoringWritesThePlaceOrTheMaximisedMark) {
 
 TEST_F(Posities, StoreOnClosingIsReadWithItsDefaultAndToggledByCommand100) {
   mdi.HerstelPosities();
-  EXPECT_TRUE(mdi.PositiesBewarenBijSluiten);  // default on
+  EXPECT_TRUE(mdi.Instellingen().PositiesBewarenBijSluiten);  // default on
   mdi.VerwerkSysteemCommando(100);
-  EXPECT_FALSE(mdi.PositiesBewarenBijSluiten);
+  EXPECT_FALSE(mdi.Instellingen().PositiesBewarenBijSluiten);
   EXPECT_FALSE(Ini().ReadBool("Forms", "f_mdi_sav", true));
   mdi.HerstelPosities();
-  EXPECT_FALSE(mdi.PositiesBewarenBijSluiten);
+  EXPECT_FALSE(mdi.Instellingen().PositiesBewarenBijSluiten);
   // Without a settings file nothing is stored at the end.
   u_varia::IniFile.reset();
   mdi.ZetOpslaanBijAfsluiten(true);
   mdi.HerstelPosities();
-  EXPECT_FALSE(mdi.PositiesBewarenBijSluiten);
+  EXPECT_FALSE(mdi.Instellingen().PositiesBewarenBijSluiten);
 }
 
 TEST_F(Posities, Command101StoresNowAndOtherCommandsDoNothing) {

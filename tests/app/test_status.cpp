@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "u_besturingsloop.h"
+#include "u_loopstatistiek.h"
 #include "ansi.h"
 #include "mdihulp.h"
 
@@ -134,9 +135,9 @@ TEST_F(Status, RunningLocosShowOncePerChangeButEveryCountIsSummedIntoTheSecond) 
     EXPECT_EQ(mdi.overzicht.back(), std::make_pair(1, std::string(g.paneel)));
     EXPECT_EQ(mdi.ma_centrale->isEnabled(), g.centraleVrij);
     EXPECT_EQ(mdi.m_netwerk->isEnabled(), g.centraleVrij);
-    EXPECT_EQ(mdi.AantalRijdend, g.aantal);
-    EXPECT_EQ(mdi.StatRijdendSom, g.som);
-    EXPECT_EQ(mdi.StatCycli, g.metingen);
+    EXPECT_EQ(mdi.Loopstatistiek().AantalRijdend, g.aantal);
+    EXPECT_EQ(mdi.Loopstatistiek().StatRijdendSom, g.som);
+    EXPECT_EQ(mdi.Loopstatistiek().StatCycli, g.metingen);
   }
 }
 
@@ -202,14 +203,15 @@ TEST_F(Status, EveryCounterWrapsToZeroAtMaxIntWhileTheOtherOfItsPairCountsOn) {
   struct Geval {
     const char* naam;
     int32_t StatusMdi::*totaal;
-    int32_t StatusMdi::*interval;
+    int32_t u_loopstatistiek::TLoopstatistiek::*interval;
     void (*tel)(StatusMdi&);
   };
+  using u_loopstatistiek::TLoopstatistiek;
   const Geval gevallen[] = {
-      {"loc", &StatusMdi::AantalLocOpdrachten, &StatusMdi::StatLocOpdrachten, [](StatusMdi& m) { m.TelLocOpdracht(); }},
-      {"wissel", &StatusMdi::AantalWisselOpdrachten, &StatusMdi::StatWisselOpdrachten,
+      {"loc", &StatusMdi::AantalLocOpdrachten, &TLoopstatistiek::StatLocOpdrachten, [](StatusMdi& m) { m.TelLocOpdracht(); }},
+      {"wissel", &StatusMdi::AantalWisselOpdrachten, &TLoopstatistiek::StatWisselOpdrachten,
        [](StatusMdi& m) { m.TelWisselOpdracht(); }},
-      {"bezet", &StatusMdi::AantalBezetmeldingen, &StatusMdi::StatBezetmeldingen,
+      {"bezet", &StatusMdi::AantalBezetmeldingen, &TLoopstatistiek::StatBezetmeldingen,
        [](StatusMdi& m) { m.TelMelding(true); }},
   };
   // Every occupancy change counts in the second here.
@@ -217,14 +219,14 @@ TEST_F(Status, EveryCounterWrapsToZeroAtMaxIntWhileTheOtherOfItsPairCountsOn) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     mdi.*g.totaal = INT32_MAX;
-    mdi.*g.interval = 4;
+    mdi.Loopstatistiek().*g.interval = 4;
     g.tel(mdi);
     EXPECT_EQ(mdi.*g.totaal, 0);
-    EXPECT_EQ(mdi.*g.interval, 5);
-    mdi.*g.interval = INT32_MAX;
+    EXPECT_EQ(mdi.Loopstatistiek().*g.interval, 5);
+    mdi.Loopstatistiek().*g.interval = INT32_MAX;
     g.tel(mdi);
     EXPECT_EQ(mdi.*g.totaal, 1);
-    EXPECT_EQ(mdi.*g.interval, 0);
+    EXPECT_EQ(mdi.Loopstatistiek().*g.interval, 0);
   }
 }
 
@@ -234,7 +236,7 @@ TEST_F(Status, OnAQuietLayoutOccupancyChangesRaiseTheTotalButNotTheSecond) {
   mdi.TelMelding(true);
   mdi.TelMelding(true);
   EXPECT_EQ(mdi.AantalBezetmeldingen, 2);
-  EXPECT_EQ(mdi.StatBezetmeldingen, 0);
+  EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   // Driving, or a train running, counts them in the second again.
   mdi.mr_automatisch->setChecked(true);
   mdi.TelMelding(true);
@@ -242,7 +244,7 @@ TEST_F(Status, OnAQuietLayoutOccupancyChangesRaiseTheTotalButNotTheSecond) {
   mdi.ZetAantalRijdend(1);
   mdi.TelMelding(true);
   EXPECT_EQ(mdi.AantalBezetmeldingen, 4);
-  EXPECT_EQ(mdi.StatBezetmeldingen, 2);
+  EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 2);
 }
 
 TEST_F(Status, ResettingClearsTheTotalsAndTheCommandCountersButNotTheRunningSums) {
@@ -251,11 +253,12 @@ TEST_F(Status, ResettingClearsTheTotalsAndTheCommandCountersButNotTheRunningSums
   mdi.TelMelding(true);
   mdi.ZetAantalRijdend(3);
   mdi.SchoonTellers();
+  const auto& stat = mdi.Loopstatistiek();
   for (int32_t teller : {mdi.AantalLocOpdrachten, mdi.AantalWisselOpdrachten, mdi.AantalBezetmeldingen,
-                         mdi.StatLocOpdrachten, mdi.StatWisselOpdrachten, mdi.StatBezetmeldingen})
+                         stat.StatLocOpdrachten, stat.StatWisselOpdrachten, stat.StatBezetmeldingen})
     EXPECT_EQ(teller, 0);
-  EXPECT_EQ(mdi.StatRijdendSom, 3);
-  EXPECT_EQ(mdi.StatCycli, 1);
+  EXPECT_EQ(mdi.Loopstatistiek().StatRijdendSom, 3);
+  EXPECT_EQ(mdi.Loopstatistiek().StatCycli, 1);
 }
 
 TEST_F(Status, TrimmingTheStatisticsDropsTheOldestRecords) {
@@ -264,17 +267,17 @@ TEST_F(Status, TrimmingTheStatisticsDropsTheOldestRecords) {
   };
   for (const Geval& g : {Geval{5, 3, 3}, Geval{2, 3, 2}, Geval{4, 0, 0}, Geval{0, 0, 0}}) {
     SCOPED_TRACE(std::to_string(g.voor) + " tot " + std::to_string(g.grens));
-    mdi.StatSeconden.clear();
+    mdi.Loopstatistiek().StatSeconden.clear();
     for (size_t i = 0; i < g.voor; ++i) {
-      mdi.StatSeconden.emplace_back();
-      mdi.StatSeconden.back().Cycli = static_cast<int32_t>(i);
+      mdi.Loopstatistiek().StatSeconden.emplace_back();
+      mdi.Loopstatistiek().StatSeconden.back().Cycli = static_cast<int32_t>(i);
     }
     mdi.KortStatistiekIn(g.grens);
-    ASSERT_EQ(mdi.StatSeconden.size(), g.na);
+    ASSERT_EQ(mdi.Loopstatistiek().StatSeconden.size(), g.na);
     // The newest stay.
     if (g.na > 0) {
-      EXPECT_EQ(mdi.StatSeconden.back().Cycli, static_cast<int32_t>(g.voor - 1));
-      EXPECT_EQ(mdi.StatSeconden.front().Cycli, static_cast<int32_t>(g.voor - g.na));
+      EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.back().Cycli, static_cast<int32_t>(g.voor - 1));
+      EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.front().Cycli, static_cast<int32_t>(g.voor - g.na));
     }
   }
 }

@@ -274,7 +274,7 @@ TEST_F(Noodstopvenster, TheButtonsFollowTheSettingTheRunningTrainsAndTheStations
     NoodMdi m;
     u_varia::InitWisOpn = g.initWisOpn;
     u_varia::DigitaalSysteem = g.systeem;
-    m.AantalRijdend = g.rijdend;
+    m.Loopstatistiek().AantalRijdend = g.rijdend;
     m.Besturingsloop().SysteemNoodstopControle = g.systeemStop ? int64_t{5000} : u_tick::kNietGewapend;
     m.NoodstopWindow = new u_f_nstp::Tf_nstp(&m);
     u_f_nstp::Tf_nstp& v = *m.NoodstopWindow;
@@ -333,7 +333,7 @@ TEST_F(Noodstopvenster, WhenTheStationHoldsItsOwnStopTheMainButtonClosesTheProgr
 TEST_F(Noodstopvenster, StoppingEveryLocoAsksFirstAndOnYesStopsThemOnce) {
   NoodMdi mdi;
   auto Venster = [&mdi]() -> u_f_nstp::Tf_nstp& { return *mdi.NoodstopWindow; };
-  mdi.AantalRijdend = 3;
+  mdi.Loopstatistiek().AantalRijdend = 3;
   mdi.WisselNoodstop();
   ASSERT_TRUE(Venster().but_stoplocs->isEnabled());
   vanger.antwoorden.push_back(platform::mrNo);

@@ -498,7 +498,7 @@ TEST_F(Ververs, EachTextKindShowsItsValue) {
   Blok(11, 2)->BewaarLengte(80);
   Blok(12, 3);
   TestBaov& b = BouwTest();
-  vm->DagAfstand = 12.34;
+  vm->Loopstatistiek().DagAfstand = 12.34;
   vm->Besturingsloop().CpuGebruik = 37;
   vm->Besturingsloop().CycliVorigeSeconde = 250;
   vm->Remgegevens.push_back(std::make_unique<u_varfilsnel::TFileSnel>());

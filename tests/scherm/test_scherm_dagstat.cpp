@@ -83,7 +83,7 @@ TEST_F(SchermDagstat, OpenBeforeARunTheDayChartsShowTodayAfterIt) {
   QTest::mouseClick(start, Qt::LeftButton);
   ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
   ASSERT_NO_FATAL_FAILURE(Kies("Geheel automatisch"));
-  ASSERT_TRUE(RijdTot([&] { return mdi->DagAfstand > 0.005; }, 200000)) << Toestand();
+  ASSERT_TRUE(RijdTot([&] { return mdi->Loopstatistiek().DagAfstand > 0.005; }, 200000)) << Toestand();
   // Communication stops once no train runs any more.
   ASSERT_NO_FATAL_FAILURE(Kies("Niet rijden"));
   QAbstractButton* stop = WerkbalkKnop(mdi->tbb_centraleUit);
@@ -92,7 +92,7 @@ TEST_F(SchermDagstat, OpenBeforeARunTheDayChartsShowTodayAfterIt) {
   QTest::mouseClick(stop, Qt::LeftButton);
   ASSERT_TRUE(RijdTot([&] { return !u_varia::BesturingLoopt && !mdi->ma_centrale->isChecked(); }, 2000, 3000))
       << Toestand();
-  const double km = mdi->DagAfstand;
+  const double km = mdi->Loopstatistiek().DagAfstand;
 
   ASSERT_NO_FATAL_FAILURE(KiesSoort(w, "Totaal gereden per dag"));
   Pomp(300);

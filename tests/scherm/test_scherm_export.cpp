@@ -270,7 +270,7 @@ TEST_F(SchermExport, StatisticsOfAnAutomaticRunAndTheExportsOfTheDemo) {
 
   // Communication off: the window closes and the run ends; today's
   // totals are kept under the day's key and read back.
-  const std::string dag = mdi->DagSleutel;
+  const std::string dag = mdi->Loopstatistiek().DagSleutel;
   const std::string dbMap = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
   mdi->close();
   EXPECT_FALSE(mdi->BesturingBezig());

@@ -29,7 +29,7 @@
 #include "u_f_init.h"
 #include "u_f_inst.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "u_varia.h"
 
 namespace {
@@ -43,7 +43,7 @@ class SchermInstellingen : public ::testing::Test {
     u_varia::DemoDatabase = false;
     u_varia::IniFile = std::make_unique<platform::TIniFile>(
         map_.Schrijf("zorv.ini", "[Instellingen]\r\ncommport=0\r\nwisinterval=200\r\n"));
-    for (const auto& s : u_f_mdi::InstellingSleutels()) u_f_mdi::LeesSleutel(*u_varia::IniFile, s);
+    for (const auto& s : u_instellingen::InstellingSleutels()) u_instellingen::LeesSleutel(*u_varia::IniFile, s);
   }
   void TearDown() override {
     u_varia::IniFile.reset();

@@ -1,4 +1,4 @@
-// The table of every key of "zorv.ini" that the main window reads, and the
+// The table of every key of "zorv.ini" that the settings read, and the
 // reading of one key: the value is brought within the width of the setting
 // (a byte 300 reads as 255, the nearest bound), converted where the file keeps another unit,
 // and stored in its variable.
@@ -7,10 +7,10 @@
 
 #include "U_basis.h"
 #include "inifile.h"
-#include "u_f_mdi_instellingen.h"
+#include "u_instellingen.h"
 #include "u_varia.h"
 
-namespace u_f_mdi {
+namespace u_instellingen {
 
 namespace {
 
@@ -434,4 +434,4 @@ void LeesSleutel(const platform::TIniFile& Ini, const TInstSleutel& Sleutel) {
       Sleutel.Variabele);
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_instellingen

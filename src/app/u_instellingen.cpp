@@ -1,47 +1,32 @@
 // The program-wide switches and the choice of the database (first call at
 // the window's creation, later calls after a settings dialog, a database
-// change or a restore), the database check, the menus that need a database,
-// and the reading of the per-database settings file "zorv.ini".
-#include <QAction>
-#include <QLabel>
+// change or a restore), the database check, and the reading of the
+// per-database settings file "zorv.ini".
+#include "u_instellingen.h"
+
 #include <QCoreApplication>
-#include <QTimer>
-#include <QToolBar>
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
 #include "inifile.h"
 #include "mappen.h"
-#include "u_f_child.h"
-#include "u_f_klok.h"
-#include "u_centralelink.h"
-#include "u_f_mdi.h"
-#include "u_vensterfabriek.h"
-#include "u_f_mome.h"
-#include "u_f_info.h"
-#include "u_f_mdi_instellingen.h"
-#include "u_f_mdi_kleuren.h"
 #include "u_varia.h"
 #include "u_meldingen.h"
 
-namespace u_f_mdi {
+namespace u_instellingen {
 
 namespace v = u_varia;
 
 namespace {
 
 constexpr const char* kInst = "Instellingen";
-
-// A panel as wide as its text and a small margin; a longer text later makes
-// it grow again (TStatusPaneel::Toon).
-void PasPaneelAan(const TStatusPaneel& Paneel) {
-  QLabel* label = Paneel.Label();
-  if (!label) return;
-  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
-}
 
 std::string ZonderSlash(std::string map) {
   while (map.size() > 1 && map.back() == '/') map.pop_back();
@@ -63,7 +48,7 @@ void MeldOngeldigeNaam(const std::string& naam) {
 
 }  // namespace
 
-const char* Tf_mdi::InstBuurNaam(TInstBuur Wat) {
+const char* InstBuurNaam(TInstBuur Wat) {
   switch (Wat) {
     case TInstBuur::BewaarPosities: return "BewaarPosities";
     case TInstBuur::HerstelPosities: return "HerstelPosities";
@@ -100,166 +85,29 @@ const char* Tf_mdi::InstBuurNaam(TInstBuur Wat) {
   return "?";
 }
 
-void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
-  switch (Wat) {
-    case TInstBuur::LeesKleurenschema:
-      // Tekst: the name of the scheme in use ("": the scheme without a name).
-      LeesKleurenschema(v::IniFile.get(), Tekst, v::TekstKleuren, v::Kleuren, v::KleurTl, v::KleurIbg,
-                        v::KleurKl);
-      return;
-    case TInstBuur::ZorgVoorCrashBestand:
-      ZorgVoorCrashBestand();
-      return;
-    case TInstBuur::LokOnderhoudMeting:
-      if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(*this);
-      return;
-    case TInstBuur::VerwijderModel:
-      VerwijderModel(Waarde != 0);
-      return;
-    case TInstBuur::ZetLaden:
-      ZetLaden(Waarde != 0);
-      return;
-    case TInstBuur::WisDatabaseHersteld:
-      Loopstand().DatabaseHersteld = false;
-      return;
-    case TInstBuur::WisAllesOpnieuwZetten:
-      Loopstand().AllesOpnieuwZetten = false;
-      return;
-    case TInstBuur::StartWindowStap:
-      // The database's settings file is open now: the start-up window takes
-      // the number of steps it learned for this database.
-      if (StartWindow) StartWindow->LeesAantalStappen();
-      ToonOpstartStap("");
-      return;
-    case TInstBuur::HerstelPosities:
-      HerstelPosities();
-      return;
-    case TInstBuur::BewaarPosities:
-      BewaarPosities();
-      return;
-    case TInstBuur::ZoekWdqDatabases:
-      ZoekWdqDatabases();
-      return;
-    case TInstBuur::ZetSpookBediening:
-      ZetSpookBediening();
-      return;
-    case TInstBuur::StartWdq:
-      StartWdq();
-      return;
-    case TInstBuur::InfoDienst:
-      ZetInfoDienst();
-      return;
-    case TInstBuur::ZetToolbars:
-      if (tb_algemeen) tb_algemeen->setVisible(ToolbarAlgemeen);
-      if (tb_vensters) tb_vensters->setVisible(ToolbarVensters);
-      return;
-    // ---- menus and toolbars ----
-    case TInstBuur::MenuSpook:
-      // The stored level checked and applied, without storing it again.
-      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
-      MenuSpookClick(nullptr);
-      return;
-    case TInstBuur::ZetVerbergKlok:
-      ma_noklok->setChecked(Waarde != 0);
-      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
-      ToonKlok();
-      return;
-    case TInstBuur::KlokMenu:
-      ma_noklok->setEnabled(Waarde != 0);
-      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
-      ToonKlok();
-      return;
-    case TInstBuur::ZetLoryKlein:
-      mw_lory_klein->setChecked(Waarde != 0);
-      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
-      return;
-    case TInstBuur::VernieuwMeldVensters:
-      // The system information shows the Massoth group with its status messages.
-      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
-      return;
-    case TInstBuur::OntwerpKnoppen:
-      // The designer's property tools need a command station that drives them.
-      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
-        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
-      return;
-    // ---- end menus and toolbars ----
-    case TInstBuur::KlokTijd:
-      if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
-      return;
-    case TInstBuur::LokOverzichtZichtbaar:
-      if (f_over) f_over->ZetZichtbaar(Waarde != 0);
-      return;
-    case TInstBuur::LokOverzichtPositie:
-      // The place stored for the database now open, and whether it is
-      // stored again at the end.
-      if (f_over) {
-        auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
-        if (kind && v::IniFile) {
-          if (kind->PositieNaam.empty()) kind->PositieNaam = kind->objectName().toStdString();
-          kind->ZetOpslaanBijAfsluiten(v::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
-          kind->HerstelPositie();
-        }
-      }
-      return;
-    case TInstBuur::LokOverzichtFocus:
-      if (f_over && f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
-      return;
-    case TInstBuur::WisselWeergave:
-      ZetWisselInstellingen();
-      return;
-    case TInstBuur::WisFoutStop:
-      // No part of the program stops on an error flag of its own: nothing
-      // sets one, so there is none to clear.
-      return;
-    case TInstBuur::ToonStatusPaneel:
-      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
-      return;
-    case TInstBuur::ResetPoortControles:
-      // The ports of the database now loaded have not answered yet.
-      VerbindingGemaakt = false;
-      meldingen_->IBStartGelezen = false;
-      centraleLink_->CtsUit = false;
-      Om32Actief = false;
-      Hsi88Actief = 0;
-      return;
-    case TInstBuur::KlokLeesPositie:
-      if (u_f_klok::f_klok) u_f_klok::f_klok->LeesPositie();
-      return;
-    case TInstBuur::KlokInstellen:
-      // Waarde: the model time's speed factor.
-      if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
-        ToonKlok();
-        klok->ToviKlok1->ZetFactor(static_cast<int8_t>(std::clamp(Waarde, -60, 60)));
-        klok->AlleenPcTijd(v::DigitaalSysteem == 5);
-      }
-      return;
-  }
-}
-
 // ---- The database check ----
 
-bool Tf_mdi::IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Meldingen) {
+bool TInstellingen::IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Meldingen) {
   // A name becomes a folder below the databases folder: only one folder name.
   if (!Demo && !U_basis::IsGeldigeDatabaseNaam(Naam)) return false;
   return U_basis::TestDatabaseVersie(Naam, Demo, Meldingen);
 }
 
-void Tf_mdi::OpenInstellingBestanden() {
-  // A database opened anew may be driven (a renumbering forbade it until now).
-  CommStartMogelijk = true;
+void TInstellingen::OpenInstellingBestanden() {
+  omgeving_.StaCommunicatieToe();
   v::IniFile.reset();
-  StatistiekIni.reset();
+  omgeving_.OpenDagStatistiek("");
   if (!v::DatabaseGeldig) return;
   const std::string map = U_basis::GeefDatabaseMap(v::DatabaseNaam, v::DemoDatabase);
   v::IniFile = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorv.ini"));
-  StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
-  InstBuur(TInstBuur::StartWindowStap);
+  omgeving_.OpenDagStatistiek(platform::ZoekInMap(map, "zorvg.dba"));
+  omgeving_.InstBuur(TInstBuur::StartWindowStap);
 }
 
 // ---- Program-wide switches and the choice of the database ----
 
-void Tf_mdi::LeesAlgInstellingen() {
-  if (v::IniFile && PositiesBewarenBijSluiten && !EersteKeer) InstBuur(TInstBuur::BewaarPosities);
+void TInstellingen::LeesAlgInstellingen() {
+  if (v::IniFile && PositiesBewarenBijSluiten && !EersteKeer) omgeving_.InstBuur(TInstBuur::BewaarPosities);
   EersteKeer = false;
   U_basis::LeesAlgInstellingen();
   ToonHints = U_basis::LeesInstelling("Alg", "ShowHint", true);
@@ -271,28 +119,27 @@ void Tf_mdi::LeesAlgInstellingen() {
   LeesAlgEinde();
 }
 
-void Tf_mdi::LeesAlgEersteKeer() {
-  InitNaOpbouw = true;
-  InitNaLaden = true;
-  InstBuur(TInstBuur::WisAllesOpnieuwZetten);
+void TInstellingen::LeesAlgEersteKeer() {
+  omgeving_.ZetInitNaLaden();
+  omgeving_.InstBuur(TInstBuur::WisAllesOpnieuwZetten);
   // The choice with its single fall-back to the demo database; a name that
   // is no single folder name falls back as well.
   std::optional<std::string> opdrachtregel;
   if (!v::OptieDatabaseDir.empty()) opdrachtregel = v::OptieDatabaseDir;
   else if (!v::OptieWdq.empty()) opdrachtregel = v::OptieWdq;
   v::DatabaseGeldig = U_basis::KiesDatabase(opdrachtregel);
-  if (!v::DatabaseGeldig) BlokkeerMenus();
+  if (!v::DatabaseGeldig) omgeving_.ZetMenusAan(false);
   OpenInstellingBestanden();
 }
 
-void Tf_mdi::LeesAlgLater() {
+void TInstellingen::LeesAlgLater() {
   const std::string oudeMap = platform::KleineLetters(U_basis::GeefDatabaseMap(v::DatabaseNaam, v::DemoDatabase));
   bool modelWeg = false;
   // An empty key keeps the folder in use: databases never go to the root.
   const std::string basis = ZonderSlash(U_basis::LeesInstelling("Alg", v::BasisDirSleutel, ""));
   if (!basis.empty() && basis != v::BasisDir) {
-    InstBuur(TInstBuur::ZorgVoorCrashBestand);
-    InstBuur(TInstBuur::VerwijderModel, 0);
+    omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
+    omgeving_.InstBuur(TInstBuur::VerwijderModel, 0);
     modelWeg = true;
     v::BasisDir = basis;
   }
@@ -307,8 +154,8 @@ void Tf_mdi::LeesAlgLater() {
       v::DatabaseGeldig = false;
       OpenInstellingBestanden();
     }
-    if (v::DatabaseGeldig) DeblokkeerMenus();
-    else BlokkeerMenus();
+    if (v::DatabaseGeldig) omgeving_.ZetMenusAan(true);
+    else omgeving_.ZetMenusAan(false);
     return;
   }
   bool geldig = IsDatabaseGeldig(naam, demo, true);
@@ -319,13 +166,13 @@ void Tf_mdi::LeesAlgLater() {
 
   const std::string nieuweMap = platform::KleineLetters(U_basis::GeefDatabaseMap(naam, demo));
   const bool mapAnders = oudeMap.empty() || oudeMap != nieuweMap;
-  if (mapAnders || VolledigHerladen || modelWeg) {
-    InstBuur(TInstBuur::ZetLaden, 1);
-    if (mapAnders) InstBuur(TInstBuur::WisDatabaseHersteld);
+  if (mapAnders || omgeving_.IsVolledigHerladen() || modelWeg) {
+    omgeving_.InstBuur(TInstBuur::ZetLaden, 1);
+    if (mapAnders) omgeving_.InstBuur(TInstBuur::WisDatabaseHersteld);
     try {
       if (!modelWeg) {
-        InstBuur(TInstBuur::ZorgVoorCrashBestand);
-        InstBuur(TInstBuur::VerwijderModel, 0);
+        omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
+        omgeving_.InstBuur(TInstBuur::VerwijderModel, 0);
       }
       v::DatabaseNaam = naam;
       v::DemoDatabase = demo;
@@ -334,65 +181,58 @@ void Tf_mdi::LeesAlgLater() {
       OpenInstellingBestanden();
       if (geldig) {
         if (v::ToonSplash) {
-          MaakStartWindow();
+          omgeving_.MaakStartWindow();
           QCoreApplication::processEvents();
         }
         LeesInifile();
-        InstBuur(TInstBuur::ResetPoortControles);
-        InitCommPoorten(false);
-        InitNaOpbouw = true;
-        InitNaLaden = true;
-        InstBuur(TInstBuur::WisAllesOpnieuwZetten);
-        InstBuur(TInstBuur::LokOverzichtPositie);
-        HerlaadGegevens(false);
-        BaanoverzichtOud = false;
-        if (v::DigitaalSysteem == 4 && com_digitaal) com_digitaal->LenzWisZendrij();
+        omgeving_.InstBuur(TInstBuur::ResetPoortControles);
+        omgeving_.InitCommPoorten(false);
+        omgeving_.ZetInitNaLaden();
+        omgeving_.InstBuur(TInstBuur::WisAllesOpnieuwZetten);
+        omgeving_.InstBuur(TInstBuur::LokOverzichtPositie);
+        omgeving_.HerlaadGegevens(false);
+        omgeving_.NaHerladen();
       }
     } catch (const std::exception& e) {
-      SchrijfLog(64, std::string("LeesAlgInstellingen: ") + e.what());
-      ToonMelding(std::string("Fout bij het laden van de database ") + naam + ":\n" + e.what());
+      omgeving_.SchrijfLog(64, std::string("LeesAlgInstellingen: ") + e.what());
+      omgeving_.ToonMelding(std::string("Fout bij het laden van de database ") + naam + ":\n" + e.what());
     } catch (...) {
-      SchrijfLog(64, "LeesAlgInstellingen: onbekende fout");
-      ToonMelding("Fout bij het laden van de database " + naam);
+      omgeving_.SchrijfLog(64, "LeesAlgInstellingen: onbekende fout");
+      omgeving_.ToonMelding("Fout bij het laden van de database " + naam);
     }
-    ZetNormaleCursor();
-    InstBuur(TInstBuur::ZetLaden, 0);
-    InstBuur(TInstBuur::WisDatabaseHersteld);
-    InstBuur(TInstBuur::ZoekWdqDatabases);
-    InstBuur(TInstBuur::HerstelPosities);
-    VrijStartWindow();
-    InstBuur(TInstBuur::LokOverzichtFocus);
+    omgeving_.ZetNormaleCursor();
+    omgeving_.InstBuur(TInstBuur::ZetLaden, 0);
+    omgeving_.InstBuur(TInstBuur::WisDatabaseHersteld);
+    omgeving_.InstBuur(TInstBuur::ZoekWdqDatabases);
+    omgeving_.InstBuur(TInstBuur::HerstelPosities);
+    omgeving_.VrijStartWindow();
+    omgeving_.InstBuur(TInstBuur::LokOverzichtFocus);
   }
-  if (v::DatabaseGeldig) DeblokkeerMenus();
-  else BlokkeerMenus();
+  if (v::DatabaseGeldig) omgeving_.ZetMenusAan(true);
+  else omgeving_.ZetMenusAan(false);
 }
 
-void Tf_mdi::LeesAlgEinde() {
-  InstBuur(TInstBuur::WisselWeergave);
-  InstBuur(TInstBuur::VernieuwMeldVensters, v::MasStatusMessages ? 1 : 0);
-  InstBuur(TInstBuur::WisFoutStop);
-  VolledigHerladen = false;
+void TInstellingen::LeesAlgEinde() {
+  omgeving_.InstBuur(TInstBuur::WisselWeergave);
+  omgeving_.InstBuur(TInstBuur::VernieuwMeldVensters, v::MasStatusMessages ? 1 : 0);
+  omgeving_.InstBuur(TInstBuur::WisFoutStop);
+  omgeving_.WisVolledigHerladen();
   VerbergKlok = U_basis::LeesInstelling("Alg", "noklok", false) || !v::DatabaseGeldig;
-  InstBuur(TInstBuur::ZetVerbergKlok, VerbergKlok ? 1 : 0);
-  StatusPaneel[1] = "Database: " + v::DatabaseNaam;
-  InstBuur(TInstBuur::ToonStatusPaneel, 1);
+  omgeving_.InstBuur(TInstBuur::ZetVerbergKlok, VerbergKlok ? 1 : 0);
+  omgeving_.ZetStatusTekst(1, "Database: " + v::DatabaseNaam);
+  omgeving_.InstBuur(TInstBuur::ToonStatusPaneel, 1);
 }
-
-// ---- Menus that need a database (ZetMenusAan: u_f_mdi_menus.cpp) ----
-
-void Tf_mdi::BlokkeerMenus() { ZetMenusAan(false); }
-void Tf_mdi::DeblokkeerMenus() { ZetMenusAan(true); }
 
 // ---- Reading "zorv.ini" ----
 
-void Tf_mdi::LeesInifile() {
+void TInstellingen::LeesInifile() {
   LoryKlein = false;
-  InstBuur(TInstBuur::ZetLoryKlein, 0);
+  omgeving_.InstBuur(TInstBuur::ZetLoryKlein, 0);
   if (!v::IniFile) {
     v::TestAutom = true;
     v::DragDropWacht = false;
-    InstBuur(TInstBuur::ZetSpookBediening, 0);
-    InstBuur(TInstBuur::LokOverzichtZichtbaar, v::DigitaalSysteem == 5 ? 0 : 1);
+    omgeving_.InstBuur(TInstBuur::ZetSpookBediening, 0);
+    omgeving_.InstBuur(TInstBuur::LokOverzichtZichtbaar, v::DigitaalSysteem == 5 ? 0 : 1);
     return;
   }
   platform::TIniFile& ini = *v::IniFile;
@@ -427,10 +267,10 @@ void Tf_mdi::LeesInifile() {
 
   const uint8_t ds = v::DigitaalSysteem;
   LoryKlein = ini.ReadBool(kInst, "loryklein", false);
-  InstBuur(TInstBuur::ZetLoryKlein, LoryKlein ? 1 : 0);
-  InstBuur(TInstBuur::MenuSpook, v::SpookTrein);
-  StatusPaneel[2] = U_basis::GeefItem(v::IngesteldDigitaalSysteem + 1, v::DigitaalSystemen);
-  InstBuur(TInstBuur::ToonStatusPaneel, 2);
+  omgeving_.InstBuur(TInstBuur::ZetLoryKlein, LoryKlein ? 1 : 0);
+  omgeving_.InstBuur(TInstBuur::MenuSpook, v::SpookTrein);
+  omgeving_.ZetStatusTekst(2, U_basis::GeefItem(v::IngesteldDigitaalSysteem + 1, v::DigitaalSystemen));
+  omgeving_.InstBuur(TInstBuur::ToonStatusPaneel, 2);
   v::BlokSysteem = (ds == 3 || ds == 7) && !v::IsWdqDatabase;
 
   // "monly" of a model-car database became "spooknood".
@@ -441,7 +281,7 @@ void Tf_mdi::LeesInifile() {
   }
   if (!v::SaveWis) v::InitSw = 0;
   v::S88IsEdits = v::S88IsEdits && (ds == 2 || ds == 8);
-  if (tim_test) tim_test->setInterval(v::TestTijd);
+  omgeving_.ZetTestTijd(v::TestTijd);
   // The older Boolean "random" of the priority rule.
   if (!ini.ReadString("Voorrang", "random", "").empty()) {
     v::VoorrangType = ini.ReadBool("Voorrang", "random", false) ? 0 : 1;
@@ -450,10 +290,10 @@ void Tf_mdi::LeesInifile() {
   v::StapIdIsDecoderSoort = ds == 7 || ds == 8 || ds == 10 || ds == 12;
   ToolbarAlgemeen = ini.ReadBool("Toolbars", "tlbalg", true);
   ToolbarVensters = ini.ReadBool("Toolbars", "tlbwin", false);
-  InstBuur(TInstBuur::ZetToolbars);
+  omgeving_.InstBuur(TInstBuur::ZetToolbars);
   v::OverHideNaut = false;
-  InstBuur(TInstBuur::ZetSpookBediening, v::SpookVt ? 1 : 0);
-  InstBuur(TInstBuur::KlokTijd, ini.ReadInteger("Klok", "Tijd", 21600));
+  omgeving_.InstBuur(TInstBuur::ZetSpookBediening, v::SpookVt ? 1 : 0);
+  omgeving_.InstBuur(TInstBuur::KlokTijd, ini.ReadInteger("Klok", "Tijd", 21600));
 
   const U_basis::TNetwerkInstellingen net = U_basis::LeesNetwerkInstellingen(v::DatabaseNaam);
   v::NetwerkServer = net.Server;
@@ -476,18 +316,18 @@ void Tf_mdi::LeesInifile() {
     ini.DeleteKey("Marklin", "ib");
   }
 
-  InstBuur(TInstBuur::LeesKleurenschema, 0, v::KleurProfielNaam);
+  omgeving_.InstBuur(TInstBuur::LeesKleurenschema, 0, v::KleurProfielNaam);
   if (v::BlokSysteem && (ds != 7 || v::DinVersie < 30)) v::LeerRemRicht = false;
   NaLeesInifile();
-  ZetWeergaveBaanoverzicht();
-  ZetWisselInstellingen();
-  if (!v::WdqDatabaseNaam.empty()) InstBuur(TInstBuur::StartWdq, 0, v::WdqDatabaseNaam);
-  InstBuur(TInstBuur::KlokLeesPositie);
-  InstBuur(TInstBuur::LokOverzichtZichtbaar, ds == 5 ? 0 : 1);
+  omgeving_.ZetWeergaveBaanoverzicht();
+  omgeving_.ZetWisselInstellingen();
+  if (!v::WdqDatabaseNaam.empty()) omgeving_.InstBuur(TInstBuur::StartWdq, 0, v::WdqDatabaseNaam);
+  omgeving_.InstBuur(TInstBuur::KlokLeesPositie);
+  omgeving_.InstBuur(TInstBuur::LokOverzichtZichtbaar, ds == 5 ? 0 : 1);
 }
 
-void Tf_mdi::NaLeesInifile() {
-  InstBuur(TInstBuur::ZorgVoorCrashBestand);
+void TInstellingen::NaLeesInifile() {
+  omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
   platform::TIniFile* ini = v::IniFile.get();
   const bool nietGezet = v::WisInterval == -1;
   // Turnout timing of a kind while "wisinterval" is not set; written back.
@@ -605,7 +445,7 @@ void Tf_mdi::NaLeesInifile() {
       v::WisInterval = 250;
       v::WisWachtTijd = 0;
       defFunc(1);
-      ToonMelding("Tf_mdi.NaLeesInifile aanvullen!");
+      omgeving_.ToonMelding("Tf_mdi.NaLeesInifile aanvullen!");
       break;
   }
   if (v::WisInterval == -1) {
@@ -616,8 +456,8 @@ void Tf_mdi::NaLeesInifile() {
       ini->WriteInteger(kInst, "wiswachttyd", v::WisWachtTijd);
     }
   }
-  InstBuur(TInstBuur::OntwerpKnoppen, v::DigitaalSysteem == 5 ? 0 : 1);
-  InstBuur(TInstBuur::LokOnderhoudMeting);
+  omgeving_.InstBuur(TInstBuur::OntwerpKnoppen, v::DigitaalSysteem == 5 ? 0 : 1);
+  omgeving_.InstBuur(TInstBuur::LokOnderhoudMeting);
   v::MaxRijdendeTreinen = v::MaxTrein;
 
   static const uint8_t stappen[6][10] = {
@@ -626,9 +466,9 @@ void Tf_mdi::NaLeesInifile() {
       {1, 2, 3, 4, 5, 10, 20, 30, 40, 50},   {1, 2, 3, 4, 5, 15, 30, 60, 90, 120}};
   if (v::FuncTijd < 6) std::copy(std::begin(stappen[v::FuncTijd]), std::end(stappen[v::FuncTijd]), v::FuncTijdStappen);
 
-  InstBuur(TInstBuur::KlokMenu, v::ToonKlok ? 1 : 0);
-  InstBuur(TInstBuur::InfoDienst, v::TcpPoortInfo);
-  InstBuur(TInstBuur::KlokInstellen, v::ModelSnel);
+  omgeving_.InstBuur(TInstBuur::KlokMenu, v::ToonKlok ? 1 : 0);
+  omgeving_.InstBuur(TInstBuur::InfoDienst, v::TcpPoortInfo);
+  omgeving_.InstBuur(TInstBuur::KlokInstellen, v::ModelSnel);
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_instellingen
