@@ -247,7 +247,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void Panel2Resize();
 
  protected:
-  // ---- Neighbours of the status bar (inert until their units exist) ----
+  // ---- What the status bar asks of its neighbours (tests replace them) ----
   // The loco overview's status panel (1 running locos, 2 kilometres).
   virtual void LokOverzichtStatus(int Paneel, const std::string& Tekst);
   // A database is being loaded (BezigMetLaden).
@@ -610,9 +610,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus);
 
  protected:
-  // ---- Neighbours of the loco order (inert until their units exist) ----
+  // ---- The engine's steps the loco order calls (tests replace them) ----
   // u_lok.VerwerkLok: one control step; true when the loco counts as a
-  // moving train. Default: the model's stand-in step, which moves nothing.
+  // moving train.
   virtual bool VerwerkLok(u_lok::TLokRij* Rij);
   virtual bool IsRijdend(u_lok::TLokRij* Rij, int Modus);     // u_lok.IsRijdend
   // No part of the program says which locos reserve whole blocks: none does,
@@ -704,7 +704,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   };
 
  protected:
-  // ---- Neighbours of the timers (inert until their units exist) ----
+  // ---- What the timers ask of the windows (tests replace them) ----
   virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
   // An information box with OK (and Help when HelpContext is not 0); a test
@@ -1623,7 +1623,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // LokRijen and is freed.
   virtual void VerwijderActieveLok(u_lok::TLokRij* Rij);
   // The loco overview's row of a new run record, and its variable-route
-  // choices; drive-window refills (inert until those windows exist).
+  // choices; drive-window refills.
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
   virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten);
   virtual void VulStuurstands(TRijwindow* Venster);  // the window refills its cab-car choice
@@ -1753,7 +1753,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) override;
 
  protected:
-  // ---- Neighbours of the window opening (inert until their units exist) ----
+  // ---- Making the windows the openers show (tests replace them) ----
   // Makes the window of a name part ("log", "info", ...; owner: this window)
   // and keeps the reference the table names; nil for a window that does not
   // exist yet.
@@ -1845,7 +1845,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool IsStopNaLaatste(u_lok::TLokRij* Rij) const;
   void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan);
   void VergeetLokMarkeringen(u_lok::TLokRij* Rij);
-  // The loco's driving window reloads its data (inert until it exists).
+  // The loco's driving window reloads its data.
   virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
   void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
   void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
@@ -2544,7 +2544,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override { return TestRit && TestRit(Stap, Richting); }
 
  protected:
-  // ---- Neighbours of the menus (inert until their windows exist) ----
+  // ---- What the menus ask of the windows and the desktop (tests replace them) ----
   // The help context of the active child window (0: none).
   virtual int ActiefHelpContext();
   // The block editor and the layout designer.
