@@ -15,7 +15,11 @@ export QT_QPA_PLATFORM=offscreen
 # -g1 keeps the build within the time CI allows, and so does compiling the
 # sources in batches of sixteen (a unity build: the headers are read and the
 # shared inline code made once per batch instead of once per file).
+# The sanitizer build is compiled with clang: unoptimised code with both
+# sanitizers costs it well under half of GCC's processor time. The plain build
+# keeps the default compiler.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DZORVALEN_SANITIZERS=ON -DZORVALEN_BENCHMARKS=OFF
 # No hook of the program may run on a stand-in body (the ones left empty on
