@@ -30,8 +30,13 @@ cmake --build build/asan -j "$jobs"
 # windows, for the started program, for the X server): the check that every
 # source compiles on its own runs beside them, at the lowest priority, so
 # that it takes the time the tests leave and the tests keep their pace.
+# It compiles with clang when there is one: without code generation clang
+# still takes about a quarter less processor time than GCC, and the flags,
+# the headers and the standard library are the plain build's.
+los_compiler=()
+if command -v clang++ > /dev/null; then los_compiler=(--compiler clang++); fi
 nice -n 19 python3 scripts/los-compileren.py build/los -j "$jobs" --mappen src benchmarks \
-  --gebouwd build/asan &
+  --gebouwd build/asan "${los_compiler[@]}" &
 los=$!
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
