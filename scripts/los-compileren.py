@@ -12,11 +12,14 @@ after all files are done.
 
 Usage: scripts/los-compileren.py [build folder, default build/los] [-j N] [--only TEXT]
                                 [--mappen src benchmarks tests] [--gebouwd BUILD]
+                                [--compiler CXX]
 CI checks the program's sources and the benchmarks (--mappen src benchmarks):
 the tests' sources are many and heavy, and the plain build compiles them too.
 With --gebouwd, the sources that the unity build in BUILD already compiled on
 their own are not compiled again: those kept out of its batches, and the
 first source of every batch, which sees only the precompiled header before it.
+With --compiler, the check compiles with that C++ compiler instead of the
+default one (the flags stay the plain build's).
 """
 import argparse
 import concurrent.futures
@@ -37,6 +40,8 @@ def main():
                         help="the top folders whose sources are checked")
     parser.add_argument("--gebouwd", default="",
                         help="a built unity build of the same sources: what it compiled alone is skipped")
+    parser.add_argument("--compiler", default="",
+                        help="the C++ compiler to check with (default: CMake's choice)")
     args = parser.parse_args()
 
     bron = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -49,7 +54,8 @@ def main():
          "-DZORVALEN_SANITIZERS=OFF", "-DZORVALEN_BENCHMARKS=ON",
          # moc needs nothing built first; by default a target's moc step
          # waits for the libraries the target links.
-         "-DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF"],
+         "-DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF"]
+        + ([f"-DCMAKE_CXX_COMPILER={args.compiler}"] if args.compiler else []),
         check=True, stdout=subprocess.DEVNULL)
 
     # moc for every target, run directly: the build's own moc steps wait
@@ -72,7 +78,7 @@ def main():
     doelen = subprocess.run(["ninja", "-C", map_, "-t", "targets", "all"], check=True,
                             capture_output=True, text=True).stdout
     pch = [r.split(":", 1)[0] for r in doelen.splitlines()
-           if r.split(":", 1)[0].endswith("cmake_pch.hxx.gch") and not r.startswith("/")
+           if r.split(":", 1)[0].endswith(("cmake_pch.hxx.gch", "cmake_pch.hxx.pch")) and not r.startswith("/")
            and r.split("/", 1)[0] in args.mappen]
     opdrachten_pch = [subprocess.run(["ninja", "-C", map_, "-t", "commands", "-s", d], check=True,
                                      capture_output=True, text=True).stdout.strip() for d in pch]
@@ -114,7 +120,9 @@ def main():
         # memory stays in use to the end; the compiler's collector, which
         # starts at 128 MB, still sweeps it a few times, for a fifth of the
         # time of a source and nothing freed. It starts at 1 GB instead.
-        nieuw.append("--param=ggc-min-heapsize=1048576")
+        # (A GCC option; clang keeps its memory without a collector.)
+        if "clang" not in os.path.basename(nieuw[0]):
+            nieuw.append("--param=ggc-min-heapsize=1048576")
         taken.append((bestand, o["directory"], nieuw))
 
     def compileer(taak):

@@ -404,7 +404,11 @@ std::string Hernummer(const THernummering& H, const THernummerOmgeving& O) {
   if (u_varfil::LijstStrt)
     for (int i = 0; i < u_varfil::LijstStrt->Count(); ++i) {
       u_varfil::TFileStrt* r = u_varfil::LijstStrt->Records(i);
-      bool anders = getal(r->reset) | getal(r->akkoord) | getal(r->test) | getal(r->keren);
+      // Every field is renumbered: no short circuit.
+      bool anders = getal(r->reset);
+      anders = getal(r->akkoord) || anders;
+      anders = getal(r->test) || anders;
+      anders = getal(r->keren) || anders;
       for (int32_t& c : r->cijf) anders = getal(c) || anders;
       if (anders) u_varfil::SchrijfStrt(r);
     }

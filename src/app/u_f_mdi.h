@@ -554,7 +554,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void VerwerkTestMelding();
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
   // Keeps a block in GenummerdeBlokken by its priority indication.
-  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok);
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override;
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // A pair of the block file's BLOM records: from block, to block, flag.
   struct TBlokPaar {
@@ -1117,7 +1117,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // (Bron: the handler's kind).
   virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
   // A line for the test log list; writing it is its whole job.
-  virtual void SchrijfTestLog(const std::string& Tekst);
+  void SchrijfTestLog(const std::string& Tekst) override;
   // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
   // nothing while there is no log window.
   virtual void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst);

@@ -107,7 +107,7 @@ void Tf_mdi::MaakKnoppen() {
     volg();
     connect(item, &QAction::changed, knop, volg);
     connect(mr_soortrijden, &QAction::changed, knop, volg);
-    connect(knop, &QAction::triggered, this, [this, knop] { tbbHoeRijdenClick(knop); });
+    connect(knop, &QAction::triggered, this, [this, knop = knop] { tbbHoeRijdenClick(knop); });
   }
   Knop(this, tbb_spookniet, "Detectie spooktreinen niet actief", true);
   Knop(this, tbb_spookbeperkt, "Detectie spooktreinen beperkt", true);

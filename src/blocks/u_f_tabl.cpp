@@ -94,7 +94,7 @@ Tf_tabl::Tf_tabl(QMdiArea* Area) : Tf_childini(Area) {
       {chk_blokken, lblblokken}, {chk_blkextra, lblblkextra}, {chk_vannaar, lblvannaar}, {chk_treinroute, lbltreinroute}};
   for (const auto& [lijst, label] : paren) {
     label->setBuddy(lijst);
-    connect(lijst, &QListWidget::itemChanged, this, [lijst, label] { U_basis::ZetLabelAangevinkt(lijst, false, label); });
+    connect(lijst, &QListWidget::itemChanged, this, [lijst = lijst, label = label] { U_basis::ZetLabelAangevinkt(lijst, false, label); });
   }
   connect(cmb_bediening, &QComboBox::currentIndexChanged, this, [this] {
     if (!tonen_) cmb_bedieningChange();

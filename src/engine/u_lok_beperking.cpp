@@ -41,9 +41,9 @@ enum Soort : int {
   kOpties = 99,
 };
 
-TBlok* ZoekBlok(int32_t Id) { return u_varrdn::f_mdi ? u_varrdn::f_mdi->ZoekBlok(Id) : nullptr; }
+TBlok* ZoekModelBlok(int32_t Id) { return u_varrdn::f_mdi ? u_varrdn::f_mdi->ZoekBlok(Id) : nullptr; }
 
-std::optional<int32_t> Getal(const std::string& Tekst) { return veldlezer::AlsGetal(platform::Trim(Tekst)); }
+std::optional<int32_t> BeperkingGetal(const std::string& Tekst) { return veldlezer::AlsGetal(platform::Trim(Tekst)); }
 
 std::string Vlak(const char* Vorm, ...) __attribute__((format(printf, 1, 2)));
 std::string Vlak(const char* Vorm, ...) {
@@ -108,7 +108,7 @@ void Bouwer::Verzamel(std::vector<Toepassing>& Routes) {
     if (route && !IsUitgeschakeld(*route) && GeldtNu(*route)) Routes.push_back({route, eigen});
   };
   auto zoek = [](const std::string& id) -> TFileDrgl* {
-    auto n = Getal(id);
+    auto n = BeperkingGetal(id);
     return n ? u_varfil::ZoekRecord(*n, u_varfil::LijstDrgl) : nullptr;
   };
   auto inDienst = [this](const std::string& id) {
@@ -169,7 +169,7 @@ bool Bouwer::GeldtNu(const TFileDrgl& Route) {
     rij_.LengteAfhankelijk = true;
     int lengte = Route.treinlengte;
     if (Route.lengteblok > 0)
-      if (TBlok* b = ZoekBlok(Route.lengteblok)) lengte = BlokDiensten().GeefVrijeLengteZonderLok(b);
+      if (TBlok* b = ZoekModelBlok(Route.lengteblok)) lengte = BlokDiensten().GeefVrijeLengteZonderLok(b);
     if (geldt) {
       const int trein = LokDiensten().GeefTreinlengte(rij_);
       if (Route.treinlengtesoort == 0) geldt = trein >= lengte;
@@ -239,8 +239,8 @@ void Bouwer::Regel(Soort S, const TFileDrgl& Route, const std::string& Data, con
 void Bouwer::VoegBlokkenToe(const TFileDrgl& Route, const std::string& Lijst, Soort S, std::vector<TBlok*>& Tabel,
                             std::vector<TBlok*>* Ook, TFileAclo* Voorwaarde) {
   for (const std::string& item : veldlezer::SplitsItems(Lijst, ',')) {
-    auto id = Getal(item);
-    TBlok* blok = id ? ZoekBlok(*id) : nullptr;
+    auto id = BeperkingGetal(item);
+    TBlok* blok = id ? ZoekModelBlok(*id) : nullptr;
     if (!blok) continue;
     const bool nieuw = std::find(Tabel.begin(), Tabel.end(), blok) == Tabel.end();
     if (nieuw) Tabel.push_back(blok);
@@ -254,8 +254,8 @@ void Bouwer::VoegBlokkenToe(const TFileDrgl& Route, const std::string& Lijst, So
 bool Bouwer::BlokkenVanItem(const std::string& Item, std::vector<TBlok*>& Blokken) {
   bool bekend = !Item.empty();
   for (const std::string& deel : platform::Splits(Item, '|')) {
-    auto id = Getal(deel);
-    TBlok* b = id ? ZoekBlok(*id) : nullptr;
+    auto id = BeperkingGetal(deel);
+    TBlok* b = id ? ZoekModelBlok(*id) : nullptr;
     bekend = bekend && b;
     Blokken.push_back(b);
   }
@@ -296,7 +296,7 @@ void Bouwer::VoegReeksToe(const TFileDrgl& Route) {
       if (regel.empty()) continue;
       // The count of trailing blocks must be a whole number of 0 or more;
       // any other line would fail every later block check.
-      auto aantal = Getal(U_basis::GeefItem(1, regel));
+      auto aantal = BeperkingGetal(U_basis::GeefItem(1, regel));
       if (!aantal || *aantal < 0) {
         if (mdi)
           mdi->SchrijfLog(kLogBeperking, "Variabele treinroute " + std::to_string(Route.id) +
@@ -315,7 +315,7 @@ void Bouwer::VoegReeksToe(const TFileDrgl& Route) {
           TBlok* b = nullptr;
           std::string naam = "???";
           if (t == "*") naam = "*";
-          else if (auto id = Getal(t); id && (b = ZoekBlok(*id))) naam = std::to_string(b->Nummer);
+          else if (auto id = BeperkingGetal(t); id && (b = ZoekModelBlok(*id))) naam = std::to_string(b->Nummer);
           blokken.push_back(b);
           data += (data.empty() ? "" : ", ") + naam;
         }
@@ -361,7 +361,7 @@ void Bouwer::PasToe(const Toepassing& T) {
     }
   }
   if (T.Eigen && r.bestblok >= 1) {
-    rij_.VarRouteBlok = ZoekBlok(r.bestblok);
+    rij_.VarRouteBlok = ZoekModelBlok(r.bestblok);
     rij_.VarRouteId = r.id;
     rij_.VarRouteNaar = r.wachtin;
     rij_.Wijzig = true;
@@ -393,7 +393,7 @@ void Bouwer::PasToe(const Toepassing& T) {
     Regel(kStopkans, r, {}, blokken, false);
   }
   for (const std::string& ruw : veldlezer::SplitsItems(r.uitgwissels, ',')) {
-    auto nummer = Getal(ruw);
+    auto nummer = BeperkingGetal(ruw);
     if (!nummer) continue;
     Wissels::TWissel* wissel = u_varrdn::f_mdi ? u_varrdn::f_mdi->ZoekWissel(*nummer) : nullptr;
     if (!wissel) continue;
@@ -424,7 +424,7 @@ void Bouwer::Bouw() {
   if (modus_ == kOverzichtHier && r.HuidigBlok) {
     thuis_.insert(r.HuidigBlok);
     for (int32_t id : r.HuidigBlok->GeefBuurblokken())
-      if (TBlok* b = ZoekBlok(id)) thuis_.insert(b);
+      if (TBlok* b = ZoekModelBlok(id)) thuis_.insert(b);
     if (r.VorigBlok) thuis_.insert(r.VorigBlok);
   }
 
@@ -466,8 +466,8 @@ std::string Bouwer::Tekst() {
   int vorigeSoort = -1;
   int vorigeRoute = -1;
   for (const std::string& regel : regels_) {
-    const int soort = Getal(regel.substr(0, 2)).value_or(0);
-    const int route = Getal(regel.substr(2, 10)).value_or(0);
+    const int soort = BeperkingGetal(regel.substr(0, 2)).value_or(0);
+    const int route = BeperkingGetal(regel.substr(2, 10)).value_or(0);
     const bool lijstVorm = soort == kWissel || soort == kGecombineerd || soort == kKeren || soort == kOpties;
     const bool kop = soort != vorigeSoort || route != vorigeRoute;
     if (kop) {
@@ -630,7 +630,7 @@ std::string LaatsteItems(const std::string& Tekst, int N) {
 bool PastRouteTekst(const std::string& Regel, const std::string& Route) {
   const size_t komma = Regel.find(',');
   if (komma == std::string::npos) return false;
-  auto n = Getal(Regel.substr(0, komma));
+  auto n = BeperkingGetal(Regel.substr(0, komma));
   if (!n || *n < 0) return false;
   const std::string rest = Regel.substr(komma + 1);
   const std::string laatste = LaatsteItems(Route, *n);

@@ -29,7 +29,7 @@ using hulp::IsVirtueel;
 
 // The detector number of a point text ("B12", "V12", "12"); 0 for a virtual
 // point or a text that is no number.
-int PuntNummer(const std::string& Punt) {
+int MelderPuntNummer(const std::string& Punt) {
   if (IsVirtueel(Punt)) return 0;
   const std::string tekst = U_basis::VerwijderBezetPrefix(Punt);
   char* eind = nullptr;
@@ -41,7 +41,7 @@ int PuntNummer(const std::string& Punt) {
 // The user number of a detector as the operator knows it; the text as
 // written when the number names no occupancy point.
 std::string UserNummer(const std::string& Punt) {
-  const int nummer = PuntNummer(Punt);
+  const int nummer = MelderPuntNummer(Punt);
   u_varrdn::TBezet* punt = nummer > 0 && u_varrdn::f_mdi ? u_varrdn::f_mdi->BezetVanNummer(nummer) : nullptr;
   return punt ? punt->GetUserNummer() : U_basis::VerwijderBezetPrefix(Punt);
 }
@@ -151,7 +151,7 @@ void BinnenkomstVolgendBlok(TLokRij& r, TLokDiensten& diensten, u_varrdn::TMdiMo
   r.RemSleutelBlok = r.PuntenBijBinnenkomst == 3 && punten.size() >= 3 && punten[0] == punten[2];
   // The guard takes the detector's number without its "B"/"V" prefix; a
   // virtual point names no detector and arms nothing.
-  const int eerste = punten.empty() ? 0 : PuntNummer(punten[0]);
+  const int eerste = punten.empty() ? 0 : MelderPuntNummer(punten[0]);
   if (IsVerbonden() && u_varia::BztVertraag > 0 && r.RemSleutelBlok && eerste > 0) {
     r.VrijWachtPunt = eerste;
     r.VrijWachtTot = u_varia::TickNu + u_varia::BztVertraag;
@@ -411,7 +411,7 @@ void VerwerkBezetmeldingen(TLokRij* Lok) {
         overzicht = r.OverzichtTeksten.front();
         r.OverzichtTeksten.erase(r.OverzichtTeksten.begin());
       } else if (mdi) {
-        overzicht = mdi->GeefBaanoverzichtLijst(PuntNummer(punten.front()));
+        overzicht = mdi->GeefBaanoverzichtLijst(MelderPuntNummer(punten.front()));
       }
       if (mdi) mdi->ToonInBaanoverzicht(Lok, overzicht);
 

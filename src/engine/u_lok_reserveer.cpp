@@ -35,7 +35,7 @@ using u_varrdn::TBlokHerkomst;
 using u_varrdn::TBlokUitgang;
 
 // Kinds of an entry: how its exits are chosen.
-enum TSoort { kVolgorde = 0, kKans = 1, kLengte = 2 };
+enum TKeuzeSoort { kVolgorde = 0, kKans = 1, kLengte = 2 };
 constexpr int64_t kGeenPassing = 99999999;
 
 std::string Tekst(int64_t n) { return std::to_string(n); }
@@ -53,7 +53,7 @@ bool BevatItem(const std::string& Lijst, const std::string& Item) {
   return false;
 }
 
-std::optional<int64_t> Getal(const std::string& Waarde) {
+std::optional<int64_t> ReserveerGetal(const std::string& Waarde) {
   try {
     return platform::StriktGetal(Waarde);
   } catch (const std::exception&) {
@@ -322,7 +322,7 @@ bool MoetDoorrijden(TReserveerAanroep& A, TBlok* T, TBlok* Blok, TBlok*& Volgend
     const std::string paar = Tekst(Blok->Id) + "|" + Tekst(T->Id);
     for (size_t i = 0; i < items.size(); ++i)
       if (items[i] == paar) {
-        const int64_t n = i + 1 < items.size() ? Getal(items[i + 1]).value_or(0) : 0;
+        const int64_t n = i + 1 < items.size() ? ReserveerGetal(items[i + 1]).value_or(0) : 0;
         A.NogDoorrijden = static_cast<uint8_t>(std::clamp<int64_t>(std::max<int64_t>(A.NogDoorrijden, n), 0, 255));
         r = true;
         break;
@@ -439,7 +439,7 @@ TBlokUitgang* ReserveerUitgang(TReserveerAanroep& A) {
   // A coupling step: its continue condition "A|<block id>" names its own block.
   const bool koppelStap = stap && stap->Rijgedrag == 11 && !stap->VerderAls.empty() && stap->VerderAls[0] == 'A' && [&] {
     const auto items = platform::Splits(stap->VerderAls, '|');
-    return items.size() >= 2 && Getal(items[1]) == int64_t{stap->BlokID};
+    return items.size() >= 2 && ReserveerGetal(items[1]) == int64_t{stap->BlokID};
   }();
   const bool naarOpstel = mdi && mdi->IsNaarOpstelblokken();
   if (!probe && mdi && !mdi->IsGeheelAutomatisch() && !naarOpstel &&
@@ -665,7 +665,7 @@ TBlokUitgang* ReserveerUitgang(TReserveerAanroep& A) {
       R->PadVlag = door ? 1 : 0;
     }
     TKandidaat k {R, kGeenPassing};
-    if (soort == kLengte) k.Orde = Getal(pas).value_or(kGeenPassing);
+    if (soort == kLengte) k.Orde = ReserveerGetal(pas).value_or(kGeenPassing);
     const bool uitstellen = (soort == kLengte || (u_varia::BlkLngOke && vrij < lengte)) && !gekozenRoute;
     if (uitstellen) {
       if (soort != kVolgorde || uitgesteld.empty()) uitgesteld.push_back(k);

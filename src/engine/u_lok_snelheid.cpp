@@ -69,7 +69,7 @@ void Begrens(TLokRij& L, std::string& T, int Stap, const std::string& Tekst) {
 }
 
 // The number of a detector reference without its prefix letters.
-std::string PuntNummer(const std::string& Punt) {
+std::string StopPuntTekst(const std::string& Punt) {
   const size_t p = Punt.find_first_of("0123456789");
   return p == std::string::npos ? std::string() : Punt.substr(p);
 }
@@ -310,7 +310,7 @@ TSnelheidKeuze KiesSnelheidNiveau(TLokRij& L) {
         r = kNiveauMinimum;
       }
     } else if ((!L.StopReeks.empty() && fase == 2) || fase == 3 || fase == 4) {
-      const bool bezet = !L.StopReeks.empty() && ld.IsBezetmeldpuntBezet(PuntNummer(L.StopReeks));
+      const bool bezet = !L.StopReeks.empty() && ld.IsBezetmeldpuntBezet(StopPuntTekst(L.StopReeks));
       if (bezet || (fase == 3 && u_varia::TickNu < L.StopReeksTijd) ||
           (fase == 4 && L.StopAfstandGereden != kAfstandTeltNiet)) {
         T = fase == 3 || fase == 4 ? "Extra doorrijden (minimum @)" : "Minimum @ (vrijmaken stopmelder)";

@@ -33,7 +33,7 @@ using u_varrdn::TBlok;
 
 constexpr uint8_t kStapTractie = 11;
 
-u_varrdn::TMdiModel* Mdi() { return u_varrdn::f_mdi; }
+u_varrdn::TMdiModel* StopMdi() { return u_varrdn::f_mdi; }
 
 void StuurNetwerk(int Code, const TLokRij& r, int32_t Waarde) {
   u_varnet::StuurNaarServer(Code, u_varnet::CodeerWoord(r.DecoderAdres) + std::to_string(Waarde));
@@ -67,7 +67,7 @@ void Pauzeer(TLokRij& r, uint8_t Vlaggen) {
 
 void VolledigeStop(TLokRij& r, uint8_t Vlaggen) {
   TLokDiensten& ld = LokDiensten();
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = StopMdi();
   if (u_varia::NetwerkModus) {
     if (r.NetwerkLok != -1) StuurNetwerk(27, r, r.NetwerkLok);
     if (r.NetwerkVolgendePc != -1) {
@@ -200,7 +200,7 @@ void StapTerug(TLokRij& r, TBlok* Blok) {
   r.RouteDoelBlok() = Blok;
   const u_varfil::TFileDvre* vorige =
       r.VasteRouteStappen && r.VasteRouteIndex >= 1 ? &(*r.VasteRouteStappen)[r.VasteRouteIndex - 1u] : nullptr;
-  r.VasteRouteStapBlok() = vorige && Mdi() ? Mdi()->ZoekBlok(vorige->BlokID) : nullptr;
+  r.VasteRouteStapBlok() = vorige && StopMdi() ? StopMdi()->ZoekBlok(vorige->BlokID) : nullptr;
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ void StopLok(TLokRij* Rij, uint8_t Vlaggen) {
   ZetMeetrit(Rij, false);
   r.Meetwaarde1 = 0;
   r.Meetwaarde2 = 0;
-  if (u_varrdn::TMdiModel* mdi = Mdi())
+  if (u_varrdn::TMdiModel* mdi = StopMdi())
     for (u_varrdn::TBezet* punt : mdi->Bezetmeldpunten)
       if (punt) punt->StopLengteMeting(Rij);
 
@@ -245,7 +245,7 @@ void HaalLokVanBaan(TLokRij* Rij) {
   ZetNaarBlok(Rij, nullptr, false);
   if (r.VasteRoute) BeeindigVasteTreinroute(r, kRouteVerwijderen);
   r.FunctiesGewijzigd = true;
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = StopMdi();
   if (u_varia::FormOverAutoHide != 0 && r.Verborgen()) {
     r.Verborgen() = false;
     if (mdi) mdi->ZetRegelVerborgen(Rij, false);
@@ -312,7 +312,7 @@ bool HeeftBlokkade(TLokRij* Rij) {
   if (!Rij) return false;
   TLokRij& r = *Rij;
   TLokDiensten& ld = LokDiensten();
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = StopMdi();
   const bool nietRijden = mdi && mdi->IsNietRijden();
   const bool opstel = mdi && mdi->IsNaarOpstelblokken();
   const bool staptijdVer = r.StapMoment != u_tick::kNietGewapend ? r.StapMoment > u_varia::TickNu + 1 : true;
@@ -407,7 +407,7 @@ void NaarVolgendBlok(TLokRij* Rij) {
   r.StuurstandOpslaanTekst.clear();
   if (r.Stuurstand && r.HuidigBlok && BlokDiensten().AccepteertStuurstand(r.HuidigBlok)) {
     u_varfil::TFileStuu* stuurstand = r.Stuurstand;
-    if (Mdi()) Mdi()->OntkoppelStuurstand(stuurstand);
+    if (StopMdi()) StopMdi()->OntkoppelStuurstand(stuurstand);
     r.HuidigBlok->BewaarStuurstand(stuurstand->id);
     r.HuidigBlok->BewaarStandTekst(stuurstand->omschrijving);
   }

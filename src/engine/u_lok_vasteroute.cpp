@@ -30,14 +30,14 @@ constexpr uint32_t kLogVasteRoute = 64;
 
 // Step kinds (driving behaviour of the step).
 constexpr uint8_t kStapLogischeActie = 9;
-constexpr uint8_t kStapTractie = 11;
+constexpr uint8_t kRouteStapTractie = 11;
 
 std::map<int32_t, TVasteRouteCache>& Caches() {
   static std::map<int32_t, TVasteRouteCache> caches;
   return caches;
 }
 
-TBlok* ZoekBlok(int32_t Id) { return u_varrdn::f_mdi && Id != 0 ? u_varrdn::f_mdi->ZoekBlok(Id) : nullptr; }
+TBlok* ZoekRouteBlok(int32_t Id) { return u_varrdn::f_mdi && Id != 0 ? u_varrdn::f_mdi->ZoekBlok(Id) : nullptr; }
 
 u_varfil::TFileDvre* Stap(const TLokRij* Rij, int32_t Index) {
   if (!Rij || !Rij->VasteRouteStappen || Index < 0) return nullptr;
@@ -180,7 +180,7 @@ bool IsWachtStap(const TLokRij* Rij) {
   // The step the train stands at, not the next one the index names: the
   // same step whose condition holds it (ControleerWachtVoorwaarden).
   const u_varfil::TFileDvre* stap = GeefOpgenomenStap(Rij);
-  return stap && stap->Rijgedrag == kStapTractie && !stap->VerderAls.empty() && stap->VerderAls[0] == 'W' &&
+  return stap && stap->Rijgedrag == kRouteStapTractie && !stap->VerderAls.empty() && stap->VerderAls[0] == 'W' &&
          Rij->TractieRol == 0;
 }
 
@@ -189,7 +189,7 @@ bool KwamUitWachtStap(const TLokRij* Rij) {
   // train came from lies one before that, and there is none at the first.
   if (!Rij || Rij->Stap == 0 || !IsOpVasteTreinroute(Rij) || Rij->VasteRouteIndex < 2) return false;
   const u_varfil::TFileDvre* vorige = Stap(Rij, Rij->VasteRouteIndex - 2);
-  return vorige && vorige->Rijgedrag == kStapTractie;
+  return vorige && vorige->Rijgedrag == kRouteStapTractie;
 }
 
 void ControleerEindeVasteRoute(TLokRij& Rij) {
@@ -222,9 +222,9 @@ bool BereidVasteTreinrouteVoor(u_varfil::TFileDvhe* Route) {
   cache.Start = Route->blokidstart;
   cache.Eind = Route->eersteblok;
   cache.Via = Route->tweedeblok;
-  TBlok* start = ZoekBlok(cache.Start);
-  TBlok* eind = ZoekBlok(cache.Eind);
-  TBlok* via = ZoekBlok(cache.Via);
+  TBlok* start = ZoekRouteBlok(cache.Start);
+  TBlok* eind = ZoekRouteBlok(cache.Eind);
+  TBlok* via = ZoekRouteBlok(cache.Via);
   cache.Actie = Route->aclo == -1 ? 0 : Route->aclo;
   Caches().erase(Route->id);
   if (!start || !eind) {
@@ -246,7 +246,7 @@ bool BereidVasteTreinrouteVoor(u_varfil::TFileDvhe* Route) {
         std::vector<TBlok*> bekend;
         for (const std::string& id : platform::Splits(groep, '|'))
           if (auto n = veldlezer::AlsGetal(platform::Trim(id)))
-            if (TBlok* b = ZoekBlok(*n)) bekend.push_back(b);
+            if (TBlok* b = ZoekRouteBlok(*n)) bekend.push_back(b);
         for (size_t i = 0; i < bekend.size(); ++i) lijst.emplace_back(std::to_string(bekend.size() - i), bekend[i]);
       }
       // One entry per route: a second preparation replaces the first.

@@ -28,7 +28,7 @@ std::string Minuut(int Waarde) {
   return buf;
 }
 
-bool Wacht(const TLokRij& r) { return !r.VertrekTijd.empty() || r.Wachttijd != 0; }
+bool HeeftVertrekWacht(const TLokRij& r) { return !r.VertrekTijd.empty() || r.Wachttijd != 0; }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void VerwerkVertrek(TLokRij* Lok) {
   TLokDiensten& diensten = LokDiensten();
   u_varrdn::TBlok* blok = r.HuidigBlok;
 
-  if (Wacht(r)) {
+  if (HeeftVertrekWacht(r)) {
     TLokRij* verwacht = blok ? blok->VerwachteLok : nullptr;
     if (verwacht && verwacht != Lok && !u_varrdn::LokDiensten->IsRijdend(verwacht, 2) && blok->IsPartnerLangVrij()) {
       // Another train is expected here and stands still: make way.
@@ -111,7 +111,7 @@ void VerwerkVertrek(TLokRij* Lok) {
     }
   }
 
-  if (!Wacht(r)) {
+  if (!HeeftVertrekWacht(r)) {
     uint8_t code = 0;
     if (blok && blok->OpstelSpoor && !diensten.RijdtDoorInBlokgroep(r) && mdi)
       code = mdi->OpstelSpoorControleerVertrek(blok->OpstelSpoor, Lok, false, 1, blok);

@@ -24,9 +24,9 @@ namespace u_lok {
 
 namespace {
 
-u_varrdn::TMdiModel* Mdi() { return u_varrdn::f_mdi; }
+u_varrdn::TMdiModel* VolgendMdi() { return u_varrdn::f_mdi; }
 
-bool InKommaLijst(const std::string& Lijst, int32_t Id) {
+bool InAlternatieven(const std::string& Lijst, int32_t Id) {
   const std::string id = std::to_string(Id);
   for (const std::string& item : platform::Splits(Lijst, ','))
     if (item == id) return true;
@@ -35,14 +35,14 @@ bool InKommaLijst(const std::string& Lijst, int32_t Id) {
 
 // The fixed-route step the locomotive is at, when it is on its route at a
 // valid step.
-u_varfil::TFileDvre* HuidigeRouteStap(const TLokRij& Lok) {
+u_varfil::TFileDvre* VolgendRouteStap(const TLokRij& Lok) {
   return IsOpVasteTreinroute(&Lok) ? GeefHuidigeStap(&Lok) : nullptr;
 }
 
 bool IsStapBlok(const u_varfil::TFileDvre* Stap, const TLokRij& Lok, const u_varrdn::TBlok* Blok) {
   if (!Stap || !Blok) return false;
   return Blok == Lok.VasteRouteBlokken[1] || Stap->BlokID == Blok->Id ||
-         InKommaLijst(Stap->AlternatieveBlokken, Blok->Id);
+         InAlternatieven(Stap->AlternatieveBlokken, Blok->Id);
 }
 
 bool IsStopGedrag(int Gedrag) {
@@ -85,7 +85,7 @@ int GeefLokLengte(const TLokRij& Lok) {
 
 void BepaalStopInBlok(TLokRij& Lok, u_varrdn::TBlok* Blok, u_varrdn::TBlok* VanBlok) {
   TLokDiensten& diensten = LokDiensten();
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = VolgendMdi();
   // 1.
   if (!Blok || Lok.AutomatischeStop || GeefLaatsteGereserveerdBlok(&Lok) != Blok) return;
   u_varrdn::TBlok* bestemming = GeefBestemming(&Lok);
@@ -149,7 +149,7 @@ void BepaalStopInBlok(TLokRij& Lok, u_varrdn::TBlok* Blok, u_varrdn::TBlok* VanB
 }
 
 void VolgVasteTreinroute(TLokRij& Lok, u_varrdn::TBlok* Blok) {
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = VolgendMdi();
   if (!Blok || !Lok.VasteRoute || !Lok.VasteRouteStappen) return;
   auto& stappen = *Lok.VasteRouteStappen;
   // 1.
@@ -160,7 +160,7 @@ void VolgVasteTreinroute(TLokRij& Lok, u_varrdn::TBlok* Blok) {
   }
   // 2.
   u_varfil::TFileDvre* stap = &stappen[Lok.VasteRouteIndex];
-  if (stap->BlokID != Blok->Id && !InKommaLijst(stap->AlternatieveBlokken, Blok->Id)) return;
+  if (stap->BlokID != Blok->Id && !InAlternatieven(stap->AlternatieveBlokken, Blok->Id)) return;
   if (u_varia::NetwerkModus && Lok.NetwerkStatus != 0) return;
   // 3.
   Lok.RouteItemBlok = Blok;
@@ -224,7 +224,7 @@ void VolgVasteTreinroute(TLokRij& Lok, u_varrdn::TBlok* Blok) {
 
 void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
   TLokDiensten& diensten = LokDiensten();
-  u_varrdn::TMdiModel* mdi = Mdi();
+  u_varrdn::TMdiModel* mdi = VolgendMdi();
 
   // 1. Waiting elements and the route state. An element now claimed for
   // another locomotive no longer holds this one; the route into the next
@@ -296,7 +296,7 @@ void BepaalVolgendBlok(TLokRij& Lok, bool Verwerkmoment) {
                                     Lok.GereserveerdeBlokIds, T);
       // A fixed-route step with alternative blocks tries them in turn.
       if (!B) {
-        if (u_varfil::TFileDvre* stap = HuidigeRouteStap(Lok); stap && !stap->AlternatieveBlokken.empty() && mdi &&
+        if (u_varfil::TFileDvre* stap = VolgendRouteStap(Lok); stap && !stap->AlternatieveBlokken.empty() && mdi &&
                                                                  (!bestemming || !bestemming->IsGeclaimdVoorLok(&Lok))) {
           for (const std::string& id : platform::Splits(stap->AlternatieveBlokken, ',')) {
             int32_t waarde = 0;

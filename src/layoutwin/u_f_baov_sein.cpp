@@ -14,7 +14,7 @@
 namespace u_f_baov {
 
 namespace {
-constexpr uint8_t kEcos = 10;
+constexpr uint8_t kSysteemEcos = 10;
 
 // The blocks of a ";"-separated id list that exist.
 std::vector<u_varrdn::TBlok*> BlokkenUitLijst(u_varrdn::TMdiModel& model, const std::string& Lijst) {
@@ -113,7 +113,7 @@ Wissels::TSein* Tf_baov::MaakSein(const u_varfilbaan::TFileWiss& r) {
     s->ZetAltijdZenden(false);
     s->SeinStand = Wissels::ssOnveilig;
     std::string protocol = r.Protocol;
-    if (u_varia::DigitaalSysteem == kEcos && r.FuncType == 11 && EcosProtocol.find("DM") != std::string::npos)
+    if (u_varia::DigitaalSysteem == kSysteemEcos && r.FuncType == 11 && EcosProtocol.find("DM") != std::string::npos)
       protocol = r.Protocol.find("DM") != std::string::npos ? r.Protocol : EcosProtocol;
     s->ZetProtocol(protocol);
     if (s->HeeftMeerDanTweeStanden() && !r.DrieStands.empty()) s->LeesDrieStands(r.DrieStands);

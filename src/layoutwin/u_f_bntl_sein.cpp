@@ -54,12 +54,6 @@ void SeinVeilig(const char* Naam, F&& f) {
   }
 }
 
-void GeenSeinKeuze(QButtonGroup* g) {
-  g->setExclusive(false);
-  for (QAbstractButton* b : g->buttons()) b->setChecked(false);
-  g->setExclusive(true);
-}
-
 // The number of addresses of a signal's type (1 when unknown).
 int AantalAdressen(const u_f_baan::TSeinPlus* s) {
   if (u_varfil::LijstSein)

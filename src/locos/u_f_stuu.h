@@ -48,6 +48,7 @@ class Tf_stuu : public u_f_childini::Tf_childini, public u_netrec::TStuuRegels {
 
   // ---- The network ----
   bool Getoond() const override;
+  using Tf_childini::MagVerwijderen;
   bool MagVerwijderen(int Adres) override;
   void OntvangRecord(const std::string& Data) override;
   void MarkeerBulk() override;

@@ -34,7 +34,7 @@ int GetalOf0(const std::string& Tekst) {
 }
 
 // A whole number, or nothing.
-std::optional<int> Getal(const std::string& Tekst) {
+std::optional<int> BlokGetal(const std::string& Tekst) {
   try {
     return platform::StriktGetal(Tekst);
   } catch (const std::exception&) {
@@ -355,18 +355,18 @@ void TBlok::LeesWisselstraten(const u_varfilbaan::TFileWstr& R, int Versie) {
                            Tekst(naarBlok->Nummer) + ": de waarde '" + waarde +
                            "' in de seinen is geen getal. Deze regel van de wisselstraat is overgeslagen.");
       };
-      const auto seinNr = Getal(delen[0]);
+      const auto seinNr = BlokGetal(delen[0]);
       if (!seinNr) return overslaan(delen[0]);
       Wissels::TSein* sein = f_mdi->ZoekSeinBesturing(*seinNr, 0);
       if (!sein) continue;
       const std::string waarde = delen.size() > 1 ? delen[1] : std::string();
-      const auto vrijgave = Getal(waarde);
+      const auto vrijgave = BlokGetal(waarde);
       if (!vrijgave) return overslaan(waarde);
       TSeinItem s;
       s.Sein = sein;
       s.Vrijgave = *vrijgave;
       if (Versie < 2 && s.Vrijgave < 1) s.Vrijgave -= 10000;
-      const auto stand = delen.size() > 2 ? Getal(delen[2]) : std::nullopt;
+      const auto stand = delen.size() > 2 ? BlokGetal(delen[2]) : std::nullopt;
       s.Stand = stand ? static_cast<int16_t>(*stand) : -1;
       s.Vlag = delen.size() > 3 && delen[3] == "J";
       s.Tekst = waarde;

@@ -20,7 +20,7 @@ namespace {
 
 using hulp::Tekst;
 
-bool IsWaar(const u_varfil::TFileAclo* Actie) { return Actie && Actie->waarde; }
+bool IsLimietActieWaar(const u_varfil::TFileAclo* Actie) { return Actie && Actie->waarde; }
 
 }  // namespace
 
@@ -31,13 +31,13 @@ int TBlok::GeefMaxSnelheid() {
   std::string bron;
   if (u_varia::Uitgebreid) {
     for (size_t i = 0; i < DynSnelheidActie.size(); ++i)
-      if (IsWaar(DynSnelheidActie[i]) && DynSnelheid[i] < snelheid) {
+      if (IsLimietActieWaar(DynSnelheidActie[i]) && DynSnelheid[i] < snelheid) {
         snelheid = DynSnelheid[i];
         bron = " (dynamisch blok)";
       }
     if (BlokType)
       for (size_t i = 0; i < TypeSnelheidActie.size(); ++i)
-        if (IsWaar(TypeSnelheidActie[i]) && TypeSnelheid[i] < snelheid) {
+        if (IsLimietActieWaar(TypeSnelheidActie[i]) && TypeSnelheid[i] < snelheid) {
           snelheid = TypeSnelheid[i];
           bron = " (dynamisch bloktype)";
         }

@@ -27,7 +27,7 @@ using hulp::Tekst;
 int32_t LokIdVan(TLokRij* Loc) { return Loc ? LokDiensten->GeefLokId(Loc) : -1; }
 
 // A whole number; false when the text is none.
-bool LeesGetal(const std::string& t, int& Waarde) {
+bool LeesStandGetal(const std::string& t, int& Waarde) {
   try {
     Waarde = platform::StriktGetal(t);
     return true;
@@ -113,8 +113,8 @@ void TBlok::HerstelStand(const u_varfilbaan::TFileBsav& r) {
   for (const std::string& item : platform::Splits(r.GekoppeldeLokken, ',')) {
     const std::vector<std::string> delen = platform::Splits(item, '|');
     int nummer = 0, blokId = 0, lokId = 0;
-    if (delen.size() != 3 || !LeesGetal(delen[0], nummer) || !LeesGetal(delen[1], blokId) ||
-        !LeesGetal(delen[2], lokId))
+    if (delen.size() != 3 || !LeesStandGetal(delen[0], nummer) || !LeesStandGetal(delen[1], blokId) ||
+        !LeesStandGetal(delen[2], lokId))
       continue;
     TBlok* blok = ZoekBlok(blokId);
     TLokRij* lok = ZoekLok(lokId);
@@ -142,7 +142,7 @@ void TBlok::HerstelStand(const u_varfilbaan::TFileBsav& r) {
     const std::vector<std::string> delen = platform::Splits(r.BezettePijlen, ',');
     for (size_t i = 0; i < delen.size(); i += 2) {
       int nummer = 0;
-      if (!f_mdi || !LeesGetal(delen[i], nummer)) continue;
+      if (!f_mdi || !LeesStandGetal(delen[i], nummer)) continue;
       Wissels::TPijl* pijl = f_mdi->ZoekPijl(nummer);
       if (!pijl || std::find(Pijlen->begin(), Pijlen->end(), static_cast<QWidget*>(pijl)) == Pijlen->end()) continue;
       pijl->SetBezet(true);
@@ -229,14 +229,14 @@ void TVrijgevenWisselstraat::HerstelStand(const u_varfilbaan::TFileWsts& r) {
   for (const std::string& item : platform::Splits(r.Items, '|')) {
     const std::vector<std::string> delen = platform::Splits(item, '#');
     int nummer = 0;
-    if (delen.size() < 2 || !LeesGetal(delen[1], nummer) || !f_mdi) continue;
+    if (delen.size() < 2 || !LeesStandGetal(delen[1], nummer) || !f_mdi) continue;
     if (delen[0] == "W") {
       Wissels::TWissel* w = f_mdi->ZoekWissel(nummer);
       if (!w) continue;
       int stand = 0, spoor = 0;
-      if (delen.size() > 3 && LeesGetal(delen[3], stand)) w->ZetStand(static_cast<uint8_t>(std::clamp(stand, 0, 255)));
+      if (delen.size() > 3 && LeesStandGetal(delen[3], stand)) w->ZetStand(static_cast<uint8_t>(std::clamp(stand, 0, 255)));
       w->Setbezet(true);
-      if (delen.size() > 4 && LeesGetal(delen[4], spoor)) w->ZetBezetSpoor(static_cast<uint8_t>(std::clamp(spoor, 0, 255)));
+      if (delen.size() > 4 && LeesStandGetal(delen[4], spoor)) w->ZetBezetSpoor(static_cast<uint8_t>(std::clamp(spoor, 0, 255)));
       w->ZetDefect(delen.size() > 2 && delen[2] == "D");
       VoegItemToe(static_cast<Wissels::TWisselBasis*>(w));
     } else if (delen[0] == "L") {

@@ -25,7 +25,7 @@ namespace {
 using hulp::Tekst;
 
 // A whole number, or nothing for a missing or bad one.
-std::optional<int64_t> Getal(const std::string& Waarde) {
+std::optional<int64_t> ToelatingGetal(const std::string& Waarde) {
   try {
     return platform::StriktGetal(Waarde);
   } catch (const std::exception&) {
@@ -203,7 +203,7 @@ void TBlok::ZetVolgKansen(TBlokHerkomst* Herkomst, const u_varfil::TFileType* Tr
     if (!regel) continue;
     for (const auto& [waarde, naar] : regel->Waarden)
       if (naar == u->Naar) {
-        if (const auto kans = Getal(waarde)) u->Kans = NaarInt(*kans);
+        if (const auto kans = ToelatingGetal(waarde)) u->Kans = NaarInt(*kans);
         break;
       }
   }
@@ -274,7 +274,7 @@ uint8_t TBlok::ControleerUitrij(TBlok* Naar, TLokRij* Loc) {
   const auto it = std::find(regels.begin(), regels.end(), sleutel);
   if (it == regels.end()) return 0;
   const size_t i = static_cast<size_t>(it - regels.begin());
-  auto regel = [&](size_t k) { return k < regels.size() ? Getal(regels[k]) : std::nullopt; };
+  auto regel = [&](size_t k) { return k < regels.size() ? ToelatingGetal(regels[k]) : std::nullopt; };
   auto bereik = [&](size_t k) -> std::optional<std::pair<size_t, size_t>> {
     const auto eerste = regel(k), laatste = regel(k + 1);
     if (!eerste || !laatste || *eerste < 0 || *laatste < *eerste || *laatste >= static_cast<int64_t>(blokken.size()))
@@ -305,7 +305,7 @@ std::string TBlok::GeefUitrijVoorwaardeTekst() {
   const auto& regels = *UitrijVoorwaarden;
   static const std::vector<TBlok*> geen;
   const auto& blokken = UitrijBlokken ? *UitrijBlokken : geen;
-  auto regel = [&](size_t k) { return k < regels.size() ? Getal(regels[k]) : std::nullopt; };
+  auto regel = [&](size_t k) { return k < regels.size() ? ToelatingGetal(regels[k]) : std::nullopt; };
   auto nummers = [&](size_t k) -> std::optional<std::string> {
     const auto eerste = regel(k), laatste = regel(k + 1);
     if (!eerste || !laatste || *eerste < 0 || *laatste < *eerste || *laatste >= static_cast<int64_t>(blokken.size()))
@@ -320,7 +320,7 @@ std::string TBlok::GeefUitrijVoorwaardeTekst() {
   for (size_t i = UitrijIndex; i < regels.size(); ++i) {
     if (regels[i].empty() || regels[i][0] != 'b') continue;
     UitrijIndex = static_cast<uint16_t>(std::min<size_t>(i + 1, UINT16_MAX));
-    const auto id = Getal(regels[i].substr(1));
+    const auto id = ToelatingGetal(regels[i].substr(1));
     TBlok* naar = id && f_mdi ? f_mdi->ZoekBlok(static_cast<int32_t>(*id)) : nullptr;
     if (!naar) continue;
     std::string t = Tekst(naar->Nummer);
@@ -369,7 +369,7 @@ std::string TBlok::GeefLengteSleutel(int32_t VanId, int Diepte, const std::strin
   bool eerste = true;
   while (som < Nodig && !t.empty()) {
     const std::string item = U_basis::KnipEersteItem(t, ",");
-    som += Getal(item).value_or(0);
+    som += ToelatingGetal(item).value_or(0);
     if (eerste || !u_varia::OptLngMrBlk) ++blokken;
     eerste = false;
   }

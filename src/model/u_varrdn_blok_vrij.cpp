@@ -42,7 +42,7 @@ bool IsDinamo() { return u_varia::DigitaalSysteem == 7; }
 // it is part of a station track.
 bool ZonderLengteControle(const TBlok& B) { return B.LangerBezetVorigBlok || B.StationSpoor != nullptr; }
 
-bool Bevat(const std::vector<TGekoppeldItem>& Lijst, const TGekoppeldItem& Item) {
+bool BevatItem(const std::vector<TGekoppeldItem>& Lijst, const TGekoppeldItem& Item) {
   return std::find(Lijst.begin(), Lijst.end(), Item) != Lijst.end();
 }
 
@@ -156,7 +156,7 @@ bool TBlok::VrijOphef(int Drempel, std::vector<TGekoppeldItem>* Lijst, double Af
       if (Lijst) {
         if (soort == Wissels::TElementSoort::Wissel || soort == Wissels::TElementSoort::Draaischijf ||
             soort == Wissels::TElementSoort::Schakelaar)
-          if (!Bevat(*Lijst, item)) Lijst->push_back(item);
+          if (!BevatItem(*Lijst, item)) Lijst->push_back(item);
         continue;
       }
       if (auto* schijf = dynamic_cast<Wissels::TDraaischijf*>(e))
@@ -169,13 +169,13 @@ bool TBlok::VrijOphef(int Drempel, std::vector<TGekoppeldItem>* Lijst, double Af
         f_mdi->ToonMelding("TBlok.VrijOphef: aanvullen!");
     } else if (auto* l = std::get_if<u_bnvar::TLijnen*>(&item)) {
       if (Lijst) {
-        if (!Bevat(*Lijst, item)) Lijst->push_back(item);
+        if (!BevatItem(*Lijst, item)) Lijst->push_back(item);
       } else if (*l) {
         (*l)->ZetToestand(0);
       }
     } else if (auto* pijl = std::get_if<Wissels::TPijl*>(&item)) {
       if (Lijst) {
-        if (!Bevat(*Lijst, item)) Lijst->push_back(item);
+        if (!BevatItem(*Lijst, item)) Lijst->push_back(item);
       } else if (*pijl) {
         (*pijl)->SetBezet(false);
       }
@@ -186,7 +186,7 @@ bool TBlok::VrijOphef(int Drempel, std::vector<TGekoppeldItem>* Lijst, double Af
       if (IsDinamo() && Lok) ld.BijwerkenBlokmoduleKeten(Lok, *m);
     } else if (auto* v = std::get_if<TVrijgevenWisselstraat*>(&item)) {
       if (Lijst) {
-        if (!Bevat(*Lijst, item)) Lijst->push_back(item);
+        if (!BevatItem(*Lijst, item)) Lijst->push_back(item);
       } else if (*v) {
         if (VerwijderRegels) {
           if (f_mdi) f_mdi->VerwijderVrijgaveWisselstraat(*v, nullptr);
@@ -196,7 +196,7 @@ bool TBlok::VrijOphef(int Drempel, std::vector<TGekoppeldItem>* Lijst, double Af
       }
     } else if (auto* b = std::get_if<TBlok*>(&item)) {
       if (Lijst) {
-        if (!Bevat(*Lijst, item)) Lijst->push_back(item);
+        if (!BevatItem(*Lijst, item)) Lijst->push_back(item);
         continue;
       }
       TBlok* blok = *b;

@@ -43,7 +43,7 @@ constexpr int kPaneelHoogte = 17;
 using hulp::Tekst;
 
 // A whole number, or nothing usable (false).
-bool LeesGetal(const std::string& Tekst, int64_t& Waarde) {
+bool LeesBeeldGetal(const std::string& Tekst, int64_t& Waarde) {
   const char* begin = Tekst.data();
   const char* eind = begin + Tekst.size();
   while (begin < eind && *begin == ' ') ++begin;
@@ -57,7 +57,7 @@ bool ZoekPlaatsing(const std::vector<std::string>& P, int Pagina, int& X, int& Y
   for (size_t i = 0; i + 2 < P.size(); i += 3) {
     if (P[i] != sleutel) continue;
     int64_t x = 0, y = 0;
-    if (!LeesGetal(P[i + 1], x) || !LeesGetal(P[i + 2], y)) return false;
+    if (!LeesBeeldGetal(P[i + 1], x) || !LeesBeeldGetal(P[i + 2], y)) return false;
     X = static_cast<int>(std::clamp<int64_t>(x, -16777215, 16777215));
     Y = static_cast<int>(std::clamp<int64_t>(y, -16777215, 16777215));
     return true;
@@ -107,7 +107,7 @@ TBlokStijl GeefBlokStijl(int Index) {
   for (int i = 0; i < 5; ++i) {
     const size_t eind = regel.find(',', begin);
     int64_t w = 0;
-    if (LeesGetal(regel.substr(begin, eind == std::string::npos ? std::string::npos : eind - begin), w)) v[i] = w;
+    if (LeesBeeldGetal(regel.substr(begin, eind == std::string::npos ? std::string::npos : eind - begin), w)) v[i] = w;
     if (eind == std::string::npos) break;
     begin = eind + 1;
   }
@@ -518,7 +518,7 @@ void TBlok::ToonPagina() {
   int x = 0, y = 0;
   if (ZoekPlaatsing(Plaatsingen, huidig, x, y) || Plaatsingen.empty()) return;
   int64_t eerste = 0;
-  if (Plaatsingen[0].size() > 1 && LeesGetal(Plaatsingen[0].substr(1), eerste) && eerste >= 0 && eerste <= 255)
+  if (Plaatsingen[0].size() > 1 && LeesBeeldGetal(Plaatsingen[0].substr(1), eerste) && eerste >= 0 && eerste <= 255)
     f_mdi->KiesBaanoverzichtPagina(static_cast<int>(eerste));
 }
 
@@ -553,14 +553,14 @@ int BlokPaneelBreedte(int Tekens, const QFont& Font) {
 int TBlok::GeefMaxX() const {
   int64_t m = 0, w = 0;
   for (size_t i = 0; i + 2 < Plaatsingen.size(); i += 3)
-    if (LeesGetal(Plaatsingen[i + 1], w)) m = std::max(m, w);
+    if (LeesBeeldGetal(Plaatsingen[i + 1], w)) m = std::max(m, w);
   return static_cast<int>(std::min<int64_t>(m, INT32_MAX));
 }
 
 int TBlok::GeefMaxY() const {
   int64_t m = 0, w = 0;
   for (size_t i = 0; i + 2 < Plaatsingen.size(); i += 3)
-    if (LeesGetal(Plaatsingen[i + 2], w)) m = std::max(m, w);
+    if (LeesBeeldGetal(Plaatsingen[i + 2], w)) m = std::max(m, w);
   return static_cast<int>(std::min<int64_t>(m, INT32_MAX));
 }
 

@@ -25,7 +25,7 @@ void Melding(const std::string& Tekst) {
 }
 
 // A line for the communication log.
-void Log(uint32_t Categorie, const std::string& Tekst) {
+void DecLog(uint32_t Categorie, const std::string& Tekst) {
   if (f_mdi) f_mdi->SchrijfLog(Categorie, Tekst);
 }
 
@@ -38,7 +38,7 @@ bool BegintMet(const std::string& Tekst, const char* Begin) {
 }
 
 // A whole non-negative number, or Standaard when the text is not one.
-int GetalOf(const std::string& Tekst, int Standaard) {
+int DecGetalOf(const std::string& Tekst, int Standaard) {
   if (Tekst.empty() || Tekst.size() > 9) return Standaard;
   int n = 0;
   for (char c : Tekst) {
@@ -156,7 +156,7 @@ void TWisselDec::InitData(const u_varfil::TFileBztm& Record, TCentraleKoppeling*
     }
     Soort = 3;
     // The digit after "WL"; a decoder without one has four outputs.
-    PerAdres = static_cast<uint8_t>(GetalOf(code.substr(2, 1), 4));
+    PerAdres = static_cast<uint8_t>(DecGetalOf(code.substr(2, 1), 4));
     if (PerAdres == 0) PerAdres = 4;
     eerste = (v - 1) * PerAdres + 1;
   } else if (code == "IOK") {
@@ -170,7 +170,7 @@ void TWisselDec::InitData(const u_varfil::TFileBztm& Record, TCentraleKoppeling*
     eerste = u_varia::DinVersie >= 30 ? (v - 1) * 32 + 1 : 1;
   } else if (BegintMet(code, "DOM")) {
     Soort = 8;
-    const int n = GetalOf(code.substr(3), 16);
+    const int n = DecGetalOf(code.substr(3), 16);
     PerAdres = static_cast<uint8_t>(n >= 1 && n <= 255 ? n : 16);
     eerste = (v - 1) * PerAdres + 1;
   } else if (code == "DBS") {
@@ -354,7 +354,7 @@ void TWisselDec::GeefOpdrachtOp(TWisselOpdrachtRij& Rij) {
   if (naam.empty()) naam = c->IsSein ? "Sein" : "Wissel";
   const std::string tekst = naam + " (adres " + Str(c->Nummer) + "): geen bevestiging van de centrale na " +
                             Str(kMaxZendpogingen) + " pogingen; de opdracht vervalt.";
-  Log(kLogWissels, tekst);
+  DecLog(kLogWissels, tekst);
   if (f_mdi) f_mdi->VoegMeldingToe(tekst);
   MeldKlaar(*c, true);
 }
@@ -408,7 +408,7 @@ bool TWisselDec::ZetItemEcht(TWisselOpdracht& C, int Puls) {
       }
     }
     if (u_varia::TestModus) t += " [soort:" + Str(Soort) + "]";
-    Log(kLogWissels, t);
+    DecLog(kLogWissels, t);
   }
 
   TCentraleKoppeling* com = Communicatie;
@@ -484,7 +484,7 @@ bool TWisselDec::ZetItemEcht(TWisselOpdracht& C, int Puls) {
     case 10: {
       const std::string code = C.Code == 255 ? (C.Stand != 0 ? "1" : "0") : Str(C.Code);
       const std::string sleutel = Str(C.Nummer) + "/" + code;
-      Log(kLogWissels, "OM32: adres " + Str(C.Nummer) + " code " + code);
+      DecLog(kLogWissels, "OM32: adres " + Str(C.Nummer) + " code " + code);
       const std::string* data = nullptr;
       if (OM32Config)
         for (const auto& [k, d] : *OM32Config)
@@ -493,7 +493,7 @@ bool TWisselDec::ZetItemEcht(TWisselOpdracht& C, int Puls) {
             break;
           }
       if (!data) {
-        Log(kLogWissels, "OM32: adres " + Str(C.Nummer) + " staat niet in configuratiebestand");
+        DecLog(kLogWissels, "OM32: adres " + Str(C.Nummer) + " staat niet in configuratiebestand");
         break;
       }
       if (!com) break;
@@ -599,7 +599,7 @@ void TWisselDec::OM32SerialConfig(uint8_t Module, uint8_t Uitgang, const std::st
     if (i >= delen.size()) return 0;
     std::string d = delen[i];
     d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
-    return GetalOf(d, 0);
+    return DecGetalOf(d, 0);
   };
   auto teken = [](int n) { return static_cast<char>(static_cast<uint8_t>(n)); };
   std::string data;

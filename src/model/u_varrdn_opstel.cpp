@@ -34,7 +34,7 @@ R* ZoekRecord(const std::unique_ptr<u_varfil::TLijst<R>>& Lijst, int32_t Id) {
   return nullptr;
 }
 
-int32_t Getal(const std::string& Tekst, int32_t Anders) {
+int32_t OpstelGetal(const std::string& Tekst, int32_t Anders) {
   try {
     return static_cast<int32_t>(platform::StriktGetal(platform::Trim(Tekst)));
   } catch (const std::exception&) {
@@ -48,13 +48,13 @@ std::vector<TBlok*> BlokkenVan(const std::string& Tekst) {
   if (!f_mdi) return blokken;
   for (const std::string& item : platform::Splits(Tekst, ',')) {
     if (platform::Trim(item).empty()) continue;
-    if (TBlok* b = f_mdi->ZoekBlok(Getal(item, 0)); b && std::find(blokken.begin(), blokken.end(), b) == blokken.end())
+    if (TBlok* b = f_mdi->ZoekBlok(OpstelGetal(item, 0)); b && std::find(blokken.begin(), blokken.end(), b) == blokken.end())
       blokken.push_back(b);
   }
   return blokken;
 }
 
-bool Bevat(const std::vector<TBlok*>& Lijst, const TBlok* Blok) {
+bool LijstBevatBlok(const std::vector<TBlok*>& Lijst, const TBlok* Blok) {
   return Blok && std::find(Lijst.begin(), Lijst.end(), Blok) != Lijst.end();
 }
 
@@ -66,7 +66,7 @@ int VoorrangPlaats(u_lok::TLokRij* Lok) {
   return it == v.end() ? -1 : static_cast<int>(it - v.begin());
 }
 
-bool IsWaar(const u_varfil::TFileAclo* Actie) { return Actie && OpstelOmgeving().IsWaar(Actie); }
+bool IsOpstelActieWaar(const u_varfil::TFileAclo* Actie) { return Actie && OpstelOmgeving().IsWaar(Actie); }
 
 // A driving mode that sends trains out of groups.
 bool RijModusAan() {
@@ -433,9 +433,9 @@ uint8_t TOpstelSpoor::ControleerVertrekMetStraat(TLokRij* Lok, const void* HandS
     }
   }
   // The minimum occupancy.
-  const int minimum = IsWaar(AltijdVertrekken) ? 0 : MinBezetting;
+  const int minimum = IsOpstelActieWaar(AltijdVertrekken) ? 0 : MinBezetting;
   if (minimum != 0 && (AantalStaand <= minimum || (AantalStaand > 0 && VertragingGestart)) &&
-      !Bevat(NegeerMinimaalBlokken, Blok) && !negeer && !vrij)
+      !LijstBevatBlok(NegeerMinimaalBlokken, Blok) && !negeer && !vrij)
     return weiger(7);
   // The order by distance or time, and the time between departures.
   if (GeefVertraagSoort() != 0 && !vrij) {
@@ -449,7 +449,7 @@ uint8_t TOpstelSpoor::ControleerVertrekMetStraat(TLokRij* Lok, const void* HandS
     }
   }
   // Departures blocked, unless a train with raised priority waits to enter.
-  if (IsWaar(BlokkeerVertrek)) {
+  if (IsOpstelActieWaar(BlokkeerVertrek)) {
     bool wachtend = false;
     for (TBlok* b : InrijBlokken)
       if (b->Lok && LokDiensten->IsAutomatisch(b->Lok) && StaatInBlok(b->Lok, b) && VoorrangPlaats(b->Lok) >= 0)
@@ -548,7 +548,7 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::KiesVertrek(TLokRij* Wacht, int Ruimte) {
     TBlok* b = ob.Blok;
     TLokRij* l = b->Lok;
     if (!l || l == Wacht || !StaatInBlok(l, b) || IsVastgehouden(l) || !LokDiensten->IsAutomatisch(l)) continue;
-    if (Bevat(GeenVertrekBlokken, b)) continue;
+    if (LijstBevatBlok(GeenVertrekBlokken, b)) continue;
     if (Wacht) {
       if (b->GeefTotaleLengte() < Ruimte) continue;
       if (!LokDiensten->ControleerBlokVerbod(Wacht, b, LokDiensten->GeefHuidigBlok(Wacht), 0)) continue;
@@ -592,7 +592,7 @@ void TOpstelSpoor::KiesVolgendeTrein() {
   // Make room for a train that waits to enter.
   TLokRij* wacht = nullptr;
   int ruimte = 0;
-  if ((VertrekBij != 0 || MaakPlaats == 1) && !InrijBlokken.empty() && !IsWaar(BlokkeerPlaatsmaken) && RijModusAan())
+  if ((VertrekBij != 0 || MaakPlaats == 1) && !InrijBlokken.empty() && !IsOpstelActieWaar(BlokkeerPlaatsmaken) && RijModusAan())
     MaakPlaatsKandidaat(wacht, ruimte);
 
   // Count the trains and make the order keys: distance or time driven, then
@@ -980,7 +980,7 @@ void TOpstelSpoor::HerstelStand(const u_varfilbaan::TFileOpsv& R) {
     FifoLokken.clear();
     for (const std::string& item : platform::Splits(R.Lokken, ',')) {
       if (platform::Trim(item).empty()) continue;
-      TLokRij* l = f_mdi->ZoekLok(Getal(item, -1));
+      TLokRij* l = f_mdi->ZoekLok(OpstelGetal(item, -1));
       if (l && std::find(FifoLokken.begin(), FifoLokken.end(), l) == FifoLokken.end()) FifoLokken.push_back(l);
     }
   }

@@ -23,7 +23,7 @@ TTableauDiensten& StandaardTableauDiensten() {
 }
 
 // A list item read as a number; anything else counts as 0.
-int64_t Getal(const std::string& Tekst) {
+int64_t TableauGetal(const std::string& Tekst) {
   std::string t = Tekst;
   while (!t.empty() && t.front() == ' ') t.erase(t.begin());
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -47,12 +47,12 @@ std::vector<std::string> Items(const std::string& Lijst, char Sep) {
 }
 
 TBlok* Blok(const std::string& Item) {
-  const int64_t id = Getal(Item);
+  const int64_t id = TableauGetal(Item);
   return (f_mdi && id >= INT32_MIN && id <= INT32_MAX) ? f_mdi->ZoekBlok(static_cast<int32_t>(id)) : nullptr;
 }
 
 template <typename T>
-bool Bevat(const std::vector<T>& Lijst, const T& Waarde) {
+bool BevatWaarde(const std::vector<T>& Lijst, const T& Waarde) {
   return std::find(Lijst.begin(), Lijst.end(), Waarde) != Lijst.end();
 }
 
@@ -90,21 +90,21 @@ TExternTableau::TExternTableau(u_varfil::TFileTabl* Record) {
   BlokkenTekst = Record->blokken;
   for (const std::string& item : Items(Record->blokken, ',')) {
     TBlok* b = Blok(item);
-    if (!b || Bevat(AlleBlokken, b)) continue;
+    if (!b || BevatWaarde(AlleBlokken, b)) continue;
     AlleBlokken.push_back(b);
     const std::string sleutel = std::to_string(b->Id);
-    if (!Bevat(Sleutels, sleutel)) Sleutels.push_back(sleutel);
+    if (!BevatWaarde(Sleutels, sleutel)) Sleutels.push_back(sleutel);
   }
   for (const std::string& item : Items(Record->blkextra, ','))
-    if (TBlok* b = Blok(item); b && !Bevat(AlleBlokken, b)) AlleBlokken.push_back(b);
+    if (TBlok* b = Blok(item); b && !BevatWaarde(AlleBlokken, b)) AlleBlokken.push_back(b);
   for (const std::string& item : Items(Record->blokkenuit, ',')) {
     const auto delen = Items(item, '|');
     if (delen.size() != 2) continue;
     TBlok* van = Blok(delen[0]);
     TBlok* naar = Blok(delen[1]);
     if (!van || !naar) continue;
-    if (!Bevat(AlleBlokken, naar)) AlleBlokken.push_back(naar);
-    if (!Bevat(Sleutels, item)) Sleutels.push_back(item);
+    if (!BevatWaarde(AlleBlokken, naar)) AlleBlokken.push_back(naar);
+    if (!BevatWaarde(Sleutels, item)) Sleutels.push_back(item);
   }
 }
 
@@ -144,7 +144,7 @@ void TExternTableau::Activeer(bool Aan) {
   TableauDiensten->ZetUitgeschakeldeTreinroutes();
 }
 
-bool TExternTableau::IsGeselecteerd(TBlok* Blok) const { return Bevat(Geselecteerd, Blok); }
+bool TExternTableau::IsGeselecteerd(TBlok* Blok) const { return BevatWaarde(Geselecteerd, Blok); }
 
 void TExternTableau::Deselecteer(TBlok* Blok) {
   Blok->ZetTableauSchakelaar(false);
@@ -156,7 +156,7 @@ bool TExternTableau::VerwerkBlok(TBlok* Blok, bool Ingedrukt) {
     Activeer(Ingedrukt);
     return false;
   }
-  if (!Actief || !Bevat(AlleBlokken, Blok)) return false;
+  if (!Actief || !BevatWaarde(AlleBlokken, Blok)) return false;
   const int64_t nu = Nu();
   if (Bediening == 1) {
     if (Ingedrukt) {
@@ -260,10 +260,10 @@ void TExternTableau::Bedien(const std::vector<TBlok*>* Extra) {
 
 bool TExternTableau::IsBlokVast(TBlok* Blok, u_lok::TLokRij* Lok, bool Modus) const {
   if (!Actief || (Bediening == 0 && !Modus)) return false;
-  if (Blok && Bevat(Sleutels, std::to_string(Blok->Id))) return true;
+  if (Blok && BevatWaarde(Sleutels, std::to_string(Blok->Id))) return true;
   if (!Blok || !Lok) return false;
   TBlok* van = TableauDiensten->GeefVoorlaatsteBlok(Lok);
-  return van && Bevat(Sleutels, std::to_string(van->Id) + "|" + std::to_string(Blok->Id));
+  return van && BevatWaarde(Sleutels, std::to_string(van->Id) + "|" + std::to_string(Blok->Id));
 }
 
 void TExternTableau::ControleerReset() {
@@ -346,12 +346,12 @@ void TStartLoc::Log(const std::string& Tekst) {
 u_lok::TLokRij* TStartLoc::GeefLok(std::string& Adres) const {
   if (Volgnummer == 0)
     Adres = Invoer;
-  else if (Getal(U_basis::GeefItem(1, Invoer)) == Volgnummer)
+  else if (TableauGetal(U_basis::GeefItem(1, Invoer)) == Volgnummer)
     Adres = U_basis::GeefItem(2, Invoer);
   else
     Adres.clear();
   // Above 65535 no decoder has the address (it must not wrap round).
-  const int64_t a = Getal(Adres);
+  const int64_t a = TableauGetal(Adres);
   if (a < 0 || a > 65535) return nullptr;
   return TableauDiensten->ZoekLokOpAdres(static_cast<uint16_t>(a));
 }
@@ -397,14 +397,14 @@ void TStartLoc::VerwerkInput(int Nummer, bool Ingedrukt) {
     case 2:
       if (Volgnummer != 0 && U_basis::TelItems(Invoer) < 2) {
         if (!Invoer.empty()) {
-          if (Getal(Invoer) == Volgnummer) Log("Akkoord: selecteer volgnummer " + Invoer);
+          if (TableauGetal(Invoer) == Volgnummer) Log("Akkoord: selecteer volgnummer " + Invoer);
           Invoer += ",";
         } else {
           Log("Akkoord: nog geen volgnummer geselecteerd");
         }
       } else {
         const std::string resultaat = Start(lok, adres);
-        if (Volgnummer == 0 || (!adres.empty() && Getal(U_basis::GeefItem(1, Invoer)) == Volgnummer)) {
+        if (Volgnummer == 0 || (!adres.empty() && TableauGetal(U_basis::GeefItem(1, Invoer)) == Volgnummer)) {
           Log("Akkoord: locomotief " + resultaat);
           Log("Akkoord: reset input");
           Invoer.clear();
@@ -438,7 +438,7 @@ void TStartLoc::VerwerkInput(int Nummer, bool Ingedrukt) {
       }
       Invoer += std::to_string(cijfer);
       const int n = U_basis::TelItems(Invoer);
-      if (Volgnummer == 0 || n <= 1 || (n == 2 && Getal(U_basis::GeefItem(1, Invoer)) == Volgnummer))
+      if (Volgnummer == 0 || n <= 1 || (n == 2 && TableauGetal(U_basis::GeefItem(1, Invoer)) == Volgnummer))
         Log("Input cijfer " + std::to_string(cijfer) + " (totaal " + Invoer + ")");
       break;
     }

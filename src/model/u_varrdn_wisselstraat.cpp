@@ -25,7 +25,7 @@ namespace {
 
 using hulp::Tekst;
 
-bool IsDinamo() { return u_varia::DigitaalSysteem == 7; }
+bool IsDinamoCentrale() { return u_varia::DigitaalSysteem == 7; }
 bool IsHccm() { return u_varia::DigitaalSysteem == 3; }
 // The program runs without a command station.
 bool ZonderCentrale() { return u_varia::CommPort == 0 || u_varia::NoCommPrt; }
@@ -100,11 +100,11 @@ void ZetBlokkaartLinks(TZetting& Z, int Nummer) {
   if (IsHccm() || Nummer > 254) Nummer = 254;
   for (const TBlokkaartLink& link : u->Blokkaarten) {
     if (link.Route != route || !link.Gekoppeld) continue;
-    if (IsDinamo() && Z.Regel)
+    if (IsDinamoCentrale() && Z.Regel)
       Z.Regel->VoegItemToe(link.Gekoppeld);
     else if (Z.Naar)
       Z.Naar->VoegGekoppeldToe(Nummer, link.Gekoppeld);
-    if (IsDinamo()) {
+    if (IsDinamoCentrale()) {
       if (Z.Naar) Z.Naar->VoegModuleToe(link.Gekoppeld, link.TweedeDeel);
     } else {
       bool richting = Z.Blok && Z.Blok->BlokModule ? Z.Blok->BlokModule->RichtingOmgekeerd : false;
@@ -205,7 +205,7 @@ int32_t ZoekBruikbareWisselstraat(TBlokUitgang* Uitgang, std::string& ZetTekst, 
       geweigerd = true;
       break;
     }
-    if (!geweigerd && IsDinamo() && Lok) {
+    if (!geweigerd && IsDinamoCentrale() && Lok) {
       const int8_t oud = Uitgang->Gekozen;
       Uitgang->Gekozen = static_cast<int8_t>(i);
       const std::string bk = GeefBlokkaartTekst(Uitgang, Lok);
@@ -360,7 +360,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
     if (Lok) LokDiensten->VoegSeinToe(Lok, r.Sein);
   }
 
-  if (IsDinamo()) Uitgang->Wacht = z.Regel;
+  if (IsDinamoCentrale()) Uitgang->Wacht = z.Regel;
   if (Lok && naar) naar->VrijgaveOpAfstand = LokDiensten->GeefSnelheidsModus(Lok) == 1 && z.OpAfstand;
   for (Wissels::TWisselBasis* e : z.Onthouden) WachtOpElement(z, e);
   // Each element waited for carries the locomotive and the next block until
@@ -394,7 +394,7 @@ uint8_t ZetWisselstraat(TBlokUitgang* Uitgang, TLokRij* Lok, TBlok* Blok, bool V
     Blok->RouteVlag1 = straat.Vlag1;
     Blok->RouteVlag2 = straat.Vlag2;
   }
-  return IsDinamo() ? static_cast<uint8_t>(z.Kleinste) : 255;
+  return IsDinamoCentrale() ? static_cast<uint8_t>(z.Kleinste) : 255;
 }
 
 void ZetRouteSein(Wissels::TSein* Sein, int Stand, bool Markering, bool Laatste, TBlok* Naar, TBlok* Blok) {
@@ -474,7 +474,7 @@ TVrijgevenWisselstraat::~TVrijgevenWisselstraat() {
       TLokRij* lok = (*m)->Lok;
       (*m)->Lok = nullptr;
       (*m)->AutoLos = false;
-      if (IsDinamo() && lok) LokDiensten->BijwerkenBlokmoduleKeten(lok, *m);
+      if (IsDinamoCentrale() && lok) LokDiensten->BijwerkenBlokmoduleKeten(lok, *m);
     } else if (f_mdi) {
       const char* naam = std::holds_alternative<TBlok*>(item) ? "TBlok" : "TVrijgevenWisselstraat";
       f_mdi->SchrijfTestLog(std::string("TVrijgevenWisselstraat.destroy aanvullen! (") + naam + ")");

@@ -79,7 +79,7 @@ class Tf_sebe : public u_f_childini::Tf_childini {
  private:
   bool Bewerkt() const;
   void ZetHpVrBeschikbaar();
-  u_f_mdi::Tf_mdi* mdi_;
+  [[maybe_unused]] u_f_mdi::Tf_mdi* mdi_;
   bool tonen_ = false;
 };
 

@@ -106,7 +106,7 @@ class Tf_sein : public u_f_childini::Tf_childini {
   bool Bewerkt() const;
   void KnipperPlaatjes(uint8_t Fase);
   void ToonRijCode(int Rij);
-  u_f_mdi::Tf_mdi* mdi_;
+  [[maybe_unused]] u_f_mdi::Tf_mdi* mdi_;
   QPointer<QObject> hoofdvenster_;
   std::array<std::string, kRijen> codes_;
   bool opscherm_ = false;

@@ -52,7 +52,7 @@ class Tf_telu : public u_f_loac::TUitkomstVenster {
   void NaVerwijderRegel() override { lst_telfunctiesClick(); }
 
  private:
-  u_f_mdi::Tf_mdi* mdi_;
+  [[maybe_unused]] u_f_mdi::Tf_mdi* mdi_;
 };
 
 }  // namespace u_f_telu

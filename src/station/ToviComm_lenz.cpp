@@ -31,7 +31,7 @@ constexpr int kVersieWachtMs = 1000;
 
 uint8_t U(char c) { return static_cast<uint8_t>(c); }
 
-std::string Decimaal(const std::string& bytes, const char* scheiding) {
+std::string LenzDecimaal(const std::string& bytes, const char* scheiding) {
   std::string s;
   for (char c : bytes) VoegToeMetScheiding(s, scheiding, std::to_string(U(c)));
   return s;
@@ -186,7 +186,7 @@ void TToviCom::LenzWerkZendrij() {
       const std::string omschrijving = (h == 0xB3 || h == 0xB4)                      ? "locomotiefopdracht"
                                        : h == 0x52                                    ? "wisselopdracht"
                                        : (h == 0xE3 && LenzCentraleVersie >= 3.0)     ? "locomotief statusopvraging (v3)"
-                                                                                      : "Lenzopdracht: " + Decimaal(kop, ",");
+                                                                                      : "Lenzopdracht: " + LenzDecimaal(kop, ",");
       VuurLenzAddTekst("- !!! " + omschrijving + (LenzDeadline == 2 ? "" : " geen reactie;") + " stuur opnieuw !!!");
     }
   } else {
@@ -227,7 +227,7 @@ void TToviCom::LenzWerkZendrij() {
   LenzStilTot = verzonden + LenzIoMin;
   LenzDeadline = verzonden + LenzMaxTime;
   if (open && LenzStilSinds == u_tick::kNietGewapend) LenzStilSinds = verzonden;
-  if (LenzTekstGewenst(kTekstUitGetallen)) VuurLenzAddTekst("- uit (getallen): " + Decimaal(frame, " "));
+  if (LenzTekstGewenst(kTekstUitGetallen)) VuurLenzAddTekst("- uit (getallen): " + LenzDecimaal(frame, " "));
 }
 
 void TToviCom::LenzKopKlaar() {
@@ -527,7 +527,7 @@ void TToviCom::LenzVerwerkFrame(const std::string& f) {
   }
   if (LenzTekstGewenst(kTekstOnbekend)) {
     VuurLenzAddTekst("- headertype " + std::to_string(kop) + " niet gedefinieerd!");
-    VuurLenzAddTekst("  ontvangen: " + Decimaal(f, " "));
+    VuurLenzAddTekst("  ontvangen: " + LenzDecimaal(f, " "));
   }
 }
 

@@ -12,13 +12,13 @@
 namespace ToviComm {
 
 namespace {
-bool Aan(const std::string& functies, int n) { return FunctieStand(functies, n) == 1; }
+bool FunctieAan(const std::string& functies, int n) { return FunctieStand(functies, n) == 1; }
 
 // Bit (n - eerste) for each function n of eerste..laatste that is on.
 uint8_t FunctieBits(const std::string& functies, int eerste, int laatste) {
   int b = 0;
   for (int n = eerste; n <= laatste; ++n)
-    if (Aan(functies, n)) b |= 1 << (n - eerste);
+    if (FunctieAan(functies, n)) b |= 1 << (n - eerste);
   return static_cast<uint8_t>(b);
 }
 
@@ -162,10 +162,10 @@ uint8_t TToviCom::EPBesturingsByte(uint8_t adres) const {
   const TLocFuncStr& c = *it->second;
   int b = c.Licht ? 3 : 0;
   if (!c.Functies.empty()) {
-    if (Aan(c.Functies, 1)) b += 4;
-    if (Aan(c.Functies, 2)) b += 8;
-    if (Aan(c.Functies, 3)) b += 16;
-    if (Aan(c.Functies, 4)) b += 32;
+    if (FunctieAan(c.Functies, 1)) b += 4;
+    if (FunctieAan(c.Functies, 2)) b += 8;
+    if (FunctieAan(c.Functies, 3)) b += 16;
+    if (FunctieAan(c.Functies, 4)) b += 32;
   }
   if (b > 3) b |= 0x40;
   return static_cast<uint8_t>(b);
@@ -254,7 +254,7 @@ void TToviCom::Locomotief(const std::string& code, uint16_t adres, uint8_t snelh
     if (richtingTonen) tekst += vooruit ? " vooruit" : " achteruit";
     if (aantal > 0) {
       tekst += " (";
-      for (int n = 1; n <= aantal; ++n) tekst += Aan(functies, n) ? "x" : "-";
+      for (int n = 1; n <= aantal; ++n) tekst += FunctieAan(functies, n) ? "x" : "-";
       tekst += ")";
     }
     AlgTekst(aaLoc, tekst);
@@ -263,7 +263,7 @@ void TToviCom::Locomotief(const std::string& code, uint16_t adres, uint8_t snelh
 
 void TToviCom::LocSelectrix(uint16_t adres, uint8_t snelheid, bool licht, bool vooruit, const std::string& functies,
                             std::string& resultaat, int& aantal) {
-  const uint8_t b = SelLocByte(snelheid, vooruit, licht, Aan(functies, 1));
+  const uint8_t b = SelLocByte(snelheid, vooruit, licht, FunctieAan(functies, 1));
   SelLocSchrijf(adres, b);
   resultaat = B(b);
   aantal = 1;
@@ -320,7 +320,7 @@ void TToviCom::LocLenz(uint16_t adres, uint8_t snelheid, bool licht, bool voorui
       const Groep& gr = groepen[g];
       if (g > 0 && aantal < gr.eerste) continue;
       std::string tekst;
-      for (int n = gr.eerste; n <= gr.laatste; ++n) tekst += Aan(functies, n) ? "1" : "0";
+      for (int n = gr.eerste; n <= gr.laatste; ++n) tekst += FunctieAan(functies, n) ? "1" : "0";
       if (tekst == c.Groep[g] && !forceer && (g > 0 || (licht == c.Licht && !c.Opnieuw))) continue;
       c.Groep[g] = tekst;
       int b = FunctieBits(functies, gr.eerste, gr.laatste);
@@ -386,7 +386,7 @@ void TToviCom::LocP50X(uint16_t adres, uint8_t snelheid, bool licht, bool voorui
   VuurIBAddTekst("Loc: " + antwoord);
   if (aantal > 0 && functiesSturen) {
     std::string opdracht = "F" + std::to_string(adres);
-    for (int n = 1; n <= aantal; ++n) opdracht += Aan(functies, n) ? ",1" : ",0";
+    for (int n = 1; n <= aantal; ++n) opdracht += FunctieAan(functies, n) ? ",1" : ",0";
     IBOpdracht(opdracht, "", antwoord);
     VuurIBAddTekst("Locfuncties: " + antwoord);
     c.Functies = functies;
@@ -453,8 +453,8 @@ void TToviCom::LocLocoNet(const std::string& code, uint16_t adres, uint8_t snelh
     if (f == 0 || f == 2) {
       const std::string kop = B(0xD4) + B(0x20) + sb;
       stuur(4, kop + B(0x07) + B(FunctieBits(functies, 9, 11) << 4));
-      stuur(5, kop + B(0x05) + B((Aan(functies, 12) ? 0x10 : 0) + (Aan(functies, 20) ? 0x20 : 0) +
-                                 (Aan(functies, 28) ? 0x40 : 0)));
+      stuur(5, kop + B(0x05) + B((FunctieAan(functies, 12) ? 0x10 : 0) + (FunctieAan(functies, 20) ? 0x20 : 0) +
+                                 (FunctieAan(functies, 28) ? 0x40 : 0)));
       if (aantal >= 13) stuur(6, kop + B(0x08) + B(FunctieBits(functies, 13, 19)));
       if (aantal >= 21) stuur(7, kop + B(0x09) + B(FunctieBits(functies, 21, 27)));
     }
@@ -519,7 +519,7 @@ void TToviCom::LocEcos(uint16_t adres, uint8_t snelheid, bool licht, bool voorui
   }
   if (functies != loc->GezondenFuncties || altijd) {
     for (int n = GetMaxLocFuncties(loc->Protocol); n >= 1; --n)
-      VoegToeMetScheiding(delen, "\x01", "func[" + std::to_string(n) + (Aan(functies, n) ? ",1]" : ",0]"));
+      VoegToeMetScheiding(delen, "\x01", "func[" + std::to_string(n) + (FunctieAan(functies, n) ? ",1]" : ",0]"));
     loc->GezondenFuncties = functies;
   }
   if (!delen.empty()) EcosZendAttributen(2, loc, delen, "\x01");
@@ -549,8 +549,8 @@ void TToviCom::LocMassoth(uint16_t adres, uint8_t snelheid, bool licht, bool voo
   if (licht != c.Licht || alles) MassothZend(2, ab + B(licht ? 128 : 0));
   const int aantal = GetMaxLocFuncties("");
   for (int n = 1; n <= aantal; ++n) {
-    const bool aan = Aan(functies, n);
-    if (aan != Aan(c.Functies, n) || alles) MassothZend(2, ab + B(aan ? n + 32 : n));
+    const bool aan = FunctieAan(functies, n);
+    if (aan != FunctieAan(c.Functies, n) || alles) MassothZend(2, ab + B(aan ? n + 32 : n));
   }
   c.Licht = licht;
   c.Functies = functies;

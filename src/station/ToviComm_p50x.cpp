@@ -45,9 +45,9 @@ constexpr int kSondeWachtMs = 200;
 constexpr int kRtWachtMs = 2000;
 
 // Text filter bits.
-constexpr uint16_t kTekstBezet = 1 << 1, kTekstWissel = 1 << 2, kTekstLoc = 1 << 4;
+constexpr uint16_t kP50xTekstBezet = 1 << 1, kP50xTekstWissel = 1 << 2, kP50xTekstLoc = 1 << 4;
 
-int64_t Nu() { return u_tick::GeefTickCount(); }
+int64_t NuMs() { return u_tick::GeefTickCount(); }
 
 bool IsBufferVol(uint8_t code) { return code == 8 || code == 9 || code == 10; }
 
@@ -150,9 +150,9 @@ void TToviCom::IBZend(const std::string& opdracht, const std::string& p50, bool 
 
 std::string TToviCom::IBLeesTekstAntwoord() {
   std::string tekst;
-  const int64_t tot = Nu() + kUitwisselingMs;
+  const int64_t tot = NuMs() + kUitwisselingMs;
   for (;;) {
-    if (tekst.size() >= kMaxTekstAntwoord || Nu() >= tot) {
+    if (tekst.size() >= kMaxTekstAntwoord || NuMs() >= tot) {
       // An interface that keeps talking: what is left belongs to nothing.
       VuurIBAddTekst("<FOUT> Antwoord zonder einde afgebroken na " + std::to_string(tekst.size()) + " tekens");
       poort_->WisBuffers(true, false);
@@ -168,10 +168,10 @@ std::string TToviCom::IBLeesTekstAntwoord() {
 bool TToviCom::IBWachtOpData(int aantal, uint16_t ms) {
   if (!PoortOpen()) return false;
   const std::size_t nodig = static_cast<std::size_t>(aantal < 0 ? -aantal : aantal);
-  const int64_t tot = Nu() + ms;
+  const int64_t tot = NuMs() + ms;
   for (;;) {
     if (poort_->Wachtend() >= nodig) return true;
-    if (Nu() >= tot) return false;
+    if (NuMs() >= tot) return false;
     if (aantal < 0) VerwerkBerichten();
   }
 }
@@ -345,12 +345,12 @@ bool TToviCom::IBDetecteer() {
     }
     if (digitaalSysteem_ != kSysEasyControl) {
       if (!wijzig) U_basis::Wacht(300, false);
-      const int64_t tot = Nu() + kRtWachtMs;
+      const int64_t tot = NuMs() + kRtWachtMs;
       do {
         IBOpdracht("RT10", "", antwoord);
-        if (Nu() > tot) break;
+        if (NuMs() > tot) break;
         VuurIBAddTekst(antwoord);
-      } while (KleineLetters(antwoord).rfind("rs-232 cts", 0) != 0 && Nu() < tot);
+      } while (KleineLetters(antwoord).rfind("rs-232 cts", 0) != 0 && NuMs() < tot);
     }
   }
   IBGevonden = PoortOpen();
@@ -465,9 +465,9 @@ bool TToviCom::IBLeesEvents() {
 void TToviCom::IBLeesLocEvents() {
   std::string a;
   IBZend(B(0xC9), "", true, a);
-  const int64_t tot = Nu() + kUitwisselingMs;
+  const int64_t tot = NuMs() + kUitwisselingMs;
   for (int n = 0;; ++n) {
-    if (n >= kMaxLocEvents || Nu() >= tot) {
+    if (n >= kMaxLocEvents || NuMs() >= tot) {
       VuurIBAddTekst("<FOUT> Lijst met loc-events zonder einde afgebroken");
       poort_->WisBuffers(true, false);
       return;
@@ -480,7 +480,7 @@ void TToviCom::IBLeesLocEvents() {
       return;
     }
     const TIBLocEvent e = IBLeesLocEvent(eerste + rest);
-    if (IBTekstGewenst(kTekstLoc))
+    if (IBTekstGewenst(kP50xTekstLoc))
       VuurIBAddTekst("Loc: " + std::to_string(e.Adres) + "/" + std::to_string(e.Extra) + " (=" +
                      std::to_string(e.Snelheid) + ") " + (e.Licht ? "licht aan " : "licht uit ") +
                      (e.Vooruit ? " / vooruit" : " / achteruit"));
@@ -493,9 +493,9 @@ void TToviCom::IBLeesBezetEvents() {
   std::string a;
   IBZend(B(0xCB), "", true, a);
   IBWachtOpData(1, kLijstWachtMs);
-  const int64_t tot = Nu() + kUitwisselingMs;
+  const int64_t tot = NuMs() + kUitwisselingMs;
   for (int n = 0;; ++n) {
-    if (n >= kMaxBezetEvents || Nu() >= tot) {
+    if (n >= kMaxBezetEvents || NuMs() >= tot) {
       VuurIBAddTekst("<FOUT> Lijst met bezetmeldingen zonder einde afgebroken");
       poort_->WisBuffers(true, false);
       return;
@@ -509,7 +509,7 @@ void TToviCom::IBLeesBezetEvents() {
     }
     const uint8_t m = static_cast<uint8_t>(module[0]);
     const uint8_t d1 = static_cast<uint8_t>(data[0]), d2 = static_cast<uint8_t>(data[1]);
-    if (IBTekstGewenst(kTekstBezet))
+    if (IBTekstGewenst(kP50xTekstBezet))
       VuurIBAddTekst("- Bezetnr: " + std::to_string(m) + " / " + IBBitTekst(d1) + " " + IBBitTekst(d2));
     VuurIBDoeIets(iaBezetmelding, m, d1, d2, 0);
   }
@@ -521,15 +521,15 @@ void TToviCom::IBLeesWisselEvents() {
   IBWachtOpData(1, kLijstWachtMs);
   const std::string aantal = LeesPoort(1, kVolgendeByteMs);
   if (aantal.empty()) return;
-  const int64_t tot = Nu() + kUitwisselingMs;
+  const int64_t tot = NuMs() + kUitwisselingMs;
   for (int i = 0; i < static_cast<uint8_t>(aantal[0]); ++i) {
-    const std::string paar = Nu() < tot ? LeesPoort(2, kVolgendeByteMs) : std::string();
+    const std::string paar = NuMs() < tot ? LeesPoort(2, kVolgendeByteMs) : std::string();
     if (paar.size() < 2) {
       poort_->WisBuffers(true, false);
       return;
     }
     const TIBWisselEvent e = IBLeesWisselEvent(static_cast<uint8_t>(paar[0]), static_cast<uint8_t>(paar[1]));
-    if (IBTekstGewenst(kTekstWissel))
+    if (IBTekstGewenst(kP50xTekstWissel))
       VuurIBAddTekst("- Wissel " + std::to_string(e.Adres) + " stand: " + (e.Stand ? "1" : "0") +
                      " aan: " + (e.Aan ? "1" : "0"));
     VuurIBDoeIets(iaWissel, e.Adres, e.Stand ? 1 : 0, e.Aan ? 1 : 0, 0);
@@ -602,21 +602,21 @@ void TToviCom::IBLocZend(uint16_t adres, const std::string& opdracht, const std:
   groep.Opdracht = opdracht;
   groep.P50 = p50;
   // Commands leave in the order of the calls: once one waits, all wait.
-  if (!ibVertraagd_.empty() || !KanZenden() || Nu() < IBVolgendeLoc) {
+  if (!ibVertraagd_.empty() || !KanZenden() || NuMs() < IBVolgendeLoc) {
     ibVertraagd_.push_back(std::move(groep));
     return;
   }
   std::string antwoord;
   IBZend(opdracht, p50, zonderWachten, antwoord);
   if (zonderWachten) {
-    if (!p50.empty()) IBVolgendeLoc = Nu() + groep.Pauze;
+    if (!p50.empty()) IBVolgendeLoc = NuMs() + groep.Pauze;
     return;
   }
   if (antwoord.empty()) {
     VuurIBAddTekst("<FOUT> loc: " + std::to_string(adres) + " / geen antwoord");
     groep.StillePogingen = 1;
     ibVertraagd_.push_back(std::move(groep));
-    IBVolgendeLoc = Nu() + kVertraagdOpnieuwMs;
+    IBVolgendeLoc = NuMs() + kVertraagdOpnieuwMs;
     return;
   }
   const uint8_t code = static_cast<uint8_t>(antwoord[0]);
@@ -624,7 +624,7 @@ void TToviCom::IBLocZend(uint16_t adres, const std::string& opdracht, const std:
   VuurIBAddTekst("<FOUT> loc: " + std::to_string(adres) + " / " + IBFoutTekst(code));
   if (IsBufferVol(code)) {
     ibVertraagd_.push_back(std::move(groep));
-    IBVolgendeLoc = Nu() + kVertraagdOpnieuwMs;
+    IBVolgendeLoc = NuMs() + kVertraagdOpnieuwMs;
   }
 }
 
@@ -632,9 +632,9 @@ bool TToviCom::IBVerwerkVertraagdeLocs(bool alle) {
   if (LNModus) return LNVerwerkZendrij();
   // With power off or CTS held nothing can leave: emptying the whole list
   // gives up after a while and answers that commands are left.
-  const int64_t tot = Nu() + kAllesLegenMs;
+  const int64_t tot = NuMs() + kAllesLegenMs;
   while (!ibVertraagd_.empty()) {
-    const int64_t nu = Nu();
+    const int64_t nu = NuMs();
     if (nu >= IBVolgendeLoc && KanZenden()) {
       TIBVertraagd& groep = ibVertraagd_.front();
       const uint16_t pauze = groep.Pauze != 0 ? groep.Pauze : kVertraagdStandaardPauze;
@@ -663,7 +663,7 @@ bool TToviCom::IBVerwerkVertraagdeLocs(bool alle) {
     } else if (!alle) {
       break;
     }
-    if (Nu() >= tot) break;
+    if (NuMs() >= tot) break;
     if (!ibVertraagd_.empty()) VerwerkBerichten();
   }
   return !ibVertraagd_.empty();
@@ -733,9 +733,9 @@ void TToviCom::IBSerialNumbers(TIBSerialParam& param) {
   if (!PoortOpen() || !IBGevonden) return;
   std::string antwoord;
   IBZend(B(0xA0), "", true, antwoord);
-  const int64_t tot = Nu() + kUitwisselingMs;
+  const int64_t tot = NuMs() + kUitwisselingMs;
   for (int groep = 0;; ++groep) {
-    if (groep >= kMaxSerieGroepen || Nu() >= tot) {
+    if (groep >= kMaxSerieGroepen || NuMs() >= tot) {
       VuurIBAddTekst("<FOUT> Versiegegevens zonder einde afgebroken");
       poort_->WisBuffers(true, false);
       return;

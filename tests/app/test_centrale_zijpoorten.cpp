@@ -174,7 +174,7 @@ TEST_F(ZijpoortRun, ASelectrixThrottleDrivesItsLocomotiveOnTheBus) {
   hand->Lok = lok;
   // Step 10, light on, backwards (bit 5 set).
   centrale.ZetWaarde(20, 0x40 | 0x20 | 10);
-  ASSERT_TRUE(PompTot([&] { return hand->Stap == 10; })) << vanger.Teksten();
+  ASSERT_TRUE(PompTot([&hand = hand] { return hand->Stap == 10; })) << vanger.Teksten();
   EXPECT_TRUE(hand->Licht);
   EXPECT_FALSE(hand->Vooruit);
   EXPECT_EQ(lok->GewensteStap, 10);
@@ -224,12 +224,12 @@ TEST_F(ZijpoortRun, AMassothThrottleDrivesItsLocomotiveOnTheStation) {
           [&] { return centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x14', '\0'})) > 0; }));
     }
     // The program claimed the locomotive from the station.
-    ASSERT_TRUE(PompTot([&] { return lok->MassothStatus == 1; })) << vanger.Teksten();
+    ASSERT_TRUE(PompTot([&lok = lok] { return lok->MassothStatus == 1; })) << vanger.Teksten();
     EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x03', '\x90'})), 1);
 
     // Step 10 forwards on the throttle.
     centrale.Stuur(stationtest::MassothFrame(1, std::string{'\0', '\x14', static_cast<char>(0x80 | 10)}));
-    ASSERT_TRUE(PompTot([&] { return hand->Stap == 10; })) << vanger.Teksten();
+    ASSERT_TRUE(PompTot([&hand = hand] { return hand->Stap == 10; })) << vanger.Teksten();
     EXPECT_TRUE(hand->Vooruit);
     EXPECT_EQ(lok->GewensteStap, 10);
     // The locomotive's drive command at address 3, forwards and moving.

@@ -171,9 +171,10 @@ class OpnameLokDiensten : public u_varrdn::TLokDiensten {
 };
 
 TEST(WisselstraatVrijgave, CompleteReleasesAreFreed) {
+  // The count outlives the model, whose end frees the release still pending.
+  int vrij = 0;
   DecoderOmgeving omg;
   OpnameModel m;
-  int vrij = 0;
   auto* a = new TestVrijgave(&vrij);
   auto* b = new TestVrijgave(&vrij);
   auto* c = new TestVrijgave(&vrij);

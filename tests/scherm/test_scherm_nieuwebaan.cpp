@@ -347,7 +347,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
     QTest::keyClick(veld, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(veld, QString::number(nummer));
     QTest::keyClick(veld, Qt::Key_Return);
-    ASSERT_TRUE(Wacht([&] { return w->WisselNummer == nummer; }, 2000)) << w->WisselNummer;
+    ASSERT_TRUE(Wacht([&, &nummer = nummer] { return w->WisselNummer == nummer; }, 2000)) << w->WisselNummer;
   }
   Bewaar("wisselnummers");
   Klik(KnopVan(balk, "Ontwerp tekenen"));

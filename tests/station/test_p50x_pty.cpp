@@ -17,13 +17,13 @@ using Klok = std::chrono::steady_clock;
 using Regels = std::vector<std::string>;
 
 
-bool Bevat(const Regels& regels, const std::string& deel) {
+bool BevatRegelMet(const Regels& regels, const std::string& deel) {
   for (const std::string& r : regels)
     if (r.find(deel) != std::string::npos) return true;
   return false;
 }
 
-int64_t MsSinds(Klok::time_point begin) {
+int64_t MsSindsBegin(Klok::time_point begin) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Klok::now() - begin).count();
 }
 
@@ -66,9 +66,9 @@ TEST_F(P50XPoort, RunDetectPowerLocoAccessoryAndFeedback) {
   Verbind();
   EXPECT_TRUE(com.IBGemengd);
   EXPECT_TRUE(com.IBBinair);
-  EXPECT_TRUE(Bevat(teksten, "<INFO> Gevonden baudrate: 2400"));
-  EXPECT_TRUE(Bevat(teksten, "mixed mode"));
-  EXPECT_TRUE(Bevat(teksten, "RS-232 CTS 10"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "<INFO> Gevonden baudrate: 2400"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "mixed mode"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "RS-232 CTS 10"));
   EXPECT_TRUE(com.GetVerbindingOke());  // found: the status command answers 0x00
 
   ASSERT_TRUE(com.SysteemAan());
@@ -136,7 +136,7 @@ TEST_F(P50XPoort, SilenceMidRecordAppliesOnlyWholeRecordsAndThePollGoesOn) {
   centrale.BreekBezetLijstAf();
   const auto begin = Klok::now();
   EXPECT_TRUE(com.IBLeesEvents());
-  EXPECT_LT(MsSinds(begin), 2000);
+  EXPECT_LT(MsSindsBegin(begin), 2000);
   EXPECT_EQ(events, (Regels{"0 2 129 0 0"}));  // module 9 was cut off: nothing of it
 
   // The next poll starts clean: only the new report, nothing twice.
@@ -151,7 +151,7 @@ TEST_F(P50XPoort, StrayAndEndlessRepliesAreCutOff) {
   centrale.RommelNaVlaggen("\x33\x44\x55");
   centrale.ZetBezet(4, 0x10, 0x00);
   EXPECT_TRUE(com.IBLeesEvents());
-  EXPECT_TRUE(Bevat(teksten, "<FOUT> Inputbuffer is niet leeg"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "<FOUT> Inputbuffer is niet leeg"));
   EXPECT_TRUE(com.IBInvoerNietLeeg);
   EXPECT_EQ(events, (Regels{"0 4 16 0 0"}));
 
@@ -160,16 +160,16 @@ TEST_F(P50XPoort, StrayAndEndlessRepliesAreCutOff) {
   events.clear();
   auto begin = Klok::now();
   EXPECT_TRUE(com.IBLeesEvents());
-  EXPECT_LT(MsSinds(begin), 4000);
+  EXPECT_LT(MsSindsBegin(begin), 4000);
   EXPECT_EQ(events.size(), 128u);
-  EXPECT_TRUE(Bevat(teksten, "<FOUT> Lijst met bezetmeldingen zonder einde afgebroken"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "<FOUT> Lijst met bezetmeldingen zonder einde afgebroken"));
 
   begin = Klok::now();
   std::string antwoord;
   com.IBOpdracht("V", "", antwoord);
-  EXPECT_LT(MsSinds(begin), 4000);
+  EXPECT_LT(MsSindsBegin(begin), 4000);
   EXPECT_LE(antwoord.size(), 512u);
-  EXPECT_TRUE(Bevat(teksten, "<FOUT> Antwoord zonder einde afgebroken"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "<FOUT> Antwoord zonder einde afgebroken"));
 }
 
 TEST_F(P50XPoort, UnansweredAndRefusedCommands) {
@@ -189,7 +189,7 @@ TEST_F(P50XPoort, UnansweredAndRefusedCommands) {
   EXPECT_EQ(com.IBVertraagdeLocs().size(), 1u);
   EXPECT_FALSE(com.IBVerwerkVertraagdeLocs(true));
   EXPECT_EQ(centrale.Locs()[3].Snelheid, LNStapDrempels(28, 6));
-  EXPECT_TRUE(Bevat(teksten, "<FOUT> Vertraagd gezonden loc 3"));
+  EXPECT_TRUE(BevatRegelMet(teksten, "<FOUT> Vertraagd gezonden loc 3"));
 }
 
 TEST_F(P50XPoort, TheInterfaceVanishingRaisesAndTheLinkStillCloses) {
