@@ -560,7 +560,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
     case TInstBuur::ResetPoortControles:
       // The ports of the database now loaded have not answered yet.
       VerbindingGemaakt = false;
-      IBStartGelezen = false;
+      meldingen_->IBStartGelezen = false;
       centraleLink_->CtsUit = false;
       Om32Actief = false;
       Hsi88Actief = 0;
