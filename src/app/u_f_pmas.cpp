@@ -203,7 +203,10 @@ void Tf_pmas::FormShow() {
   cmb_cv1->setCurrentIndex(cmb_cv1->findText("0"));
   cmb_cv2->setCurrentIndex(cmb_cv2->findText("2"));
   nbk_pagina->setCurrentIndex(kPmasStart);
-  ToonStatus("");
+  // The status is emptied without handling the waiting events: while the
+  // window is being shown, a stale report of the window system would give
+  // it back the size it had before its layout sized it.
+  lbl_status->clear();
   ToonKnoppen();
   // Only a choice of part enables "Volgende >" on the first page.
   but_volgende->setEnabled(rbt_bezetmelder->isChecked() || rbt_wisseldecoder->isChecked());

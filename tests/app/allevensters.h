@@ -50,6 +50,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -62,6 +63,8 @@
 #include "inifile.h"
 #include "u_allevensters.h"
 #include "maathulp.h"
+#include "nepecos.h"
+#include "nepmassoth.h"
 #include "u_f_baan.h"
 #include "u_f_baov.h"
 #include "u_f_blbl.h"
@@ -73,6 +76,7 @@
 #include "u_f_mdi.h"
 #include "u_f_over.h"
 #include "u_f_test.h"
+#include "u_systemen.h"
 #include "u_varfillees.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -246,6 +250,34 @@ class AlleVensters : public VenstersMaat {
   // copy gets a counter, a general logbook entry and an HSI-88, as the
   // program stores them.
   void VulKopie(const std::string& Map) override {
+    if (zonderOnderdelen_) {
+      // The demo's digital parts (kinds B and W) and its locomotives' step
+      // kind belong to its own station: the start with another station
+      // refuses them. The copy has no parts, and its locomotives run on the
+      // station's own step kind.
+      std::ifstream in(Map + "zord.dba", std::ios::binary);
+      ASSERT_TRUE(in.good());
+      std::string regel, rest;
+      while (std::getline(in, regel)) {
+        if (regel.rfind("BZTM", 0) == 0) continue;
+        if (regel.rfind("LOKO", 0) == 0) {
+          // The step kind: the 40th field.
+          size_t van = 0;
+          for (int veld = 1; veld < 40 && van != std::string::npos; ++veld) {
+            van = regel.find('\t', van);
+            if (van != std::string::npos) ++van;
+          }
+          ASSERT_NE(van, std::string::npos) << regel;
+          regel.erase(van, regel.find('\t', van) - van);
+        }
+        rest += regel + "\n";
+      }
+      in.close();
+      std::ofstream uit(Map + "zord.dba", std::ios::binary | std::ios::trunc);
+      uit << rest;
+      ASSERT_TRUE(uit.good());
+      return;
+    }
     std::ofstream uit(Map + "zord.dba", std::ios::binary | std::ios::app);
     uit << "TELF1\tWagens in de loods\t0\tFALSE\t10\tFALSE\t3\tFALSE\t\t\t-1\t\r\n"
         << "WLBK0\tw\t\r\n"
@@ -624,8 +656,8 @@ class AlleVensters : public VenstersMaat {
   // name another one (and for the DiNamo a WDQ database), as the program
   // holds them once it read them; each walk adds the windows of the items
   // that system shows; then the menu of a network station. The settings are
-  // the demo's again afterwards. What no walk reaches is listed at the end
-  // with the reason.
+  // the demo's again afterwards. The windows of a running communication
+  // have a round of their own (WandelMetCommunicatie).
   void WandelAlleCentrales() {
     namespace v = u_varia;
     Wandel();
@@ -669,37 +701,100 @@ class AlleVensters : public VenstersMaat {
       v::NetwerkModus = false;
     }
     WandelRijvensters();
-    NietBereikbaar();
   }
 
-  // The items no walk can choose, each with the reason; a check that the
-  // menus still do not offer them (when one is offered, the walk can reach
-  // it and the list is to shrink).
-  void NietBereikbaar() {
-    const std::pair<QAction*, const char*> items[] = {
-        {mdi->ma_massoth,
-         "communicatie met een Massoth-centrale aan; de digitale onderdelen van de demo (B, W) horen niet bij "
-         "een Massoth, dus de communicatie start niet (\"Digitale onderdelen bevat een of meer ongeldige "
-         "records!\")"},
-        {mdi->ma_ecsy,
-         "communicatie met een ECoS aan; de digitale onderdelen van de demo (B, W) horen niet bij een ECoS, dus "
-         "de communicatie start niet"},
-    };
-    std::printf("Niet bereikt:\n");
-    for (const auto& [item, reden] : items) {
-      std::vector<TItem> pad;
-      for (const TItem& i : Items())
-        if (i.Item == item) pad.push_back(i);
-      ASSERT_EQ(pad.size(), 1u);
-      SCOPED_TRACE(pad[0].Pad);
-      bool aangeboden = item->isVisible() && item->isEnabled();
-      for (QMenu* m : pad[0].Menus) {
+  // The windows that communication with the command station offers, in a
+  // round of their own (the copy without digital parts): the Massoth's
+  // programming of parts, and the ECoS synchronisation, which is not
+  // offered (see there). Each station is a fake of its kind; communication
+  // goes on and off by the toolbar's buttons, as the operator switches it.
+  void WandelMetCommunicatie() {
+    namespace v = u_varia;
+    ASSERT_TRUE(zonderOnderdelen_) << "the demo's parts would stop the start";
+    ASSERT_NO_FATAL_FAILURE(MaakMap());
+    const std::string ip = v::EcosIp;
+    const int poort = v::EcosPoort;
+    {
+      SCOPED_TRACE("Massoth");
+      std::printf("Communicatie met een Massoth:\n");
+      stationtest::TNepMassoth centrale;
+      ASSERT_TRUE(centrale.Gereed());
+      setenv("ZORV_COM16", centrale.Pad().c_str(), 1);
+      v::CommPort = 16;
+      v::IngesteldDigitaalSysteem = u_systemen::kMassoth;
+      v::DigitaalSysteem = u_systemen::kMassoth;
+      ZetCommunicatie(true);
+      if (!HasFatalFailure()) KiesItems({mdi->ma_massoth}, " (communicatie aan)");
+      ZetCommunicatie(false);
+      unsetenv("ZORV_COM16");
+    }
+    if (HasFatalFailure()) return;
+    {
+      SCOPED_TRACE("ECoS");
+      std::printf("Communicatie met een ECoS:\n");
+      stationtest::TNepEcos station;
+      v::CommPort = 1;
+      v::IngesteldDigitaalSysteem = u_systemen::kEcos;
+      v::DigitaalSysteem = u_systemen::kEcos;
+      v::EcosIp = "127.0.0.1";
+      v::EcosPoort = station.Poort();
+      ZetCommunicatie(true);
+      if (!HasFatalFailure()) {
+        EXPECT_TRUE(PompTot([&] { return !mdi->com_digitaal->EcosIsBezig(); }, 10000)) << vanger_.Teksten();
+        // The item asks for the main window's flag of ECoS ids still to be
+        // looked up (EcosKoppelen), which the start sets and the next
+        // cycle clears again: the operator never finds it offered.
+        const std::string pad = PadVan(mdi->ma_ecsy);
+        EXPECT_FALSE(Aangeboden(mdi->ma_ecsy)) << "now reachable: walk it";
+        std::printf("  -- %-60s niet bereikt: vraagt de vlag EcosKoppelen van het hoofdvenster, die de "
+                    "eerstvolgende cyclus na de start weer wist\n",
+                    pad.c_str());
+      }
+      ZetCommunicatie(false);
+    }
+    v::EcosIp = ip;
+    v::EcosPoort = poort;
+    std::printf("%zu vensters gekeurd\n", gekeurd_.size());
+  }
+
+  // Whether the menus offer Item now, applying their rules on the way.
+  bool Aangeboden(QAction* Item) {
+    for (const TItem& i : Items()) {
+      if (i.Item != Item) continue;
+      bool aangeboden = true;
+      for (QMenu* m : i.Menus) {
         Q_EMIT m->aboutToShow();
         if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled() || !m->isEnabled()) aangeboden = false;
       }
-      aangeboden = aangeboden && item->isVisible() && item->isEnabled();
-      EXPECT_FALSE(aangeboden || gedaan_.count(item)) << "now reachable: walk it";
-      std::printf("  -- %-60s vraagt %s\n", pad[0].Pad.c_str(), reden);
+      return aangeboden && Item->isVisible() && Item->isEnabled();
+    }
+    ADD_FAILURE() << Ansi(Item->text()) << " in no menu";
+    return false;
+  }
+  std::string PadVan(QAction* Item) {
+    for (const TItem& i : Items())
+      if (i.Item == Item) return i.Pad;
+    return Ansi(Item->text());
+  }
+
+  // A click on the toolbar's "Start communicatie" (Aan) or "Stop
+  // communicatie"; a start waits until the station's start-up is complete.
+  void ZetCommunicatie(bool Aan) {
+    if (!Aan && !mdi->BesturingBezig() && !mdi->ma_centrale->isChecked()) return;
+    QAction* item = Aan ? mdi->tbb_centraleAan : mdi->tbb_centraleUit;
+    QWidget* knop = nullptr;
+    for (QToolBar* b : mdi->findChildren<QToolBar*>())
+      if (QWidget* k = b->widgetForAction(item); k && k->isVisible()) knop = k;
+    ASSERT_NE(knop, nullptr) << Ansi(item->text()) << " not on a shown toolbar";
+    // The buttons come free once the cycle reports the station free.
+    ASSERT_TRUE(PompTot([&] { return knop->isEnabled(); }, 5000)) << Ansi(item->text()) << " stays disabled";
+    QTest::mouseClick(knop, Qt::LeftButton);
+    if (Aan) {
+      ASSERT_TRUE(PompTot([&] { return mdi->CommGereed || !mdi->BesturingBezig(); }, 10000)) << vanger_.Teksten();
+      ASSERT_TRUE(mdi->CommGereed && mdi->ma_centrale->isChecked()) << vanger_.Teksten();
+    } else {
+      EXPECT_TRUE(PompTot([&] { return !mdi->BesturingBezig(); }, 10000));
+      EXPECT_FALSE(mdi->ma_centrale->isChecked());
     }
   }
 
@@ -811,6 +906,8 @@ class AlleVensters : public VenstersMaat {
   }
 
   QString map_;
+  // The copy without its digital parts (set before SetUp).
+  bool zonderOnderdelen_ = false;
   QTimer sluiter_;
   QMetaObject::Connection connect_;
   QPointer<QWidget> dialoog_;
@@ -828,6 +925,15 @@ class AlleVensters : public VenstersMaat {
   std::string menuBij_;
   const bool uitgebreid_ = u_varia::Uitgebreid;
   const bool testModus_ = u_varia::TestModus;
+};
+
+// The walk's copy without digital parts, for a round with communication on
+// with another station; its pictures in a folder of their own.
+template <class Basis>
+class MetCommunicatie : public Basis {
+ protected:
+  MetCommunicatie() { this->zonderOnderdelen_ = true; }
+  QString MapNaam() const override { return Basis::MapNaam() + "_communicatie"; }
 };
 
 }  // namespace allevensters

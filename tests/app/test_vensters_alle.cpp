@@ -8,6 +8,7 @@
 namespace {
 
 using allevensters::AlleVensters;
+using AlleVenstersMetCommunicatie = allevensters::MetCommunicatie<AlleVensters>;
 
 TEST_F(AlleVensters, EveryWindowOfTheMenusAndToolbarsOpensWholeWithWholeCaptions) {
   WandelAlleCentrales();
@@ -17,6 +18,14 @@ TEST_F(AlleVensters, EveryWindowOfTheMenusAndToolbarsOpensWholeWithWholeCaptions
   EXPECT_GE(menus_.size(), 3u);
   // The live diagram with its block menu among them.
   EXPECT_GE(baovBlokMenus_, 1);
+}
+
+// The windows that only communication with the station offers, each with
+// communication on with a fake station of its kind.
+TEST_F(AlleVenstersMetCommunicatie, TheStationsOwnWindowsOpenWholeWithCommunicationOn) {
+  WandelMetCommunicatie();
+  EXPECT_TRUE(gedaan_.count(mdi->ma_massoth)) << "Programmering Massoth onderdelen";
+  EXPECT_GE(gekeurd_.size(), 1u);
 }
 
 }  // namespace

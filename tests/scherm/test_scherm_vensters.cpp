@@ -131,6 +131,15 @@ TEST_F(SchermVensters, EveryWindowOpensWholeOnAScreenOf1280By1024) {
   EXPECT_GE(ontwerpen_, 1) << "the designer was not among the windows";
 }
 
+using SchermVenstersMetCommunicatie = allevensters::MetCommunicatie<SchermVensters>;
+
+TEST_F(SchermVenstersMetCommunicatie, TheStationsOwnWindowsOpenWholeWithCommunicationOn) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+  WandelMetCommunicatie();
+  EXPECT_TRUE(gedaan_.count(mdi->ma_massoth)) << "Programmering Massoth onderdelen";
+  EXPECT_GE(gekeurd_.size(), 1u);
+}
+
 TEST_F(SchermVensters, EveryToolbarButtonStandsInViewAndShowsItsPicture) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
   // The buttons of Balk whose picture the screen shows (a picture that
