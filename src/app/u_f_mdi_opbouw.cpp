@@ -21,6 +21,7 @@
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
+#include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -67,29 +68,9 @@ std::string KleineLetters(std::string t) {
 
 bool BegintMet(const std::string& t, const char* begin) { return t.rfind(begin, 0) == 0; }
 
-// Runs Lees until it answers false (the reader closes its file at the end);
-// on an error the file is closed and the error passes on. The file is closed
-// first: a reader that stopped early elsewhere must not leave it half read.
-template <class FOpen, class FLees, class FDoe>
-void LeesTag(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
-  Sluit();
-  Open();
-  try {
-    while (Lees()) Doe();
-  } catch (...) {
-    Sluit();
-    throw;
-  }
-}
-
-template <class FLees, class FDoe>
-void LeesBlokTag(FLees Lees, FDoe Doe) {
-  LeesTag(u_varfilbaan::SluitBlok, [] { u_varfilbaan::OpenBlok(0); }, Lees, Doe);
-}
-
 template <class FLees, class FDoe>
 void LeesBaanTag(FLees Lees, FDoe Doe) {
-  LeesTag(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
+  u_modelhouder::LeesTabel(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
 }
 
 // Shows the objects a builder had to leave out, one line each, in one message.
@@ -687,7 +668,7 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
 void Tf_mdi::LeesWisselstraten() {
   const int versie = u_varfilbaan::GeefConv("wstr");
   std::vector<std::string> mislukt;
-  LeesTag(
+  u_modelhouder::LeesTabel(
       u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); },
       [versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
       [&] {

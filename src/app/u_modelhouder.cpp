@@ -42,21 +42,6 @@ bool HeeftItem(const std::vector<T*>& Lijst, const T* Item) {
   return std::find(Lijst.begin(), Lijst.end(), Item) != Lijst.end();
 }
 
-// Runs Lees until it answers false (the reader closes its file at the end);
-// on an error the file is closed and the error passes on. The file is closed
-// first: a reader that stopped early elsewhere must not leave it half read.
-template <class FOpen, class FLees, class FDoe>
-void LeesTabel(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
-  Sluit();
-  Open();
-  try {
-    while (Lees()) Doe();
-  } catch (...) {
-    Sluit();
-    throw;
-  }
-}
-
 template <class FLees, class FDoe>
 void BlokTabel(FLees Lees, FDoe Doe) {
   LeesTabel(

@@ -310,6 +310,22 @@ class TModelHouder : public u_varrdn::TMdiModel {
   TModelOmgeving* omgeving_;
 };
 
+// Reads one table of the block or layout file: runs Lees until it answers
+// false (the reader closes its file at the end); on an error the file is
+// closed and the error passes on. The file is closed first: a reader that
+// stopped early elsewhere must not leave it half read.
+template <class FOpen, class FLees, class FDoe>
+void LeesTabel(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
+  Sluit();
+  Open();
+  try {
+    while (Lees()) Doe();
+  } catch (...) {
+    Sluit();
+    throw;
+  }
+}
+
 // The owner of a model host. Its own code reaches the model's lists and
 // services by their names, as members of the owner.
 class TModelEigenaar {
