@@ -1020,7 +1020,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void MaakControleblokken();
   void LeesBlokLijnen();
   void Aanmaken_Bezetmelders();
-  void LeesWisselstraten();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
   // The port an accessory decoder of this kind code is driven through; false
@@ -1069,6 +1068,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
   virtual void ZetHandPuntBlok(u_bnvar::THandPunt* p, u_varrdn::TBlok* b) {  // a hand point's block
     if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
+  }
+  void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) override {
+    if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(Regel);
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists

@@ -182,7 +182,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     }
     Aanmaken_Blokgroepen();
     stap();
-    LeesWisselstraten();
+    Model().LeesWisselstraten();
     stap();
     if (Baanoverzicht) {
       Baanoverzicht->LeesHandStraatBlokken();
@@ -661,33 +661,6 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
   });
 
   ActieveDecoder = nullptr;
-}
-
-// ---- Routes ----
-
-void Tf_mdi::LeesWisselstraten() {
-  const int versie = u_varfilbaan::GeefConv("wstr");
-  std::vector<std::string> mislukt;
-  u_modelhouder::LeesTabel(
-      u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); },
-      [versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
-      [&] {
-        const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
-        if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
-          if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(r);
-          return;
-        }
-        TBlok* van = ZoekBlok(r.VanBlokID);
-        TBlok* naar = ZoekBlok(r.NaarBlokID);
-        if (!van || !naar) return;
-        try {
-          van->LeesWisselstraten(r, versie);
-        } catch (...) {
-          mislukt.push_back("blok " + Tekst(van->Nummer) + ", wisselstraat " + Tekst(r.StraatNr) + " naar blok " +
-                            Tekst(naar->Nummer) + ": " + Reden(std::current_exception()));
-        }
-      });
-  MeldMislukt(mislukt);
 }
 
 // ---- Run records ----

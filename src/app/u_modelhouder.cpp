@@ -269,7 +269,30 @@ void TModelHouder::LeesUitrijVoorwaarden() {
   });
 }
 
-// ---- Feedback modules, accessory decoders and occupancy points ----
+void TModelHouder::LeesWisselstraten() {
+  const int versie = u_varfilbaan::GeefConv("wstr");
+  std::vector<std::string> mislukt;
+  BaanTabel([versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
+            [&] {
+              const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
+              if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
+                if (omgeving_) omgeving_->LeesHandStraatRegel(r);
+                return;
+              }
+              TBlok* van = ZoekBlok(r.VanBlokID);
+              TBlok* naar = ZoekBlok(r.NaarBlokID);
+              if (!van || !naar) return;
+              try {
+                van->LeesWisselstraten(r, versie);
+              } catch (...) {
+                mislukt.push_back("blok " + AlsTekst(van->Nummer) + ", wisselstraat " + AlsTekst(r.StraatNr) +
+                                  " naar blok " + AlsTekst(naar->Nummer) + ": " +
+                                  FoutReden(std::current_exception()));
+              }
+            });
+  MeldOvergeslagen(mislukt);
+}
+
 
 // ---- What the model asks of the program around it ----
 

@@ -14,6 +14,7 @@
 
 class QWidget;
 
+namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
 namespace Wissels { class TWisselBasis; }
 
@@ -28,6 +29,8 @@ class TModelOmgeving {
   virtual u_varrdn::TBlok* MaakBlok() = 0;
   // A block with a priority indication joins the run's numbered list.
   virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
+  // A route line without blocks is a hand route: the diagram reads it.
+  virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -300,6 +303,9 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void LeesBinnenkomsten();
   void LeesUitrijVoorwaarden();
   void ZetWdqBlokken();
+  // The routes between blocks (hand routes go to the surroundings); a route
+  // that cannot be read is reported and the others are kept.
+  void LeesWisselstraten();
   // The detectors that also make a block occupied, by block id, as the block
   // file gives them (kept for the build of the occupancy points).
   std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
