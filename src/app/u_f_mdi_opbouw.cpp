@@ -1,5 +1,6 @@
-// Building the run-time model: the main window turns the tables of the open
-// database into blocks, feedback modules, occupancy points, accessory
+// Building the run-time model: the main window runs the build's sequence. The
+// model host makes the blocks, their lines and their routes; here the tables
+// of the open database become feedback modules, occupancy points, accessory
 // decoders, run records and learned braking data.
 //
 // Every builder leaves out what it cannot build and says so; the build goes
@@ -158,7 +159,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
       u_varrdn::PlaatsBlokPanelen(Model(), Baanoverzicht->Venster());
       stap();
     }
-    LeesBlokLijnen();
+    Model().LeesBlokLijnen();
     stap();
     Model().LeesBlokRegels();
     stap();
@@ -370,29 +371,6 @@ void Tf_mdi::MaakControleblokken() {
       k.StartMerk = true;
       Controleblokken.push_back(std::move(k));
     }
-}
-
-void Tf_mdi::LeesBlokLijnen() {
-  LeesBaanTag(u_varfilbaan::LeesLibl, [&] {
-    const u_varfilbaan::TFileLibl& r = *u_varfilbaan::RecLibl;
-    TBlok* b = ZoekBlok(r.BlokID);
-    if (!b) return;
-    if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
-    if (r.HblkNr >= 1 && Baanoverzicht)
-      if (u_bnvar::THandPunt* hp = Baanoverzicht->ZoekHandPunt(r.HblkNr)) ZetHandPuntBlok(hp, b);
-    if (r.DraaischijfID >= 1)
-      if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
-        b->ZetDraaischijf(s);
-        s->update();
-      }
-    if (r.PijlID >= 1)
-      if (::Wissels::TPijl* p = ZoekPijl(r.PijlID)) {
-        b->VoegPijlToe(p);
-        p->HeeftBlok = true;
-        p->BlokNummer = b->Nummer;
-        p->update();
-      }
-  });
 }
 
 bool Tf_mdi::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "Draaischijf.h"
 #include "Sein.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -266,6 +267,28 @@ void TModelHouder::LeesUitrijVoorwaarden() {
     TBlok* b = ZoekBlok(r.BlokID);
     TBlok* naar = ZoekBlok(r.NaarBlokID);
     if (b && naar) b->VoegUitrijVoorwaardeToe(naar, r.Voorwaarde);
+  });
+}
+
+void TModelHouder::LeesBlokLijnen() {
+  BaanTabel(u_varfilbaan::LeesLibl, [&] {
+    const u_varfilbaan::TFileLibl& r = *u_varfilbaan::RecLibl;
+    TBlok* b = ZoekBlok(r.BlokID);
+    if (!b) return;
+    if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
+    if (r.HblkNr >= 1 && omgeving_) omgeving_->ZetHandPuntBlok(r.HblkNr, b);
+    if (r.DraaischijfID >= 1)
+      if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
+        b->ZetDraaischijf(s);
+        s->update();
+      }
+    if (r.PijlID >= 1)
+      if (::Wissels::TPijl* p = ZoekPijl(r.PijlID)) {
+        b->VoegPijlToe(p);
+        p->HeeftBlok = true;
+        p->BlokNummer = b->Nummer;
+        p->update();
+      }
   });
 }
 

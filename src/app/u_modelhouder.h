@@ -31,6 +31,8 @@ class TModelOmgeving {
   virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
   // A route line without blocks is a hand route: the diagram reads it.
   virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
+  // A block lies on the diagram's hand route point of that number.
+  virtual void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -303,6 +305,9 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void LeesBinnenkomsten();
   void LeesUitrijVoorwaarden();
   void ZetWdqBlokken();
+  // The diagram's lines, hand route points, turntables and arrows of the
+  // blocks, as the layout file links them.
+  void LeesBlokLijnen();
   // The routes between blocks (hand routes go to the surroundings); a route
   // that cannot be read is reported and the others are kept.
   void LeesWisselstraten();

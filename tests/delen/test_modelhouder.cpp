@@ -154,6 +154,43 @@ TEST(ModelHouder, ReadsTheRoutesAndSkipsABrokenLine) {
   u_varrdn::f_mdi = nullptr;
 }
 
+// The layout file links blocks to the diagram's lines: a line of an unknown
+// block is passed over, and a hand route point with no diagram links nothing.
+TEST(ModelHouder, LinksTheBlocksToTheirLines) {
+  StandaardInstellingen standaard;
+  platform::BerichtVanger vanger;
+  TestDatabase database{"opbouw"};
+  ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
+  {
+    QFile f(QString::fromStdString(u_varia::BasisDir + "/" + u_varia::DatabaseNaam + "/Baan.dba"));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\nLIBL\t101\t5\t0\t0\t0\t\nLIBL\t101\t6\t0\t0\t0\t\nLIBL\t999\t7\t0\t0\t0\t\n"
+            "LIBL\t102\t0\t3\t0\t0\t");
+  }
+  std::map<int, std::unique_ptr<u_bnvar::TLijnen>> lijnen;
+  HouderMetLijnen houder(lijnen);
+  u_varrdn::f_mdi = &houder;
+  houder.Aanmaken_Blokken();
+
+  houder.LeesBlokLijnen();
+
+  EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
+  struct Geval {
+    int32_t blok;
+    std::vector<int> lijnen;
+  };
+  for (const Geval& g : {Geval{101, {5, 6}}, Geval{102, {}}, Geval{103, {}}}) {
+    SCOPED_TRACE(g.blok);
+    u_varrdn::TBlok* b = houder.ZoekBlok(g.blok);
+    ASSERT_NE(b, nullptr);
+    std::vector<int> gevonden;
+    for (const u_bnvar::TLijnen* l : b->Lijnen) gevonden.push_back(l ? l->Nummer : -1);
+    EXPECT_EQ(gevonden, g.lijnen);
+  }
+  EXPECT_EQ(lijnen.count(7), 0u);
+  u_varrdn::f_mdi = nullptr;
+}
+
 // The decoder lookup walks the decoders in their order: the first of the kind
 // whose output range holds the address.
 TEST(ModelHouder, FindsTheDecoderOfAnOutput) {
