@@ -990,9 +990,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void MaakBaanoverzicht();
   // One running check per CONT record, over the blocks it holds.
   void MaakControleblokken();
-  void LeesBlokLijnen();
   void Aanmaken_Bezetmelders();
-  void LeesWisselstraten();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
   // The port an accessory decoder of this kind code is driven through; false
@@ -1039,8 +1037,12 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus();                         // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
-  virtual void ZetHandPuntBlok(u_bnvar::THandPunt* p, u_varrdn::TBlok* b) {  // a hand point's block
-    if (Baanoverzicht) Baanoverzicht->ZetHandPuntBlok(p, b);
+  void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) override {
+    if (Baanoverzicht)
+      if (u_bnvar::THandPunt* p = Baanoverzicht->ZoekHandPunt(Nummer)) Baanoverzicht->ZetHandPuntBlok(p, Blok);
+  }
+  void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) override {
+    if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(Regel);
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists

@@ -1,5 +1,6 @@
-// Building the run-time model: the main window turns the tables of the open
-// database into blocks, feedback modules, occupancy points, accessory
+// Building the run-time model: the main window runs the build's sequence. The
+// model host makes the blocks, their lines and their routes; here the tables
+// of the open database become feedback modules, occupancy points, accessory
 // decoders, run records and learned braking data.
 //
 // Every builder leaves out what it cannot build and says so; the build goes
@@ -21,6 +22,7 @@
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
+#include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -67,29 +69,9 @@ std::string KleineLetters(std::string t) {
 
 bool BegintMet(const std::string& t, const char* begin) { return t.rfind(begin, 0) == 0; }
 
-// Runs Lees until it answers false (the reader closes its file at the end);
-// on an error the file is closed and the error passes on. The file is closed
-// first: a reader that stopped early elsewhere must not leave it half read.
-template <class FOpen, class FLees, class FDoe>
-void LeesTag(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
-  Sluit();
-  Open();
-  try {
-    while (Lees()) Doe();
-  } catch (...) {
-    Sluit();
-    throw;
-  }
-}
-
-template <class FLees, class FDoe>
-void LeesBlokTag(FLees Lees, FDoe Doe) {
-  LeesTag(u_varfilbaan::SluitBlok, [] { u_varfilbaan::OpenBlok(0); }, Lees, Doe);
-}
-
 template <class FLees, class FDoe>
 void LeesBaanTag(FLees Lees, FDoe Doe) {
-  LeesTag(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
+  u_modelhouder::LeesTabel(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
 }
 
 // Shows the objects a builder had to leave out, one line each, in one message.
@@ -177,7 +159,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
       u_varrdn::PlaatsBlokPanelen(Model(), Baanoverzicht->Venster());
       stap();
     }
-    LeesBlokLijnen();
+    Model().LeesBlokLijnen();
     stap();
     Model().LeesBlokRegels();
     stap();
@@ -201,7 +183,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     }
     Aanmaken_Blokgroepen();
     stap();
-    LeesWisselstraten();
+    Model().LeesWisselstraten();
     stap();
     if (Baanoverzicht) {
       Baanoverzicht->LeesHandStraatBlokken();
@@ -389,29 +371,6 @@ void Tf_mdi::MaakControleblokken() {
       k.StartMerk = true;
       Controleblokken.push_back(std::move(k));
     }
-}
-
-void Tf_mdi::LeesBlokLijnen() {
-  LeesBaanTag(u_varfilbaan::LeesLibl, [&] {
-    const u_varfilbaan::TFileLibl& r = *u_varfilbaan::RecLibl;
-    TBlok* b = ZoekBlok(r.BlokID);
-    if (!b) return;
-    if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
-    if (r.HblkNr >= 1 && Baanoverzicht)
-      if (u_bnvar::THandPunt* hp = Baanoverzicht->ZoekHandPunt(r.HblkNr)) ZetHandPuntBlok(hp, b);
-    if (r.DraaischijfID >= 1)
-      if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
-        b->ZetDraaischijf(s);
-        s->update();
-      }
-    if (r.PijlID >= 1)
-      if (::Wissels::TPijl* p = ZoekPijl(r.PijlID)) {
-        b->VoegPijlToe(p);
-        p->HeeftBlok = true;
-        p->BlokNummer = b->Nummer;
-        p->update();
-      }
-  });
 }
 
 bool Tf_mdi::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {
@@ -680,33 +639,6 @@ void Tf_mdi::Aanmaken_Bezetmelders() {
   });
 
   ActieveDecoder = nullptr;
-}
-
-// ---- Routes ----
-
-void Tf_mdi::LeesWisselstraten() {
-  const int versie = u_varfilbaan::GeefConv("wstr");
-  std::vector<std::string> mislukt;
-  LeesTag(
-      u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); },
-      [versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
-      [&] {
-        const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
-        if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
-          if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(r);
-          return;
-        }
-        TBlok* van = ZoekBlok(r.VanBlokID);
-        TBlok* naar = ZoekBlok(r.NaarBlokID);
-        if (!van || !naar) return;
-        try {
-          van->LeesWisselstraten(r, versie);
-        } catch (...) {
-          mislukt.push_back("blok " + Tekst(van->Nummer) + ", wisselstraat " + Tekst(r.StraatNr) + " naar blok " +
-                            Tekst(naar->Nummer) + ": " + Reden(std::current_exception()));
-        }
-      });
-  MeldMislukt(mislukt);
 }
 
 // ---- Run records ----

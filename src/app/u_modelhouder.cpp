@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "Draaischijf.h"
 #include "Sein.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -40,21 +41,6 @@ int GetalOfStandaard(const std::string& t, int Standaard) {
 template <typename T>
 bool HeeftItem(const std::vector<T*>& Lijst, const T* Item) {
   return std::find(Lijst.begin(), Lijst.end(), Item) != Lijst.end();
-}
-
-// Runs Lees until it answers false (the reader closes its file at the end);
-// on an error the file is closed and the error passes on. The file is closed
-// first: a reader that stopped early elsewhere must not leave it half read.
-template <class FOpen, class FLees, class FDoe>
-void LeesTabel(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
-  Sluit();
-  Open();
-  try {
-    while (Lees()) Doe();
-  } catch (...) {
-    Sluit();
-    throw;
-  }
 }
 
 template <class FLees, class FDoe>
@@ -284,7 +270,52 @@ void TModelHouder::LeesUitrijVoorwaarden() {
   });
 }
 
-// ---- Feedback modules, accessory decoders and occupancy points ----
+void TModelHouder::LeesBlokLijnen() {
+  BaanTabel(u_varfilbaan::LeesLibl, [&] {
+    const u_varfilbaan::TFileLibl& r = *u_varfilbaan::RecLibl;
+    TBlok* b = ZoekBlok(r.BlokID);
+    if (!b) return;
+    if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
+    if (r.HblkNr >= 1 && omgeving_) omgeving_->ZetHandPuntBlok(r.HblkNr, b);
+    if (r.DraaischijfID >= 1)
+      if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
+        b->ZetDraaischijf(s);
+        s->update();
+      }
+    if (r.PijlID >= 1)
+      if (::Wissels::TPijl* p = ZoekPijl(r.PijlID)) {
+        b->VoegPijlToe(p);
+        p->HeeftBlok = true;
+        p->BlokNummer = b->Nummer;
+        p->update();
+      }
+  });
+}
+
+void TModelHouder::LeesWisselstraten() {
+  const int versie = u_varfilbaan::GeefConv("wstr");
+  std::vector<std::string> mislukt;
+  BaanTabel([versie] { return u_varfilbaan::LeesWstr(static_cast<int16_t>(versie)); },
+            [&] {
+              const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
+              if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
+                if (omgeving_) omgeving_->LeesHandStraatRegel(r);
+                return;
+              }
+              TBlok* van = ZoekBlok(r.VanBlokID);
+              TBlok* naar = ZoekBlok(r.NaarBlokID);
+              if (!van || !naar) return;
+              try {
+                van->LeesWisselstraten(r, versie);
+              } catch (...) {
+                mislukt.push_back("blok " + AlsTekst(van->Nummer) + ", wisselstraat " + AlsTekst(r.StraatNr) +
+                                  " naar blok " + AlsTekst(naar->Nummer) + ": " +
+                                  FoutReden(std::current_exception()));
+              }
+            });
+  MeldOvergeslagen(mislukt);
+}
+
 
 // ---- What the model asks of the program around it ----
 

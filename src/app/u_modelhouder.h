@@ -14,6 +14,7 @@
 
 class QWidget;
 
+namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
 namespace Wissels { class TWisselBasis; }
 
@@ -28,6 +29,10 @@ class TModelOmgeving {
   virtual u_varrdn::TBlok* MaakBlok() = 0;
   // A block with a priority indication joins the run's numbered list.
   virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
+  // A route line without blocks is a hand route: the diagram reads it.
+  virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
+  // A block lies on the diagram's hand route point of that number.
+  virtual void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -300,6 +305,12 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void LeesBinnenkomsten();
   void LeesUitrijVoorwaarden();
   void ZetWdqBlokken();
+  // The diagram's lines, hand route points, turntables and arrows of the
+  // blocks, as the layout file links them.
+  void LeesBlokLijnen();
+  // The routes between blocks (hand routes go to the surroundings); a route
+  // that cannot be read is reported and the others are kept.
+  void LeesWisselstraten();
   // The detectors that also make a block occupied, by block id, as the block
   // file gives them (kept for the build of the occupancy points).
   std::vector<std::pair<int32_t, std::string>> BlokBezetBij;
@@ -309,6 +320,22 @@ class TModelHouder : public u_varrdn::TMdiModel {
  private:
   TModelOmgeving* omgeving_;
 };
+
+// Reads one table of the block or layout file: runs Lees until it answers
+// false (the reader closes its file at the end); on an error the file is
+// closed and the error passes on. The file is closed first: a reader that
+// stopped early elsewhere must not leave it half read.
+template <class FOpen, class FLees, class FDoe>
+void LeesTabel(void (*Sluit)(), FOpen Open, FLees Lees, FDoe Doe) {
+  Sluit();
+  Open();
+  try {
+    while (Lees()) Doe();
+  } catch (...) {
+    Sluit();
+    throw;
+  }
+}
 
 // The owner of a model host. Its own code reaches the model's lists and
 // services by their names, as members of the owner.
