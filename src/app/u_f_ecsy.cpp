@@ -165,7 +165,9 @@ Tf_ecsy::Tf_ecsy(QWidget* Ouder, u_f_mdi::Tf_mdi* Mdi, ToviComm::TToviCom* Com)
   dl->addWidget(chk_autokoppel, 1, 0);
   dl->addWidget(but_refresh, 2, 0);
   dl->addWidget(new QLabel(EcsyQ("Nieuwe locomotief in Zorvalen:"), divers), 0, 1);
-  dl->addWidget(new QLabel(EcsyQ("T&reintype"), divers), 1, 1);
+  auto* lbl_treintype = new QLabel(EcsyQ("T&reintype"), divers);
+  lbl_treintype->setBuddy(cmb_treintype);
+  dl->addWidget(lbl_treintype, 1, 1);
   dl->addWidget(cmb_treintype, 1, 2);
   dl->addWidget(chk_elektrisch, 2, 1);
   rooster->addWidget(divers, 4, 0, 1, 3);

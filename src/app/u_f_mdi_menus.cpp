@@ -427,12 +427,15 @@ void Tf_mdi::m_algemeenClick() {
   // 11. No second settings dialog, no second test window.
   if (DialoogActief) ma_instel->setEnabled(false);
   if (IsTestVensterOpen()) ma_test->setEnabled(false);
-  // 12. The synchronisation with the ECoS.
+  // 12. The synchronisation with the ECoS: once the station has finished its
+  // start-up handshake (CommGereed). The flag of ids still to be looked up
+  // (EcosKoppelen) lives only from the start to the next cycle, so no
+  // operator would ever find the item offered under it.
   const auto inBewerking = [](u_f_childini::Tf_childini* w) {
     return w && (w->Status == u_f_childini::kStatusWijzigen || w->Status == u_f_childini::kStatusNieuw ||
                  w->Status == u_f_childini::kStatusKopie);
   };
-  ma_ecsy->setEnabled(aan && mr_nietrijden->isChecked() && !Snelheidsmeting && EcosKoppelen && !inBewerking(f_loko) &&
+  ma_ecsy->setEnabled(aan && mr_nietrijden->isChecked() && !Snelheidsmeting && CommGereed && !inBewerking(f_loko) &&
                       !inBewerking(f_stuu));
   ma_ecsy->setVisible(ds == 10 && vm::DatabaseGeldig);
   // 13. By command station.

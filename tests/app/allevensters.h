@@ -705,9 +705,9 @@ class AlleVensters : public VenstersMaat {
 
   // The windows that communication with the command station offers, in a
   // round of their own (the copy without digital parts): the Massoth's
-  // programming of parts, and the ECoS synchronisation, which is not
-  // offered (see there). Each station is a fake of its kind; communication
-  // goes on and off by the toolbar's buttons, as the operator switches it.
+  // programming of parts and the ECoS synchronisation. Each station is a
+  // fake of its kind; communication goes on and off by the toolbar's
+  // buttons, as the operator switches it.
   void WandelMetCommunicatie() {
     namespace v = u_varia;
     ASSERT_TRUE(zonderOnderdelen_) << "the demo's parts would stop the start";
@@ -741,14 +741,10 @@ class AlleVensters : public VenstersMaat {
       ZetCommunicatie(true);
       if (!HasFatalFailure()) {
         EXPECT_TRUE(PompTot([&] { return !mdi->com_digitaal->EcosIsBezig(); }, 10000)) << vanger_.Teksten();
-        // The item asks for the main window's flag of ECoS ids still to be
-        // looked up (EcosKoppelen), which the start sets and the next
-        // cycle clears again: the operator never finds it offered.
-        const std::string pad = PadVan(mdi->ma_ecsy);
-        EXPECT_FALSE(Aangeboden(mdi->ma_ecsy)) << "now reachable: walk it";
-        std::printf("  -- %-60s niet bereikt: vraagt de vlag EcosKoppelen van het hoofdvenster, die de "
-                    "eerstvolgende cyclus na de start weer wist\n",
-                    pad.c_str());
+        // The synchronisation asks for "Niet rijden", as its menu rule says.
+        if (!mdi->mr_nietrijden->isChecked()) mdi->mr_nietrijden->trigger();
+        EXPECT_TRUE(Aangeboden(mdi->ma_ecsy)) << "the synchronisation is offered once the station is ready";
+        if (!HasFatalFailure()) KiesItems({mdi->ma_ecsy}, " (communicatie aan)");
       }
       ZetCommunicatie(false);
     }
