@@ -9,6 +9,7 @@
 
 #include "ansi.h"
 #include "inifile.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 
 namespace u_f_stat {

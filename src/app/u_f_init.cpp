@@ -18,6 +18,7 @@
 #include "inifile.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_loopstand.h"
 #include "u_loopstatistiek.h"
 #include "u_lok.h"
 #include "u_lok_opdracht.h"

@@ -20,6 +20,7 @@
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_kruising.h"
+#include "u_loopstand.h"
 #include "u_loopstatistiek.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
@@ -391,6 +392,17 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
  private:
   Tf_mdi& mdi_;
 };
+void Tf_mdi::SchrijfCrashBestand() { loopstand_->SchrijfCrashBestand(); }
+void Tf_mdi::BewaarStand() { loopstand_->BewaarStand(); }
+void Tf_mdi::LeesVorigeStand(bool Vragen) { loopstand_->LeesVorigeStand(Vragen); }
+void Tf_mdi::LeesCrashprotectie() { loopstand_->LeesCrashprotectie(); }
+void Tf_mdi::ZorgVoorCrashBestand() { loopstand_->ZorgVoorCrashBestand(); }
+void Tf_mdi::SchoonAlleStanden() { loopstand_->SchoonAlleStanden(); }
+void Tf_mdi::VerwijderClaims(int32_t LokId) { loopstand_->VerwijderClaims(LokId); }
+void Tf_mdi::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {
+  loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
+}
+bool Tf_mdi::StandHerstellen() { return loopstand_->StandHerstellen(); }
 // ==== end run state ====
 
 // ==== The settings ====

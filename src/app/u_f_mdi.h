@@ -63,8 +63,6 @@
 #include "u_tick.h"
 #include "u_instellingen.h"
 #include "u_kleurenschema.h"
-#include "u_loopstand.h"
-#include "u_loopstatistiek.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_varrdn.h"
@@ -111,6 +109,8 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
+namespace u_loopstand { class TLoopstand; }
+namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
@@ -1321,7 +1321,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
   virtual void ControleerLokFormaten();                    // decoder formats of the run records (throws)
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
-  virtual void SchrijfCrashBestand() { loopstand_->SchrijfCrashBestand(); }  // locr.dba rewritten from the model
+  virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies();                      // logical actions start afresh
   virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
@@ -1462,16 +1462,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The run state's routines that other units and tests reach through the
   // window, and the questions of the model it answers.
   u_loopstand::TLoopstand& Loopstand() { return *loopstand_; }
-  void BewaarStand() { loopstand_->BewaarStand(); }
-  void LeesVorigeStand(bool Vragen) { loopstand_->LeesVorigeStand(Vragen); }
-  void LeesCrashprotectie() { loopstand_->LeesCrashprotectie(); }
-  void ZorgVoorCrashBestand() { loopstand_->ZorgVoorCrashBestand(); }
-  void SchoonAlleStanden() { loopstand_->SchoonAlleStanden(); }
-  void VerwijderClaims(int32_t LokId) override { loopstand_->VerwijderClaims(LokId); }
-  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override {
-    loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
-  }
-  bool StandHerstellen() override { return loopstand_->StandHerstellen(); }
+  void BewaarStand();
+  void LeesVorigeStand(bool Vragen);
+  void LeesCrashprotectie();
+  void ZorgVoorCrashBestand();
+  void SchoonAlleStanden();
+  void VerwijderClaims(int32_t LokId) override;
+  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
+  bool StandHerstellen() override;
   // The run state of the special actions (u_f_mdi_acties.cpp): the ASAV
   // lines, and one restored.
   void BewaarActieStanden();

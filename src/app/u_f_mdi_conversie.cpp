@@ -9,6 +9,7 @@
 #include "u_conversie.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
 

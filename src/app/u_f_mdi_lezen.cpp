@@ -17,6 +17,7 @@
 #include "u_f_mdi.h"
 #include "u_lok_stap.h"
 #include "u_lok.h"
+#include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"

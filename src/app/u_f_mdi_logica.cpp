@@ -10,6 +10,7 @@
 
 #include "U_basis.h"
 #include "Wissels.h"
+#include "u_loopstand.h"
 #include "u_vensterfabriek.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"

@@ -14,6 +14,7 @@
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_positie.h"
+#include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_acti.h"

@@ -21,6 +21,8 @@
 #include "u_lok.h"
 #include "u_lok_klein.h"
 #include "u_lok_stoppen.h"
+#include "u_loopstand.h"
+#include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"

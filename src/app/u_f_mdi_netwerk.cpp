@@ -12,6 +12,7 @@
 #include "u_f_netw.h"
 #include "u_lok.h"
 #include "u_lok_tractie.h"
+#include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 #include "u_varia.h"
 

@@ -32,6 +32,7 @@
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_meld.h"
+#include "u_loopstand.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"

@@ -14,6 +14,7 @@
 #include "berichten.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_loopstand.h"
 #include "u_om32.h"
 #include "u_varia.h"
 #include "u_varrdn_dec.h"

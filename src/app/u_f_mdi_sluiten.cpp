@@ -27,6 +27,8 @@
 #include "u_f_nstp.h"
 #include "u_lok_herbouw.h"
 #include "u_lok_rij.h"
+#include "u_loopstand.h"
+#include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"

@@ -15,6 +15,7 @@
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
 

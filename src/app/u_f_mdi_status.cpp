@@ -27,6 +27,7 @@
 #include "u_f_mome.h"
 #include "u_f_nstp.h"
 #include "u_f_perc.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {

@@ -27,6 +27,7 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "u_f_test.h"
+#include "u_loopstatistiek.h"
 #include "u_systemen.h"
 #include "u_sleep.h"
 #include "u_testvenster.h"

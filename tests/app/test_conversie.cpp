@@ -25,6 +25,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_conversie.h"
+#include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"

@@ -19,6 +19,7 @@
 #include "tijdelijkemap.h"
 #include "u_instellingen.h"
 #include "instellinghulp.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 #include "veilig.h"
 

@@ -12,6 +12,7 @@
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "u_lok.h"
+#include "u_loopstatistiek.h"
 #include "u_varrdn_blok.h"
 #include "u_willekeur.h"
 

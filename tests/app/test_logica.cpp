@@ -10,6 +10,7 @@
 
 #include "u_besturingsloop.h"
 #include "logicahulp.h"
+#include "u_loopstatistiek.h"
 #include "u_varrdn_acti.h"
 #include "u_varrdn_opstel.h"
 

@@ -19,6 +19,7 @@
 #include "tabelhulp.h"
 #include "mappen.h"
 #include "tijdelijkemap.h"
+#include "u_loopstatistiek.h"
 #include "u_netrec.h"
 #include "u_f_netw.h"
 #include "u_varfil.h"

@@ -20,6 +20,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_rij.h"
+#include "u_loopstatistiek.h"
 #include "u_varrdn_blok.h"
 
 namespace {

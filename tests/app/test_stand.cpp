@@ -17,6 +17,7 @@
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
 #include "u_lok_stand.h"
+#include "u_loopstand.h"
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
 #include "veilig.h"

@@ -20,6 +20,7 @@
 #include "u_f_mome.h"
 #include "u_f_nstp.h"
 #include "u_f_perc.h"
+#include "u_loopstatistiek.h"
 
 namespace {
 

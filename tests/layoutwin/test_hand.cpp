@@ -13,6 +13,7 @@
 #include "u_lok.h"
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
+#include "u_loopstand.h"
 #include "u_sleep.h"
 #include "u_tick.h"
 

@@ -10,6 +10,7 @@
 #include "baovhulp.h"
 #include "u_bnvar.h"
 #include "u_lok_rij.h"
+#include "u_loopstatistiek.h"
 #include "u_sleep.h"
 #include "u_tick.h"
 #include "u_varfil_overig.h"

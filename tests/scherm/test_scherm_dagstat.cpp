@@ -21,6 +21,7 @@
 #include "ansi.h"
 #include "schermrit.h"
 #include "u_f_dsta.h"
+#include "u_loopstatistiek.h"
 #include "u_statvensters.h"
 
 namespace {

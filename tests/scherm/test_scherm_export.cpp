@@ -53,6 +53,7 @@
 #include "u_f_prke.h"
 #include "u_f_stat.h"
 #include "u_lok.h"
+#include "u_loopstatistiek.h"
 #include "u_programma.h"
 #include "u_statvensters.h"
 #include "u_varfil.h"
