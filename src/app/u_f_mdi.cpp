@@ -20,6 +20,7 @@
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_kruising.h"
+#include "u_kleurenschema.h"
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
 #include "u_programmadiensten.h"
@@ -404,6 +405,19 @@ void Tf_mdi::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {
 }
 bool Tf_mdi::StandHerstellen() { return loopstand_->StandHerstellen(); }
 // ==== end run state ====
+
+// ==== Colour schemes of the layout display ====
+uint8_t Tf_mdi::CodeNaarRand(int Code) { return u_kleurenschema::TKleurenschemas::CodeNaarRand(Code); }
+int Tf_mdi::RandNaarCode(int Rand) { return u_kleurenschema::TKleurenschemas::RandNaarCode(Rand); }
+void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
+                               std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
+                               uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
+                               bool& KleurKl) {
+  kleurenschemas_->LeesKleurenschema(Ini, Naam, TekstKleuren, Kleuren, KleurTl, KleurIbg, KleurKl);
+}
+void Tf_mdi::PasKleurenToe() { kleurenschemas_->PasKleurenToe(); }
+void Tf_mdi::ConverteerKleuren() { kleurenschemas_->ConverteerKleuren(); }
+// ==== end colour schemes ====
 
 // ==== The settings ====
 

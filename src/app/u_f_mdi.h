@@ -62,9 +62,9 @@
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_instellingen.h"
-#include "u_kleurenschema.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
+#include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
 #include "u_prcfil.h"
@@ -109,6 +109,7 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
+namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_infodienst { class TInfoDienst; }
@@ -1654,16 +1655,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====
   u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
-  static uint8_t CodeNaarRand(int Code) { return u_kleurenschema::TKleurenschemas::CodeNaarRand(Code); }
-  static int RandNaarCode(int Rand) { return u_kleurenschema::TKleurenschemas::RandNaarCode(Rand); }
+  static uint8_t CodeNaarRand(int Code);
+  static int RandNaarCode(int Rand);
   void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
                          std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
                          uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
-                         bool& KleurKl) {
-    kleurenschemas_->LeesKleurenschema(Ini, Naam, TekstKleuren, Kleuren, KleurTl, KleurIbg, KleurKl);
-  }
-  void PasKleurenToe() { kleurenschemas_->PasKleurenToe(); }
-  void ConverteerKleuren() { kleurenschemas_->ConverteerKleuren(); }
+                         bool& KleurKl);
+  void PasKleurenToe();
+  void ConverteerKleuren();
 
  private:
   std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
