@@ -675,6 +675,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
   statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
   loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
+  MaakGeluiden();
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

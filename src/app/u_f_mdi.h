@@ -36,6 +36,7 @@
 //   u_loopstand             the run state saved and restored, the crash file
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
+//   u_geluiden              the sounds and videos and their players
 
 #include <QMainWindow>
 #include <QPointer>
@@ -90,9 +91,6 @@ class QPainter;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
-class QSoundEffect;
-class QMediaPlayer;
-class QAudioOutput;
 class QToolBar;
 class QTcpSocket;
 class QTcpServer;
@@ -112,6 +110,7 @@ namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
+namespace u_geluiden { class TGeluiden; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
@@ -772,18 +771,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // A minute of the model clock's schedule was reached.
   virtual void KlokTijdEvent(const std::string& Sleutel, int ActieId);
 
-  // What a sound file is, by its name and its content.
-  enum class TGeluidSoort { Wave, Audio, Video, Geweigerd };
-  static TGeluidSoort BepaalGeluidSoort(const std::string& Bestand);
+  // The sounds and videos: the requests and the players (a test puts its
+  // own players in place).
+  u_geluiden::TGeluiden& Geluiden() { return *geluiden_; }
 
  protected:
-  // The players. A test puts its own in place; the program plays through
-  // Qt Multimedia and hands videos to the desktop.
-  virtual void SpeelWave(const std::string& Bestand, bool Onderbreken, bool Herhalen);
-  virtual void SpeelAudio(const std::string& Bestand, bool Onderbreken, bool Herhalen);
-  virtual void SpeelKrak();
-  virtual void StopGeluiden();
-  virtual void OpenVideo(const std::string& Bestand);
   // The height the main window's client area offers a message.
   virtual int MeldingRuimte() const;
   // The box of a message that is not put in the message window.
@@ -791,13 +783,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void ToonMeldingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
  private:
-  void GeluidFout(const std::string& Bestand, const std::string& Fout);
-  void MaakSpeler();
   int cursor_ = 0;
-  QSoundEffect* wave_ = nullptr;
-  QMediaPlayer* speler_ = nullptr;
-  QAudioOutput* uitgang_ = nullptr;
-  std::string krakBestand_;
+  void MaakGeluiden();
+  class TGeluidOmgeving;
+  std::unique_ptr<TGeluidOmgeving> geluidOmgeving_;
+  std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 
  public:
   // ==== end main-window services ====

@@ -20,9 +20,4 @@ inline int32_t NaarInt32(int64_t Waarde) {
 // Log category of messages that fit no other.
 inline constexpr uint32_t kLogOverig = 0x40;
 
-// The file a sound's name stands for: a name without a folder is the file of
-// that name (in any letter case) in the open database's folder when there is
-// one; any other name is taken as it is.
-std::string GeluidPad(const std::string& Bestand);
-
 }  // namespace u_f_mdi::hulp

@@ -53,15 +53,14 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
+#include "stillespelers.h"
 
 namespace {
 
 // The main window without sounds: the test machines have no sound device.
 class RondgangMdi : public u_f_mdi::Tf_mdi {
- protected:
-  void SpeelWave(const std::string&, bool, bool) override {}
-  void SpeelAudio(const std::string&, bool, bool) override {}
-  void SpeelKrak() override {}
+ public:
+  RondgangMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
 };
 
 class BeheerRondgang : public ::testing::Test {

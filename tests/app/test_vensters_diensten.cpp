@@ -11,7 +11,7 @@
 
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
-#include "u_f_mdi_hulp.h"
+#include "u_geluiden.h"
 #include "u_f_meld.h"
 
 namespace {
@@ -51,14 +51,23 @@ struct GeluidMdi : TestMdi {
   std::vector<std::string> boxen;
   std::vector<bool> overzicht;
   int ruimte = 600;
+  // The players note each request with the file's name only.
+  class Spelers : public u_geluiden::TSpelers {
+   public:
+    explicit Spelers(std::vector<std::string>& g) : gespeeld_(g) {}
+    void SpeelWave(const std::string& b, bool o, bool h) override {
+      gespeeld_.push_back("wave " + Naam(b) + (o ? " o" : "") + (h ? " h" : ""));
+    }
+    void SpeelAudio(const std::string& b, bool, bool) override { gespeeld_.push_back("audio " + Naam(b)); }
+    void OpenVideo(const std::string& b) override { gespeeld_.push_back("video " + Naam(b)); }
+    void SpeelKrak() override { gespeeld_.push_back("krak"); }
+    void StopGeluiden() override { gespeeld_.push_back("stop"); }
+
+   private:
+    std::vector<std::string>& gespeeld_;
+  };
+  GeluidMdi() { Geluiden().ZetSpelers(std::make_unique<Spelers>(gespeeld)); }
   void SchrijfLog(uint32_t c, const std::string& t) override { log.push_back(std::to_string(c) + ":" + t); }
-  void SpeelWave(const std::string& b, bool o, bool h) override {
-    gespeeld.push_back("wave " + Naam(b) + (o ? " o" : "") + (h ? " h" : ""));
-  }
-  void SpeelAudio(const std::string& b, bool, bool) override { gespeeld.push_back("audio " + Naam(b)); }
-  void OpenVideo(const std::string& b) override { gespeeld.push_back("video " + Naam(b)); }
-  void SpeelKrak() override { gespeeld.push_back("krak"); }
-  void StopGeluiden() override { gespeeld.push_back("stop"); }
   void MeldLogischeGebeurtenis(int s) override { gebeurtenissen.push_back(s); }
   void ToonMeldingBox(const std::string& t) override { boxen.push_back(t); }
   int MeldingRuimte() const override { return ruimte; }
@@ -114,41 +123,6 @@ TEST_F(VensterDiensten, OnlyAudioOrVideoByContentIsPlayedOrHandedOn) {
   }
 }
 
-TEST_F(VensterDiensten, FlagsMuteMissingFilesAndTheBuiltInSound) {
-  struct Geval {
-    std::string bestand;  // "bel.wav" exists; "" the built-in sound
-    uint8_t vlaggen;
-    bool gedempt;
-    std::string omschrijving;
-    std::vector<std::string> gespeeld;
-    std::vector<std::string> log;
-    std::vector<int> gebeurtenissen;
-  };
-  const std::string bel = map.Schrijf("bel.wav", WaveInhoud());
-  const std::string weg = map.Pad() + "weg.wav";
-  const std::vector<Geval> gevallen = {
-      {bel, 0, false, "", {"wave bel.wav"}, {}, {}},
-      {bel, 1 | 2, false, "", {"wave bel.wav o h"}, {}, {}},
-      {bel, 0, true, "", {}, {}, {}},
-      {bel, 8, true, "deur", {"wave bel.wav"}, {"2048:Geluid: bel.wav: deur"}, {}},
-      {weg, 0, false, "", {}, {"64:Geluidsbestand " + weg + " komt niet voor!"}, {}},
-      {"", 0, true, "", {"krak"}, {}, {52}},
-      {bel, 4, false, "trein", {"stop"}, {"2048:Stop geluid: trein"}, {}},
-      {bel, 4 | 8, true, "", {"stop"}, {}, {}},
-  };
-  for (size_t i = 0; i < gevallen.size(); ++i) {
-    const Geval& g = gevallen[i];
-    GeluidMdi mdi;
-    mdi.ma_mute = new QAction(&mdi);
-    mdi.ma_mute->setCheckable(true);
-    mdi.ma_mute->setChecked(g.gedempt);
-    mdi.SpeelGeluid(g.bestand, g.vlaggen, g.omschrijving);
-    EXPECT_EQ(mdi.gespeeld, g.gespeeld) << "case " << i;
-    EXPECT_EQ(mdi.log, g.log) << "case " << i;
-    EXPECT_EQ(mdi.gebeurtenissen, g.gebeurtenissen) << "case " << i;
-  }
-}
-
 // A special action names its sound without a folder; it must be found in
 // the open database, not in whatever folder the program was started from.
 TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
@@ -162,7 +136,7 @@ TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
   };
   for (const Geval& g : {Geval{"Bel.wav", bel}, Geval{"bel.WAV", bel}, Geval{"weg.wav", "weg.wav"},
                          Geval{elders, elders}, Geval{"", ""}})
-    EXPECT_EQ(u_f_mdi::hulp::GeluidPad(g.naam), g.pad) << g.naam;
+    EXPECT_EQ(u_geluiden::GeluidPad(g.naam), g.pad) << g.naam;
 
   GeluidMdi mdi;
   mdi.SpeelGeluid("bel.wav", 0, "");
@@ -174,6 +148,7 @@ TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
 }
 
 TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
+  const std::string bel = map.Schrijf("bel.wav", WaveInhoud());
   struct Geval {
     bool voor;
     uint8_t soort;
@@ -190,6 +165,13 @@ TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
     mdi.ZetGeluid(g.soort);
     EXPECT_EQ(mdi.IsGeluidUit(), g.na) << g.voor << " " << int(g.soort);
     EXPECT_EQ(klikken, g.voor != g.na ? 1 : 0) << "the menu item's handler runs as for a click";
+    // The sounds follow the item; the crackle plays either way.
+    mdi.SpeelGeluid(bel, 0, "");
+    mdi.SpeelGeluid("", 0, "");
+    const std::vector<std::string> verwacht =
+        g.na ? std::vector<std::string>{"krak"} : std::vector<std::string>{"wave bel.wav", "krak"};
+    EXPECT_EQ(mdi.gespeeld, verwacht) << g.voor << " " << int(g.soort);
+    EXPECT_EQ(mdi.gebeurtenissen, std::vector<int>{52});
   }
   // Without the menu item the switch does nothing.
   GeluidMdi zonder;

@@ -40,15 +40,15 @@
 #include "u_programma.h"
 #include "u_tick.h"
 #include "u_varrdn_blok.h"
+#include "stillespelers.h"
 
 namespace {
 
 // Without sounds, the occupancy simulation paced by the test's clock.
 class BedieningStilleMdi : public u_f_mdi::Tf_mdi {
+ public:
+  BedieningStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
  protected:
-  void SpeelWave(const std::string&, bool, bool) override {}
-  void SpeelAudio(const std::string&, bool, bool) override {}
-  void SpeelKrak() override {}
   void TestSimulatieStap() override {}
 };
 

@@ -42,6 +42,7 @@
 #include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
+#include "stillespelers.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ namespace {
 // step every 750 ms of real time would leave the trains standing for many
 // seconds of the clock ("staat ten onrechte stil"). The test makes the steps.
 class RondeStilleMdi : public u_f_mdi::Tf_mdi {
+ public:
+  RondeStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
  protected:
-  void SpeelWave(const std::string&, bool, bool) override {}
-  void SpeelAudio(const std::string&, bool, bool) override {}
-  void SpeelKrak() override {}
   void TestSimulatieStap() override {}
 };
 

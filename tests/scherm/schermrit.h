@@ -38,6 +38,7 @@
 #include "u_programma.h"
 #include "u_tick.h"
 #include "u_varia.h"
+#include "u_geluiden.h"
 #include "u_varrdn_blok.h"
 
 namespace schermrit {
@@ -47,15 +48,27 @@ namespace schermrit {
 // in the player's constructor, FFmpeg in its render thread).
 class StilleMdi : public u_f_mdi::Tf_mdi {
  public:
+  // The files played, and "krak" for the built-in crackle.
   std::vector<std::string> Geluiden;
   // The occupancy simulation is stepped by the test, on its clock, instead
   // of by the window's timer.
   bool SimulatieDoorTest = false;
 
+  StilleMdi() { Tf_mdi::Geluiden().ZetSpelers(std::make_unique<Spelers>(Geluiden)); }
+
  protected:
-  void SpeelWave(const std::string& Bestand, bool, bool) override { Geluiden.push_back(Bestand); }
-  void SpeelAudio(const std::string& Bestand, bool, bool) override { Geluiden.push_back(Bestand); }
-  void SpeelKrak() override { Geluiden.push_back("krak"); }
+  class Spelers : public u_geluiden::TSpelers {
+   public:
+    explicit Spelers(std::vector<std::string>& Gespeeld) : gespeeld_(Gespeeld) {}
+    void SpeelWave(const std::string& Bestand, bool, bool) override { gespeeld_.push_back(Bestand); }
+    void SpeelAudio(const std::string& Bestand, bool, bool) override { gespeeld_.push_back(Bestand); }
+    void SpeelKrak() override { gespeeld_.push_back("krak"); }
+    void StopGeluiden() override {}
+    void OpenVideo(const std::string& Bestand) override { gespeeld_.push_back(Bestand); }
+
+   private:
+    std::vector<std::string>& gespeeld_;
+  };
   void TestSimulatieStap() override {
     if (!SimulatieDoorTest) Tf_mdi::TestSimulatieStap();
   }

@@ -41,6 +41,7 @@
 #include "u_f_test.h"
 #include "u_testvenster.h"
 #include "u_varia.h"
+#include "stillespelers.h"
 
 namespace {
 
@@ -53,10 +54,8 @@ QRgb BeheerAchtergrond(const QImage& scherm, const QLabel* l) {
 // The main window without its sounds: the test machines have
 // no sound device.
 class BeheerStilleMdi : public u_f_mdi::Tf_mdi {
- protected:
-  void SpeelWave(const std::string&, bool, bool) override {}
-  void SpeelAudio(const std::string&, bool, bool) override {}
-  void SpeelKrak() override {}
+ public:
+  BeheerStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
 };
 
 class SchermBeheer : public ::testing::Test {

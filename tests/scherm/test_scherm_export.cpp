@@ -58,6 +58,7 @@
 #include "u_statvensters.h"
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
+#include "stillespelers.h"
 
 namespace {
 
@@ -69,10 +70,8 @@ std::string ExportDemoBron() {
 
 // The main window without sounds (the test machines have no sound device).
 class ExportStilleMdi : public u_f_mdi::Tf_mdi {
- protected:
-  void SpeelWave(const std::string&, bool, bool) override {}
-  void SpeelAudio(const std::string&, bool, bool) override {}
-  void SpeelKrak() override {}
+ public:
+  ExportStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
 };
 
 // The web page's table rows and their cells.
