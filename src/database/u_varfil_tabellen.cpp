@@ -48,10 +48,16 @@ bool BeginMetLn(const std::string& s) { return s.size() >= 2 && s[0] == 'L' && s
 
 bool IdTot65535(int32_t id) { return id >= 0 && id <= 65535; }
 
-std::string VierCijfers(int64_t n) {
-  std::string s = std::to_string(n < 0 ? -n : n);
-  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
-  return s.substr(s.size() - 4);
+// The last four digits of the number without its sign, then Tussen and
+// Tekst: a block's list text, made in one piece (every record of the block
+// tables gets one while a database loads).
+std::string VierCijfersMet(int64_t n, std::string_view Tussen, const std::string& Tekst) {
+  uint64_t a = n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  std::string s(4 + Tussen.size() + Tekst.size(), '0');
+  for (int i = 3; i >= 0; --i, a /= 10) s[static_cast<size_t>(i)] = static_cast<char>('0' + a % 10);
+  s.replace(4, Tussen.size(), Tussen);
+  s.replace(4 + Tussen.size(), Tekst.size(), Tekst);
+  return s;
 }
 
 // --- LOFU
@@ -560,7 +566,7 @@ TFileBlav* LeesBlav(const std::string& regel, const TFileBlav* sjabloon) { retur
 bool SchrijfBlav(TFileBlav* r, bool alle) { return TabelBlav().Schrijf(r, {}, alle); }
 bool SchrijfAlleBlav() { return TabelBlav().SchrijfAlle(); }
 void LeegBlav() { TabelBlav().Leeg(); }
-std::string GeefTekstBlav(const TFileBlav* r) { return r ? VierCijfers(r->bloknr) + " " + r->omschrijving : ""; }
+std::string GeefTekstBlav(const TFileBlav* r) { return r ? VierCijfersMet(r->bloknr, " ", r->omschrijving) : ""; }
 
 TFileBdyn* LeesBdyn(const std::string& regel, const TFileBdyn* sjabloon) {
   if (regel.empty() || regel == "\x1b\x1b") return nullptr;
@@ -580,7 +586,7 @@ TFileBlar* LeesBlar(const std::string& regel, const TFileBlar* sjabloon) { retur
 bool SchrijfBlar(TFileBlar* r, bool alle) { return TabelBlar().Schrijf(r, {}, alle); }
 bool VerwijderBlar(TFileBlar* r) { return TabelBlar().Verwijder(r); }
 void LeegBlar() { TabelBlar().Leeg(); }
-std::string GeefTekstBlar(const TFileBlar* r) { return r ? VierCijfers(r->bloknr) + ": " + r->oms : ""; }
+std::string GeefTekstBlar(const TFileBlar* r) { return r ? VierCijfersMet(r->bloknr, ": ", r->oms) : ""; }
 
 TFileCont* LeesCont(const std::string& regel, const TFileCont* sjabloon) { return TabelCont().Lees(regel, sjabloon); }
 bool SchrijfCont(TFileCont* r) { return TabelCont().Schrijf(r); }

@@ -553,3 +553,32 @@ TEST(VeldLezer, FieldsReadStraightInGiveWhatTheirConversionGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list text of a block's records: the last four digits of its number
+// without the sign, then the description.
+TEST(BlokLijstTekst, TheLastFourDigitsOfTheBlockNumber) {
+  struct Geval {
+    int32_t bloknr;
+    std::string oms, tekst;
+  };
+  for (const Geval& g : {Geval{0, "", "0000 "}, Geval{7, "Perron", "0007 Perron"}, Geval{-7, "x", "0007 x"},
+                         Geval{12345, "Lang", "2345 Lang"}, Geval{INT32_MIN, "", "3648 "},
+                         Geval{9999, std::string(40, 'a'), "9999 " + std::string(40, 'a')}}) {
+    TFileBlav v;
+    v.bloknr = g.bloknr;
+    v.omschrijving = g.oms;
+    EXPECT_EQ(GeefTekstBlav(&v), g.tekst) << g.bloknr;
+  }
+  for (const Geval& g : {Geval{0, "", "0000: "}, Geval{65535, "Eind", "5535: Eind"}, Geval{42, "Brug", "0042: Brug"}}) {
+    TFileBlar r;
+    r.bloknr = static_cast<uint16_t>(g.bloknr);
+    r.oms = g.oms;
+    EXPECT_EQ(GeefTekstBlar(&r), g.tekst) << g.bloknr;
+  }
+  EXPECT_EQ(GeefTekstBlav(nullptr), "");
+  EXPECT_EQ(GeefTekstBlar(nullptr), "");
+}
+
+}  // namespace
