@@ -23,6 +23,7 @@
 #include "u_kleurenschema.h"
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
+#include "u_parallel.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -682,6 +683,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
   u_lok::ZetLokDiensten(programmaDiensten_.get());
   KoppelHandrouteDiensten();
+  MaakParallelKaarten();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.

@@ -36,6 +36,7 @@
 //   u_loopstand             the run state saved and restored, the crash file
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
+//   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
 
 #include <QMainWindow>
 #include <QPointer>
@@ -113,6 +114,7 @@ namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_infodienst { class TInfoDienst; }
+namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
@@ -2004,27 +2006,19 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
                          int Modus) override;
   bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
-  // The parallel-port cards on LPT1 to LPT4.
-  struct TLptPoort {
-    int Nummer = 0;                 // -1 once closed after a run
-    uint8_t Waarde = 0;             // last value written, as it stands on the port (inverted)
-    int Adres = 0;                  // port address; 0 not open
-    bool Geinitialiseerd = false;
-    uint8_t Serie = 0;              // selected series
-  };
-  std::array<TLptPoort, 4> LptPoorten{};
-  bool ParallelInit = false;        // the cards are being initialised
-  // True when every card was initialised (or there is none).
-  bool InitParallelleKaarten();
-  void SluitParallelleKaarten();
-  // Every open port of the four reset and logged "Sluit LPT" (end of a run).
-  void SluitLptPoorten();
-  // False when the write was refused by its check.
+  // The parallel-port output cards on LPT1 to LPT4 (u_parallel); the model's
+  // commands to them pass on.
+  u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
   bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
-  bool SchrijfLptPoort(int Poort, uint8_t Waarde);
-  bool OpenLptPoort(int Nummer, int Adres);
-  // The ports in use: the distinct addresses 1..4 of the "P" cards, in list order.
-  std::vector<int> GeefParallellePoorten() const;
+
+ private:
+  // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
+  class TParallelVenster;
+  std::unique_ptr<u_parallel::TParallelOmgeving> parallelOmgeving_;
+  std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
+  void MaakParallelKaarten();
+
+ public:
   // ==== end external panels, start keypads and parallel-port output cards ====
 
   // ==== game-port joystick ====
