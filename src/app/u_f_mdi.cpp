@@ -24,6 +24,7 @@
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
 #include "u_parallel.h"
+#include "u_tableaus.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -684,6 +685,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   u_lok::ZetLokDiensten(programmaDiensten_.get());
   KoppelHandrouteDiensten();
   MaakParallelKaarten();
+  MaakTableaus();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.

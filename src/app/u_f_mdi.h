@@ -37,6 +37,7 @@
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
 //   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
+//   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
 
 #include <QMainWindow>
 #include <QPointer>
@@ -115,6 +116,7 @@ namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
+namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
@@ -2001,7 +2003,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end signal aspects and road-crossing lights ====
 
   // ==== External panels, start keypads and parallel-port output cards ====
-  // A block switch: the panels take it (u_varrdn::VerwerkTableauBlok).
+  // The external panels and start keypads (u_tableaus); the model's block
+  // switches and holding questions pass on to them.
+  u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
   void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
   bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
                          int Modus) override;
@@ -2017,6 +2021,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::unique_ptr<u_parallel::TParallelOmgeving> parallelOmgeving_;
   std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
   void MaakParallelKaarten();
+  // The same for the panels.
+  class TTableauVenster;
+  std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
+  std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
+  void MaakTableaus();
 
  public:
   // ==== end external panels, start keypads and parallel-port output cards ====
@@ -2190,12 +2199,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Kind 0 the text for the user, 1 the tab-separated export form, 2 the
   // "|" list of the last detectors per entry.
   std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override;
-  // The external panels of the TABL table, built with the model.
-  void AanmakenExterneTableaus();
-  // A block button pressed or released.
-  void VerwerkTableauKnop(u_varrdn::TBlok* Blok, bool Aan);
-  // The routes the active panels switch off, rebuilt when they changed.
-  void BijwerkenTableauLokken();
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.

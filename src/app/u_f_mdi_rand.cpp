@@ -1,10 +1,15 @@
 // The main window's side of its peripherals: what the parallel-port output
-// cards ask of the window, and the window's calls that pass on to them.
+// cards and the external panels ask of the window, and the window's calls
+// that pass on to them.
 #include <memory>
 #include <string>
 
 #include "u_f_mdi.h"
 #include "u_parallel.h"
+#include "u_tableaus.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
+#include "u_varrdn_tableau.h"
 
 namespace u_f_mdi {
 
@@ -49,5 +54,54 @@ void Tf_mdi::SluitParallel() {
 bool Tf_mdi::IsParallelKaartOpen(int Kaart) { return parallelKaarten_->IsParallelKaartOpen(Kaart); }
 
 // ==== end parallel-port output cards ====
+
+// ==== External panels and start keypads (u_tableaus) ====
+
+class Tf_mdi::TTableauVenster final : public u_tableaus::TTableauOmgeving {
+ public:
+  explicit TTableauVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void KoppelTableauActies(u_varrdn::TExternTableau* Tableau) override { mdi_.KoppelTableauActies(Tableau); }
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::MaakTableaus() {
+  tableauOmgeving_ = std::make_unique<TTableauVenster>(*this);
+  tableaus_ = std::make_unique<u_tableaus::TExterneTableaus>(Model(), *tableauOmgeving_);
+}
+
+void Tf_mdi::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
+  if (!Tableau || !u_varfil::LijstAclo) return;
+  for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
+    if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a);
+        aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
+      Model().Koppeling(aclo).Tableau = Tableau;
+}
+
+void Tf_mdi::MaakExterneTableaus() { tableaus_->MaakExterneTableaus(); }
+
+void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
+
+void Tf_mdi::ExterneTableausPerCyclus() { tableaus_->ExterneTableausPerCyclus(); }
+
+void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
+
+bool Tf_mdi::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                               int Modus) {
+  return u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
+}
+
+bool Tf_mdi::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
+  return u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau);
+}
+
+bool Tf_mdi::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
+  return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);
+}
+
+// ==== end external panels and start keypads ====
 
 }  // namespace u_f_mdi
