@@ -19,6 +19,7 @@
 #include "u_centralelink.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
+#include "u_joystick.h"
 #include "u_kruising.h"
 #include "u_kleurenschema.h"
 #include "u_loopstand.h"
@@ -686,6 +687,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   KoppelHandrouteDiensten();
   MaakParallelKaarten();
   MaakTableaus();
+  MaakJoystick();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.

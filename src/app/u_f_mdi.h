@@ -38,6 +38,7 @@
 //                           server, its codes and the shared layout
 //   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
 //   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
+//   u_joystick              the game-port joystick of the hand controllers (u_f_mdi_rand.cpp)
 
 #include <QMainWindow>
 #include <QPointer>
@@ -117,6 +118,7 @@ namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
 namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
+namespace u_joystick { class TJoystick; class TJoystickOmgeving; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
@@ -1256,7 +1258,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop); with the
   // window closed speed 0, forward, the rest off.
   virtual int GeefTestHandregelaar(int Nummer);
-  // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
+  // The game-port axes and buttons: the joystick's GeefHandAs and GeefHandKnop.
   // Operations of the locomotive the controller's buttons start.
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
@@ -2031,23 +2033,17 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end external panels, start keypads and parallel-port output cards ====
 
   // ==== game-port joystick ====
-  struct TToviJoyWeg {
-    void operator()(ToviJoy::TToviJoy* Joy) const;
-  };
-  using TToviJoyPtr = std::unique_ptr<ToviJoy::TToviJoy, TToviJoyWeg>;
-  // Game port 1, a position every 50 ms, the third axis a switch and 31
-  // steps on each axis; made with the window.
-  TToviJoyPtr ToviJoy1 = MaakToviJoy();
-  TToviJoyPtr MaakToviJoy();
-  // The last value per axis (1..3) and state per button (1..4) it reported.
-  std::array<uint16_t, 4> HandAssen{};
-  std::array<bool, 5> HandKnoppen{};
-  void ToviJoy1AsChange(uint8_t AAsNr, int AWaarde);
-  void ToviJoy1ButtonChange(uint8_t ButNr, bool pressed);
-  uint16_t GeefHandAs(uint8_t As) const;
-  bool GeefHandKnop(uint8_t Knop) const;
-  // A hand controller of the game-port kind (2) is configured.
-  bool HeeftJoystickHandregelaar() const;
+  // The game-port joystick of the hand controllers (u_joystick).
+  u_joystick::TJoystick& Joystick() { return *joystick_; }
+
+ private:
+  // What the joystick asks of the window (u_f_mdi_rand.cpp), and the joystick.
+  class TJoystickVenster;
+  std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
+  std::unique_ptr<u_joystick::TJoystick> joystick_;
+  void MaakJoystick();
+
+ public:
   // ==== end game-port joystick ====
 
   // ==== fixed train routes: admission, block claims and network steps

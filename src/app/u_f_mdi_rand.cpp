@@ -1,10 +1,12 @@
 // The main window's side of its peripherals: what the parallel-port output
-// cards and the external panels ask of the window, and the window's calls
-// that pass on to them.
+// cards, the external panels and the game-port joystick ask of the window,
+// and the window's calls that pass on to them.
 #include <memory>
 #include <string>
 
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_joystick.h"
 #include "u_parallel.h"
 #include "u_tableaus.h"
 #include "u_varfil.h"
@@ -103,5 +105,33 @@ bool Tf_mdi::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
 }
 
 // ==== end external panels and start keypads ====
+
+// ==== Game-port joystick (u_joystick) ====
+
+class Tf_mdi::TJoystickVenster final : public u_joystick::TJoystickOmgeving {
+ public:
+  explicit TJoystickVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
+  void WisselNoodstop() override { mdi_.WisselNoodstop(); }
+  int64_t NoodstopOpheffenVanaf() override { return mdi_.Besturingsloop().NoodstopOpheffenVanaf; }
+  bool GamepoortGemeld() override { return mdi_.GamepoortGemeld; }
+  void ZetGamepoortGemeld() override { mdi_.GamepoortGemeld = true; }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::MaakJoystick() {
+  joystickOmgeving_ = std::make_unique<TJoystickVenster>(*this);
+  joystick_ = std::make_unique<u_joystick::TJoystick>(*joystickOmgeving_);
+}
+
+void Tf_mdi::StartJoystick() { joystick_->StartJoystick(); }
+
+void Tf_mdi::StopJoystick() { joystick_->StopJoystick(); }
+
+// ==== end game-port joystick ====
 
 }  // namespace u_f_mdi
