@@ -18,6 +18,7 @@
 #include "inifile.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_joystick.h"
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
 #include "u_lok.h"
@@ -156,9 +157,9 @@ Tf_init::~Tf_init() {
   // While the main window itself goes (f_mdi is cleared first) its joystick
   // is gone already.
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
-  if (mdi && mdi->ToviJoy1 && mdi->ToviJoy1->Kalibreren) {
-    mdi->ToviJoy1->OnCalibreerEvent = nullptr;
-    mdi->ToviJoy1->StopKalibratie();
+  if (mdi && mdi->Joystick().ToviJoy1 && mdi->Joystick().ToviJoy1->Kalibreren) {
+    mdi->Joystick().ToviJoy1->OnCalibreerEvent = nullptr;
+    mdi->Joystick().ToviJoy1->StopKalibratie();
   }
 }
 
@@ -167,7 +168,9 @@ bool Tf_init::Bevestig(const std::string& Tekst, int HelpContext) {
                            HelpContext) == platform::mrYes;
 }
 
-bool Tf_init::IsKalibrerend() const { return mdi_ && mdi_->ToviJoy1 && mdi_->ToviJoy1->Kalibreren; }
+bool Tf_init::IsKalibrerend() const {
+  return mdi_ && mdi_->Joystick().ToviJoy1 && mdi_->Joystick().ToviJoy1->Kalibreren;
+}
 
 void Tf_init::ZetKnoppen() {
   if (!mdi_) return;
@@ -188,7 +191,7 @@ void Tf_init::ZetKnoppen() {
   const bool kalibreren = IsKalibrerend();
   but_joycalistart->setEnabled(!kalibreren);
   but_joycalistop->setEnabled(kalibreren);
-  but_joycalidel->setEnabled(!kalibreren && m.ToviJoy1 && m.ToviJoy1->HeeftKalibratie());
+  but_joycalidel->setEnabled(!kalibreren && m.Joystick().ToviJoy1 && m.Joystick().ToviJoy1->HeeftKalibratie());
 }
 
 void Tf_init::FormShow() {
@@ -433,8 +436,8 @@ void Tf_init::but_massothClick() {
 // ---- Joystick ----
 
 void Tf_init::but_joycalistartClick() {
-  if (!mdi_ || !mdi_->ToviJoy1) return;
-  ToviJoy::TToviJoy& joy = *mdi_->ToviJoy1;
+  if (!mdi_ || !mdi_->Joystick().ToviJoy1) return;
+  ToviJoy::TToviJoy& joy = *mdi_->Joystick().ToviJoy1;
   if (!joy.Actief && !joy.Activeer()) {
     platform::ToonMelding(joy.Fout);
     return;
@@ -448,8 +451,8 @@ void Tf_init::but_joycalistartClick() {
 }
 
 void Tf_init::but_joycalistopClick() {
-  if (!mdi_ || !mdi_->ToviJoy1) return;
-  ToviJoy::TToviJoy& joy = *mdi_->ToviJoy1;
+  if (!mdi_ || !mdi_->Joystick().ToviJoy1) return;
+  ToviJoy::TToviJoy& joy = *mdi_->Joystick().ToviJoy1;
   joy.StopKalibratie();
   joy.OnCalibreerEvent = nullptr;
   for (QLineEdit* e : {edt_xas, edt_yas, edt_zas}) e->clear();
@@ -457,8 +460,8 @@ void Tf_init::but_joycalistopClick() {
 }
 
 void Tf_init::but_joycalidelClick() {
-  if (!mdi_ || !mdi_->ToviJoy1) return;
-  mdi_->ToviJoy1->WisKalibratie();
+  if (!mdi_ || !mdi_->Joystick().ToviJoy1) return;
+  mdi_->Joystick().ToviJoy1->WisKalibratie();
   but_joycalidel->setEnabled(false);
 }
 

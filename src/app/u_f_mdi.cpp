@@ -19,10 +19,13 @@
 #include "u_centralelink.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
+#include "u_joystick.h"
 #include "u_kruising.h"
 #include "u_kleurenschema.h"
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
+#include "u_parallel.h"
+#include "u_tableaus.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -683,6 +686,9 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
   u_lok::ZetLokDiensten(programmaDiensten_.get());
   KoppelHandrouteDiensten();
+  MaakParallelKaarten();
+  MaakTableaus();
+  MaakJoystick();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.

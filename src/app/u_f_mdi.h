@@ -37,6 +37,9 @@
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
 //   u_geluiden              the sounds and videos and their players
+//   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
+//   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
+//   u_joystick              the game-port joystick of the hand controllers (u_f_mdi_rand.cpp)
 
 #include <QMainWindow>
 #include <QPointer>
@@ -112,6 +115,9 @@ namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_geluiden { class TGeluiden; }
 namespace u_infodienst { class TInfoDienst; }
+namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
+namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
+namespace u_joystick { class TJoystick; class TJoystickOmgeving; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
@@ -1242,7 +1248,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop); with the
   // window closed speed 0, forward, the rest off.
   virtual int GeefTestHandregelaar(int Nummer);
-  // The game-port axes and buttons: GeefHandAs and GeefHandKnop (joystick).
+  // The game-port axes and buttons: the joystick's GeefHandAs and GeefHandKnop.
   // Operations of the locomotive the controller's buttons start.
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
@@ -1989,52 +1995,45 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end signal aspects and road-crossing lights ====
 
   // ==== External panels, start keypads and parallel-port output cards ====
-  // A block switch: the panels take it (u_varrdn::VerwerkTableauBlok).
+  // The external panels and start keypads (u_tableaus); the model's block
+  // switches and holding questions pass on to them.
+  u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
   void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
   bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
                          int Modus) override;
   bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
-  // The parallel-port cards on LPT1 to LPT4.
-  struct TLptPoort {
-    int Nummer = 0;                 // -1 once closed after a run
-    uint8_t Waarde = 0;             // last value written, as it stands on the port (inverted)
-    int Adres = 0;                  // port address; 0 not open
-    bool Geinitialiseerd = false;
-    uint8_t Serie = 0;              // selected series
-  };
-  std::array<TLptPoort, 4> LptPoorten{};
-  bool ParallelInit = false;        // the cards are being initialised
-  // True when every card was initialised (or there is none).
-  bool InitParallelleKaarten();
-  void SluitParallelleKaarten();
-  // Every open port of the four reset and logged "Sluit LPT" (end of a run).
-  void SluitLptPoorten();
-  // False when the write was refused by its check.
+  // The parallel-port output cards on LPT1 to LPT4 (u_parallel); the model's
+  // commands to them pass on.
+  u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
   bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
-  bool SchrijfLptPoort(int Poort, uint8_t Waarde);
-  bool OpenLptPoort(int Nummer, int Adres);
-  // The ports in use: the distinct addresses 1..4 of the "P" cards, in list order.
-  std::vector<int> GeefParallellePoorten() const;
+
+ private:
+  // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
+  class TParallelVenster;
+  std::unique_ptr<u_parallel::TParallelOmgeving> parallelOmgeving_;
+  std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
+  void MaakParallelKaarten();
+  // The same for the panels.
+  class TTableauVenster;
+  std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
+  std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
+  void MaakTableaus();
+
+ public:
   // ==== end external panels, start keypads and parallel-port output cards ====
 
   // ==== game-port joystick ====
-  struct TToviJoyWeg {
-    void operator()(ToviJoy::TToviJoy* Joy) const;
-  };
-  using TToviJoyPtr = std::unique_ptr<ToviJoy::TToviJoy, TToviJoyWeg>;
-  // Game port 1, a position every 50 ms, the third axis a switch and 31
-  // steps on each axis; made with the window.
-  TToviJoyPtr ToviJoy1 = MaakToviJoy();
-  TToviJoyPtr MaakToviJoy();
-  // The last value per axis (1..3) and state per button (1..4) it reported.
-  std::array<uint16_t, 4> HandAssen{};
-  std::array<bool, 5> HandKnoppen{};
-  void ToviJoy1AsChange(uint8_t AAsNr, int AWaarde);
-  void ToviJoy1ButtonChange(uint8_t ButNr, bool pressed);
-  uint16_t GeefHandAs(uint8_t As) const;
-  bool GeefHandKnop(uint8_t Knop) const;
-  // A hand controller of the game-port kind (2) is configured.
-  bool HeeftJoystickHandregelaar() const;
+  // The game-port joystick of the hand controllers (u_joystick).
+  u_joystick::TJoystick& Joystick() { return *joystick_; }
+
+ private:
+  // What the joystick asks of the window (u_f_mdi_rand.cpp), and the joystick.
+  class TJoystickVenster;
+  std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
+  std::unique_ptr<u_joystick::TJoystick> joystick_;
+  void MaakJoystick();
+
+ public:
   // ==== end game-port joystick ====
 
   // ==== fixed train routes: admission, block claims and network steps
@@ -2186,12 +2185,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Kind 0 the text for the user, 1 the tab-separated export form, 2 the
   // "|" list of the last detectors per entry.
   std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override;
-  // The external panels of the TABL table, built with the model.
-  void AanmakenExterneTableaus();
-  // A block button pressed or released.
-  void VerwerkTableauKnop(u_varrdn::TBlok* Blok, bool Aan);
-  // The routes the active panels switch off, rebuilt when they changed.
-  void BijwerkenTableauLokken();
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.

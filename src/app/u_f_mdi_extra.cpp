@@ -1,10 +1,7 @@
-// External panels as the main window keeps them (building them with the
-// model, the block buttons, the routes the active panels switch off) and the
-// small command-station services between the station and the model: the
+// The small command-station services between the station and the model: the
 // ECoS MFX import, the DINAMO 3.0 module numbers, the check of the digital
 // parts and starting the loco of a hand controller.
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,102 +23,10 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
-#include "u_varrdn_tableau.h"
 
 namespace u_f_mdi {
 
 using u_varrdn::TBlok;
-using u_varrdn::TExternTableau;
-
-namespace {
-
-std::string ExtraReden(const std::exception_ptr& Fout) {
-  try {
-    std::rethrow_exception(Fout);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "onbekende fout";
-  }
-}
-
-}  // namespace
-
-// ---- External panels ----
-
-void Tf_mdi::KoppelTableauActies(TExternTableau* Tableau) {
-  if (!Tableau || !u_varfil::LijstAclo) return;
-  for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
-    if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a); aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
-      Model().Koppeling(aclo).Tableau = Tableau;
-}
-
-void Tf_mdi::AanmakenExterneTableaus() {
-  if (!u_varfil::LijstTabl) return;
-  std::vector<std::string> mislukt;
-  for (int i = 0; i < u_varfil::LijstTabl->Count(); ++i) {
-    u_varfil::TFileTabl* r = u_varfil::LijstTabl->Records(i);
-    if (!r) continue;
-    std::unique_ptr<TExternTableau> t;
-    u_varrdn::TBezet* punt = nullptr;
-    try {
-      t = std::make_unique<TExternTableau>(r);
-      if (r->bztpunt != 0)
-        if (u_varrdn::TBezet* p = GeefBezet(r->bztpunt, "Extern tableau: " + t->Omschrijving)) {
-          p->VoegActieToe(static_cast<u_varrdn::TBezetVolger*>(t.get()));
-          punt = p;
-          p->ZetGeenSpookControle();
-          t->ZetMeldpunt(p);
-        }
-      KoppelTableauActies(t.get());
-      ExterneTableaus.push_back(t.get());
-      (void)t.release();
-    } catch (...) {
-      // Nothing may keep naming the panel once it is freed: its point and
-      // the logical actions let go of it first.
-      if (t) {
-        if (punt) punt->VerwijderActie(static_cast<u_varrdn::TBezetVolger*>(t.get()));
-        for (auto& [aclo, koppeling] : LogischeKoppelingen)
-          if (koppeling.Tableau == t.get()) koppeling.Tableau = nullptr;
-        ExterneTableaus.erase(std::remove(ExterneTableaus.begin(), ExterneTableaus.end(), t.get()),
-                              ExterneTableaus.end());
-        t.reset();
-      }
-      mislukt.push_back("tabel TABL, extern tableau \"" + r->omschrijving + "\" (id " + std::to_string(r->id) +
-                        "): " + ExtraReden(std::current_exception()));
-    }
-  }
-  if (mislukt.empty()) return;
-  std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
-  for (const std::string& regel : mislukt) tekst += "\n- " + regel;
-  platform::Bericht(tekst, platform::BerichtSoort::Fout, platform::mbOK);
-}
-
-void Tf_mdi::VerwerkTableauKnop(TBlok* Blok, bool Aan) {
-  if (!Blok) return;
-  for (TExternTableau* t : std::vector<TExternTableau*>(ExterneTableaus))
-    if (t->VerwerkBlok(Blok, Aan)) return;
-  Blok->ZetTableauSchakelaar(Aan);
-  if (!Aan) return;
-  std::vector<TBlok*> ingedrukt;
-  for (TBlok* b : Blokken)
-    if (b && !b->Bezetmeldpunt.empty() && !b->Tableau && b->TableauSchakelaar) ingedrukt.push_back(b);
-  if (ingedrukt.empty()) return;
-  for (TExternTableau* t : std::vector<TExternTableau*>(ExterneTableaus)) t->Bedien(&ingedrukt);
-}
-
-void Tf_mdi::BijwerkenTableauLokken() {
-  // The routes the active panels switch off, each once, in panel order.
-  std::string lijst;
-  for (TExternTableau* t : ExterneTableaus)
-    if (t && t->Actief)
-      for (const std::string& item : platform::Splits(t->Treinroutes, ','))
-        if (const std::string id = platform::Trim(item); !id.empty()) U_basis::VoegItemToe(lijst, id);
-  if (lijst == UitgeschakeldeVarRoutes) return;
-  UitgeschakeldeVarRoutes = lijst;
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
-    if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
-}
 
 // ---- ECoS MFX locos ----
 

@@ -13,6 +13,7 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "u_f_mdi.h"
+#include "u_joystick.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
 #include "u_lok_rij.h"
@@ -277,8 +278,9 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
   const uint8_t soort = c->handtype;
 
   if (soort == u_lok::kHandGamepoort) {
-    HandRegelaarChanged(c, GeefHandAs(c->kbwgroep), false, GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep)),
-                        !GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep - 1)));
+    const u_joystick::TJoystick& joy = *joystick_;
+    HandRegelaarChanged(c, joy.GeefHandAs(c->kbwgroep), false, joy.GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep)),
+                        !joy.GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep - 1)));
   } else if ((soort == u_lok::kHandDigitaal || soort == u_lok::kHandHccm) && !HandEchtePoort()) {
     // Without a port the log window's test panel plays the controller.
     if (soort == u_lok::kHandDigitaal) {

@@ -11,6 +11,7 @@
 #include "mdihulp.h"
 #include "nepjoystick.h"
 #include "tijdelijkemap.h"
+#include "u_joystick.h"
 #include "u_varfil.h"
 
 namespace {
@@ -58,21 +59,21 @@ class JoystickMdi : public ::testing::Test {
 
 TEST_F(JoystickMdi, TheWindowsJoystickHasThirtyOneStepsAndItsReportsAreKept) {
   JoyMdi mdi;
-  ASSERT_TRUE(mdi.ToviJoy1);
-  EXPECT_EQ(mdi.ToviJoy1->Interval(), 50);
-  EXPECT_TRUE(mdi.ToviJoy1->ZAsBool);
-  for (uint8_t a = 1; a <= 3; ++a) EXPECT_EQ(mdi.ToviJoy1->Stappen[a], 31);
+  ASSERT_TRUE(mdi.Joystick().ToviJoy1);
+  EXPECT_EQ(mdi.Joystick().ToviJoy1->Interval(), 50);
+  EXPECT_TRUE(mdi.Joystick().ToviJoy1->ZAsBool);
+  for (uint8_t a = 1; a <= 3; ++a) EXPECT_EQ(mdi.Joystick().ToviJoy1->Stappen[a], 31);
 
-  mdi.ToviJoy1->VerwerkAs(1, 0);
-  mdi.ToviJoy1->VerwerkAs(2, 32767);
-  mdi.ToviJoy1->VerwerkKnoppen(0b10);
-  EXPECT_EQ(mdi.GeefHandAs(1), 31);
-  EXPECT_EQ(mdi.GeefHandAs(2), 16);
-  EXPECT_EQ(mdi.GeefHandAs(0), 0);
-  EXPECT_EQ(mdi.GeefHandAs(4), 0);
-  EXPECT_FALSE(mdi.GeefHandKnop(1));
-  EXPECT_TRUE(mdi.GeefHandKnop(2));
-  EXPECT_FALSE(mdi.GeefHandKnop(5));
+  mdi.Joystick().ToviJoy1->VerwerkAs(1, 0);
+  mdi.Joystick().ToviJoy1->VerwerkAs(2, 32767);
+  mdi.Joystick().ToviJoy1->VerwerkKnoppen(0b10);
+  EXPECT_EQ(mdi.Joystick().GeefHandAs(1), 31);
+  EXPECT_EQ(mdi.Joystick().GeefHandAs(2), 16);
+  EXPECT_EQ(mdi.Joystick().GeefHandAs(0), 0);
+  EXPECT_EQ(mdi.Joystick().GeefHandAs(4), 0);
+  EXPECT_FALSE(mdi.Joystick().GeefHandKnop(1));
+  EXPECT_TRUE(mdi.Joystick().GeefHandKnop(2));
+  EXPECT_FALSE(mdi.Joystick().GeefHandKnop(5));
 }
 
 TEST_F(JoystickMdi, TheThirdAxisTogglesTheStopButCannotLiftItWithinFiveSeconds) {
@@ -96,12 +97,12 @@ TEST_F(JoystickMdi, TheThirdAxisTogglesTheStopButCannotLiftItWithinFiveSeconds) 
     mdi.CommGereed = true;
     u_varia::BesturingLoopt = g.loopt;
     auto drukZ = [&] {
-      mdi.ToviJoy1->VerwerkAs(3, 0);      // 1: switch closed
-      mdi.ToviJoy1->VerwerkAs(3, 65535);  // 0: open again
+      mdi.Joystick().ToviJoy1->VerwerkAs(3, 0);      // 1: switch closed
+      mdi.Joystick().ToviJoy1->VerwerkAs(3, 65535);  // 0: open again
     };
     drukZ();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNaEerste);
-    EXPECT_EQ(mdi.GeefHandAs(3), 0);
+    EXPECT_EQ(mdi.Joystick().GeefHandAs(3), 0);
     LopendeKlok::Verder(static_cast<uint32_t>(g.wachtMs));
     drukZ();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNaTweede);
@@ -113,13 +114,13 @@ TEST_F(JoystickMdi, TheCaptureRunsFromTheStartOfTheCommunicationToItsStop) {
   HandTabel tabel({2});
   JoyMdi mdi;
   mdi.StartJoystick();
-  EXPECT_TRUE(mdi.ToviJoy1->Actief);
+  EXPECT_TRUE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_TRUE(mdi.meldingen.empty());
   bron->Knop(0, true);
   testhulp::PompJoystick();
-  EXPECT_TRUE(mdi.GeefHandKnop(1));
+  EXPECT_TRUE(mdi.Joystick().GeefHandKnop(1));
   mdi.StopJoystick();
-  EXPECT_FALSE(mdi.ToviJoy1->Actief);
+  EXPECT_FALSE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_TRUE(mdi.log.empty());
 }
 
@@ -141,7 +142,7 @@ TEST_F(JoystickMdi, WithoutAGamePortControllerTheJoystickIsNotStarted) {
   JoyMdi mdi;
   const int geopend = bron->geopend;
   mdi.StartJoystick();
-  EXPECT_FALSE(mdi.ToviJoy1->Actief);
+  EXPECT_FALSE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_EQ(bron->geopend, geopend);
   EXPECT_TRUE(mdi.log.empty());
 }

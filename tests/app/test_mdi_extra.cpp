@@ -17,6 +17,7 @@
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_tableaus.h"
 #include "u_varrdn_tableau.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST(Paneelknoppen, AButtonGoesToTheActivePanelThatHoldsTheBlockElseToTheBlock) 
   EXPECT_EQ(t->Geselecteerd, std::vector<TBlok*>{o.b5});
   EXPECT_TRUE(o.b7->TableauSchakelaar);
 
-  o.mdi.VerwerkTableauKnop(nullptr, true);   // no block: nothing
+  o.mdi.Tableaus().VerwerkTableauKnop(nullptr, true);   // no block: nothing
   EXPECT_EQ(t->Geselecteerd, std::vector<TBlok*>{o.b5});
 }
 

@@ -22,6 +22,7 @@
 #include "nepjoystick.h"
 #include "test_kind_hulp.h"
 #include "tijdelijkemap.h"
+#include "u_joystick.h"
 #include "u_f_abox.h"
 #include "u_f_init.h"
 #include "u_f_wlbk.h"
@@ -134,7 +135,7 @@ TEST_F(MenuVensters, CalibrationHoldsThePageAndTheWindow) {
   ASSERT_NE(init, nullptr);
   init->PageControl1->setCurrentWidget(init->tab_joystick);
   init->but_joycalistart->click();
-  ASSERT_TRUE(mdi->ToviJoy1->Kalibreren) << mdi->ToviJoy1->Fout;
+  ASSERT_TRUE(mdi->Joystick().ToviJoy1->Kalibreren) << mdi->Joystick().ToviJoy1->Fout;
   EXPECT_FALSE(init->but_joycalistart->isEnabled());
   EXPECT_TRUE(init->but_joycalistop->isEnabled());
 
@@ -149,7 +150,7 @@ TEST_F(MenuVensters, CalibrationHoldsThePageAndTheWindow) {
   EXPECT_TRUE(vanger.Bevat("Het kalibratieproces is nog bezig. Kies eerst voor \"Einde kalibreren\"."));
 
   init->but_joycalistopClick();
-  EXPECT_FALSE(mdi->ToviJoy1->Kalibreren);
+  EXPECT_FALSE(mdi->Joystick().ToviJoy1->Kalibreren);
   EXPECT_TRUE(init->but_joycalistart->isEnabled());
 }
 

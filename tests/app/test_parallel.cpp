@@ -8,6 +8,7 @@
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "neplpt.h"
+#include "u_parallel.h"
 #include "u_varrdn_dec.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(Parallel, InitialisesEveryPortInUseOnceInDecoderListOrder) {
   o.mdi.Kaart(1);
   o.mdi.Kaart(1);
   o.mdi.Kaart(7);   // no port number: left alone
-  ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+  ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   EXPECT_EQ(std::count(o.lpt.opnames.begin(), o.lpt.opnames.end(), "open 2"), 1);
   EXPECT_EQ(std::count(o.lpt.opnames.begin(), o.lpt.opnames.end(), "open 1"), 1);
   EXPECT_EQ(o.lpt.opnames.front(), "open 2");
@@ -73,12 +74,12 @@ TEST(Parallel, InitialisesEveryPortInUseOnceInDecoderListOrder) {
   EXPECT_EQ(o.lpt.Geschreven(1), pulsen);
   EXPECT_EQ(o.lpt.Geschreven(2), pulsen);
   for (int n : {1, 2}) {
-    EXPECT_TRUE(o.mdi.LptPoorten[n - 1].Geinitialiseerd);
-    EXPECT_EQ(o.mdi.LptPoorten[n - 1].Serie, 0);
+    EXPECT_TRUE(o.mdi.ParallelKaarten().LptPoorten[n - 1].Geinitialiseerd);
+    EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[n - 1].Serie, 0);
   }
-  EXPECT_EQ(o.mdi.LptPoorten[0].Adres, 888);
-  EXPECT_EQ(o.mdi.LptPoorten[1].Adres, 632);
-  EXPECT_FALSE(o.mdi.ParallelInit);
+  EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[0].Adres, 888);
+  EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[1].Adres, 632);
+  EXPECT_FALSE(o.mdi.ParallelKaarten().ParallelInit);
   EXPECT_TRUE(o.vanger.berichten.empty());
 }
 
@@ -96,7 +97,7 @@ TEST(Parallel, StartPulseRoundsFollowTheSetting) {
     u_varia::Dec63Aantal = g.aantal;
     u_varia::Dec63Extra = g.extra;
     o.mdi.Kaart(1);
-    ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+    ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     const auto w = o.lpt.Geschreven(1);
     EXPECT_EQ(std::count(w.begin(), w.end(), 63), g.starts);
     EXPECT_EQ(w.front(), g.eerste);
@@ -107,7 +108,7 @@ TEST(Parallel, FailuresStopTheInitialisationWithAClearMessage) {
   {
     SCOPED_TRACE("no cards");
     ParallelOpzet o;
-    EXPECT_TRUE(o.mdi.InitParallelleKaarten());
+    EXPECT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     EXPECT_TRUE(o.lpt.opnames.empty());
   }
   {
@@ -115,7 +116,7 @@ TEST(Parallel, FailuresStopTheInitialisationWithAClearMessage) {
     ParallelOpzet o;
     o.lpt.actief = false;
     o.mdi.Kaart(1);
-    EXPECT_FALSE(o.mdi.InitParallelleKaarten());
+    EXPECT_FALSE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     EXPECT_TRUE(o.mdi.Gelogd("regel 1"));
     EXPECT_TRUE(o.mdi.Gelogd("regel 2"));
     EXPECT_TRUE(o.vanger.Bevat("Driver is niet gestart"));
@@ -127,17 +128,17 @@ TEST(Parallel, FailuresStopTheInitialisationWithAClearMessage) {
     o.lpt.kapot = {2};
     o.mdi.Kaart(1);
     o.mdi.Kaart(2);
-    EXPECT_FALSE(o.mdi.InitParallelleKaarten());
+    EXPECT_FALSE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     ASSERT_EQ(o.mdi.getoond.size(), 1u);
     EXPECT_EQ(o.mdi.getoond[0], "Fout op printerpoort LPT2: \nKan /dev/parport1 niet openen");
-    EXPECT_EQ(o.mdi.LptPoorten[1].Adres, 0);
+    EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[1].Adres, 0);
     EXPECT_TRUE(o.lpt.Geschreven(1).empty());   // no pulses after a failure
   }
   {
     SCOPED_TRACE("LPT4 has no address");
     ParallelOpzet o;
     o.mdi.Kaart(4);
-    EXPECT_FALSE(o.mdi.InitParallelleKaarten());
+    EXPECT_FALSE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     EXPECT_EQ(o.mdi.getoond.at(0), "Fout op printerpoort LPT4: \nGeen poortadres");
   }
   {
@@ -145,9 +146,9 @@ TEST(Parallel, FailuresStopTheInitialisationWithAClearMessage) {
     ParallelOpzet o;
     o.lpt.leesVast[1] = 254;
     o.mdi.Kaart(1);
-    EXPECT_FALSE(o.mdi.InitParallelleKaarten());
+    EXPECT_FALSE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     EXPECT_TRUE(o.vanger.Bevat("De Parallel63 is mogelijk niet juist geinitialiseerd. Zorvalen wordt niet gestart."));
-    EXPECT_FALSE(o.mdi.LptPoorten[0].Geinitialiseerd);
+    EXPECT_FALSE(o.mdi.ParallelKaarten().LptPoorten[0].Geinitialiseerd);
   }
 }
 
@@ -173,7 +174,7 @@ TEST(Parallel, CommandsAreWrittenInvertedWithSeriesSelection) {
     SCOPED_TRACE(g.naam);
     ParallelOpzet o;
     o.mdi.Kaart(1);
-    ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+    ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
     u_varia::Dec63Serie = g.serieAltijd;
     o.mdi.logOpen = true;
     o.lpt.opnames.clear();
@@ -189,7 +190,7 @@ TEST(Parallel, CommandsAreWrittenInvertedWithSeriesSelection) {
 TEST(Parallel, AWrongReadBackStopsTheRunUntilTheCardsAreInitialisedAgain) {
   ParallelOpzet o;
   o.mdi.Kaart(1);
-  ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+  ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   o.lpt.leesVast[1] = 0;   // someone else changed the port
   o.lpt.opnames.clear();
   EXPECT_FALSE(o.mdi.StuurParallelOpdracht(1, 0, 69));
@@ -209,7 +210,7 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
   ParallelOpzet o;
   o.mdi.Kaart(1);
   o.mdi.Kaart(3);
-  ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+  ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   o.lpt.opnames.clear();
   o.mdi.SluitParallel();
   EXPECT_EQ(o.lpt.Geschreven(1), (std::vector<int>{63, 255}));
@@ -218,8 +219,8 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
   EXPECT_FALSE(o.lpt.IsOpen(3));
   EXPECT_TRUE(o.mdi.Gelogd("Sluit LPT1"));
   EXPECT_TRUE(o.mdi.Gelogd("Sluit LPT3"));
-  EXPECT_EQ(o.mdi.LptPoorten[0].Nummer, -1);
-  EXPECT_EQ(o.mdi.LptPoorten[0].Adres, 0);
+  EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[0].Nummer, -1);
+  EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[0].Adres, 0);
   EXPECT_FALSE(o.mdi.IsParallelKaartOpen(1));
   // Nothing reaches a closed port.
   o.lpt.opnames.clear();
@@ -230,7 +231,7 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
 TEST(Parallel, WithoutAConfiguredPortNothingIsWritten) {
   ParallelOpzet o;
   o.mdi.Kaart(1);
-  ASSERT_TRUE(o.mdi.InitParallelleKaarten());
+  ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   u_varia::CommPort = 0;
   o.lpt.opnames.clear();
   o.mdi.logOpen = true;

@@ -2,6 +2,8 @@
 // use, the start-up pulses of the cards, the commands and their check, and
 // closing them at the end of a run. The ports are reached through the
 // platform's port layer (platform::PoortIO).
+#include "u_parallel.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,11 +11,11 @@
 #include "U_basis.h"
 #include "berichten.h"
 #include "poortio.h"
-#include "u_f_mdi.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
 #include "u_varrdn_dec.h"
 
-namespace u_f_mdi {
+namespace u_parallel {
 
 namespace {
 
@@ -35,41 +37,39 @@ std::string OpdrachtTekst(uint8_t Serie, uint8_t Opdracht) {
 
 }  // namespace
 
-std::vector<int> Tf_mdi::GeefParallellePoorten() const {
+TParallelKaarten::TParallelKaarten(u_varrdn::TMdiModel& Model, TParallelOmgeving& Omgeving)
+    : model_(Model), omgeving_(Omgeving) {}
+
+std::vector<int> TParallelKaarten::GeefParallellePoorten() const {
   std::vector<int> poorten;
-  for (const u_varrdn::TWisselDec* d : WisselDecoders)
+  for (const u_varrdn::TWisselDec* d : model_.WisselDecoders)
     if (d && d->Soort == 6 && d->Aansluiting == "P" && GeldigePoort(d->Adres) &&
         std::find(poorten.begin(), poorten.end(), d->Adres) == poorten.end())
       poorten.push_back(d->Adres);
   return poorten;
 }
 
-bool Tf_mdi::InitParallel() { return InitParallelleKaarten(); }
-
-void Tf_mdi::SluitParallel() {
-  SluitParallelleKaarten();
-  SluitLptPoorten();
+bool TParallelKaarten::IsParallelKaartOpen(int Kaart) const {
+  return GeldigePoort(Kaart) && LptPoorten[Kaart - 1].Adres != 0;
 }
 
-bool Tf_mdi::IsParallelKaartOpen(int Kaart) { return GeldigePoort(Kaart) && LptPoorten[Kaart - 1].Adres != 0; }
-
-bool Tf_mdi::OpenLptPoort(int Nummer, int Adres) {
+bool TParallelKaarten::OpenLptPoort(int Nummer, int Adres) {
   std::string fout;
   bool goed = false;
   if (Adres == 0)
     fout = "Geen poortadres";
   else
     goed = platform::PoortIO().Open(Nummer, fout);
-  if (!goed) ToonMelding("Fout op printerpoort LPT" + std::to_string(Nummer) + ": \n" + fout);
+  if (!goed) omgeving_.ToonMelding("Fout op printerpoort LPT" + std::to_string(Nummer) + ": \n" + fout);
   return goed;
 }
 
-bool Tf_mdi::InitParallelleKaarten() {
+bool TParallelKaarten::InitParallelleKaarten() {
   const std::vector<int> poorten = GeefParallellePoorten();
   if (poorten.empty()) return true;
   platform::TPoortIO& io = platform::PoortIO();
   ParallelInit = true;
-  ZetStatusPaneel(6, "Initialisatie parallelle kaart(en)");
+  omgeving_.ZetStatusPaneel(6, "Initialisatie parallelle kaart(en)");
   bool goed = true;
   std::string fout;
   // Direct port access (the setting "Recht") does not exist here: every
@@ -80,7 +80,7 @@ bool Tf_mdi::InitParallelleKaarten() {
       TLptPoort& p = LptPoorten[n - 1];
       p.Nummer = n;
       p.Adres = kLptAdres[n - 1];
-      SchrijfLog(16, "Start LPT" + std::to_string(n));
+      omgeving_.SchrijfLog(16, "Start LPT" + std::to_string(n));
       p.Geinitialiseerd = false;
       p.Serie = 0;
       if (OpenLptPoort(n, p.Adres)) {
@@ -93,7 +93,8 @@ bool Tf_mdi::InitParallelleKaarten() {
     }
   } else {
     std::string diagnose = io.Diagnose();
-    for (int i = 1; i <= U_basis::TelItems(diagnose, "\t"); ++i) SchrijfLog(16, U_basis::GeefItem(i, diagnose, "\t"));
+    for (int i = 1; i <= U_basis::TelItems(diagnose, "\t"); ++i)
+      omgeving_.SchrijfLog(16, U_basis::GeefItem(i, diagnose, "\t"));
     platform::Bericht(fout, platform::BerichtSoort::Fout);
     goed = false;
   }
@@ -128,49 +129,49 @@ bool Tf_mdi::InitParallelleKaarten() {
     }
   }
   ParallelInit = false;
-  ZetStatusPaneel(6, "");
+  omgeving_.ZetStatusPaneel(6, "");
   return goed;
 }
 
-bool Tf_mdi::SchrijfLptPoort(int Poort, uint8_t Waarde) {
+bool TParallelKaarten::SchrijfLptPoort(int Poort, uint8_t Waarde) {
   if (!GeldigePoort(Poort)) return false;
   TLptPoort& p = LptPoorten[Poort - 1];
   if (p.Adres == 0) return true;
   platform::TPoortIO& io = platform::PoortIO();
-  if (IsNT && !ParallelInit) {
+  if (omgeving_.IsNT() && !ParallelInit) {
     uint8_t w = 0;
     // A port that cannot be read back counts as a wrong value.
     if (!io.Lees(Poort, w) || w != p.Waarde) {
-      ParallelHerstel = true;
-      SchrijfLog(16, "!! Waarde op LPT-poort " + std::to_string(Poort) + " is onjuist!.");
+      omgeving_.ZetParallelHerstel();
+      omgeving_.SchrijfLog(16, "!! Waarde op LPT-poort " + std::to_string(Poort) + " is onjuist!.");
       // Asked for the end of the cycle: the write may come from inside a
       // decoder's step.
-      if (!IsNoodstop()) VraagNoodstop(true);
-      VoegMeldingToe("Fout tijdens aansturen van parallelle poort!");
+      omgeving_.VraagNoodstop();
+      omgeving_.VoegMeldingToe("Fout tijdens aansturen van parallelle poort!");
       return false;
     }
   }
   const uint8_t omgekeerd = static_cast<uint8_t>(~Waarde);
   if (!io.Schrijf(Poort, omgekeerd)) {
-    SchrijfLog(16, "!! Schrijven naar LPT-poort " + std::to_string(Poort) + " mislukt.");
+    omgeving_.SchrijfLog(16, "!! Schrijven naar LPT-poort " + std::to_string(Poort) + " mislukt.");
     return false;
   }
   p.Waarde = omgekeerd;
   return true;
 }
 
-bool Tf_mdi::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  const bool ingesteld = IsPoortIngesteld();
+bool TParallelKaarten::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
+  const bool ingesteld = omgeving_.IsPoortIngesteld();
   const bool heeftAdres = GeldigePoort(Poort) && LptPoorten[Poort - 1].Adres != 0;
   bool goed = true;
   if (ingesteld && heeftAdres) {
     TLptPoort& p = LptPoorten[Poort - 1];
-    if (!ParallelInit && ParallelHerstel) {
+    if (!ParallelInit && omgeving_.ParallelHerstel()) {
       // Refused until the cards are initialised again.
       goed = false;
     } else {
       if ((Serie != 0 && Serie != p.Serie) || (u_varia::Dec63Serie && Opdracht != 0)) {
-        SchrijfLog(16, "Parallel: selecteer serie " + std::to_string(Serie));
+        omgeving_.SchrijfLog(16, "Parallel: selecteer serie " + std::to_string(Serie));
         goed = SchrijfLptPoort(Poort, static_cast<uint8_t>(kStart + Serie));
         if (goed) {
           U_basis::Wacht(10, false);
@@ -182,11 +183,12 @@ bool Tf_mdi::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdrac
       if (goed) goed = SchrijfLptPoort(Poort, Opdracht);
     }
   }
-  if (LogVensterOpen() && (heeftAdres || !ingesteld)) SchrijfLog(16, "Parallel: " + OpdrachtTekst(Serie, Opdracht));
+  if (omgeving_.LogVensterOpen() && (heeftAdres || !ingesteld))
+    omgeving_.SchrijfLog(16, "Parallel: " + OpdrachtTekst(Serie, Opdracht));
   return goed;
 }
 
-void Tf_mdi::SluitParallelleKaarten() {
+void TParallelKaarten::SluitParallelleKaarten() {
   std::vector<int> open;
   for (int n = 1; n <= 4; ++n)
     if (LptPoorten[n - 1].Adres != 0 && LptPoorten[n - 1].Geinitialiseerd) open.push_back(n);
@@ -196,15 +198,15 @@ void Tf_mdi::SluitParallelleKaarten() {
   for (int n : GeefParallellePoorten()) LptPoorten[n - 1].Geinitialiseerd = false;
 }
 
-void Tf_mdi::SluitLptPoorten() {
+void TParallelKaarten::SluitLptPoorten() {
   for (int n = 1; n <= 4; ++n) {
     TLptPoort& p = LptPoorten[n - 1];
     if (p.Adres == 0) continue;
     platform::PoortIO().Sluit(n);
     p = TLptPoort{};
     p.Nummer = -1;
-    SchrijfLog(16, "Sluit LPT" + std::to_string(n));
+    omgeving_.SchrijfLog(16, "Sluit LPT" + std::to_string(n));
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_parallel

@@ -1,0 +1,137 @@
+// The main window's side of its peripherals: what the parallel-port output
+// cards, the external panels and the game-port joystick ask of the window,
+// and the window's calls that pass on to them.
+#include <memory>
+#include <string>
+
+#include "u_besturingsloop.h"
+#include "u_f_mdi.h"
+#include "u_joystick.h"
+#include "u_parallel.h"
+#include "u_tableaus.h"
+#include "u_varfil.h"
+#include "u_varfil_overig.h"
+#include "u_varrdn_tableau.h"
+
+namespace u_f_mdi {
+
+// ==== Parallel-port output cards (u_parallel) ====
+
+class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
+ public:
+  explicit TParallelVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void ZetStatusPaneel(int Paneel, const std::string& Tekst) override { mdi_.ZetStatusPaneel(Paneel, Tekst); }
+  bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
+  bool IsPoortIngesteld() override { return Tf_mdi::IsPoortIngesteld(); }
+  bool IsNT() override { return mdi_.IsNT; }
+  bool ParallelHerstel() override { return mdi_.ParallelHerstel; }
+  void ZetParallelHerstel() override { mdi_.ParallelHerstel = true; }
+  void VraagNoodstop() override {
+    if (!mdi_.IsNoodstop()) mdi_.VraagNoodstop(true);
+  }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::MaakParallelKaarten() {
+  parallelOmgeving_ = std::make_unique<TParallelVenster>(*this);
+  parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *parallelOmgeving_);
+}
+
+bool Tf_mdi::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
+  return parallelKaarten_->StuurParallelOpdracht(Poort, Serie, Opdracht);
+}
+
+bool Tf_mdi::InitParallel() { return parallelKaarten_->InitParallelleKaarten(); }
+
+void Tf_mdi::SluitParallel() {
+  parallelKaarten_->SluitParallelleKaarten();
+  parallelKaarten_->SluitLptPoorten();
+}
+
+bool Tf_mdi::IsParallelKaartOpen(int Kaart) { return parallelKaarten_->IsParallelKaartOpen(Kaart); }
+
+// ==== end parallel-port output cards ====
+
+// ==== External panels and start keypads (u_tableaus) ====
+
+class Tf_mdi::TTableauVenster final : public u_tableaus::TTableauOmgeving {
+ public:
+  explicit TTableauVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void KoppelTableauActies(u_varrdn::TExternTableau* Tableau) override { mdi_.KoppelTableauActies(Tableau); }
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::MaakTableaus() {
+  tableauOmgeving_ = std::make_unique<TTableauVenster>(*this);
+  tableaus_ = std::make_unique<u_tableaus::TExterneTableaus>(Model(), *tableauOmgeving_);
+}
+
+void Tf_mdi::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
+  if (!Tableau || !u_varfil::LijstAclo) return;
+  for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
+    if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a);
+        aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
+      Model().Koppeling(aclo).Tableau = Tableau;
+}
+
+void Tf_mdi::MaakExterneTableaus() { tableaus_->MaakExterneTableaus(); }
+
+void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
+
+void Tf_mdi::ExterneTableausPerCyclus() { tableaus_->ExterneTableausPerCyclus(); }
+
+void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
+
+bool Tf_mdi::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
+                               int Modus) {
+  return u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
+}
+
+bool Tf_mdi::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
+  return u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau);
+}
+
+bool Tf_mdi::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
+  return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);
+}
+
+// ==== end external panels and start keypads ====
+
+// ==== Game-port joystick (u_joystick) ====
+
+class Tf_mdi::TJoystickVenster final : public u_joystick::TJoystickOmgeving {
+ public:
+  explicit TJoystickVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
+  void WisselNoodstop() override { mdi_.WisselNoodstop(); }
+  int64_t NoodstopOpheffenVanaf() override { return mdi_.Besturingsloop().NoodstopOpheffenVanaf; }
+  bool GamepoortGemeld() override { return mdi_.GamepoortGemeld; }
+  void ZetGamepoortGemeld() override { mdi_.GamepoortGemeld = true; }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+void Tf_mdi::MaakJoystick() {
+  joystickOmgeving_ = std::make_unique<TJoystickVenster>(*this);
+  joystick_ = std::make_unique<u_joystick::TJoystick>(*joystickOmgeving_);
+}
+
+void Tf_mdi::StartJoystick() { joystick_->StartJoystick(); }
+
+void Tf_mdi::StopJoystick() { joystick_->StopJoystick(); }
+
+// ==== end game-port joystick ====
+
+}  // namespace u_f_mdi
