@@ -684,7 +684,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   u_lok::ZetBlokDiensten(&blokDiensten_);
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
   u_lok::ZetLokDiensten(programmaDiensten_.get());
-  KoppelHandrouteDiensten();
+  handroutes_->Koppel();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.
@@ -713,7 +713,7 @@ Tf_mdi::~Tf_mdi() {
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
-  OntkoppelHandrouteDiensten();
+  handroutes_->Ontkoppel();
   if (u_varrdn::f_mdi == &Model()) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
@@ -966,7 +966,7 @@ class Tf_mdi::TLokRijenOmgeving final : public u_lokrijen::TLokRijenOmgeving {
   void MaakVoorrangMelding() override { mdi_.MaakVoorrangMelding(); }
   void VerwijderActieveLok(u_lok::TLokRij* Rij) override { mdi_.VerwijderActieveLok(Rij); }
   void LokOverzichtRegel(u_lok::TLokRij* Rij) override { mdi_.LokOverzichtRegel(Rij); }
-  void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) override { mdi_.VulTreinroutesLok(Rij, AlleenLijsten); }
+  void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) override { mdi_.VulTreinroutes(Rij, AlleenLijsten); }
   bool KiesGeenStuurstand(u_lok::TLokRij* Rij) override {
     const auto& lijst = mdi_.Rijwindows;
     auto w = std::find_if(lijst.begin(), lijst.end(), [Rij](TRijwindow* v) { return v && v->Lok == Rij; });
@@ -1028,5 +1028,43 @@ void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
   if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
 }
 // ==== end upkeep of the active-loco list ====
+
+
+// ==== Hand routes of hand-driven locomotives ====
+
+class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
+ public:
+  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
+  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
+  void Piep() override { mdi_.HandroutePiep(); }
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
+                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
+    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
+  }
+  void ToonKnipperendBlok() override { mdi_.ToonKnipperendBlok(); }
+  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<THandroutesOmgeving>(Mdi);
+}
+
+void Tf_mdi::HandroutePiep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void Tf_mdi::ToonKnipperendBlok() {
+  if (tbb_stopknipper) tbb_stopknipper->setEnabled(true);
+  if (!Baanoverzicht) return;
+  QWidget* venster = Baanoverzicht->Venster();
+  if (!venster || venster->isMinimized()) return;
+  venster->raise();
+  venster->activateWindow();
+}
+// ==== end hand routes ====
 
 }  // namespace u_f_mdi

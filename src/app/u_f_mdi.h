@@ -64,6 +64,7 @@
 #include "u_instellingen.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
+#include "u_handroutes.h"
 #include "u_lokrijen.h"
 #include "u_treinroutes.h"
 #include "u_varia.h"
@@ -1610,10 +1611,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void PostVoorrangVolgorde() { platform::PostMessage(this, WM_VoorrangVolgorde); }
   // Takes a locomotive out of running and frees its run record.
   virtual void VerwijderActieveLok(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
-  // The loco overview's row of a new run record, and its variable-route
-  // choices; drive-window refills.
+  // The loco overview's row of a new run record; drive-window refills.
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
-  virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) { VulTreinroutes(Rij, AlleenLijsten); }
   virtual void VulStuurstands(TRijwindow* Venster);  // the window refills its cab-car choice
 
  private:
@@ -2235,11 +2234,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end crossing link, WDQ companion and info service ====
 
-  // ==== Hand routes of hand-driven locomotives (u_f_mdi_handroute.cpp) ====
-  // The engine's hand-route services (u_lok::THandrouteDiensten), answered
-  // by this window and its layout overview; made with the window.
-  void KoppelHandrouteDiensten();
-  void OntkoppelHandrouteDiensten();
+  // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
   // The information beep of a hand route whose next point is still taken.
   virtual void HandroutePiep();
   // A locomotive's block started blinking: "Stop knipperen" is enabled and
@@ -2247,7 +2242,13 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void ToonKnipperendBlok();
 
  private:
-  friend class TMdiHandrouteDiensten;
+  // What the hand routes ask of the window (u_f_mdi.cpp), and the engine's
+  // hand-route services, installed while the window lives.
+  class THandroutesOmgeving;
+  static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
+  std::unique_ptr<u_handroutes::THandroutes> handroutes_ =
+      std::make_unique<u_handroutes::THandroutes>(*handroutesOmgeving_);
 
  public:
   // ==== end hand routes of hand-driven locomotives ====
