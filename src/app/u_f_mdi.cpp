@@ -39,6 +39,9 @@
 #include "u_vensterfabriek.h"
 #include "u_varia.h"
 #include "u_meldingen.h"
+#include "u_rijwindowberichten.h"
+#include "u_lok_opdracht.h"
+#include "u_lok_stappen.h"
 
 namespace u_f_mdi {
 
@@ -685,7 +688,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   u_lok::ZetBlokDiensten(&blokDiensten_);
   programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
   u_lok::ZetLokDiensten(programmaDiensten_.get());
-  KoppelHandrouteDiensten();
+  handroutes_->Koppel();
   MaakParallelKaarten();
   MaakTableaus();
   MaakJoystick();
@@ -717,7 +720,7 @@ Tf_mdi::~Tf_mdi() {
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
-  OntkoppelHandrouteDiensten();
+  handroutes_->Ontkoppel();
   if (u_varrdn::f_mdi == &Model()) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
@@ -924,5 +927,151 @@ void Tf_mdi::VrijgevenModel() {
   // Last the diagram, which owns the track elements the model pointed at.
   Baanoverzicht.reset();
 }
+
+// ==== The train routes ====
+
+class Tf_mdi::TTreinrouteOmgeving final : public u_treinroutes::TTreinroutesOmgeving {
+ public:
+  explicit TTreinrouteOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VulRijwindowsVasteRoutes() override {
+    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
+      if (w) w->VulVasteRoutes();
+  }
+  void VulRijwindowsTreinroutes() override {
+    for (TRijwindow* w : mdi_.Rijwindows) mdi_.VulTreinroutes(w);
+  }
+  void VulTreinrouteVensters() override {
+    for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
+      if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(mdi_);
+  }
+  bool IsServerActief() override { return mdi_.NetwerkClient().ServerActief; }
+  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TTreinrouteOmgeving>(Mdi);
+}
+
+void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
+  if (Venster) Venster->ZetTreinroutes(treinroutes_->RijwindowTreinroutes);
+}
+// ==== end train routes ====
+
+
+// ==== The upkeep of the active-loco list ====
+
+class Tf_mdi::TLokRijenOmgeving final : public u_lokrijen::TLokRijenOmgeving {
+ public:
+  explicit TLokRijenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
+  bool IsVolledigHerladen() override { return mdi_.VolledigHerladen; }
+  void PostVoorrangVolgorde() override { mdi_.PostVoorrangVolgorde(); }
+  void MaakVoorrangMelding() override { mdi_.MaakVoorrangMelding(); }
+  void VerwijderActieveLok(u_lok::TLokRij* Rij) override { mdi_.VerwijderActieveLok(Rij); }
+  void LokOverzichtRegel(u_lok::TLokRij* Rij) override { mdi_.LokOverzichtRegel(Rij); }
+  void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) override { mdi_.VulTreinroutes(Rij, AlleenLijsten); }
+  bool KiesGeenStuurstand(u_lok::TLokRij* Rij) override {
+    const auto& lijst = mdi_.Rijwindows;
+    auto w = std::find_if(lijst.begin(), lijst.end(), [Rij](TRijwindow* v) { return v && v->Lok == Rij; });
+    if (w == lijst.end()) return false;
+    (*w)->KiesGeenStuurstand();
+    return true;
+  }
+  void VulRijwindowsStuurstands() override {
+    // A window may close while an earlier one refills: each is looked up again.
+    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
+      if (w && std::find(mdi_.Rijwindows.begin(), mdi_.Rijwindows.end(), w) != mdi_.Rijwindows.end())
+        mdi_.VulStuurstands(w);
+  }
+  void LaatRijwindowsLos(u_lok::TLokRij* Rij) override {
+    if (mdi_.ActiefRijwindow && mdi_.ActiefRijwindow->Lok == Rij) mdi_.ActiefRijwindow = nullptr;
+    for (TRijwindow* w : mdi_.Rijwindows)
+      if (w && w->Lok == Rij) {
+        w->ZetLok(nullptr);
+        break;
+      }
+  }
+  void StopEnGeefLokVrij(u_lok::TLokRij* Rij) override {
+    if (mdi_.WordtVernietigd) return;
+    u_lok::StuurRijOpdracht(Rij, 0);
+    if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && mdi_.com_digitaal && mdi_.IsVerbonden(TPoort::Digitaal)) {
+      mdi_.com_digitaal->EcosGeefLocVrij(static_cast<uint16_t>(Rij->EcosId));
+      mdi_.com_digitaal->EcosStopVolgen(std::to_string(Rij->EcosId));
+    }
+  }
+  void LokOverzichtVerwijder(u_lok::TLokRij* Rij) override { mdi_.LokOverzichtVerwijder(Rij); }
+  void WisLokUitBezetmelders(u_lok::TLokRij* Rij) override { mdi_.WisLokUitBezetmelders(Rij); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::MaakLokRijenOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TLokRijenOmgeving>(Mdi);
+}
+
+// The priority window and the drive windows of the window's own.
+void Tf_mdi::MaakVoorrangMelding() {
+  if (auto* venster = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
+}
+
+void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
+  Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
+  if (Rij) MaakVoorrangMelding();
+}
+
+void Tf_mdi::VulHandregelaarsRijwindows() {
+  // A window may close while an earlier one refills: each is looked up again.
+  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
+    if (w && std::find(Rijwindows.begin(), Rijwindows.end(), w) != Rijwindows.end())
+      platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
+}
+
+void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
+  if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
+}
+// ==== end upkeep of the active-loco list ====
+
+
+// ==== Hand routes of hand-driven locomotives ====
+
+class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
+ public:
+  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
+  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
+  void Piep() override { mdi_.HandroutePiep(); }
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
+                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
+    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
+  }
+  void ToonKnipperendBlok() override { mdi_.ToonKnipperendBlok(); }
+  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<THandroutesOmgeving>(Mdi);
+}
+
+void Tf_mdi::HandroutePiep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void Tf_mdi::ToonKnipperendBlok() {
+  if (tbb_stopknipper) tbb_stopknipper->setEnabled(true);
+  if (!Baanoverzicht) return;
+  QWidget* venster = Baanoverzicht->Venster();
+  if (!venster || venster->isMinimized()) return;
+  venster->raise();
+  venster->activateWindow();
+}
+// ==== end hand routes ====
 
 }  // namespace u_f_mdi

@@ -68,6 +68,9 @@
 #include "u_instellingen.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
+#include "u_handroutes.h"
+#include "u_lokrijen.h"
+#include "u_treinroutes.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -136,18 +139,11 @@ namespace u_f_mdi {
 // The ports of the main window (the station link's).
 using TPoort = u_centralelink::TPoort;
 
+// One entry of a variable-train-route choice list (u_treinroutes).
+using TTreinrouteKeuze = u_treinroutes::TTreinrouteKeuze;
+
 // A drive window as the main window sees it. The drive window of the
 // locomotive windows derives from it; this base shows nothing.
-// ==== Train-route choices (u_f_mdi_treinroutes.cpp) ====
-// One entry of a variable-train-route choice list: the text shown, the
-// rule's id and its flag ('1': the rule has an existing destination block).
-struct TTreinrouteKeuze {
-  std::string Tekst;
-  int32_t Id = 0;
-  char Vlag = '0';
-  bool operator==(const TTreinrouteKeuze&) const = default;
-};
-// ==== end train-route choices ====
 
 class TRijwindow : public QWidget {
  public:
@@ -1336,7 +1332,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool StuurStartStopStand(u_lok::TLokRij* Rij, bool Start) {
     return Rij && u_lok::ZetRichtingBijStartStop(*Rij, Start);
   }
-  // The step-count check of the locomotive's own decoder (u_f_mdi_lokrij.cpp).
+  // The step-count check of the locomotive's own decoder (u_f_mdi.cpp).
   virtual void ControleerAantalStappen(u_lok::TLokRij* Rij);
   // The loco runs automatically (not as a trailing unit); it stands still.
   virtual bool IsAutomatisch(u_lok::TLokRij* Rij);
@@ -1590,40 +1586,38 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end running state saved and restored ====
 
  public:
-  // ==== Upkeep of the active-loco list (u_f_mdi_lokrij.cpp) ====
+  // ==== Upkeep of the active-loco list (u_lokrijen) ====
   // A full reload of the model is pending: the order is left alone.
   bool VolledigHerladen = false;
   static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
-
-  // Orders LokRijen by the train-type order of u_varia::VoorrangTreintype;
-  // a given Rij ends behind the others of its type.
-  void SorteerLokken(u_lok::TLokRij* Rij) override;
-  // Creates, refreshes or removes the run record of a locomotive record.
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record);
-  // Rebuilds the active run records of a train type with a fixed loco set.
-  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) override;
-  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override;
+  u_lokrijen::TLokRijen& LokRijenDeel() { return *lokRijen_; }
+  void SorteerLokken(u_lok::TLokRij* Rij) override { lokRijen_->SorteerLokken(Rij); }
+  void BijwerkenLokRij(u_varfil::TFileLoko* Record) { lokRijen_->BijwerkenLokRij(Record); }
+  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) override { lokRijen_->BijwerkenTreintypeLokken(Type); }
+  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override {
+    lokRijen_->ZetVerhoogdeVoorrang(Rij, Vooraan);
+  }
   void PostTreintypeGewijzigd() override { PostVoorrangVolgorde(); }
-  // Detaches a cab car from every locomotive and every block.
-  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override;
-  // Detaches a hand controller from every locomotive.
-  void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand);
-  // The cab-car table changed: the locomotives resend their cab-car
-  // functions; a cab car no longer in the table is let go.
-  void VulStuurstandsRijwindows();
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override { lokRijen_->OntkoppelStuurstand(Stuurstand); }
+  void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) { lokRijen_->OntkoppelHandregelaarOveral(Hand); }
+  void VulStuurstandsRijwindows() { lokRijen_->VulStuurstandsRijwindows(); }
 
  protected:
   // Message 1129: the priority window rebuilds its order.
   virtual void PostVoorrangVolgorde() { platform::PostMessage(this, WM_VoorrangVolgorde); }
-  // Takes a locomotive out of running and frees its run record. Until the
-  // teardown routines exist: its drive windows let go of it, it leaves
-  // LokRijen and is freed.
-  virtual void VerwijderActieveLok(u_lok::TLokRij* Rij);
-  // The loco overview's row of a new run record, and its variable-route
-  // choices; drive-window refills.
+  // Takes a locomotive out of running and frees its run record.
+  virtual void VerwijderActieveLok(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
+  // The loco overview's row of a new run record; drive-window refills.
   virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
-  virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten);
   virtual void VulStuurstands(TRijwindow* Venster);  // the window refills its cab-car choice
+
+ private:
+  // What the loco list asks of the window (u_f_mdi.cpp), and the list's upkeep.
+  class TLokRijenOmgeving;
+  static std::unique_ptr<u_lokrijen::TLokRijenOmgeving> MaakLokRijenOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_lokrijen::TLokRijenOmgeving> lokRijenOmgeving_ = MaakLokRijenOmgeving(*this);
+  std::unique_ptr<u_lokrijen::TLokRijen> lokRijen_ =
+      std::make_unique<u_lokrijen::TLokRijen>(Model(), *lokRijenOmgeving_);
   // ==== end upkeep of the active-loco list ====
 
  public:
@@ -2036,36 +2030,17 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end game-port joystick ====
 
-  // ==== fixed train routes: admission, block claims and network steps
-  // (u_f_mdi_vasteroute.cpp) ====
-  // The route's conditions hold and each of its start steps has a block
-  // free for the locomotive (the entry of VasteRouteBlokken).
-  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override;
-  // Claims, per start step, the first block free for the locomotive.
-  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override;
-  void VerwijderVasteRouteBlokken(int32_t RouteId) override;
-  // Network code 93: the routes of other PCs with that network id (Lijst 0)
-  // or the follow-up routes (1).
-  void VraagNetwerkVervolg(uint16_t NetwerkId, uint8_t Lijst);
-  // Network code 97: the route was ticked (Vlag non-zero) or unticked for
-  // the locomotive with that address.
-  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override;
-  // After the fixed-route editor saved or deleted a route: every driving
-  // window refills its fixed-route list; with Netwerk the route list goes to
-  // the server again (90, 91 per route with a network id, 92).
-  void VulVasteRoutesRijwindows(bool Netwerk);
-  void StuurVasteTreinroutes();
-  // A deleted route: every active locomotive drops it; its prepared data and
-  // block claims go.
-  void VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route);
-  // The route's locomotive list changed (OudeLokken: the list before):
-  // locomotives no longer allowed drop it.
-  void BijwerkenVasteRouteLokken(u_varfil::TFileDvhe* Route, const std::string& OudeLokken);
-  // A saved route is prepared again and reloaded into every active locomotive
-  // running it whose sequence equals Handtekening, or when it repeats.
-  void HerlaadVasteRouteInLokken(u_varfil::TFileDvhe* Route, const std::string& Handtekening);
-  // Code 97 received: the route joins or leaves the locomotive's list.
-  void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan);
+  // ==== fixed train routes (u_treinroutes): what the model asks of them ====
+  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override {
+    return treinroutes_->MagVasteRouteRijden(Rij, Route);
+  }
+  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override {
+    treinroutes_->BewaarVasteRouteBlokken(Route, Rij);
+  }
+  void VerwijderVasteRouteBlokken(int32_t RouteId) override { treinroutes_->VerwijderVasteRouteBlokken(RouteId); }
+  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override {
+    treinroutes_->StuurVasteRouteStap(Nummer, Adres, Vlag);
+  }
   // The logical action is true for Ms milliseconds (a pulse).
   void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) override;
   ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override { return ZoekSchakelObject(Nummer); }
@@ -2167,24 +2142,13 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ma_selectrixClick();
   // ==== end Selectrix programming wizard ====
 
-  // ==== Train routes, detector info, external panels and station services
-  // (u_f_mdi_treinroutes.cpp, u_f_mdi_extra.cpp) ====
-  using u_modelhouder::TModelEigenaar::WerkAlternatievenUit;
-  // The variable-train-route lists of the windows: the drive windows (kinds
-  // L and R), the train-type window (kinds T and R) and the panel window
-  // (every rule).
-  std::vector<TTreinrouteKeuze> RijwindowTreinroutes;
-  std::vector<TTreinrouteKeuze> TreintypeTreinroutes;
-  std::vector<TTreinrouteKeuze> TableauTreinroutes;
-  // Sorts the variable train routes into the windows' lists and the id lists
-  // of the engine; Rij null: every active loco rebuilds its restrictions.
-  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten);
-  // Every combination of the "|" alternatives of a comma list, one a line,
-  // the first expandable item varying slowest.
-  void WerkAlternatievenUit(const std::string& Tekst, std::string& Resultaat);
-  // Kind 0 the text for the user, 1 the tab-separated export form, 2 the
-  // "|" list of the last detectors per entry.
-  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override;
+  // ==== Train routes (u_treinroutes), detector info, external panels and
+  // station services (u_f_mdi_extra.cpp) ====
+  u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
+  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
+  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override {
+    return treinroutes_->GeefInfoBezetmeldpunten(Blok, Soort);
+  }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
@@ -2200,6 +2164,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The station's loco entries and telling it a loco's protocol.
   virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
+
+ private:
+  // What the train routes ask of the window (u_f_mdi.cpp), and the routes.
+  class TTreinrouteOmgeving;
+  static std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> MaakTreinrouteOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> treinrouteOmgeving_ = MaakTreinrouteOmgeving(*this);
+  std::unique_ptr<u_treinroutes::TTreinroutes> treinroutes_ =
+      std::make_unique<u_treinroutes::TTreinroutes>(Model(), *treinrouteOmgeving_);
 
  public:
   // ==== end train routes, detector info, external panels and station services ====
@@ -2245,11 +2217,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end crossing link, WDQ companion and info service ====
 
-  // ==== Hand routes of hand-driven locomotives (u_f_mdi_handroute.cpp) ====
-  // The engine's hand-route services (u_lok::THandrouteDiensten), answered
-  // by this window and its layout overview; made with the window.
-  void KoppelHandrouteDiensten();
-  void OntkoppelHandrouteDiensten();
+  // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
   // The information beep of a hand route whose next point is still taken.
   virtual void HandroutePiep();
   // A locomotive's block started blinking: "Stop knipperen" is enabled and
@@ -2257,7 +2225,13 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void ToonKnipperendBlok();
 
  private:
-  friend class TMdiHandrouteDiensten;
+  // What the hand routes ask of the window (u_f_mdi.cpp), and the engine's
+  // hand-route services, installed while the window lives.
+  class THandroutesOmgeving;
+  static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
+  std::unique_ptr<u_handroutes::THandroutes> handroutes_ =
+      std::make_unique<u_handroutes::THandroutes>(*handroutesOmgeving_);
 
  public:
   // ==== end hand routes of hand-driven locomotives ====

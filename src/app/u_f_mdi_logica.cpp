@@ -372,4 +372,12 @@ void Tf_mdi::HerstelSequens(const u_varfilbaan::TFileSseq& Rec) {
   st.LaatsteTick = u_varia::TickNu;
 }
 
+void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
+  if (!Actie) return;
+  TLogicaStand& k = Logica(Actie);
+  k.Puls = true;
+  k.PulsTot = u_varia::TickNu + Ms;
+  LogischeActiesGewijzigd = true;
+}
+
 }  // namespace u_f_mdi

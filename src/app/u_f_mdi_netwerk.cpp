@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ansi.h"
+#include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
@@ -54,9 +55,9 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
   bool StuurInfoTekstenVan(int Soort) override { return mdi_.StuurInfoTekstenVan(Soort); }
   u_netwerkclient::TNetwerkRouteLijsten* NetwerkRouteEditor() override { return mdi_.NetwerkRouteEditor(); }
-  void StuurVasteTreinroutes() override { mdi_.StuurVasteTreinroutes(); }
+  void StuurVasteTreinroutes() override { mdi_.Treinroutes().StuurVasteTreinroutes(); }
   void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) override {
-    mdi_.VerwerkVasteRouteStap(NetwerkId, Adres, Aan);
+    mdi_.Treinroutes().VerwerkVasteRouteStap(NetwerkId, Adres, Aan);
   }
   void ToonInBaanoverzicht(u_lok::TLokRij* Rij, const std::string& Tekst) override {
     mdi_.ToonInBaanoverzicht(Rij, Tekst);
@@ -162,6 +163,11 @@ void Tf_mdi::NetwerkRijdenNaStart() {
   NetwerkRijdenKeuze = nullptr;
   // Only a start that succeeded: a failed one has stopped communication.
   if (item && u_varia::BesturingLoopt && ma_centrale && ma_centrale->isChecked()) SoortRijdenClick(item);
+}
+
+Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {
+  if (!f_dvhe || !f_dvhe->Getoond) return nullptr;
+  return dynamic_cast<TNetwerkRouteLijsten*>(f_dvhe.data());
 }
 
 }  // namespace u_f_mdi

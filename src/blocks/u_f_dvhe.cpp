@@ -291,12 +291,12 @@ Tf_dvhe::Tf_dvhe(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi)
   connect(spn_netwerkid, &QSpinBox::valueChanged, this, [this](int v) {
     if (vullen_) return;
     lst_netwerkid->clear();
-    if (v >= 1 && mdi_) mdi_->VraagNetwerkVervolg(static_cast<uint16_t>(v), 0);
+    if (v >= 1 && mdi_) mdi_->Treinroutes().VraagNetwerkVervolg(static_cast<uint16_t>(v), 0);
   });
   connect(spn_netwerkvervolg, &QSpinBox::valueChanged, this, [this](int v) {
     if (vullen_) return;
     lst_netwerkvervolg->clear();
-    if (v >= 1 && mdi_) mdi_->VraagNetwerkVervolg(static_cast<uint16_t>(v), 1);
+    if (v >= 1 && mdi_) mdi_->Treinroutes().VraagNetwerkVervolg(static_cast<uint16_t>(v), 1);
   });
   MaakMenus();
   for (QWidget* w : std::initializer_list<QWidget*>{lst_blokken->viewport(), cmb_blokidstart, lst_schakel->viewport()}) {
@@ -700,8 +700,8 @@ void Tf_dvhe::ToonGegevens() {
   lst_netwerkid->clear();
   lst_netwerkvervolg->clear();
   if (r && mdi_ && u_varia::NetwerkModus) {
-    if (r->netwerkid) mdi_->VraagNetwerkVervolg(r->netwerkid, 0);
-    if (r->netwerkvervolg) mdi_->VraagNetwerkVervolg(r->netwerkvervolg, 1);
+    if (r->netwerkid) mdi_->Treinroutes().VraagNetwerkVervolg(r->netwerkid, 0);
+    if (r->netwerkvervolg) mdi_->Treinroutes().VraagNetwerkVervolg(r->netwerkvervolg, 1);
   }
 }
 
@@ -759,11 +759,11 @@ void Tf_dvhe::VerwijderRecord() {
                       platform::mbOK);
     return;
   }
-  if (mdi_) mdi_->VerwijderVasteRouteUitLokken(r);
+  if (mdi_) mdi_->Treinroutes().VerwijderVasteRouteUitLokken(r);
   if (!u_varfil::VerwijderDvhe(r)) return;
   HuidigRecord = nullptr;
   Tf_childini::VerwijderRecord();
-  if (mdi_) mdi_->VulVasteRoutesRijwindows(true);
+  if (mdi_) mdi_->Treinroutes().VulVasteRoutesRijwindows(true);
 }
 
 void Tf_dvhe::VerwerkRecord() {
@@ -872,9 +872,9 @@ void Tf_dvhe::VerwerkRecord() {
   if (!mdi_) return;
   // The engine's prepared data of the route describe the old rows.
   if (u_lok::GeefVasteRouteCache(r->id)) u_lok::BereidVasteTreinrouteVoor(r);
-  if (zelfdeVolgorde || eindactie == 2) mdi_->HerlaadVasteRouteInLokken(r, volgorde);
-  if (oudeLokken != r->alleenvoor) mdi_->BijwerkenVasteRouteLokken(r, oudeLokken);
-  mdi_->VulVasteRoutesRijwindows(netwerkAnders);
+  if (zelfdeVolgorde || eindactie == 2) mdi_->Treinroutes().HerlaadVasteRouteInLokken(r, volgorde);
+  if (oudeLokken != r->alleenvoor) mdi_->Treinroutes().BijwerkenVasteRouteLokken(r, oudeLokken);
+  mdi_->Treinroutes().VulVasteRoutesRijwindows(netwerkAnders);
 }
 
 void Tf_dvhe::ActieToonWindow() {
@@ -1271,9 +1271,9 @@ void Tf_dvhe::LeesNetwerkIdsOpnieuw() {
   if (!mdi_) return;
   lst_netwerkid->clear();
   lst_netwerkvervolg->clear();
-  if (spn_netwerkid->value() >= 1) mdi_->VraagNetwerkVervolg(static_cast<uint16_t>(spn_netwerkid->value()), 0);
+  if (spn_netwerkid->value() >= 1) mdi_->Treinroutes().VraagNetwerkVervolg(static_cast<uint16_t>(spn_netwerkid->value()), 0);
   if (spn_netwerkvervolg->value() >= 1)
-    mdi_->VraagNetwerkVervolg(static_cast<uint16_t>(spn_netwerkvervolg->value()), 1);
+    mdi_->Treinroutes().VraagNetwerkVervolg(static_cast<uint16_t>(spn_netwerkvervolg->value()), 1);
 }
 
 int Tf_dvhe::OpgeslagenNetwerkId() const { return Route() ? Route()->netwerkid : 0; }

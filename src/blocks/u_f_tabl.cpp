@@ -316,7 +316,7 @@ void RegistreerTableaus() {
     if (!w) return;
     std::vector<std::string> namen;
     std::vector<int32_t> ids;
-    for (const auto& keuze : Mdi.TableauTreinroutes) {
+    for (const auto& keuze : Mdi.Treinroutes().TableauTreinroutes) {
       namen.push_back(keuze.Tekst);
       ids.push_back(keuze.Id);
     }

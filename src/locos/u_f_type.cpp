@@ -212,7 +212,7 @@ void Tf_type::ActieToonWindow() {
   if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi) {
     std::vector<std::string> teksten;
     std::vector<int32_t> ids;
-    for (const auto& keuze : mdi->TreintypeTreinroutes) {
+    for (const auto& keuze : mdi->Treinroutes().TreintypeTreinroutes) {
       teksten.push_back(keuze.Tekst);
       ids.push_back(keuze.Id);
     }

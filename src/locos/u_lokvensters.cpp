@@ -54,7 +54,7 @@ void RegistreerLokVensters() {
     if (!venster || venster->WordtVernietigd()) return;
     std::vector<std::string> teksten;
     std::vector<int32_t> ids;
-    for (const auto& keuze : Mdi.TreintypeTreinroutes) {
+    for (const auto& keuze : Mdi.Treinroutes().TreintypeTreinroutes) {
       teksten.push_back(keuze.Tekst);
       ids.push_back(keuze.Id);
     }

@@ -62,13 +62,13 @@ TEST(Alternatieven, OnePassGivesTheLinesOfTheRepeatedPassesInTheirOrder) {
        {std::string("1|2,3|4"), std::string("a|b|c,*,7,x|y"), std::string("1,2|3,,4|5|6,*"), std::string("5|,|6"),
         std::string("|"), std::string("8,9|10,11|12,13|14"), twaalf}) {
     std::string uit;
-    mdi.WerkAlternatievenUit(tekst, uit);
+    mdi.Treinroutes().WerkAlternatievenUit(tekst, uit);
     EXPECT_EQ(uit, AlternatievenInPassen(tekst)) << tekst;
   }
   std::string uit;
-  mdi.WerkAlternatievenUit("1|2,3|4", uit);
+  mdi.Treinroutes().WerkAlternatievenUit("1|2,3|4", uit);
   EXPECT_EQ(uit, "1,3\n1,4\n2,3\n2,4");
-  mdi.WerkAlternatievenUit(twaalf, uit);
+  mdi.Treinroutes().WerkAlternatievenUit(twaalf, uit);
   EXPECT_EQ(std::count(uit.begin(), uit.end(), '\n'), 4095);
 }
 
@@ -76,7 +76,7 @@ TEST(Alternatieven, ATextWithoutAlternativesComesBackUnchanged) {
   RouteMdi mdi;
   for (const char* tekst : {"", "1,2,3", "*,,7", "12"}) {
     std::string uit = "oud";
-    mdi.WerkAlternatievenUit(tekst, uit);
+    mdi.Treinroutes().WerkAlternatievenUit(tekst, uit);
     EXPECT_EQ(uit, tekst);
   }
 }
@@ -140,7 +140,7 @@ TEST(Treinroutes, NoRulesLeaveEmptyListsAndFivePreviousBlocks) {
   EXPECT_EQ(o.mdi.OpstelVarRoutes, "");
   EXPECT_EQ(o.mdi.OmgekeerdeVarRoutes, "");
   EXPECT_EQ(u_varia::MaxAfgelegdeRoute, 5);
-  EXPECT_TRUE(o.mdi.RijwindowTreinroutes.empty());
+  EXPECT_TRUE(o.mdi.Treinroutes().RijwindowTreinroutes.empty());
 }
 
 TEST(Treinroutes, RulesGoByKindToTheEngineListsAndTheWindows) {
@@ -164,13 +164,13 @@ TEST(Treinroutes, RulesGoByKindToTheEngineListsAndTheWindows) {
                                                  {"Naar weg", 2, '0'},
                                                  {"(T) Pendel", 5, '0'},
                                                  {"Omgekeerd", 8, '0'}};
-    EXPECT_EQ(o.mdi.RijwindowTreinroutes, rijwindow);
+    EXPECT_EQ(o.mdi.Treinroutes().RijwindowTreinroutes, rijwindow);
     EXPECT_EQ(venster->Treinroutes, rijwindow);
     const std::vector<TTreinrouteKeuze> treintype{{"(R) Pendel", 5, '0'}, {"Goederen", 6, '0'}};
-    EXPECT_EQ(o.mdi.TreintypeTreinroutes, treintype);
-    ASSERT_EQ(o.mdi.TableauTreinroutes.size(), 10u);
-    EXPECT_EQ(o.mdi.TableauTreinroutes[3].Tekst, "Opstellen");
-    EXPECT_EQ(o.mdi.TableauTreinroutes[3].Id, 4);
+    EXPECT_EQ(o.mdi.Treinroutes().TreintypeTreinroutes, treintype);
+    ASSERT_EQ(o.mdi.Treinroutes().TableauTreinroutes.size(), 10u);
+    EXPECT_EQ(o.mdi.Treinroutes().TableauTreinroutes[3].Tekst, "Opstellen");
+    EXPECT_EQ(o.mdi.Treinroutes().TableauTreinroutes[3].Id, 4);
   }
 }
 
@@ -188,11 +188,11 @@ TEST(Treinroutes, OnlyTheListsLeavesTheEngineListsAndTheDriveWindowsAlone) {
   o.mdi.VulTreinroutes(nullptr, true);
   EXPECT_EQ(o.mdi.AlgemeneVarRoutes, "3,7,9");
   EXPECT_EQ(o.mdi.OmgekeerdeVarRoutes, "5,6,8");
-  EXPECT_EQ(o.mdi.RijwindowTreinroutes.size(), 4u);
+  EXPECT_EQ(o.mdi.Treinroutes().RijwindowTreinroutes.size(), 4u);
   EXPECT_TRUE(venster->Treinroutes.empty());
   EXPECT_EQ(u_varia::MaxAfgelegdeRoute, 9);
-  EXPECT_EQ(o.mdi.TreintypeTreinroutes.size(), 3u);
-  EXPECT_EQ(o.mdi.TableauTreinroutes.size(), 13u);
+  EXPECT_EQ(o.mdi.Treinroutes().TreintypeTreinroutes.size(), 3u);
+  EXPECT_EQ(o.mdi.Treinroutes().TableauTreinroutes.size(), 13u);
 }
 
 TEST(Treinroutes, TheDrivingModeSwitchAndANewWindowGetTheChoices) {

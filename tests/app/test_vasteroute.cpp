@@ -8,7 +8,7 @@
 
 #include "mdihulp.h"
 #include "tabelhulp.h"
-#include "u_f_mdi_vasteroute.h"
+#include "u_treinroutes.h"
 #include "u_lok.h"
 #include "u_varfil_overig.h"
 #include "u_varnet.h"
@@ -153,7 +153,7 @@ TEST_F(VasteRouteMdi, AStartBlockIsFreeForTheRouteByStateClaimWireAndLength) {
     if (g.claim) b->Claims.push_back("99");
     rij_->TreinLengte = static_cast<uint16_t>(g.treinlengte);
     rij_->Elektrisch = g.elektrisch;
-    EXPECT_EQ(u_f_mdi::BlokVrijVoorVasteRoute(rij_, b), g.vrij);
+    EXPECT_EQ(u_treinroutes::BlokVrijVoorVasteRoute(rij_, b), g.vrij);
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(VasteRouteMdi, ARouteThatClaimsAtOnceClaimsTheFirstFreeBlockOfEachStep) {
 }
 
 TEST_F(VasteRouteMdi, NetworkStepsGoOutAsCodes93And97) {
-  mdi_.VraagNetwerkVervolg(0x0102, 1);
+  mdi_.Treinroutes().VraagNetwerkVervolg(0x0102, 1);
   mdi_.StuurVasteRouteStap(0x0304, 44, 1);
   mdi_.StuurVasteRouteStap(7, 44, 0);
   const std::vector<std::string> verwacht = {
@@ -205,7 +205,7 @@ TEST_F(VasteRouteMdi, AReceivedRouteStepAddsOrRemovesTheRouteForTheLocomotive) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(testing::Message() << g.netwerkId << "/" << g.adres << "/" << g.aan);
     rij_->FunctiesGewijzigd = false;
-    mdi_.VerwerkVasteRouteStap(g.netwerkId, g.adres, g.aan);
+    mdi_.Treinroutes().VerwerkVasteRouteStap(g.netwerkId, g.adres, g.aan);
     EXPECT_EQ(rij_->VasteTreinroutes().size(), g.routes);
     EXPECT_EQ(rij_->FunctiesGewijzigd, g.gewijzigd);
   }

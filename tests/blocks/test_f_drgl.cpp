@@ -506,7 +506,7 @@ TEST_F(DrglVenster, ASlowLocomotiveRefreshWhileDrivingWaitsForTheWindowToHide) {
   };
   const char* melding = "De verwerking bij de locomotieven duurde te lang.";
   auto heeftRoute = [&](const std::string& naam) {
-    for (const auto& k : mdi->RijwindowTreinroutes)
+    for (const auto& k : mdi->Treinroutes().RijwindowTreinroutes)
       if (k.Tekst == naam) return true;
     return false;
   };

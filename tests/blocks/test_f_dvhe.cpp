@@ -347,7 +347,7 @@ TEST_F(VasteRouteVenster, DrivingWindowsRefillAndLocosNotAllowedDropTheRoute) {
   // Only for locomotive 99 now: Arend (1) is not in the new list.
   r->vooralle = false;
   r->alleenvoor = "99";
-  mdi->BijwerkenVasteRouteLokken(r, "1,99");
+  mdi->Treinroutes().BijwerkenVasteRouteLokken(r, "1,99");
   EXPECT_TRUE(Arend()->VasteTreinroutes().empty());
 }
 

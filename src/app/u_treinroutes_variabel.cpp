@@ -1,7 +1,8 @@
-// Variable train routes in the main window: the rules sorted into the route
-// choices of the windows and the id lists the engine applies, the expansion
-// of block lists with alternatives, and the occupancy-point information of a
-// block.
+// Variable train routes: the rules sorted into the route choices of the
+// windows and the id lists the engine applies, the expansion of block lists
+// with alternatives, and the occupancy-point information of a block.
+#include "u_treinroutes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,17 +12,16 @@
 
 #include "U_basis.h"
 #include "ansi.h"
-#include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
-#include "u_vensterfabriek.h"
 
-namespace u_f_mdi {
+namespace u_treinroutes {
 
 using u_varrdn::TBezet;
 using u_varrdn::TBlok;
@@ -43,9 +43,9 @@ int TrouteGetal(const std::string& Tekst) {
 }
 
 // A point by user number without reporting an unknown one.
-TBezet* TrouteStillePunt(const Tf_mdi& Mdi, int Nummer) {
+TBezet* TrouteStillePunt(const u_varrdn::TMdiModel& Model, int Nummer) {
   if (Nummer == 0 || Nummer == -1) return nullptr;
-  TBezet* p = Mdi.BezetVanNummer(Nummer);
+  TBezet* p = Model.BezetVanNummer(Nummer);
   return p && p->Module ? p : nullptr;
 }
 
@@ -53,12 +53,12 @@ TBezet* TrouteStillePunt(const Tf_mdi& Mdi, int Nummer) {
 
 // ---- Variable train routes ----
 
-void Tf_mdi::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
+void TTreinroutes::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
   u_varia::MaxAfgelegdeRoute = 5;
   if (!AlleenLijsten) {
-    AlgemeneVarRoutes.clear();
-    OmgekeerdeVarRoutes.clear();
-    OpstelVarRoutes.clear();
+    model_.AlgemeneVarRoutes.clear();
+    model_.OmgekeerdeVarRoutes.clear();
+    model_.OpstelVarRoutes.clear();
   }
   std::vector<TTreinrouteKeuze> rijwindow, treintype, tableau;
   if (u_varfil::LijstDrgl)
@@ -71,11 +71,11 @@ void Tf_mdi::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
       }
       const char soort = r->soort.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(r->soort[0])));
       const bool rijwindowSoort = soort == 'L' || soort == 'T' || soort == 'R';
-      if (!AlleenLijsten && r->invers && u_varia::Uitgebreid && rijwindowSoort) TrouteVoegIdToe(OmgekeerdeVarRoutes, r->id);
+      if (!AlleenLijsten && r->invers && u_varia::Uitgebreid && rijwindowSoort) TrouteVoegIdToe(model_.OmgekeerdeVarRoutes, r->id);
       switch (soort) {
         case 'L':
           if (!AlleenLijsten) {
-            const bool metDoel = r->bestblok >= 1 && ZoekBlok(r->bestblok);
+            const bool metDoel = r->bestblok >= 1 && model_.ZoekBlok(r->bestblok);
             rijwindow.push_back({(metDoel ? "(*) " : "") + r->omschrijving, r->id, metDoel ? '1' : '0'});
           }
           break;
@@ -92,10 +92,10 @@ void Tf_mdi::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
         case 'G':
         case 'S':
         case 'C':
-          if (!AlleenLijsten) TrouteVoegIdToe(AlgemeneVarRoutes, r->id);
+          if (!AlleenLijsten) TrouteVoegIdToe(model_.AlgemeneVarRoutes, r->id);
           break;
         case 'O':
-          if (!AlleenLijsten) TrouteVoegIdToe(OpstelVarRoutes, r->id);
+          if (!AlleenLijsten) TrouteVoegIdToe(model_.OpstelVarRoutes, r->id);
           break;
         default:
           break;
@@ -106,27 +106,20 @@ void Tf_mdi::VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) {
   TableauTreinroutes = std::move(tableau);
   if (!AlleenLijsten) {
     RijwindowTreinroutes = std::move(rijwindow);
-    for (TRijwindow* w : Rijwindows) VulTreinroutes(w);
+    omgeving_.VulRijwindowsTreinroutes();
     if (Rij) {
       u_lok::LokDiensten().BouwBeperkingen(*Rij);
     } else {
-      for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
+      for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen))
         if (r) u_lok::LokDiensten().BouwBeperkingen(*r);
     }
   }
   // An open train-type window and an open panel window take their lists
   // (the train-type window may ask about an unsaved edit first).
-  for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
-    if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(*this);
+  omgeving_.VulTreinrouteVensters();
 }
 
-void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
-  if (Venster) Venster->ZetTreinroutes(RijwindowTreinroutes);
-}
-
-void Tf_mdi::VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) { VulTreinroutes(Rij, AlleenLijsten); }
-
-void Tf_mdi::WerkAlternatievenUit(const std::string& Tekst, std::string& Resultaat) {
+void TTreinroutes::WerkAlternatievenUit(const std::string& Tekst, std::string& Resultaat) {
   Resultaat.clear();
   if (Tekst.find('|') == std::string::npos) {
     Resultaat = Tekst;
@@ -134,7 +127,7 @@ void Tf_mdi::WerkAlternatievenUit(const std::string& Tekst, std::string& Resulta
   }
   // One pass over the items: each new item multiplies the lines so far, so
   // the lines come in the order of repeated expansion of the first line.
-  const std::vector<std::string> regels = WerkAlternatievenUit(Tekst);
+  const std::vector<std::string> regels = model_.WerkAlternatievenUit(Tekst);
   for (size_t i = 0; i < regels.size(); ++i) {
     if (i) Resultaat += '\n';
     Resultaat += regels[i];
@@ -143,7 +136,7 @@ void Tf_mdi::WerkAlternatievenUit(const std::string& Tekst, std::string& Resulta
 
 // ---- Occupancy-point information of a block ----
 
-std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
+std::string TTreinroutes::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
   if (!Blok) return {};
   std::string tekst = Soort == 0 ? "Info bezetmeldpunten van blok " + std::to_string(Blok->Nummer) + "\n" : "";
   const std::string sleutel = "K" + std::to_string(Blok->Id);
@@ -154,7 +147,7 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
     size_t Groep;
   };
   std::vector<TBuur> buren;
-  for (TBlok* b : Blokken) {
+  for (TBlok* b : model_.Blokken) {
     if (!b) continue;
     const auto& lijst = b->Binnenkomsten;
     for (size_t g = 0; g + 1 < lijst.size(); g += 5)
@@ -205,7 +198,7 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
       }
       const bool vrijkomen = item[0] == 'B';
       const int nummer = TrouteGetal(vrijkomen ? item.substr(1) : item);
-      if (TBezet* punt = GeefBezet(nummer, "(zie blok: " + buurNr + " uit " + std::to_string(Blok->Nummer) + ")")) {
+      if (TBezet* punt = model_.GeefBezet(nummer, "(zie blok: " + buurNr + " uit " + std::to_string(Blok->Nummer) + ")")) {
         regel += punt->GetUserNummer();
         if (vrijkomen) regel += "(vrijkomen)";
       } else if (item.rfind("Rijden", 0) == 0) {
@@ -228,7 +221,7 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
       bool eersteAlt = true;
       for (const std::string& alt : platform::Splits(alternatieven, '|')) {
         const std::vector<std::string> velden = platform::Splits(alt, ',');
-        TBezet* punt = TrouteStillePunt(*this, TrouteGetal(velden[0]));
+        TBezet* punt = TrouteStillePunt(model_, TrouteGetal(velden[0]));
         if (!punt) continue;
         if (!eersteAlt)
           regel += ", ";
@@ -258,7 +251,7 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
   if (Soort == 2) return tekst;
 
   std::string bezetBij, nuBezet;
-  for (TBezet* p : Bezetmeldpunten) {
+  for (TBezet* p : model_.Bezetmeldpunten) {
     if (!p || !p->Items) continue;
     const bool houdt = std::any_of(p->Items->begin(), p->Items->end(), [Blok](const u_varrdn::TBezetDoel& d) {
       const auto* b = std::get_if<TBlok*>(&d);
@@ -275,7 +268,7 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
     tekst += "\n- Welke zijn nu bezet: " + (nuBezet.empty() ? std::string("geen") : nuBezet);
   }
   if (!Blok->Bezetmeldpunt.empty())
-    if (TBezet* p = TrouteStillePunt(*this, TrouteGetal(Blok->Bezetmeldpunt))) {
+    if (TBezet* p = TrouteStillePunt(model_, TrouteGetal(Blok->Bezetmeldpunt))) {
       if (Soort == 1)
         tekst += "\x1B" "Extern tableau:\t" + p->GetUserNummer();
       else
@@ -284,4 +277,4 @@ std::string Tf_mdi::GeefInfoBezetmeldpunten(TBlok* Blok, uint8_t Soort) {
   return tekst;
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_treinroutes

@@ -1,22 +1,20 @@
-// Fixed train routes in the main window: admission, block claims at load and
-// the network messages of the route lists.
-#include "u_f_mdi_vasteroute.h"
+// Fixed train routes: admission, block claims at load, the network messages
+// of the route lists and keeping the locomotives in step with the editor.
+#include "u_treinroutes.h"
 
 #include <algorithm>
 
-#include "u_f_childini.h"
-#include "u_f_mdi.h"
 #include "u_lok.h"
-#include "u_lok_vasteroute.h"
 #include "u_lok_diensten.h"
+#include "u_lok_vasteroute.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
-#include "u_varia.h"
 #include "u_varnet.h"
+#include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "veldlezer.h"
 
-namespace u_f_mdi {
+namespace u_treinroutes {
 
 namespace {
 
@@ -42,7 +40,7 @@ bool BlokVrijVoorVasteRoute(u_lok::TLokRij* Rij, TBlok* Blok) {
   return true;
 }
 
-bool Tf_mdi::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) {
+bool TTreinroutes::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) {
   if (!Route || !Rij) return false;
   if (Route->aclo != -1)
     if (const u_varfil::TFileAclo* actie = u_varfil::ZoekRecord(Route->aclo, u_varfil::LijstAclo); actie && !actie->waarde)
@@ -50,8 +48,8 @@ bool Tf_mdi::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route
   if (!Route->actief) return false;
   if (Route->tractie == 1 && Rij->DubbeltractieRol() == 0) return false;
   if (Route->tractie == 2 && Rij->DubbeltractieRol() != 0) return false;
-  auto it = VasteRouteBlokken.find(Route->id);
-  if (it == VasteRouteBlokken.end()) return true;
+  auto it = model_.VasteRouteBlokken.find(Route->id);
+  if (it == model_.VasteRouteBlokken.end()) return true;
   const auto& lijst = it->second;
   TBlok* vorig = u_lok::GeefLaatsteGereserveerdBlok(Rij);
   auto past = [&](TBlok* b) {
@@ -71,10 +69,10 @@ bool Tf_mdi::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route
   return true;
 }
 
-void Tf_mdi::BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) {
+void TTreinroutes::BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) {
   if (!Route || !Rij) return;
-  auto it = VasteRouteBlokken.find(Route->id);
-  if (it == VasteRouteBlokken.end()) return;
+  auto it = model_.VasteRouteBlokken.find(Route->id);
+  if (it == model_.VasteRouteBlokken.end()) return;
   const auto lijst = it->second;
   TBlok* vorig = nullptr;
   size_t i = 0;
@@ -92,23 +90,23 @@ void Tf_mdi::BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij*
   }
 }
 
-void Tf_mdi::VerwijderVasteRouteBlokken(int32_t RouteId) { VasteRouteBlokken.erase(RouteId); }
+void TTreinroutes::VerwijderVasteRouteBlokken(int32_t RouteId) { model_.VasteRouteBlokken.erase(RouteId); }
 
-void Tf_mdi::VraagNetwerkVervolg(uint16_t NetwerkId, uint8_t Lijst) {
+void TTreinroutes::VraagNetwerkVervolg(uint16_t NetwerkId, uint8_t Lijst) {
   u_varnet::StuurNaarServer(kCodeNetwerkVervolg, u_varnet::CodeerWoord(NetwerkId) + std::string(1, static_cast<char>(Lijst)));
 }
 
-void Tf_mdi::StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {
+void TTreinroutes::StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {
   u_varnet::StuurNaarServer(kCodeVasteRouteStap, u_varnet::CodeerWoord(Nummer) + u_varnet::CodeerWoord(Adres) +
                                                     std::string(1, static_cast<char>(Vlag != 0 ? 1 : 0)));
 }
 
-void Tf_mdi::VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) {
+void TTreinroutes::VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) {
   if (!u_varfil::LijstDvhe) return;
   u_varfil::TFileDvhe* route = nullptr;
   for (int i = 0; i < u_varfil::LijstDvhe->Count() && !route; ++i)
     if (u_varfil::TFileDvhe* r = u_varfil::LijstDvhe->Records(i); r && r->netwerkid == NetwerkId) route = r;
-  u_lok::TLokRij* lok = ZoekLokOpAdres(Adres);
+  u_lok::TLokRij* lok = omgeving_.ZoekLokOpAdres(Adres);
   if (!route || !lok) return;
   auto& routes = lok->VasteTreinroutes();
   auto it = std::find_if(routes.begin(), routes.end(), [route](const auto& item) { return item.Route == route; });
@@ -120,65 +118,51 @@ void Tf_mdi::VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan)
 
 // ---- Keeping the locomotives in step with the route editor ----
 
-void Tf_mdi::StuurVasteTreinroutes() {
-  StuurNaarServer(90, "");
+void TTreinroutes::StuurVasteTreinroutes() {
+  omgeving_.StuurNaarServer(90, "");
   if (u_varfil::LijstDvhe)
     for (int i = 0; i < u_varfil::LijstDvhe->Count(); ++i) {
       const u_varfil::TFileDvhe* r = u_varfil::LijstDvhe->Records(i);
-      if (r && r->netwerkid != 0) StuurNaarServer(91, u_varnet::CodeerWoord(r->netwerkid) + r->omschrijving);
+      if (r && r->netwerkid != 0) omgeving_.StuurNaarServer(91, u_varnet::CodeerWoord(r->netwerkid) + r->omschrijving);
     }
-  StuurNaarServer(92, "");
+  omgeving_.StuurNaarServer(92, "");
 }
 
-void Tf_mdi::VulVasteRoutesRijwindows(bool Netwerk) {
-  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w) w->VulVasteRoutes();
-  if (Netwerk && netwerkclient_->ServerActief) StuurVasteTreinroutes();
+void TTreinroutes::VulVasteRoutesRijwindows(bool Netwerk) {
+  omgeving_.VulRijwindowsVasteRoutes();
+  if (Netwerk && omgeving_.IsServerActief()) StuurVasteTreinroutes();
 }
 
-void Tf_mdi::VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route) {
+void TTreinroutes::VerwijderVasteRouteUitLokken(u_varfil::TFileDvhe* Route) {
   if (!Route) return;
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen))
     if (r) u_lok::VerwijderVasteTreinroute(*r, Route);
   u_lok::VergeetVasteRoute(Route->id);
   VerwijderVasteRouteBlokken(Route->id);
 }
 
-void Tf_mdi::BijwerkenVasteRouteLokken(u_varfil::TFileDvhe* Route, const std::string& OudeLokken) {
+void TTreinroutes::BijwerkenVasteRouteLokken(u_varfil::TFileDvhe* Route, const std::string& OudeLokken) {
   if (!Route || Route->vooralle) return;
   auto bevat = [](const std::string& Lijst, int32_t Id) {
     for (const std::string& s : veldlezer::SplitsItems(Lijst, ','))
       if (veldlezer::AlsGetal(s) == Id) return true;
     return false;
   };
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen)) {
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen)) {
     if (!r || bevat(Route->alleenvoor, r->LokId)) continue;
     if (OudeLokken.empty() || bevat(OudeLokken, r->LokId)) u_lok::VerwijderVasteTreinroute(*r, Route);
   }
 }
 
-void Tf_mdi::HerlaadVasteRouteInLokken(u_varfil::TFileDvhe* Route, const std::string& Handtekening) {
+void TTreinroutes::HerlaadVasteRouteInLokken(u_varfil::TFileDvhe* Route, const std::string& Handtekening) {
   if (!Route) return;
   // The prepared blocks describe the old rows: prepare the route anew.
   if (u_lok::GeefVasteRouteCache(Route->id)) u_lok::BereidVasteTreinrouteVoor(Route);
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen)) {
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen)) {
     if (!r || r->VasteRoute != Route) continue;
     if (r->VasteRouteHandtekening == Handtekening || Route->eindactie == 2)
       u_lok::LeesVasteTreinroute(*r, false, false, Handtekening);
   }
 }
 
-Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {
-  if (!f_dvhe || !f_dvhe->Getoond) return nullptr;
-  return dynamic_cast<TNetwerkRouteLijsten*>(f_dvhe.data());
-}
-
-void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
-  if (!Actie) return;
-  TLogicaStand& k = Logica(Actie);
-  k.Puls = true;
-  k.PulsTot = u_varia::TickNu + Ms;
-  LogischeActiesGewijzigd = true;
-}
-
-}  // namespace u_f_mdi
+}  // namespace u_treinroutes

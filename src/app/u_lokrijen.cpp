@@ -1,7 +1,9 @@
 // Upkeep of the active-loco list: its priority order by train type, the
-// raised-priority list, run records that follow their locomotive records,
-// the active locomotives of train types with a fixed loco set, and letting
-// go of cab cars and hand controllers that are changed or deleted.
+// raised-priority list, run records that follow their locomotive records or
+// leave running, the active locomotives of train types with a fixed loco set,
+// and letting go of cab cars and hand controllers that are changed or deleted.
+#include "u_lokrijen.h"
+
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -12,20 +14,18 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "ansi.h"
-#include "u_f_child.h"
-#include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_tractie.h"
-#include "u_varrdn_acti.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
+#include "u_varrdn_acti.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_lok.h"
-#include "u_rijwindowberichten.h"
 
-namespace u_f_mdi {
+namespace u_lokrijen {
 
 namespace {
 
@@ -61,8 +61,9 @@ int32_t SorteerType(u_lok::TLokRij* Rij) {
 
 }  // namespace
 
-void Tf_mdi::SorteerLokken(u_lok::TLokRij* Rij) {
-  if (VolledigHerladen) return;
+void TLokRijen::SorteerLokken(u_lok::TLokRij* Rij) {
+  if (omgeving_.IsVolledigHerladen()) return;
+  std::vector<u_lok::TLokRij*>& LokRijen = model_.LokRijen;
   bool gewijzigd = true;
   if (!u_varia::VoorrangTreintype.empty()) {
     // The wished order, completed with the types it does not name.
@@ -97,10 +98,10 @@ void Tf_mdi::SorteerLokken(u_lok::TLokRij* Rij) {
       }
     }
   }
-  if (gewijzigd || !Rij) PostVoorrangVolgorde();
+  if (gewijzigd || !Rij) omgeving_.PostVoorrangVolgorde();
 }
 
-void Tf_mdi::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
+void TLokRijen::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
   if (!Record) return;
   const auto vul = [Record](u_lok::TLokRij* Rij) {
     try {
@@ -109,8 +110,8 @@ void Tf_mdi::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
       return false;
     }
   };
-  if (u_lok::TLokRij* rij = ZoekLok(Record->id)) {
-    if (!Record->actief || !vul(rij)) VerwijderActieveLok(rij);
+  if (u_lok::TLokRij* rij = model_.ZoekLok(Record->id)) {
+    if (!Record->actief || !vul(rij)) omgeving_.VerwijderActieveLok(rij);
     return;
   }
   if (!Record->actief) return;
@@ -120,17 +121,17 @@ void Tf_mdi::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
     u_lok::VernietigLokRij(rij);
     return;
   }
-  LokRijen.push_back(rij);
+  model_.LokRijen.push_back(rij);
   SorteerLokken(nullptr);
-  LokOverzichtRegel(rij);
-  VulTreinroutesLok(rij, false);
+  omgeving_.LokOverzichtRegel(rij);
+  omgeving_.VulTreinroutesLok(rij, false);
   if (u_varia::Uitgebreid && u_varfil::LijstType)
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
       if (u_varfil::TFileType* type = u_varfil::LijstType->Records(i); type->totaliseren)
         BijwerkenTreintypeLokken(type);
 }
 
-void Tf_mdi::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
+void TLokRijen::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
   if (!Type) return;
   std::vector<u_lok::TLokRij*>& lijst = Type->ActieveLokken;
   if (!Type->totaliseren) {
@@ -138,70 +139,50 @@ void Tf_mdi::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
     Type->lokos.clear();
     return;
   }
-  std::erase_if(lijst, [this](u_lok::TLokRij* r) { return !Bevat(LokRijen, r); });
+  std::erase_if(lijst, [this](u_lok::TLokRij* r) { return !Bevat(model_.LokRijen, r); });
   for (const std::string& item : platform::Splits(Type->lokos, ',')) {
     const std::optional<int> id = Getal(item);
     if (!id) continue;
-    u_lok::TLokRij* rij = ZoekLok(*id);
+    u_lok::TLokRij* rij = model_.ZoekLok(*id);
     if (rij && !Bevat(lijst, rij) && lijst.size() < kMaxTypeLokken) lijst.push_back(rij);
   }
 }
 
-void Tf_mdi::MaakVoorrangMelding() {
-  if (auto* venster = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
-}
-
-void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
-  Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
-  if (Rij) MaakVoorrangMelding();
-}
-
-void Tf_mdi::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
+void TLokRijen::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (!Rij) return;
-  const bool nieuw = !Bevat(VerhoogdeVoorrang, Rij);
-  const bool eerste = !nieuw && VerhoogdeVoorrang.front() == Rij;
-  Model().u_varrdn::TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
+  const bool nieuw = !Bevat(model_.VerhoogdeVoorrang, Rij);
+  const bool eerste = !nieuw && model_.VerhoogdeVoorrang.front() == Rij;
+  model_.u_varrdn::TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
   if (nieuw) {
     std::string regel = "Loc \"" + Rij->Naam + "\" in verhoogde voorrang";
     if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(Rij)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
-    SchrijfLog(kLogVoorrang, regel);
-    MaakVoorrangMelding();
+    omgeving_.SchrijfLog(kLogVoorrang, regel);
+    omgeving_.MaakVoorrangMelding();
   } else if (Vooraan && !eerste) {
-    MaakVoorrangMelding();
+    omgeving_.MaakVoorrangMelding();
   }
 }
 
-void Tf_mdi::OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {
+void TLokRijen::OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {
   if (!Stuurstand) return;
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen)) {
-    if (!r || !Bevat(LokRijen, r) || r->Stuurstand != Stuurstand) continue;
-    auto w = std::find_if(Rijwindows.begin(), Rijwindows.end(), [r](TRijwindow* v) { return v && v->Lok == r; });
-    if (w != Rijwindows.end())
-      (*w)->KiesGeenStuurstand();
-    else
-      u_lok::LokDiensten().VerwijderStuurstand(*r);
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen)) {
+    if (!r || !Bevat(model_.LokRijen, r) || r->Stuurstand != Stuurstand) continue;
+    if (!omgeving_.KiesGeenStuurstand(r)) u_lok::LokDiensten().VerwijderStuurstand(*r);
   }
-  for (u_varrdn::TBlok* b : Blokken)
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b && b->GeefBewaardeStuurstand() == Stuurstand->id) b->BewaarStuurstand(-1);
 }
 
-void Tf_mdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
+void TLokRijen::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
   if (!Hand) return;
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(LokRijen))
-    if (r && Bevat(LokRijen, r) && (r->Handregelaar == Hand || r->Handregelaar2 == Hand))
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen))
+    if (r && Bevat(model_.LokRijen, r) && (r->Handregelaar == Hand || r->Handregelaar2 == Hand))
       u_lok::LokDiensten().OntkoppelHandregelaar(*r);
 }
 
-void Tf_mdi::VulHandregelaarsRijwindows() {
-  // A window may close while an earlier one refills: each is looked up again.
-  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && Bevat(Rijwindows, w)) platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
-}
-
-void Tf_mdi::VulStuurstandsRijwindows() {
-  for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && Bevat(Rijwindows, w)) VulStuurstands(w);
-  for (u_lok::TLokRij* r : LokRijen) {
+void TLokRijen::VulStuurstandsRijwindows() {
+  omgeving_.VulRijwindowsStuurstands();
+  for (u_lok::TLokRij* r : model_.LokRijen) {
     if (!r || !r->Stuurstand) continue;
     r->FunctiesGewijzigd = true;
     // Compared by address only: a deleted record is not read.
@@ -212,51 +193,36 @@ void Tf_mdi::VulStuurstandsRijwindows() {
   }
 }
 
-void Tf_mdi::VerwijderActieveLok(u_lok::TLokRij* Rij) {
-  if (!Rij || !Bevat(LokRijen, Rij)) return;
+void TLokRijen::VerwijderActieveLok(u_lok::TLokRij* Rij) {
+  if (!Rij || !Bevat(model_.LokRijen, Rij)) return;
   // 1. No drive window shows it any more.
-  if (ActiefRijwindow && ActiefRijwindow->Lok == Rij) ActiefRijwindow = nullptr;
-  for (TRijwindow* w : Rijwindows)
-    if (w && w->Lok == Rij) {
-      w->ZetLok(nullptr);
-      break;
-    }
+  omgeving_.LaatRijwindowsLos(Rij);
   // 2. Off the layout: a trailing unit goes with its leader, and the leader's
   // multiple traction comes apart.
   u_lok::TLokRij* leider = Rij;
-  if (Rij->TractieRol == 2 && Rij->Leider && Bevat(LokRijen, Rij->Leider)) leider = Rij->Leider;
+  if (Rij->TractieRol == 2 && Rij->Leider && Bevat(model_.LokRijen, Rij->Leider)) leider = Rij->Leider;
   if (u_varrdn::LokDiensten) u_varrdn::LokDiensten->HaalLokVanBaan(leider);
   if (leider->TractieRol != 0) u_lok::WisBlokgegevens(leider, nullptr, 0, 0);
   // 3. The locomotive stops; the ECoS lets go of it.
   Rij->HuidigeStap() = 0;
-  if (!WordtVernietigd) {
-    u_lok::StuurRijOpdracht(Rij, 0);
-    if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && com_digitaal && IsVerbonden(TPoort::Digitaal)) {
-      com_digitaal->EcosGeefLocVrij(static_cast<uint16_t>(Rij->EcosId));
-      com_digitaal->EcosStopVolgen(std::to_string(Rij->EcosId));
-    }
-  }
+  omgeving_.StopEnGeefLokVrij(Rij);
   // 4. Out of every list that names it, then freed.
-  std::erase(LokRijen, Rij);
+  std::erase(model_.LokRijen, Rij);
   // Also while the window goes: no row may keep the freed record.
-  LokOverzichtVerwijder(Rij);
-  for (u_varrdn::TActiObject* a : Acties)
+  omgeving_.LokOverzichtVerwijder(Rij);
+  for (u_varrdn::TActiObject* a : model_.Acties)
     if (a) a->VergeetLok(Rij);
-  for (u_varrdn::TActiObject* a : TijdActies)
+  for (u_varrdn::TActiObject* a : model_.TijdActies)
     if (a) a->VergeetLok(Rij);
-  WisLokUitBezetmelders(Rij);
-  for (u_varrdn::TBlok* b : Blokken)
+  omgeving_.WisLokUitBezetmelders(Rij);
+  for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->WisVerwachteLok(Rij);
   // No element still being set may keep the freed record as its locomotive.
   for (::Wissels::TWisselBasis* w : Rij->WachtObjecten)
     if (w && w->ReserveringLok == Rij) w->WisReservering();
-  for (::Wissels::TWissel* w : Wissels)
+  for (::Wissels::TWissel* w : model_.Wissels)
     if (w && w->ReserveringLok == Rij) w->WisReservering();
   u_lok::VernietigLokRij(Rij);
 }
 
-void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
-  if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
-}
-
-}  // namespace u_f_mdi
+}  // namespace u_lokrijen

@@ -1,0 +1,81 @@
+#pragma once
+// The upkeep of the active-loco list (the model's LokRijen): its priority
+// order by train type, the raised-priority list, run records that follow
+// their locomotive records or leave running, the active locomotives of train
+// types with a fixed loco set, and letting go of cab cars and hand
+// controllers that are changed or deleted. The lists are the model's.
+#include <cstdint>
+#include <string>
+
+namespace u_lok { class TLokRij; }
+namespace u_varfil {
+struct TFileHand;
+struct TFileLoko;
+struct TFileStuu;
+struct TFileType;
+}  // namespace u_varfil
+namespace u_varrdn { class TMdiModel; }
+
+namespace u_lokrijen {
+
+// What the loco list needs of the rest of the program.
+class TLokRijenOmgeving {
+ public:
+  virtual ~TLokRijenOmgeving() = default;
+  virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst) = 0;
+  // A full reload of the model is pending: the order is left alone.
+  virtual bool IsVolledigHerladen() = 0;
+  // The priority window rebuilds its order (a posted message) or refills
+  // its raised-priority list.
+  virtual void PostVoorrangVolgorde() = 0;
+  virtual void MaakVoorrangMelding() = 0;
+  // A locomotive leaves running (the program's own step, which ends in
+  // TLokRijen::VerwijderActieveLok).
+  virtual void VerwijderActieveLok(u_lok::TLokRij* Rij) = 0;
+  // A new run record: its row in the loco overview and its variable-route
+  // choices.
+  virtual void LokOverzichtRegel(u_lok::TLokRij* Rij) = 0;
+  virtual void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) = 0;
+  // The drive window of the locomotive chooses no cab car; false when no
+  // drive window shows it.
+  virtual bool KiesGeenStuurstand(u_lok::TLokRij* Rij) = 0;
+  // Every drive window refills its cab-car choice.
+  virtual void VulRijwindowsStuurstands() = 0;
+  // Leaving running: no drive window shows it any more; it is told to stop
+  // and the station lets go of it (not while the program closes); its row
+  // in the loco overview and the detectors' hold on it go.
+  virtual void LaatRijwindowsLos(u_lok::TLokRij* Rij) = 0;
+  virtual void StopEnGeefLokVrij(u_lok::TLokRij* Rij) = 0;
+  virtual void LokOverzichtVerwijder(u_lok::TLokRij* Rij) = 0;
+  virtual void WisLokUitBezetmelders(u_lok::TLokRij* Rij) = 0;
+};
+
+class TLokRijen {
+ public:
+  TLokRijen(u_varrdn::TMdiModel& Model, TLokRijenOmgeving& Omgeving) : model_(Model), omgeving_(Omgeving) {}
+
+  // Orders LokRijen by the train-type order of u_varia::VoorrangTreintype;
+  // a given Rij ends behind the others of its type.
+  void SorteerLokken(u_lok::TLokRij* Rij);
+  // Creates, refreshes or removes the run record of a locomotive record.
+  void BijwerkenLokRij(u_varfil::TFileLoko* Record);
+  // Rebuilds the active run records of a train type with a fixed loco set.
+  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type);
+  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan);
+  // Detaches a cab car from every locomotive and every block.
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand);
+  // Detaches a hand controller from every locomotive.
+  void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand);
+  // The cab-car table changed: the locomotives resend their cab-car
+  // functions; a cab car no longer in the table is let go.
+  void VulStuurstandsRijwindows();
+  // Takes a locomotive out of running and frees its run record: its drive
+  // windows let go of it, it leaves the layout and every list, and is freed.
+  void VerwijderActieveLok(u_lok::TLokRij* Rij);
+
+ private:
+  u_varrdn::TMdiModel& model_;
+  TLokRijenOmgeving& omgeving_;
+};
+
+}  // namespace u_lokrijen
