@@ -2100,9 +2100,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end multi-PC network client ====
 
-  // ==== The programming wizards of the main menu (u_f_mdi_cv.cpp,
-  // u_f_pmas.cpp, u_f_edits.cpp; the Massoth CV read and write are the
-  // station steps' LeesCV and SchrijfCV) ====
+  // ==== The programming wizards of the main menu (u_f_mdi_strx.cpp,
+  // u_f_pmas.cpp, u_f_edits.cpp) ====
   // "Programmering Massoth onderdelen" and "Programmering EDiTS-Pro
   // handregelaars": the wizards, shown modally.
   void ma_massothClick();
