@@ -29,6 +29,7 @@
 #include "berichten.h"
 #include "muis.h"
 #include "u_f_baov.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_sleep.h"
@@ -702,7 +703,7 @@ void Tf_test::FormClose(u_f_child::TSluitActie& Actie) {
   if (antwoord == platform::mrYes) mdi_.InitWisselsEnSeinen(1);
   for (u_lok::TLokRij* r : mdi_.LokRijen)
     if (r) r->Zenden = true;
-  mdi_.ZetS88Aantal(0);
+  mdi_.CentraleStappen().ZetS88Aantal(0);
   AlgTestRbtClick(nullptr);
   StopTestLok();
   HerstelOnderdeel();

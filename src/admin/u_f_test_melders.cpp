@@ -22,6 +22,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_f_test.h"
 #include "u_prcfil.h"
@@ -399,7 +400,7 @@ void Tf_test::spn_s88aantChange() {
     if (aanEinde) scb_s88aant->setValue(scb_s88aant->maximum());
   }
   scb_s88aant->blockSignals(false);
-  if (s == kIntellibox || s == kSrcp) mdi_.ZetS88Aantal(static_cast<uint8_t>(moduleAantal_));
+  if (s == kIntellibox || s == kSrcp) mdi_.CentraleStappen().ZetS88Aantal(static_cast<uint8_t>(moduleAantal_));
   ZetLabelsJuist();
   if (s == kIntellibox || s == kLoconet) {
     VraagLoconetModules();

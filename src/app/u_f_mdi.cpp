@@ -17,6 +17,7 @@
 #include "U_basis.h"
 #include "u_besturingsloop.h"
 #include "u_centralelink.h"
+#include "u_centralestappen.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_joystick.h"
@@ -144,7 +145,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
   bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
-  bool IsSrcpLokaal() override { return mdi_.IsSrcpLokaal(); }
+  bool IsSrcpLokaal() override { return u_centralestappen::TCentraleStappen::IsSrcpLokaal(); }
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override {
     mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
   }
@@ -287,7 +288,9 @@ class Tf_mdi::TMeldingenOmgeving final : public u_meldingen::TMeldingenOmgeving 
   uint8_t& HsiHoogsteModuleOoit() override { return mdi_.HsiHoogsteModuleOoit; }
   void ZetEcosKoppelen() override { mdi_.EcosKoppelen = true; }
   void EcosLocLijstOntvangen() override { mdi_.EcosLocLijstOntvangen(); }
-  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) override { mdi_.MassothLocBeantwoord(Adres, Geweigerd); }
+  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) override {
+    mdi_.centraleStappen_->MassothLocBeantwoord(Adres, Geweigerd);
+  }
   u_varfil::TFileHand* ZoekHandregelaar(int Nummer) override { return mdi_.ZoekHandregelaar(Nummer); }
   void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop,
                            bool Vooruit) override {
@@ -705,7 +708,10 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   meldingenOmgeving_ = std::make_unique<TMeldingenOmgeving>(*this);
   meldingen_ = std::make_unique<u_meldingen::TMeldingen>(*meldingenOmgeving_, Model(), *centraleLink_);
   meldingen_->MaakPoorten();
-  KoppelCentrale();
+  centraleStappenOmgeving_ = MaakStappenOmgeving();
+  centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*centraleStappenOmgeving_, *centraleLink_,
+                                                                           Model(), *meldingen_);
+  centraleStappen_->KoppelCentrale();
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -716,7 +722,7 @@ Tf_mdi::~Tf_mdi() {
   // No call of the thread may reach this window any more.
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
-  OntkoppelCentrale();
+  centraleStappen_->OntkoppelCentrale();
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);

@@ -17,9 +17,10 @@
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
-//   u_f_mdi_centrale.cpp    the run's steps on the command-station components
-//                           and the model: power, start-up, feedback reading,
-//                           putting the link's views of the station in place
+//   u_f_mdi_centrale.cpp    the run's steps on the model's feedback modules,
+//                           occupancy points and decoders; a broken link
+//   u_f_mdi_centralestappen.cpp  what the station steps (u_centralestappen,
+//                           a part) ask of the window, and its hooks
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
@@ -122,6 +123,7 @@ namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
 namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
 namespace u_joystick { class TJoystick; class TJoystickOmgeving; }
 namespace u_meldingen { class TMeldingen; }
+namespace u_centralestappen { class TCentraleStappen; class TCentraleStappenOmgeving; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
 // ---- logical actions: the counting-function, sequence and loco-function records
 namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
@@ -1124,9 +1126,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end reports of the command-station components ====
 
  public:
-  // ==== The model's commands to the command station (u_f_mdi_centrale.cpp) ====
-  // The block cards of a DINAMO station and the event reading of an
-  // EDiTS-Pro station, as the feedback modules ask for them.
+  // ==== The model's commands to the command station (the part's, u_centralestappen) ====
   void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
   void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
   void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
@@ -1136,15 +1136,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void EPLeesEvents(const std::string& Adressen) override;
 
  protected:
-  // ---- Settings of the start-up that the settings do not hold yet ----
-  // The DINAMO configuration file loaded at the start (empty: none).
+  // The DINAMO configuration file of the start and the LocoNet modules asked
+  // for once the station is ready (the part's answers; tests script them).
   virtual std::string DinamoConfigBestand();
-  // The LocoNet feedback modules asked for once the station is ready.
   virtual int LocoNetModuleAantal();
-
- private:
-  // The LocoNet mode of an Intellibox was switched off for the end of a run.
-  bool lnModusAfgesloten_ = false;
 
  public:
   // ==== end the model's commands to the command station ====
@@ -1152,11 +1147,19 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
-  // ---- The steps on the command-station components ----
-  // The steps on the components of the ports and on the model's modules,
-  // points and decoders have their bodies in u_f_mdi_centrale.cpp (the
-  // virtual ones are scripted by tests); the ports' own steps are the
-  // station link's.
+  // ---- The steps on the command-station components (u_centralestappen) ----
+ public:
+  u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
+
+ private:
+  class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
+  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> centraleStappenOmgeving_;
+  std::unique_ptr<u_centralestappen::TCentraleStappen> centraleStappen_;
+  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
+
+ protected:
+  // The ports' own steps are the station link's; the hooks below are the
+  // part's steps, virtual so that tests can script them.
   virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
@@ -1167,55 +1170,16 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
   virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
   virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
-  bool KanZenden();                                        // Maerklin: not in its own stop state
   virtual bool SysteemAan(TPoort Poort);                   // track power on
   virtual void SysteemUit(TPoort Poort);                   // track power off
   virtual void WisLocFuncties();                           // forget the loco function states
-  void SRCPSlaStroomOver();                                // SRCP: leave the power as it is
-  void LNStroomUit();                                      // LocoNet: track power off
-  bool StartHsi88(std::string& Fout);                      // open and initialise the HSI-88 port
-  void OpenSom();                                          // open the OM32 serial port
-  virtual bool IbAlleenMarklin();                          // Intellibox set to the Maerklin protocol only
   virtual double LenzVersieCentrale();                     // version the Lenz station reports
-  virtual double DinamoVersieCentrale();                   // version the DINAMO station reports
-  virtual void CentraleStartPerSoort();                    // DINAMO config, LocoNet status, Massoth reservations
-  virtual void IntelliboxStart();                          // Intellibox: baud rate, first full reading
-  virtual void EditsProStart();                            // EDiTS-Pro: modules and hand controllers
-  virtual void LocoNetSlots();                             // LocoNet: slot requests of every loco
-  virtual bool LocoNetViaIntellibox();                     // the component runs LocoNet through the Intellibox
-  void InitSelectrix();                                    // decoders send their initial Selectrix outputs
-  virtual bool CentraleGereed();                           // handshake of DS 6/7/10/12/13/15 complete
-  virtual void CentraleGereedStappen();                    // per-kind work once the handshake is complete
-  virtual void CentraleHandshakeStap();                    // per-kind work while the handshake runs
-  virtual void CentraleZendrijStap();                      // pass the send queue on (DS 4/7/10/12)
-  virtual void CentraleLopendeStappen();                   // IB delayed locos, LocoNet/Massoth queues
-  virtual int LNAantalInZendrij();                         // LocoNet: commands in the send queue
-  bool LnCheckCts();                                       // LocoNet: the CTS line is watched
-  void LNWisSlots();                                       // LocoNet: forget the slots
-  virtual bool CheckMarklin();                             // Maerklin: more to send
-  virtual bool IBVerwerkVertraagdeLocs() {                 // Intellibox: more delayed loco commands
-    return com_digitaal && com_digitaal->IBVerwerkVertraagdeLocs(false);
-  }
   virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
-  virtual void CentraleAfsluitPerSoort();                  // DINAMO acknowledgements, Massoth mode off
  public:
-  // ==== Massoth loco requests and the feedback count (u_f_mdi_centrale.cpp) ====
-  // Pending Massoth loco requests as decimal text: the address for a
-  // reservation, minus the address for a release; each value once.
-  std::vector<std::string> MassothLocOpdrachten;
-  int64_t MassothVolgendeOpdracht = 0;  // no request before this tick
-  int MassothLaatsteOpdracht = 0;       // the request sent last, 0: none outstanding
-  int64_t massothAfsluitTot_ = 0;       // the stop passes the releases on until then
   void MassothLocOpdracht(uint16_t Adres, bool Reserveer) override;
-  // The station answered (or refused) a request for this loco.
-  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd);
   // Makes the station's state of a loco known; false when it never came.
   virtual bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
-  // Tells the command station how many S88 modules to read (0: the layout's own).
-  void ZetS88Aantal(uint8_t Aantal);
-  // The highest feedback-module number of the layout.
-  virtual uint8_t S88Aantal();
-  // ==== end Massoth loco requests and the feedback count ====
+  // ==== end the steps on the command-station components ====
 
   // ==== The hooks of the ECoS, SRCP and Massoth reports (u_meldingen), and
   // the hand controllers (u_f_mdi_hand.cpp) ====
@@ -1259,18 +1223,16 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   virtual bool GetSysteemNoodstop();                       // the station reports its own stop
-  virtual bool IBLeesEvents() { return com_digitaal && com_digitaal->IBLeesEvents(); }  // Intellibox: events were read
+  virtual bool IBLeesEvents();                             // Intellibox: events were read
   virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
   virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
   void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
   virtual void HandregelaarsPerCyclus();                   // hand controllers take their turn
   bool BezetIsBezet(u_varrdn::TBezet* Punt);
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
-  virtual bool IsSrcpLokaal();                             // SRCP server on this computer
   // Engine and model steps of the cycle.
   void CyclusTijdStappen();                                // the control run's per-second step
   void CycliLog();                                         // and its 30-second log
-  virtual void MassothVerwerkLocOpdrachten();              // Massoth loco requests
   virtual void BaanoverzichtPerCyclus() {                  // the layout overview's per-cycle turn
     if (Baanoverzicht) Baanoverzicht->VerwerkWachtendeHandStraten();
   }
@@ -1287,7 +1249,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
   void DecodersParallel63();                               // end of parallel-card pulses
   virtual void LokonderhoudPerCyclus();                    // the loco maintenance window
-  virtual void HCCMHouBezig();                             // HCCM protocol keep-alive
   void CyclusActieVertraag();                              // the control run's delayed jobs
   bool HeeftVertraagdeActies() const;
   virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
@@ -1389,10 +1350,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Runs Stap with messages in between while it answers true, at most Ms
   // milliseconds; past the deadline logs Naam and goes on.
   void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
-  // Puts the link's views of the components in place for the model and the
-  // engine; Ontkoppel takes them away again (once the model is gone).
-  void KoppelCentrale();
-  void OntkoppelCentrale();
 
  public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
@@ -2107,15 +2064,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end multi-PC network client ====
 
-  // ==== Massoth CV programming and the programming wizards of the main
-  // menu (u_f_mdi_cv.cpp, u_f_pmas.cpp, u_f_edits.cpp) ====
-  // Reads one CV on the Massoth's programming track: its value, or 255 when
-  // no answer came in time, without a real port, on another command station,
-  // or while another read or write still waits.
-  uint8_t LeesCV(uint16_t CV);
-  // Writes one CV: true when the station confirmed it; false in the cases
-  // above.
-  bool SchrijfCV(uint16_t CV, uint8_t Waarde);
+  // ==== The programming wizards of the main menu (u_f_mdi_strx.cpp,
+  // u_f_pmas.cpp, u_f_edits.cpp) ====
   // "Programmering Massoth onderdelen" and "Programmering EDiTS-Pro
   // handregelaars": the wizards, shown modally.
   void ma_massothClick();
@@ -2129,12 +2079,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Shows it with ModaalOpen set for as long as it shows (also when the
   // window raises); every menu opener goes through here.
   int ToonModaal(QWidget& Venster);
-
- private:
-  bool cvBezig_ = false;  // a read or write waits for the station
-
- public:
-  // ==== end Massoth CV programming and the programming wizards ====
+  // ==== end the programming wizards ====
   // ==== Selectrix programming wizard (u_f_mdi_strx.cpp) ====
   // "Programmering SelecTrix": the wizard Tf_strx, shown modally. With a real
   // port the link is reopened without the SLX852 option and its automatic

@@ -14,6 +14,7 @@
 #include "u_f_childini.h"
 #include "u_f_log.h"
 #include "u_centralelink.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varfil_overig.h"
@@ -42,9 +43,6 @@ bool Tf_mdi::IsBaanonderhoudOpen(bool Alleen) { return !BaanGeladen || IsOnderho
 int Tf_mdi::ControleerBloktypes() { return EersteBlokZonderType(); }
 
 bool Tf_mdi::HeeftNetwerkBlokken() { return HeeftNetwerkBlok(); }
-
-// The component closes the link whole, within its own deadline.
-bool Tf_mdi::EcosSluitBezig() { return com_digitaal->IsVerbonden(); }
 
 std::string Tf_mdi::ControleerVasteTreinroutesBewaard() {
   if (!u_varfil::LijstDvhe) return {};
@@ -230,7 +228,7 @@ void Tf_mdi::CyclusWerk() {
     StartKruisingVerbinding();
     KruisingStartMoment = u_tick::kNietGewapend;
   }
-  if (DS() == 15) MassothVerwerkLocOpdrachten();
+  if (DS() == 15) centraleStappen_->MassothVerwerkLocOpdrachten();
   if (!CommGereed) HandshakeStap();
   if (CommGereed) HoofdWerk();
   TekenGewijzigd();
@@ -241,7 +239,7 @@ void Tf_mdi::CyclusAfronden() {
 }
 
 void Tf_mdi::HandshakeStap() {
-  const bool gereed = !IsPoortIngesteld() || CentraleGereed();
+  const bool gereed = !IsPoortIngesteld() || centraleStappen_->CentraleGereed();
   if (gereed) {
     switch (DS()) {
       case 6:
@@ -249,10 +247,10 @@ void Tf_mdi::HandshakeStap() {
         CommGereed = true;
         SlotVoortgang = -1;
         VerbergVoortgang();
-        CentraleGereedStappen();
+        centraleStappen_->CentraleGereedStappen();
         break;
       case 7:
-        CentraleGereedStappen();
+        centraleStappen_->CentraleGereedStappen();
         if (!u_varia::IsWdqDatabase) CommGereed = true;
         break;
       case 10:
@@ -261,12 +259,12 @@ void Tf_mdi::HandshakeStap() {
         ControleerLokDecoders();
         ControleerCentraleWissels();
         EcosKoppelen = true;
-        CentraleGereedStappen();
+        centraleStappen_->CentraleGereedStappen();
         break;
       case 12:
       case 15:
         CommGereed = true;
-        CentraleGereedStappen();
+        centraleStappen_->CentraleGereedStappen();
         break;
       default:
         ToonMelding("Tf_mdi.BVerwerkRun: aanvullen!");
@@ -277,7 +275,7 @@ void Tf_mdi::HandshakeStap() {
       InitWisselsEnSeinen(0);
     }
   } else {
-    CentraleHandshakeStap();
+    centraleStappen_->CentraleHandshakeStap();
     if (Nu() > CommStartLimiet) StopCommunicatieMetFout("Er is geen communicatie met het digitale systeem!");
   }
   if (CommGereed && u_varia::AutoStart) {
@@ -289,13 +287,13 @@ void Tf_mdi::HandshakeStap() {
 void Tf_mdi::HoofdWerk() {
   const bool verbonden = IsVerbonden(TPoort::Digitaal);
   if (SlotVoortgang > 0) {
-    while (SlotVoortgang > 0 && LNAantalInZendrij() < SlotVoortgang) --SlotVoortgang;
+    while (SlotVoortgang > 0 && centraleStappen_->LNAantalInZendrij() < SlotVoortgang) --SlotVoortgang;
     if (SlotVoortgang == 0) VerbergVoortgang();
   }
   if (verbonden && IsSysteemNoodstopAan()) ControleerSysteemNoodstop();
   if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) LeesEvents();
   // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
-  CentraleLopendeStappen();
+  centraleStappen_->CentraleLopendeStappen();
 
   if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) {
     VerwerkOpstelsporen();
@@ -326,7 +324,7 @@ void Tf_mdi::HoofdWerk() {
         CyclusActies();
         if (gemist) BezetZet(gemist, false);
         if (DS() == 6 && SlotVoortgang == -1) {
-          SlotVoortgang = LNAantalInZendrij();
+          SlotVoortgang = centraleStappen_->LNAantalInZendrij();
           if (SlotVoortgang > 10)
             ToonVoortgang("Initialiseer locomotieven", SlotVoortgang);
           else
@@ -338,9 +336,10 @@ void Tf_mdi::HoofdWerk() {
         mr_deftabClick();
       }
       tbb_stopknipper->setEnabled(u_varia::KnipperenActief);
-      if (SI() == 13 && Nu() > centraleLink_->CtsControleMoment && LnCheckCts() && !ma_noodstop->isChecked()) {
+      if (SI() == 13 && Nu() > centraleLink_->CtsControleMoment && centraleStappen_->LnCheckCts() &&
+          !ma_noodstop->isChecked()) {
         StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
-        LNWisSlots();
+        centraleStappen_->LNWisSlots();
         SluitCommPoorten(false);
         LnStroomHerstel = true;
         WisLokSnelheden();
@@ -362,9 +361,9 @@ void Tf_mdi::HoofdWerk() {
     }
     if ((DS() == 3 || u_varia::HccmWisProt) && HccmVernieuwen()) VernieuwWisseldecoders(false);
     DecodersParallel63();
-    if (DS() == 2) CheckMarklin();
+    if (DS() == 2) centraleStappen_->CheckMarklin();
     LokonderhoudPerCyclus();
-    HCCMHouBezig();
+    centraleStappen_->HCCMHouBezig();
     if (StartPaginaMoment < u_varia::TickNu) {
       ToonStartPagina();
       StartPaginaMoment = u_tick::kNietGewapend;
@@ -374,7 +373,7 @@ void Tf_mdi::HoofdWerk() {
       VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
     }
   }
-  CentraleZendrijStap();
+  centraleStappen_->CentraleZendrijStap();
   if (HeeftVertraagdeActies()) CyclusActieVertraag();
   WisselTimingStap();
   if (StartWachtOpWissels && GeefAantalTeVerwerken() == 0) StartWachtOpWissels = false;
@@ -414,18 +413,18 @@ void Tf_mdi::StopRun() {
       bool gestuurd = StuurAlleLocs(false);
       if (IsVerbonden(TPoort::Digitaal)) {
         if (DS() == 2) {
-          LeegMetDeadline([this] { return CheckMarklin(); }, kLeegTijd, "CheckMarklin");
+          LeegMetDeadline([this] { return centraleStappen_->CheckMarklin(); }, kLeegTijd, "CheckMarklin");
           U_basis::Wacht(500, true);
         } else if (DS() == 6) {
-          LeegMetDeadline([this] { return IBVerwerkVertraagdeLocs(); }, kLeegTijd, "IBVerwerkVertraagdeLocs");
+          LeegMetDeadline([this] { return centraleStappen_->IBVerwerkVertraagdeLocs(); }, kLeegTijd, "IBVerwerkVertraagdeLocs");
           if (gestuurd && u_varia::IbMinKeer != 0) U_basis::Wacht(2 * u_varia::IbMinKeer, true);
         }
       }
     }
     // DINAMO acknowledgements; Massoth mode off and its reservations released.
-    CentraleAfsluitPerSoort();
+    centraleStappen_->CentraleAfsluitPerSoort();
     if (DS() != 5) {
-      SRCPSlaStroomOver();
+      centraleStappen_->SRCPSlaStroomOver();
       SysteemUit(TPoort::Digitaal);
       SysteemUit(TPoort::Hccm);
       SysteemUit(TPoort::Hsi88);

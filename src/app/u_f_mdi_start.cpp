@@ -13,6 +13,7 @@
 #include "u_f_child.h"
 #include "u_f_log.h"
 #include "u_centralelink.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
@@ -98,15 +99,15 @@ void Tf_mdi::StartRun() {
           throw TStartFout(tekst);
         };
         if (!GetVerbindingOke(TPoort::Digitaal))
-          geenRespons(ds == 2 && !KanZenden()
+          geenRespons(ds == 2 && !centraleStappen_->KanZenden()
                           ? "De centrale eenheid is buiten Zorvalen om in de stopstand komen te staan. Je moet de "
                             "centrale eenheid ook weer handmatig aan zetten (=op \"GO\" drukken) of resetten."
                           : "Er is geen respons van de centrale eenheid van de treinbaan!");
         if (IsVerbonden(TPoort::Hccm) && !GetVerbindingOke(TPoort::Hccm))
           geenRespons("Er is geen respons van het HCCM-rek!");
-        if (Hsi88Actief != 0 && !StartHsi88(fout)) throw TStartFout("HSI-88: " + fout);
-        if (Om32Actief) OpenSom();
-        if (ds == 6 && IbAlleenMarklin())
+        if (Hsi88Actief != 0 && !centraleStappen_->StartHsi88(fout)) throw TStartFout("HSI-88: " + fout);
+        if (Om32Actief) centraleStappen_->OpenSom();
+        if (ds == 6 && centraleStappen_->IbAlleenMarklin())
           throw TStartFout(
               "De communicatie tussen de PC en de Intellibox of TWIN-Center staat ingesteld op alleen het "
               "M\xE4rklin protocol. Hierdoor kan Zorvalen niet juist functioneren.\n\nHet betreft hier 'special "
@@ -126,7 +127,7 @@ void Tf_mdi::StartRun() {
                 "de juiste versie van het Lenzsysteem op.");
         }
         if (ds == 7) {
-          const double v = DinamoVersieCentrale();
+          const double v = centraleStappen_->DinamoVersieCentrale();
           if (std::lround(v * 10) < u_varia::DinVersie) {
             SluitCommPoorten(true);
             throw TStartFout(
@@ -135,21 +136,21 @@ void Tf_mdi::StartRun() {
                 ". Pas eerst in Zorvalen in instellingen per database / systeem specifiek het versienummer aan.");
           }
         }
-        CentraleStartPerSoort();
+        centraleStappen_->CentraleStartPerSoort();
       }
-      SRCPSlaStroomOver();
+      centraleStappen_->SRCPSlaStroomOver();
       if (ds == 13 && LnStroomHerstel)
-        LNStroomUit();
+        centraleStappen_->LNStroomUit();
       else
         SysteemAan(TPoort::Digitaal);
       SysteemAan(TPoort::Hccm);
       SysteemAan(TPoort::Hsi88);
       if (ds == 6) {
-        IntelliboxStart();
+        centraleStappen_->IntelliboxStart();
         ControleerLokDecoders();
       }
-      if (ds == 8) EditsProStart();
-      if (ds == 13 || LocoNetViaIntellibox()) LocoNetSlots();
+      if (ds == 8) centraleStappen_->EditsProStart();
+      if (ds == 13 || centraleStappen_->LocoNetViaIntellibox()) centraleStappen_->LocoNetSlots();
     }
     LaadOm32Configuratie();
     const int64_t nu = Nu();
@@ -159,9 +160,9 @@ void Tf_mdi::StartRun() {
     EventsVanaf = nu + 500;
     StandenGewijzigd = false;
     CommGereed = !(ds == 7 || ds == 10 || ds == 12 || ds == 13 || ds == 15 ||
-                   (ds == 6 && si == 6 && LocoNetViaIntellibox()));
+                   (ds == 6 && si == 6 && centraleStappen_->LocoNetViaIntellibox()));
     ZetRijdenMenu();
-    if ((ds == 0 || ds == 1) && IsVerbonden(TPoort::Digitaal)) InitSelectrix();
+    if ((ds == 0 || ds == 1) && IsVerbonden(TPoort::Digitaal)) centraleStappen_->InitSelectrix();
     if (u_varia::AutoStart && CommGereed) {
       SoortRijdenClick(mr_automatisch);
       u_varia::AutoStart = false;

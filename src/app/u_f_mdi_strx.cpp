@@ -1,9 +1,14 @@
-// The main menu's "Programmering SelecTrix": the Selectrix programming
-// wizard on a link whose replies come at once.
+// The main menu's programming wizards, shown modally: "Programmering
+// SelecTrix" on a link whose replies come at once, and the Massoth and
+// EDiTS-Pro wizards (the Massoth's CV read and write are the station steps',
+// u_centralestappen).
+#include <QDialog>
 #include <exception>
 
 #include "berichten.h"
+#include "u_f_edits.h"
 #include "u_f_mdi.h"
+#include "u_f_pmas.h"
 #include "u_f_strx.h"
 #include "u_varia.h"
 
@@ -46,6 +51,26 @@ void Tf_mdi::ma_selectrixClick() {
     ToonModaal(venster);
   }
   if (echt) StrxHeropen(com, u_varia::SelRhaus, u_varia::SelRhausAuto, ontvangst);
+}
+
+// ---- The Massoth and EDiTS-Pro wizards ----
+
+int Tf_mdi::ToonModaalVenster(QWidget& Venster) {
+  auto* dialoog = qobject_cast<QDialog*>(&Venster);
+  return dialoog ? dialoog->exec() : QDialog::Rejected;
+}
+
+void Tf_mdi::ma_massothClick() {
+  u_f_pmas::Tf_pmas venster(this, this);
+  ToonModaal(venster);
+}
+
+void Tf_mdi::ma_editsClick() {
+  // The wizard speaks to the central unit directly: a link that is set but
+  // closed is opened first.
+  if (u_varia::CommPort != 0 && !u_varia::NoCommPrt && !com_digitaal->IsVerbonden()) InitCommPoorten(true);
+  u_f_edits::Tf_edits venster(*com_digitaal, this);
+  ToonModaal(venster);
 }
 
 }  // namespace u_f_mdi

@@ -20,6 +20,7 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
 #include "u_varia.h"
@@ -352,7 +353,7 @@ uint8_t Tf_pmas::LeesEenCV(uint16_t CV) {
   // The wizard may be closed or freed while the read waits: nothing of it is
   // touched after the call.
   u_f_mdi::Tf_mdi* mdi = mdi_;
-  const uint8_t waarde = mdi->LeesCV(CV);
+  const uint8_t waarde = mdi->CentraleStappen().LeesCV(CV);
   PmasStap();
   return waarde;
 }
@@ -414,7 +415,7 @@ void Tf_pmas::LeesIngang(uint16_t Basis, QSpinBox* Adres, QSpinBox* Vertraging, 
 
 bool Tf_pmas::SchrijfEenCV(uint16_t CV, uint8_t Waarde) {
   u_f_mdi::Tf_mdi* mdi = mdi_;
-  const bool gelukt = mdi->SchrijfCV(CV, Waarde);
+  const bool gelukt = mdi->CentraleStappen().SchrijfCV(CV, Waarde);
   PmasStap();
   // Without a real port nothing is sent and every write counts as done.
   return gelukt || !PmasEchtePoort();

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "u_centralestappen.h"
 #include "u_centralelink.h"
 #include "mdihulp.h"
 #include "nepdinamo.h"
@@ -85,9 +86,9 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
     Tf_mdi::SchrijfLog(Categorie, Tekst);
   }
   // The cycle's keep-alive step of the second HCCM port.
-  void HouBezig() { HCCMHouBezig(); }
+  void HouBezig() { CentraleStappen().HCCMHouBezig(); }
   // The cycle's turn of the Massoth loco requests.
-  void VerwerkLocOpdrachten() { MassothVerwerkLocOpdrachten(); }
+  void VerwerkLocOpdrachten() { CentraleStappen().MassothVerwerkLocOpdrachten(); }
 
  protected:
   std::string DinamoConfigBestand() override { return DinamoConfig; }
@@ -359,8 +360,8 @@ NepRun Massoth() {
   };
   n.naStart = [e](SerieleRun& t) {
     EXPECT_EQ(e->Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x90}))), 1);
-    EXPECT_TRUE(t.mdi->MassothLocOpdrachten.empty());
-    EXPECT_EQ(t.mdi->MassothLaatsteOpdracht, 0);
+    EXPECT_TRUE(t.mdi->CentraleStappen().MassothLocOpdrachten.empty());
+    EXPECT_EQ(t.mdi->CentraleStappen().MassothLaatsteOpdracht, 0);
     ASSERT_TRUE(PompTot([&] { return e->Aantal(stationtest::MassothFrame(16, "")) > 0; }));
     // The cycle's pump takes the station's reports in: its version came.
     ASSERT_TRUE(PompTot([&] { return t.mdi->com_digitaal->MassothVersie == "2.3"; })) << t.vanger.Teksten();
@@ -370,7 +371,7 @@ NepRun Massoth() {
   n.werk = [](SerieleRun& t) { (*t.lokken)[0]->MassothStatus = 1; };
   n.naStop = [e](SerieleRun& t) {
     EXPECT_EQ(e->Aantal(stationtest::MassothFrame(4, Bytes({0x00, 0x03, 0x00}))), 1);
-    EXPECT_TRUE(t.mdi->MassothLocOpdrachten.empty());
+    EXPECT_TRUE(t.mdi->CentraleStappen().MassothLocOpdrachten.empty());
     EXPECT_TRUE(PompTot([&] { return e->Aantal(stationtest::MassothFrame(17, "")) > 0; }));
     EXPECT_FALSE(t.mdi->com_digitaal->IsVerbonden());
   };
@@ -636,7 +637,7 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
     u_varia::NoCommPrt = g.geenPoort;
     mdi = std::make_unique<SerieelMdi>();
     mdi->MassothLocOpdracht(3, true);
-    EXPECT_EQ(mdi->MassothLocOpdrachten.size(), g.bewaard ? 1u : 0u);
+    EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten.size(), g.bewaard ? 1u : 0u);
     mdi.reset();
   }
   u_varia::NoCommPrt = false;
@@ -648,21 +649,21 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
   mdi->MassothLocOpdracht(3, true);
   mdi->MassothLocOpdracht(3, true);
   mdi->MassothLocOpdracht(3, false);
-  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
+  EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
   // The first goes out and waits at the end for its answer.
   mdi->VerwerkLocOpdrachten();
-  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 3);
-  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"-3", "3"}));
+  EXPECT_EQ(mdi->CentraleStappen().MassothLaatsteOpdracht, 3);
+  EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"-3", "3"}));
   // Nothing more before its repeat time.
   mdi->VerwerkLocOpdrachten();
-  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 3);
+  EXPECT_EQ(mdi->CentraleStappen().MassothLaatsteOpdracht, 3);
   // An answer for another loco leaves it; its own closes it.
-  mdi->MassothLocBeantwoord(4, false);
-  EXPECT_EQ(mdi->MassothLocOpdrachten.size(), 2u);
-  mdi->MassothLocBeantwoord(3, false);
-  EXPECT_EQ(mdi->MassothLocOpdrachten, (std::vector<std::string>{"-3"}));
-  EXPECT_EQ(mdi->MassothLaatsteOpdracht, 0);
-  EXPECT_LE(mdi->MassothVolgendeOpdracht, u_tick::GeefTickCount() + 50);
+  mdi->CentraleStappen().MassothLocBeantwoord(4, false);
+  EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten.size(), 2u);
+  mdi->CentraleStappen().MassothLocBeantwoord(3, false);
+  EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"-3"}));
+  EXPECT_EQ(mdi->CentraleStappen().MassothLaatsteOpdracht, 0);
+  EXPECT_LE(mdi->CentraleStappen().MassothVolgendeOpdracht, u_tick::GeefTickCount() + 50);
 }
 
 TEST_F(SerieleRun, AMassothThatNoLongerAnswersTheReleasesDoesNotHoldTheStop) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "u_centralestappen.h"
 #include "mdihulp.h"
 #include "nepmassothcv.h"
 #include "systeembronnen.h"
@@ -112,11 +113,11 @@ TEST_F(MassothCV, ReadsAndWritesACVThroughTheStation) {
   ASSERT_TRUE(centrale.Gereed());
   centrale.ZetCV(29, 6);
   centrale.ZetCV(300, 17);
-  EXPECT_EQ(mdi->LeesCV(29), 6);
-  EXPECT_EQ(mdi->LeesCV(300), 17);
-  EXPECT_TRUE(mdi->SchrijfCV(29, 7));
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(29), 6);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(300), 17);
+  EXPECT_TRUE(mdi->CentraleStappen().SchrijfCV(29, 7));
   EXPECT_EQ(centrale.CV(29), 7);
-  EXPECT_EQ(mdi->LeesCV(29), 7);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(29), 7);
   EXPECT_EQ(centrale.Leesacties(), (std::vector<uint16_t>{29, 300, 29}));
   EXPECT_EQ(centrale.Schrijfacties(), (CVReeks{{29, 7}}));
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
@@ -149,8 +150,8 @@ TEST_F(MassothCV, NoAnswerNoPortOrAnotherStationAnswers255AndFalse) {
     u_varia::DigitaalSysteem = g.systeem;
     const uint16_t cv = g.zwijgt ? 31 : 29;
     const std::size_t lezingen = centrale.Leesacties().size(), schrijven = centrale.Schrijfacties().size();
-    EXPECT_EQ(mdi->LeesCV(cv), 255);
-    EXPECT_FALSE(mdi->SchrijfCV(cv, 1));
+    EXPECT_EQ(mdi->CentraleStappen().LeesCV(cv), 255);
+    EXPECT_FALSE(mdi->CentraleStappen().SchrijfCV(cv, 1));
     EXPECT_EQ(vanger.Teksten(), g.bericht);
     EXPECT_EQ(centrale.Leesacties().size() > lezingen, g.verzonden);
     EXPECT_EQ(centrale.Schrijfacties().size() > schrijven, g.verzonden);
@@ -159,16 +160,16 @@ TEST_F(MassothCV, NoAnswerNoPortOrAnotherStationAnswers255AndFalse) {
   u_varia::CommPort = 16;
   u_varia::NoCommPrt = false;
   u_varia::DigitaalSysteem = u_systemen::kMassoth;
-  EXPECT_EQ(mdi->LeesCV(29), 6);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(29), 6);
 }
 
 TEST_F(MassothCV, ALateAnswerForAnotherCVIsIgnored) {
   centrale.ZwijgOver(1);
   centrale.ZetCV(2, 5);
-  EXPECT_EQ(mdi->LeesCV(1), 255);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(1), 255);
   // CV 1's answer comes after all, just before the one for CV 2.
   centrale.ZetLaatAntwoord(1, 99);
-  EXPECT_EQ(mdi->LeesCV(2), 5);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(2), 5);
   EXPECT_EQ(mdi->CentraleMeldingen().CVNummer, 2);
 }
 
@@ -179,16 +180,16 @@ TEST_F(MassothCV, ACallWhileAnotherWaitsAnswersAtOnce) {
   int binnenSchrijven = -1;
   // Runs in the window messages of the first read's wait.
   QTimer::singleShot(0, [&] {
-    binnenLezen = mdi->LeesCV(8);
-    binnenSchrijven = mdi->SchrijfCV(8, 1);
+    binnenLezen = mdi->CentraleStappen().LeesCV(8);
+    binnenSchrijven = mdi->CentraleStappen().SchrijfCV(8, 1);
   });
-  EXPECT_EQ(mdi->LeesCV(7), 23);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(7), 23);
   EXPECT_EQ(binnenLezen, 255);
   EXPECT_EQ(binnenSchrijven, 0);
   EXPECT_EQ(centrale.Leesacties(), (std::vector<uint16_t>{7}));
   EXPECT_TRUE(centrale.Schrijfacties().empty());
   // Once the first is done, the next is served.
-  EXPECT_EQ(mdi->LeesCV(8), 41);
+  EXPECT_EQ(mdi->CentraleStappen().LeesCV(8), 41);
 }
 
 // ---- The wizard: reading a feedback module ----

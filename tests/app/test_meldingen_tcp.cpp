@@ -3,6 +3,7 @@
 // out of running.
 #include <gtest/gtest.h>
 
+#include "u_centralestappen.h"
 #include "test_meldingen_hulp.h"
 
 using namespace meldtest;
@@ -21,8 +22,6 @@ class TcpMdi : public MeldMdi {
   bool testVensterOpen = false;
   std::vector<std::string> stappen;  // MassothZetLocStappen "formaat adres"
 
-  using Tf_mdi::MassothLocOpdrachten;
-  using Tf_mdi::MassothLaatsteOpdracht;
   void NietActief(u_lok::TLokRij* r) { Tf_mdi::ZetLokNietActief(r); }
 
  protected:
@@ -226,16 +225,16 @@ TEST_F(MassothMeldingen, AnAnswerClosesOnlyTheOutstandingRequest) {
   mdi.MassothLocOpdracht(5, true);
   mdi.MassothLocOpdracht(5, false);
   mdi.MassothLocOpdracht(5, true);  // once
-  EXPECT_EQ(mdi.MassothLocOpdrachten, (std::vector<std::string>{"5", "-5"}));
-  mdi.MassothLaatsteOpdracht = 5;
+  EXPECT_EQ(mdi.CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"5", "-5"}));
+  mdi.CentraleStappen().MassothLaatsteOpdracht = 5;
   u_lok::TLokRij* rij = mdi.Lok(8);
   // A report for another address leaves the queue but sets the hold state.
   mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocEigenaar, 8, 1, 255);
-  EXPECT_EQ(mdi.MassothLocOpdrachten.size(), 2u);
+  EXPECT_EQ(mdi.CentraleStappen().MassothLocOpdrachten.size(), 2u);
   EXPECT_EQ(rij->MassothStatus, 2);
   mdi.CentraleMeldingen().com_digitaalMassothDoeIets(msLocEigenaar, 5, 255, 1);
-  EXPECT_EQ(mdi.MassothLocOpdrachten, std::vector<std::string>{"-5"});
-  EXPECT_EQ(mdi.MassothLaatsteOpdracht, 0);
+  EXPECT_EQ(mdi.CentraleStappen().MassothLocOpdrachten, std::vector<std::string>{"-5"});
+  EXPECT_EQ(mdi.CentraleStappen().MassothLaatsteOpdracht, 0);
   EXPECT_EQ(mdi.logRegels, (std::vector<std::string>{"64:Massoth: lok 8: op handregelaar",
                                                        "64:Massoth: lok 5: door Zorvalen in gebruik"}));
 }
