@@ -498,11 +498,6 @@ void Tf_mdi::EPLeesEvents(const std::string& Adressen) { com_digitaal->EPLeesEve
 
 bool Tf_mdi::BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) { return Module ? Module->LeesStand() : true; }
 
-void Tf_mdi::BezetpuntenPerCyclus() {
-  for (u_varrdn::TBezet* punt : Bezetmeldpunten)
-    if (punt) punt->ControleerVasthouden();
-}
-
 bool Tf_mdi::BezetIsBezet(u_varrdn::TBezet* Punt) { return Punt && Punt->IsBezet(); }
 
 void Tf_mdi::BezetZet(u_varrdn::TBezet* Punt, bool Bezet) {

@@ -123,6 +123,8 @@ void Tf_mdi::VerwerkTableauBlok(TBlok* Blok, bool Bezet) { VerwerkTableauKnop(Bl
 
 void Tf_mdi::ExterneTableausPerCyclus() { u_varrdn::VerwerkExterneTableaus(Model()); }
 
+void Tf_mdi::VerwerkExterneTableaus() { ExterneTableausPerCyclus(); }
+
 bool Tf_mdi::IsTableauBlokVast(TExternTableau* Tableau, TBlok* Blok, u_lok::TLokRij* Lok, int Modus) {
   return Tableau && Tableau->IsBlokVast(Blok, Lok, Modus != 0);
 }
