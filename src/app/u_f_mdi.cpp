@@ -39,6 +39,7 @@
 #include "u_vensterfabriek.h"
 #include "u_varia.h"
 #include "u_varfil.h"
+#include "u_varrdn_bezet.h"
 #include "u_meldingen.h"
 
 namespace u_f_mdi {
