@@ -70,7 +70,7 @@ class TCyclusOmgeving {
   // ---- The windows ----
   virtual bool LogVensterOpen() = 0;
   // The reading's log lines: writing them is all it does (tests listen in).
-  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst) = 0;
+  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst) { SchrijfLog(Niveau, Tekst); }
   virtual void ToonHccmMonitor() = 0;                          // the log window's block-card monitors
   virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) = 0;
   virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst) = 0;

@@ -935,8 +935,6 @@ void Tf_mdi::MaakCyclusstappen() {
                                    SpookRustTot, VolgendeHandCheck});
 }
 
-void Tf_mdi::LogLeesEvents(uint8_t Niveau, const std::string& Tekst) { SchrijfLog(Niveau, Tekst); }
-
 void Tf_mdi::ToonHccmMonitor() {
   if (LogWindow) LogWindow->ToonBlokkaarten();
 }

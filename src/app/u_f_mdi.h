@@ -583,7 +583,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   virtual void ExterneTableausPerCyclus();                    // the panels' turns
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
-  void LogLeesEvents(uint8_t Niveau, const std::string& Tekst) override;
   void ToonHccmMonitor() override;
   void SysteemNoodstopGelezen() override;
   void CentraleGereset() override;

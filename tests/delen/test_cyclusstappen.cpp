@@ -54,7 +54,6 @@ class StapOmgeving : public u_cyclusstappen::TCyclusOmgeving {
   void SysteemNoodstopGelezen() override {}
   void CentraleGereset() override {}
   bool LogVensterOpen() override { return false; }
-  void LogLeesEvents(uint8_t, const std::string&) override {}
   void ToonHccmMonitor() override {}
   void TestVensterMelding(const std::string&, int, int, int) override {}
   void SchrijfLog(uint32_t, const std::string&) override {}
