@@ -18,6 +18,9 @@
 #include "u_besturingsloop.h"
 #include "u_centralelink.h"
 #include "u_centralestappen.h"
+#include "u_cyclusstappen.h"
+#include "u_f_log.h"
+#include "u_f_mdi_hulp.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_joystick.h"
@@ -39,6 +42,8 @@
 #include "u_f_mome.h"
 #include "u_vensterfabriek.h"
 #include "u_varia.h"
+#include "u_varfil.h"
+#include "u_varrdn_bezet.h"
 #include "u_meldingen.h"
 #include "u_rijwindowberichten.h"
 #include "u_lok_opdracht.h"
@@ -685,6 +690,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
   loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
   MaakGeluiden();
+  MaakCyclusstappen();
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
@@ -917,13 +923,13 @@ void Tf_mdi::VrijgevenModel() {
   // The jobs name actions and logical actions of the model.
   besturingsloop_->VertraagdeActies.Clear();
   // The main window's own lists name blocks, groups and run records.
-  VertraagdeBlokvrijgaven.clear();
-  GenummerdeBlokken.clear();
+  cyclusstappen_->VertraagdeBlokvrijgaven.clear();
+  cyclusstappen_->GenummerdeBlokken.clear();
   BlokParen.clear();
   BlokParenV.clear();
   GedeeldeWissels.clear();
   BouwNamenLijsten(false);
-  Controleblokken.clear();
+  cyclusstappen_->Controleblokken.clear();
   VerhoogdeVoorrang.clear();
   StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
@@ -1079,5 +1085,80 @@ void Tf_mdi::ToonKnipperendBlok() {
   venster->activateWindow();
 }
 // ==== end hand routes ====
+
+// ==== The cycle's work steps (u_cyclusstappen): what they ask of the window ====
+
+void Tf_mdi::MaakCyclusstappen() {
+  cyclusstappen_ = std::make_unique<u_cyclusstappen::TCyclusStappen>(
+      *this, Model(),
+      u_cyclusstappen::TLoopVelden{besturingsloop_->CyclusNummer, besturingsloop_->SysteemNoodstopControle,
+                                   PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
+                                   HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
+                                   SpookRustTot, VolgendeHandCheck});
+}
+
+void Tf_mdi::ToonHccmMonitor() {
+  if (LogWindow) LogWindow->ToonBlokkaarten();
+}
+
+void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t /*Licht*/) {
+  if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
+}
+
+void Tf_mdi::SysteemNoodstopGelezen() {
+  if (ma_noodstop->isChecked()) return;
+  ZetNoodstop(true);
+  MeldLogischeGebeurtenis(51);
+}
+
+void Tf_mdi::CentraleGereset() {
+  ZetNoodstop(true);
+  IbStatusWissen();
+  VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
+}
+
+bool Tf_mdi::BlokControleActief() {
+  return !ma_noodstop->isChecked() && (mr_bestemming->isChecked() || mr_automatisch->isChecked());
+}
+
+void Tf_mdi::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
+  LokOverzichtZichtbaar();
+  ZetAantalRijdend(Rijdend);
+  loopstatistiek_->DagAfstand = Afstand;
+  ZetDagKilometers(Afstand);
+  if (loopstatistiek_->AfstandStart == 2147483647.0) {
+    loopstatistiek_->AfstandStart = Afstand;
+    loopstatistiek_->AfstandMoment = hulp::Nu();
+  }
+  const bool centraleVrij = CentraleTag() == 0 && !BedieningGeblokkeerd && Rijdend == 0 && NietsWachtend;
+  ma_centrale->setEnabled(centraleVrij);
+  tbb_centraleAan->setEnabled(centraleVrij);
+  tbb_centraleUit->setEnabled(centraleVrij);
+  m_netwerk->setEnabled(centraleVrij);
+  ZetNoodstopKnop(ma_centrale->isChecked());
+  if (centraleVrij && u_varia::AutoUit >= 1) {
+    if (AutomatischStopMoment == u_tick::kNietGewapend)
+      AutomatischStopMoment = u_varia::TickNu + u_varia::AutoUit;
+    else if (u_varia::TickNu >= AutomatischStopMoment)
+      MeldingTimerNodig = true;
+  } else {
+    AutomatischStopMoment = u_tick::kNietGewapend;
+  }
+}
+
+void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
+  Model().u_varrdn::TMdiModel::VergeetLokRij(Lok);
+  if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
+  if (cyclusstappen_) cyclusstappen_->VergeetLok(Lok);
+  // A simulated report in force is freed by the next simulation step.
+  for (TSimulatieMelding& m : SimulatieBezig)
+    if (m.Lok == Lok) m.Lok = nullptr;
+  if (u_varfil::LijstType)
+    for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
+  // The priority window lists the active and the raised-priority
+  // locomotives: it shows its lists anew without the one that went.
+  if (!WordtVernietigd) PostVoorrangVolgorde();
+}
+// ==== end the cycle's work steps ====
 
 }  // namespace u_f_mdi

@@ -9,8 +9,6 @@
 //                           end of a run
 //   u_f_mdi_noodstop.cpp    the emergency stop's steps, locking the run
 //                           controls, the driving modes
-//   u_f_mdi_lezen.cpp       reading the feedback, the order of the loco steps
-//                           and the smaller per-cycle steps
 //   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
 //                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
@@ -27,6 +25,8 @@
 //   u_modelhouder           the run-time model and what it asks of the program
 //   u_besturingsloop        the control run: the control thread, the cycle's
 //                           frame and timing, delayed jobs, the emergency stop
+//   u_cyclusstappen         the cycle's work steps: reading the feedback, the
+//                           order of the loco steps, block releases and checks
 //   u_centralelink          the station link: the ports' components, their
 //                           set-up, opening and closing, the CTS watch
 //   u_meldingen             the handlers of the components' reports per kind
@@ -61,6 +61,7 @@
 #include "u_besturing.h"
 #include "u_centralekoppeling.h"
 #include "u_centralelink.h"
+#include "u_cyclusstappen.h"
 #include "u_f_mdi_status.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
@@ -175,7 +176,8 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar {
+class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
+               public u_cyclusstappen::TCyclusOmgeving {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -350,7 +352,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   // ---- What the statistics and the cycle's log ask of the windows ----
   // The communication log window is open.
-  virtual bool LogVensterOpen();
+  bool LogVensterOpen() override;
   // A statistics window asks for every second's record.
   virtual bool StatistiekVensterVraagt() {
     return u_stathaken::StatistiekVraagt(StatWindow, DagstatWindow);
@@ -461,7 +463,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
   // ---- end network while busy ----
   // ---- control step of the locomotives ----
-  int GeefRijdendeTreinen() override { return RijdendTeller; }
+  int GeefRijdendeTreinen() override { return cyclusstappen_->RijdendTeller; }
   int GeefTeVerwerkenOpdrachten() override { return GeefAantalTeVerwerken(); }
   bool IsOpstartFaseActief() override { return IsOpstartFase(); }
   bool IsNetwerkActiefGekozen() override { return NetwerkActief(); }
@@ -517,48 +519,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== end emergency stop and driving modes ====
 
-  // ==== Reading the feedback and ordering the loco steps (u_f_mdi_lezen.cpp) ====
-  // IbResetControle: the Intellibox reported a reset (distinct from "not armed").
-  static constexpr int64_t kResetGemeld = u_tick::kNietGewapend - 1;
-  bool BezetmeldersPollen() const { return HeeftBezetmelders; }
-  int RijdendTeller = 0;                         // locos running in this cycle
-  int StopLocTeller = 0;                         // locos held by "Stop loc"
-  // Blocks with an order number, by ascending number (not owned).
-  std::vector<u_varrdn::TBlok*> GenummerdeBlokken;
-  // Freed blocks waiting for their tail time.
-  struct TBlokvrijgave {
-    u_varrdn::TBlok* Blok = nullptr;
-    int64_t Tijd = 0;
-  };
-  std::vector<TBlokvrijgave> VertraagdeBlokvrijgaven;
-  // A block check: its blocks, description and time T (s), its countdown,
-  // alarm tick (0: no alarm) and start mark.
-  struct TControleblok {
-    u_varfil::TFileCont* Record = nullptr;   // its CONT record: the count and the off flag
-    std::vector<u_varrdn::TBlok*> Blokken;
-    std::string Omschrijving;
-    int Tijd = 0;
-    int Aftelling = 0;
-    int64_t Alarm = 0;
-    bool StartMerk = false;
-  };
-  std::vector<TControleblok> Controleblokken;
-  int64_t VolgendeBlokControle = 0;
-
-  void LeesEvents();
-  virtual void VerwerkLocs();
-  // The guarded step of one loco: at most one a cycle.
-  bool VerwerkLokInCyclus(u_lok::TLokRij* Rij);
-  virtual void VerwerkOpstelsporen();
+  // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
+  u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
   virtual void VerwerkExterneTableaus();
-  virtual void ControleerHandmatigeWissels();
-  virtual void VerwerkVertraagdeBlokvrijgaven();
-  virtual void VerwerkControleblokken();
-  virtual void ResetControleblokken(bool Alles);
-  virtual void VerwerkTestMelding();
-  void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
-  // Keeps a block in GenummerdeBlokken by its priority indication.
-  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override;
+  void MeldBlokVrij(u_varrdn::TBlok* Blok) override { cyclusstappen_->MeldBlokVrij(Blok); }
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // A pair of the block file's BLOM records: from block, to block, flag.
   struct TBlokPaar {
@@ -609,57 +574,27 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   }
   // ==== end model wiring ====
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
-  // The cycle in which the loco last took its step (-1: none yet).
-  virtual int64_t GeefLaatsteCyclus(u_lok::TLokRij* Rij);
-  virtual void ZetLaatsteCyclus(u_lok::TLokRij* Rij, int64_t Cyclus);
 
  protected:
-  // ---- The engine's steps the loco order calls (tests replace them) ----
-  // u_lok.VerwerkLok: one control step; true when the loco counts as a
-  // moving train.
-  virtual bool VerwerkLok(u_lok::TLokRij* Rij);
-  virtual bool IsRijdend(u_lok::TLokRij* Rij, int Modus);     // u_lok.IsRijdend
-  // No part of the program says which locos reserve whole blocks: none does,
-  // so a loco with a next block keeps the run from being stopped.
-  virtual bool IsBlokReserverend(u_lok::TLokRij*) { return false; }
-  // The loco's distance of the day (km); negative while it is not counted.
-  virtual double GeefDagAfstand(u_lok::TLokRij* Rij);
-  // The loco's driving time (s) of the day.
-  virtual double GeefRijtijd(u_lok::TLokRij* Rij);            // the day's driving time (s), -1 unknown
-  virtual bool IsHandmatigeStop(u_lok::TLokRij* Rij);        // "Stop loc"
-  // The loco arrived on the other PC (code 25) and is still driven here; the
-  // cycle hands it over (u_lok::VerwerkNetwerkOverdracht) once.
-  virtual bool HeeftNetwerkOverdracht(u_lok::TLokRij* Rij);
-  virtual void VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij);
+  // ---- What the cycle's steps ask of the window ----
+  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;        // "Stop loc"
   // The open priority window shows the raised-priority list anew (its other
   // lists follow message 1129).
-  virtual void MaakVoorrangMelding();
+  void MaakVoorrangMelding() override;
   // The log line of a change of raised priority, then the priority window anew.
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
-  // Siding groups (u_f_mdi_opstel.cpp).
-  virtual bool IsBlokgroepKlaar(u_varrdn::TOpstelSpoor* Groep);
-  virtual std::vector<u_lok::TLokRij*> BlokgroepLokken(u_varrdn::TOpstelSpoor* Groep);
-  virtual void BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep);  // TOpstelSpoor.KiesVolgendeTrein
   virtual void ExterneTableausPerCyclus();                    // the panels' turns
-  virtual bool DecodersCheckHandmatig();                      // TWisselDec.CheckHandmatig
-  // Whether the component watches for resets. Nothing switches the watch on:
-  // on a quiet layout no events come for seconds, which is no reset.
-  virtual bool IBResetBewaking() { return false; }
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
-  virtual void VerwerkIbMelding(int Module, int Waarde, int Masker);  // the first module's report processing
-  // The reading's log lines: writing them is all it does (tests listen in).
-  virtual void LogLeesEvents(uint8_t Niveau, const std::string& Tekst);
-  virtual void ToonHccmMonitor();                             // the log window's block-card monitors
+  void ToonHccmMonitor() override;
+  void SysteemNoodstopGelezen() override;
+  void CentraleGereset() override;
+  bool BlokControleActief() override;
+  void LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) override;
 
  private:
-  // The log lines of a reading (Start: its start line, else its end line).
-  void LogLezen(bool Start, int64_t Ms);
-  int64_t vorigeLeesStart_ = 0;
-  // Stand-in of the run records' last step cycle until the record keeps it:
-  // pairs sorted by record, read for every loco in every cycle.
-  std::vector<std::pair<const u_lok::TLokRij*, int64_t>> laatsteCyclus_;
-  std::vector<std::pair<const u_lok::TLokRij*, int64_t>>::iterator ZoekLaatsteCyclus(const u_lok::TLokRij* Rij);
+  void MaakCyclusstappen();
+  std::unique_ptr<u_cyclusstappen::TCyclusStappen> cyclusstappen_;
   // The state of the communication switch (CentraleTag), asked in every cycle.
   int centraleTag_ = 0;
 
@@ -1112,7 +1047,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void MeldNoodstopCentrale();
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
-  virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
+  void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) override;
   // A line for the test log list; writing it is its whole job.
   void SchrijfTestLog(const std::string& Tekst) override;
   // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
@@ -1160,7 +1095,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   // The ports' own steps are the station link's; the hooks below are the
   // part's steps, virtual so that tests can script them.
-  virtual bool IsVerbonden(TPoort Poort) const;
+  bool IsVerbonden(TPoort Poort) const override;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
   // Closes the ports (Forceer: also those that count as closed).
@@ -1222,12 +1157,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end hooks of the ECoS, SRCP and Massoth reports, and the hand controllers ====
  protected:
   virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
-  virtual bool GetSysteemNoodstop();                       // the station reports its own stop
-  virtual bool IBLeesEvents();                             // Intellibox: events were read
-  virtual void EPLeesEvents();                             // EDiTS-Pro: read the events
-  virtual bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module);  // module reads its state
-  void BezetpuntenPerCyclus();                             // occupancy points: hold times run out
-  virtual void HandregelaarsPerCyclus();                   // hand controllers take their turn
+  bool GetSysteemNoodstop() override;                      // the station reports its own stop
+  bool IBLeesEvents() override;                            // Intellibox: events were read
+  void EPLeesEvents() override;                            // EDiTS-Pro: read the events
+  bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) override;  // module reads its state
+  void HandregelaarsPerCyclus() override;                  // hand controllers take their turn
   bool BezetIsBezet(u_varrdn::TBezet* Punt);
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   // Engine and model steps of the cycle.
@@ -1241,7 +1175,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void MeldingvensterBeurt();                  // the message window's turn
   // The HCCM busy mark: the start and the end of a stop clear it, and nothing
   // sets it, so the port never counts as busy.
-  virtual bool HccmPoortBezig() { return false; }
+  bool HccmPoortBezig() override { return false; }
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
   virtual void VerwerkVerkeerslichten();                   // road-crossing lights (u_f_mdi_seinen)
   virtual void BepaalSeinstanden();                        // signal aspects (u_f_mdi_seinen)

@@ -291,16 +291,16 @@ void Tf_mdi::HoofdWerk() {
     if (SlotVoortgang == 0) VerbergVoortgang();
   }
   if (verbonden && IsSysteemNoodstopAan()) ControleerSysteemNoodstop();
-  if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) LeesEvents();
+  if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) cyclusstappen_->LeesEvents();
   // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
   centraleStappen_->CentraleLopendeStappen();
 
   if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) {
-    VerwerkOpstelsporen();
+    cyclusstappen_->VerwerkOpstelsporen();
     BaanoverzichtPerCyclus();
     if (EventsVanaf < u_varia::TickNu && !ma_noodstop->isChecked()) {
       u_varia::KnipperenActief = false;
-      LeesEvents();
+      cyclusstappen_->LeesEvents();
       if (LogWindow) LogWindow->ToonBlokkaarten();
       VerwerkExterneTableaus();
       if (!ma_noodstop->isChecked()) {
@@ -317,9 +317,9 @@ void Tf_mdi::HoofdWerk() {
             }
           }
         }
-        if (DS() == 6 && (IbMeldingBezig || !IbMeldingen.empty())) VerwerkTestMelding();
+        if (DS() == 6 && (IbMeldingBezig || !IbMeldingen.empty())) cyclusstappen_->VerwerkTestMelding();
         VerwerkWisselstraatVrijgaven();
-        VerwerkLocs();
+        cyclusstappen_->VerwerkLocs();
         StartKnipperenIndienNodig();
         CyclusActies();
         if (gemist) BezetZet(gemist, false);
@@ -345,9 +345,9 @@ void Tf_mdi::HoofdWerk() {
         WisLokSnelheden();
       }
     }
-    if (u_varia::ActueelCheckHand > 0 && VolgendeHandCheck < u_varia::TickNu) ControleerHandmatigeWissels();
-    VerwerkVertraagdeBlokvrijgaven();
-    VerwerkControleblokken();
+    if (u_varia::ActueelCheckHand > 0 && VolgendeHandCheck < u_varia::TickNu) cyclusstappen_->ControleerHandmatigeWissels();
+    cyclusstappen_->VerwerkVertraagdeBlokvrijgaven();
+    cyclusstappen_->VerwerkControleblokken();
     if (!(DS() == 3 && HccmPoortBezig())) {
       if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) VerwerkWisselOpdrachten();
       if (DS() != 5) {

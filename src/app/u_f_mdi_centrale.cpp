@@ -25,11 +25,6 @@ void Tf_mdi::MarklinWissel(uint16_t Adres, bool Recht) { com_digitaal->MarklinWi
 
 bool Tf_mdi::BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) { return Module ? Module->LeesStand() : true; }
 
-void Tf_mdi::BezetpuntenPerCyclus() {
-  for (u_varrdn::TBezet* punt : Bezetmeldpunten)
-    if (punt) punt->ControleerVasthouden();
-}
-
 bool Tf_mdi::BezetIsBezet(u_varrdn::TBezet* Punt) { return Punt && Punt->IsBezet(); }
 
 void Tf_mdi::BezetZet(u_varrdn::TBezet* Punt, bool Bezet) {

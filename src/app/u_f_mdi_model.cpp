@@ -366,7 +366,7 @@ void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
 void Tf_mdi::LenzPolBezetmeldersNu() {
   if (u_varia::DigitaalSysteem != 4) return;
   PollMoment = u_tick::kMeteen;
-  LeesEvents();
+  cyclusstappen_->LeesEvents();
   if (PollInterval == 0) PollMoment = u_tick::kNietGewapend;
 }
 

@@ -104,12 +104,6 @@ void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniser
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
   netwerkclient_->StuurNaarServer(Code, Tekst);
 }
-bool Tf_mdi::HeeftNetwerkOverdracht(u_lok::TLokRij* Rij) {
-  return u_netwerkclient::TNetwerkClient::HeeftNetwerkOverdracht(Rij);
-}
-void Tf_mdi::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
-  u_netwerkclient::TNetwerkClient::VerwerkNetwerkOverdracht(Rij);
-}
 
 // The traction the other PC handed over with the locomotive: checked, and
 // with Toepassen formed behind it.

@@ -80,7 +80,7 @@ void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
   if (u_varia::BlokSysteem)
     NoodstopStap(Fouten, "Bezetmeldingen lezen", [this] {
       PollMoment = u_varia::TickNu - 1;
-      LeesEvents();
+      cyclusstappen_->LeesEvents();
     });
   NoodstopStap(Fouten, "Draaischijven", [this] {
     const int draaiend = AantalDraaiendeDraaischijven();

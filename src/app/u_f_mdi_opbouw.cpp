@@ -356,11 +356,12 @@ u_bnvar::TLijnen* Tf_mdi::ZoekLijn(int Nummer) { return Baanoverzicht ? Baanover
 
 void Tf_mdi::MaakControleblokken() {
   // Each starts counting at its first cycle.
-  Controleblokken.clear();
+  auto& controleblokken = cyclusstappen_->Controleblokken;
+  controleblokken.clear();
   if (u_varia::Uitgebreid && u_varfil::LijstCont)
     for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
       u_varfil::TFileCont* c = u_varfil::LijstCont->Records(i);
-      TControleblok k;
+      u_cyclusstappen::TCyclusStappen::TControleblok k;
       k.Record = c;
       c->teller = c->tijdstat;
       for (TBlok* b : Blokken)
@@ -369,7 +370,7 @@ void Tf_mdi::MaakControleblokken() {
       k.Tijd = c->tijdstat;
       k.Aftelling = c->tijdstat;
       k.StartMerk = true;
-      Controleblokken.push_back(std::move(k));
+      controleblokken.push_back(std::move(k));
     }
 }
 

@@ -74,7 +74,7 @@ class TMdiOpstelOmgeving : public u_varrdn::TOpstelOmgeving {
   void HerberekenWachttijd(TLokRij* Rij) override { u_lok::HerberekenWachttijd(Rij); }
   int GeefGenummerdePlaats(u_varrdn::TBlok* Blok) override {
     if (!f_mdi || !Blok) return -1;
-    const auto& v = f_mdi->GenummerdeBlokken;
+    const auto& v = f_mdi->Cyclusstappen().GenummerdeBlokken;
     auto it = std::find(v.begin(), v.end(), Blok);
     return it == v.end() ? -1 : static_cast<int>(it - v.begin());
   }
@@ -169,18 +169,6 @@ bool Tf_mdi::IsBlokInBlokgroep(u_varrdn::TBlok* Blok) {
   if (!Blok) return false;
   return std::any_of(Blokgroepen.begin(), Blokgroepen.end(),
                      [&](u_varrdn::TOpstelSpoor* g) { return g && g->BevatBlok(Blok); });
-}
-
-bool Tf_mdi::IsBlokgroepKlaar(u_varrdn::TOpstelSpoor* Groep) { return Groep && Groep->GeefEerste() != nullptr; }
-
-std::vector<u_lok::TLokRij*> Tf_mdi::BlokgroepLokken(u_varrdn::TOpstelSpoor* Groep) {
-  std::vector<u_lok::TLokRij*> lokken;
-  if (Groep) Groep->GeefLokken(lokken);
-  return lokken;
-}
-
-void Tf_mdi::BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep) {
-  if (Groep) Groep->KiesVolgendeTrein();
 }
 
 void Tf_mdi::BijwerkenBlokgroepen() {

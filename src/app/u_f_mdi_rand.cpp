@@ -88,6 +88,7 @@ void Tf_mdi::MaakExterneTableaus() { tableaus_->MaakExterneTableaus(); }
 void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
 
 void Tf_mdi::ExterneTableausPerCyclus() { tableaus_->ExterneTableausPerCyclus(); }
+void Tf_mdi::VerwerkExterneTableaus() { ExterneTableausPerCyclus(); }
 
 void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
 

@@ -14,7 +14,7 @@
 namespace u_f_mdi {
 
 // The step control's "hold" mark must never read as another tick mark.
-static_assert(u_lok::kStapVasthouden != Tf_mdi::kResetGemeld && u_lok::kStapVasthouden != u_tick::kNietGewapend);
+static_assert(u_lok::kStapVasthouden != u_cyclusstappen::kResetGemeld && u_lok::kStapVasthouden != u_tick::kNietGewapend);
 
 namespace {
 

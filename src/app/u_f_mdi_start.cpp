@@ -239,7 +239,7 @@ void Tf_mdi::StartRun() {
     if (IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) VerbindingGemaakt = true;
     if (CommGereed) InitWisselsEnSeinen(0);
     SchrijfCrashBestand();
-    ResetControleblokken(true);
+    cyclusstappen_->ResetControleblokken(true);
     ResetLogischeActies();
     CyclusActies();
     MeldingControleMoment = MeldingControleTijd > 0 && IsVerbonden(TPoort::Digitaal)

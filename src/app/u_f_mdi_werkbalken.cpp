@@ -354,7 +354,7 @@ void Tf_mdi::tbb_stopknipperClick() {
     if (rij) rij->KnipperTijd = u_tick::kNietGewapend;
   for (u_varrdn::TBlok* blok : Blokken)
     if (blok) blok->StopKnipperen();
-  ResetControleblokken(false);
+  cyclusstappen_->ResetControleblokken(false);
   tbb_stopknipper->setEnabled(false);
 }
 

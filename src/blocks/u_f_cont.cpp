@@ -207,7 +207,7 @@ void Tf_cont::VerwerkRecord() {
   if (blokkenAnders) BlokkenGewijzigd = true;
   // A shorter time applies at once to the running check of this record.
   if (mdi_ && r->tijdstat > 0)
-    for (auto& c : mdi_->Controleblokken) {
+    for (auto& c : mdi_->Cyclusstappen().Controleblokken) {
       const bool vanDeze = std::any_of(c.Blokken.begin(), c.Blokken.end(), [r](u_varrdn::TBlok* b) { return b && b->Controle == r; });
       if (!vanDeze) continue;
       c.Tijd = r->tijdstat;
@@ -231,7 +231,7 @@ void Tf_cont::VerwijderRecord() {
     if (!u_varfil::VerwijderCont(r)) return;  // not deleted: the message was shown, nothing changed
     for (u_varrdn::TBlok* b : los) b->Controle = nullptr;
     if (mdi_)
-      std::erase_if(mdi_->Controleblokken, [&](const auto& c) {
+      std::erase_if(mdi_->Cyclusstappen().Controleblokken, [&](const auto& c) {
         return c.Record == r || std::any_of(c.Blokken.begin(), c.Blokken.end(),
                            [&](u_varrdn::TBlok* b) { return std::find(los.begin(), los.end(), b) != los.end(); });
       });

@@ -74,7 +74,7 @@ TEST_F(LocVolgorde, ThePriorityRuleOrdersTheRest) {
       l[i]->Kilometers = 100 + km[i];
       mdi.rijtijden[l[i]] = tijd[i];
     }
-    mdi.VerwerkLocs();
+    mdi.Cyclusstappen().VerwerkLocs();
     EXPECT_EQ(mdi.stappen, g.volgorde);
     // The day's distance is the sum of all.
     EXPECT_DOUBLE_EQ(mdi.Loopstatistiek().DagAfstand, 60);
@@ -89,7 +89,7 @@ TEST_F(LocVolgorde, TheRandomOrderRepeatsWithTheSameSeed) {
     u_willekeur::ZetZaad(7);
     VolgMdi mdi;
     mdi.LokRijen = l.rijen;
-    mdi.VerwerkLocs();
+    mdi.Cyclusstappen().VerwerkLocs();
     EXPECT_EQ(mdi.stappen.size(), 6u);
     volgordes.push_back(mdi.stappen);
   }
@@ -109,7 +109,7 @@ TEST_F(LocVolgorde, RaisedPriorityThenNumberedBlocksThenTheRestOneStepACycle) {
   mdi.VerhoogdeVoorrang = {l[2], l[4]};
   mdi.rijdend = {l[2]};
   l[4]->TractieRol = 2;  // a trailing unit also leaves the list
-  mdi.VerwerkLocs();
+  mdi.Cyclusstappen().VerwerkLocs();
   EXPECT_EQ(mdi.stappen, (std::vector<std::string>{"C", "E", "D", "A", "B"}));
   EXPECT_TRUE(mdi.VerhoogdeVoorrang.empty());
   EXPECT_EQ(std::count(vanger.logregels.begin(), vanger.logregels.end(), "Loc \"C\" uit verhoogde voorrang"), 1);
@@ -118,10 +118,10 @@ TEST_F(LocVolgorde, RaisedPriorityThenNumberedBlocksThenTheRestOneStepACycle) {
 
   // The same cycle again: nobody steps twice.
   mdi.stappen.clear();
-  mdi.VerwerkLocs();
+  mdi.Cyclusstappen().VerwerkLocs();
   EXPECT_TRUE(mdi.stappen.empty());
   ++mdi.Besturingsloop().CyclusNummer;
-  mdi.VerwerkLocs();
+  mdi.Cyclusstappen().VerwerkLocs();
   EXPECT_EQ(mdi.stappen, (std::vector<std::string>{"D", "A", "B", "C", "E"}));
   l[3]->HuidigBlok = nullptr;
 }
@@ -151,7 +151,7 @@ TEST_F(LocVolgorde, AStepThatFreesOrRaisesAnotherLocoNeitherSkipsNorRepeats) {
     u_lok::VernietigLokRij(b);
     mdi.VerhoogdeVoorrang.push_back(l[1]);
   };
-  mdi.VerwerkLocs();
+  mdi.Cyclusstappen().VerwerkLocs();
   EXPECT_EQ(mdi.stappen, (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(mdi.VerhoogdeVoorrang, (std::vector<u_lok::TLokRij*>{l[0], l[1]}));
 }
@@ -170,16 +170,16 @@ TEST_F(LocVolgorde, TheAutomaticStopComesOnlyWhenNothingRunsOrWaits) {
     if (g.rijdt) mdi.rijdend = {l[0]};
     int blokToken = 0;
     if (g.vrijgaveWacht)
-      mdi.VertraagdeBlokvrijgaven.push_back({reinterpret_cast<u_varrdn::TBlok*>(&blokToken), u_tick::kNietGewapend});
+      mdi.Cyclusstappen().VertraagdeBlokvrijgaven.push_back({reinterpret_cast<u_varrdn::TBlok*>(&blokToken), u_tick::kNietGewapend});
     u_varia::TickNu = 5000;
-    mdi.VerwerkLocs();
+    mdi.Cyclusstappen().VerwerkLocs();
     EXPECT_EQ(mdi.ma_centrale->isEnabled(), g.klaar);
     EXPECT_EQ(mdi.AutomatischStopMoment, g.klaar ? 6000 : u_tick::kNietGewapend);
     u_varia::TickNu = 6000;
     ++mdi.Besturingsloop().CyclusNummer;
-    mdi.VerwerkLocs();
+    mdi.Cyclusstappen().VerwerkLocs();
     EXPECT_EQ(mdi.MeldingTimerNodig, g.klaar);
-    mdi.VertraagdeBlokvrijgaven.clear();
+    mdi.Cyclusstappen().VertraagdeBlokvrijgaven.clear();
     mdi.LokRijen.clear();
   }
 }
@@ -194,7 +194,7 @@ TEST_F(LocVolgorde, AnIntelliboxSilentForTwoSecondsStopsOnceAsAReset) {
   mdi.PollMoment = u_tick::kMeteen;
   auto lees = [&] {
     u_varia::TickNu = u_tick::GeefTickCount();
-    mdi.LeesEvents();
+    mdi.Cyclusstappen().LeesEvents();
   };
   lees();
   EXPECT_GT(mdi.IbResetControle, u_varia::TickNu + 1900);
@@ -203,7 +203,7 @@ TEST_F(LocVolgorde, AnIntelliboxSilentForTwoSecondsStopsOnceAsAReset) {
   lees();
   lees();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
-  EXPECT_EQ(mdi.IbResetControle, u_f_mdi::Tf_mdi::kResetGemeld);
+  EXPECT_EQ(mdi.IbResetControle, u_cyclusstappen::kResetGemeld);
   EXPECT_EQ(std::count(mdi.Meldingen.begin(), mdi.Meldingen.end(),
                        "De digitale centrale is zeer waarschijnlijk gereset!"),
             1);
@@ -222,7 +222,7 @@ TEST_F(LocVolgorde, AQuietIntelliboxIsNoResetInTheProgram) {
   mdi.PollMoment = u_tick::kMeteen;
   for (int i = 0; i < 3; ++i) {
     u_varia::TickNu = u_tick::GeefTickCount();
-    mdi.LeesEvents();
+    mdi.Cyclusstappen().LeesEvents();
     LopendeKlok::Verder(2100);
   }
   EXPECT_FALSE(mdi.ma_noodstop->isChecked());
@@ -245,7 +245,7 @@ TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
   mdi.PollInterval = 100;
   mdi.PollMoment = u_tick::kMeteen;
   u_varia::TickNu = u_tick::GeefTickCount();
-  mdi.LeesEvents();
+  mdi.Cyclusstappen().LeesEvents();
   LopendeKlok::ZetStap(1);
   const std::vector<std::pair<uint8_t, std::string>> eind(mdi.leesLog.end() - 2, mdi.leesLog.end());
   EXPECT_EQ(eind, (std::vector<std::pair<uint8_t, std::string>>{
@@ -258,18 +258,18 @@ TEST_F(LocVolgorde, ABlockCheckWithoutChangeReportsEveryTenSecondsAndBlinksUntil
   auto blok = std::make_unique<u_varrdn::TBlok>();
   VolgMdi mdi;
   mdi.SoortRijdenClick(mdi.mr_bestemming);
-  u_f_mdi::Tf_mdi::TControleblok c;
+  u_cyclusstappen::TCyclusStappen::TControleblok c;
   c.Blokken = {blok.get()};
   c.Omschrijving = "Schaduwstation";
   c.Tijd = 10;
-  mdi.Controleblokken.push_back(c);
+  mdi.Cyclusstappen().Controleblokken.push_back(c);
   // The start of a run sets every countdown.
-  mdi.ResetControleblokken(true);
+  mdi.Cyclusstappen().ResetControleblokken(true);
   std::vector<int> gemeld;
   for (int s = 0; s <= 25; ++s) {
     u_varia::TickNu = 100000 + 1000LL * s;
     mdi.Meldingen.clear();
-    mdi.VerwerkControleblokken();
+    mdi.Cyclusstappen().VerwerkControleblokken();
     if (!mdi.Meldingen.empty()) {
       EXPECT_EQ(mdi.Meldingen[0], "Controle blok: Schaduwstation");
       gemeld.push_back(s);
@@ -279,9 +279,9 @@ TEST_F(LocVolgorde, ABlockCheckWithoutChangeReportsEveryTenSecondsAndBlinksUntil
   EXPECT_TRUE(blok->Knipperen);
   blok->StatusGewijzigd = true;
   u_varia::TickNu += 1000;
-  mdi.VerwerkControleblokken();
+  mdi.Cyclusstappen().VerwerkControleblokken();
   EXPECT_FALSE(blok->Knipperen);
-  EXPECT_EQ(mdi.Controleblokken[0].Alarm, 0);
+  EXPECT_EQ(mdi.Cyclusstappen().Controleblokken[0].Alarm, 0);
   u_varia::Uitgebreid = false;
 }
 

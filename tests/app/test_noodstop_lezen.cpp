@@ -83,7 +83,7 @@ TEST_F(Noodstop, AReadingThatTakesLongerThanTheIntervalIsCountedAndTheNextIsNotC
   mdi.PollInterval = 100;
   mdi.PollMoment = u_tick::kMeteen;
   u_varia::TickNu = u_tick::GeefTickCount();
-  mdi.LeesEvents();
+  mdi.Cyclusstappen().LeesEvents();
   EXPECT_EQ(mdi.gelezen, 1);
   EXPECT_EQ(mdi.LeesAantal, 1);
   EXPECT_EQ(mdi.LeesTeLang, 1);
@@ -92,7 +92,7 @@ TEST_F(Noodstop, AReadingThatTakesLongerThanTheIntervalIsCountedAndTheNextIsNotC
   EXPECT_GT(mdi.PollMoment, u_tick::GeefTickCount());
   EXPECT_LE(mdi.PollMoment, u_tick::GeefTickCount() + 50);
   u_varia::TickNu = u_tick::GeefTickCount();
-  mdi.LeesEvents();
+  mdi.Cyclusstappen().LeesEvents();
   EXPECT_EQ(mdi.LeesAantal, 1);
   mdi.Bezetmelders.clear();
 }
@@ -106,7 +106,7 @@ TEST_F(Noodstop, TheStationsOwnStopSwitchesTheProgramsStopOnAndNothingElseIsRead
   mdi.noodstopCentrale = true;
   mdi.PollMoment = u_tick::kMeteen;
   u_varia::TickNu = u_tick::GeefTickCount();
-  mdi.LeesEvents();
+  mdi.Cyclusstappen().LeesEvents();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   EXPECT_EQ(mdi.Besturingsloop().SysteemNoodstopControle, u_tick::kMeteen);
   EXPECT_EQ(mdi.gelezen, 0);

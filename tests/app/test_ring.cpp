@@ -142,7 +142,7 @@ class Ring : public ::testing::Test {
   virtual void Cyclus() {
     u_varia::TickNu = u_tick::GeefTickCount();
     mdi->VerwerkWisselstraatVrijgaven();
-    mdi->VerwerkVertraagdeBlokvrijgaven();
+    mdi->Cyclusstappen().VerwerkVertraagdeBlokvrijgaven();
   }
 
   // The module bytes as the train sets them.
@@ -349,7 +349,7 @@ class Ring : public ::testing::Test {
       EXPECT_TRUE(b->Gekoppeld.empty());
     }
     EXPECT_TRUE(mdi->VrijgaveWisselstraten.empty());
-    EXPECT_TRUE(mdi->VertraagdeBlokvrijgaven.empty());
+    EXPECT_TRUE(mdi->Cyclusstappen().VertraagdeBlokvrijgaven.empty());
     for (int w : {1, 2}) {
       SCOPED_TRACE(w);
       EXPECT_FALSE(Wissel(w)->Bezet);

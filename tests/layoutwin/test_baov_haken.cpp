@@ -172,12 +172,12 @@ TEST_F(BaovHaken, ABlockCheckSwitchedOffFromTheBlockMenuStaysSilentUntilSwitched
   record.melding = "Schaduwstation";
   record.tijdstat = 10;
   blok->Controle = &record;
-  u_f_mdi::Tf_mdi::TControleblok controle;
+  u_cyclusstappen::TCyclusStappen::TControleblok controle;
   controle.Record = &record;
   controle.Blokken = {blok};
   controle.Omschrijving = record.omschrijving;
   controle.Tijd = record.tijdstat;
-  mdi->Controleblokken.push_back(controle);
+  mdi->Cyclusstappen().Controleblokken.push_back(controle);
   mdi->SoortRijdenClick(mdi->mr_bestemming);
 
   // The menu as it shows for the block: whether the item is offered.
@@ -198,13 +198,13 @@ TEST_F(BaovHaken, ABlockCheckSwitchedOffFromTheBlockMenuStaysSilentUntilSwitched
     for (int i = 0; i < seconden; ++i, ++seconde) {
       u_varia::TickNu = 100000 + 1000 * seconde;
       mdi->Meldingen.clear();
-      mdi->VerwerkControleblokken();
+      mdi->Cyclusstappen().VerwerkControleblokken();
       for (const std::string& m : mdi->Meldingen)
         if (m == "Controle blok: Schaduwstation") gemeld.push_back(seconde);
     }
     return gemeld;
   };
-  mdi->ResetControleblokken(true);
+  mdi->Cyclusstappen().ResetControleblokken(true);
   EXPECT_EQ(loop(12), (std::vector<int64_t>{9}));
   EXPECT_TRUE(blok->Knipperen);
   ASSERT_TRUE(menu());
@@ -221,5 +221,5 @@ TEST_F(BaovHaken, ABlockCheckSwitchedOffFromTheBlockMenuStaysSilentUntilSwitched
   ASSERT_TRUE(menu());
   EXPECT_FALSE(item->isChecked());
   blok->Controle = nullptr;
-  mdi->Controleblokken.clear();
+  mdi->Cyclusstappen().Controleblokken.clear();
 }

@@ -503,7 +503,7 @@ TEST_F(Ververs, EachTextKindShowsItsValue) {
   vm->Besturingsloop().CpuGebruik = 37;
   vm->Besturingsloop().CycliVorigeSeconde = 250;
   vm->Remgegevens.push_back(std::make_unique<u_varfilsnel::TFileSnel>());
-  vm->RijdendTeller = 3;
+  vm->Cyclusstappen().RijdendTeller = 3;
   u_lok::TLokRij* a = Lok();
   u_lok::TLokRij* c = Lok();
   a->HandmatigeStop = true;
