@@ -173,12 +173,4 @@ Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {
   return dynamic_cast<TNetwerkRouteLijsten*>(f_dvhe.data());
 }
 
-void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
-  if (!Actie) return;
-  TLogicaStand& k = Logica(Actie);
-  k.Puls = true;
-  k.PulsTot = u_varia::TickNu + Ms;
-  LogischeActiesGewijzigd = true;
-}
-
 }  // namespace u_f_mdi
