@@ -172,10 +172,7 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow,
-               public u_modelhouder::TModelOmgeving,
-               public u_modelhouder::TModelEigenaar,
-               public u_logica::TLogicaOmgeving {
+class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar, public u_logica::TLogicaOmgeving {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;

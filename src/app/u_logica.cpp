@@ -13,7 +13,6 @@
 #include "u_vensterfabriek.h"
 #include "u_logica.h"
 #include "u_lok.h"
-#include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"

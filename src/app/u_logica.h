@@ -56,7 +56,8 @@ class TLogicaOmgeving {
 };
 
 // Values of the program's other parts that the evaluation reads every cycle
-// (held by address, so that reading them costs no call).
+// (held by address, so that reading them costs no call). Every address is
+// set; the window may be nil (no child window hears of a change).
 struct TLogicaBronnen {
   QObject* Venster = nullptr;                 // its child windows hear of a change
   QAction* const* OpstelItem = nullptr;       // the "Naar opstelblokken" driving mode

@@ -79,12 +79,13 @@ class LogischeActies : public ::testing::Test {
   TabelVervanger<u_varfil::TFileLofu> lofu_{u_varfil::LijstLofu};
   Omgeving omgeving;
   u_varrdn::TMdiModel model;
+  QAction* opstelItem = nullptr;   // no "Naar opstelblokken" item
   int64_t noodstopOpgeheven = u_tick::kNietGewapend;
   int64_t noodstopPulsTot = u_tick::kNietGewapend;
   int64_t nieuweDagTot = 0;
   bool databaseHersteld = false;
   u_logica::TLogischeActies logica{omgeving, model,
-                                   u_logica::TLogicaBronnen{nullptr, nullptr, &noodstopOpgeheven, &noodstopPulsTot,
+                                   u_logica::TLogicaBronnen{nullptr, &opstelItem, &noodstopOpgeheven, &noodstopPulsTot,
                                                             &nieuweDagTot, &databaseHersteld}};
 };
 
