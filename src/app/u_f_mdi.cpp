@@ -30,6 +30,7 @@
 #include "u_loopstatistiek.h"
 #include "u_parallel.h"
 #include "u_tableaus.h"
+#include "u_logica.h"
 #include "u_programmadiensten.h"
 #include "Wissels.h"
 #include "ansi.h"
@@ -391,12 +392,12 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
     mdi_.Besturingsloop().TijdAutomatisch = Tellers.TijdAutomatisch;
   }
   void BewaarActieStanden() override { mdi_.BewaarActieStanden(); }
-  void BewaarLogischeActies() override { mdi_.BewaarLogischeActies(); }
-  void BewaarTelfuncties() override { mdi_.BewaarTelfuncties(); }
-  void BewaarSequensen() override { mdi_.BewaarSequensen(); }
+  void BewaarLogischeActies() override { mdi_.LogischeActies().BewaarLogischeActies(); }
+  void BewaarTelfuncties() override { mdi_.LogischeActies().BewaarTelfuncties(); }
+  void BewaarSequensen() override { mdi_.LogischeActies().BewaarSequensen(); }
   void HerstelActieStand(const u_varfilbaan::TFileASav& Rec) override { mdi_.HerstelActieStand(Rec); }
-  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) override { mdi_.HerstelTelfunctie(Rec); }
-  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec) override { mdi_.HerstelSequens(Rec); }
+  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) override { mdi_.LogischeActies().HerstelTelfunctie(Rec); }
+  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec) override { mdi_.LogischeActies().HerstelSequens(Rec); }
   bool IsRemgegevensOnvolledig() override { return mdi_.RemgegevensOnvolledig; }
   bool SchrijfRemgegevens(const std::string& Map) override { return mdi_.SchrijfRemgegevens(Map); }
   void StopAlleLokkenBijBegin() override { mdi_.mr_stoplocClick(); }
@@ -691,6 +692,11 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
   MaakGeluiden();
   MaakCyclusstappen();
+  logica_ = std::make_unique<u_logica::TLogischeActies>(
+      *this, Model(),
+      u_logica::TLogicaBronnen{this, &mr_opstelblokken, &besturingsloop_->NoodstopOpgeheven,
+                               &besturingsloop_->NoodstopPulsTot, &loopstatistiek_->NieuweDagTot,
+                               &loopstand_->DatabaseHersteld});
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
@@ -1160,5 +1166,25 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
   if (!WordtVernietigd) PostVoorrangVolgorde();
 }
 // ==== end the cycle's work steps ====
+
+// ==== The logical actions (u_logica): what the window answers them, and
+// the routines other units and tests call through the window ====
+bool Tf_mdi::HeeftRijOpdracht(u_lok::TLokRij* Rij) {
+  return Rij && u_lok::LokDiensten().GeefGewensteStap(*Rij) != 0;
+}
+const std::vector<u_lok::TLokRij*>& Tf_mdi::GeefLogischeLokken(u_varfil::TFileAclo* Actie) {
+  static const std::vector<u_lok::TLokRij*> geen;
+  return Actie ? u_lok::GeefBewaakteLokken(Actie->id) : geen;
+}
+void Tf_mdi::KiesNietRijden() { SoortRijdenClick(RijdenItem(0)); }
+void Tf_mdi::CyclusActies() { logica_->CyclusActies(); }
+void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
+  logica_->VerwerkLogischeActie(Actie, Waarde);
+}
+void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
+void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
+void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
+void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
+// ==== end the logical actions ====
 
 }  // namespace u_f_mdi

@@ -68,6 +68,7 @@
 #include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_instellingen.h"
+#include "u_logica.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_handroutes.h"
@@ -126,10 +127,9 @@ namespace u_joystick { class TJoystick; class TJoystickOmgeving; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_centralestappen { class TCentraleStappen; class TCentraleStappenOmgeving; }
 namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
-// ---- logical actions: the counting-function, sequence and loco-function records
-namespace u_varfil { struct TFileTelf; struct TFileLseq; struct TFileLofu; }
+// ---- the special actions and their saved state
 namespace u_varrdn { class TActiObject; }
-namespace u_varfilbaan { struct TFileASav; struct TFileTels; struct TFileSseq; }
+namespace u_varfilbaan { struct TFileASav; }
 namespace u_f_child { class Tf_child; }
 namespace ToviJoy { class TToviJoy; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
@@ -177,7 +177,7 @@ class TRijwindow : public QWidget {
 };
 
 class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
-               public u_cyclusstappen::TCyclusOmgeving {
+               public u_cyclusstappen::TCyclusOmgeving, public u_logica::TLogicaOmgeving {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -576,8 +576,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
 
  protected:
-  // ---- What the cycle's steps ask of the window ----
+  // ---- What the cycle's steps and the logical actions ask of the window ----
   bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;        // "Stop loc"
+  // u_lok.IsRijdend (both parts ask it; a test replaces it here).
+  bool IsRijdend(u_lok::TLokRij* Rij, int Modus) override { return TCyclusOmgeving::IsRijdend(Rij, Modus); }
   // The open priority window shows the raised-priority list anew (its other
   // lists follow message 1129).
   void MaakVoorrangMelding() override;
@@ -943,8 +945,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void ToonOpstartStap(const std::string& Tekst);     // start-up window: step text, progress
   virtual void ConverteerGegevens();                          // conversion of older database data
   // Special and logical actions (u_f_mdi_acties.cpp): links the logic
-  // tables to the model (KoppelLogischeTabellen, u_f_mdi_logica.cpp) and
-  // creates the special actions.
+  // tables to the model (u_logica::TLogischeActies::KoppelLogischeTabellen)
+  // and creates the special actions.
   virtual void Aanmaken_Acties();
   void KoppelLogischeTabellen();
   virtual void MaakLengtemetingen();                          // length and speed measurements
@@ -1252,7 +1254,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
   virtual void EcosOpruimenWissels();
   // The layout view: its track elements in component order; nil while there is none.
-  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
+  const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
   }
   // Drive windows.
@@ -1359,108 +1361,19 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void BewaarActieStanden();
   void HerstelActieStand(const u_varfilbaan::TFileASav& Rec);
 
-  // The run state of the logical actions, counting functions and sequences
-  // (u_f_mdi_logica.cpp): the logical-action table, the TELS and SSEQ lines,
-  // and one restored.
-  void BewaarLogischeActies();
-  void BewaarTelfuncties();
-  void BewaarSequensen();
-  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec);
-  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec);
-
-  // ==== logical actions, counting functions and sequences (u_f_mdi_logica.cpp) ====
-  // The evaluation runs in the control cycle (CyclusActies); a change of a
-  // logical action is passed on by VerwerkLogischeActie. The links of a
-  // logical action are the model's (Koppeling); those of the counting
-  // functions and sequences are kept here, made by KoppelLogischeTabellen.
-  // Another pass of the evaluation is needed.
-  bool LogischeActiesGewijzigd = false;
-  // The evaluation's links and state of one logical action.
-  struct TLogicaStand {
-    bool Actief = true;                        // false: refused as part of a gate loop
-    bool EersteEvaluatie = false;              // set at the start of a run
-    bool Puls = false;                         // a pulse runs until PulsTot
-    int64_t PulsTot = 0;
-    std::vector<u_varrdn::TBlok*> Blokken;
-    u_varrdn::TBlok* VanBlok = nullptr;        // both set or both nil
-    u_varrdn::TBlok* NaarBlok = nullptr;
-    std::vector<u_varrdn::TBezet*> Bezetpunten;
-    std::vector<u_varfil::TFileAclo*> Ingangen;           // gate inputs as they are
-    std::vector<u_varfil::TFileAclo*> NegatieveIngangen;  // gate inputs negated ("I")
-    u_varfil::TFileTelf* TelfunctieA = nullptr;
-    u_varfil::TFileTelf* TelfunctieB = nullptr;
-    u_varfil::TFileTelf* TelfunctieC = nullptr;
-    int32_t LaatsteAantal = 0;                 // the count and the counter values last seen
-    int32_t LaatsteA = 0;
-    int32_t LaatsteB = 0;
-    int32_t LaatsteC = 0;
-    bool WaardeGewijzigd = false;              // read and cleared by the result window
-    bool WaardenNuGewijzigd = false;           // the values changed in this evaluation
-    std::vector<u_varfil::TFileTelf*> Telfuncties;   // counting functions that name it
-    std::vector<u_varfil::TFileLseq*> Sequensen;     // sequences that name it
-    ::Wissels::TSchakelaar* Schakelaar = nullptr;           // follows the state
-    ::Wissels::TSchakelaar* IndicatieSchakelaar = nullptr;  // shows the state
-    // Loco-function rules: follow, switch on, switch off, toggle.
-    std::array<std::vector<u_varfil::TFileLofu*>, 4> LokRegels;
-  };
-  std::map<const u_varfil::TFileAclo*, TLogicaStand> LogicaStanden;
-  TLogicaStand& Logica(const u_varfil::TFileAclo* Actie) { return LogicaStanden[Actie]; }
-  // The external panel of kind 58 is on.
-  virtual bool IsTableauAan(u_varrdn::TExternTableau* Tableau);
-  // The passes of one evaluation at most; past them driving stops.
-  static constexpr int kMaxLogischePassen = 51;
-  struct TTelKoppeling {
-    std::vector<u_varrdn::TBlok*> Blokken;             // the blocks that are counted
-    std::vector<u_varfil::TFileAclo*> Plus;            // add 1 while true ("Plus één")
-    std::vector<u_varfil::TFileAclo*> Min;             // subtract 1 while true ("Min één")
-    std::array<u_varfil::TFileAclo*, 10> Uitgangen{};  // the logical actions of the comparisons
-    std::array<u_varfil::TFileTelf*, 10> Telfuncties{};  // the counters of the formula slots
-    bool FormuleGemeld = false;                        // a faulty formula text was reported
-  };
-  std::map<const u_varfil::TFileTelf*, TTelKoppeling> TelKoppelingen;
-  struct TSequensStap {
-    std::string Tekst;                                 // letter and delay, e.g. "W500"
-    u_varfil::TFileAclo* Actie = nullptr;
-  };
-  struct TSequensStand {
-    std::vector<TSequensStap> Stappen;
-    int32_t Index = -1;                                // -1: not running
-    int64_t Resterend = 0;                             // ms until the current step
-    int64_t LaatsteTick = 0;                           // the last countdown
-    u_varfil::TFileAclo* Start = nullptr;              // starts at its start state
-    u_varfil::TFileAclo* Stop = nullptr;               // also starts, at its own state
-    u_varfil::TFileAclo* Zolang = nullptr;             // the "while" action
-    bool StopMerk = false;                             // stop at the end of the steps
-    bool Herbouwen = false;                            // rebuild the steps first
-  };
-  std::map<const u_varfil::TFileLseq*, TSequensStand> SequensStanden;
-  // The loco-function rule states of each run record, by loco id: rule id
-  // and on (1) or off (0).
-  std::map<int32_t, std::vector<std::pair<int32_t, uint8_t>>> LokRegelStanden;
-
-  // Recomputes a counter (Actie nil) or applies a logical action's change.
-  // Throws std::overflow_error when the value leaves the integer range.
-  void VerwerkTelfunctie(u_varfil::TFileTelf* Teller, u_varfil::TFileAclo* Actie, bool Waarde);
-  // Builds the step list of a sequence from its step text.
-  void MaakSequens(u_varfil::TFileLseq* Sequens);
-  // Links the loco-function rules to their logical actions.
-  void KoppelLokFunctieRegels();
-  // Modus 1 follow (state := Waarde), 2 on, 3 off, 4 toggle.
-  void ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Regel);
-  // The new state of a logical action by its condition kind (before the
-  // invert flag); Gewijzigd: the evaluation changed something of its own.
-  bool BepaalLogischeActie(u_varfil::TFileAclo* Actie, TLogicaStand& K);
-  // The delay of a step text: the number after its letter, 1000 when none.
-  static int64_t GeefStapWachttijd(const std::string& Tekst);
-  // The operator and number of a counter's formula text; false when it is
-  // no formula ("/" with 0, or a number that does not convert).
-  static bool LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal);
-  // The run record has a move asked for that it has not started yet.
+  // ==== logical actions, counting functions and sequences (u_logica) ====
+  // The part that keeps them and runs their evaluation in the control cycle;
+  // the window answers what it asks (TLogicaOmgeving).
+  u_logica::TLogischeActies& LogischeActies() { return *logica_; }
+  bool IsTableauAan(u_varrdn::TExternTableau* Tableau) override;
   // Default: a wanted step other than 0.
-  virtual bool HeeftRijOpdracht(u_lok::TLokRij* Rij);
-  // The run records a logical action watches (its locos). Default: those
-  // the engine keeps by the action's id.
-  virtual const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie);
+  bool HeeftRijOpdracht(u_lok::TLokRij* Rij) override;
+  // Default: the run records the engine keeps by the action's id.
+  const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override;
+  void KiesNietRijden() override;
+
+ private:
+  std::unique_ptr<u_logica::TLogischeActies> logica_;
   // ==== end logical actions ====
 
  protected:

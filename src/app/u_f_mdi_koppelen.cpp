@@ -57,7 +57,7 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
         if (const std::optional<int> id = KoppelenGetal(item))
           if (u_lok::TLokRij* rij = ZoekLok(*id)) lokken.push_back(rij);
       u_lok::ZetBewaakteLokken(*actie, lokken);
-      if (auto it = LogicaStanden.find(actie); it != LogicaStanden.end())
+      if (auto it = LogischeActies().LogicaStanden.find(actie); it != LogischeActies().LogicaStanden.end())
         it->second.Schakelaar = it->second.IndicatieSchakelaar = nullptr;
     }
 
@@ -68,10 +68,10 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
       if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
       auto* s = static_cast<::Wissels::TSchakelaar*>(e);
       if (s->LogActie >= 1) {
-        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActie, u_varfil::LijstAclo)) Logica(a).Schakelaar = s;
+        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActie, u_varfil::LijstAclo)) LogischeActies().Logica(a).Schakelaar = s;
       } else if (s->LogActieToon != 0) {
         if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActieToon, u_varfil::LijstAclo))
-          Logica(a).IndicatieSchakelaar = s;
+          LogischeActies().Logica(a).IndicatieSchakelaar = s;
       }
     }
 

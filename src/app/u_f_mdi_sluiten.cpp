@@ -242,9 +242,9 @@ void Tf_mdi::WisDatabaseLooptijd() {
     t.bijwerken = false;
     t.loop = {};
   });
-  SequensStanden.clear();
-  LogicaStanden.clear();
-  TelKoppelingen.clear();
+  LogischeActies().SequensStanden.clear();
+  LogischeActies().LogicaStanden.clear();
+  LogischeActies().TelKoppelingen.clear();
   elk(f::LijstCont, [](f::TFileCont& c) {
     c.laatsteWijziging = 0;
     c.stilSinds = 0;

@@ -333,11 +333,11 @@ void Tf_lofu::VerwijderRecord() {
   // The logical actions hold the kind while communication runs: they let go
   // before it is freed.
   if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi)
-    for (auto& [actie, stand] : mdi->LogicaStanden)
+    for (auto& [actie, stand] : mdi->LogischeActies().LogicaStanden)
       for (auto& lijst : stand.LokRegels) lijst.erase(std::remove(lijst.begin(), lijst.end(), r), lijst.end());
   if (!u_varfil::VerwijderLofu(r)) {
     // Nothing deleted: the links come back as communication builds them.
-    if (u_f_mdi::f_mdi && CommunicatieLoopt() && u_varia::Uitgebreid) u_f_mdi::f_mdi->KoppelLokFunctieRegels();
+    if (u_f_mdi::f_mdi && CommunicatieLoopt() && u_varia::Uitgebreid) u_f_mdi::f_mdi->LogischeActies().KoppelLokFunctieRegels();
     return;
   }
   HuidigRecord = nullptr;

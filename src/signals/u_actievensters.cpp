@@ -158,17 +158,17 @@ void OntkoppelAclo(u_f_mdi::Tf_mdi* Mdi, const u_varfil::TFileAclo* Actie, int32
   if (!Actie) return;
   MeldWeg("f_loac", Id);
   if (!Mdi) return;
-  Mdi->LogicaStanden.erase(Actie);
-  for (auto& [sleutel, k] : Mdi->LogicaStanden) {
+  Mdi->LogischeActies().LogicaStanden.erase(Actie);
+  for (auto& [sleutel, k] : Mdi->LogischeActies().LogicaStanden) {
     Wis(k.Ingangen, Actie);
     Wis(k.NegatieveIngangen, Actie);
   }
-  for (auto& [tsleutel, tk] : Mdi->TelKoppelingen) {
+  for (auto& [tsleutel, tk] : Mdi->LogischeActies().TelKoppelingen) {
     Wis(tk.Plus, Actie);
     Wis(tk.Min, Actie);
     for (auto*& u : tk.Uitgangen) WisPtr(u, Actie);
   }
-  for (auto& [ssleutel, st] : Mdi->SequensStanden) {
+  for (auto& [ssleutel, st] : Mdi->LogischeActies().SequensStanden) {
     WisPtr(st.Start, Actie);
     WisPtr(st.Stop, Actie);
     WisPtr(st.Zolang, Actie);
@@ -211,10 +211,10 @@ void OntkoppelTelf(u_f_mdi::Tf_mdi* Mdi, const u_varfil::TFileTelf* Teller, int3
   if (!Teller) return;
   MeldWeg("f_telu", Id);
   if (!Mdi) return;
-  Mdi->TelKoppelingen.erase(Teller);
-  for (auto& [tsleutel, tk] : Mdi->TelKoppelingen)
+  Mdi->LogischeActies().TelKoppelingen.erase(Teller);
+  for (auto& [tsleutel, tk] : Mdi->LogischeActies().TelKoppelingen)
     for (auto*& t : tk.Telfuncties) WisPtr(t, Teller);
-  for (auto& [sleutel, k] : Mdi->LogicaStanden) {
+  for (auto& [sleutel, k] : Mdi->LogischeActies().LogicaStanden) {
     Wis(k.Telfuncties, Teller);
     WisPtr(k.TelfunctieA, Teller);
     WisPtr(k.TelfunctieB, Teller);
@@ -226,8 +226,8 @@ void OntkoppelTelf(u_f_mdi::Tf_mdi* Mdi, const u_varfil::TFileTelf* Teller, int3
 
 void OntkoppelLseq(u_f_mdi::Tf_mdi* Mdi, const u_varfil::TFileLseq* Sequens) {
   if (!Sequens || !Mdi) return;
-  Mdi->SequensStanden.erase(Sequens);
-  for (auto& [sleutel, k] : Mdi->LogicaStanden) Wis(k.Sequensen, Sequens);
+  Mdi->LogischeActies().SequensStanden.erase(Sequens);
+  for (auto& [sleutel, k] : Mdi->LogischeActies().LogicaStanden) Wis(k.Sequensen, Sequens);
 }
 
 void RegistreerActieVensters() {

@@ -195,8 +195,8 @@ std::string Tf_loac::RegelTekst(const TFileAclo& r) const {
   std::string tekst = "(*) " + r.omschrijving;
   const bool tel = (r.actie >= 38 && r.actie <= 41) || r.actie == 59;
   if (!tel || !mdi_) return tekst;
-  auto it = mdi_->LogicaStanden.find(&r);
-  if (it == mdi_->LogicaStanden.end() || it->second.EersteEvaluatie) return tekst;
+  auto it = mdi_->LogischeActies().LogicaStanden.find(&r);
+  if (it == mdi_->LogischeActies().LogicaStanden.end() || it->second.EersteEvaluatie) return tekst;
   const auto& k = it->second;
   const int32_t links = r.actie == 59 ? k.LaatsteA : k.LaatsteAantal;
   const int32_t rechts = r.actie == 59 ? k.LaatsteB : k.LaatsteA;
@@ -220,9 +220,9 @@ void Tf_loac::VulLijst(bool Verzamel) {
       TFileAclo* r = u_varfil::LijstAclo->Records(i);
       if (mdi_) {
         // The engine refreshes value and text in its next cycle.
-        auto& k = mdi_->Logica(r);
+        auto& k = mdi_->LogischeActies().Logica(r);
         k.WaardeGewijzigd = true;
-        mdi_->LogischeActiesGewijzigd = true;
+        mdi_->LogischeActies().LogischeActiesGewijzigd = true;
       }
       if (Verzamel && r->groep >= 0 && r->groep <= 9) groepen.push_back(r->groep);
     }
@@ -250,8 +250,8 @@ void Tf_loac::ToonActie(int32_t Id) {
   vullen_ = true;
   const bool tel = (r->actie >= 38 && r->actie <= 41) || r->actie == 59;
   if (tel && mdi_) {
-    auto k = mdi_->LogicaStanden.find(r);
-    if (k != mdi_->LogicaStanden.end() && k->second.WaardeGewijzigd && !k->second.EersteEvaluatie) {
+    auto k = mdi_->LogischeActies().LogicaStanden.find(r);
+    if (k != mdi_->LogischeActies().LogicaStanden.end() && k->second.WaardeGewijzigd && !k->second.EersteEvaluatie) {
       item->setText(NaarQString(RegelTekst(*r)));
       k->second.WaardeGewijzigd = false;
     }

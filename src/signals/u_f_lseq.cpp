@@ -420,8 +420,8 @@ void Tf_lseq::VerwerkRecord() {
     return;
   // A running repeating sequence takes the new steps when it starts again.
   if (stappenGewijzigd && mdi_) {
-    auto it = mdi_->SequensStanden.find(r);
-    if (it != mdi_->SequensStanden.end()) it->second.Herbouwen = true;
+    auto it = mdi_->LogischeActies().SequensStanden.find(r);
+    if (it != mdi_->LogischeActies().SequensStanden.end()) it->second.Herbouwen = true;
   }
   RegelTekst = r->omschrijving;
   Tf_childini::VerwerkRecord();

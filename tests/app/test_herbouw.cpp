@@ -125,7 +125,7 @@ TEST_F(Herbouw, KeptRecordsLetGoOfTheModelBeforeItIsFreed) {
   TabelVervanger<u_varfil::TFileTelf> tellers{u_varfil::LijstTelf};
   u_varfil::TFileTelf* teller = tellers.Voeg(6);
   teller->huidig = 17;
-  mdi->SequensStanden[nullptr].Index = 2;
+  mdi->LogischeActies().SequensStanden[nullptr].Index = 2;
   mdi->overzichtBijwerken.clear();
 
   ASSERT_TRUE(mdi->VerwijderModel(true));
@@ -138,7 +138,7 @@ TEST_F(Herbouw, KeptRecordsLetGoOfTheModelBeforeItIsFreed) {
   EXPECT_TRUE(regelaar->opzetten);
   EXPECT_TRUE(u_varfil::LijstType->Records(0)->ActieveLokken.empty());
   EXPECT_EQ(teller->huidig, 0);
-  EXPECT_TRUE(mdi->SequensStanden.empty());
+  EXPECT_TRUE(mdi->LogischeActies().SequensStanden.empty());
   // The tables stay for the rebuild.
   EXPECT_NE(u_varfil::LijstLoko, nullptr);
   // The overview stopped updating while the model went and updates again.

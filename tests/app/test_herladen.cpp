@@ -113,20 +113,20 @@ TEST_F(Koppelwereld, ASwitchFollowsTheActionItSetsElseShowsTheOneItNames) {
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(std::to_string(g.logActie) + "/" + std::to_string(g.logActieToon));
     // Links of the previous load are let go first.
-    mdi.Logica(een).Schakelaar = &oud;
-    mdi.Logica(twee).IndicatieSchakelaar = &oud;
+    mdi.LogischeActies().Logica(een).Schakelaar = &oud;
+    mdi.LogischeActies().Logica(twee).IndicatieSchakelaar = &oud;
     s.LogActie = g.logActie;
     s.LogActieToon = g.logActieToon;
     mdi.BijwerkenTreintypeLijsten();
-    EXPECT_EQ(mdi.Logica(een).Schakelaar, g.verwachtVolgt1);
-    EXPECT_EQ(mdi.Logica(twee).IndicatieSchakelaar, g.verwachtToont2);
-    EXPECT_EQ(mdi.Logica(twee).Schakelaar, nullptr);
+    EXPECT_EQ(mdi.LogischeActies().Logica(een).Schakelaar, g.verwachtVolgt1);
+    EXPECT_EQ(mdi.LogischeActies().Logica(twee).IndicatieSchakelaar, g.verwachtToont2);
+    EXPECT_EQ(mdi.LogischeActies().Logica(twee).Schakelaar, nullptr);
   }
   // Without the layout overview no switch is linked.
   mdi.Elementen = nullptr;
   mdi.BijwerkenTreintypeLijsten();
-  EXPECT_EQ(mdi.Logica(een).Schakelaar, nullptr);
-  mdi.LogicaStanden.clear();
+  EXPECT_EQ(mdi.LogischeActies().Logica(een).Schakelaar, nullptr);
+  mdi.LogischeActies().LogicaStanden.clear();
 }
 
 TEST_F(Koppelwereld, TheBlocksOfARoadCrossingStartDarkAndFollowIt) {

@@ -124,7 +124,7 @@ std::vector<SoortGeval> Gevallen() {
        [](W& w, A* r) {
          static u_varrdn::TBezet punt;
          punt.Bezet = true;
-         w.mdi.Logica(r).Bezetpunten = {&punt};
+         w.mdi.LogischeActies().Logica(r).Bezetpunten = {&punt};
        },
        true},
       {51, false, [](W& w, A*) { w.mdi.MeldLogischeGebeurtenis(51); }, true},
@@ -300,7 +300,7 @@ TEST(LogicaSoorten, CountedBlocksMarkTheirValuesChanged) {
   w.Koppel();
   w.Cyclus();
   EXPECT_TRUE(r->waarde);   // 0 <= 1
-  auto& k = w.mdi.Logica(r);
+  auto& k = w.mdi.LogischeActies().Logica(r);
   EXPECT_TRUE(k.WaardeGewijzigd);   // the counter's value was seen for the first time
   k.WaardeGewijzigd = false;        // as the result window does
   w.Plaats(2);
@@ -325,20 +325,20 @@ TEST(LogicaDoorgeven, FirstEvaluationReachesOnlySomeDependants) {
   t->maxwaarde = 10;
   auto* regel = w.Lofu(1);
   regel->aclo = 1;
-  w.mdi.LokRegelStanden[w.lok->LokId] = {{1, 0}};
+  w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId] = {{1, 0}};
   w.mdi.LokRijen.push_back(w.lok);
   w.Koppel();
   w.mdi.ResetLogischeActies();
   EXPECT_TRUE(r->waarde);
-  EXPECT_TRUE(w.mdi.Logica(r).EersteEvaluatie);
+  EXPECT_TRUE(w.mdi.LogischeActies().Logica(r).EersteEvaluatie);
   w.Cyclus();
-  EXPECT_FALSE(w.mdi.Logica(r).EersteEvaluatie);
+  EXPECT_FALSE(w.mdi.LogischeActies().Logica(r).EersteEvaluatie);
   EXPECT_EQ(t->huidig, 0);                                 // counters are not told at first
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 0);  // nor the function rules
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 0);  // nor the function rules
   w.mdi.VerwerkLogischeActie(r, false);
   w.mdi.VerwerkLogischeActie(r, true);
   EXPECT_EQ(t->huidig, 1);
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 1);
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 1);
   w.mdi.LokRijen.clear();
 }
 
@@ -366,24 +366,24 @@ TEST(LogicaDoorgeven, LocoFunctionRulesByModeAndBlock) {
   regel->zetaan = "1";
   regel->toggle = "2";
   regel->blokken = "2";
-  w.mdi.LokRegelStanden[w.lok->LokId] = {{5, 0}, {6, 0}};
+  w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId] = {{5, 0}, {6, 0}};
   w.mdi.LokRijen.push_back(w.lok);
   w.Koppel();
   w.mdi.ResetLogischeActies();
   w.Cyclus();
   w.Plaats(1);                               // not in the rule's block
   w.mdi.VerwerkLogischeActie(aan, true);
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 0);
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 0);
   w.mdi.VerwerkLogischeActie(aan, false);
   w.blok[1]->Lok = nullptr;
   w.Plaats(2);
   w.mdi.VerwerkLogischeActie(aan, true);
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 1);
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][1].second, 0);   // another rule's state
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 1);
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][1].second, 0);   // another rule's state
   w.mdi.VerwerkLogischeActie(wissel, true);
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 0);
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 0);
   w.mdi.VerwerkLogischeActie(wissel, false);  // toggles only on true
-  EXPECT_EQ(w.mdi.LokRegelStanden[w.lok->LokId][0].second, 0);
+  EXPECT_EQ(w.mdi.LogischeActies().LokRegelStanden[w.lok->LokId][0].second, 0);
   w.mdi.LokRijen.clear();
 }
 
@@ -436,10 +436,10 @@ TEST(LogicaPoorten, GatesInALoopAreNotEvaluatedAndReported) {
   a->omschrijving = "Poort A";
   b->omschrijving = "Poort B";
   w.Koppel();
-  EXPECT_FALSE(w.mdi.Logica(a).Actief);
-  EXPECT_FALSE(w.mdi.Logica(b).Actief);
-  EXPECT_TRUE(w.mdi.Logica(c).Actief);
-  EXPECT_TRUE(w.mdi.Logica(vrij).Actief);
+  EXPECT_FALSE(w.mdi.LogischeActies().Logica(a).Actief);
+  EXPECT_FALSE(w.mdi.LogischeActies().Logica(b).Actief);
+  EXPECT_TRUE(w.mdi.LogischeActies().Logica(c).Actief);
+  EXPECT_TRUE(w.mdi.LogischeActies().Logica(vrij).Actief);
   EXPECT_TRUE(w.vanger.Bevat("- Poort A\n- Poort B"));
   EXPECT_TRUE(w.vanger.Bevat("worden niet geactiveerd"));
 }

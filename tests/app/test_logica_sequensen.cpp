@@ -28,8 +28,8 @@ class Sequensen : public ::testing::Test {
     s = w.Lseq(1);
     s->acloid_in1 = 1;
   }
-  using Tf_mdiStand = u_f_mdi::Tf_mdi::TSequensStand;
-  Tf_mdiStand& Stand() { return w.mdi.SequensStanden[s]; }
+  using SequensStand = u_logica::TSequensStand;
+  SequensStand& Stand() { return w.mdi.LogischeActies().SequensStanden[s]; }
 
   LogicaWereld w;
   TFileAclo* start = nullptr;
@@ -141,10 +141,10 @@ TEST_F(Sequensen, FaultyStepsAreLeftOutAndLogged) {
 
 // A step delay that is no number waits the default second.
 TEST_F(Sequensen, ADelayThatIsNoNumberIsOneSecond) {
-  EXPECT_EQ(u_f_mdi::Tf_mdi::GeefStapWachttijd("W"), 1000);
-  EXPECT_EQ(u_f_mdi::Tf_mdi::GeefStapWachttijd("Wabc"), 1000);
-  EXPECT_EQ(u_f_mdi::Tf_mdi::GeefStapWachttijd("W12x"), 1000);
-  EXPECT_EQ(u_f_mdi::Tf_mdi::GeefStapWachttijd("N250"), 250);
+  EXPECT_EQ(u_logica::TLogischeActies::GeefStapWachttijd("W"), 1000);
+  EXPECT_EQ(u_logica::TLogischeActies::GeefStapWachttijd("Wabc"), 1000);
+  EXPECT_EQ(u_logica::TLogischeActies::GeefStapWachttijd("W12x"), 1000);
+  EXPECT_EQ(u_logica::TLogischeActies::GeefStapWachttijd("N250"), 250);
 }
 
 TEST_F(Sequensen, ASequenceWithoutStepsDoesNotStart) {
@@ -163,7 +163,7 @@ TEST_F(Sequensen, ASequenceWithoutStepsDoesNotStart) {
 TEST_F(Sequensen, RestoreTakesOnlyAStepTheSequenceHas) {
   s->sequens = Stap(2, "W", "0") + "|" + Stap(3, "W", "300");
   w.Koppel();
-  w.mdi.HerstelSequens({1, 300, 1, true});
+  w.mdi.LogischeActies().HerstelSequens({1, 300, 1, true});
   EXPECT_EQ(Stand().Index, 1);
   EXPECT_EQ(Stand().Resterend, 300);
   EXPECT_TRUE(Stand().StopMerk);
@@ -171,10 +171,10 @@ TEST_F(Sequensen, RestoreTakesOnlyAStepTheSequenceHas) {
   w.Cyclus();
   EXPECT_TRUE(uit2->waarde);
   EXPECT_FALSE(uit->waarde);
-  w.mdi.HerstelSequens({1, 300, 2, false});  // the file knew a step more
+  w.mdi.LogischeActies().HerstelSequens({1, 300, 2, false});  // the file knew a step more
   EXPECT_EQ(Stand().Index, -1);
-  w.mdi.HerstelSequens({7, 300, 0, false});  // an unknown sequence
-  EXPECT_EQ(w.mdi.SequensStanden.size(), 1u);
+  w.mdi.LogischeActies().HerstelSequens({7, 300, 0, false});  // an unknown sequence
+  EXPECT_EQ(w.mdi.LogischeActies().SequensStanden.size(), 1u);
 }
 
 // The first cycle of a run passes an action's start setting 3 on to its

@@ -276,8 +276,8 @@ TEST(LogicaTellers, CompareTwoCountersWithACorrectionCounter) {
 TEST(LogicaTellers, RestoreSetsTheValueOfAKnownCounter) {
   LogicaWereld w;
   TFileTelf* t = w.Telf(4, 1);
-  w.mdi.HerstelTelfunctie({4, 77});
-  w.mdi.HerstelTelfunctie({5, 88});
+  w.mdi.LogischeActies().HerstelTelfunctie({4, 77});
+  w.mdi.LogischeActies().HerstelTelfunctie({5, 88});
   EXPECT_EQ(t->huidig, 77);
 }
 

@@ -110,19 +110,19 @@ TEST_F(LofuTest, WhereListsLocomotiveAndCabCarFunctions) {
 TEST_F(LofuTest, DeletedKindLeavesTheLogicalActionsOfARunningLayout) {
   // Communication on: the actions hold the kinds they switch.
   u_varia::Uitgebreid = true;
-  mdi->KoppelLokFunctieRegels();
+  mdi->LogischeActies().KoppelLokFunctieRegels();
   const u_varfil::TFileAclo* licht = u_varfil::ZoekRecord(2, u_varfil::LijstAclo);
   const u_varfil::TFileLofu* weg = Kind(7);
-  ASSERT_EQ(mdi->Logica(licht).LokRegels[0], (std::vector<u_varfil::TFileLofu*>{Kind(7)}));
+  ASSERT_EQ(mdi->LogischeActies().Logica(licht).LokRegels[0], (std::vector<u_varfil::TFileLofu*>{Kind(7)}));
   Kies(7);
   venster->ZetStatus(ci_lofu::kStatusVerwijderen);
   ASSERT_EQ(Kind(7), nullptr);
-  for (const auto& [actie, stand] : mdi->LogicaStanden)
+  for (const auto& [actie, stand] : mdi->LogischeActies().LogicaStanden)
     for (const auto& lijst : stand.LokRegels)
       EXPECT_EQ(std::find(lijst.begin(), lijst.end(), weg), lijst.end()) << "a freed kind left behind";
   // The kind in use keeps its link.
   const u_varfil::TFileAclo* bel = u_varfil::ZoekRecord(1, u_varfil::LijstAclo);
-  EXPECT_EQ(mdi->Logica(bel).LokRegels[1], (std::vector<u_varfil::TFileLofu*>{Kind(5)}));
+  EXPECT_EQ(mdi->LogischeActies().Logica(bel).LokRegels[1], (std::vector<u_varfil::TFileLofu*>{Kind(5)}));
 }
 
 }  // namespace

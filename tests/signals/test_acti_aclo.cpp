@@ -346,7 +346,7 @@ TEST_F(AcloVenster, AFixedRouteStepNamesTheActionInItsFieldOrItsStopParameter) {
 TEST_F(AcloVenster, ADeletedGateInputIsNoLongerReadByTheEngine) {
   u_varfil::TFileAclo* poort = Aclo(13);
   u_varfil::TFileAclo* blok = Aclo(12);
-  ASSERT_EQ(mdi->Logica(poort).Ingangen.size() + mdi->Logica(poort).NegatieveIngangen.size(), 2u);
+  ASSERT_EQ(mdi->LogischeActies().Logica(poort).Ingangen.size() + mdi->LogischeActies().Logica(poort).NegatieveIngangen.size(), 2u);
   // The gate drops input 12, but no rebuild follows: the engine still holds it.
   w->ZoekRecord(13);
   w->ZetStatus(ci::kStatusWijzigen);
@@ -357,12 +357,12 @@ TEST_F(AcloVenster, ADeletedGateInputIsNoLongerReadByTheEngine) {
   vanger.antwoorden.push_back(platform::mrYes);
   w->ZetStatus(ci::kStatusVerwijderen);
   ASSERT_EQ(Aclo(12), nullptr) << vanger.Teksten();
-  const auto& k = mdi->Logica(poort);
+  const auto& k = mdi->LogischeActies().Logica(poort);
   for (auto* in : k.Ingangen) EXPECT_NE(static_cast<void*>(in), static_cast<void*>(blok));
   for (auto* in : k.NegatieveIngangen) EXPECT_NE(static_cast<void*>(in), static_cast<void*>(blok));
-  EXPECT_EQ(mdi->LogicaStanden.count(blok), 0u);
+  EXPECT_EQ(mdi->LogischeActies().LogicaStanden.count(blok), 0u);
   // The gate is evaluated without touching the freed record (ASan watches).
-  mdi->BepaalLogischeActie(poort, mdi->Logica(poort));
+  mdi->LogischeActies().BepaalLogischeActie(poort, mdi->LogischeActies().Logica(poort));
 }
 
 TEST_F(AcloVenster, ABlockDroppedFromTheOverviewIsTicked) {

@@ -174,12 +174,12 @@ TEST_F(ActieTest, ALogicalActionComesBackFromTheFileAndFollowsItsBlock) {
   mdi->Aanmaken_Locomotieven();
   mdi->KoppelLogischeTabellen();
   auto* los = u_varfil::ZoekRecord(15, u_varfil::LijstAclo);
-  const auto& k = mdi->Logica(los);
+  const auto& k = mdi->LogischeActies().Logica(los);
   ASSERT_EQ(k.Blokken.size(), 1u);
   EXPECT_EQ(k.Blokken[0], mdi->ZoekBlok(103));
   // Its value follows the block: a train in block 3 makes it true.
   ASSERT_FALSE(mdi->LokRijen.empty());
-  EXPECT_FALSE(mdi->BepaalLogischeActie(los, mdi->Logica(los)));
+  EXPECT_FALSE(mdi->LogischeActies().BepaalLogischeActie(los, mdi->LogischeActies().Logica(los)));
   u_lok::ZetInBlok(mdi->LokRijen[0], mdi->ZoekBlok(103));
-  EXPECT_TRUE(mdi->BepaalLogischeActie(los, mdi->Logica(los)));
+  EXPECT_TRUE(mdi->LogischeActies().BepaalLogischeActie(los, mdi->LogischeActies().Logica(los)));
 }

@@ -189,12 +189,12 @@ TEST_F(TelfVenster, ADeletedCounterIsNoLongerCountedByTheEngine) {
   ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
   mdi->KoppelLogischeTabellen();
   u_varfil::TFileAclo* los = TelAclo(15);
-  ASSERT_EQ(mdi->Logica(los).Telfuncties.size(), 1u);
+  ASSERT_EQ(mdi->LogischeActies().Logica(los).Telfuncties.size(), 1u);
   // Nothing refers to it: it goes, and "Los" becoming true counts nothing freed.
   w->ZoekRecord(22);
   w->ZetStatus(ci::kStatusVerwijderen);
   ASSERT_EQ(Telf(22), nullptr) << vanger.Teksten();
-  EXPECT_TRUE(mdi->Logica(los).Telfuncties.empty());
+  EXPECT_TRUE(mdi->LogischeActies().Logica(los).Telfuncties.empty());
   mdi->BaovLogischeActie(los, true);
   EXPECT_TRUE(los->waarde);
 }
@@ -229,7 +229,7 @@ TEST_F(TelfVenster, ANewOrChangedCounterTakesItsStartValue) {
   EXPECT_EQ(Telf(22)->huidig, 5);
   EXPECT_EQ(platform::NaarAnsi(u.lst_telfuncties->item(0)->text()), "5        \tLos teller");
 
-  mdi->HerstelTelfunctie({22, 8});
+  mdi->LogischeActies().HerstelTelfunctie({22, 8});
   ASSERT_NO_FATAL_FAILURE(Wijzig(22));
   w->edi_oms->setText("Losse teller");
   ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
@@ -315,21 +315,21 @@ TEST_F(LseqVenster, ASecondStartActionEndsRepeating) {
 
 TEST_F(LseqVenster, ChangedStepsReachTheRunningSequence) {
   u_varfil::TFileLseq* s = u_varfil::ZoekRecord(31, u_varfil::LijstLseq);
-  ASSERT_EQ(mdi->SequensStanden.count(s), 1u);
-  mdi->SequensStanden[s].Herbouwen = false;
+  ASSERT_EQ(mdi->LogischeActies().SequensStanden.count(s), 1u);
+  mdi->LogischeActies().SequensStanden[s].Herbouwen = false;
   w->ZoekRecord(31);
   w->ZetStatus(ci::kStatusWijzigen);
   w->lst_seq->setCurrentRow(0);
   w->spn_tijdrust->setValue(4.0);
   ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
   EXPECT_EQ(s->sequens, "18\x1bW\x1b" "4000");
-  EXPECT_TRUE(mdi->SequensStanden[s].Herbouwen);
+  EXPECT_TRUE(mdi->LogischeActies().SequensStanden[s].Herbouwen);
   // The name alone leaves the steps as they run.
-  mdi->SequensStanden[s].Herbouwen = false;
+  mdi->LogischeActies().SequensStanden[s].Herbouwen = false;
   w->ZetStatus(ci::kStatusWijzigen);
   w->edi_oms->setText("Knipperen");
   ASSERT_TRUE(Verwerk(*w));
-  EXPECT_FALSE(mdi->SequensStanden[s].Herbouwen);
+  EXPECT_FALSE(mdi->LogischeActies().SequensStanden[s].Herbouwen);
 }
 
 TEST_F(LseqVenster, WithoutActionsOfKindZeroNoSequenceIsMade) {
@@ -345,12 +345,12 @@ TEST_F(LseqVenster, WithoutActionsOfKindZeroNoSequenceIsMade) {
 
 TEST_F(LseqVenster, ADeletedSequenceIsNoLongerStarted) {
   u_varfil::TFileAclo* los = TelAclo(15);
-  ASSERT_EQ(mdi->Logica(los).Sequensen.size(), 1u);
+  ASSERT_EQ(mdi->LogischeActies().Logica(los).Sequensen.size(), 1u);
   w->ZoekRecord(31);
   w->ZetStatus(ci::kStatusVerwijderen);
   ASSERT_EQ(u_varfil::ZoekRecord(31, u_varfil::LijstLseq), nullptr) << vanger.Teksten();
-  EXPECT_TRUE(mdi->Logica(los).Sequensen.empty());
-  EXPECT_TRUE(mdi->SequensStanden.empty());
+  EXPECT_TRUE(mdi->LogischeActies().Logica(los).Sequensen.empty());
+  EXPECT_TRUE(mdi->LogischeActies().SequensStanden.empty());
   mdi->BaovLogischeActie(los, true);
 }
 
@@ -399,7 +399,7 @@ TEST_F(ActieTest, LogicalResultsLinesFiltersAndTheOperatorsTick) {
   mdi->BaovLogischeActie(TelAclo(11), true);
   EXPECT_TRUE(w.chk_actieslogisch->IsAangevinkt(rij("Sein vrij")));
   // A counting kind shows its last comparison once evaluated.
-  auto& k = mdi->Logica(TelAclo(14));
+  auto& k = mdi->LogischeActies().Logica(TelAclo(14));
   k.EersteEvaluatie = false;
   k.LaatsteAantal = 2;
   k.LaatsteA = 1;
@@ -442,7 +442,7 @@ TEST_F(ActieTest, CounterResultsFollowTheEngineAndTheOperator) {
   ASSERT_EQ(rondjes->huidig, 1);
   EXPECT_EQ(platform::NaarAnsi(w.lst_telfuncties->item(1)->text()), "1        \tRondjes");
   // A restored value reaches the line too.
-  mdi->HerstelTelfunctie({22, 3});
+  mdi->LogischeActies().HerstelTelfunctie({22, 3});
   EXPECT_EQ(platform::NaarAnsi(w.lst_telfuncties->item(0)->text()), "3        \tLos teller");
   // A counter clicked in the track overview is chosen when the window is activated.
   u_vensterfabriek::ZetGekozenTeller(21);

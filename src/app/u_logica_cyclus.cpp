@@ -9,12 +9,11 @@
 
 #include "U_basis.h"
 #include "Wissels.h"
-#include "u_besturingsloop.h"
-#include "u_f_mdi.h"
+#include "u_logica.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_positie.h"
-#include "u_loopstatistiek.h"
+#include "u_varrdn.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_acti.h"
@@ -24,11 +23,11 @@
 #include "u_f_mdi_hulp.h"
 #include "u_vensterfabriek.h"
 
-namespace u_f_mdi {
+namespace u_logica {
 
 namespace {
 
-using hulp::kLogOverig;
+using u_f_mdi::hulp::kLogOverig;
 using u_lok::TLokRij;
 using u_varrdn::TBlok;
 using u_varfil::TFileAclo;
@@ -70,7 +69,7 @@ int64_t Rond(double Waarde, const TFileTelf* Teller) {
 
 // ---- The evaluation of one cycle ----
 
-void Tf_mdi::CyclusActies() {
+void TLogischeActies::CyclusActies() {
   // 1. Sequences.
   if (u_varfil::LijstLseq) {
     for (int i = 0; i < u_varfil::LijstLseq->Count(); ++i) {
@@ -153,14 +152,14 @@ void Tf_mdi::CyclusActies() {
   } while (LogischeActiesGewijzigd && passen < kMaxLogischePassen);
 
   // 4. A loop that keeps changing stops automatic driving.
-  if (passen >= kMaxLogischePassen && !IsNietRijden()) {
-    SoortRijdenClick(RijdenItem(0));
-    SchrijfLog(kLogOverig,
+  if (passen >= kMaxLogischePassen && !omgeving_.IsNietRijden()) {
+    omgeving_.KiesNietRijden();
+    omgeving_.SchrijfLog(kLogOverig,
                "Fout in logische/speciale acties (AND/OR) en/of telfuncties; automatisch rijden wordt gestopt");
   }
 
   // 5. The special actions' own step.
-  for (u_varrdn::TActiObject* a : Acties)
+  for (u_varrdn::TActiObject* a : model_.Acties)
     if (a) a->VerwerkCyclus();
 
   // 6. Formula counters again, with the states of this cycle.
@@ -173,9 +172,9 @@ void Tf_mdi::CyclusActies() {
 
 // ---- The condition kinds ----
 
-bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
+bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
   const int64_t nu = u_varia::TickNu;
-  const std::vector<TLokRij*>& lokken = GeefLogischeLokken(r);
+  const std::vector<TLokRij*>& lokken = omgeving_.GeefLogischeLokken(r);
   const std::vector<TBlok*>& blokken = k.Blokken;
   auto eenLok = [&](auto&& f) { return std::any_of(lokken.begin(), lokken.end(), [&](TLokRij* l) { return l && f(l); }); };
   auto eenBlok = [&](auto&& f) { return std::any_of(blokken.begin(), blokken.end(), [&](TBlok* b) { return b && f(b); }); };
@@ -272,13 +271,13 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 23:
       return HoudtLok(k.VanBlok) && k.NaarBlok && u_lok::GeefVolgendBlok(k.VanBlok->Lok) == k.NaarBlok;
     case 24:
-      return eenBlok([&](TBlok* b) { return HoudtLok(b) && (stap(b->Lok) != 0 || HeeftRijOpdracht(b->Lok)); });
+      return eenBlok([&](TBlok* b) { return HoudtLok(b) && (stap(b->Lok) != 0 || omgeving_.HeeftRijOpdracht(b->Lok)); });
     case 25:
-      return eenBlok([&](TBlok* b) { return HoudtLok(b) && stap(b->Lok) == 0 && !HeeftRijOpdracht(b->Lok); });
+      return eenBlok([&](TBlok* b) { return HoudtLok(b) && stap(b->Lok) == 0 && !omgeving_.HeeftRijOpdracht(b->Lok); });
     case 26: return eenBlok([](TBlok* b) { return HoudtLok(b) && u_lok::GeefVolgendBlok(b->Lok); });
     case 27:
     case 28: {
-      if (IsNietRijden() && !IsNoodstop()) return false;
+      if (omgeving_.IsNietRijden() && !omgeving_.IsNoodstop()) return false;
       return eenBlok([&](TBlok* b) {
         if (!kanNietVerder(b)) return false;
         if (r->actie == 27) return true;
@@ -314,7 +313,8 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 35:
       return eenBlok([&](TBlok* b) {
         return HoudtLok(b) &&
-               std::find(VerhoogdeVoorrang.begin(), VerhoogdeVoorrang.end(), b->Lok) != VerhoogdeVoorrang.end();
+               std::find(model_.VerhoogdeVoorrang.begin(), model_.VerhoogdeVoorrang.end(), b->Lok) !=
+                   model_.VerhoogdeVoorrang.end();
       });
     case 36: return IsDinamo30() ? protocolBlokken("DD") : eenBlok(HoudtLok);
     case 37: return IsDinamo30() && protocolBlokken("DA");
@@ -328,7 +328,7 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
         if (!b) continue;
         bool telt = false;
         switch (r->actie) {
-          case 38: telt = HoudtLok(b) && !IsRijdend(b->Lok, 2); break;
+          case 38: telt = HoudtLok(b) && !omgeving_.IsRijdend(b->Lok, 2); break;
           case 39: telt = HoudtLok(b); break;
           case 40: telt = HoudtLok(b) && typeIn(b->Lok->TreintypeId); break;
           default:
@@ -348,10 +348,13 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     }
     case 42: return !IsDinamo30() || protocolLokken("DD");
     case 43: return IsDinamo30() && protocolLokken("DA");
-    case 44: return IsNietRijden();
-    case 45: return mr_opstelblokken && mr_opstelblokken->isChecked();
-    case 46: return IsVolgensBestemming();
-    case 47: return IsGeheelAutomatisch();
+    case 44: return omgeving_.IsNietRijden();
+    case 45: {
+      QAction* opstel = *bronnen_.OpstelItem;
+      return opstel && opstel->isChecked();
+    }
+    case 46: return omgeving_.IsVolgensBestemming();
+    case 47: return omgeving_.IsGeheelAutomatisch();
     case 48:
       return std::all_of(k.Ingangen.begin(), k.Ingangen.end(), [](TFileAclo* a) { return a->waarde; }) &&
              std::none_of(k.NegatieveIngangen.begin(), k.NegatieveIngangen.end(),
@@ -370,10 +373,10 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 54: return u_varia::VoorrangType == 1;
     case 55: return u_varia::VoorrangType == 2;
     case 56: return u_varia::VoorrangType == 3;
-    case 57: return !k.EersteEvaluatie && nu < loopstatistiek_->NieuweDagTot;
+    case 57: return !k.EersteEvaluatie && nu < *bronnen_.NieuweDagTot;
     case 58: {
-      u_varrdn::TExternTableau* paneel = Model().Koppeling(r).Tableau;
-      return paneel && IsTableauAan(paneel);
+      u_varrdn::TExternTableau* paneel = model_.Koppeling(r).Tableau;
+      return paneel && omgeving_.IsTableauAan(paneel);
     }
     case 59: {
       const bool kept = r->inverteer ? !r->waarde : r->waarde;
@@ -393,11 +396,11 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
       return Vergelijk(r->wanneer, a, static_cast<int64_t>(b) + correctie, false);
     }
     case 60: {
-      int64_t& opgeheven = besturingsloop_->NoodstopOpgeheven;
-      int64_t& pulsTot = besturingsloop_->NoodstopPulsTot;
+      int64_t& opgeheven = *bronnen_.NoodstopOpgeheven;
+      int64_t& pulsTot = *bronnen_.NoodstopPulsTot;
       if (opgeheven == u_tick::kNietGewapend && pulsTot == u_tick::kNietGewapend) return false;
       if (pulsTot == u_tick::kNietGewapend) {
-        if (opgeheven == u_tick::kNietGewapend || nu - opgeheven < 10000 || GeefAantalTeVerwerken() > 0) return false;
+        if (opgeheven == u_tick::kNietGewapend || nu - opgeheven < 10000 || model_.GeefAantalTeVerwerken() > 0) return false;
         pulsTot = nu + 1000;
       }
       if (nu <= pulsTot) return true;
@@ -405,14 +408,14 @@ bool Tf_mdi::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
       return false;
     }
     default:
-      SchrijfTestLog("Tf_mdi.CyclusActies: aanvullen!");
+      omgeving_.SchrijfTestLog("Tf_mdi.CyclusActies: aanvullen!");
       return r->inverteer ? !r->waarde : r->waarde;
   }
 }
 
 // ---- Passing a change on ----
 
-void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
+void TLogischeActies::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
   if (!Actie) return;
   TLogicaStand& k = Logica(Actie);
   const bool eerste = k.EersteEvaluatie;
@@ -428,7 +431,7 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
     const std::vector<TFileTelf*> tellers = k.Telfuncties;
     for (TFileTelf* t : tellers) VerwerkTelfunctie(t, Actie, Waarde);
     if (Waarde && !Actie->waarde) {
-      const std::vector<u_varrdn::TOpstelSpoor*> groepen = Model().Koppeling(Actie).Blokgroepen;
+      const std::vector<u_varrdn::TOpstelSpoor*> groepen = model_.Koppeling(Actie).Blokgroepen;
       for (u_varrdn::TOpstelSpoor* g : groepen)
         if (g) g->LaatEersteVertrekken();
     }
@@ -470,7 +473,7 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
 
   Actie->waarde = Waarde;
   k.EersteEvaluatie = false;
-  u_vensterfabriek::MeldKindWindows(this, "f_loac", u_vensterfabriek::WM_ToonLogischeActie, Actie->id);
+  u_vensterfabriek::MeldKindWindows(bronnen_.Venster, "f_loac", u_vensterfabriek::WM_ToonLogischeActie, Actie->id);
 
   if (k.Schakelaar) k.Schakelaar->SetAan(Waarde);
   if (k.IndicatieSchakelaar) k.IndicatieSchakelaar->ToonActieUitkomst(k.IndicatieSchakelaar->Invert ? !Waarde : Waarde);
@@ -490,14 +493,14 @@ void Tf_mdi::VerwerkLogischeActie(TFileAclo* Actie, bool Waarde) {
       b->PasActiesToe(b->Lok);
   }
 
-  const std::vector<u_varrdn::TActiObject*> acties = Model().Koppeling(Actie).Acties;
+  const std::vector<u_varrdn::TActiObject*> acties = model_.Koppeling(Actie).Acties;
   for (u_varrdn::TActiObject* a : acties)
     if (a) a->LogischeActieWijziging(Actie);
 }
 
-// ---- Events of the main window ----
+// ---- Events of the program ----
 
-void Tf_mdi::MeldLogischeGebeurtenis(int Soort) {
+void TLogischeActies::MeldLogischeGebeurtenis(int Soort) {
   if (!u_varfil::LijstAclo) return;
   for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
     TFileAclo* r = u_varfil::LijstAclo->Records(i);
@@ -508,9 +511,17 @@ void Tf_mdi::MeldLogischeGebeurtenis(int Soort) {
   }
 }
 
-void Tf_mdi::ResetLogischeActies() {
-  besturingsloop_->NoodstopOpgeheven = u_tick::kNietGewapend;
-  besturingsloop_->NoodstopPulsTot = u_tick::kNietGewapend;
+void TLogischeActies::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
+  if (!Actie) return;
+  TLogicaStand& k = Logica(Actie);
+  k.Puls = true;
+  k.PulsTot = u_varia::TickNu + Ms;
+  LogischeActiesGewijzigd = true;
+}
+
+void TLogischeActies::ResetLogischeActies() {
+  *bronnen_.NoodstopOpgeheven = u_tick::kNietGewapend;
+  *bronnen_.NoodstopPulsTot = u_tick::kNietGewapend;
   if (!u_varfil::LijstAclo) return;
   for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
     TFileAclo* r = u_varfil::LijstAclo->Records(i);
@@ -525,18 +536,18 @@ void Tf_mdi::ResetLogischeActies() {
 
 // ---- Counting functions ----
 
-void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde) {
+void TLogischeActies::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde) {
   if (!Teller) return;
   // The open counter results windows hear of a value that changed, once.
   struct TMeldWijziging {
-    Tf_mdi* mdi;
+    QObject* venster;
     TFileTelf* teller;
     int32_t voor;
     ~TMeldWijziging() {
       if (teller->huidig != voor)
-        u_vensterfabriek::MeldKindWindows(mdi, "f_telu", u_vensterfabriek::WM_VerversTeller, teller->id);
+        u_vensterfabriek::MeldKindWindows(venster, "f_telu", u_vensterfabriek::WM_VerversTeller, teller->id);
     }
-  } meld{this, Teller, Teller->huidig};
+  } meld{bronnen_.Venster, Teller, Teller->huidig};
   TTelKoppeling& tk = TelKoppelingen[Teller];
   auto omhoog = [&] {
     if (Teller->huidig < Teller->maxwaarde) ++Teller->huidig;
@@ -569,7 +580,7 @@ void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde)
   if (Teller->bijwerken && telBlokken) {
     if (Teller->bloksel >= 1 && Teller->bloksel <= 3) {
       tk.Blokken.clear();
-      for (TBlok* b : Blokken)
+      for (TBlok* b : model_.Blokken)
         if (b && (Teller->bloksel == 1 || b->Opstelblok == (Teller->bloksel == 2))) tk.Blokken.push_back(b);
     }
     Teller->bijwerken = false;
@@ -584,7 +595,7 @@ void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde)
   };
   auto telLokken = [&](auto&& f) {
     int64_t n = 0;
-    for (TLokRij* l : LokRijen)
+    for (TLokRij* l : model_.LokRijen)
       if (l && f(l)) ++n;
     return n;
   };
@@ -594,13 +605,13 @@ void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde)
       if (b && f(b)) ++n;
     return n;
   };
-  auto rijdt = [&](TLokRij* l) { return IsRijdend(l, 2); };
+  auto rijdt = [&](TLokRij* l) { return omgeving_.IsRijdend(l, 2); };
 
   const int64_t o = Teller->waardebepcor;
   int64_t w = Teller->huidig;
   switch (soort) {
     case 0: break;
-    case 1: w = o + static_cast<int64_t>(LokRijen.size()); break;
+    case 1: w = o + static_cast<int64_t>(model_.LokRijen.size()); break;
     case 2: w = o + telLokken([](TLokRij* l) { return u_lok::IsAutomatisch(l); }); break;
     case 3: w = o + telLokken([](TLokRij* l) { return !u_lok::IsAutomatisch(l); }); break;
     case 4:
@@ -623,7 +634,7 @@ void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde)
             if (!HoudtLok(b) || !lengteOk(b->Lok)) return false;
             TLokRij* l = b->Lok;
             if (soort >= 10 && !u_lok::IsAutomatisch(l)) return false;
-            if (soort >= 13 && IsHandmatigeStop(l)) return false;
+            if (soort >= 13 && omgeving_.IsHandmatigeStop(l)) return false;
             switch ((soort - 7) % 3) {
               case 1: return rijdt(l);
               case 2: return !rijdt(l);
@@ -676,11 +687,11 @@ void Tf_mdi::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, bool Waarde)
                        : Rond(static_cast<double>(w) / static_cast<double>(getal), Teller);
     } else if (!tk.FormuleGemeld) {
       tk.FormuleGemeld = true;
-      SchrijfLog(kLogOverig, "Telfunctie \"" + Teller->omschrijving + "\": bewerking \"" + Teller->waardebewerk +
+      omgeving_.SchrijfLog(kLogOverig, "Telfunctie \"" + Teller->omschrijving + "\": bewerking \"" + Teller->waardebewerk +
                                  "\" is ongeldig en wordt niet uitgevoerd");
     }
   }
   Teller->huidig = NaarInt32(w, Teller);
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_logica

@@ -10,21 +10,20 @@
 
 #include "U_basis.h"
 #include "Wissels.h"
-#include "u_loopstand.h"
 #include "u_vensterfabriek.h"
-#include "u_f_mdi.h"
+#include "u_logica.h"
 #include "u_lok.h"
-#include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "u_varrdn.h"
 #include "u_f_mdi_hulp.h"
 
-namespace u_f_mdi {
+namespace u_logica {
 
 namespace {
 
-using hulp::kLogOverig;
+using u_f_mdi::hulp::kLogOverig;
 constexpr char kEsc = '\x1b';
 
 // A whole decimal number that fills the text (spaces around it allowed).
@@ -73,15 +72,18 @@ bool IsGatePoort(uint8_t Soort) { return Soort == 48 || Soort == 49; }
 
 }  // namespace
 
+TLogischeActies::TLogischeActies(TLogicaOmgeving& Omgeving, u_varrdn::TMdiModel& Model, const TLogicaBronnen& Bronnen)
+    : omgeving_(Omgeving), model_(Model), bronnen_(Bronnen) {}
+
 // ---- Helpers of the evaluation ----
 
-int64_t Tf_mdi::GeefStapWachttijd(const std::string& Tekst) {
+int64_t TLogischeActies::GeefStapWachttijd(const std::string& Tekst) {
   int64_t w = 0;
   if (Tekst.size() > 1 && LeesGetal(Tekst.substr(1), w)) return w;
   return 1000;
 }
 
-bool Tf_mdi::LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal) {
+bool TLogischeActies::LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal) {
   if (Tekst.empty() || (Tekst[0] != '*' && Tekst[0] != '/')) return false;
   int64_t w = 0;
   // The number stands in the characters 2 to 4.
@@ -92,18 +94,9 @@ bool Tf_mdi::LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal) 
   return true;
 }
 
-bool Tf_mdi::HeeftRijOpdracht(u_lok::TLokRij* Rij) {
-  return Rij && u_lok::LokDiensten().GeefGewensteStap(*Rij) != 0;
-}
-
-const std::vector<u_lok::TLokRij*>& Tf_mdi::GeefLogischeLokken(u_varfil::TFileAclo* Actie) {
-  static const std::vector<u_lok::TLokRij*> geen;
-  return Actie ? u_lok::GeefBewaakteLokken(Actie->id) : geen;
-}
-
 // ---- Linking the tables to the model ----
 
-void Tf_mdi::KoppelLogischeTabellen() {
+void TLogischeActies::KoppelLogischeTabellen() {
   TelKoppelingen.clear();
   SequensStanden.clear();
   LogicaStanden.clear();
@@ -116,15 +109,15 @@ void Tf_mdi::KoppelLogischeTabellen() {
     TLogicaStand& k = Logica(r);
     k.VanBlok = k.NaarBlok = nullptr;
     if (r->blokvan >= 1 && r->bloknaar >= 1) {
-      k.VanBlok = ZoekBlok(r->blokvan);
-      k.NaarBlok = ZoekBlok(r->bloknaar);
+      k.VanBlok = model_.ZoekBlok(r->blokvan);
+      k.NaarBlok = model_.ZoekBlok(r->bloknaar);
     }
     k.Blokken.clear();
     for (int32_t id : Nummers(r->blok))
-      if (u_varrdn::TBlok* b = ZoekBlok(id)) k.Blokken.push_back(b);
+      if (u_varrdn::TBlok* b = model_.ZoekBlok(id)) k.Blokken.push_back(b);
     k.Bezetpunten.clear();
     for (int32_t nr : Nummers(r->bztpunt))
-      if (u_varrdn::TBezet* p = GeefBezet(nr, "logische acties: " + r->omschrijving)) k.Bezetpunten.push_back(p);
+      if (u_varrdn::TBezet* p = model_.GeefBezet(nr, "logische acties: " + r->omschrijving)) k.Bezetpunten.push_back(p);
     k.Ingangen.clear();
     k.NegatieveIngangen.clear();
     if (IsGatePoort(r->actie)) {
@@ -184,7 +177,7 @@ void Tf_mdi::KoppelLogischeTabellen() {
       for (size_t n = 0; n < 10; ++n) {
         u_varfil::TFileAclo* uit = ZoekAclo(t->resultacloid[n]);
         if (uit && uit->actie != 0) {
-          ToonMelding("Telfunctie \"" + t->omschrijving + "\" heeft een ongeldige logische actie als output!");
+          omgeving_.ToonMelding("Telfunctie \"" + t->omschrijving + "\" heeft een ongeldige logische actie als output!");
           uit = nullptr;
         }
         tk.Uitgangen[n] = uit;
@@ -199,11 +192,11 @@ void Tf_mdi::KoppelLogischeTabellen() {
           if (!tk.Telfuncties[n] && t->waarde[n] == 0) onbekend = true;
         }
         if (onbekend)
-          ToonMelding("Telfunctie \"" + t->omschrijving + "\" gebruikt voor het rekenen een onbekende telfunctie!");
+          omgeving_.ToonMelding("Telfunctie \"" + t->omschrijving + "\" gebruikt voor het rekenen een onbekende telfunctie!");
       }
       if (t->bloksel == 0)
         for (int32_t id : Nummers(t->blokken))
-          if (u_varrdn::TBlok* b = ZoekBlok(id)) tk.Blokken.push_back(b);
+          if (u_varrdn::TBlok* b = model_.ZoekBlok(id)) tk.Blokken.push_back(b);
     }
   }
 
@@ -241,13 +234,13 @@ void Tf_mdi::KoppelLogischeTabellen() {
     }
   }
   if (!regels.empty())
-    ToonMelding("In onderstaande logische acties wordt gebruik gemaakt van AND/OR acties. Door een onjuiste invoer "
+    omgeving_.ToonMelding("In onderstaande logische acties wordt gebruik gemaakt van AND/OR acties. Door een onjuiste invoer "
                 "kan er een oneindige loop ontstaan waar het programma geen raad mee weet.\n\nDe hier genoemde "
                 "logische acties worden niet geactiveerd:\n" +
                 regels.substr(1));
 
   // Switches of the layout overview that follow or show a logical action.
-  if (const auto* elementen = BaanoverzichtElementen()) {
+  if (const auto* elementen = omgeving_.BaanoverzichtElementen()) {
     for (::Wissels::TWisselPre* e : *elementen) {
       if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
       auto* s = static_cast<::Wissels::TSchakelaar*>(e);
@@ -258,7 +251,7 @@ void Tf_mdi::KoppelLogischeTabellen() {
   }
 }
 
-void Tf_mdi::MaakSequens(u_varfil::TFileLseq* Sequens) {
+void TLogischeActies::MaakSequens(u_varfil::TFileLseq* Sequens) {
   if (!Sequens) return;
   TSequensStand& st = SequensStanden[Sequens];
   st.Stappen.clear();
@@ -269,7 +262,7 @@ void Tf_mdi::MaakSequens(u_varfil::TFileLseq* Sequens) {
     if (!delen.empty() && LeesGetal(delen[0], id) && id >= INT32_MIN && id <= INT32_MAX)
       a = ZoekAclo(static_cast<int32_t>(id));
     if (!a || a->actie != 0) {
-      SchrijfLog(kLogOverig, "Bij sequens \"" + Sequens->omschrijving + "\": foutieve/onjuiste logische actie");
+      omgeving_.SchrijfLog(kLogOverig, "Bij sequens \"" + Sequens->omschrijving + "\": foutieve/onjuiste logische actie");
       continue;
     }
     st.Stappen.push_back({(delen.size() > 1 ? delen[1] : std::string()) + (delen.size() > 2 ? delen[2] : std::string()), a});
@@ -281,7 +274,7 @@ void Tf_mdi::MaakSequens(u_varfil::TFileLseq* Sequens) {
 
 // ---- Loco-function rules ----
 
-void Tf_mdi::KoppelLokFunctieRegels() {
+void TLogischeActies::KoppelLokFunctieRegels() {
   if (!u_varfil::LijstLofu || !u_varfil::LijstAclo) return;
   for (int i = 0; i < u_varfil::LijstLofu->Count(); ++i) {
     u_varfil::TFileLofu* regel = u_varfil::LijstLofu->Records(i);
@@ -296,9 +289,9 @@ void Tf_mdi::KoppelLokFunctieRegels() {
   }
 }
 
-void Tf_mdi::ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Regel) {
+void TLogischeActies::ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Regel) {
   if (!Regel) return;
-  for (u_lok::TLokRij* rij : LokRijen) {
+  for (u_lok::TLokRij* rij : model_.LokRijen) {
     if (!rij) continue;
     auto it = LokRegelStanden.find(rij->LokId);
     if (it == LokRegelStanden.end()) continue;
@@ -321,13 +314,13 @@ void Tf_mdi::ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFileLofu* Reg
 
 // ---- Run state ----
 
-void Tf_mdi::BewaarLogischeActies() {
+void TLogischeActies::BewaarLogischeActies() {
   // The states live in the logical-action table itself.
-  if (Loopstand().DatabaseHersteld || !u_varfil::LijstAclo) return;
+  if (*bronnen_.DatabaseHersteld || !u_varfil::LijstAclo) return;
   if (!u_varfil::SchrijfAlleAclo()) throw std::runtime_error("De logische acties konden niet worden geschreven");
 }
 
-void Tf_mdi::BewaarTelfuncties() {
+void TLogischeActies::BewaarTelfuncties() {
   if (!u_varfil::LijstTelf) return;
   for (int i = 0; i < u_varfil::LijstTelf->Count(); ++i) {
     const u_varfil::TFileTelf* t = u_varfil::LijstTelf->Records(i);
@@ -336,7 +329,7 @@ void Tf_mdi::BewaarTelfuncties() {
   }
 }
 
-void Tf_mdi::BewaarSequensen() {
+void TLogischeActies::BewaarSequensen() {
   if (!u_varfil::LijstLseq) return;
   for (int i = 0; i < u_varfil::LijstLseq->Count(); ++i) {
     const u_varfil::TFileLseq* s = u_varfil::LijstLseq->Records(i);
@@ -348,14 +341,14 @@ void Tf_mdi::BewaarSequensen() {
   }
 }
 
-void Tf_mdi::HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) {
+void TLogischeActies::HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) {
   if (u_varfil::TFileTelf* t = ZoekTelf(Rec.TellerId); t && t->huidig != Rec.Waarde) {
     t->huidig = Rec.Waarde;
-    u_vensterfabriek::MeldKindWindows(this, "f_telu", u_vensterfabriek::WM_VerversTeller, t->id);
+    u_vensterfabriek::MeldKindWindows(bronnen_.Venster, "f_telu", u_vensterfabriek::WM_VerversTeller, t->id);
   }
 }
 
-void Tf_mdi::HerstelSequens(const u_varfilbaan::TFileSseq& Rec) {
+void TLogischeActies::HerstelSequens(const u_varfilbaan::TFileSseq& Rec) {
   u_varfil::TFileLseq* s = u_varfil::ZoekRecord(Rec.SequensId, u_varfil::LijstLseq);
   if (!s) return;
   TSequensStand& st = SequensStanden[s];
@@ -372,12 +365,4 @@ void Tf_mdi::HerstelSequens(const u_varfilbaan::TFileSseq& Rec) {
   st.LaatsteTick = u_varia::TickNu;
 }
 
-void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
-  if (!Actie) return;
-  TLogicaStand& k = Logica(Actie);
-  k.Puls = true;
-  k.PulsTot = u_varia::TickNu + Ms;
-  LogischeActiesGewijzigd = true;
-}
-
-}  // namespace u_f_mdi
+}  // namespace u_logica
