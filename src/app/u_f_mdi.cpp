@@ -36,6 +36,7 @@
 #include "u_vensterfabriek.h"
 #include "u_varia.h"
 #include "u_meldingen.h"
+#include "u_f_mdi_noodstop.h"
 
 namespace u_f_mdi {
 
@@ -177,11 +178,13 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
   }
-  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.NoodstopAan(Fouten); }
+  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.noodstop_->NoodstopAan(Fouten); }
   bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) override {
-    return mdi_.NoodstopUit(Fouten, Reden);
+    return mdi_.noodstop_->NoodstopUit(Fouten, Reden);
   }
-  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override { mdi_.NoodstopPerLok(Aan, Fouten); }
+  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override {
+    mdi_.noodstop_->NoodstopPerLok(Aan, Fouten);
+  }
   // Every HSI-88 module has to report again before its inputs count.
   void NaNoodstopWissel() override { mdi_.HsiHoogsteModule = 0; }
 
@@ -209,8 +212,6 @@ void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
 void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
 void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
-void Tf_mdi::VoerNoodstopVerzoekUit() { besturingsloop_->VoerNoodstopVerzoekUit(); }
-bool Tf_mdi::IsSysteemNoodstopAan() const { return besturingsloop_->IsSysteemNoodstopAan(); }
 
 void Tf_mdi::ZetWisselsDefect(bool Defect) {
   for (::Wissels::TWissel* w : Wissels)
@@ -675,6 +676,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
   statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
   loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
+  noodstop_ =
+      std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

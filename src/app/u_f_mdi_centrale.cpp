@@ -463,8 +463,6 @@ bool Tf_mdi::CentraleAfsluitStap() {
 
 bool Tf_mdi::CheckMarklin() { return com_digitaal->CheckMarklin(true); }
 
-void Tf_mdi::MarklinWissel(uint16_t Adres, bool Recht) { com_digitaal->MarklinWissel(Adres, Recht); }
-
 void Tf_mdi::EPLeesEvents() { com_digitaal->EPLeesEvents(""); }
 
 void Tf_mdi::HCCMHouBezig() {

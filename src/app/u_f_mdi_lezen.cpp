@@ -18,6 +18,7 @@
 #include "u_lok_stap.h"
 #include "u_lok.h"
 #include "u_loopstatistiek.h"
+#include "u_noodstop.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
@@ -97,7 +98,7 @@ void Tf_mdi::LeesEvents() {
         } else if (IbResetControle != kResetGemeld && IbResetControle < Nu()) {
           IbResetControle = kResetGemeld;
           ZetNoodstop(true);
-          IbStatusWissen();
+          noodstop_->Omgeving().IbStatusWissen();
           VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
         }
       }
