@@ -49,6 +49,7 @@
 #include "u_rijwindowberichten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
+#include "u_f_mdi_noodstop.h"
 
 namespace u_f_mdi {
 
@@ -190,11 +191,13 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
   }
-  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.NoodstopAan(Fouten); }
+  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.noodstop_->NoodstopAan(Fouten); }
   bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) override {
-    return mdi_.NoodstopUit(Fouten, Reden);
+    return mdi_.noodstop_->NoodstopUit(Fouten, Reden);
   }
-  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override { mdi_.NoodstopPerLok(Aan, Fouten); }
+  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override {
+    mdi_.noodstop_->NoodstopPerLok(Aan, Fouten);
+  }
   // Every HSI-88 module has to report again before its inputs count.
   void NaNoodstopWissel() override { mdi_.HsiHoogsteModule = 0; }
 
@@ -222,8 +225,6 @@ void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
 void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
 void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
-void Tf_mdi::VoerNoodstopVerzoekUit() { besturingsloop_->VoerNoodstopVerzoekUit(); }
-bool Tf_mdi::IsSysteemNoodstopAan() const { return besturingsloop_->IsSysteemNoodstopAan(); }
 
 void Tf_mdi::ZetWisselsDefect(bool Defect) {
   for (::Wissels::TWissel* w : Wissels)
@@ -697,6 +698,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       u_logica::TLogicaBronnen{this, &mr_opstelblokken, &besturingsloop_->NoodstopOpgeheven,
                                &besturingsloop_->NoodstopPulsTot, &loopstatistiek_->NieuweDagTot,
                                &loopstand_->DatabaseHersteld});
+  noodstop_ =
+      std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
@@ -1119,7 +1122,7 @@ void Tf_mdi::SysteemNoodstopGelezen() {
 
 void Tf_mdi::CentraleGereset() {
   ZetNoodstop(true);
-  IbStatusWissen();
+  noodstop_->Omgeving().IbStatusWissen();
   VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
 }
 

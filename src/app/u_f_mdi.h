@@ -7,8 +7,8 @@
 //   u_f_mdi.cpp             creation, closing and freeing, small services
 //   u_f_mdi_besturing.cpp   start/stop click, the work of a control cycle, the
 //                           end of a run
-//   u_f_mdi_noodstop.cpp    the emergency stop's steps, locking the run
-//                           controls, the driving modes
+//   u_f_mdi_noodstop.cpp    what the emergency stop's steps reach, locking the
+//                           run controls, the driving modes
 //   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
 //                           and the other small services
 //   u_f_mdi_start.cpp       the start of a run
@@ -27,6 +27,7 @@
 //                           frame and timing, delayed jobs, the emergency stop
 //   u_cyclusstappen         the cycle's work steps: reading the feedback, the
 //                           order of the loco steps, block releases and checks
+//   u_noodstop              the emergency stop's steps on the layout
 //   u_centralelink          the station link: the ports' components, their
 //                           set-up, opening and closing, the CTS watch
 //   u_meldingen             the handlers of the components' reports per kind
@@ -116,6 +117,7 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
+namespace u_noodstop { class TNoodstopStappen; }
 namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
@@ -425,20 +427,20 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ZetNoodstopKnop(bool Aan);
   void mr_nostopClick();
 
-  // ==== Emergency stop's steps and driving modes (u_f_mdi_noodstop.cpp) ====
-  // The control run switches the stop and keeps its state; the window's
-  // steps cut the power and pause the model work of the cycle. The driving
-  // mode is one of the four radio items.
+  // ==== Emergency stop's steps and driving modes (u_noodstop, u_f_mdi_noodstop.cpp) ====
+  // The control run switches the stop and keeps its state; the stop's steps
+  // (u_noodstop) cut the power and pause the model work of the cycle, and
+  // reach the window through TNoodstopOmgeving (u_f_mdi_noodstop.h). The
+  // driving mode is one of the four radio items.
   bool ParallelHerstel = false;                  // the parallel cards must be set up again
   bool Snelheidsmeting = false;                  // the loco window measures a speed
+  class TNoodstopOmgeving;
+  u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
 
-  // The control run's switch, its request and the request's execution.
+  // The control run's switch and its request (the model asks them too).
   void WisselNoodstop() override;
   void ZetNoodstop(bool Aan);
   void VraagNoodstop(bool Aan) override;
-  void VoerNoodstopVerzoekUit();
-  // The cycle's check of the command station's own stop.
-  virtual void ControleerSysteemNoodstop();
   void ZetBedieningGeblokkeerd(bool Geblokkeerd);
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
@@ -470,33 +472,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ---- end control step ----
 
  protected:
-  // ---- What the emergency stop's steps reach ----
-  virtual int AantalDraaiendeDraaischijven();               // turntables of the layout overview turning
-  virtual void MarklinWissel(uint16_t Adres, bool Recht);  // TToviCom.MarklinWissel
-  virtual void LenzGeefWisselVrij() { com_digitaal->LenzGeefWisselVrij(); }
-  // DINAMO has no stop message: its block cards send step 0 while the stop is on.
-  virtual void DinamoNoodstop(bool) {}
-  virtual void ParallelUitgangenUit() { ZetParallelleUitgangenUit(); }  // held parallel outputs off
-  virtual void ToonNoodstopVenster(bool Aan);               // Tf_nstp shown / hidden
-  virtual void WisLokTimers(u_lok::TLokRij* Rij) { u_lok::WisWachtTimers(Rij); }  // waiting and departure timers
-  virtual void ExtraVenstersBeginstand();                   // every Tf_extr to its start state
-  virtual void StopLengteMetingen();                        // TBezet.StopLengteMeting
-  virtual void VerwerkNoodstop(u_lok::TLokRij* Rij, bool Aan) { u_lok::VerwerkNoodstop(Rij, Aan); }
-  virtual bool RijwindowOpen();                             // the loco window
-  virtual void KlikMeetknop();                              // its measurement button
-  virtual bool HervatParallel() { return InitParallel(); }  // parallel cards set up again
-  virtual void IbStatusWissen() {                           // TToviCom.IBWisStatus
-    if (com_digitaal) com_digitaal->IBWisStatus();
-  }
-  virtual void IbEigenModus() {                             // Intellibox back to P50X only
-    if (com_digitaal) com_digitaal->IBZetModusTerug();
-  }
-  virtual void VernieuwBezetmelders() { HerstartBezetmelders(); }  // HCCM: every module refreshed
-  // The HCCM transfers end within their call here: no busy mark outlives one.
-  virtual void HccmBezigWissen() {}
-  virtual void HsiMeldStand() {                             // HSI-88: state flag, feedback state
-    if (com_hsi88) com_hsi88->HSIMeldStand();
-  }
+  // ---- What choosing a driving mode reaches ----
   virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
   virtual bool RijdtErEenTrein();                           // a train runs
   virtual void ToonAlleBlokken() { ToonBlokStatussen(); }   // every block repainted
@@ -508,13 +484,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void VulAlleTreinroutes();
 
  private:
-  // One step of a switch: runs it; a failure is kept in Fouten and the
-  // switch goes on with its next step.
-  static void NoodstopStap(std::vector<std::string>& Fouten, const char* Naam, const std::function<void()>& Stap);
-  void NoodstopAan(std::vector<std::string>& Fouten);
-  // False when the stop may not be lifted now (Reden: why).
-  bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden);
-  void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten);
+  std::unique_ptr<u_noodstop::TNoodstopStappen> noodstop_;
+  // Every Tf_extr to its start state (at the start of a run and at the stop).
+  void ExtraVenstersBeginstand();
 
  public:
   // ==== end emergency stop and driving modes ====
@@ -701,11 +673,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The normal cursor, except during start-up.
   virtual void ZetNormaleCursor();
   void ZetLaden(bool Bezig);
-  // The emergency stop of the command station itself is on.
-  bool IsSysteemNoodstopAan() const;
-  // The button of the emergency-stop window: close the program, or switch
-  // the stop over at once.
-  void BeeindigNoodstop(bool Afsluiten);
   // Moves the occupancy-report watchdog to now + Ms, never earlier.
   void VerlengBezetmeldingControle(int Ms);
   void ZetSnelheidsmeting(bool Aan);

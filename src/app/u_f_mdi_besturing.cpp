@@ -17,6 +17,7 @@
 #include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
+#include "u_noodstop.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_f_mdi_hulp.h"
@@ -290,7 +291,7 @@ void Tf_mdi::HoofdWerk() {
     while (SlotVoortgang > 0 && centraleStappen_->LNAantalInZendrij() < SlotVoortgang) --SlotVoortgang;
     if (SlotVoortgang == 0) VerbergVoortgang();
   }
-  if (verbonden && IsSysteemNoodstopAan()) ControleerSysteemNoodstop();
+  if (verbonden && besturingsloop_->IsSysteemNoodstopAan()) noodstop_->ControleerSysteemNoodstop();
   if ((DS() == 6 || DS() == 7) && verbonden && ma_noodstop->isChecked()) cyclusstappen_->LeesEvents();
   // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
   centraleStappen_->CentraleLopendeStappen();

@@ -19,7 +19,6 @@ bool Tf_mdi::IsVerbonden() { return IsVerbonden(TPoort::Digitaal); }
 
 bool Tf_mdi::IsCommunicatieAan() { return ma_centrale && ma_centrale->isChecked(); }
 
-void Tf_mdi::MarklinWissel(uint16_t Adres, bool Recht) { com_digitaal->MarklinWissel(Adres, Recht); }
 
 // ---- Feedback modules and occupancy points ----
 

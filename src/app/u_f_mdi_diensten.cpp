@@ -146,13 +146,6 @@ void Tf_mdi::ZetLaden(bool Bezig) {
 
 void Tf_mdi::MeldNoodstopCentrale() { MeldLogischeGebeurtenis(51); }
 
-void Tf_mdi::BeeindigNoodstop(bool Afsluiten) {
-  if (Afsluiten)
-    close();
-  else
-    WisselNoodstop();
-}
-
 void Tf_mdi::VerlengBezetmeldingControle(int Ms) {
   const int64_t tot = u_tick::GeefTickCount() + Ms;
   if (tot > MeldingControleMoment) MeldingControleMoment = tot;
@@ -163,17 +156,10 @@ void Tf_mdi::ZetSnelheidsmeting(bool Aan) {
   Snelheidsmeting = Aan;
 }
 
-// The loco editor measures a speed: its turn of the cycle, and the button
-// the emergency stop presses when it is lifted.
+// The loco editor measures a speed: its turn of the cycle.
 void Tf_mdi::LokonderhoudPerCyclus() {
   if (!Snelheidsmeting) return;
   if (auto o = u_vensterfabriek::ZoekOpener("loko_meetcyclus")) o(*this);
-}
-
-bool Tf_mdi::RijwindowOpen() { return f_loko != nullptr; }
-
-void Tf_mdi::KlikMeetknop() {
-  if (auto o = u_vensterfabriek::ZoekOpener("loko_meetknop")) o(*this);
 }
 
 void Tf_mdi::EcosKoppelHandregelaars() {

@@ -1,22 +1,12 @@
-// The emergency stop (switching it on and off, requests of the cycle, the
-// command station's own stop), locking the run controls and the driving
-// modes.
-//
-// A switch of the stop is a chain of steps on many neighbours. Each step is
-// guarded: when one fails, the switch still ends whole (the controls, the
-// driving mode and the locomotives follow the new state) and the failures are
-// queued as one message. A lift that is refused leaves the stop on and is
-// logged.
+// Locking the run controls, the driving modes, and what the emergency stop's
+// steps (u_noodstop) reach of the window.
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <set>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,8 +14,10 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
-#include "u_besturingsloop.h"
+#include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_noodstop.h"
+#include "u_f_nstp.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -44,8 +36,6 @@ namespace {
 using hulp::Nu;
 using hulp::DS;
 
-constexpr uint32_t kLogNoodstop = 0x40000;
-
 // A whole number with nothing else around it.
 bool IsGetal(const std::string& Tekst, int32_t& Waarde) {
   const char* eind = Tekst.data() + Tekst.size();
@@ -54,204 +44,6 @@ bool IsGetal(const std::string& Tekst, int32_t& Waarde) {
 }
 
 }  // namespace
-
-void Tf_mdi::NoodstopStap(std::vector<std::string>& Fouten, const char* Naam, const std::function<void()>& Stap) {
-  try {
-    Stap();
-  } catch (const std::exception& e) {
-    Fouten.push_back(std::string(Naam) + ": " + e.what());
-  } catch (...) {
-    Fouten.push_back(std::string(Naam) + ": onbekende fout");
-  }
-}
-
-void Tf_mdi::NoodstopAan(std::vector<std::string>& Fouten) {
-  // What pauses the model work comes first: it cannot fail.
-  ma_noodstop->setChecked(true);
-  besturingsloop_->NoodstopOpheffenVanaf = Nu() + 5000;
-  MeldingControleMoment = u_tick::kNietGewapend;
-  EventsVanaf = u_tick::kNietGewapend;
-  besturingsloop_->BedieningWasGeblokkeerd = BedieningGeblokkeerd;
-  besturingsloop_->RijdenVoorNoodstop = mr_automatisch->isChecked()    ? 1
-                       : mr_bestemming->isChecked()   ? 2
-                       : mr_opstelblokken->isChecked() ? 3
-                                                       : 0;
-  NoodstopStap(Fouten, "Bediening blokkeren", [this] { ZetBedieningGeblokkeerd(true); });
-  if (u_varia::BlokSysteem)
-    NoodstopStap(Fouten, "Bezetmeldingen lezen", [this] {
-      PollMoment = u_varia::TickNu - 1;
-      cyclusstappen_->LeesEvents();
-    });
-  NoodstopStap(Fouten, "Draaischijven", [this] {
-    const int draaiend = AantalDraaiendeDraaischijven();
-    if (draaiend <= 0) return;
-    const int64_t tot = Nu() + 1000LL * draaiend;
-    QElapsedTimer echt;  // should the tick clock stand still
-    echt.start();
-    while (GeefAantalTeVerwerken() > 0 && Nu() < tot && echt.elapsed() < 1000LL * draaiend) {
-      u_varia::TickNu = Nu();
-      VerwerkWisselOpdrachten();
-      QCoreApplication::processEvents();
-    }
-  });
-  NoodstopStap(Fouten, "Digitaal systeem", [this] {
-    switch (DS()) {
-      case 0:
-      case 1:
-        besturingsloop_->SysteemNoodstopControle = u_tick::kMeteen;
-        if (u_varia::RautenhausAuto) PollNu = true;
-        break;
-      case 2:
-      case 8:
-        MarklinWissel(0, true);
-        break;
-      case 4:
-        LenzGeefWisselVrij();
-        break;
-      case 7:
-        DinamoNoodstop(true);
-        break;
-      default:
-        break;
-    }
-  });
-  SchrijfLog(kLogNoodstop, "Noodstop systeem aan");
-  NoodstopStap(Fouten, "Centrale uit", [this] { SysteemUit(TPoort::Digitaal); });
-  NoodstopStap(Fouten, "HCCM uit", [this] { SysteemUit(TPoort::Hccm); });
-  NoodstopStap(Fouten, "HSI-88 uit", [this] { SysteemUit(TPoort::Hsi88); });
-  NoodstopStap(Fouten, "Parallelle uitgangen", [this] { ParallelUitgangenUit(); });
-  StatusPaneel[6] = "!!!   N O O D S T O P   !!!";
-  NoodstopStap(Fouten, "Noodstopvenster", [this] { ToonNoodstopVenster(true); });
-  const std::vector<u_lok::TLokRij*> lokken = LokRijen;
-  for (u_lok::TLokRij* rij : lokken) {
-    if (std::find(LokRijen.begin(), LokRijen.end(), rij) == LokRijen.end()) continue;
-    NoodstopStap(Fouten, "Locomotief", [this, rij] {
-      WisLokTimers(rij);
-      u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(rij);
-      SchrijfLog(kLogNoodstop, "Noodstop \"" + rij->Naam + "\"\tblok: " + (blok ? std::to_string(blok->Nummer) : "-") +
-                                   "\tSnelheid: " + std::to_string(rij->Stap));
-    });
-  }
-  NoodstopStap(Fouten, "Extra functies", [this] { ExtraVenstersBeginstand(); });
-  NoodstopStap(Fouten, "Lengtemetingen", [this] { StopLengteMetingen(); });
-}
-
-bool Tf_mdi::NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) {
-  // Until the power is on again every failure refuses the lift.
-  try {
-    if (ParallelHerstel && IsPoortIngesteld()) {
-      if (!HervatParallel()) {
-        Reden = "parallelle kaarten niet gereed";
-        return false;
-      }
-      ParallelHerstel = false;
-    }
-    if (IsVerbonden(TPoort::Digitaal) && DS() != 4 && !GetVerbindingOke(TPoort::Digitaal)) {
-      ParallelUitgangenUit();
-      std::string tekst = "Er is geen communicatie met je digitale systeem!";
-      if (DS() == 6) {
-        tekst += "\nNa opheffen noodstop wordt geprobeerd de communicatie te herstellen.";
-        IbStatusWissen();
-      }
-      ToonMelding(tekst);
-      Reden = "geen communicatie met het digitale systeem";
-      return false;
-    }
-    if (DS() <= 1 && u_varia::RautenhausAuto) {
-      PollNu = true;
-      PollMoment = Nu() + 250;
-    } else if (DS() == 6 && u_varia::IbP50xOnly) {
-      IbEigenModus();
-    }
-    if (!SysteemAan(TPoort::Digitaal) || !SysteemAan(TPoort::Hccm)) {
-      Reden = "stroom niet aan";
-      return false;
-    }
-  } catch (const std::exception& e) {
-    Reden = e.what();
-    return false;
-  } catch (...) {
-    Reden = "onbekende fout";
-    return false;
-  }
-
-  NoodstopStap(Fouten, "Digitaal systeem", [this] {
-    if (DS() == 3) VernieuwBezetmelders();
-    if (DS() == 7) DinamoNoodstop(false);
-  });
-  if (u_varia::InitLocOpn) NoodstopStap(Fouten, "Locfuncties", [this] { WisLocFuncties(); });
-  ma_noodstop->setChecked(false);
-  SchrijfLog(kLogNoodstop, "Noodstop systeem uit");
-  const int64_t nu = Nu();
-  EventsVanaf = nu + 500;
-  besturingsloop_->NoodstopOpgeheven = nu;
-  besturingsloop_->NoodstopPulsTot = u_tick::kNietGewapend;
-  if (IsVerbonden(TPoort::Digitaal) && MeldingControleTijd > 0)
-    MeldingControleMoment = nu + 2 * static_cast<int64_t>(MeldingControleTijd);
-  if (DS() == 13) {
-    // The point reports kept during the stop, in their order.
-    while (!IbPuntMeldingen.empty()) {
-      const std::string regel = IbPuntMeldingen.front();
-      IbPuntMeldingen.erase(IbPuntMeldingen.begin());
-      const size_t komma = regel.find(',');
-      int32_t punt = 0, stand = 0;
-      if (komma == std::string::npos || !IsGetal(regel.substr(0, komma), punt) ||
-          !IsGetal(regel.substr(komma + 1), stand))
-        continue;
-      NoodstopStap(Fouten, "Bezetmelding", [this, punt, stand] {
-        com_digitaalIBDoeIets(ToviComm::iaLNMelder, static_cast<uint16_t>(punt),
-                              static_cast<uint16_t>(stand), 0, 0);
-      });
-    }
-  }
-  NoodstopStap(Fouten, "HCCM", [this] { HccmBezigWissen(); });
-  StatusPaneel[6].clear();
-  NoodstopStap(Fouten, "Noodstopvenster", [this] { ToonNoodstopVenster(false); });
-  if ((u_varia::InitWisOpn || u_varia::InitSeinOpn || StandenGewijzigd) && !WachtOpWissels) {
-    WachtOpWissels = true;
-    NoodstopStap(Fouten, "Wissels en seinen", [this] {
-      MaakWisselsVrij(false);
-      InitWisselsEnSeinen(2);
-      // Only what was sent counts as sent.
-      StandenGewijzigd = false;
-    });
-  }
-  if (u_varia::BlokSysteem && !Blokgroepen.empty())
-    NoodstopStap(Fouten, "Blokgroepen", [this] { BijwerkenBlokgroepen(); });
-  if (!besturingsloop_->BedieningWasGeblokkeerd) {
-    NoodstopStap(Fouten, "Bediening vrijgeven", [this] { ZetBedieningGeblokkeerd(false); });
-    NoodstopStap(Fouten, "Soort rijden",
-                 [this] { SoortRijdenClick(RijdenItem(besturingsloop_->RijdenVoorNoodstop)); });
-  }
-  NoodstopStap(Fouten, "Standaard tabblad", [this] { ZetDefaultTabTijd(); });
-  if (IsVerbonden(TPoort::Hsi88)) NoodstopStap(Fouten, "HSI-88", [this] { HsiMeldStand(); });
-  if (u_varia::SpookRust != 0) {
-    u_varia::SpookActief = false;
-    SpookRustTot = Nu() + u_varia::SpookRust;
-  }
-  return true;
-}
-
-void Tf_mdi::NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) {
-  if (Snelheidsmeting && RijwindowOpen()) {
-    if (!Aan) NoodstopStap(Fouten, "Snelheidsmeting", [this] { KlikMeetknop(); });
-    return;
-  }
-  const std::vector<u_lok::TLokRij*> lokken = LokRijen;
-  for (u_lok::TLokRij* rij : lokken) {
-    if (std::find(LokRijen.begin(), LokRijen.end(), rij) == LokRijen.end()) continue;
-    NoodstopStap(Fouten, "Locomotief", [this, rij, Aan] { VerwerkNoodstop(rij, Aan); });
-  }
-}
-
-int Tf_mdi::AantalDraaiendeDraaischijven() {
-  const auto* elementen = BaanoverzichtElementen();
-  if (!elementen) return 0;
-  int aantal = 0;
-  for (::Wissels::TWisselPre* e : *elementen)
-    if (auto* schijf = dynamic_cast<::Wissels::TDraaischijf*>(e); schijf && schijf->IsDraaiend()) ++aantal;
-  return aantal;
-}
 
 void Tf_mdi::ExtraVenstersBeginstand() {
   // The crane windows live above this unit; their opener puts every open one back.
@@ -316,21 +108,6 @@ std::vector<u_lok::TLokRij*> Tf_mdi::LokkenInOpstelRegels() {
     if (rij && rij->HuidigBlok && rij->VorigBlok && paren.count({rij->VorigBlok->Id, rij->HuidigBlok->Id}))
       lokken.push_back(rij);
   return lokken;
-}
-
-void Tf_mdi::StopLengteMetingen() {
-  for (u_varrdn::TBezet* punt : Bezetmeldpunten)
-    if (punt) punt->StopLengteMeting(nullptr);
-}
-
-void Tf_mdi::ControleerSysteemNoodstop() {
-  if (u_varia::TickNu < besturingsloop_->SysteemNoodstopControle) return;
-  if (GetSysteemNoodstop()) {
-    besturingsloop_->SysteemNoodstopControle = Nu() + 1000;
-    return;
-  }
-  besturingsloop_->SysteemNoodstopControle = u_tick::kNietGewapend;
-  ZetNoodstop(false);
 }
 
 // ---- Run controls and driving modes ----
@@ -418,5 +195,118 @@ void Tf_mdi::ZetNoodstopKnop(bool Aan) {
   ma_noodstop->setEnabled(aan);
   tbb_noodstop->setEnabled(aan);
 }
+
+// ==== What the emergency stop's steps reach (u_noodstop) ====
+
+using TNoodstopVanMdi = Tf_mdi::TNoodstopOmgeving;
+
+void TNoodstopVanMdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) { mdi_.SchrijfLog(Categorie, Tekst); }
+void TNoodstopVanMdi::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
+void TNoodstopVanMdi::ZetNoodstopItem(bool Aan) { mdi_.ma_noodstop->setChecked(Aan); }
+
+uint8_t TNoodstopVanMdi::GeefSoortRijden() {
+  return mdi_.mr_automatisch->isChecked()     ? 1
+         : mdi_.mr_bestemming->isChecked()    ? 2
+         : mdi_.mr_opstelblokken->isChecked() ? 3
+                                              : 0;
+}
+
+void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.RijdenItem(Soort)); }
+bool TNoodstopVanMdi::IsBedieningGeblokkeerd() { return mdi_.BedieningGeblokkeerd; }
+void TNoodstopVanMdi::ZetBedieningGeblokkeerd(bool Geblokkeerd) { mdi_.ZetBedieningGeblokkeerd(Geblokkeerd); }
+
+void TNoodstopVanMdi::ZetStatusTekst(const std::string& Tekst) {
+  if (Tekst.empty())
+    mdi_.StatusPaneel[6].clear();
+  else
+    mdi_.StatusPaneel[6] = Tekst;
+}
+
+void TNoodstopVanMdi::ZetDefaultTabTijd() { mdi_.ZetDefaultTabTijd(); }
+void TNoodstopVanMdi::ZetEventsVanaf(int64_t Tick) { mdi_.EventsVanaf = Tick; }
+void TNoodstopVanMdi::ZetMeldingControleMoment(int64_t Tick) { mdi_.MeldingControleMoment = Tick; }
+int TNoodstopVanMdi::GeefMeldingControleTijd() { return mdi_.MeldingControleTijd; }
+void TNoodstopVanMdi::ZetPollNu() { mdi_.PollNu = true; }
+void TNoodstopVanMdi::ZetPollMoment(int64_t Tick) { mdi_.PollMoment = Tick; }
+void TNoodstopVanMdi::LeesEvents() { mdi_.Cyclusstappen().LeesEvents(); }
+int TNoodstopVanMdi::GeefAantalTeVerwerken() { return mdi_.GeefAantalTeVerwerken(); }
+void TNoodstopVanMdi::VerwerkWisselOpdrachten() { mdi_.VerwerkWisselOpdrachten(); }
+bool& TNoodstopVanMdi::WachtOpWissels() { return mdi_.WachtOpWissels; }
+bool& TNoodstopVanMdi::StandenGewijzigd() { return mdi_.StandenGewijzigd; }
+bool TNoodstopVanMdi::MaakWisselsVrij(bool Vlag) { return mdi_.MaakWisselsVrij(Vlag); }
+void TNoodstopVanMdi::InitWisselsEnSeinen(uint8_t Modus) { mdi_.InitWisselsEnSeinen(Modus); }
+bool TNoodstopVanMdi::HeeftBlokgroepen() { return !mdi_.Blokgroepen.empty(); }
+void TNoodstopVanMdi::BijwerkenBlokgroepen() { mdi_.BijwerkenBlokgroepen(); }
+void TNoodstopVanMdi::ZetSpookRustTot(int64_t Tick) { mdi_.SpookRustTot = Tick; }
+const std::vector<u_lok::TLokRij*>& TNoodstopVanMdi::LokRijen() { return mdi_.LokRijen; }
+bool TNoodstopVanMdi::IsPoortIngesteld() { return Tf_mdi::IsPoortIngesteld(); }
+bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.IsVerbonden(Poort); }
+bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.GetVerbindingOke(Poort); }
+bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.SysteemAan(Poort); }
+void TNoodstopVanMdi::SysteemUit(TPoort Poort) { mdi_.SysteemUit(Poort); }
+bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.GetSysteemNoodstop(); }
+void TNoodstopVanMdi::WisLocFuncties() { mdi_.WisLocFuncties(); }
+std::vector<std::string>& TNoodstopVanMdi::IbPuntMeldingen() { return mdi_.IbPuntMeldingen; }
+
+void TNoodstopVanMdi::IbPuntMelding(uint16_t Punt, uint16_t Stand) {
+  mdi_.com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
+}
+
+bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
+bool TNoodstopVanMdi::IsSnelheidsmeting() { return mdi_.Snelheidsmeting; }
+
+int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {
+  const auto* elementen = mdi_.BaanoverzichtElementen();
+  if (!elementen) return 0;
+  int aantal = 0;
+  for (::Wissels::TWisselPre* e : *elementen)
+    if (auto* schijf = dynamic_cast<::Wissels::TDraaischijf*>(e); schijf && schijf->IsDraaiend()) ++aantal;
+  return aantal;
+}
+
+void TNoodstopVanMdi::MarklinWissel(uint16_t Adres, bool Recht) { mdi_.com_digitaal->MarklinWissel(Adres, Recht); }
+void TNoodstopVanMdi::LenzGeefWisselVrij() { mdi_.com_digitaal->LenzGeefWisselVrij(); }
+void TNoodstopVanMdi::ParallelUitgangenUit() { mdi_.ZetParallelleUitgangenUit(); }
+
+void TNoodstopVanMdi::ToonNoodstopVenster(bool Aan) {
+  if (!mdi_.NoodstopWindow) {
+    if (!Aan) return;
+    mdi_.NoodstopWindow = new u_f_nstp::Tf_nstp(&mdi_);
+  }
+  mdi_.NoodstopWindow->ZetZichtbaar(Aan);
+}
+
+void TNoodstopVanMdi::WisLokTimers(u_lok::TLokRij* Rij) { u_lok::WisWachtTimers(Rij); }
+void TNoodstopVanMdi::ExtraVenstersBeginstand() { mdi_.ExtraVenstersBeginstand(); }
+
+void TNoodstopVanMdi::StopLengteMetingen() {
+  for (u_varrdn::TBezet* punt : mdi_.Bezetmeldpunten)
+    if (punt) punt->StopLengteMeting(nullptr);
+}
+
+void TNoodstopVanMdi::VerwerkNoodstop(u_lok::TLokRij* Rij, bool Aan) { u_lok::VerwerkNoodstop(Rij, Aan); }
+bool TNoodstopVanMdi::RijwindowOpen() { return mdi_.f_loko != nullptr; }
+
+void TNoodstopVanMdi::KlikMeetknop() {
+  if (auto o = u_vensterfabriek::ZoekOpener("loko_meetknop")) o(mdi_);
+}
+
+bool TNoodstopVanMdi::HervatParallel() { return mdi_.InitParallel(); }
+
+void TNoodstopVanMdi::IbStatusWissen() {
+  if (mdi_.com_digitaal) mdi_.com_digitaal->IBWisStatus();
+}
+
+void TNoodstopVanMdi::IbEigenModus() {
+  if (mdi_.com_digitaal) mdi_.com_digitaal->IBZetModusTerug();
+}
+
+void TNoodstopVanMdi::VernieuwBezetmelders() { mdi_.HerstartBezetmelders(); }
+
+void TNoodstopVanMdi::HsiMeldStand() {
+  if (mdi_.com_hsi88) mdi_.com_hsi88->HSIMeldStand();
+}
+
+// ==== end what the emergency stop's steps reach ====
 
 }  // namespace u_f_mdi

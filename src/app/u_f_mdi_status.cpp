@@ -25,7 +25,6 @@
 #include "ansi.h"
 #include "u_f_mdi.h"
 #include "u_f_mome.h"
-#include "u_f_nstp.h"
 #include "u_f_perc.h"
 #include "u_loopstatistiek.h"
 #include "u_varia.h"
@@ -297,16 +296,6 @@ void Tf_mdi::SchoonTellers() {
 }
 
 void Tf_mdi::KortStatistiekIn(size_t Aantal) { loopstatistiek_->KortStatistiekIn(Aantal); }
-
-// ---- The emergency-stop notice ----
-
-void Tf_mdi::ToonNoodstopVenster(bool Aan) {
-  if (!NoodstopWindow) {
-    if (!Aan) return;
-    NoodstopWindow = new u_f_nstp::Tf_nstp(this);
-  }
-  NoodstopWindow->ZetZichtbaar(Aan);
-}
 
 // ---- The start-up window ----
 

@@ -10,6 +10,7 @@
 
 #include "ansi.h"
 #include "berichten.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_loopstatistiek.h"
 #include "u_tick.h"
@@ -131,7 +132,7 @@ void Tf_nstp::FormShow() {
   // With "initwisopn" every lift sets the turnouts again anyway.
   but_ophefeninit->setEnabled(!u_varia::InitWisOpn);
   // The command station holds its own stop while its check stays armed.
-  const bool systeemNoodstop = mdi_->IsSysteemNoodstopAan();
+  const bool systeemNoodstop = mdi_->Besturingsloop().IsSysteemNoodstopAan();
   if (systeemNoodstop && u_varia::DigitaalSysteem == 2) {
     but_stopnoodTag = 1;
     but_stopnood->setText(QStringLiteral("Afsluiten"));

@@ -3,6 +3,7 @@
 // HSI-88 has reported all its modules again after an emergency-stop switch.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tijdelijkemap.h"
 #include "u_varfil.h"
 #include "u_varia.h"
+#include "u_f_mdi_noodstop.h"
 #include "u_meldingen.h"
 
 namespace {
@@ -167,7 +169,11 @@ struct Hsi88Mdi : TestMdi {
   bool GetVerbindingOke(u_f_mdi::TPoort) override { return true; }
   void SysteemUit(u_f_mdi::TPoort) override {}
   bool SysteemAan(u_f_mdi::TPoort) override { return true; }
-  bool HervatParallel() override { return true; }
+  struct Omgeving : TNoodstopOmgeving {
+    using TNoodstopOmgeving::TNoodstopOmgeving;
+    bool HervatParallel() override { return true; }
+  };
+  Hsi88Mdi() { Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
 };
 
 TEST(Hsi88Bijgewerkt, EveryEmergencyStopSwitchWaitsForTheHighestModuleAgain) {

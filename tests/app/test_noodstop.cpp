@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <memory>
 #include <stdexcept>
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_noodstop.h"
 #include "u_lok.h"
 #include "u_varnet.h"
 
@@ -29,12 +31,18 @@ struct NoodMdi : TestMdi {
     Aanroepen.push_back("aan");
     return stroomAan;
   }
-  bool HervatParallel() override { return parallelGereed; }
-  void VerwerkNoodstop(u_lok::TLokRij* r, bool aan) override {
-    lokMeldingen.push_back(r->Naam + (aan ? " aan" : " uit"));
-  }
-  bool RijwindowOpen() override { return true; }
-  void KlikMeetknop() override { meetknop = true; }
+  // The stop's steps on the parallel cards, the locos and the loco window.
+  struct Omgeving : TNoodstopOmgeving {
+    explicit Omgeving(NoodMdi& m) : TNoodstopOmgeving(m), t(m) {}
+    NoodMdi& t;
+    bool HervatParallel() override { return t.parallelGereed; }
+    void VerwerkNoodstop(u_lok::TLokRij* r, bool aan) override {
+      t.lokMeldingen.push_back(r->Naam + (aan ? " aan" : " uit"));
+    }
+    bool RijwindowOpen() override { return true; }
+    void KlikMeetknop() override { t.meetknop = true; }
+  };
+  NoodMdi() { Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
   const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
     if (elementenFout) throw std::runtime_error("wissel 7 onbereikbaar");
     return TestMdi::BaanoverzichtElementen();
@@ -144,7 +152,7 @@ TEST_F(NoodstopSchakelen, ARequestNamesTheStateItWantsAndActsOnlyFromTheOtherSta
     if (g.aanVooraf) mdi.WisselNoodstop();
     const size_t schakelingen = mdi.Aanroepen.size();
     if (g.verzoek != V::Geen) mdi.VraagNoodstop(g.verzoek == V::Aan);
-    mdi.VoerNoodstopVerzoekUit();
+    mdi.Besturingsloop().VoerNoodstopVerzoekUit();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNa);
     EXPECT_EQ(mdi.Aanroepen.size() > schakelingen, g.aanVooraf != g.aanNa);
     EXPECT_EQ(mdi.Besturingsloop().NoodstopVerzoek, V::Geen);
@@ -222,15 +230,15 @@ TEST_F(NoodstopSchakelen, TheStationsOwnStopIsFollowedUntilItEnds) {
   mdi.WisselNoodstop();
   mdi.Besturingsloop().SysteemNoodstopControle = 0;
   u_varia::TickNu = u_tick::GeefTickCount();
-  mdi.ControleerSysteemNoodstop();
+  mdi.Noodstop().ControleerSysteemNoodstop();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   EXPECT_GT(mdi.Besturingsloop().SysteemNoodstopControle, u_varia::TickNu + 900);
   // Nothing before the next check.
   mdi.stationStop = false;
-  mdi.ControleerSysteemNoodstop();
+  mdi.Noodstop().ControleerSysteemNoodstop();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   u_varia::TickNu = mdi.Besturingsloop().SysteemNoodstopControle;
-  mdi.ControleerSysteemNoodstop();
+  mdi.Noodstop().ControleerSysteemNoodstop();
   EXPECT_FALSE(mdi.ma_noodstop->isChecked());
   EXPECT_EQ(mdi.Besturingsloop().SysteemNoodstopControle, u_tick::kNietGewapend);
 }

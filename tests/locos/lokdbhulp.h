@@ -42,10 +42,8 @@ class DinamoKaartenLog : public u_lok::TCentraleDiensten {
 class LokMdi : public TestMdi {
  public:
   using Tf_mdi::MaakOnderhoudVensters;
-  // The loco editor's turn of the cycle and the emergency stop's measuring button.
-  using Tf_mdi::KlikMeetknop;
+  // The loco editor's turn of the cycle.
   using Tf_mdi::LokonderhoudPerCyclus;
-  using Tf_mdi::RijwindowOpen;
   // The cycle's matching of ECoS objects.
   using Tf_mdi::EcosKoppelHandregelaars;
   // The help topics opened.

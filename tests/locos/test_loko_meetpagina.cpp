@@ -19,6 +19,7 @@
 #include "u_f_loko.h"
 #include "u_lok_centrale.h"
 #include "u_lokvensters.h"
+#include "u_noodstop.h"
 #include "u_systemen.h"
 #include "u_varrdn_bezet.h"
 
@@ -309,8 +310,10 @@ TEST_F(MeetpaginaTest, LiftedEmergencyStopPressesTheMeasuringStop) {
   venster->but_startmeting->click();
   Cyclus(2400);
   ASSERT_EQ(venster->Meting.RitStand(), 1);
-  ASSERT_TRUE(mdi->RijwindowOpen());
-  mdi->KlikMeetknop();
+  // The emergency stop's measuring button.
+  u_noodstop::TNoodstopOmgeving& stop = mdi->Noodstop().Omgeving();
+  ASSERT_TRUE(stop.RijwindowOpen());
+  stop.KlikMeetknop();
   EXPECT_EQ(venster->Meting.RitStand(), 0);
   EXPECT_EQ(venster->Meting.Fase(), 0);
   EXPECT_TRUE(venster->but_bepaalrichting->isEnabled());
