@@ -48,8 +48,6 @@ constexpr int kHelpOnbekend = 96220;
 constexpr int kHelpDigitaleOnderdelen = 96260;
 // The unknown detector report names at most this many references.
 constexpr size_t kMaxOnbekend = 30;
-// Progress while reading the braking data, every this many ms.
-constexpr int64_t kVoortgangMs = 250;
 
 std::string Tekst(int64_t n) { return std::to_string(n); }
 
@@ -100,26 +98,6 @@ bool IsDecoderSoort(const std::string& Code, uint8_t Systeem) {
   if (BegintMet(Code, "IOK") || BegintMet(Code, "LKK") || BegintMet(Code, "DRM") || BegintMet(Code, "DOM"))
     return true;
   return Systeem == 4 && BegintMet(Code, "WL");
-}
-
-// The key of a braking record is usable: locomotive, train type, block, way
-// out and speed step all name what exists.
-bool IsGeldigeRemSleutel(const std::string& Sleutel, const u_varrdn::TMdiModel& Model) {
-  const auto items = platform::Splits(Sleutel, '~');
-  if (items.size() < 5) return false;
-  const int lok = GetalOf(items[0], -1);
-  if (lok < 0 || !u_varfil::ZoekRecord(lok, u_varfil::LijstLoko)) return false;
-  const int type = GetalOf(items[1], -1);
-  if (type < 0 || (type > 0 && !u_varfil::ZoekRecord(type, u_varfil::LijstType))) return false;
-  const int blokId = GetalOf(items[2], -1);
-  if (blokId < 0) return false;
-  if (const TBlok* b = Model.ZoekBlok(blokId); b && !b->LeerRemmen) return false;
-  if (!BegintMet(items[3], "bz")) {
-    const int uit = GetalOf(items[3], -1);
-    if (uit < 0 || !Model.ZoekBlok(uit)) return false;
-  }
-  const int stap = GetalOf(items[4], 0);
-  return stap >= 1 && stap <= 128;
 }
 
 }  // namespace
@@ -189,11 +167,11 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
       Baanoverzicht->LeesHandStraatBlokken();
       stap();
     }
-    AanmakenBlokParen();
+    Model().AanmakenBlokParen();
     stap();
-    MaakTweeRichtingsGroepen();
+    Model().MaakTweeRichtingsGroepen();
     stap();
-    ControleerStationsSporen();
+    Model().ControleerStationsSporen();
     stap();
 
     for (TBlok* b : Blokken) {
@@ -235,7 +213,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     if (Baanoverzicht) Baanoverzicht->ToonStartPagina();
     ZetWeergaveBaanoverzicht();
     // The settings were read before the turnouts existed.
-    ZetWisselInstellingen();
+    Model().ZetWisselInstellingen();
     ToonOpstartStap("Variabele treinroute(s)");
     ZetNamenLijstenOud(true);
     if (Baanoverzicht) Baanoverzicht->KoppelTeksten();
@@ -666,92 +644,6 @@ void Tf_mdi::Aanmaken_Locomotieven() {
 
 void Tf_mdi::LeesLokFuncties() {
   for (u_lok::TLokRij* rij : LokRijen) LeesLokFunctieBestand(rij);
-}
-
-// ---- Learned braking data ----
-
-u_varfilsnel::TFileSnel* Tf_mdi::ZoekRemgegeven(const std::string& Sleutel, bool Forceer) {
-  std::string sleutel = Sleutel;
-  auto eindigtOp = [&sleutel](const char* e) {
-    const size_t n = std::char_traits<char>::length(e);
-    return sleutel.size() >= n && sleutel.compare(sleutel.size() - n, n, e) == 0;
-  };
-  if (!eindigtOp("~v") && !eindigtOp("~a")) sleutel += "~v";
-  for (const auto& r : Remgegevens)
-    if (r->Sleutel == sleutel) return r.get();
-  if (!Forceer && !IsVerbonden(TPoort::Digitaal)) return nullptr;
-  auto nieuw = std::make_unique<u_varfilsnel::TFileSnel>();
-  nieuw->Sleutel = sleutel;
-  Remgegevens.push_back(std::move(nieuw));
-  return Remgegevens.back().get();
-}
-
-void Tf_mdi::LeesRemgegevens() {
-  ToonOpstartStap("Remgegevens");
-  RemgegevensOnvolledig = false;
-  std::vector<std::string> fouten;
-  try {
-    u_varfilsnel::SluitSnel();
-    u_varfilsnel::OpenSnelNieuw(false, {});
-    int64_t volgendeStap = u_tick::GeefTickCount() + kVoortgangMs;
-    std::optional<u_varfilsnel::TSnelFout> fout;
-    while (u_varfilsnel::LeesSnelOfFout(fout)) {
-      if (const int64_t nu = u_tick::GeefTickCount(); nu >= volgendeStap) {
-        ToonOpstartStap({});
-        volgendeStap = nu + kVoortgangMs;
-      }
-      if (fout) {
-        fouten.push_back("regel " + Tekst(fout->Regel) + ": " + fout->Tekst + " (" + fout->Reden + ")");
-        continue;
-      }
-      const u_varfilsnel::TFileSnel& r = *u_varfilsnel::RecSnel;
-      if (!IsGeldigeRemSleutel(r.Sleutel, Model())) continue;
-      u_varfilsnel::TFileSnel* doel = ZoekRemgegeven(r.Sleutel, true);
-      doel->Waarde = r.Waarde;
-      doel->Leer1 = r.Leer1;
-      doel->Leer2 = r.Leer2;
-      doel->Geleerd = r.Geleerd;
-      doel->Leer3 = r.Leer3;
-      doel->Vrij1 = 0;
-      doel->Vrij2 = 0;
-    }
-  } catch (const std::exception& e) {
-    // The rest of the file is unknown: what was read must never replace it.
-    u_varfilsnel::SluitSnel();
-    RemgegevensOnvolledig = true;
-    fouten.push_back(std::string("het bestand kon niet verder worden gelezen: ") + e.what());
-  }
-  if (!fouten.empty()) {
-    std::string tekst = "Niet alle remgegevens uit Snel.dba konden worden gelezen:";
-    for (const std::string& f : fouten) tekst += "\n- " + f;
-    if (RemgegevensOnvolledig) tekst += "\n\nSnel.dba wordt bij het afsluiten niet overschreven.";
-    ToonMelding(tekst);
-  }
-  // Nothing learned yet: learning starts afresh, switched off until asked.
-  if (Remgegevens.empty() && u_varia::LeerComp) {
-    u_varia::LeerComp = false;
-    if (u_varia::IniFile) u_varia::IniFile->WriteBool("Instellingen", "leercomp", false);
-  }
-  VernieuwInfo();
-  TekenGewijzigd();
-}
-
-bool Tf_mdi::SchrijfRemgegevens(const std::string& Map) {
-  if (RemgegevensOnvolledig) {
-    SchrijfLog(64, "Snel.dba niet opgeslagen: de remgegevens zijn niet volledig gelezen");
-    return false;
-  }
-  try {
-    u_varfilsnel::SluitSnel();
-    u_varfilsnel::OpenSnelNieuw(true, Map);
-    for (const auto& r : Remgegevens) u_varfilsnel::SchrijfSnel(*r);
-    u_varfilsnel::SluitSnelNieuw(true, Map);
-    return true;
-  } catch (const std::exception& e) {
-    u_varfilsnel::SluitSnel();
-    SchrijfLog(64, std::string("Snel.dba niet opgeslagen: ") + e.what());
-    return false;
-  }
 }
 
 // ---- Rebuild ----

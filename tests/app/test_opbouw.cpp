@@ -414,11 +414,11 @@ TEST_F(OpbouwTest, LegeRijwindowsVooraf) {
 }
 
 TEST_F(OpbouwTest, ZoekRemgegevenVultSleutelAan) {
-  EXPECT_EQ(mdi_->ZoekRemgegeven("1~0~102~103~20~x", false), nullptr);
-  auto* r = mdi_->ZoekRemgegeven("1~0~102~103~20~x", true);
+  EXPECT_EQ(mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x", false), nullptr);
+  auto* r = mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x", true);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Sleutel, "1~0~102~103~20~x~v");
-  EXPECT_EQ(mdi_->ZoekRemgegeven("1~0~102~103~20~x~v", false), r);
+  EXPECT_EQ(mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x~v", false), r);
 }
 
 }  // namespace
