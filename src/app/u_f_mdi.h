@@ -573,7 +573,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // the window: no time to wait, nothing cleared).
   int KlokMinutenTot(int Minuut) override;
   bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
-  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
   void BouwNamenLijsten(bool Opnieuw);
   void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
@@ -922,49 +921,31 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
   ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
-  // Build-time state.
+  // Build-time state; the feedback modules' and decoders' is the model host's.
   bool BaanMeerDanKop = false;
-  uint8_t MaxModuleAantal = 0;
-  uint32_t DinamoBlokkaarten = 0;
-  std::string DecoderSoortenInGebruik;
-  uint8_t MotorolaAdresCorrectie = 0;
-  // The highest HSI-88 module reported since the last start or emergency
-  // stop, and since the model was built.
-  uint8_t HsiHoogsteModule = 0;
-  uint8_t HsiHoogsteModuleOoit = 0;
-  // ---- extended running: HSI-88 state after an emergency-stop switch ----
-  // False while HSI-88 modules are in use and not every module reported
-  // before the last emergency-stop switch has reported again since.
-  bool IsHsi88Bijgewerkt() const;
-  // ---- end extended running ----
-  // The HSI-88 interface's module, while one exists.
-  u_varrdn::TBezetmelder* HsiModule = nullptr;
 
  protected:
   // The builders of the main sequence.
   void MaakBaanoverzicht();
   // One running check per CONT record, over the blocks it holds.
   void MaakControleblokken();
-  void Aanmaken_Bezetmelders();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
-  // The port an accessory decoder of this kind code is driven through; false
-  // when none fits the command station.
-  bool KiesDecoderPoort(const std::string& Code, TPoort& Poort);
 
-  // The objects the builders make (a test may make its own).
+  // ---- What the model host's build asks of the windows and the station
+  // (u_f_mdi_opbouw.cpp); the objects it makes, a test may make its own ----
   u_varrdn::TBlok* MaakBlok() override;
-  virtual u_varrdn::TBezetmelder* MaakBezetmelder();
-  virtual u_varrdn::TWisselDec* MaakWisselDecoder();
-
-  // ---- What the build asks of the windows and the station ----
-  // The command-station component of a port as the decoders drive it (a
-  // test may give nil: the decoder is built but not driven).
-  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
-  // The HSI-88 port gets the module counts of its three chains.
-  virtual void HsiZetModules(uint8_t Links, uint8_t Midden, uint8_t Rechts) {
-    if (com_hsi88) com_hsi88->HSIZetModules(Links, Midden, Rechts);
-  }
+  u_varrdn::TBezetmelder* MaakBezetmelder() override;
+  u_varrdn::TWisselDec* MaakWisselDecoder() override;
+  bool DigitaleOnderdelenGeldig() override { return ControleerDigitaleOnderdelen(); }
+  u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) override { return Koppeling(Poort); }
+  void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) override;
+  void ZetOm32Actief(bool Aan) override { Om32Actief = Aan; }
+  void ZetHeeftBezetmelders(bool Aan) override { HeeftBezetmelders = Aan; }
+  void ZetMeldBezetStatus(const std::string& Punten) override { MeldBezetStatus = Punten; }
+  bool HeeftBaanInBlok(int Id) override;
+  bool HeeftBaanHandPunt(int Nummer) override;
+  void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) override;
   void ToonOpstartStap(const std::string& Tekst) override;     // start-up window: step text, progress
   virtual void ConverteerGegevens();                          // conversion of older database data
   // Special and logical actions (u_f_mdi_acties.cpp): links the logic

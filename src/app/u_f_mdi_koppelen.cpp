@@ -98,22 +98,6 @@ void Tf_mdi::VerwerkWisselTijden() {
   WisselTijdControle = u_varia::TickNu + 500;
 }
 
-void Tf_mdi::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
-  if (!Sein) return;
-  const u_varrdn::TBezetDoel doel(Sein);
-  for (u_varrdn::TBezet* p : Bezetmeldpunten) {
-    if (!p) continue;
-    // A signal can stand in a point's list more than once.
-    for (;;) {
-      const size_t voor = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
-      p->VerwijderItem(doel);
-      p->VerwijderActie(doel);
-      const size_t na = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
-      if (na == voor) break;
-    }
-  }
-}
-
 // ---- Tables ---------------------------------------------------------------
 
 void Tf_mdi::VerwijderBtttRecords(int32_t TypeId, int32_t BlokTypeId) {

@@ -428,13 +428,6 @@ bool TModelHouder::KlokWisAlsZelfdeMinuut(std::string& Minuut) {
   return omgeving_ ? omgeving_->KlokWisAlsZelfdeMinuut(Minuut) : TMdiModel::KlokWisAlsZelfdeMinuut(Minuut);
 }
 
-void TModelHouder::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
-  if (omgeving_)
-    omgeving_->VerwijderSeinUitDetectoren(Sein);
-  else
-    TMdiModel::VerwijderSeinUitDetectoren(Sein);
-}
-
 void TModelHouder::VergeetLokRij(u_lok::TLokRij* Lok) {
   if (omgeving_)
     omgeving_->VergeetLokRij(Lok);

@@ -2,8 +2,9 @@
 // The host of the run-time model: it owns the model's lists (the blocks,
 // detectors, decoders, run records and the other lists of u_varrdn::TMdiModel),
 // the block pairs, the shared turnouts and the learned braking records; it
-// builds the block side of the model and wires it after a load, answers the
-// lookups over it and is what the model and the engine ask through
+// builds the block side of the model, its feedback modules, occupancy points
+// and accessory decoders and wires it all after a load, answers the lookups
+// over it and is what the model and the engine ask through
 // u_varrdn::f_mdi.
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@
 
 class QWidget;
 
+namespace u_centralelink { enum class TPoort; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -43,6 +45,28 @@ class TModelOmgeving {
   // show them anew.
   virtual void VernieuwInfo() = 0;
   virtual void TekenBaanoverzichtBij() = 0;
+  // ---- What the build of the feedback modules and decoders asks ----
+  // The modules and decoders are made here (a test may give ones that fail).
+  virtual u_varrdn::TBezetmelder* MaakBezetmelder() = 0;
+  virtual u_varrdn::TWisselDec* MaakWisselDecoder() = 0;
+  // Every digital part's kind fits the command station.
+  virtual bool DigitaleOnderdelenGeldig() = 0;
+  // The command-station component of a port as the decoders drive it (nil:
+  // the decoder is built but not driven).
+  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(u_centralelink::TPoort Poort) = 0;
+  // The HSI-88 interface is on COM port Nummer with these module counts.
+  virtual void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) = 0;
+  // What the run learns of the build: an OM32 module drives decoders, there
+  // are feedback modules to poll, the points set occupied at the start.
+  virtual void ZetOm32Actief(bool Aan) = 0;
+  virtual void ZetHeeftBezetmelders(bool Aan) = 0;
+  virtual void ZetMeldBezetStatus(const std::string& Punten) = 0;
+  // The diagram has the entry marker of that id, the hand route point of
+  // that number; it links them (0: none) and the occupancy point BezetNr
+  // both ways.
+  virtual bool HeeftBaanInBlok(int Id) = 0;
+  virtual bool HeeftBaanHandPunt(int Nummer) = 0;
+  virtual void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -66,7 +90,6 @@ class TModelOmgeving {
   virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
   virtual int KlokMinutenTot(int Minuut) = 0;
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
-  virtual void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) = 0;
   virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
   virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) = 0;
   virtual void VoegMeldingToe(const std::string& Tekst) = 0;
@@ -190,7 +213,6 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
   int KlokMinutenTot(int Minuut) override;
   bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
-  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   void VoegMeldingToe(const std::string& Tekst) override;
@@ -319,6 +341,29 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // An entry names a virtual point ("Rijden...").
   bool VirtuelePuntenGebruikt = false;
 
+  // ---- Feedback modules, occupancy points and accessory decoders
+  // (u_modelhouder_bezet.cpp) ----
+  // Builds them from the digital parts (BZTM), then the occupancy points with
+  // their modules, descriptions, ghost checks and links to the blocks, the
+  // hand controllers and the diagram.
+  void Aanmaken_Bezetmelders();
+  // The port an accessory decoder of this kind code is driven through; false
+  // when none fits the command station.
+  bool KiesDecoderPoort(const std::string& Code, u_centralelink::TPoort& Poort);
+  uint8_t MaxModuleAantal = 0;
+  uint32_t DinamoBlokkaarten = 0;
+  std::string DecoderSoortenInGebruik;
+  uint8_t MotorolaAdresCorrectie = 0;
+  // The highest HSI-88 module reported since the last start or emergency
+  // stop, and since the model was built.
+  uint8_t HsiHoogsteModule = 0;
+  uint8_t HsiHoogsteModuleOoit = 0;
+  // False while HSI-88 modules are in use and not every module reported
+  // before the last emergency-stop switch has reported again since.
+  bool IsHsi88Bijgewerkt() const;
+  // The HSI-88 interface's module, while one exists.
+  u_varrdn::TBezetmelder* HsiModule = nullptr;
+
   // ---- Block pairs (u_modelhouder_koppelen.cpp) ----
   // A pair of the block file's BLOM records: from block, to block, flag.
   struct TBlokPaar {
@@ -362,6 +407,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void BijwerkenBlokgroep(u_varfil::TFileOpst* Record);
   // WDQ database: every block sets its two service marks.
   void BijwerkenWdqBlokken();
+  // A signal that goes leaves the lists of every occupancy point.
+  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
 
   // ---- Learned braking records (u_modelhouder_remgegevens.cpp) ----
   std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
@@ -476,6 +523,13 @@ class TModelEigenaar {
   decltype(TModelHouder::GedeeldeWissels)& GedeeldeWissels = houder_->GedeeldeWissels;
   decltype(TModelHouder::Remgegevens)& Remgegevens = houder_->Remgegevens;
   decltype(TModelHouder::RemgegevensOnvolledig)& RemgegevensOnvolledig = houder_->RemgegevensOnvolledig;
+  decltype(TModelHouder::MaxModuleAantal)& MaxModuleAantal = houder_->MaxModuleAantal;
+  decltype(TModelHouder::DinamoBlokkaarten)& DinamoBlokkaarten = houder_->DinamoBlokkaarten;
+  decltype(TModelHouder::DecoderSoortenInGebruik)& DecoderSoortenInGebruik = houder_->DecoderSoortenInGebruik;
+  decltype(TModelHouder::MotorolaAdresCorrectie)& MotorolaAdresCorrectie = houder_->MotorolaAdresCorrectie;
+  decltype(TModelHouder::HsiHoogsteModule)& HsiHoogsteModule = houder_->HsiHoogsteModule;
+  decltype(TModelHouder::HsiHoogsteModuleOoit)& HsiHoogsteModuleOoit = houder_->HsiHoogsteModuleOoit;
+  decltype(TModelHouder::HsiModule)& HsiModule = houder_->HsiModule;
 
   void BlokkenCyclus() { houder_->BlokkenCyclus(); }
   void ToonBlokStatussen() { houder_->ToonBlokStatussen(); }
@@ -516,6 +570,7 @@ class TModelEigenaar {
   void WisRemgegevens(char Modus, int Lok, int Blok) { houder_->WisRemgegevens(Modus, Lok, Blok); }
   void HerberekenSnelheden() { houder_->HerberekenSnelheden(); }
   void ZetWisselInstellingen() { houder_->ZetWisselInstellingen(); }
+  bool IsHsi88Bijgewerkt() const { return houder_->IsHsi88Bijgewerkt(); }
   void BijwerkenBlokgroep(u_varfil::TFileOpst* Record) { houder_->BijwerkenBlokgroep(Record); }
   void BijwerkenWdqBlokken() { houder_->BijwerkenWdqBlokken(); }
 };

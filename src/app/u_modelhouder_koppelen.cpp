@@ -11,6 +11,7 @@
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
+#include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
 
@@ -97,6 +98,22 @@ void TModelHouder::BijwerkenBlokgroep(u_varfil::TFileOpst* Record) {
 void TModelHouder::BijwerkenWdqBlokken() {
   if (!u_varia::IsWdqDatabase) return;
   for (u_varrdn::TBlok* b : Blokken) u_varrdn::ZetWdqMarkeringen(b);
+}
+
+void TModelHouder::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
+  if (!Sein) return;
+  const u_varrdn::TBezetDoel doel(Sein);
+  for (u_varrdn::TBezet* p : Bezetmeldpunten) {
+    if (!p) continue;
+    // A signal can stand in a point's list more than once.
+    for (;;) {
+      const size_t voor = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
+      p->VerwijderItem(doel);
+      p->VerwijderActie(doel);
+      const size_t na = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
+      if (na == voor) break;
+    }
+  }
 }
 
 }  // namespace u_modelhouder

@@ -210,7 +210,7 @@ TEST_F(ModelKoppeling, ASignalLeavesEveryDetectorListItStoodIn) {
     p->VoegActieToe(&ander);
   }
   mdi.Bezetmeldpunten[1]->VoegActieToe(&sein);  // twice in one list
-  mdi.VerwijderSeinUitDetectoren(&sein);
+  mdi.Model().VerwijderSeinUitDetectoren(&sein);
   for (u_varrdn::TBezet* p : mdi.Bezetmeldpunten) {
     const auto telt = [](const auto& lijst, const Wissels::TSein* s) {
       int n = 0;
