@@ -559,10 +559,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
   // model's elements are the model host's (u_modelhouder_koppelen.cpp).
-  // The block-connection name lists offered by the route editors.
-  u_prcfil::TVanViaNaarLijst VanViaNaarLijst;
-  u_prcfil::TVanNaarLijst VanNaarLijst, VanNaarLijst2;
-  bool NamenLijstenOud = false;
+  // So are the block-connection name lists; the editors that offer them
+  // hear of a new build by this message.
   bool DraaischijfSoort2 = false;      // the layout has a turntable of kind 2
   const u_varfil::TFileTelf* TeTonenTelfunctie = nullptr;
   static constexpr int WM_NamenLijstenBijgewerkt = platform::WM_USER + 0x64;  // 1124
@@ -574,7 +572,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   int KlokMinutenTot(int Minuut) override;
   bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
-  void BouwNamenLijsten(bool Opnieuw);
+  void MeldNamenLijstenBijgewerkt() override;
   void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
   const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
     const u_varfil::TFileTelf* t = TeTonenTelfunctie;
@@ -966,7 +964,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
     if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(Regel);
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists
   virtual void OpschonenTreintypeLokken();                    // fixed loco lists of train types
   virtual void VernieuwWindowLijsten();                       // open windows refresh their lists
   virtual void WerkInfoTekstenBij();                          // information texts (WLBK)

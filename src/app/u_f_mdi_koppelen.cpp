@@ -117,22 +117,8 @@ void Tf_mdi::VerwijderBtttRecords(int32_t TypeId, int32_t BlokTypeId) {
 
 // ---- Block-connection name lists -------------------------------------------
 
-void Tf_mdi::ZetNamenLijstenOud(bool Oud) {
-  NamenLijstenOud = Oud;
-  if (Oud) BouwNamenLijsten(true);
-}
-
-void Tf_mdi::BouwNamenLijsten(bool Opnieuw) {
-  if (Blokken.empty()) return;
-  VanViaNaarLijst.clear();
-  VanNaarLijst.clear();
-  VanNaarLijst2.clear();
-  if (!Opnieuw) return;
-  u_prcfil::BepaalBlokVanNaarUit(VanViaNaarLijst);
-  u_prcfil::BepaalBlokVanNaar(VanNaarLijst, false);
-  u_prcfil::BepaalBlokVanNaar(VanNaarLijst2, true);
-  // The route editors that offer these names refresh their choices; the
-  // station tracks look their blocks up in the model just built.
+void Tf_mdi::MeldNamenLijstenBijgewerkt() {
+  // The station tracks look their blocks up in the model just built.
   for (auto* kind : findChildren<u_f_child::Tf_child*>()) {
     const QString naam = kind->objectName();
     if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr" || naam == "f_spst")

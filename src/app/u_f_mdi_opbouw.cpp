@@ -179,7 +179,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     // The settings were read before the turnouts existed.
     Model().ZetWisselInstellingen();
     ToonOpstartStap("Variabele treinroute(s)");
-    ZetNamenLijstenOud(true);
+    Model().ZetNamenLijstenOud(true);
     if (Baanoverzicht) Baanoverzicht->KoppelTeksten();
 
     MeldSeinControles();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "u_prcfil.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
 
@@ -45,6 +46,9 @@ class TModelOmgeving {
   // show them anew.
   virtual void VernieuwInfo() = 0;
   virtual void TekenBaanoverzichtBij() = 0;
+  // The name lists were built anew: the route editors that offer them
+  // refresh their choices.
+  virtual void MeldNamenLijstenBijgewerkt() = 0;
   // ---- What the build of the feedback modules and decoders asks ----
   // The modules and decoders are made here (a test may give ones that fail).
   virtual u_varrdn::TBezetmelder* MaakBezetmelder() = 0;
@@ -410,6 +414,16 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // A signal that goes leaves the lists of every occupancy point.
   void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
 
+  // ---- The block-connection name lists offered by the route editors
+  // (u_modelhouder_koppelen.cpp) ----
+  u_prcfil::TVanViaNaarLijst VanViaNaarLijst;
+  u_prcfil::TVanNaarLijst VanNaarLijst, VanNaarLijst2;
+  bool NamenLijstenOud = false;
+  // Out of date, the lists are built anew at once.
+  void ZetNamenLijstenOud(bool Oud);
+  // Empties the lists (not without blocks) and, Opnieuw, builds them again.
+  void BouwNamenLijsten(bool Opnieuw);
+
   // ---- Learned braking records (u_modelhouder_remgegevens.cpp) ----
   std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
   // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
@@ -524,6 +538,10 @@ class TModelEigenaar {
   decltype(TModelHouder::Remgegevens)& Remgegevens = houder_->Remgegevens;
   decltype(TModelHouder::RemgegevensOnvolledig)& RemgegevensOnvolledig = houder_->RemgegevensOnvolledig;
   decltype(TModelHouder::MaxModuleAantal)& MaxModuleAantal = houder_->MaxModuleAantal;
+  decltype(TModelHouder::VanViaNaarLijst)& VanViaNaarLijst = houder_->VanViaNaarLijst;
+  decltype(TModelHouder::VanNaarLijst)& VanNaarLijst = houder_->VanNaarLijst;
+  decltype(TModelHouder::VanNaarLijst2)& VanNaarLijst2 = houder_->VanNaarLijst2;
+  decltype(TModelHouder::NamenLijstenOud)& NamenLijstenOud = houder_->NamenLijstenOud;
   decltype(TModelHouder::DinamoBlokkaarten)& DinamoBlokkaarten = houder_->DinamoBlokkaarten;
   decltype(TModelHouder::DecoderSoortenInGebruik)& DecoderSoortenInGebruik = houder_->DecoderSoortenInGebruik;
   decltype(TModelHouder::MotorolaAdresCorrectie)& MotorolaAdresCorrectie = houder_->MotorolaAdresCorrectie;
@@ -571,6 +589,8 @@ class TModelEigenaar {
   void HerberekenSnelheden() { houder_->HerberekenSnelheden(); }
   void ZetWisselInstellingen() { houder_->ZetWisselInstellingen(); }
   bool IsHsi88Bijgewerkt() const { return houder_->IsHsi88Bijgewerkt(); }
+  void ZetNamenLijstenOud(bool Oud) { houder_->ZetNamenLijstenOud(Oud); }
+  void BouwNamenLijsten(bool Opnieuw) { houder_->BouwNamenLijsten(Opnieuw); }
   void BijwerkenBlokgroep(u_varfil::TFileOpst* Record) { houder_->BijwerkenBlokgroep(Record); }
   void BijwerkenWdqBlokken() { houder_->BijwerkenWdqBlokken(); }
 };

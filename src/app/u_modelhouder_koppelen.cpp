@@ -116,4 +116,23 @@ void TModelHouder::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
   }
 }
 
+// ---- Block-connection name lists -------------------------------------------
+
+void TModelHouder::ZetNamenLijstenOud(bool Oud) {
+  NamenLijstenOud = Oud;
+  if (Oud) BouwNamenLijsten(true);
+}
+
+void TModelHouder::BouwNamenLijsten(bool Opnieuw) {
+  if (Blokken.empty()) return;
+  VanViaNaarLijst.clear();
+  VanNaarLijst.clear();
+  VanNaarLijst2.clear();
+  if (!Opnieuw) return;
+  u_prcfil::BepaalBlokVanNaarUit(VanViaNaarLijst);
+  u_prcfil::BepaalBlokVanNaar(VanNaarLijst, false);
+  u_prcfil::BepaalBlokVanNaar(VanNaarLijst2, true);
+  if (omgeving_) omgeving_->MeldNamenLijstenBijgewerkt();
+}
+
 }  // namespace u_modelhouder

@@ -25,7 +25,6 @@ namespace {
 class KoppelMdi : public TestMdi {
  public:
   using Tf_mdi::VerwijderBtttRecords;
-  using Tf_mdi::ZetNamenLijstenOud;
 };
 
 // A main window with blocks 1..3 (id = number) over a database folder of its
