@@ -1,11 +1,11 @@
 #pragma once
 // The host of the run-time model: it owns the model's lists (the blocks,
 // detectors, decoders, run records and the other lists of u_varrdn::TMdiModel),
-// the block pairs, the shared turnouts and the learned braking records; it
-// builds the block side of the model, its feedback modules, occupancy points
-// and accessory decoders and wires it all after a load, answers the lookups
-// over it and is what the model and the engine ask through
-// u_varrdn::f_mdi.
+// the block pairs, the shared turnouts, the block-connection name lists and
+// the learned braking records; it builds the block side of the model, its
+// feedback modules, occupancy points and accessory decoders and wires it all
+// after a load, answers the lookups over it and is what the model and the
+// engine ask through u_varrdn::f_mdi.
 #include <cstdint>
 #include <map>
 #include <memory>
