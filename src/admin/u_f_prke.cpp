@@ -770,7 +770,7 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
           if (b && b->Id == id) naar = b;
       }
       if (!naar) continue;
-      const int soort = mdi_ ? mdi_->GeefBlokPaarSoort(&B, naar) : 0;
+      const int soort = mdi_ ? mdi_->Model().GeefBlokPaarSoort(&B, naar) : 0;
       nummers.push_back(prke_Getal(naar->Nummer));
       richtingen.push_back(soort == 1 ? "Vooruit" : soort == 2 ? "Achteruit" : "Niets vastgelegd");
     }

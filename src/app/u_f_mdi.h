@@ -497,47 +497,22 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override { cyclusstappen_->MeldBlokVrij(Blok); }
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
-  // A pair of the block file's BLOM records: from block, to block, flag.
-  struct TBlokPaar {
-    int32_t Van = 0;
-    int32_t Naar = 0;
-    bool Vlag = false;
-  };
-  std::vector<TBlokPaar> BlokParen;    // every kind but "V"
-  std::vector<TBlokPaar> BlokParenV;   // kind "V" (train databases)
-  // Turnouts shared with another PC or the WDQ companion, by the decimal
-  // text of their network id.
-  std::multimap<std::string, ::Wissels::TWissel*> GedeeldeWissels;
-  // The block-connection name lists offered by the route editors.
-  u_prcfil::TVanViaNaarLijst VanViaNaarLijst;
-  u_prcfil::TVanNaarLijst VanNaarLijst, VanNaarLijst2;
-  bool NamenLijstenOud = false;
+  // The block pairs, the shared turnouts and the settings handed to the
+  // model's elements are the model host's (u_modelhouder_koppelen.cpp).
+  // So are the block-connection name lists; the editors that offer them
+  // hear of a new build by this message.
   bool DraaischijfSoort2 = false;      // the layout has a turntable of kind 2
   const u_varfil::TFileTelf* TeTonenTelfunctie = nullptr;
   static constexpr int WM_NamenLijstenBijgewerkt = platform::WM_USER + 0x64;  // 1124
 
-  bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
-  int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
-  // Hands "zetwis", "wissellater", "rusttijd", "wisrusthand" and "terugdef"
-  // to every turnout and collects the shared ones.
-  virtual void ZetWisselInstellingen();
   // Control cycle: the turnouts' rest and return timers, every 500 ms.
   void VerwerkWisselTijden();
-  // Every signal of a signal control takes "seinvertrekbij0".
-  void ZetSeinVertrekInstelling();
   // The model clock of the clock window for the departure minutes (without
   // the window: no time to wait, nothing cleared).
   int KlokMinutenTot(int Minuut) override;
   bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
-  // Every active loco works out its step speeds again.
-  void HerberekenSnelheden();
-  // The first siding group built from Record reads it again.
-  void BijwerkenBlokgroep(u_varfil::TFileOpst* Record);
-  // WDQ database: every block sets its two service marks.
-  void BijwerkenWdqBlokken();
-  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
-  void BouwNamenLijsten(bool Opnieuw);
+  void MeldNamenLijstenBijgewerkt() override;
   void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
   const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
     const u_varfil::TFileTelf* t = TeTonenTelfunctie;
@@ -800,29 +775,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void Aanmaken_Locomotieven();
   // Every run record loads its function rules per block.
   void LeesLokFuncties();
-  // Reads "Snel.dba" into Remgegevens. A line that cannot be read is skipped
-  // and reported; when the file itself cannot be read on, the list is marked
-  // incomplete so that it is never written back.
-  void LeesRemgegevens();
-  // Writes Remgegevens to "Snel.dba" of the folder Map (empty: the database
-  // folder). Leaves the file as it is when the list is incomplete; false then
-  // and when writing failed.
-  bool SchrijfRemgegevens(const std::string& Map = {});
-  // The braking record of a key; with Forceer created when missing, without
-  // it nil also while the command station is not connected.
-  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer);
-  // ---- Learned braking records, burn-out guard and the save buttons
-  // (u_f_mdi_remgegevens.cpp) ----
-  // The braking record of Sleutel: none without a connected command station
-  // unless Forceer; with Extra the key becomes Sleutel + "~" + Extra (a record
-  // stored under Sleutel alone takes that key), without it "~v" is added
-  // unless the key ends in "~v" or "~a"; made when missing and Aanmaken (step
-  // Soort). Its LaatStap is cleared.
-  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
-                                          const std::string& Extra) override;
-  // Forgets ("L" loco, "B" block, "V" both) or resets ("A" block, "Z" both)
-  // the braking records of a loco and/or block; 0 matches an empty item.
-  void WisRemgegevens(char Modus, int Lok, int Blok);
+  // ---- Burn-out guard and the save buttons (u_f_mdi_remgegevens.cpp); the
+  // learned braking records are the model host's ----
   // Emergency stop: stops the parallel-port output cards once the longest
   // switching pulse has ended.
   void VoorkomDoorbranden();
@@ -845,7 +799,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   QAction* BewaarKnopBaan() const { return tbb_saveba; }
   virtual void ZetZandloper();                            // the hourglass cursor
   void SlaEditorOp(QAction* Knop, bool Blokken);
-  // ---- end learned braking records, burn-out guard and the save buttons ----
+  // ---- end burn-out guard and the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
   void ma_opnieuwClick(QObject* Sender);
   // A maintenance window changed layout data.
@@ -863,53 +817,32 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
   ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
-  // Build-time state.
-  std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
-  // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
-  bool RemgegevensOnvolledig = false;
+  // Build-time state; the feedback modules' and decoders' is the model host's.
   bool BaanMeerDanKop = false;
-  uint8_t MaxModuleAantal = 0;
-  uint32_t DinamoBlokkaarten = 0;
-  std::string DecoderSoortenInGebruik;
-  uint8_t MotorolaAdresCorrectie = 0;
-  // The highest HSI-88 module reported since the last start or emergency
-  // stop, and since the model was built.
-  uint8_t HsiHoogsteModule = 0;
-  uint8_t HsiHoogsteModuleOoit = 0;
-  // ---- extended running: HSI-88 state after an emergency-stop switch ----
-  // False while HSI-88 modules are in use and not every module reported
-  // before the last emergency-stop switch has reported again since.
-  bool IsHsi88Bijgewerkt() const;
-  // ---- end extended running ----
-  // The HSI-88 interface's module, while one exists.
-  u_varrdn::TBezetmelder* HsiModule = nullptr;
 
  protected:
   // The builders of the main sequence.
   void MaakBaanoverzicht();
   // One running check per CONT record, over the blocks it holds.
   void MaakControleblokken();
-  void Aanmaken_Bezetmelders();
   void MeldOnbekendeBezetmeldpunten();
   void MeldSeinControles();
-  // The port an accessory decoder of this kind code is driven through; false
-  // when none fits the command station.
-  bool KiesDecoderPoort(const std::string& Code, TPoort& Poort);
 
-  // The objects the builders make (a test may make its own).
+  // ---- What the model host's build asks of the windows and the station
+  // (u_f_mdi_opbouw.cpp); the objects it makes, a test may make its own ----
   u_varrdn::TBlok* MaakBlok() override;
-  virtual u_varrdn::TBezetmelder* MaakBezetmelder();
-  virtual u_varrdn::TWisselDec* MaakWisselDecoder();
-
-  // ---- What the build asks of the windows and the station ----
-  // The command-station component of a port as the decoders drive it (a
-  // test may give nil: the decoder is built but not driven).
-  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) { return Koppeling(Poort); }
-  // The HSI-88 port gets the module counts of its three chains.
-  virtual void HsiZetModules(uint8_t Links, uint8_t Midden, uint8_t Rechts) {
-    if (com_hsi88) com_hsi88->HSIZetModules(Links, Midden, Rechts);
-  }
-  virtual void ToonOpstartStap(const std::string& Tekst);     // start-up window: step text, progress
+  u_varrdn::TBezetmelder* MaakBezetmelder() override;
+  u_varrdn::TWisselDec* MaakWisselDecoder() override;
+  bool DigitaleOnderdelenGeldig() override { return ControleerDigitaleOnderdelen(); }
+  u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) override { return Koppeling(Poort); }
+  void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) override;
+  void ZetOm32Actief(bool Aan) override { Om32Actief = Aan; }
+  void ZetHeeftBezetmelders(bool Aan) override { HeeftBezetmelders = Aan; }
+  void ZetMeldBezetStatus(const std::string& Punten) override { MeldBezetStatus = Punten; }
+  bool HeeftBaanInBlok(int Id) override;
+  bool HeeftBaanHandPunt(int Nummer) override;
+  void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) override;
+  void ToonOpstartStap(const std::string& Tekst) override;     // start-up window: step text, progress
   virtual void ConverteerGegevens();                          // conversion of older database data
   // Special and logical actions (u_f_mdi_acties.cpp): links the logic
   // tables to the model (u_logica::TLogischeActies::KoppelLogischeTabellen)
@@ -919,21 +852,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void MaakLengtemetingen();                          // length and speed measurements
   virtual void MaakStartLokken();                             // external loco starts
   virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
-  virtual void AanmakenBlokParen();                           // block pairs (u_f_mdi_koppelen.cpp)
-  // ---- Two-direction groups and station tracks (u_f_mdi_groepen.cpp) ----
-  // Builds a group for every group number of the blocks (only when there are
-  // signal controls to follow it).
-  virtual void MaakTweeRichtingsGroepen();
-  // Builds the group of the chain through StartBlok.
-  void MaakTweeRichtingsGroep(u_varrdn::TBlok* StartBlok);
-  // Collects the chain of same-numbered blocks: from Blok on, after Vorig.
-  // Without Vorig it first walks to one end of the chain; nothing is
-  // collected when the chain is broken or runs in a circle.
-  void VolgTweeRichtingsKeten(std::vector<u_varrdn::TBlok*>& Keten, u_varrdn::TBlok* Vorig,
-                              u_varrdn::TBlok* Blok);
-  // Links the blocks of every station track and reports faulty ones.
-  virtual void ControleerStationsSporen();
-  // ---- end two-direction groups and station tracks ----
   virtual void MaakExterneTableaus();                         // external panels
   virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
   void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) override {
@@ -944,11 +862,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
     if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(Regel);
   }
   virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  virtual void ZetNamenLijstenOud(bool Oud);                  // block-connection name lists
   virtual void OpschonenTreintypeLokken();                    // fixed loco lists of train types
   virtual void VernieuwWindowLijsten();                       // open windows refresh their lists
   virtual void WerkInfoTekstenBij();                          // information texts (WLBK)
-  virtual void VernieuwInfo();                                // the information window
+  void VernieuwInfo() override;                               // the information window
+  void TekenBaanoverzichtBij() override { TekenGewijzigd(); }
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
   virtual void LeesLokFunctieBestand(u_lok::TLokRij* Rij);    // a run record's function settings
   virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating

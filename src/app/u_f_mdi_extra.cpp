@@ -130,8 +130,6 @@ bool Tf_mdi::ControleerDigitaleOnderdelen() {
   return true;
 }
 
-bool Tf_mdi::IsHsi88Bijgewerkt() const { return Hsi88Actief == 0 || HsiHoogsteModule == HsiHoogsteModuleOoit; }
-
 // ---- Hand controllers ----
 
 void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Regelaar, TBlok* Start, TBlok* Naar) {

@@ -90,109 +90,12 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
     }
 }
 
-// ---- Block pairs -----------------------------------------------------------
-
-void Tf_mdi::AanmakenBlokParen() {
-  BlokParen.clear();
-  BlokParenV.clear();
-  if (!u_varia::BlokSysteem && !u_varia::IsWdqDatabase) return;
-  for (u_varrdn::TBlok* b : Blokken) b->VBuren.clear();
-  u_varfilbaan::SluitBlok();
-  u_varfilbaan::OpenBlok(0);
-  try {
-    while (u_varfilbaan::LeesBlom()) {
-      const u_varfilbaan::TFileBlom& r = *u_varfilbaan::RecBlom;
-      u_varrdn::TBlok* van = ZoekBlok(r.BlokID);
-      u_varrdn::TBlok* naar = ZoekBlok(r.AnderBlokID);
-      if (!van || !naar) continue;
-      const bool soortV = r.Soort == "V";
-      if (soortV && u_varia::IsWdqDatabase) {
-        van->VoegVBlokToe(naar, r.Richting);
-        continue;
-      }
-      (soortV ? BlokParenV : BlokParen).push_back({r.BlokID, r.AnderBlokID, r.Richting});
-    }
-  } catch (...) {
-    u_varfilbaan::SluitBlok();
-    throw;
-  }
-}
-
-bool Tf_mdi::IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) {
-  if (!Van || !Naar) return false;
-  for (const TBlokPaar& p : BlokParen)
-    if (p.Van == Van->Id && p.Naar == Naar->Id) return true;
-  return false;
-}
-
-int Tf_mdi::GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) {
-  if (!Van || !Naar) return 0;
-  for (const TBlokPaar& p : BlokParenV)
-    if (p.Van == Van->Id && p.Naar == Naar->Id) return p.Vlag ? 1 : 2;
-  return 0;
-}
-
-// ---- Settings handed to the elements ---------------------------------------
-
-void Tf_mdi::ZetWisselInstellingen() {
-  GedeeldeWissels.clear();
-  for (::Wissels::TWissel* w : Wissels) {
-    w->ZetAltijdZenden(u_varia::ZetWis);
-    w->InitZenden = u_varia::WisselLater;
-    w->RustTijd = u_varia::WisselsRustTijd;
-    w->RustHand = u_varia::WisselsWisRustHand;
-    w->TerugDuur = u_varia::WisselsTerugDef;
-    if (w->NetwerkId != 0 && (w->NetwerkRol == 2 || (w->NetwerkRol == 1 && u_varia::NetwerkModus)))
-      GedeeldeWissels.emplace(std::to_string(w->NetwerkId), w);
-  }
-  // The diagram shows the rest-time marks anew.
-  for (::Wissels::TWissel* w : Wissels) w->update();
-}
+// ---- The turnouts' timers --------------------------------------------------
 
 void Tf_mdi::VerwerkWisselTijden() {
   if (u_varia::TickNu < WisselTijdControle) return;
   for (::Wissels::TWissel* w : u_varia::WisselsRustTijd != 0 ? Wissels : WisselsEigenRusttijd) w->VerwerkTijden();
   WisselTijdControle = u_varia::TickNu + 500;
-}
-
-void Tf_mdi::ZetSeinVertrekInstelling() {
-  for (u_varrdn::TSeinBesturing* b : SeinBesturingen)
-    if (b && b->Sein) b->Sein->VertrekBij0 = u_varia::SeinVertrekBij0;
-}
-
-void Tf_mdi::HerberekenSnelheden() {
-  for (u_lok::TLokRij* r : LokRijen)
-    if (r) u_lok::HerberekenSnelheden(*r);
-}
-
-void Tf_mdi::BijwerkenBlokgroep(u_varfil::TFileOpst* Record) {
-  if (!Record) return;
-  for (u_varrdn::TOpstelSpoor* g : Blokgroepen)
-    if (g && g->Id == Record->id) {
-      g->InitData(Record);
-      return;
-    }
-}
-
-void Tf_mdi::BijwerkenWdqBlokken() {
-  if (!u_varia::IsWdqDatabase) return;
-  for (u_varrdn::TBlok* b : Blokken) u_varrdn::ZetWdqMarkeringen(b);
-}
-
-void Tf_mdi::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
-  if (!Sein) return;
-  const u_varrdn::TBezetDoel doel(Sein);
-  for (u_varrdn::TBezet* p : Bezetmeldpunten) {
-    if (!p) continue;
-    // A signal can stand in a point's list more than once.
-    for (;;) {
-      const size_t voor = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
-      p->VerwijderItem(doel);
-      p->VerwijderActie(doel);
-      const size_t na = (p->Items ? p->Items->size() : 0) + (p->Volgers ? p->Volgers->size() : 0);
-      if (na == voor) break;
-    }
-  }
 }
 
 // ---- Tables ---------------------------------------------------------------
@@ -214,22 +117,8 @@ void Tf_mdi::VerwijderBtttRecords(int32_t TypeId, int32_t BlokTypeId) {
 
 // ---- Block-connection name lists -------------------------------------------
 
-void Tf_mdi::ZetNamenLijstenOud(bool Oud) {
-  NamenLijstenOud = Oud;
-  if (Oud) BouwNamenLijsten(true);
-}
-
-void Tf_mdi::BouwNamenLijsten(bool Opnieuw) {
-  if (Blokken.empty()) return;
-  VanViaNaarLijst.clear();
-  VanNaarLijst.clear();
-  VanNaarLijst2.clear();
-  if (!Opnieuw) return;
-  u_prcfil::BepaalBlokVanNaarUit(VanViaNaarLijst);
-  u_prcfil::BepaalBlokVanNaar(VanNaarLijst, false);
-  u_prcfil::BepaalBlokVanNaar(VanNaarLijst2, true);
-  // The route editors that offer these names refresh their choices; the
-  // station tracks look their blocks up in the model just built.
+void Tf_mdi::MeldNamenLijstenBijgewerkt() {
+  // The station tracks look their blocks up in the model just built.
   for (auto* kind : findChildren<u_f_child::Tf_child*>()) {
     const QString naam = kind->objectName();
     if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr" || naam == "f_spst")

@@ -45,11 +45,8 @@ namespace {
 constexpr int kHelpBlokkaart = 96035;
 constexpr int kHelpDubbelSein = 96040;
 constexpr int kHelpOnbekend = 96220;
-constexpr int kHelpDigitaleOnderdelen = 96260;
 // The unknown detector report names at most this many references.
 constexpr size_t kMaxOnbekend = 30;
-// Progress while reading the braking data, every this many ms.
-constexpr int64_t kVoortgangMs = 250;
 
 std::string Tekst(int64_t n) { return std::to_string(n); }
 
@@ -65,61 +62,6 @@ int GetalOf(const std::string& t, int Standaard) {
 std::string KleineLetters(std::string t) {
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return t;
-}
-
-bool BegintMet(const std::string& t, const char* begin) { return t.rfind(begin, 0) == 0; }
-
-template <class FLees, class FDoe>
-void LeesBaanTag(FLees Lees, FDoe Doe) {
-  u_modelhouder::LeesTabel(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
-}
-
-// Shows the objects a builder had to leave out, one line each, in one message.
-void MeldMislukt(const std::vector<std::string>& Regels) {
-  if (Regels.empty()) return;
-  std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
-  for (const std::string& r : Regels) tekst += "\n- " + r;
-  platform::Bericht(tekst, platform::BerichtSoort::Fout, platform::mbOK);
-}
-
-std::string Reden(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& x) {
-    return x.what();
-  } catch (...) {
-    return "onbekende fout";
-  }
-}
-
-// Codes of accessory decoders; a code beginning with "WL" is one only on Lenz.
-bool IsDecoderSoort(const std::string& Code, uint8_t Systeem) {
-  static const char* const vast[] = {"W", "F", "WM", "WP", "DBS", "SOM", "WE", "WD", "WO", "WLC", "WMS"};
-  for (const char* c : vast)
-    if (Code == c) return true;
-  if (BegintMet(Code, "IOK") || BegintMet(Code, "LKK") || BegintMet(Code, "DRM") || BegintMet(Code, "DOM"))
-    return true;
-  return Systeem == 4 && BegintMet(Code, "WL");
-}
-
-// The key of a braking record is usable: locomotive, train type, block, way
-// out and speed step all name what exists.
-bool IsGeldigeRemSleutel(const std::string& Sleutel, const u_varrdn::TMdiModel& Model) {
-  const auto items = platform::Splits(Sleutel, '~');
-  if (items.size() < 5) return false;
-  const int lok = GetalOf(items[0], -1);
-  if (lok < 0 || !u_varfil::ZoekRecord(lok, u_varfil::LijstLoko)) return false;
-  const int type = GetalOf(items[1], -1);
-  if (type < 0 || (type > 0 && !u_varfil::ZoekRecord(type, u_varfil::LijstType))) return false;
-  const int blokId = GetalOf(items[2], -1);
-  if (blokId < 0) return false;
-  if (const TBlok* b = Model.ZoekBlok(blokId); b && !b->LeerRemmen) return false;
-  if (!BegintMet(items[3], "bz")) {
-    const int uit = GetalOf(items[3], -1);
-    if (uit < 0 || !Model.ZoekBlok(uit)) return false;
-  }
-  const int stap = GetalOf(items[4], 0);
-  return stap >= 1 && stap <= 128;
 }
 
 }  // namespace
@@ -167,7 +109,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     stap();
     Model().LeesUitrijVoorwaarden();
     stap();
-    Aanmaken_Bezetmelders();
+    Model().Aanmaken_Bezetmelders();
     stap();
     Aanmaken_Acties();
     stap();
@@ -189,11 +131,11 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
       Baanoverzicht->LeesHandStraatBlokken();
       stap();
     }
-    AanmakenBlokParen();
+    Model().AanmakenBlokParen();
     stap();
-    MaakTweeRichtingsGroepen();
+    Model().MaakTweeRichtingsGroepen();
     stap();
-    ControleerStationsSporen();
+    Model().ControleerStationsSporen();
     stap();
 
     for (TBlok* b : Blokken) {
@@ -235,9 +177,9 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     if (Baanoverzicht) Baanoverzicht->ToonStartPagina();
     ZetWeergaveBaanoverzicht();
     // The settings were read before the turnouts existed.
-    ZetWisselInstellingen();
+    Model().ZetWisselInstellingen();
     ToonOpstartStap("Variabele treinroute(s)");
-    ZetNamenLijstenOud(true);
+    Model().ZetNamenLijstenOud(true);
     if (Baanoverzicht) Baanoverzicht->KoppelTeksten();
 
     MeldSeinControles();
@@ -297,6 +239,29 @@ void Tf_mdi::MeldOnbekendeBezetmeldpunten() {
   }
   VernieuwWindowLijsten();
   WerkInfoTekstenBij();
+}
+
+// ---- What the model host's build asks of the station and the diagram ----
+
+void Tf_mdi::StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) {
+  com_hsi88->SetDigitaalSysteem(9);
+  com_hsi88->Poort().Instellingen.Poort = "com" + Tekst(Nummer);
+  com_hsi88->HSIZetModules(Links, Midden, Rechts);
+}
+
+bool Tf_mdi::HeeftBaanInBlok(int Id) { return Baanoverzicht && Baanoverzicht->ZoekInBlok(Id); }
+
+bool Tf_mdi::HeeftBaanHandPunt(int Nummer) { return Baanoverzicht && Baanoverzicht->ZoekHandPunt(Nummer); }
+
+void Tf_mdi::KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, TBezet* Punt) {
+  if (!Baanoverzicht) return;
+  if (InBlokId > 0)
+    if (u_f_baov::TInBlok* inBlok = Baanoverzicht->ZoekInBlok(InBlokId)) Baanoverzicht->KoppelInBlok(inBlok, BezetNr);
+  if (HandPuntNummer > 0)
+    if (u_bnvar::THandPunt* hand = Baanoverzicht->ZoekHandPunt(HandPuntNummer)) {
+      Punt->ZetGeenSpookControle();
+      Baanoverzicht->KoppelHandPunt(hand, Punt);
+    }
 }
 
 // ---- The diagram ----
@@ -374,274 +339,6 @@ void Tf_mdi::MaakControleblokken() {
     }
 }
 
-bool Tf_mdi::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {
-  const uint8_t ds = u_varia::DigitaalSysteem;
-  auto is = [&Code](std::initializer_list<const char*> codes) {
-    return std::any_of(codes.begin(), codes.end(), [&Code](const char* c) { return Code == c; });
-  };
-  bool digitaal = false;
-  if (Code == "WP")
-    digitaal = true;
-  else if (Code == "WM")
-    digitaal = ds == 2 || ds == 6 || ds == 8;
-  else if (is({"W", "F"}))
-    digitaal = ds == 0 || ds == 1;
-  if (!digitaal && BegintMet(Code, "WL") && ds == 4) digitaal = true;
-  if (!digitaal && (BegintMet(Code, "IOK") || BegintMet(Code, "LKK")) && ds == 3) digitaal = true;
-  if (!digitaal && (BegintMet(Code, "DRM") || BegintMet(Code, "DOM") || Code == "DBS") && ds == 7) digitaal = true;
-  if (!digitaal && Code == "WE" && ds == 10) digitaal = true;
-  if (!digitaal && is({"WD", "WO"}) && ds == 12) digitaal = true;
-  if (!digitaal && Code == "WLC" && ds == 13) digitaal = true;
-  if (!digitaal && Code == "WMS" && ds == 15) digitaal = true;
-  if (digitaal) {
-    Poort = TPoort::Digitaal;
-    return true;
-  }
-  if ((BegintMet(Code, "IOK") || BegintMet(Code, "LKK")) && u_varia::HccmWisProt) {
-    Poort = TPoort::Hccm;
-    return true;
-  }
-  if (Code == "SOM") {
-    if (u_varia::SomCommport1 > 0) {
-      Poort = TPoort::Som;
-      Om32Actief = true;
-    } else {
-      Poort = TPoort::Digitaal;
-    }
-    return true;
-  }
-  return false;
-}
-
-void Tf_mdi::Aanmaken_Bezetmelders() {
-  const uint8_t ds = u_varia::DigitaalSysteem;
-  Hsi88Actief = 0;
-  HsiHoogsteModuleOoit = 0;
-  HsiHoogsteModule = 0;
-  MaxModuleAantal = 0;
-  Om32Actief = false;
-  MotorolaAdresCorrectie = 0;
-  MeldBezetStatus.clear();
-  DecoderSoortenInGebruik.clear();
-  HeeftBezetmelders = false;
-  DinamoBlokkaarten = 0;
-  HsiModule = nullptr;
-  int laagste = 65535;
-  int hoogste = 0;
-
-  if (!ControleerDigitaleOnderdelen())
-    platform::Bericht("In onderhouden digitale onderdelen zijn ongeldige records aanwezig. Het automatisch rijden kan "
-                      "pas worden gestart als deze fout(en) is verholpen!",
-                      platform::BerichtSoort::Fout, platform::mbOK, kHelpDigitaleOnderdelen);
-
-  std::vector<std::string> mislukt;
-  // Decoder63 outputs through an OM32 module, by "<number>/<serial number>".
-  std::vector<std::pair<std::string, TWisselDec*>> om32;
-
-  auto maakModule = [&](const u_varfil::TFileBztm& r, int sub) {
-    std::unique_ptr<TBezetmelder> m;
-    try {
-      m.reset(MaakBezetmelder());
-      m->InitData(r, sub);
-      TBezetmelder* p = m.get();
-      // A module whose 255 is no real reading is read first.
-      if (p->FFGeldig)
-        Bezetmelders.push_back(p);
-      else
-        Bezetmelders.insert(Bezetmelders.begin(), p);
-      m.release();
-      if (p->Soort != "DBA" && p->Soort != "HS") {
-        hoogste = std::max(hoogste, p->LaatsteNummer());
-        laagste = std::min(laagste, p->EersteNummer());
-      }
-      if (p->IsHSI()) HsiModule = p;
-    } catch (...) {
-      mislukt.push_back("tabel BZTM, id " + Tekst(r.id) + " (" + r.Soort + " " + Tekst(r.Nummer) +
-                        (sub ? ", module " + Tekst(sub + 1) : std::string()) +
-                        "): " + Reden(std::current_exception()));
-    }
-  };
-
-  if (u_varfil::LijstBztm)
-    for (int i = 0; i < u_varfil::LijstBztm->Count(); ++i) {
-      const u_varfil::TFileBztm& r = *u_varfil::LijstBztm->Records(i);
-      const std::string& code = r.Soort;
-      if (U_basis::IsBezetmelderSoort(code)) {
-        maakModule(r, 0);
-        if (ds == 4 && r.Lenz16) maakModule(r, 1);
-        if (ds == 7) {
-          if (u_varia::DinVersie >= 30 && (code == "DBA" || code == "DBL") && r.Nummer >= 1 && r.Nummer <= 32)
-            DinamoBlokkaarten |= uint32_t{1} << (r.Nummer - 1);
-          if (code == "DBA")
-            for (int sub = 1; sub <= 7; ++sub) maakModule(r, sub);
-        }
-        if ((ds == 6 || ds == 12 || ds == 13) && code != "HS")
-          MaxModuleAantal = std::max<uint8_t>(MaxModuleAantal, static_cast<uint8_t>(std::min<int>(r.Aantal, 255)));
-        if (code == "HS") {
-          com_hsi88->SetDigitaalSysteem(9);
-          com_hsi88->Poort().Instellingen.Poort = "com" + Tekst(r.Nummer);
-          HsiZetModules(r.hsil, r.hsim, r.hsir);
-          Hsi88Actief = static_cast<uint8_t>(r.hsil + r.hsim + r.hsir);
-        } else {
-          HeeftBezetmelders = true;
-        }
-      } else if (IsDecoderSoort(code, ds)) {
-        TPoort poort = TPoort::Digitaal;
-        if (!KiesDecoderPoort(code, poort)) continue;
-        std::unique_ptr<TWisselDec> d;
-        try {
-          d.reset(MaakWisselDecoder());
-          d->InitData(r, DecoderKoppeling(poort));
-        } catch (...) {
-          mislukt.push_back("tabel BZTM, id " + Tekst(r.id) + " (decoder " + code + " " + Tekst(r.Nummer) +
-                            "): " + Reden(std::current_exception()));
-          continue;
-        }
-        TWisselDec* p = d.get();
-        WisselDecoders.push_back(p);
-        d.release();
-        if (code == "WP" && p->Aansluiting == "P" && u_varia::Dec63Stop >= 1) ParallelDecoders.push_back(p);
-        if (U_basis::ZoekItem(DecoderSoortenInGebruik, Tekst(p->Soort), ",") <= 0) {
-          if (!DecoderSoortenInGebruik.empty()) DecoderSoortenInGebruik += ",";
-          DecoderSoortenInGebruik += Tekst(p->Soort);
-        }
-        if (code == "WO" && !r.ddwelektuur) MotorolaAdresCorrectie = 4;
-        if (code == "WP" && p->Aansluiting == "O") {
-          const std::string sleutel = Tekst(r.Nummer) + "/" + Tekst(r.DecSerie);
-          if (std::any_of(om32.begin(), om32.end(), [&](const auto& e) { return e.first == sleutel; }))
-            SchrijfLog(64, "Fout in definitie digitale onderdelen (\"Decoder63 (Parallel/OM32)\")");
-          else
-            om32.emplace_back(sleutel, p);
-        }
-      } else {
-        ToonMelding("Tf_mdi.Aanmaken_Bezetmelders: aanvullen! (" + code + ")");
-      }
-    }
-  MeldMislukt(mislukt);
-
-  // Decoder63 outputs through an OM32 module find their OM32 Serial.
-  for (const auto& [sleutel, dec] : om32) {
-    auto it = std::find_if(WisselDecoders.begin(), WisselDecoders.end(),
-                           [dec = dec](const TWisselDec* d) { return d->Soort == 10 && d->Adres == dec->Adres; });
-    if (it != WisselDecoders.end()) {
-      dec->OM32Decoder = *it;
-      continue;
-    }
-    platform::Bericht("Voor \"Decoder63 (Parallel/OM32)\" op adres " + Tekst(dec->Adres) + " / serienummer " +
-                          Tekst(dec->Serienummer) +
-                          " is geen bijbehorende \"OM32 Serial\" gedefinieerd!\nVoeg deze toe in programma: digitale "
-                          "onderdelen (zie onderhouden / baanontwerp).",
-                      platform::BerichtSoort::Fout, platform::mbOK);
-  }
-
-  // One point per internal number of the modules' range, then 16 per HSI-88 module.
-  if (hoogste > 0) {
-    const int laag = U_basis::GetBezetNr(laagste);
-    const int hoog = U_basis::GetBezetNr(hoogste);
-    EersteBezetNr = static_cast<uint16_t>(std::clamp(laag, 0, 65535));
-    for (int n = EersteBezetNr; n <= hoog; ++n) {
-      auto* p = new TBezet();
-      p->Nummer = n;
-      Bezetmeldpunten.push_back(p);
-    }
-  } else {
-    EersteBezetNr = 0;
-  }
-  if (Hsi88Actief > 0) {
-    HsiBezetBasis = static_cast<int>(Bezetmeldpunten.size()) - 1;
-    for (int i = 1; i <= 16 * Hsi88Actief; ++i) {
-      auto* p = new TBezet();
-      p->Nummer = HsiBezetBasis + i;
-      p->HsiIngang = static_cast<uint16_t>(i);
-      p->Module = HsiModule;
-      Bezetmeldpunten.push_back(p);
-    }
-  } else {
-    HsiBezetBasis = 0;
-  }
-
-  if (!Bezetmeldpunten.empty()) {
-    // Every regular point gets its module; a later module wins.
-    for (TBezetmelder* m : Bezetmelders) {
-      if (m->IsDBA() || m->IsHSI()) continue;
-      const int van = U_basis::GetBezetNr(m->EersteNummer()) - EersteBezetNr;
-      const int tot = U_basis::GetBezetNr(m->LaatsteNummer()) - EersteBezetNr;
-      const int laatsteIndex = (Hsi88Actief > 0 ? HsiBezetBasis : static_cast<int>(Bezetmeldpunten.size()) - 1);
-      for (int i = std::max(van, 0); i <= std::min(tot, laatsteIndex); ++i)
-        Bezetmeldpunten[static_cast<size_t>(i)]->Module = m;
-    }
-
-    if (u_varfil::LijstSpkb)
-      for (int i = 0; i < u_varfil::LijstSpkb->Count(); ++i) {
-        const u_varfil::TFileSpkb* r = u_varfil::LijstSpkb->Records(i);
-        if (TBezet* p = GeefBezet(r->bztpunt, "Spookmelding beschrijvingen")) p->Beschrijving = r;
-      }
-
-    uint8_t manier = 0;
-    std::string punten;
-    u_varfil::LeesSpkm(manier, punten);
-    if (manier == 1)
-      for (TBezet* p : Bezetmeldpunten) p->ZetGeenSpookControle();
-    for (const std::string& t : platform::Splits(punten, ',')) {
-      if (t.empty()) continue;
-      if (TBezet* p = GeefBezet(GetalOf(t, 0), "Uitgesloten voor spookmelding")) {
-        if (manier == 1)
-          p->ZetSpookControle();
-        else
-          p->ZetGeenSpookControle();
-      }
-    }
-
-    if (u_varfil::LijstHand)
-      for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
-        const u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i);
-        if (h->handtype != 3) continue;
-        for (const std::string& t : platform::Splits(h->ingangen, ','))
-          if (!t.empty())
-            if (TBezet* p = GeefBezet(GetalOf(t, 0), "Handregelaar " + h->omschrijving)) p->ZetGeenSpookControle();
-      }
-
-    if (u_varia::Uitgebreid) MeldBezetStatus = u_varfil::LeesBzom();
-  }
-
-  for (const auto& [id, lijst] : Model().BlokBezetBij) {
-    TBlok* b = ZoekBlok(id);
-    if (!b) continue;
-    for (const std::string& t : platform::Splits(lijst, ','))
-      if (!t.empty())
-        if (TBezet* p = GeefBezet(GetalOf(t, 0), "Bezet bij in blok " + Tekst(b->Nummer))) p->VoegItemToe(b, false);
-  }
-
-  LeesBaanTag(u_varfilbaan::LeesBzwl, [&] {
-    const u_varfilbaan::TFileBzwl& r = *u_varfilbaan::RecBzwl;
-    // The designer writes the turnout's element id, not its number.
-    ::Wissels::TWissel* wissel = nullptr;
-    if (r.WisselID > 0)
-      for (::Wissels::TWissel* w : Wissels)
-        if (w && w->Id == r.WisselID) wissel = w;
-    u_bnvar::TLijnen* lijn = r.LijnNr > 0 ? ZoekLijn(r.LijnNr) : nullptr;
-    u_f_baov::TInBlok* inBlok = r.InblID > 0 && Baanoverzicht ? Baanoverzicht->ZoekInBlok(r.InblID) : nullptr;
-    u_bnvar::THandPunt* hand = r.HblkNr > 0 && Baanoverzicht ? Baanoverzicht->ZoekHandPunt(r.HblkNr) : nullptr;
-    std::string context = "Gekoppeld in baanoverzicht aan ";
-    if (wissel) context += "wissel";
-    if (lijn) context += "lijn";
-    if (inBlok) context += "punt waar in blok";
-    if (hand) context += "punt handmatige wisselstraat";
-    TBezet* p = GeefBezet(r.BezetNr, context);
-    if (!p) return;
-    if (wissel) p->VoegItemToe(wissel, false);
-    if (lijn) p->VoegItemToe(lijn, false);
-    // The diagram links the marker and the point both ways.
-    if (inBlok) Baanoverzicht->KoppelInBlok(inBlok, r.BezetNr);
-    if (hand) {
-      p->ZetGeenSpookControle();
-      Baanoverzicht->KoppelHandPunt(hand, p);
-    }
-  });
-
-  ActieveDecoder = nullptr;
-}
-
 // ---- Run records ----
 
 void Tf_mdi::Aanmaken_Locomotieven() {
@@ -667,92 +364,6 @@ void Tf_mdi::Aanmaken_Locomotieven() {
 
 void Tf_mdi::LeesLokFuncties() {
   for (u_lok::TLokRij* rij : LokRijen) LeesLokFunctieBestand(rij);
-}
-
-// ---- Learned braking data ----
-
-u_varfilsnel::TFileSnel* Tf_mdi::ZoekRemgegeven(const std::string& Sleutel, bool Forceer) {
-  std::string sleutel = Sleutel;
-  auto eindigtOp = [&sleutel](const char* e) {
-    const size_t n = std::char_traits<char>::length(e);
-    return sleutel.size() >= n && sleutel.compare(sleutel.size() - n, n, e) == 0;
-  };
-  if (!eindigtOp("~v") && !eindigtOp("~a")) sleutel += "~v";
-  for (const auto& r : Remgegevens)
-    if (r->Sleutel == sleutel) return r.get();
-  if (!Forceer && !IsVerbonden(TPoort::Digitaal)) return nullptr;
-  auto nieuw = std::make_unique<u_varfilsnel::TFileSnel>();
-  nieuw->Sleutel = sleutel;
-  Remgegevens.push_back(std::move(nieuw));
-  return Remgegevens.back().get();
-}
-
-void Tf_mdi::LeesRemgegevens() {
-  ToonOpstartStap("Remgegevens");
-  RemgegevensOnvolledig = false;
-  std::vector<std::string> fouten;
-  try {
-    u_varfilsnel::SluitSnel();
-    u_varfilsnel::OpenSnelNieuw(false, {});
-    int64_t volgendeStap = u_tick::GeefTickCount() + kVoortgangMs;
-    std::optional<u_varfilsnel::TSnelFout> fout;
-    while (u_varfilsnel::LeesSnelOfFout(fout)) {
-      if (const int64_t nu = u_tick::GeefTickCount(); nu >= volgendeStap) {
-        ToonOpstartStap({});
-        volgendeStap = nu + kVoortgangMs;
-      }
-      if (fout) {
-        fouten.push_back("regel " + Tekst(fout->Regel) + ": " + fout->Tekst + " (" + fout->Reden + ")");
-        continue;
-      }
-      const u_varfilsnel::TFileSnel& r = *u_varfilsnel::RecSnel;
-      if (!IsGeldigeRemSleutel(r.Sleutel, Model())) continue;
-      u_varfilsnel::TFileSnel* doel = ZoekRemgegeven(r.Sleutel, true);
-      doel->Waarde = r.Waarde;
-      doel->Leer1 = r.Leer1;
-      doel->Leer2 = r.Leer2;
-      doel->Geleerd = r.Geleerd;
-      doel->Leer3 = r.Leer3;
-      doel->Vrij1 = 0;
-      doel->Vrij2 = 0;
-    }
-  } catch (const std::exception& e) {
-    // The rest of the file is unknown: what was read must never replace it.
-    u_varfilsnel::SluitSnel();
-    RemgegevensOnvolledig = true;
-    fouten.push_back(std::string("het bestand kon niet verder worden gelezen: ") + e.what());
-  }
-  if (!fouten.empty()) {
-    std::string tekst = "Niet alle remgegevens uit Snel.dba konden worden gelezen:";
-    for (const std::string& f : fouten) tekst += "\n- " + f;
-    if (RemgegevensOnvolledig) tekst += "\n\nSnel.dba wordt bij het afsluiten niet overschreven.";
-    ToonMelding(tekst);
-  }
-  // Nothing learned yet: learning starts afresh, switched off until asked.
-  if (Remgegevens.empty() && u_varia::LeerComp) {
-    u_varia::LeerComp = false;
-    if (u_varia::IniFile) u_varia::IniFile->WriteBool("Instellingen", "leercomp", false);
-  }
-  VernieuwInfo();
-  TekenGewijzigd();
-}
-
-bool Tf_mdi::SchrijfRemgegevens(const std::string& Map) {
-  if (RemgegevensOnvolledig) {
-    SchrijfLog(64, "Snel.dba niet opgeslagen: de remgegevens zijn niet volledig gelezen");
-    return false;
-  }
-  try {
-    u_varfilsnel::SluitSnel();
-    u_varfilsnel::OpenSnelNieuw(true, Map);
-    for (const auto& r : Remgegevens) u_varfilsnel::SchrijfSnel(*r);
-    u_varfilsnel::SluitSnelNieuw(true, Map);
-    return true;
-  } catch (const std::exception& e) {
-    u_varfilsnel::SluitSnel();
-    SchrijfLog(64, std::string("Snel.dba niet opgeslagen: ") + e.what());
-    return false;
-  }
 }
 
 // ---- Rebuild ----

@@ -420,27 +420,12 @@ void TModelHouder::MeldBlokVrij(u_varrdn::TBlok* Blok) {
     TMdiModel::MeldBlokVrij(Blok);
 }
 
-bool TModelHouder::IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) {
-  return omgeving_ ? omgeving_->IsBlokPaarVastgelegd(Van, Naar) : TMdiModel::IsBlokPaarVastgelegd(Van, Naar);
-}
-
-int TModelHouder::GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) {
-  return omgeving_ ? omgeving_->GeefBlokPaarSoort(Van, Naar) : TMdiModel::GeefBlokPaarSoort(Van, Naar);
-}
-
 int TModelHouder::KlokMinutenTot(int Minuut) {
   return omgeving_ ? omgeving_->KlokMinutenTot(Minuut) : TMdiModel::KlokMinutenTot(Minuut);
 }
 
 bool TModelHouder::KlokWisAlsZelfdeMinuut(std::string& Minuut) {
   return omgeving_ ? omgeving_->KlokWisAlsZelfdeMinuut(Minuut) : TMdiModel::KlokWisAlsZelfdeMinuut(Minuut);
-}
-
-void TModelHouder::VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) {
-  if (omgeving_)
-    omgeving_->VerwijderSeinUitDetectoren(Sein);
-  else
-    TMdiModel::VerwijderSeinUitDetectoren(Sein);
 }
 
 void TModelHouder::VergeetLokRij(u_lok::TLokRij* Lok) {
@@ -539,12 +524,6 @@ void TModelHouder::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Ant
     omgeving_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
   else
     TMdiModel::VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
-}
-
-u_varfilsnel::TFileSnel* TModelHouder::ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
-                                                      uint8_t Soort, const std::string& Extra) {
-  return omgeving_ ? omgeving_->ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra)
-                   : TMdiModel::ZoekRemgegeven(Sleutel, Forceer, Aanmaken, Soort, Extra);
 }
 
 u_bnvar::TLijnen* TModelHouder::ZoekLijn(int Nummer) {

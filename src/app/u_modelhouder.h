@@ -1,22 +1,29 @@
 #pragma once
 // The host of the run-time model: it owns the model's lists (the blocks,
 // detectors, decoders, run records and the other lists of u_varrdn::TMdiModel),
-// builds the block side of the model, answers the lookups over it and is what
-// the model and the engine ask through u_varrdn::f_mdi.
+// the block pairs, the shared turnouts, the block-connection name lists and
+// the learned braking records; it builds the block side of the model, its
+// feedback modules, occupancy points and accessory decoders and wires it all
+// after a load, answers the lookups over it and is what the model and the
+// engine ask through u_varrdn::f_mdi.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "u_prcfil.h"
 #include "u_tick.h"
 #include "u_varrdn.h"
 
 class QWidget;
 
+namespace u_centralelink { enum class TPoort; }
+namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
-namespace Wissels { class TWisselBasis; }
+namespace Wissels { class TWisselBasis; class TWissel; }
 
 namespace u_modelhouder {
 
@@ -33,6 +40,37 @@ class TModelOmgeving {
   virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
   // A block lies on the diagram's hand route point of that number.
   virtual void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) = 0;
+  // The start-up window shows a step of the build (empty: progress only).
+  virtual void ToonOpstartStap(const std::string& Tekst) = 0;
+  // The braking records changed: the information window and the diagram
+  // show them anew.
+  virtual void VernieuwInfo() = 0;
+  virtual void TekenBaanoverzichtBij() = 0;
+  // The name lists were built anew: the route editors that offer them
+  // refresh their choices.
+  virtual void MeldNamenLijstenBijgewerkt() = 0;
+  // ---- What the build of the feedback modules and decoders asks ----
+  // The modules and decoders are made here (a test may give ones that fail).
+  virtual u_varrdn::TBezetmelder* MaakBezetmelder() = 0;
+  virtual u_varrdn::TWisselDec* MaakWisselDecoder() = 0;
+  // Every digital part's kind fits the command station.
+  virtual bool DigitaleOnderdelenGeldig() = 0;
+  // The command-station component of a port as the decoders drive it (nil:
+  // the decoder is built but not driven).
+  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(u_centralelink::TPoort Poort) = 0;
+  // The HSI-88 interface is on COM port Nummer with these module counts.
+  virtual void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) = 0;
+  // What the run learns of the build: an OM32 module drives decoders, there
+  // are feedback modules to poll, the points set occupied at the start.
+  virtual void ZetOm32Actief(bool Aan) = 0;
+  virtual void ZetHeeftBezetmelders(bool Aan) = 0;
+  virtual void ZetMeldBezetStatus(const std::string& Punten) = 0;
+  // The diagram has the entry marker of that id, the hand route point of
+  // that number; it links them (0: none) and the occupancy point BezetNr
+  // both ways.
+  virtual bool HeeftBaanInBlok(int Id) = 0;
+  virtual bool HeeftBaanHandPunt(int Nummer) = 0;
+  virtual void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -54,11 +92,8 @@ class TModelOmgeving {
   virtual bool IsOpstartFaseActief() = 0;
   virtual bool IsNetwerkActiefGekozen() = 0;
   virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
-  virtual bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) = 0;
-  virtual int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) = 0;
   virtual int KlokMinutenTot(int Minuut) = 0;
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
-  virtual void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) = 0;
   virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
   virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) = 0;
   virtual void VoegMeldingToe(const std::string& Tekst) = 0;
@@ -75,8 +110,6 @@ class TModelOmgeving {
   virtual bool IsVerbonden() = 0;
   virtual void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
                                 uint8_t Aantal) = 0;
-  virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
-                                                  uint8_t Soort, const std::string& Extra) = 0;
   virtual u_bnvar::TLijnen* ZoekLijn(int Nummer) = 0;
   virtual ::Wissels::TPijl* ZoekPijl(int Nummer) = 0;
   virtual ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) = 0;
@@ -182,11 +215,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   bool IsOpstartFaseActief() override;
   bool IsNetwerkActiefGekozen() override;
   void MeldBlokVrij(u_varrdn::TBlok* Blok) override;
-  bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
-  int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
   int KlokMinutenTot(int Minuut) override;
   bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
-  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   void VoegMeldingToe(const std::string& Tekst) override;
@@ -202,8 +232,6 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   bool IsVerbonden() override;
   void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) override;
-  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
-                                          const std::string& Extra) override;
   u_bnvar::TLijnen* ZoekLijn(int Nummer) override;
   ::Wissels::TPijl* ZoekPijl(int Nummer) override;
   ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
@@ -317,6 +345,111 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // An entry names a virtual point ("Rijden...").
   bool VirtuelePuntenGebruikt = false;
 
+  // ---- Feedback modules, occupancy points and accessory decoders
+  // (u_modelhouder_bezet.cpp) ----
+  // Builds them from the digital parts (BZTM), then the occupancy points with
+  // their modules, descriptions, ghost checks and links to the blocks, the
+  // hand controllers and the diagram.
+  void Aanmaken_Bezetmelders();
+  // The port an accessory decoder of this kind code is driven through; false
+  // when none fits the command station.
+  bool KiesDecoderPoort(const std::string& Code, u_centralelink::TPoort& Poort);
+  uint8_t MaxModuleAantal = 0;
+  uint32_t DinamoBlokkaarten = 0;
+  std::string DecoderSoortenInGebruik;
+  uint8_t MotorolaAdresCorrectie = 0;
+  // The highest HSI-88 module reported since the last start or emergency
+  // stop, and since the model was built.
+  uint8_t HsiHoogsteModule = 0;
+  uint8_t HsiHoogsteModuleOoit = 0;
+  // False while HSI-88 modules are in use and not every module reported
+  // before the last emergency-stop switch has reported again since.
+  bool IsHsi88Bijgewerkt() const;
+  // The HSI-88 interface's module, while one exists.
+  u_varrdn::TBezetmelder* HsiModule = nullptr;
+
+  // ---- Block pairs (u_modelhouder_koppelen.cpp) ----
+  // A pair of the block file's BLOM records: from block, to block, flag.
+  struct TBlokPaar {
+    int32_t Van = 0;
+    int32_t Naar = 0;
+    bool Vlag = false;
+  };
+  std::vector<TBlokPaar> BlokParen;    // every kind but "V"
+  std::vector<TBlokPaar> BlokParenV;   // kind "V" (train databases)
+  // Reads the block pairs (block system or WDQ database only); a WDQ
+  // database hands its "V" pairs to the blocks themselves.
+  void AanmakenBlokParen();
+  bool IsBlokPaarVastgelegd(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+  int GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar) override;
+
+  // ---- Two-direction groups and station tracks (u_modelhouder_groepen.cpp) ----
+  // Builds a group for every group number of the blocks (only when there are
+  // signal controls to follow it).
+  void MaakTweeRichtingsGroepen();
+  // Builds the group of the chain through StartBlok.
+  void MaakTweeRichtingsGroep(u_varrdn::TBlok* StartBlok);
+  // Collects the chain of same-numbered blocks: from Blok on, after Vorig.
+  // Without Vorig it first walks to one end of the chain; nothing is
+  // collected when the chain is broken or runs in a circle.
+  void VolgTweeRichtingsKeten(std::vector<u_varrdn::TBlok*>& Keten, u_varrdn::TBlok* Vorig, u_varrdn::TBlok* Blok);
+  // Links the blocks of every station track and reports faulty ones.
+  void ControleerStationsSporen();
+
+  // ---- Settings handed to the model's elements (u_modelhouder_koppelen.cpp) ----
+  // Turnouts shared with another PC or the WDQ companion, by the decimal
+  // text of their network id.
+  std::multimap<std::string, ::Wissels::TWissel*> GedeeldeWissels;
+  // Hands "zetwis", "wissellater", "rusttijd", "wisrusthand" and "terugdef"
+  // to every turnout and collects the shared ones.
+  void ZetWisselInstellingen();
+  // Every signal of a signal control takes "seinvertrekbij0".
+  void ZetSeinVertrekInstelling();
+  // Every active loco works out its step speeds again.
+  void HerberekenSnelheden();
+  // The first siding group built from Record reads it again.
+  void BijwerkenBlokgroep(u_varfil::TFileOpst* Record);
+  // WDQ database: every block sets its two service marks.
+  void BijwerkenWdqBlokken();
+  // A signal that goes leaves the lists of every occupancy point.
+  void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
+
+  // ---- The block-connection name lists offered by the route editors
+  // (u_modelhouder_koppelen.cpp) ----
+  u_prcfil::TVanViaNaarLijst VanViaNaarLijst;
+  u_prcfil::TVanNaarLijst VanNaarLijst, VanNaarLijst2;
+  bool NamenLijstenOud = false;
+  // Out of date, the lists are built anew at once.
+  void ZetNamenLijstenOud(bool Oud);
+  // Empties the lists (not without blocks) and, Opnieuw, builds them again.
+  void BouwNamenLijsten(bool Opnieuw);
+
+  // ---- Learned braking records (u_modelhouder_remgegevens.cpp) ----
+  std::vector<std::unique_ptr<u_varfilsnel::TFileSnel>> Remgegevens;
+  // "Snel.dba" could not be read to its end: Remgegevens holds part of it.
+  bool RemgegevensOnvolledig = false;
+  // Reads "Snel.dba" into Remgegevens. A line that cannot be read is skipped
+  // and reported; when the file itself cannot be read on, the list is marked
+  // incomplete so that it is never written back.
+  void LeesRemgegevens();
+  // Writes Remgegevens to "Snel.dba" of the folder Map (empty: the database
+  // folder). Leaves the file as it is when the list is incomplete; false then
+  // and when writing failed.
+  bool SchrijfRemgegevens(const std::string& Map = {});
+  // The braking record of a key; with Forceer created when missing, without
+  // it nil also while the command station is not connected.
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer);
+  // The braking record of Sleutel: none without a connected command station
+  // unless Forceer; with Extra the key becomes Sleutel + "~" + Extra (a record
+  // stored under Sleutel alone takes that key), without it "~v" is added
+  // unless the key ends in "~v" or "~a"; made when missing and Aanmaken (step
+  // Soort). Its LaatStap is cleared.
+  u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken, uint8_t Soort,
+                                          const std::string& Extra) override;
+  // Forgets ("L" loco, "B" block, "V" both) or resets ("A" block, "Z" both)
+  // the braking records of a loco and/or block; 0 matches an empty item.
+  void WisRemgegevens(char Modus, int Lok, int Blok);
+
  private:
   TModelOmgeving* omgeving_;
 };
@@ -399,6 +532,22 @@ class TModelEigenaar {
   decltype(u_varrdn::TMdiModel::SimulatieMeldingen)& SimulatieMeldingen = houder_->SimulatieMeldingen;
   decltype(u_varrdn::TMdiModel::TestMeldingActief)& TestMeldingActief = houder_->TestMeldingActief;
   decltype(u_varrdn::TMdiModel::BlokDropBezig)& BlokDropBezig = houder_->BlokDropBezig;
+  decltype(TModelHouder::BlokParen)& BlokParen = houder_->BlokParen;
+  decltype(TModelHouder::BlokParenV)& BlokParenV = houder_->BlokParenV;
+  decltype(TModelHouder::GedeeldeWissels)& GedeeldeWissels = houder_->GedeeldeWissels;
+  decltype(TModelHouder::Remgegevens)& Remgegevens = houder_->Remgegevens;
+  decltype(TModelHouder::RemgegevensOnvolledig)& RemgegevensOnvolledig = houder_->RemgegevensOnvolledig;
+  decltype(TModelHouder::MaxModuleAantal)& MaxModuleAantal = houder_->MaxModuleAantal;
+  decltype(TModelHouder::VanViaNaarLijst)& VanViaNaarLijst = houder_->VanViaNaarLijst;
+  decltype(TModelHouder::VanNaarLijst)& VanNaarLijst = houder_->VanNaarLijst;
+  decltype(TModelHouder::VanNaarLijst2)& VanNaarLijst2 = houder_->VanNaarLijst2;
+  decltype(TModelHouder::NamenLijstenOud)& NamenLijstenOud = houder_->NamenLijstenOud;
+  decltype(TModelHouder::DinamoBlokkaarten)& DinamoBlokkaarten = houder_->DinamoBlokkaarten;
+  decltype(TModelHouder::DecoderSoortenInGebruik)& DecoderSoortenInGebruik = houder_->DecoderSoortenInGebruik;
+  decltype(TModelHouder::MotorolaAdresCorrectie)& MotorolaAdresCorrectie = houder_->MotorolaAdresCorrectie;
+  decltype(TModelHouder::HsiHoogsteModule)& HsiHoogsteModule = houder_->HsiHoogsteModule;
+  decltype(TModelHouder::HsiHoogsteModuleOoit)& HsiHoogsteModuleOoit = houder_->HsiHoogsteModuleOoit;
+  decltype(TModelHouder::HsiModule)& HsiModule = houder_->HsiModule;
 
   void BlokkenCyclus() { houder_->BlokkenCyclus(); }
   void ToonBlokStatussen() { houder_->ToonBlokStatussen(); }
@@ -434,6 +583,16 @@ class TModelEigenaar {
   std::vector<std::string> WerkAlternatievenUit(const std::string& Tekst) {
     return houder_->WerkAlternatievenUit(Tekst);
   }
+  void LeesRemgegevens() { houder_->LeesRemgegevens(); }
+  bool SchrijfRemgegevens(const std::string& Map = {}) { return houder_->SchrijfRemgegevens(Map); }
+  void WisRemgegevens(char Modus, int Lok, int Blok) { houder_->WisRemgegevens(Modus, Lok, Blok); }
+  void HerberekenSnelheden() { houder_->HerberekenSnelheden(); }
+  void ZetWisselInstellingen() { houder_->ZetWisselInstellingen(); }
+  bool IsHsi88Bijgewerkt() const { return houder_->IsHsi88Bijgewerkt(); }
+  void ZetNamenLijstenOud(bool Oud) { houder_->ZetNamenLijstenOud(Oud); }
+  void BouwNamenLijsten(bool Opnieuw) { houder_->BouwNamenLijsten(Opnieuw); }
+  void BijwerkenBlokgroep(u_varfil::TFileOpst* Record) { houder_->BijwerkenBlokgroep(Record); }
+  void BijwerkenWdqBlokken() { houder_->BijwerkenWdqBlokken(); }
 };
 
 }  // namespace u_modelhouder

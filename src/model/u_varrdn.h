@@ -567,7 +567,7 @@ class TMdiModel {
   virtual void VergeetLokRij(u_lok::TLokRij* Lok);
   // ==== end emergency-stop requests, raised priority, run records freed ====
   // ---- Speed choice and learned braking: services of the main window ----
-  // The learned braking record of a key (see Tf_mdi). Default: none.
+  // The learned braking record of a key (see the model host). Default: none.
   virtual u_varfilsnel::TFileSnel* ZoekRemgegeven(const std::string& Sleutel, bool Forceer, bool Aanmaken,
                                                   uint8_t Soort, const std::string& Extra) {
     return nullptr;

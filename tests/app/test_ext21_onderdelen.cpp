@@ -24,7 +24,6 @@ const char kOnderdelenBox[] =
     "gestart als deze fout(en) is verholpen!";
 
 struct OnderdelenMdi : TestMdi {
-  using Tf_mdi::Aanmaken_Bezetmelders;
   using Tf_mdi::ControleerDigitaleOnderdelen;
 };
 
@@ -132,7 +131,7 @@ TEST_F(DigitaleOnderdelen, TheOccupancyBuildShowsItsBoxOnlyForARefusedPart) {
     eigen.Voeg(1)->Soort = g.soort;
     vanger.berichten.clear();
     OnderdelenMdi mdi;
-    mdi.Aanmaken_Bezetmelders();
+    mdi.Model().Aanmaken_Bezetmelders();
     bool gezien = false;
     for (const auto& b : vanger.berichten) gezien = gezien || b.tekst == kOnderdelenBox;
     EXPECT_EQ(gezien, g.box) << vanger.Teksten();

@@ -22,12 +22,7 @@ using u_varrdn::TBlok;
 using u_varrdn::TSeinBesturing;
 using u_varrdn::TTweeRichtingsGroep;
 
-class GroepMdi : public u_f_mdi::Tf_mdi {
- public:
-  using Tf_mdi::ControleerStationsSporen;
-  using Tf_mdi::MaakTweeRichtingsGroepen;
-  using Tf_mdi::VolgTweeRichtingsKeten;
-};
+class GroepMdi : public u_f_mdi::Tf_mdi {};
 
 class GroepOpbouw : public ::testing::Test {
  public:   // the layouts of a table build through the fixture
@@ -53,7 +48,7 @@ class GroepOpbouw : public ::testing::Test {
   }
   std::vector<TBlok*> Keten(TBlok* Start) {
     std::vector<TBlok*> k;
-    mdi.VolgTweeRichtingsKeten(k, nullptr, Start);
+    mdi.Model().VolgTweeRichtingsKeten(k, nullptr, Start);
     return k;
   }
   std::string Berichten() const { return vanger.Teksten(); }
@@ -91,7 +86,7 @@ TEST_F(GroepOpbouw, SignalsAlongTheChainBecomeFollowersWithTheirPlace) {
   TSeinBesturing* aNaarX = Sein(a, {x});
   TSeinBesturing* tweeDoelen = Sein(b, {a, c});
   TSeinBesturing* daarbuiten = Sein(x, {a});
-  mdi.MaakTweeRichtingsGroepen();
+  mdi.Model().MaakTweeRichtingsGroepen();
   ASSERT_EQ(mdi.TweeRichtingsGroepen.size(), 1u);
   const TTweeRichtingsGroep* g = mdi.TweeRichtingsGroepen[0];
   EXPECT_EQ(g->Blokken, (std::vector<TBlok*>{a, b, c}));
@@ -120,7 +115,7 @@ TEST_F(GroepOpbouw, TheFirstBlockOfANumberInTheBlockListSetsTheOrder) {
   Blok(10, 0, {1});
   Blok(11, 0, {3});
   TSeinBesturing* aNaarB = Sein(a, {b});
-  mdi.MaakTweeRichtingsGroepen();
+  mdi.Model().MaakTweeRichtingsGroepen();
   ASSERT_EQ(mdi.TweeRichtingsGroepen.size(), 1u);
   EXPECT_EQ(mdi.TweeRichtingsGroepen[0]->Blokken, (std::vector<TBlok*>{c, b, a}));
   EXPECT_EQ(aNaarB->EigenRichting, 2);
@@ -173,7 +168,7 @@ TEST_F(GroepOpbouw, GroupsThatAreNotMade) {
     std::swap(eigen.SeinBesturingen, mdi.SeinBesturingen);
     vanger.berichten.clear();
     g.baan(*this);
-    mdi.MaakTweeRichtingsGroepen();
+    mdi.Model().MaakTweeRichtingsGroepen();
     EXPECT_TRUE(mdi.TweeRichtingsGroepen.empty());
     if (g.bericht) {
       ASSERT_EQ(vanger.berichten.size(), 1u);
@@ -187,7 +182,7 @@ TEST_F(GroepOpbouw, GroupsThatAreNotMade) {
 TEST_F(GroepOpbouw, NoSignalControlsNoGroups) {
   Blok(1, 4, {10, 2});
   Blok(2, 4, {1, 11});
-  mdi.MaakTweeRichtingsGroepen();
+  mdi.Model().MaakTweeRichtingsGroepen();
   EXPECT_TRUE(mdi.TweeRichtingsGroepen.empty());
 }
 
@@ -210,7 +205,7 @@ TEST_F(GroepOpbouw, EveryGroupNumberGetsItsOwnGroup) {
   Blok(11, 0, {4});
   Sein(a, {b});
   Sein(d, {c});
-  mdi.MaakTweeRichtingsGroepen();
+  mdi.Model().MaakTweeRichtingsGroepen();
   ASSERT_EQ(mdi.TweeRichtingsGroepen.size(), 2u);
   EXPECT_EQ(mdi.TweeRichtingsGroepen[0]->Blokken, (std::vector<TBlok*>{a, b}));
   EXPECT_EQ(mdi.TweeRichtingsGroepen[1]->Blokken, (std::vector<TBlok*>{c, d}));
@@ -227,7 +222,7 @@ TEST_F(GroepOpbouw, ALongChainKeepsItsPlaces) {
   TSeinBesturing* vooraan = Sein(eerste, {mdi.Blokken[1]});
   TSeinBesturing* achteraan = Sein(laatste, {mdi.Blokken[n - 2]});
   TSeinBesturing* terugBijBegin = Sein(eerste, {mdi.Blokken[n]});   // towards block 1000
-  mdi.MaakTweeRichtingsGroepen();
+  mdi.Model().MaakTweeRichtingsGroepen();
   ASSERT_EQ(mdi.TweeRichtingsGroepen.size(), 1u);
   EXPECT_EQ(mdi.TweeRichtingsGroepen[0]->AantalBlokken, n);
   EXPECT_EQ(vooraan->Positie, 1);
@@ -278,7 +273,7 @@ TEST_F(GroepOpbouw, StationTracks) {
     r->blok2 = g.blok2;
     u_varfil::TFileSpst* spoor = r.get();
     u_varfil::LijstSpst->Append("1", std::move(r));
-    mdi.ControleerStationsSporen();
+    mdi.Model().ControleerStationsSporen();
     EXPECT_EQ(spoor->Blok1, g.blok1 == 1 ? b1 : nullptr);
     EXPECT_EQ(spoor->Blok2, g.blok2 == 2 ? b2 : nullptr);
     if (g.gekoppeld) {
@@ -307,7 +302,7 @@ TEST_F(GroepOpbouw, OneMessagePerFaultyStationTrack) {
     r->blok2 = y;
     u_varfil::LijstSpst->Append("1", std::move(r));
   }
-  mdi.ControleerStationsSporen();
+  mdi.Model().ControleerStationsSporen();
   ASSERT_EQ(vanger.berichten.size(), 2u);
   EXPECT_NE(vanger.berichten[0].tekst.find("- Blok 2 komt niet"), std::string::npos);
   EXPECT_NE(vanger.berichten[1].tekst.find("- Blok 1 komt niet"), std::string::npos);

@@ -82,7 +82,7 @@ TEST_F(MdiRemgegevens, TheKeyGetsItsDirectionOnlyWhenItDoesNotEndInOne) {
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.sleutel);
-    u_varfilsnel::TFileSnel* r = mdi.ZoekRemgegeven(g.sleutel, false, true, 12, g.extra);
+    u_varfilsnel::TFileSnel* r = mdi.Model().ZoekRemgegeven(g.sleutel, false, true, 12, g.extra);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Sleutel, g.verwacht);
   }
@@ -90,8 +90,8 @@ TEST_F(MdiRemgegevens, TheKeyGetsItsDirectionOnlyWhenItDoesNotEndInOne) {
 
 TEST_F(MdiRemgegevens, ANewRecordStartsFromTheSettingsAndAFoundOneLosesItsScratchStep) {
   u_varia::LeerRemInit = 45000;
-  EXPECT_EQ(mdi.ZoekRemgegeven("3~0~7~6~9", true, false, 9, ""), nullptr) << "not made without Aanmaken";
-  u_varfilsnel::TFileSnel* r = mdi.ZoekRemgegeven("3~0~7~6~9", true, true, 9, "");
+  EXPECT_EQ(mdi.Model().ZoekRemgegeven("3~0~7~6~9", true, false, 9, ""), nullptr) << "not made without Aanmaken";
+  u_varfilsnel::TFileSnel* r = mdi.Model().ZoekRemgegeven("3~0~7~6~9", true, true, 9, "");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->DoorrijTijd(), 45000);
   EXPECT_EQ(r->Percentage(), 100);
@@ -102,7 +102,7 @@ TEST_F(MdiRemgegevens, ANewRecordStartsFromTheSettingsAndAFoundOneLosesItsScratc
   EXPECT_EQ(r->Nieuw(), 1);
   r->LaatStap() = 14;
   r->Nieuw() = 0;
-  EXPECT_EQ(mdi.ZoekRemgegeven("3~0~7~6~9~v", true, true, 4, ""), r);
+  EXPECT_EQ(mdi.Model().ZoekRemgegeven("3~0~7~6~9~v", true, true, 4, ""), r);
   EXPECT_EQ(r->LaatStap(), 0);
   EXPECT_EQ(r->Stap, 9) << "a found record keeps its step";
   EXPECT_EQ(mdi.Remgegevens.size(), 1u);
@@ -111,16 +111,16 @@ TEST_F(MdiRemgegevens, ANewRecordStartsFromTheSettingsAndAFoundOneLosesItsScratc
 TEST_F(MdiRemgegevens, WithoutACommandStationOnlyAForcedAskAnswers) {
   u_varfilsnel::TFileSnel* r = mdi.Voeg("1~0~5~4~20~v");
   mdi.Verbonden = false;
-  EXPECT_EQ(mdi.ZoekRemgegeven("1~0~5~4~20", false, true, 20, ""), nullptr);
+  EXPECT_EQ(mdi.Model().ZoekRemgegeven("1~0~5~4~20", false, true, 20, ""), nullptr);
   EXPECT_EQ(mdi.Remgegevens.size(), 1u) << "nothing made while not connected";
-  EXPECT_EQ(mdi.ZoekRemgegeven("1~0~5~4~20", true, false, 20, ""), r);
+  EXPECT_EQ(mdi.Model().ZoekRemgegeven("1~0~5~4~20", true, false, 20, ""), r);
   mdi.Verbonden = true;
-  EXPECT_EQ(mdi.ZoekRemgegeven("1~0~5~4~20", false, false, 20, ""), r);
+  EXPECT_EQ(mdi.Model().ZoekRemgegeven("1~0~5~4~20", false, false, 20, ""), r);
 }
 
 TEST_F(MdiRemgegevens, ARecordUnderTheBareKeyTakesTheKeyWithItsSuffix) {
   u_varfilsnel::TFileSnel* oud = mdi.Voeg("1~0~5~4~20");
-  u_varfilsnel::TFileSnel* r = mdi.ZoekRemgegeven("1~0~5~4~20", true, true, 20, "x~v");
+  u_varfilsnel::TFileSnel* r = mdi.Model().ZoekRemgegeven("1~0~5~4~20", true, true, 20, "x~v");
   EXPECT_EQ(r, oud);
   EXPECT_EQ(oud->Sleutel, "1~0~5~4~20~x~v");
   EXPECT_EQ(mdi.Remgegevens.size(), 1u);

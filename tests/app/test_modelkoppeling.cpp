@@ -24,9 +24,7 @@ namespace {
 
 class KoppelMdi : public TestMdi {
  public:
-  using Tf_mdi::AanmakenBlokParen;
   using Tf_mdi::VerwijderBtttRecords;
-  using Tf_mdi::ZetNamenLijstenOud;
 };
 
 // A main window with blocks 1..3 (id = number) over a database folder of its
@@ -109,18 +107,18 @@ TEST_F(ModelKoppeling, BlockPairsFollowTheSystemAndTheDatabaseKind) {
     SCOPED_TRACE(g.naam);
     u_varia::BlokSysteem = g.blokSysteem;
     u_varia::IsWdqDatabase = g.wdq;
-    mdi.AanmakenBlokParen();
-    EXPECT_EQ(mdi.IsBlokPaarVastgelegd(Blok(1), Blok(2)), g.paar12);
-    EXPECT_EQ(mdi.IsBlokPaarVastgelegd(Blok(2), Blok(1)), g.paar21);
-    EXPECT_EQ(mdi.GeefBlokPaarSoort(Blok(2), Blok(3)), g.soort23);
-    EXPECT_EQ(mdi.GeefBlokPaarSoort(Blok(3), Blok(1)), g.soort31);
-    EXPECT_EQ(mdi.GeefBlokPaarSoort(Blok(1), Blok(2)), g.soort12);
+    mdi.Model().AanmakenBlokParen();
+    EXPECT_EQ(mdi.Model().IsBlokPaarVastgelegd(Blok(1), Blok(2)), g.paar12);
+    EXPECT_EQ(mdi.Model().IsBlokPaarVastgelegd(Blok(2), Blok(1)), g.paar21);
+    EXPECT_EQ(mdi.Model().GeefBlokPaarSoort(Blok(2), Blok(3)), g.soort23);
+    EXPECT_EQ(mdi.Model().GeefBlokPaarSoort(Blok(3), Blok(1)), g.soort31);
+    EXPECT_EQ(mdi.Model().GeefBlokPaarSoort(Blok(1), Blok(2)), g.soort12);
     EXPECT_EQ(Blok(2)->VBuren, g.vBuren2);
     EXPECT_EQ(Blok(3)->VBuren, g.wdq ? "1,L" : "");
-    EXPECT_FALSE(mdi.IsBlokPaarVastgelegd(nullptr, Blok(2)));
-    EXPECT_EQ(mdi.GeefBlokPaarSoort(Blok(2), nullptr), 0);
+    EXPECT_FALSE(mdi.Model().IsBlokPaarVastgelegd(nullptr, Blok(2)));
+    EXPECT_EQ(mdi.Model().GeefBlokPaarSoort(Blok(2), nullptr), 0);
     // A second load starts over: nothing is doubled.
-    mdi.AanmakenBlokParen();
+    mdi.Model().AanmakenBlokParen();
     EXPECT_EQ(mdi.BlokParen.size(), g.paar12 ? 1u : 0u);
     EXPECT_EQ(Blok(2)->VBuren, g.vBuren2);
   }
@@ -211,7 +209,7 @@ TEST_F(ModelKoppeling, ASignalLeavesEveryDetectorListItStoodIn) {
     p->VoegActieToe(&ander);
   }
   mdi.Bezetmeldpunten[1]->VoegActieToe(&sein);  // twice in one list
-  mdi.VerwijderSeinUitDetectoren(&sein);
+  mdi.Model().VerwijderSeinUitDetectoren(&sein);
   for (u_varrdn::TBezet* p : mdi.Bezetmeldpunten) {
     const auto telt = [](const auto& lijst, const Wissels::TSein* s) {
       int n = 0;
@@ -233,7 +231,7 @@ TEST_F(ModelKoppeling, SignalsTakeTheDepartureSetting) {
   mdi.SeinBesturingen = {&besturing, nullptr};
   for (bool waarde : {true, false}) {
     u_varia::SeinVertrekBij0 = waarde;
-    mdi.ZetSeinVertrekInstelling();
+    mdi.Model().ZetSeinVertrekInstelling();
     EXPECT_EQ(sein.VertrekBij0, waarde);
   }
   mdi.SeinBesturingen.clear();

@@ -36,7 +36,6 @@ using u_varrdn::TBlok;
 // The main window with its builders in reach and objects that fail on request.
 class OpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::Aanmaken_Bezetmelders;
   // Which call of each factory raises (0: none).
   int FoutBlok = 0, FoutModule = 0, FoutDecoder = 0;
 
@@ -264,7 +263,7 @@ TEST_F(OpbouwTest, ModulesPerSysteem) {
     for (const auto& r : g.records)
       u_varfil::LijstBztm->Append(std::to_string(r.id), std::make_unique<u_varfil::TFileBztm>(r));
     mdi_ = std::make_unique<OpbouwMdi>();
-    mdi_->Aanmaken_Bezetmelders();
+    mdi_->Model().Aanmaken_Bezetmelders();
     std::vector<int> nummers;
     for (auto* m : mdi_->Bezetmelders) nummers.push_back(m->Nummer);
     EXPECT_EQ(nummers, g.moduleNummers);
@@ -279,7 +278,7 @@ TEST_F(OpbouwTest, Hsi88PuntenHebbenIngangenEnModule) {
   u_varia::DigitaalSysteem = 6;
   u_varfil::LijstBztm->Clear();
   u_varfil::LijstBztm->Append("1", std::make_unique<u_varfil::TFileBztm>(Record(1, "HS", 3, false, 1, 1)));
-  mdi_->Aanmaken_Bezetmelders();
+  mdi_->Model().Aanmaken_Bezetmelders();
   EXPECT_EQ(mdi_->Hsi88Actief, 2);
   EXPECT_FALSE(mdi_->HeeftBezetmelders);
   EXPECT_EQ(mdi_->com_hsi88->Poort().Instellingen.Poort, "com3");
@@ -414,11 +413,11 @@ TEST_F(OpbouwTest, LegeRijwindowsVooraf) {
 }
 
 TEST_F(OpbouwTest, ZoekRemgegevenVultSleutelAan) {
-  EXPECT_EQ(mdi_->ZoekRemgegeven("1~0~102~103~20~x", false), nullptr);
-  auto* r = mdi_->ZoekRemgegeven("1~0~102~103~20~x", true);
+  EXPECT_EQ(mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x", false), nullptr);
+  auto* r = mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x", true);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Sleutel, "1~0~102~103~20~x~v");
-  EXPECT_EQ(mdi_->ZoekRemgegeven("1~0~102~103~20~x~v", false), r);
+  EXPECT_EQ(mdi_->Model().ZoekRemgegeven("1~0~102~103~20~x~v", false), r);
 }
 
 }  // namespace

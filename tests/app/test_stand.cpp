@@ -143,7 +143,7 @@ TEST_F(MdiStand, SavedStateComesBackInANewMainWindow) {
 // putting "save.txt" in place, fails after the braking data was written.
 TEST_F(MdiStand, AFailureAtAnySaveStepKeepsTheOldState) {
   Plaats();
-  ASSERT_NE(mdi->ZoekRemgegeven("101|102", true), nullptr);
+  ASSERT_NE(mdi->Model().ZoekRemgegeven("101|102", true), nullptr);
   int mislukt = 0;
   for (auto stap : {platform::SchrijfStap::Openen, platform::SchrijfStap::Schrijven, platform::SchrijfStap::Flushen,
                     platform::SchrijfStap::Hernoemen}) {
@@ -183,7 +183,7 @@ TEST_F(MdiStand, AfterARestoredBackUpOnlyTheStateIsWritten) {
   Plaats();
   const std::string zord = Lees("zord.dba");
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "Snel.dba", ""));
-  ASSERT_NE(mdi->ZoekRemgegeven("101|102", true), nullptr);
+  ASSERT_NE(mdi->Model().ZoekRemgegeven("101|102", true), nullptr);
   mdi->Loopstand().DatabaseHersteld = true;
   mdi->BewaarStand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();

@@ -6,6 +6,4 @@ class TabelMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
   using Tf_mdi::InitCommPoorten;
-  using Tf_mdi::ZetNamenLijstenOud;
-  using Tf_mdi::ControleerStationsSporen;
 };

@@ -248,7 +248,7 @@ TEST_F(StationsSporen, AFailedWriteKeepsTheStoredValuesAndStaysInEdit) {
 TEST_F(StationsSporen, DeletingLetsTheModelsBlocksGoFirst) {
   u_varfil::TFileSpst* r = NieuwSpoor(1, 2);
   ASSERT_NE(r, nullptr);
-  mdi->ControleerStationsSporen();
+  mdi->Model().ControleerStationsSporen();
   ASSERT_EQ(Blok(1)->StationSpoor, r);
   ASSERT_EQ(Blok(2)->StationSpoor, r);
   // A delete that cannot be written changes nothing.

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "berichten.h"
-#include "u_f_mdi.h"
+#include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
 
-namespace u_f_mdi {
+namespace u_modelhouder {
 
 using u_varrdn::TBlok;
 using u_varrdn::TSeinBesturing;
@@ -24,9 +24,9 @@ namespace {
 
 // A walk to the end of a chain that meets the same neighbour list this
 // often is running in a circle.
-constexpr int kMaxHerhaling = 5;
+constexpr int kMaxKetenHerhaling = 5;
 
-std::string BuurTekst(const std::vector<int32_t>& Buren) {
+std::string KetenBuurTekst(const std::vector<int32_t>& Buren) {
   std::string t;
   for (int32_t id : Buren) t += std::to_string(id) + ",";
   return t;
@@ -34,7 +34,7 @@ std::string BuurTekst(const std::vector<int32_t>& Buren) {
 
 }  // namespace
 
-void Tf_mdi::MaakTweeRichtingsGroepen() {
+void TModelHouder::MaakTweeRichtingsGroepen() {
   if (SeinBesturingen.empty()) return;
   // The first block of every group number, in the order the numbers are met.
   std::vector<TBlok*> eerste;
@@ -46,7 +46,7 @@ void Tf_mdi::MaakTweeRichtingsGroepen() {
   for (TBlok* b : eerste) MaakTweeRichtingsGroep(b);
 }
 
-void Tf_mdi::VolgTweeRichtingsKeten(std::vector<TBlok*>& Keten, TBlok* Vorig, TBlok* Blok) {
+void TModelHouder::VolgTweeRichtingsKeten(std::vector<TBlok*>& Keten, TBlok* Vorig, TBlok* Blok) {
   if (!Blok) return;
   const int groep = Blok->GroepNummer;
   bool eersteVanWandeling = false;
@@ -68,8 +68,8 @@ void Tf_mdi::VolgTweeRichtingsKeten(std::vector<TBlok*>& Keten, TBlok* Vorig, TB
       TBlok* volgende = b1 != verlaten ? b1 : b2;
       verlaten = Blok;
       Blok = volgende;
-      const std::string tekst = BuurTekst(Blok->GeefBuurblokken());
-      if (std::count(spoor.begin(), spoor.end(), tekst) >= kMaxHerhaling) {
+      const std::string tekst = KetenBuurTekst(Blok->GeefBuurblokken());
+      if (std::count(spoor.begin(), spoor.end(), tekst) >= kMaxKetenHerhaling) {
         platform::Bericht("Fout in definitie van tweerichtingsgroep " + std::to_string(groep) +
                               ". Het betreft oa. bloknummer " + std::to_string(Blok->Nummer) + "!",
                           platform::BerichtSoort::Fout, platform::mbOK);
@@ -101,7 +101,7 @@ void Tf_mdi::VolgTweeRichtingsKeten(std::vector<TBlok*>& Keten, TBlok* Vorig, TB
   }
 }
 
-void Tf_mdi::MaakTweeRichtingsGroep(TBlok* StartBlok) {
+void TModelHouder::MaakTweeRichtingsGroep(TBlok* StartBlok) {
   std::vector<TBlok*> keten;
   VolgTweeRichtingsKeten(keten, nullptr, StartBlok);
   const int n = static_cast<int>(keten.size());
@@ -136,7 +136,7 @@ void Tf_mdi::MaakTweeRichtingsGroep(TBlok* StartBlok) {
   TweeRichtingsGroepen.push_back(groep);
 }
 
-void Tf_mdi::ControleerStationsSporen() {
+void TModelHouder::ControleerStationsSporen() {
   const auto& lijst = u_varfil::LijstSpst;
   if (!lijst) return;
   for (int i = 0; i < lijst->Count(); ++i) {
@@ -170,4 +170,4 @@ void Tf_mdi::ControleerStationsSporen() {
   }
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_modelhouder
