@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "inifile.h"
 #include "tijdelijkemap.h"
 #include "u_varfil.h"
 #include "u_varia.h"

@@ -23,7 +23,7 @@ namespace {
 
 using u_centralelink::TPoort;
 
-struct PoortGeval {
+struct DecoderPoortGeval {
   const char* code;
   uint8_t systeem;
   bool hccm;            // "hccmwisprot"
@@ -31,7 +31,7 @@ struct PoortGeval {
   std::optional<TPoort> poort;  // nullopt: not driven on this station
 };
 
-class DecoderPoort : public ::testing::TestWithParam<PoortGeval> {
+class DecoderPoort : public ::testing::TestWithParam<DecoderPoortGeval> {
  protected:
   void TearDown() override {
     u_varia::HccmWisProt = false;
@@ -41,7 +41,7 @@ class DecoderPoort : public ::testing::TestWithParam<PoortGeval> {
 };
 
 TEST_P(DecoderPoort, FollowsTheKindAndTheCommandStation) {
-  const PoortGeval& g = GetParam();
+  const DecoderPoortGeval& g = GetParam();
   u_varia::DigitaalSysteem = g.systeem;
   u_varia::HccmWisProt = g.hccm;
   u_varia::SomCommport1 = g.som;
@@ -54,20 +54,20 @@ TEST_P(DecoderPoort, FollowsTheKindAndTheCommandStation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gevallen, DecoderPoort,
-    ::testing::Values(PoortGeval{"WP", 7, false, 0, TPoort::Digitaal},
-                      PoortGeval{"WM", 2, false, 0, TPoort::Digitaal},
-                      PoortGeval{"WM", 0, false, 0, std::nullopt},
-                      PoortGeval{"W", 1, false, 0, TPoort::Digitaal},
-                      PoortGeval{"W", 4, false, 0, std::nullopt},
-                      PoortGeval{"WL1", 4, false, 0, TPoort::Digitaal},
-                      PoortGeval{"IOK2", 3, false, 0, TPoort::Digitaal},
-                      PoortGeval{"IOK2", 0, true, 0, TPoort::Hccm},
-                      PoortGeval{"IOK2", 0, false, 0, std::nullopt},
-                      PoortGeval{"DOM1", 7, false, 0, TPoort::Digitaal},
-                      PoortGeval{"SOM", 0, false, 2, TPoort::Som},
-                      PoortGeval{"SOM", 0, false, 0, TPoort::Digitaal},
-                      PoortGeval{"XYZ", 0, true, 2, std::nullopt}),
-    [](const ::testing::TestParamInfo<PoortGeval>& i) { return "Geval" + std::to_string(i.index); });
+    ::testing::Values(DecoderPoortGeval{"WP", 7, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"WM", 2, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"WM", 0, false, 0, std::nullopt},
+                      DecoderPoortGeval{"W", 1, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"W", 4, false, 0, std::nullopt},
+                      DecoderPoortGeval{"WL1", 4, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"IOK2", 3, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"IOK2", 0, true, 0, TPoort::Hccm},
+                      DecoderPoortGeval{"IOK2", 0, false, 0, std::nullopt},
+                      DecoderPoortGeval{"DOM1", 7, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"SOM", 0, false, 2, TPoort::Som},
+                      DecoderPoortGeval{"SOM", 0, false, 0, TPoort::Digitaal},
+                      DecoderPoortGeval{"XYZ", 0, true, 2, std::nullopt}),
+    [](const ::testing::TestParamInfo<DecoderPoortGeval>& i) { return "Geval" + std::to_string(i.index); });
 
 u_varfil::TFileBztm Onderdeel(int Id, const char* Soort, int Nummer) {
   u_varfil::TFileBztm r;

@@ -34,7 +34,7 @@ const char* PoortNaam(TPoort p) {
 
 // The window, the station and the neighbours as the steps see them. Every
 // action is noted in gedaan; the one named in faalt throws.
-class StapOmgeving : public u_noodstop::TNoodstopOmgeving {
+class NoodstopStandin : public u_noodstop::TNoodstopOmgeving {
  public:
   bool noodstopItem = false;
   uint8_t soortRijden = 0;
@@ -128,7 +128,7 @@ class StapOmgeving : public u_noodstop::TNoodstopOmgeving {
 // and the log lines are kept.
 class StopLusOmgeving : public u_besturingsloop::TBesturingsOmgeving {
  public:
-  StapOmgeving* stap = nullptr;
+  NoodstopStandin* stap = nullptr;
   u_noodstop::TNoodstopStappen* stappen = nullptr;
   std::vector<std::string> meldingen;
 
@@ -176,8 +176,8 @@ struct StopOpzet {
   Lokken lokken{"Ae 6/6", "Re 4/4"};
   StopLusOmgeving lus;
   u_besturingsloop::TBesturingsloop loop{lus};
-  std::unique_ptr<StapOmgeving> eigen = std::make_unique<StapOmgeving>();
-  StapOmgeving& stap = *eigen;
+  std::unique_ptr<NoodstopStandin> eigen = std::make_unique<NoodstopStandin>();
+  NoodstopStandin& stap = *eigen;
   u_noodstop::TNoodstopStappen stappen{std::move(eigen), loop};
   StopOpzet() {
     lus.stap = &stap;
