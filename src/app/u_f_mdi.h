@@ -22,7 +22,8 @@
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
-//   u_modelhouder           the run-time model and what it asks of the program
+//   u_modelhouder           the run-time model, its build and wiring, and what
+//                           it asks of the program
 //   u_besturingsloop        the control run: the control thread, the cycle's
 //                           frame and timing, delayed jobs, the emergency stop
 //   u_cyclusstappen         the cycle's work steps: reading the feedback, the
@@ -30,6 +31,8 @@
 //   u_noodstop              the emergency stop's steps on the layout
 //   u_centralelink          the station link: the ports' components, their
 //                           set-up, opening and closing, the CTS watch
+//   u_centralestappen       the run's steps on the station's components:
+//                           start-up, power, send queues, Massoth requests, CVs
 //   u_meldingen             the handlers of the components' reports per kind
 //                           of command station
 //   u_kleurenschema         the colour schemes of the layout display
@@ -38,6 +41,12 @@
 //   u_loopstand             the run state saved and restored, the crash file
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
+//   u_instellingen          choosing the database, reading its settings file
+//   u_loopstatistiek        the running statistics and the day file
+//   u_logica                the logical actions, counting functions, sequences
+//   u_treinroutes           the fixed and variable train routes
+//   u_lokrijen              the upkeep of the active-loco list
+//   u_handroutes            the engine's hand-route services
 //   u_geluiden              the sounds and videos and their players
 //   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
 //   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
