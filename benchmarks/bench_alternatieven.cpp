@@ -1,5 +1,5 @@
 // Speed of expanding a block list with alternatives into all its lines
-// (Tf_mdi::WerkAlternatievenUit): 12 items of 2 alternatives each give 4,096
+// (the train routes' WerkAlternatievenUit): 12 items of 2 alternatives each give 4,096
 // lines of 12 blocks. The rule editor and the restriction builder of the
 // engine expand such lists.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "benchmain.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_treinroutes.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void BM_WerkAlternatievenUit(benchmark::State& state) {
   u_f_mdi::Tf_mdi mdi;
   std::string uit;
   for (auto _ : state) {
-    mdi.WerkAlternatievenUit(tekst, uit);
+    mdi.Treinroutes().WerkAlternatievenUit(tekst, uit);
     benchmark::DoNotOptimize(uit.data());
   }
   state.counters["regels"] = static_cast<double>(std::count(uit.begin(), uit.end(), '\n') + 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "u_cyclusstappen.h"
 #include "u_f_mdi.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -107,7 +108,7 @@ void BM_KiesVolgendeTreinen(benchmark::State& state) {
       g->VolgendeLok = nullptr;
       g->Herberekenen = true;
     }
-    model.mdi.VerwerkOpstelsporen();
+    model.mdi.Cyclusstappen().VerwerkOpstelsporen();
   }
   int gekozen = 0;
   for (u_varrdn::TOpstelSpoor* g : model.mdi.Blokgroepen) gekozen += g->VolgendeLok != nullptr;

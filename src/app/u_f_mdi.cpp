@@ -21,6 +21,7 @@
 #include "u_cyclusstappen.h"
 #include "u_f_log.h"
 #include "u_f_mdi_hulp.h"
+#include "u_geluiden.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
 #include "u_joystick.h"

@@ -130,7 +130,7 @@ namespace u_noodstop { class TNoodstopStappen; }
 namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
-namespace u_geluiden { class TGeluiden; }
+namespace u_geluiden { class TGeluiden; class TGeluidOmgeving; }
 namespace u_infodienst { class TInfoDienst; }
 namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
 namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
@@ -678,7 +678,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   int cursor_ = 0;
   void MaakGeluiden();
   class TGeluidOmgeving;
-  std::unique_ptr<TGeluidOmgeving> geluidOmgeving_;
+  std::unique_ptr<u_geluiden::TGeluidOmgeving> geluidOmgeving_;
   std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 
  public:
