@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "U_basis.h"
 #include "u_centralelink.h"
@@ -312,6 +315,7 @@ void TCyclusStappen::VerwerkLocs() {
       if (nogActief(r)) VerwerkLokInCyclus(r);
   } else {
     std::vector<std::pair<std::string, u_lok::TLokRij*>> sorteer;
+    sorteer.reserve(lokken.size());
     double totaal = 0;
     auto waarde = [this](u_lok::TLokRij* r) {
       return u_varia::VoorrangType == 2 ? std::max(0.0, omgeving_.GeefDagAfstand(r))
@@ -323,7 +327,7 @@ void TCyclusStappen::VerwerkLocs() {
       std::string sleutel;
       if (u_varia::VoorrangType == 2 || u_varia::VoorrangType == 3)
         sleutel = U_basis::FormatteerGetal(10, 10, totaal > 0 ? waarde(r) / totaal * 0.01 : 0.0);
-      sorteer.emplace_back(sleutel, r);
+      sorteer.emplace_back(std::move(sleutel), r);
     }
     if (u_varia::VoorrangType != 0)
       std::stable_sort(sorteer.begin(), sorteer.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "Draaischijf.h"
 #include "Sein.h"
@@ -171,9 +172,12 @@ void TBezetmelder::ControleerLosMoment() {
 }
 
 bool TBezetmelder::LeesStand() {
-  if (Soort == "DBL" || Soort == "HS" || Soort == "DBA" || Soort == "BE") return true;
+  // Asked for every module in every reading: the kind is compared as a view,
+  // whose length the compiler knows, instead of measuring each literal.
+  const std::string_view soort = Soort;
+  if (soort == "DBL" || soort == "HS" || soort == "DBA" || soort == "BE") return true;
   std::string antwoord;
-  if (Soort == "B") {
+  if (soort == "B") {
     if (f_mdi) f_mdi->VraagBezetmelder(Nummer, 0, antwoord, 1, 1);
     if (!antwoord.empty()) {
       ZetWaarde(antwoord.substr(0, 1));
@@ -181,18 +185,18 @@ bool TBezetmelder::LeesStand() {
     }
     return true;
   }
-  if (Soort == "BM") {
+  if (soort == "BM") {
     if (f_mdi) f_mdi->VraagBezetmelder(Aantal, 0, antwoord, 1, 1);
     // The Intellibox reports its s88 modules by events.
     if (u_varia::DigitaalSysteem != 6) ZetWaarde(antwoord);
     return true;
   }
-  if (Soort == "BL") {
+  if (soort == "BL") {
     // The answer arrives as an event.
     if (f_mdi) f_mdi->VraagBezetmelder(Nummer, 0, antwoord, 1, 1);
     return true;
   }
-  if (Soort == "2BK") {
+  if (soort == "2BK") {
     uint8_t stap = 0, richting = 1, licht = 0;
     if (!(f_mdi && f_mdi->GeefBlokkaartTest(this, stap, richting, licht))) {
       ControleerLosMoment();
