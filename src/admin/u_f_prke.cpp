@@ -492,7 +492,7 @@ void Tf_prke::ExporteerWatWaar(TParenSchrijver& Schrijver,
     u_f_mdi::Tf_mdi* mdi = mdi_;
     bron.SeinBlokken = [mdi](const Wissels::TWisselBasis* Sein) {
       std::string t;
-      mdi->GeefSeinBlokken(Sein, t);
+      mdi->Model().GeefSeinBlokken(Sein, t);
       return t;
     };
   }

@@ -307,7 +307,7 @@ class Tf_mdi::TMeldingenOmgeving final : public u_meldingen::TMeldingenOmgeving 
   void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) override {
     mdi_.HandRegelaarStand(Regelaar, Licht, Knop, Vooruit);
   }
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.ZoekStuurstand(Adres); }
+  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
   void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) override { mdi_.SelLokMelding(Lok, Waarde); }
   void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) override {
     mdi_.LenzLokMelding(Lok, Waarde, Vlaggen, Soort);
@@ -404,7 +404,7 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
   bool SchrijfRemgegevens(const std::string& Map) override { return mdi_.SchrijfRemgegevens(Map); }
   void StopAlleLokkenBijBegin() override { mdi_.mr_stoplocClick(); }
   void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
-  void WisSimulatieBezig() override { mdi_.SimulatieBezig.clear(); }
+  void WisSimulatieBezig() override { mdi_.Simulatie().SimulatieBezig.clear(); }
   void BaanoverzichtWisStanden() override { mdi_.BaanoverzichtWisStanden(); }
 
  private:
@@ -1161,8 +1161,7 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
   if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
   if (cyclusstappen_) cyclusstappen_->VergeetLok(Lok);
   // A simulated report in force is freed by the next simulation step.
-  for (TSimulatieMelding& m : SimulatieBezig)
-    if (m.Lok == Lok) m.Lok = nullptr;
+  if (simulatie_) simulatie_->VergeetLok(Lok);
   if (u_varfil::LijstType)
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
   // The priority window lists the active and the raised-priority

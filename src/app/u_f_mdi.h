@@ -83,6 +83,7 @@
 #include "u_netwerkclient.h"
 #include "u_handroutes.h"
 #include "u_lokrijen.h"
+#include "u_simulatie.h"
 #include "u_treinroutes.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -1185,30 +1186,11 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
   // Every lookup walks its list from the front and answers the first match,
   // or nil (false) when there is none; none of them raises.
-  //
-  // Simulated reports: while no command station is connected the engine
-  // queues the detectors a locomotive is to pass; the test timer applies a
-  // queued report once the locomotive is ready for it and frees the point
-  // again once the locomotive has moved on.
-  // The queue is the model's SimulatieMeldingen.
-  // Reports in force: the detector's index in Bezetmeldpunten (also one
-  // outside the list) and the run record that caused it.
-  struct TSimulatieMelding {
-    int Index = 0;
-    u_lok::TLokRij* Lok = nullptr;
-  };
-  std::vector<TSimulatieMelding> SimulatieBezig;
-
-  // The cab-car record (table STUU) with that address.
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) const;
-  // The simulation step (test timer and the button "Simuleer bezetmelding").
-  void VerwerkSimulatieMeldingen();
-  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override;
-  // An occupied report of a point that carries an active external
-  // emergency-stop button asks the cycle to lift the stop (once the guard
-  // time NoodstopOpheffenVanaf has passed).
-  void ControleerNoodstopMelder(int Nummer, bool Bezet);
-  void ControleerNoodstopKnop(int Nummer) override { ControleerNoodstopMelder(Nummer, true); }
+  // The simulated occupancy reports are a part of their own (u_simulatie).
+  u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
+  void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
+  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return simulatie_->HeeftSimulatieMelding(Rij); }
+  void ControleerNoodstopKnop(int Nummer) override { simulatie_->ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
@@ -1220,13 +1202,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   ::Wissels::TWisselBasis* ZoekObject(int Nummer);
   // The hand point of the overview with that number (text; 0 when no number).
   u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
-  bool IsBlokInModel(const u_varrdn::TBlok* Blok) const { return Model().IsBlokInModel(Blok); }
-  void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const {
-    Model().GeefSeinBlokken(Element, Tekst);
-  }
-  bool IsGemistPunt(u_varrdn::TBezet* Punt) { return Model().IsGemistPunt(Punt); }
-  int GeefKleinsteTreinlengte() { return Model().GeefKleinsteTreinlengte(); }
-  void VoegVolgDecoderToe(u_varrdn::TWisselDec* Decoder) { Model().VoegVolgDecoderToe(Decoder); }
   bool IsNetwerkAlgemeenOk();
   bool IsNetwerkBaanOk();
   bool IsNetwerkOnderhoudOk();
@@ -1235,6 +1210,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
+
+ private:
+  // What the simulated reports ask of the window (u_f_mdi_opzoeken.cpp), and the part.
+  class TSimulatieOmgeving;
+  static std::unique_ptr<u_simulatie::TSimulatieOmgeving> MaakSimulatieOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_simulatie::TSimulatieOmgeving> simulatieOmgeving_ = MaakSimulatieOmgeving(*this);
+  std::unique_ptr<u_simulatie::TSimulatie> simulatie_ =
+      std::make_unique<u_simulatie::TSimulatie>(Model(), *simulatieOmgeving_);
   // ==== end lookups and simulated occupancy reports ====
 
  public:

@@ -72,7 +72,7 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   }
   u_varrdn::TBlok* ZoekBlok(int32_t Id) override { return mdi_.ZoekBlok(Id); }
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.ZoekStuurstand(Adres); }
+  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
   bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
   bool IsVerbonden() override { return mdi_.IsVerbonden(); }
   bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.HeeftSimulatieMelding(Rij); }

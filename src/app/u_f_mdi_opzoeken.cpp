@@ -1,32 +1,22 @@
-// The main window's lookup services for the rest of the program (cab cars,
-// hand controllers, decoders, switchable objects, hand points), its state
-// queries for the engine and the editors, and the simulation of occupancy
-// reports while no command station is connected.
-#include <algorithm>
+// The main window's lookup services for the rest of the program (hand
+// controllers, switchable objects, hand points), its state queries for the
+// engine and the editors, and what the simulated occupancy reports ask of it.
 #include <climits>
+#include <memory>
 
 #include "Draaischijf.h"
 #include "Sein.h"
-#include "U_basis.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
-#include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varia.h"
-#include "u_varrdn_bezet.h"
-#include "u_varrdn_blok.h"
-#include "u_varrdn_dec.h"
 
 namespace u_f_mdi {
 
 namespace {
-
-constexpr const char* kVirtueelPunt = "Rijden";
-
-bool BeginMet(const std::string& Tekst, const char* Begin) { return Tekst.rfind(Begin, 0) == 0; }
 
 // The whole text as a decimal number; Standaard when it is not one.
 int GetalOf(const std::string& Tekst, int Standaard) {
@@ -41,25 +31,6 @@ int GetalOf(const std::string& Tekst, int Standaard) {
   }
 }
 
-template <typename T>
-bool Bevat(const std::vector<T*>& Lijst, const T* Item) {
-  return std::find(Lijst.begin(), Lijst.end(), Item) != Lijst.end();
-}
-
-// Sets TestMeldingActief for the time a simulated report is applied, also
-// when applying it throws.
-class TTestMeldingBezig {
- public:
-  explicit TTestMeldingBezig(bool& Vlag) : vlag_(Vlag), vorige_(Vlag) { vlag_ = true; }
-  ~TTestMeldingBezig() { vlag_ = vorige_; }
-  TTestMeldingBezig(const TTestMeldingBezig&) = delete;
-  TTestMeldingBezig& operator=(const TTestMeldingBezig&) = delete;
-
- private:
-  bool& vlag_;
-  bool vorige_;
-};
-
 }  // namespace
 
 void TRijwindow::KiesGeenStuurstand() {
@@ -67,13 +38,6 @@ void TRijwindow::KiesGeenStuurstand() {
 }
 
 // ---- Lookups ----
-
-u_varfil::TFileStuu* Tf_mdi::ZoekStuurstand(uint16_t Adres) const {
-  if (!u_varfil::LijstStuu) return nullptr;
-  for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i)
-    if (u_varfil::TFileStuu* s = u_varfil::LijstStuu->Records(i); s->adres == Adres) return s;
-  return nullptr;
-}
 
 u_varfil::TFileHand* Tf_mdi::ZoekHandregelaar(int Nummer) {
   if (!u_varfil::LijstHand || Nummer < 0 || Nummer > 0xFFFF) return nullptr;
@@ -139,91 +103,22 @@ bool Tf_mdi::BevestigBaanWijziging() {
              platform::BerichtSoort::Informatie, platform::mbYesNo) == platform::mrYes;
 }
 
-// ---- Detector operations ----
+// ---- The simulated reports' surroundings (u_simulatie) ----
 
-void Tf_mdi::ControleerNoodstopMelder(int Nummer, bool Bezet) {
-  u_varrdn::TBezet* punt = BezetVanNummer(Nummer);
-  if (!punt || !Bezet || !IsNoodstop()) return;
-  if (u_tick::GeefTickCount() <= besturingsloop_->NoodstopOpheffenVanaf) return;
-  if (punt->HeeftNoodstopKnop()) VraagNoodstop(false);
-}
+class Tf_mdi::TSimulatieOmgeving : public u_simulatie::TSimulatieOmgeving {
+ public:
+  explicit TSimulatieOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  bool IsSnelheidsmeting() override { return mdi_.Snelheidsmeting; }
+  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
+  int64_t NoodstopOpheffenVanaf() override { return mdi_.besturingsloop_->NoodstopOpheffenVanaf; }
+  void VraagNoodstop(bool Aan) override { mdi_.VraagNoodstop(Aan); }
 
-// ---- Simulated occupancy reports ----
+ private:
+  Tf_mdi& mdi_;
+};
 
-bool Tf_mdi::HeeftSimulatieMelding(u_lok::TLokRij* Rij) {
-  if (!Rij) return false;
-  for (const TSimulatieMelding& m : SimulatieBezig)
-    if (m.Lok == Rij) return true;
-  const std::string id = std::to_string(Rij->LokId);
-  for (size_t i = 0; i < SimulatieMeldingen.size(); i += 2)
-    if (SimulatieMeldingen[i] == id) return true;
-  return false;
-}
-
-void Tf_mdi::VerwerkSimulatieMeldingen() {
-  const auto inLijst = [this](int Index) {
-    return Index >= 0 && static_cast<size_t>(Index) < Bezetmeldpunten.size();
-  };
-
-  // Release: a point stays occupied while its locomotive still has its stop
-  // sequence pending and is in its first phase or stands.
-  for (size_t i = 0; i < SimulatieBezig.size();) {
-    const TSimulatieMelding m = SimulatieBezig[i];
-    u_lok::TLokRij* r = m.Lok;
-    if (r && Bevat(LokRijen, r) && !r->StopReeks.empty() && (r->StopReeksFase == 1 || r->HuidigeStap() == 0)) {
-      ++i;
-      continue;
-    }
-    SimulatieBezig.erase(SimulatieBezig.begin() + static_cast<std::ptrdiff_t>(i));
-    if (inLijst(m.Index)) Bezetmeldpunten[static_cast<size_t>(m.Index)]->ZetBezet(false);
-  }
-
-  // Apply: a queued report waits until its locomotive is ready for it.
-  const auto isBezig = [this](const u_lok::TLokRij* r) {
-    return std::any_of(SimulatieBezig.begin(), SimulatieBezig.end(),
-                       [r](const TSimulatieMelding& m) { return m.Lok == r; });
-  };
-  const auto magToepassen = [&](u_lok::TLokRij* r) {
-    if (isBezig(r)) return false;
-    if (!r->VerwachtePunten.empty() && BeginMet(r->VerwachtePunten.front(), kVirtueelPunt)) return false;
-    const int stap = u_lok::LokDiensten().GeefHuidigeStap(*r);
-    u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(r);
-    u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(r);
-    if (!r->Vastgehouden && stap > 0 && r->OntkoppelOpdracht.empty() &&
-        (u_lok::LokDiensten().IsStartKlaar(*r) || r->VerwachtePunten.size() != r->PuntenBijBinnenkomst) &&
-        (!u_varia::NetwerkModus || (u_varia::CommPort != 0 && !u_varia::NoCommPrt) || r->NetwerkTestKlaar))
-      return true;
-    if (!r->Vastgehouden && huidig && huidig->Netwerk && !volgend) return true;
-    return !r->Handregelaar && !r->Vastgehouden && stap == 0 && huidig && !volgend;
-  };
-
-  for (size_t i = 0; i + 1 < SimulatieMeldingen.size();) {
-    u_lok::TLokRij* r = ZoekLok(GetalOf(SimulatieMeldingen[i], -1));
-    const bool bekend = r && r->Automatisch;
-    if (!Snelheidsmeting && !bekend) {
-      SimulatieMeldingen.erase(SimulatieMeldingen.begin() + static_cast<std::ptrdiff_t>(i),
-                               SimulatieMeldingen.begin() + static_cast<std::ptrdiff_t>(i + 2));
-      continue;
-    }
-    if (!Snelheidsmeting && !magToepassen(r)) {
-      i += 2;
-      continue;
-    }
-    // The expected points carry their "B"/"V" marks; the number is the rest.
-    const std::string detector = SimulatieMeldingen[i + 1];
-    SimulatieMeldingen.erase(SimulatieMeldingen.begin() + static_cast<std::ptrdiff_t>(i),
-                             SimulatieMeldingen.begin() + static_cast<std::ptrdiff_t>(i + 2));
-    const int nummer = GetalOf(U_basis::VerwijderBezetPrefix(detector), -1);
-    if (nummer == -1) continue;
-    const long long index = static_cast<long long>(GeefBezetOffset(nummer)) + U_basis::GetBezetNr(nummer);
-    const int punt = index < INT_MIN || index > INT_MAX ? -1 : static_cast<int>(index);
-    // Noted first: the point's report may reach the engine, which asks after it.
-    SimulatieBezig.push_back({punt, r});
-    if (inLijst(punt)) {
-      TTestMeldingBezig bezig(TestMeldingActief);
-      Bezetmeldpunten[static_cast<size_t>(punt)]->ZetBezet(true);
-    }
-  }
+std::unique_ptr<u_simulatie::TSimulatieOmgeving> Tf_mdi::MaakSimulatieOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TSimulatieOmgeving>(Mdi);
 }
 
 }  // namespace u_f_mdi

@@ -88,6 +88,13 @@ u_varrdn::TWisselDec* TModelHouder::ZoekWisselDecoder(int Soort, int Adres) cons
   return nullptr;
 }
 
+u_varfil::TFileStuu* TModelHouder::ZoekStuurstand(uint16_t Adres) const {
+  if (!u_varfil::LijstStuu) return nullptr;
+  for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i)
+    if (u_varfil::TFileStuu* s = u_varfil::LijstStuu->Records(i); s->adres == Adres) return s;
+  return nullptr;
+}
+
 bool TModelHouder::IsBlokInModel(const u_varrdn::TBlok* Blok) const { return HeeftItem(Blokken, Blok); }
 
 void TModelHouder::GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const {

@@ -311,6 +311,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // The first accessory decoder of kind Soort (below 0 never) whose output
   // range holds Adres.
   u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const;
+  // The cab-car record (table STUU) with that address.
+  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) const;
   bool IsBlokInModel(const u_varrdn::TBlok* Blok) const;
   // The numbers of the blocks of the signal controls of that signal, ", "-joined.
   void GeefSeinBlokken(const ::Wissels::TWisselBasis* Element, std::string& Tekst) const;

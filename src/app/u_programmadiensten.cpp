@@ -63,7 +63,7 @@ void TProgrammaLokDiensten::KnipperRijVenster(u_lok::TLokRij& Rij) {
     }
 }
 
-int TProgrammaLokDiensten::GeefKleinsteTreinlengte() { return mdi_.GeefKleinsteTreinlengte(); }
+int TProgrammaLokDiensten::GeefKleinsteTreinlengte() { return mdi_.Model().GeefKleinsteTreinlengte(); }
 
 // ---- The command station ----
 

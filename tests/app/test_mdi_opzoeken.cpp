@@ -134,9 +134,9 @@ TEST_F(MdiOpzoeken, TableLookupsAnswerTheFirstMatchByTheirSixteenBitKey) {
     h.back()->adres = static_cast<uint16_t>(i == 0 ? 65535 : 7);
   }
   ZoekMdi mdi;
-  EXPECT_EQ(mdi.ZoekStuurstand(3), s[0]);
-  EXPECT_EQ(mdi.ZoekStuurstand(5), s[1]);
-  EXPECT_EQ(mdi.ZoekStuurstand(4), nullptr);
+  EXPECT_EQ(mdi.Model().ZoekStuurstand(3), s[0]);
+  EXPECT_EQ(mdi.Model().ZoekStuurstand(5), s[1]);
+  EXPECT_EQ(mdi.Model().ZoekStuurstand(4), nullptr);
   const std::vector<std::pair<int, u_varfil::TFileHand*>> handGevallen = {
       {7, h[1]}, {65535, h[0]}, {8, nullptr}, {-1, nullptr}, {65535 + 8, nullptr}};
   for (const auto& [nr, verwacht] : handGevallen) EXPECT_EQ(mdi.ZoekHandregelaar(nr), verwacht) << nr;
@@ -214,9 +214,9 @@ TEST_F(MdiOpzoeken, AnEmergencyStopButtonLiftsTheStopOnlyWhenEveryConditionHolds
     mdi.ma_noodstop->setChecked(g.noodstop);
     mdi.Besturingsloop().NoodstopOpheffenVanaf = u_tick::GeefTickCount() + (g.wachtVoorbij ? -100 : 100000);
     mdi.Besturingsloop().NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
-    mdi.ControleerNoodstopMelder(2, g.bezet);
+    mdi.Simulatie().ControleerNoodstopMelder(2, g.bezet);
     EXPECT_EQ(mdi.Besturingsloop().NoodstopVerzoek == u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Uit, g.verzoek) << g.naam;
-    mdi.ControleerNoodstopMelder(77, true);  // no such point
+    mdi.Simulatie().ControleerNoodstopMelder(77, true);  // no such point
     mdi.Bezetmeldpunten[2]->VerwijderActie(&knop);
   }
 }
@@ -295,14 +295,14 @@ TEST_F(MdiOpzoeken, ShortestTrainLengthIsComputedOncePerCycleTick) {
   l[1]->TreinLengte = 200;
   l[2]->TreinLengte = 100;
   u_varia::TickNu = 5000;
-  EXPECT_EQ(mdi.GeefKleinsteTreinlengte(), 9999) << "no active locos";
+  EXPECT_EQ(mdi.Model().GeefKleinsteTreinlengte(), 9999) << "no active locos";
   u_varia::TickNu = 5001;
   mdi.LokRijen = {l[0], l[1]};
-  EXPECT_EQ(mdi.GeefKleinsteTreinlengte(), 200);
+  EXPECT_EQ(mdi.Model().GeefKleinsteTreinlengte(), 200);
   mdi.LokRijen.push_back(l[2]);
-  EXPECT_EQ(mdi.GeefKleinsteTreinlengte(), 200) << "cached within the same tick";
+  EXPECT_EQ(mdi.Model().GeefKleinsteTreinlengte(), 200) << "cached within the same tick";
   u_varia::TickNu = 5002;
-  EXPECT_EQ(mdi.GeefKleinsteTreinlengte(), 100);
+  EXPECT_EQ(mdi.Model().GeefKleinsteTreinlengte(), 100);
 }
 
 TEST_F(MdiOpzoeken, MissedPointIsAskedOfTheLocosInOrderUntilOneClaimsIt) {
@@ -312,7 +312,7 @@ TEST_F(MdiOpzoeken, MissedPointIsAskedOfTheLocosInOrderUntilOneClaimsIt) {
   mdi.LokRijen = {l[0], l[1], l[2]};
   TBezet punt;
   diensten.gemistDoor = "B";
-  EXPECT_TRUE(mdi.IsGemistPunt(&punt));
+  EXPECT_TRUE(mdi.Model().IsGemistPunt(&punt));
   EXPECT_EQ(diensten.gevraagd, (std::vector<std::string>{"A", "B"}));
   diensten.gevraagd.clear();
   diensten.gemistDoor = "X";
@@ -324,9 +324,9 @@ TEST_F(MdiOpzoeken, FollowUpDecodersAreKeptOnce) {
   ZoekMdi mdi;
   auto* d = new u_varrdn::TWisselDec;
   mdi.WisselDecoders.push_back(d);
-  mdi.VoegVolgDecoderToe(d);
-  mdi.VoegVolgDecoderToe(d);
-  mdi.VoegVolgDecoderToe(nullptr);
+  mdi.Model().VoegVolgDecoderToe(d);
+  mdi.Model().VoegVolgDecoderToe(d);
+  mdi.Model().VoegVolgDecoderToe(nullptr);
   EXPECT_EQ(mdi.WachtendeDecoders, std::vector<u_varrdn::TWisselDec*>{d});
   mdi.WachtendeDecoders.clear();
 }
@@ -372,9 +372,9 @@ TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{3, true, true}, {5, true, true}}));
   EXPECT_FALSE(mdi.TestMeldingActief);
   EXPECT_TRUE(mdi.SimulatieMeldingen.empty());
-  ASSERT_EQ(mdi.SimulatieBezig.size(), 2u);
-  EXPECT_EQ(mdi.SimulatieBezig[0].Index, 3);
-  EXPECT_EQ(mdi.SimulatieBezig[0].Lok, l[0]);
+  ASSERT_EQ(mdi.Simulatie().SimulatieBezig.size(), 2u);
+  EXPECT_EQ(mdi.Simulatie().SimulatieBezig[0].Index, 3);
+  EXPECT_EQ(mdi.Simulatie().SimulatieBezig[0].Lok, l[0]);
   EXPECT_TRUE(mdi.HeeftSimulatieMelding(l[0])) << "a report in force";
 }
 
@@ -473,7 +473,7 @@ TEST_F(SimulatieMeldingen, ReadinessOfTheLocoDecidesWhetherAReportIsApplied) {
     mdi.VerwerkSimulatieMeldingen();
     EXPECT_EQ(!volger.meldingen.empty(), g.toegepast) << g.naam;
     EXPECT_EQ(mdi.SimulatieMeldingen.empty(), g.toegepast) << g.naam;
-    mdi.SimulatieBezig.clear();
+    mdi.Simulatie().SimulatieBezig.clear();
     mdi.Bezetmeldpunten[4]->Bezet = false;
     r->HuidigBlok = r->VolgendBlok = nullptr;
     r->Handregelaar = nullptr;
@@ -491,7 +491,7 @@ TEST_F(SimulatieMeldingen, AReportOfALocoThatDoesNotRunAutomaticallyIsDropped) {
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_TRUE(volger.meldingen.empty());
   EXPECT_TRUE(mdi.SimulatieMeldingen.empty());
-  EXPECT_TRUE(mdi.SimulatieBezig.empty());
+  EXPECT_TRUE(mdi.Simulatie().SimulatieBezig.empty());
 
   // While a speed is measured the reports go through without any test.
   mdi.Snelheidsmeting = true;
@@ -517,24 +517,24 @@ TEST_F(SimulatieMeldingen, AnOccupiedPointStaysWhileItsLocoIsInTheFirstStopPhase
       {"later phase, moving", "4", 3, 5, false},
   };
   for (const Geval& g : gevallen) {
-    mdi.SimulatieBezig = {{4, l[0]}};
+    mdi.Simulatie().SimulatieBezig = {{4, l[0]}};
     mdi.Bezetmeldpunten[4]->Bezet = true;
     l[0]->StopReeks = g.reeks;
     l[0]->StopReeksFase = g.fase;
     l[0]->HuidigeStap() = g.stap;
     mdi.VerwerkSimulatieMeldingen();
-    EXPECT_EQ(mdi.SimulatieBezig.size(), g.blijft ? 1u : 0u) << g.naam;
+    EXPECT_EQ(mdi.Simulatie().SimulatieBezig.size(), g.blijft ? 1u : 0u) << g.naam;
     EXPECT_EQ(mdi.Bezetmeldpunten[4]->Bezet, g.blijft) << g.naam;
   }
   // A loco taken out of running frees its point at the next step; an index
   // outside the list is forgotten without a point.
-  mdi.SimulatieBezig = {{4, l[0]}, {99, l[1]}};
+  mdi.Simulatie().SimulatieBezig = {{4, l[0]}, {99, l[1]}};
   mdi.Bezetmeldpunten[4]->Bezet = true;
   l[0]->StopReeks = "4";
   l[0]->StopReeksFase = 1;
   mdi.VergeetLokRij(l[0]);
   mdi.VerwerkSimulatieMeldingen();
-  EXPECT_TRUE(mdi.SimulatieBezig.empty());
+  EXPECT_TRUE(mdi.Simulatie().SimulatieBezig.empty());
   EXPECT_FALSE(mdi.Bezetmeldpunten[4]->Bezet);
 }
 
