@@ -174,20 +174,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   }
   void ZetWisselsDefect(bool Defect) override { mdi_.ZetWisselsDefect(Defect); }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
-    switch (Letter) {
-      case 'A': mdi_.ActieStopLok(Actie, true); break;
-      case 'a': mdi_.ActieStopLok(Actie, false); break;
-      case 'B': mdi_.ActieZetBlokGeblokkeerd(Actie); break;
-      case 'C': mdi_.ActieHefBlokkadeOp(Actie); break;
-      case 'D': mdi_.ActieActiveerVasteRoute(Actie); break;
-      case 'E': mdi_.ActieNoodstopLok(Actie); break;
-      case 'P': mdi_.ActieToonRijwindow(Actie); break;
-      case 'Q': mdi_.ActieSluitRijwindow(Actie); break;
-      case 'T': mdi_.ActieVerbergRijwindow(Actie); break;
-      case 'W': mdi_.ActieStuurRijwindow(Actie); break;
-      case 'Y': mdi_.ActieGaLok(Actie); break;
-      default: break;
-    }
+    mdi_.VoerActieLetterUit(Letter, Actie);
   }
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
@@ -393,11 +380,13 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
     mdi_.Besturingsloop().CycliAutomatisch = Tellers.CycliAutomatisch;
     mdi_.Besturingsloop().TijdAutomatisch = Tellers.TijdAutomatisch;
   }
-  void BewaarActieStanden() override { mdi_.BewaarActieStanden(); }
+  void BewaarActieStanden() override { mdi_.SpecialeActies().BewaarActieStanden(); }
   void BewaarLogischeActies() override { mdi_.LogischeActies().BewaarLogischeActies(); }
   void BewaarTelfuncties() override { mdi_.LogischeActies().BewaarTelfuncties(); }
   void BewaarSequensen() override { mdi_.LogischeActies().BewaarSequensen(); }
-  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec) override { mdi_.HerstelActieStand(Rec); }
+  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec) override {
+    mdi_.SpecialeActies().HerstelActieStand(Rec);
+  }
   void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) override { mdi_.LogischeActies().HerstelTelfunctie(Rec); }
   void HerstelSequens(const u_varfilbaan::TFileSseq& Rec) override { mdi_.LogischeActies().HerstelSequens(Rec); }
   bool IsRemgegevensOnvolledig() override { return mdi_.RemgegevensOnvolledig; }
@@ -1189,5 +1178,63 @@ void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
 void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
 // ==== end the logical actions ====
+
+// ==== The special actions (u_speciaal): what the window answers them ====
+class Tf_mdi::TSpecialeActiesOmgeving final : public u_speciaal::TSpecialeActiesOmgeving {
+ public:
+  explicit TSpecialeActiesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  u_besturingsloop::TVertraagdeActies& VertraagdeActies() override { return mdi_.Besturingsloop().VertraagdeActies; }
+  bool NoodstopVerzocht() override {
+    return mdi_.Besturingsloop().NoodstopVerzoek != u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
+  }
+  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
+  void ModelklokPauze(bool Pauze) override { mdi_.ModelklokPauze(Pauze); }
+  void WisMeldingControle() override {
+    mdi_.MeldingControleMoment = u_tick::kNietGewapend;
+    mdi_.MeldingControleTijd = 0;
+  }
+  void ZetMeldingControleTijd(int Ms) override { mdi_.MeldingControleTijd = Ms; }
+  void VerlengMeldingControle(int Ms) override { mdi_.VerlengBezetmeldingControle(Ms); }
+  void KoppelLogischeTabellen() override { mdi_.KoppelLogischeTabellen(); }
+  bool IsHsi88Bijgewerkt() override { return mdi_.IsHsi88Bijgewerkt(); }
+  void ZetGeenGeluid(bool Aan) override {
+    if (mdi_.ma_mute && mdi_.ma_mute->isChecked() != Aan) mdi_.ma_mute->trigger();
+  }
+  bool WisselGeenGeluid() override {
+    if (!mdi_.ma_mute) return false;
+    mdi_.ma_mute->trigger();
+    return mdi_.ma_mute->isChecked();
+  }
+  void ZetGeenRook(bool Aan) override {
+    if (mdi_.ma_nosmoke && mdi_.ma_nosmoke->isChecked() != Aan) mdi_.ma_nosmoke->trigger();
+  }
+  bool WisselGeenRook() override {
+    if (!mdi_.ma_nosmoke) return false;
+    mdi_.ma_nosmoke->trigger();
+    return mdi_.ma_nosmoke->isChecked();
+  }
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_varrdn::TBlok* StartBlok, bool Keren,
+                            const std::string& NietNaar) override {
+    mdi_.StartLokHandregelaar(Hand, nullptr, StartBlok, nullptr, true, Keren, true, NietNaar);
+  }
+  void ToonRijwindow(u_lok::TLokRij* Rij) override { mdi_.ToonRijwindow(Rij, 0); }
+  void SluitRijwindow(u_lok::TLokRij* Rij) override {
+    if (!Rij) return;
+    for (TRijwindow* w : mdi_.Rijwindows)
+      if (w && w->Lok == Rij && w->isVisible() && !w->Vergrendeld) w->close();
+  }
+  void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
+    mdi_.VerwerkLogischeActie(Actie, Waarde);
+  }
+  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij) override { mdi_.ZetVerhoogdeVoorrang(Rij, false); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> Tf_mdi::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TSpecialeActiesOmgeving>(Mdi);
+}
+// ==== end the special actions ====
 
 }  // namespace u_f_mdi

@@ -79,6 +79,7 @@
 #include "u_tick.h"
 #include "u_instellingen.h"
 #include "u_logica.h"
+#include "u_speciaal.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_handroutes.h"
@@ -399,17 +400,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool VoerExtraFunctieUit(const std::string& Tekst);
   // A logical action takes a new state and passes it on.
   virtual void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde);
-  // The letter routines of a special action.
-  virtual void ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan); // "A" on, "a" off
-  virtual void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie);     // "B"
-  virtual void ActieHefBlokkadeOp(u_varrdn::TActiObject* Actie);          // "C"
-  virtual void ActieActiveerVasteRoute(u_varrdn::TActiObject* Actie);     // "D"
-  virtual void ActieNoodstopLok(u_varrdn::TActiObject* Actie);            // "E"
-  virtual void ActieToonRijwindow(u_varrdn::TActiObject* Actie);          // "P"
-  virtual void ActieSluitRijwindow(u_varrdn::TActiObject* Actie);         // "Q"
-  virtual void ActieVerbergRijwindow(u_varrdn::TActiObject* Actie);       // "T"
-  virtual void ActieStuurRijwindow(u_varrdn::TActiObject* Actie);         // "W"
-  virtual void ActieGaLok(u_varrdn::TActiObject* Actie);                  // "Y"
+  // The letter routine of a special action ("A"/"a", "B" ... "Y").
+  virtual void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) {
+    speciaal_->VoerActieLetterUit(Actie, Letter);
+  }
 
  private:
   // Every turnout of the layout overview (but those claimed over the
@@ -854,10 +848,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) override;
   void ToonOpstartStap(const std::string& Tekst) override;     // start-up window: step text, progress
   virtual void ConverteerGegevens();                          // conversion of older database data
-  // Special and logical actions (u_f_mdi_acties.cpp): links the logic
-  // tables to the model (u_logica::TLogischeActies::KoppelLogischeTabellen)
-  // and creates the special actions.
-  virtual void Aanmaken_Acties();
+  // Links the logic tables to the model
+  // (u_logica::TLogischeActies::KoppelLogischeTabellen).
   void KoppelLogischeTabellen();
   virtual void MaakLengtemetingen();                          // length and speed measurements
   virtual void MaakStartLokken();                             // external loco starts
@@ -1094,7 +1086,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void BezetStatusBijStart() {                     // MeldBezetStatus points set at start
     ZetBezetStatusBijStart(MeldBezetStatus, IsPoortIngesteld());
   }
-  virtual void ActiesBezetStand();                       // points pass their state to actions
   virtual void StartJoystick();                            // game-port hand controller
   virtual void StopJoystick();
   virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
@@ -1108,7 +1099,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
   virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies();                      // logical actions start afresh
-  virtual void SpeelGeluidStop();                          // actions stop their sounds
   virtual void DagStatistiek();                            // the day statistics of a run
   virtual void WisLokSnelheden();                          // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
@@ -1233,11 +1223,20 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void VerwijderClaims(int32_t LokId) override;
   void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
   bool StandHerstellen() override;
-  // The run state of the special actions (u_f_mdi_acties.cpp): the ASAV
-  // lines, and one restored.
-  void BewaarActieStanden();
-  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec);
+  // ==== special actions (u_speciaal) ====
+  // The part that builds them, answers what they ask and runs their letter
+  // routines; the window answers what it asks (TSpecialeActiesOmgeving).
+  u_speciaal::TSpecialeActies& SpecialeActies() { return *speciaal_; }
 
+ private:
+  class TSpecialeActiesOmgeving;
+  static std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> MaakSpecialeActiesOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> speciaalOmgeving_ = MaakSpecialeActiesOmgeving(*this);
+  std::unique_ptr<u_speciaal::TSpecialeActies> speciaal_ =
+      std::make_unique<u_speciaal::TSpecialeActies>(Model(), *speciaalOmgeving_);
+  // ==== end special actions ====
+
+ public:
   // ==== logical actions, counting functions and sequences (u_logica) ====
   // The part that keeps them and runs their evaluation in the control cycle;
   // the window answers what it asks (TLogicaOmgeving).

@@ -442,7 +442,7 @@ void Tf_mdi::StopRun() {
     }
     WisLocFuncties();
     if (DS() == 12) StartNietVoor = Nu() + 2500;
-    SpeelGeluidStop();
+    SpecialeActies().SpeelGeluidStop();
     if (u_varia::WdqComb != 0) SluitKruisingVerbinding();
     DagStatistiek();
   } catch (const std::exception& e) {

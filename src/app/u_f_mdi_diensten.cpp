@@ -12,7 +12,6 @@
 #include "u_f_log.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
-#include "u_f_mdi_acties.h"
 #include "u_f_mdi_hulp.h"
 #include "u_geluiden.h"
 #include "u_f_meld.h"
@@ -171,7 +170,7 @@ void Tf_mdi::ModelklokPauze(bool Pauze) {
 }
 
 void Tf_mdi::KlokTijdEvent(const std::string& Sleutel, int ActieId) {
-  VerwerkKlokTijdActies(*this, Sleutel, ActieId);
+  SpecialeActies().VerwerkKlokTijdActies(Sleutel, ActieId);
   // While communication is off the cycle does not run: the delayed jobs now.
   if (!IsCommunicatieAan() && HeeftVertraagdeActies()) CyclusActieVertraag();
 }

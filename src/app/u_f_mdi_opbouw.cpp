@@ -111,7 +111,7 @@ void Tf_mdi::Aanmaken_Blokgegevens() {
     stap();
     Model().Aanmaken_Bezetmelders();
     stap();
-    Aanmaken_Acties();
+    SpecialeActies().Aanmaken_Acties();
     stap();
     MaakLengtemetingen();
     stap();

@@ -8,7 +8,6 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
-#include "u_f_mdi_acties.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
@@ -162,7 +161,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
             regels,
         platform::BerichtSoort::Fout, platform::mbOK);
   // Actions that send trains out of a group find it now.
-  KoppelActieOpstelsporen(*this);
+  SpecialeActies().KoppelActieOpstelsporen();
 }
 
 bool Tf_mdi::IsBlokInBlokgroep(u_varrdn::TBlok* Blok) {

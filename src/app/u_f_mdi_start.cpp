@@ -69,7 +69,7 @@ void Tf_mdi::StartRun() {
     StartJoystick();
     if (u_varia::IsWdqDatabase) ResetOverwegen();
     BezetStatusBijStart();
-    ActiesBezetStand();
+    SpecialeActies().ActiesBezetStand();
     if (u_varia::WdqComb != 0) {
       if (u_varia::IsWdqDatabase || u_varia::WdqComb == 3)
         KruisingStartMoment = u_tick::kMeteen;

@@ -12,7 +12,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
-#include "u_f_mdi_acties.h"
+#include "u_speciaal.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_acti.h"
@@ -24,18 +24,13 @@ namespace {
 
 using u_varrdn::TActiObject;
 
-// The main window with its letter hooks routed to the action routines.
+// The main window recording the sounds and logical actions it is asked for.
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::Aanmaken_Acties;
   using Tf_mdi::CyclusActieVertraag;
   std::vector<std::string> Gedaan;
 
  protected:
-  void ActieStopLok(TActiObject* a, bool aan) override { u_f_mdi::ActieStopLok(*this, a, aan); }
-  void ActieZetBlokGeblokkeerd(TActiObject* a) override { u_f_mdi::ActieZetBlokGeblokkeerd(*this, a); }
-  void ActieHefBlokkadeOp(TActiObject* a) override { u_f_mdi::ActieHefBlokkadeOp(*this, a); }
-  void ActieActiveerVasteRoute(TActiObject* a) override { u_f_mdi::ActieActiveerVasteRoute(*this, a); }
   void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
     Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
   }
@@ -54,10 +49,10 @@ class Acties : public ::testing::Test {
   u_varrdn::TBezetmelder module;     // and the model's points
   ActieMdi mdi;
 
-  u_f_mdi::TMdiActiDiensten diensten{mdi};
+  u_speciaal::TSpecialeActies& speciaal = mdi.SpecialeActies();
 
   void SetUp() override {
-    u_varrdn::ZetActiDiensten(&diensten);
+    u_varrdn::ZetActiDiensten(&speciaal);
     u_varfil::LijstActi = std::make_unique<u_varfil::TLijst<u_varfil::TFileActi>>();
     u_varfil::LijstAclo = std::make_unique<u_varfil::TLijst<u_varfil::TFileAclo>>();
     mdi.ma_centrale->setChecked(true);
@@ -118,7 +113,7 @@ TEST_F(Acties, BuildRefusesLoopsAndMissingDecodersAndSortsClockActions) {
   Actie(7, "Uit", 0, 2, "")->actief = false;
   Actie(8, "Wacht kort", 0, 17, "")->interval = 2000;
   Actie(9, "Wacht lang", 0, 17, "")->interval = 4000;
-  mdi.Aanmaken_Acties();
+  speciaal.Aanmaken_Acties();
   EXPECT_EQ(Namen(mdi.Acties), (std::vector<std::string>{"C", "Geluid", "Wacht kort", "Wacht lang"}));
   EXPECT_EQ(Namen(mdi.TijdActies), std::vector<std::string>{"Klok"});
   EXPECT_TRUE(vanger.Bevat("oneindige loop"));
@@ -127,8 +122,8 @@ TEST_F(Acties, BuildRefusesLoopsAndMissingDecodersAndSortsClockActions) {
   EXPECT_TRUE(vanger.Bevat("Bij actie Wissel ligt een onbekende functiedecoder vast!"));
   EXPECT_EQ(mdi.MeldingControleTijd, 4000);
   EXPECT_EQ(mdi.MeldingControleMoment, u_tick::kNietGewapend);
-  EXPECT_EQ(u_f_mdi::ZoekActie(mdi, 4)->Naam, "Klok");
-  EXPECT_EQ(u_f_mdi::ZoekActie(mdi, 1), nullptr);
+  EXPECT_EQ(speciaal.ZoekActie(4)->Naam, "Klok");
+  EXPECT_EQ(speciaal.ZoekActie(1), nullptr);
 }
 
 TEST_F(Acties, ALongerLoopAndASelfLoop) {
@@ -137,7 +132,7 @@ TEST_F(Acties, ALongerLoopAndASelfLoop) {
   Actie(2, "Twee", 0, 13, "L1")->acloid = 2;
   Actie(3, "Drie", 0, 13, "L2")->acloid = 3;
   Actie(4, "Zelf", 0, 13, "11,L4")->acloid = 4;
-  mdi.Aanmaken_Acties();
+  speciaal.Aanmaken_Acties();
   EXPECT_TRUE(mdi.Acties.empty());
   for (const char* n : {"- Een", "- Twee", "- Drie", "- Zelf"}) EXPECT_TRUE(vanger.Bevat(n)) << n;
 }
@@ -164,16 +159,16 @@ TEST_F(Acties, JobsOfAnActionReachTheListAndItsLetterRoutines) {
   EXPECT_TRUE(Regels().empty());
   // Nothing blocked: "C" does nothing, not even its sound.
   mdi.Gedaan.clear();
-  diensten.VoerActieLetterUit(a, 'C');
+  speciaal.VoerActieLetterUit(a, 'C');
   EXPECT_TRUE(Regels().empty());
 }
 
 TEST_F(Acties, LogicalJobWithShortDelayReplacesTheQueuedOne) {
   u_varfil::TFileAclo* l = Logisch(7);
-  diensten.VoegLogischeJobToe("100\tL1", l, true);
-  diensten.VoegLogischeJobToe("100\tL0", l, true);
+  speciaal.VoegLogischeJobToe("100\tL1", l, true);
+  speciaal.VoegLogischeJobToe("100\tL0", l, true);
   EXPECT_EQ(Regels(), std::vector<std::string>{"100\tL0"});
-  diensten.VoegLogischeJobToe("200\tL1", l, false);
+  speciaal.VoegLogischeJobToe("200\tL1", l, false);
   EXPECT_EQ(Regels(), (std::vector<std::string>{"100\tL0", "200\tL1"}));
 }
 
@@ -192,16 +187,16 @@ TEST_F(Acties, FixedRouteWithoutLocomotiveRetriesOrGivesUp) {
   u_varfil::TFileActi* r = Actie(1, "Route", 0, 22, "L1,L2");
   r->opstid = 4;
   TActiObject* a = Los(r);
-  u_f_mdi::KoppelActieOpstelsporen(mdi);
+  speciaal.KoppelActieOpstelsporen();
   ASSERT_EQ(a->Opstelspoor, g);
   // With an interval the group is tried again later.
   a->Interval = 3000;
-  diensten.VoerActieLetterUit(a, 'D');
+  speciaal.VoerActieLetterUit(a, 'D');
   EXPECT_EQ(a->VolgendeTijd, u_varia::TickNu + 3000);
   EXPECT_TRUE(mdi.Gedaan.empty());
   // Without one the conditions that are no condition kind are set false.
   a->Interval = 0;
-  diensten.VoerActieLetterUit(a, 'D');
+  speciaal.VoerActieLetterUit(a, 'D');
   EXPECT_EQ(a->VolgendeTijd, u_tick::kNietGewapend);
   EXPECT_EQ(mdi.Gedaan, std::vector<std::string>{"logisch 1 0"});
   u_varfil::LijstDvhe.reset();
@@ -241,7 +236,7 @@ TEST_F(Acties, StartOfRunPassesPointStatesToBlockingActions) {
   r->vannaar = "1|2";
   TActiObject* a = Los(r);
   ASSERT_EQ(a->Regels.size(), 2u);
-  u_f_mdi::ActiesBezetStand(mdi);
+  speciaal.ActiesBezetStand();
   EXPECT_TRUE(a->Waar);
   EXPECT_TRUE(van->HeeftActieHouder(a));
 }
@@ -250,8 +245,8 @@ TEST_F(Acties, StoppingCommunicationStopsLoopingSoundsOnce) {
   TActiObject* a = Los(Actie(1, "Bel", 0, 2, ""));
   TActiObject* b = Los(Actie(2, "Stil", 0, 2, ""));
   a->GeluidLoopt = true;
-  u_f_mdi::SpeelGeluidStop(mdi);
-  u_f_mdi::SpeelGeluidStop(mdi);
+  speciaal.SpeelGeluidStop();
+  speciaal.SpeelGeluidStop();
   EXPECT_EQ(mdi.Gedaan, std::vector<std::string>{"geluid Stop geluid 4 stop communicatie"});
   EXPECT_FALSE(b->GeluidLoopt);
 }

@@ -52,18 +52,10 @@ class VertraagMdi : public TestMdi {
     for (int i = 0; i < 4; ++i)
       if (a == LogischToken(i)) Gedaan.push_back("logisch " + std::to_string(i) + (w ? " 1" : " 0"));
   }
-  void ActieStopLok(u_varrdn::TActiObject* a, bool aan) override {
-    Gedaan.push_back(std::string(aan ? "A " : "a ") + Naam(a));
+  // The letter routines of a special action: only which one ran, for which action.
+  void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* a) override {
+    Gedaan.push_back(std::string(1, Letter) + " " + Naam(a));
   }
-  void ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* a) override { Gedaan.push_back("B " + Naam(a)); }
-  void ActieHefBlokkadeOp(u_varrdn::TActiObject* a) override { Gedaan.push_back("C " + Naam(a)); }
-  void ActieActiveerVasteRoute(u_varrdn::TActiObject* a) override { Gedaan.push_back("D " + Naam(a)); }
-  void ActieNoodstopLok(u_varrdn::TActiObject* a) override { Gedaan.push_back("E " + Naam(a)); }
-  void ActieToonRijwindow(u_varrdn::TActiObject* a) override { Gedaan.push_back("P " + Naam(a)); }
-  void ActieSluitRijwindow(u_varrdn::TActiObject* a) override { Gedaan.push_back("Q " + Naam(a)); }
-  void ActieVerbergRijwindow(u_varrdn::TActiObject* a) override { Gedaan.push_back("T " + Naam(a)); }
-  void ActieStuurRijwindow(u_varrdn::TActiObject* a) override { Gedaan.push_back("W " + Naam(a)); }
-  void ActieGaLok(u_varrdn::TActiObject* a) override { Gedaan.push_back("Y " + Naam(a)); }
 };
 
 class Vertraag : public ::testing::Test {

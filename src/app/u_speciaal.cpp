@@ -1,7 +1,8 @@
-// Special actions as the main window builds, runs and saves them: the build
-// with its loop check, the jobs the actions queue, the effects they ask of
-// the engine at once and the letter routines the delayed jobs call back.
-#include <QAction>
+// The special actions: the build with its loop check, the jobs the actions
+// queue, the effects they ask of the engine at once and the letter routines
+// the delayed jobs call back.
+#include "u_speciaal.h"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -11,14 +12,15 @@
 #include "ansi.h"
 #include "u_f_klok.h"
 #include "u_besturingsloop.h"
-#include "u_f_mdi.h"
-#include "u_f_mdi_acties.h"
 #include "u_lok_automatisch.h"
+#include "u_lok_claim.h"
+#include "u_lok_diensten.h"
 #include "u_lok_positie.h"
 #include "u_lok_richting.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
 #include "u_lok_stoppen.h"
+#include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varfilbaan.h"
@@ -27,7 +29,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
 
-namespace u_f_mdi {
+namespace u_speciaal {
 
 namespace {
 
@@ -61,21 +63,21 @@ int32_t TypeVan(const u_lok::TLokRij* Rij) { return Rij && Rij->Treintype ? Rij-
 
 }  // namespace
 
+TSpecialeActies::TSpecialeActies(u_modelhouder::TModelHouder& Model, TSpecialeActiesOmgeving& Omgeving)
+    : model_(Model), omgeving_(Omgeving) {}
+
+TSpecialeActies::~TSpecialeActies() {
+  if (u_varrdn::ActiDiensten == this) u_varrdn::ZetActiDiensten(nullptr);
+}
+
 // ---- Building ----
 
-void Tf_mdi::Aanmaken_Acties() {
-  // The actions reach this window through its services from now on.
-  static TMdiActiDiensten* diensten = nullptr;
-  static Tf_mdi* dienstenVan = nullptr;
-  if (dienstenVan != this) {
-    delete diensten;
-    diensten = new TMdiActiDiensten(*this);
-    dienstenVan = this;
-  }
-  u_varrdn::ZetActiDiensten(diensten);
-  ModelklokPauze(true);
-  MeldingControleMoment = u_tick::kNietGewapend;
-  MeldingControleTijd = 0;
+void TSpecialeActies::Aanmaken_Acties() {
+  // The actions reach the program through these services from now on.
+  u_varrdn::ZetActiDiensten(this);
+  omgeving_.ModelklokPauze(true);
+  omgeving_.WisMeldingControle();
+  int meldingControleTijd = 0;
 
   // Actions of kind 13 that set a logical action which, through other
   // actions of kind 13, triggers them again would run for ever.
@@ -115,13 +117,13 @@ void Tf_mdi::Aanmaken_Acties() {
     zoek();
   }
   if (!regels.empty())
-    ToonMelding(
+    omgeving_.ToonMelding(
         "In onderstaande speciale acties wordt gebruik gemaakt van logische acties. Door een onjuiste invoer kan "
         "er een oneindige loop ontstaan waar het programma geen raad mee weet.\n\nDe hier genoemde acties worden "
         "niet geactiveerd:" +
         regels);
 
-  KoppelLogischeTabellen();
+  omgeving_.KoppelLogischeTabellen();
 
   // A rebuild registers the clock times afresh.
   if (u_f_klok::f_klok) u_f_klok::f_klok->WisTijdEvents();
@@ -131,118 +133,110 @@ void Tf_mdi::Aanmaken_Acties() {
       if (!r || !r->actief || geweigerd.count(r->id)) continue;
       u_varrdn::TWisselDec* dec =
           r->functype < 0 ? nullptr
-                          : ZoekWisselDecoder(U_basis::CorrigeerDecoderSoort(static_cast<uint8_t>(r->functype)), r->adres);
+                          : model_.ZoekWisselDecoder(U_basis::CorrigeerDecoderSoort(static_cast<uint8_t>(r->functype)), r->adres);
       if (!dec && (r->aansturing == 0 || r->aansturing == 1 || r->aansturing == 3 || r->aansturing == 4)) {
-        ToonMelding("Bij actie " + r->omschrijving + " ligt een onbekende functiedecoder vast!");
+        omgeving_.ToonMelding("Bij actie " + r->omschrijving + " ligt een onbekende functiedecoder vast!");
         continue;
       }
       auto* actie = new TActiObject(r, dec);
-      (r->actiesoort == 4 ? TijdActies : Acties).push_back(actie);
-      if (r->aansturing == 17) MeldingControleTijd = std::max<int>(MeldingControleTijd, r->interval);
+      (r->actiesoort == 4 ? model_.TijdActies : model_.Acties).push_back(actie);
+      if (r->aansturing == 17 && r->interval > meldingControleTijd) {
+        meldingControleTijd = r->interval;
+        omgeving_.ZetMeldingControleTijd(meldingControleTijd);
+      }
     }
   if (u_f_klok::f_klok) u_f_klok::f_klok->SorteerTijdEvents();
-  ModelklokPauze(false);
+  omgeving_.ModelklokPauze(false);
 }
 
-void KoppelActieOpstelsporen(Tf_mdi& Mdi) {
-  for (TActiObject* a : Mdi.Acties) a->KoppelOpstelspoor();
-  for (TActiObject* a : Mdi.TijdActies) a->KoppelOpstelspoor();
+void TSpecialeActies::KoppelActieOpstelsporen() {
+  for (TActiObject* a : model_.Acties) a->KoppelOpstelspoor();
+  for (TActiObject* a : model_.TijdActies) a->KoppelOpstelspoor();
 }
 
-u_varrdn::TActiObject* ZoekActie(const Tf_mdi& Mdi, int32_t Id) {
-  for (TActiObject* a : Mdi.Acties)
+u_varrdn::TActiObject* TSpecialeActies::ZoekActie(int32_t Id) const {
+  for (TActiObject* a : model_.Acties)
     if (a->Id == Id) return a;
-  for (TActiObject* a : Mdi.TijdActies)
+  for (TActiObject* a : model_.TijdActies)
     if (a->Id == Id) return a;
   return nullptr;
 }
 
 // ---- Run state ----
 
-void Tf_mdi::BewaarActieStanden() {
-  for (size_t i = 0; i < Acties.size() || i < TijdActies.size(); ++i) {
-    if (i < Acties.size()) Acties[i]->BewaarStand();
-    if (i < TijdActies.size()) TijdActies[i]->BewaarStand();
+void TSpecialeActies::BewaarActieStanden() {
+  const std::vector<TActiObject*>& acties = model_.Acties;
+  const std::vector<TActiObject*>& tijdActies = model_.TijdActies;
+  for (size_t i = 0; i < acties.size() || i < tijdActies.size(); ++i) {
+    if (i < acties.size()) acties[i]->BewaarStand();
+    if (i < tijdActies.size()) tijdActies[i]->BewaarStand();
   }
 }
 
-void Tf_mdi::HerstelActieStand(const u_varfilbaan::TFileASav& Rec) {
-  TActiObject* a = ZoekActie(*this, Rec.ActieId);
+void TSpecialeActies::HerstelActieStand(const u_varfilbaan::TFileASav& Rec) {
+  TActiObject* a = ZoekActie(Rec.ActieId);
   if (!a) return;
   if (a->OpstelspoorId > 0 && !a->Opstelspoor) a->KoppelOpstelspoor();
   a->HerstelStand(Rec);
 }
 
-// ---- What the actions ask of the main window ----
+// ---- What the actions ask of the program ----
 
-void TMdiActiDiensten::VoegActieJobToe(const std::string& Regel, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::VoegActieJobToe(const std::string& Regel, u_varrdn::TActiObject* Actie) {
   if (Actie)
-    mdi_.Besturingsloop().VertraagdeActies.AddObject(Regel, Actie);
+    omgeving_.VertraagdeActies().AddObject(Regel, Actie);
   else
-    mdi_.Besturingsloop().VertraagdeActies.Add(Regel);
+    omgeving_.VertraagdeActies().Add(Regel);
 }
 
-void TMdiActiDiensten::VoegLogischeJobToe(const std::string& Regel, u_varfil::TFileAclo* Actie, bool Vervang) {
+void TSpecialeActies::VoegLogischeJobToe(const std::string& Regel, u_varfil::TFileAclo* Actie, bool Vervang) {
   if (Vervang) {
-    const int i = mdi_.Besturingsloop().VertraagdeActies.IndexOfObject(Actie);
+    const int i = omgeving_.VertraagdeActies().IndexOfObject(Actie);
     if (i >= 0) {
-      mdi_.Besturingsloop().VertraagdeActies[static_cast<size_t>(i)].Regel = Regel;
+      omgeving_.VertraagdeActies()[static_cast<size_t>(i)].Regel = Regel;
       return;
     }
   }
-  mdi_.Besturingsloop().VertraagdeActies.AddObject(Regel, Actie);
+  omgeving_.VertraagdeActies().AddObject(Regel, Actie);
 }
 
-bool TMdiActiDiensten::NoodstopToegestaan() { return mdi_.Besturingsloop().NoodstopVerzoek == u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen; }
+bool TSpecialeActies::NoodstopToegestaan() { return !omgeving_.NoodstopVerzocht(); }
 
-bool TMdiActiDiensten::IsHsi88Bijgewerkt() { return mdi_.IsHsi88Bijgewerkt(); }
+bool TSpecialeActies::IsHsi88Bijgewerkt() { return omgeving_.IsHsi88Bijgewerkt(); }
 
-void TMdiActiDiensten::ZetGeenGeluid(bool Aan) {
-  if (mdi_.ma_mute && mdi_.ma_mute->isChecked() != Aan) mdi_.ma_mute->trigger();
-}
+void TSpecialeActies::ZetGeenGeluid(bool Aan) { omgeving_.ZetGeenGeluid(Aan); }
 
-bool TMdiActiDiensten::WisselGeenGeluid() {
-  if (!mdi_.ma_mute) return false;
-  mdi_.ma_mute->trigger();
-  return mdi_.ma_mute->isChecked();
-}
+bool TSpecialeActies::WisselGeenGeluid() { return omgeving_.WisselGeenGeluid(); }
 
-void TMdiActiDiensten::ZetGeenRook(bool Aan) {
-  if (mdi_.ma_nosmoke && mdi_.ma_nosmoke->isChecked() != Aan) mdi_.ma_nosmoke->trigger();
-}
+void TSpecialeActies::ZetGeenRook(bool Aan) { omgeving_.ZetGeenRook(Aan); }
 
-bool TMdiActiDiensten::WisselGeenRook() {
-  if (!mdi_.ma_nosmoke) return false;
-  mdi_.ma_nosmoke->trigger();
-  return mdi_.ma_nosmoke->isChecked();
-}
+bool TSpecialeActies::WisselGeenRook() { return omgeving_.WisselGeenRook(); }
 
-void TMdiActiDiensten::VerlengMeldingControle(int Ms) { mdi_.VerlengBezetmeldingControle(Ms); }
+void TSpecialeActies::VerlengMeldingControle(int Ms) { omgeving_.VerlengMeldingControle(Ms); }
 
-bool TMdiActiDiensten::HeeftKlok() { return u_f_klok::f_klok != nullptr; }
+bool TSpecialeActies::HeeftKlok() { return u_f_klok::f_klok != nullptr; }
 
-std::string TMdiActiDiensten::VoegKlokTijdToe(int Minuut, int Id, const std::string& Letter) {
+std::string TSpecialeActies::VoegKlokTijdToe(int Minuut, int Id, const std::string& Letter) {
   std::string sleutel;
   if (u_f_klok::f_klok) u_f_klok::f_klok->VoegTijdEventToe(Minuut, Id, Letter, sleutel);
   return sleutel;
 }
 
-void VerwerkKlokTijdActies(Tf_mdi& Mdi, const std::string& Sleutel, int ActieId) {
+void TSpecialeActies::VerwerkKlokTijdActies(const std::string& Sleutel, int ActieId) {
   // An action may change the lists through its effects: a copy.
-  const std::vector<TActiObject*> lijst = Mdi.TijdActies;
+  const std::vector<TActiObject*> lijst = model_.TijdActies;
   for (TActiObject* a : lijst) a->VerwerkKlokTijd(Sleutel, ActieId);
 }
 
-void ActiesBezetStand(Tf_mdi& Mdi) {
-  for (u_varrdn::TBezet* p : Mdi.Bezetmeldpunten)
+void TSpecialeActies::ActiesBezetStand() {
+  for (u_varrdn::TBezet* p : model_.Bezetmeldpunten)
     if (p) p->MeldBlokkeerActies();
 }
 
-void SpeelGeluidStop(Tf_mdi& Mdi) {
-  u_varrdn::TMdiModel& model = Mdi.Model();
-  for (auto* lijst : {&Mdi.Acties, &Mdi.TijdActies})
+void TSpecialeActies::SpeelGeluidStop() {
+  for (auto* lijst : {&model_.Acties, &model_.TijdActies})
     for (TActiObject* a : *lijst)
-      if (a->NeemGeluidLoopt()) model.SpeelGeluid("Stop geluid", 4, "stop communicatie");
+      if (a->NeemGeluidLoopt()) model_.SpeelGeluid("Stop geluid", 4, "stop communicatie");
 }
 
 // ---- Effects carried out at once ----
@@ -276,13 +270,6 @@ void ActieHandregelaar(TActiObject* Actie) {
     rij->WachtendeHandregelaar = hand;
 }
 
-// Kind 15: the one moving locomotive of the controller starts automatic
-// running from the block.
-void ActieStartInBlok(Tf_mdi& Mdi, TActiObject* Actie) {
-  Mdi.StartLokHandregelaar(Actie->Handregelaar, nullptr, Actie->Blok, nullptr, true, Actie->EerstKeren, true,
-                           Actie->NietNaar);
-}
-
 // The fixed route of the action for one locomotive when its train type (and
 // Blok, when given, as its current block) match.
 bool ZetVasteRoute(TActiObject* Actie, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
@@ -293,16 +280,9 @@ bool ZetVasteRoute(TActiObject* Actie, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blo
   return true;
 }
 
-// Closes the locomotive's drive window when visible and not kept open.
-void SluitRijwindowVan(Tf_mdi& Mdi, u_lok::TLokRij* Rij) {
-  if (!Rij) return;
-  for (TRijwindow* w : Mdi.Rijwindows)
-    if (w && w->Lok == Rij && w->isVisible() && !w->Vergrendeld) w->close();
-}
-
 }  // namespace
 
-void TMdiActiDiensten::VoerActieEffectUit(u_varrdn::TActiObject* Actie, bool Waar) {
+void TSpecialeActies::VoerActieEffectUit(u_varrdn::TActiObject* Actie, bool Waar) {
   if (!Actie || !Waar) return;
   u_varrdn::TBlok* blok = Actie->Blok;
   switch (Actie->Soort) {
@@ -319,7 +299,8 @@ void TMdiActiDiensten::VoerActieEffectUit(u_varrdn::TActiObject* Actie, bool Waa
       ActieHandregelaar(Actie);
       return;
     case 15:
-      ActieStartInBlok(mdi_, Actie);
+      // The one moving locomotive of the controller starts automatic running from the block.
+      omgeving_.StartLokHandregelaar(Actie->Handregelaar, Actie->Blok, Actie->EerstKeren, Actie->NietNaar);
       return;
     case 38:
     case 39: {
@@ -341,35 +322,35 @@ void TMdiActiDiensten::VoerActieEffectUit(u_varrdn::TActiObject* Actie, bool Waa
   }
 }
 
-void TMdiActiDiensten::VoerActieLetterUit(u_varrdn::TActiObject* Actie, char Letter) {
+void TSpecialeActies::VoerActieLetterUit(u_varrdn::TActiObject* Actie, char Letter) {
   if (!Actie) return;
   switch (Letter) {
-    case 'A': ActieStopLok(mdi_, Actie, true); break;
-    case 'a': ActieStopLok(mdi_, Actie, false); break;
-    case 'B': ActieZetBlokGeblokkeerd(mdi_, Actie); break;
-    case 'C': ActieHefBlokkadeOp(mdi_, Actie); break;
-    case 'D': ActieActiveerVasteRoute(mdi_, Actie); break;
-    case 'E': ActieNoodstopLok(mdi_, Actie); break;
-    case 'P': ActieToonRijwindow(mdi_, Actie); break;
-    case 'Q': ActieSluitRijwindow(mdi_, Actie); break;
-    case 'T': ActieVerbergRijwindow(mdi_, Actie); break;
-    case 'W': ActieStuurRijwindow(mdi_, Actie); break;
-    case 'Y': ActieGaLok(mdi_, Actie); break;
+    case 'A': ActieStopLok(Actie, true); break;
+    case 'a': ActieStopLok(Actie, false); break;
+    case 'B': ActieZetBlokGeblokkeerd(Actie); break;
+    case 'C': ActieHefBlokkadeOp(Actie); break;
+    case 'D': ActieActiveerVasteRoute(Actie); break;
+    case 'E': ActieNoodstopLok(Actie); break;
+    case 'P': ActieToonRijwindow(Actie); break;
+    case 'Q': ActieSluitRijwindow(Actie); break;
+    case 'T': ActieVerbergRijwindow(Actie); break;
+    case 'W': ActieStuurRijwindow(Actie); break;
+    case 'Y': ActieGaLok(Actie); break;
     default: break;
   }
 }
 
 // ---- Letter routines of the delayed jobs ----
 
-void ActieStopLok(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie, bool Aan) {
+void TSpecialeActies::ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan) {
   if (!Actie) return;
   std::vector<u_lok::TLokRij*> lokken;
   if (!Actie->StopLokken.empty())
     for (const std::string& s : platform::Splits(Actie->StopLokken, ','))
       if (int id = 0; LeesId(s, id))
-        if (u_lok::TLokRij* r = Mdi.ZoekLok(id)) lokken.push_back(r);
+        if (u_lok::TLokRij* r = model_.ZoekLok(id)) lokken.push_back(r);
   if (!Actie->StopTypes.empty())
-    for (u_lok::TLokRij* r : Mdi.LokRijen)
+    for (u_lok::TLokRij* r : model_.LokRijen)
       if (r && InLijst(Actie->StopTypes, TypeVan(r))) lokken.push_back(r);
   std::vector<u_lok::TLokRij*> gedaan;
   for (u_lok::TLokRij* r : lokken) {
@@ -385,19 +366,19 @@ void ActieStopLok(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie, bool Aan) {
   }
 }
 
-void ActieZetBlokGeblokkeerd(Tf_mdi&, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie) {
   if (!Actie || !Actie->Blok || Actie->Blok->HandBlok) return;
   Actie->Blok->ZetHandBlok(true);
   Actie->VoegGeluidToe(true);
 }
 
-void ActieHefBlokkadeOp(Tf_mdi&, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieHefBlokkadeOp(u_varrdn::TActiObject* Actie) {
   if (!Actie || !Actie->Blok || !Actie->Blok->HandBlok) return;
   Actie->Blok->ZetHandBlok(false);
   Actie->VoegGeluidToe(true);
 }
 
-void ActieActiveerVasteRoute(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieActiveerVasteRoute(u_varrdn::TActiObject* Actie) {
   if (!Actie || !Actie->VasteRoute) return;
   if (Actie->OpstelspoorId > 0 && !Actie->Opstelspoor) Actie->KoppelOpstelspoor();
   if (Actie->LokId > 0) {
@@ -430,57 +411,57 @@ void ActieActiveerVasteRoute(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
       Actie->VolgendeTijd = u_varia::TickNu + Actie->Interval;
     } else {
       for (u_varfil::TFileAclo* l : Actie->GeefLogischeActies())
-        if (l->actie == 0) Mdi.BaovLogischeActie(l, false);
+        if (l->actie == 0) omgeving_.VerwerkLogischeActie(l, false);
       Actie->VolgendeTijd = u_tick::kNietGewapend;
     }
     return;
   }
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(Mdi.LokRijen)) ZetVasteRoute(Actie, r, nullptr);
+  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen)) ZetVasteRoute(Actie, r, nullptr);
 }
 
-void ActieNoodstopLok(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieNoodstopLok(u_varrdn::TActiObject* Actie) {
   if (!Actie) return;
   u_lok::TLokRij* rij = Actie->GeefActieLok();
   // Only a locomotive that has a speed step is stopped.
   if (!rij || u_lok::StaatStil(*rij)) return;
   u_lok::StopLok(rij, 7);
-  Mdi.ToonRijwindow(rij, 0);
+  omgeving_.ToonRijwindow(rij);
   Actie->VoegGeluidToe(true);
 }
 
-void ActieToonRijwindow(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieToonRijwindow(u_varrdn::TActiObject* Actie) {
   if (!Actie) return;
   u_lok::TLokRij* rij = Actie->GeefActieLok();
   if (!rij || !u_lok::IsAutomatisch(rij)) return;
   if (Actie->RijwindowLok) {
-    SluitRijwindowVan(Mdi, Actie->RijwindowLok);
+    omgeving_.SluitRijwindow(Actie->RijwindowLok);
     Actie->RijwindowLok = nullptr;
   }
   if (Actie->Soort == 26) Actie->RijwindowLok = rij;
-  Mdi.ToonRijwindow(rij, 0);
+  omgeving_.ToonRijwindow(rij);
   Actie->VoegGeluidToe(true);
 }
 
-void ActieVerbergRijwindow(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieVerbergRijwindow(u_varrdn::TActiObject* Actie) {
   if (!Actie) return;
   u_lok::TLokRij* rij = Actie->GeefActieLok();
   if (!rij || !u_lok::IsAutomatisch(rij)) return;
-  SluitRijwindowVan(Mdi, rij);
+  omgeving_.SluitRijwindow(rij);
   if (Actie->RijwindowLok == rij) Actie->RijwindowLok = nullptr;
   Actie->VoegGeluidToe(true);
 }
 
-void ActieSluitRijwindow(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieSluitRijwindow(u_varrdn::TActiObject* Actie) {
   if (!Actie || !Actie->RijwindowLok) return;
   u_lok::TLokRij* rij = Actie->RijwindowLok;
-  if (std::find(Mdi.LokRijen.begin(), Mdi.LokRijen.end(), rij) != Mdi.LokRijen.end() && u_lok::IsAutomatisch(rij))
-    SluitRijwindowVan(Mdi, rij);
+  if (std::find(model_.LokRijen.begin(), model_.LokRijen.end(), rij) != model_.LokRijen.end() && u_lok::IsAutomatisch(rij))
+    omgeving_.SluitRijwindow(rij);
   Actie->RijwindowLok = nullptr;
 }
 
-void ActieStuurRijwindow(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieStuurRijwindow(u_varrdn::TActiObject* Actie) {
   if (!Actie || Actie->LokId <= 0) return;
-  u_lok::TLokRij* rij = Mdi.ZoekLok(Actie->LokId);
+  u_lok::TLokRij* rij = model_.ZoekLok(Actie->LokId);
   if (!rij || u_lok::IsAutomatisch(rij)) return;
   auto richting = [&] {
     if ((Actie->Richting == "V" || Actie->Richting == "A") && u_lok::StaatStil(*rij) &&
@@ -505,28 +486,14 @@ void ActieStuurRijwindow(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
   }
 }
 
-void ActieGaLok(Tf_mdi& Mdi, u_varrdn::TActiObject* Actie) {
+void TSpecialeActies::ActieGaLok(u_varrdn::TActiObject* Actie) {
   if (!Actie) return;
   u_lok::TLokRij* rij = Actie->GeefActieLok();
   if (!rij || !u_lok::IsAutomatisch(rij)) return;
   u_lok::OpheffenStop(rij);
-  if (Actie->VerhoogVoorrang) Mdi.ZetVerhoogdeVoorrang(rij, false);
+  if (Actie->VerhoogVoorrang) omgeving_.ZetVerhoogdeVoorrang(rij);
   Actie->VoegGeluidToe(true);
 }
 
 
-// ---- The main window's hooks of the delayed jobs and the cycle
-void Tf_mdi::ActieStopLok(u_varrdn::TActiObject* Actie, bool Aan) { u_f_mdi::ActieStopLok(*this, Actie, Aan); }
-void Tf_mdi::ActieZetBlokGeblokkeerd(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieZetBlokGeblokkeerd(*this, Actie); }
-void Tf_mdi::ActieHefBlokkadeOp(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieHefBlokkadeOp(*this, Actie); }
-void Tf_mdi::ActieActiveerVasteRoute(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieActiveerVasteRoute(*this, Actie); }
-void Tf_mdi::ActieNoodstopLok(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieNoodstopLok(*this, Actie); }
-void Tf_mdi::ActieToonRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieToonRijwindow(*this, Actie); }
-void Tf_mdi::ActieSluitRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieSluitRijwindow(*this, Actie); }
-void Tf_mdi::ActieVerbergRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieVerbergRijwindow(*this, Actie); }
-void Tf_mdi::ActieStuurRijwindow(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieStuurRijwindow(*this, Actie); }
-void Tf_mdi::ActieGaLok(u_varrdn::TActiObject* Actie) { u_f_mdi::ActieGaLok(*this, Actie); }
-void Tf_mdi::ActiesBezetStand() { u_f_mdi::ActiesBezetStand(*this); }
-void Tf_mdi::SpeelGeluidStop() { u_f_mdi::SpeelGeluidStop(*this); }
-
-}  // namespace u_f_mdi
+}  // namespace u_speciaal
