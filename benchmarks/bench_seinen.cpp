@@ -1,4 +1,4 @@
-// Speed of one signal step of the cycle (Tf_mdi::BepaalSeinstanden) on a
+// Speed of one signal step of the cycle (TSeinstanden::BepaalSeinstanden) on a
 // generated model: a ring of 500 blocks, 300 controlled two-aspect signals
 // (half clear by default, half at danger; every third has two targets, the
 // next block and the one after) and 100 automatic trains, every other one
@@ -21,15 +21,10 @@ constexpr int kSeinBlokken = 500;
 constexpr int kSeinen = 300;
 constexpr int kSeinTreinen = 100;
 
-class SeinBenchMdi : public u_f_mdi::Tf_mdi {
- public:
-  using Tf_mdi::BepaalSeinstanden;
-};
-
 struct SeinBenchModel {
   // The signals outlive the window that holds their controls.
   std::vector<std::unique_ptr<Wissels::TSein>> seinen;
-  SeinBenchMdi mdi;
+  u_f_mdi::Tf_mdi mdi;
   std::vector<u_lok::TLokRij*> rijen;
 
   SeinBenchModel() {
@@ -94,7 +89,7 @@ void BM_BepaalSeinstanden(benchmark::State& state) {
   SeinBenchModel model;
   for (auto _ : state) {
     u_varia::TickNu += 50;
-    model.mdi.BepaalSeinstanden();
+    model.mdi.Seinstanden().BepaalSeinstanden();
   }
   int veilig = 0;
   for (const auto& s : model.seinen) veilig += s->SeinStand == Wissels::ssVeilig;

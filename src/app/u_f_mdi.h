@@ -86,6 +86,7 @@
 #include "u_lokrijen.h"
 #include "u_simulatie.h"
 #include "u_treinroutes.h"
+#include "u_seinstanden.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -1066,8 +1067,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // sets it, so the port never counts as busy.
   bool HccmPoortBezig() override { return false; }
   // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
-  virtual void VerwerkVerkeerslichten();                   // road-crossing lights (u_f_mdi_seinen)
-  virtual void BepaalSeinstanden();                        // signal aspects (u_f_mdi_seinen)
   bool HccmVernieuwen();                                   // HCCM card refresh asked for
   // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
   void DecodersParallel63();                               // end of parallel-card pulses
@@ -1088,7 +1087,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   }
   virtual void StartJoystick();                            // game-port hand controller
   virtual void StopJoystick();
-  virtual void ResetOverwegen();                           // road-crossing lights start afresh (u_f_mdi_seinen)
   virtual void RunStartVensters();                         // the variable-route and log windows at a run's start
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
@@ -1663,9 +1661,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
     return Baanoverzicht ? Baanoverzicht->MaakBlokSeinBeeld(Blok, Soort) : nullptr;
   }
   // ==== end a block's mirrored network signal ====
-  // ==== signal aspects and road-crossing lights (u_f_mdi_seinen) ====
-  // A route through Sein leads into Blok: kept with the signal's control.
-  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override;
+  // ==== signal aspects and road-crossing lights (u_seinstanden) ====
+  u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
+  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override {
+    seinstanden_->ZetSeinVolgendBlok(Sein, Blok);
+  }
+ private:
+  std::unique_ptr<u_seinstanden::TSeinstanden> seinstanden_ = std::make_unique<u_seinstanden::TSeinstanden>(Model());
+ public:
   // ==== end signal aspects and road-crossing lights ====
 
   // ==== External panels, start keypads and parallel-port output cards ====

@@ -353,9 +353,9 @@ void Tf_mdi::HoofdWerk() {
       if (!ma_noodstop->isChecked() && besturingsloop_->NoodstopBezig == 0) VerwerkWisselOpdrachten();
       if (DS() != 5) {
         if (u_varia::IsWdqDatabase)
-          VerwerkVerkeerslichten();
+          seinstanden_->VerwerkVerkeerslichten();
         else
-          BepaalSeinstanden();
+          seinstanden_->BepaalSeinstanden();
       }
       if (WisselsVrijMaken && TeVerwerkenAantal == 0 && u_varia::TickNu >= WisselsVrijMoment)
         MaakWisselsVrij(true);

@@ -67,7 +67,7 @@ void Tf_mdi::StartRun() {
     loopstatistiek_->AfstandStart = 2147483647.0;
     loopstatistiek_->AfstandMoment = Nu();
     StartJoystick();
-    if (u_varia::IsWdqDatabase) ResetOverwegen();
+    if (u_varia::IsWdqDatabase) seinstanden_->ResetOverwegen();
     BezetStatusBijStart();
     SpecialeActies().ActiesBezetStand();
     if (u_varia::WdqComb != 0) {

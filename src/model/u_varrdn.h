@@ -74,7 +74,7 @@ class TSeinBesturing {
   int BlokkenTotEinde = 0;         // chain blocks from its block to the end in its direction
   uint8_t GroepRichting = 0;
   int GroepAfstand = -1;
-  // ---- signal aspects in the cycle (u_f_mdi_seinen) ----
+  // ---- signal aspects in the cycle (u_seinstanden) ----
   // The layout's "Default seinstand" (Waarde) is "Veilig".
   bool StandaardVeilig() const { return Waarde == 1; }
   // The signal ahead as the last cycle found it; the block a route through

@@ -32,9 +32,6 @@ using Wissels::TSeinStand;
 class SeinMdi : public u_f_mdi::Tf_mdi {
  public:
   ~SeinMdi() override { LokRijen.clear(); }
-  using Tf_mdi::BepaalSeinstanden;
-  using Tf_mdi::ResetOverwegen;
-  using Tf_mdi::VerwerkVerkeerslichten;
   bool nietRijden = false, volgensBestemming = false, geheelAutomatisch = true;
   bool IsNietRijden() override { return nietRijden; }
   bool IsVolgensBestemming() override { return volgensBestemming; }
@@ -120,7 +117,7 @@ class SeinTest : public ::testing::Test {
     Van->Herkomsten.push_back(std::move(h));
   }
   TSeinStand Stand(TSein* S) {
-    mdi.BepaalSeinstanden();
+    mdi.Seinstanden().BepaalSeinstanden();
     return S->SeinStand;
   }
 
@@ -426,13 +423,13 @@ class OverwegTest : public SeinTest {
     k->tijduitrust = Rust;
     u_varfil::TFileKpnt* r = k.get();
     u_varfil::LijstKpnt->Add("kruising", std::move(k));
-    mdi.ResetOverwegen();
+    mdi.Seinstanden().ResetOverwegen();
     return r;
   }
   // The colours of blocks 1 to 4 after ms passed and one cycle.
   std::string Na(uint32_t ms) {
     LopendeKlok::Verder(ms);
-    mdi.VerwerkVerkeerslichten();
+    mdi.Seinstanden().VerwerkVerkeerslichten();
     std::string t;
     for (TBlok* b : blokken) t += std::to_string(b->SeinStand);
     return t;
@@ -531,7 +528,7 @@ TEST_F(OverwegTest, AStartResetsTheRunState) {
   u_varfil::TFileKpnt* k = Overweg("jjnn005010");
   Na(1);
   Na(1001);
-  mdi.ResetOverwegen();
+  mdi.Seinstanden().ResetOverwegen();
   EXPECT_TRUE(k->vrij);
   EXPECT_TRUE(k->teksten[0].empty() && k->teksten[1].empty() && k->teksten[2].empty());
   EXPECT_EQ(k->getallen[0], 0);

@@ -14,24 +14,13 @@ using namespace baovhulp;
 
 namespace {
 
-// The main window with its per-cycle signal decisions in reach.
-class SeinMdi : public u_f_mdi::Tf_mdi {
- public:
-  using Tf_mdi::BepaalSeinstanden;
-};
-
 class BlokSeinBeeld : public BaovTest {
  protected:
-  SeinMdi* sm = nullptr;
   std::unique_ptr<u_varfil::TLijst<u_varfil::TFileSeBe>> oudeBeelden;
   std::unique_ptr<u_varfil::TLijst<u_varfil::TFileSein>> oudeTypes;
 
   void SetUp() override {
     BaovTest::SetUp();
-    mdi.reset();
-    auto m = std::make_unique<SeinMdi>();
-    sm = m.get();
-    mdi = std::move(m);
     oudeBeelden = std::move(u_varfil::LijstSebe);
     oudeTypes = std::move(u_varfil::LijstSein);
     u_varfil::LijstSebe = std::make_unique<u_varfil::TLijst<u_varfil::TFileSeBe>>();
@@ -138,7 +127,7 @@ TEST_F(BlokSeinBeeld, TheOtherPcsAspectHoldsOverThisPcsSignalDecisions) {
   auto* sein = dynamic_cast<Wissels::TSein*>(blok->SeinBeeldElement.data());
   ASSERT_NE(sein, nullptr);
   sein->ZetNetwerkStand(60, Wissels::ssVeilig, 1);
-  sm->BepaalSeinstanden();
+  mdi->Seinstanden().BepaalSeinstanden();
   EXPECT_EQ(sein->SeinStand, Wissels::ssVeilig);
   EXPECT_EQ(sein->SnelheidsLimiet, 60);
 }

@@ -10,7 +10,6 @@
 
 #include "Sein.h"
 #include "U_basis.h"
-#include "u_f_mdi.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_claim.h"
 #include "u_lok_positie.h"
@@ -23,8 +22,9 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
+#include "u_seinstanden.h"
 
-namespace u_f_mdi {
+namespace u_seinstanden {
 
 using u_lok::TLokRij;
 using u_varrdn::TBlok;
@@ -363,20 +363,20 @@ void VerwerkVerkeerslicht(u_varrdn::TMdiModel& Model, u_varfil::TFileKpnt& K) {
 
 }  // namespace
 
-void Tf_mdi::BepaalSeinstanden() {
-  for (TTweeRichtingsGroep* g : TweeRichtingsGroepen)
+void TSeinstanden::BepaalSeinstanden() {
+  for (TTweeRichtingsGroep* g : model_.TweeRichtingsGroepen)
     if (g) g->Bepaal();
-  for (TSeinBesturing* c : SeinBesturingen)
-    if (c && c->Sein) BepaalSeinstand(Model(), *c);
+  for (TSeinBesturing* c : model_.SeinBesturingen)
+    if (c && c->Sein) BepaalSeinstand(model_, *c);
 }
 
-void Tf_mdi::VerwerkVerkeerslichten() {
+void TSeinstanden::VerwerkVerkeerslichten() {
   if (!u_varfil::LijstKpnt) return;
   for (int i = 0; i < u_varfil::LijstKpnt->Count(); ++i)
-    if (u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i)) VerwerkVerkeerslicht(Model(), *k);
+    if (u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i)) VerwerkVerkeerslicht(model_, *k);
 }
 
-void Tf_mdi::ResetOverwegen() {
+void TSeinstanden::ResetOverwegen() {
   if (!u_varfil::LijstKpnt) return;
   for (int i = 0; i < u_varfil::LijstKpnt->Count(); ++i) {
     u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i);
@@ -392,10 +392,10 @@ void Tf_mdi::ResetOverwegen() {
   }
 }
 
-void Tf_mdi::ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) {
+void TSeinstanden::ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) {
   if (!Sein) return;
-  for (TSeinBesturing* c : SeinBesturingen)
+  for (TSeinBesturing* c : model_.SeinBesturingen)
     if (c && c->Sein == Sein) c->VolgendBlok = Blok;
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_seinstanden
