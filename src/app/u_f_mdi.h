@@ -47,6 +47,10 @@
 //   u_treinroutes           the fixed and variable train routes
 //   u_lokrijen              the upkeep of the active-loco list
 //   u_handroutes            the engine's hand-route services
+//   u_speciaal              the special actions and their letter routines
+//   u_seinstanden           the signal aspects and the road-crossing lights
+//   u_simulatie             the simulated occupancy reports, the external
+//                           emergency-stop button
 //   u_geluiden              the sounds and videos and their players
 //   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
 //   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
