@@ -700,6 +700,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakParallelKaarten();
   MaakTableaus();
   MaakJoystick();
+  MaakHandregelaars();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
   // File and folder dialogs start in the open database's folder.

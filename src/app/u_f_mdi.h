@@ -55,6 +55,7 @@
 //   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
 //   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
 //   u_joystick              the game-port joystick of the hand controllers (u_f_mdi_rand.cpp)
+//   u_handregelaars         the hand controllers (u_f_mdi_handregelaars.cpp)
 
 #include <QMainWindow>
 #include <QPointer>
@@ -86,6 +87,7 @@
 #include "u_speciaal.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
+#include "u_handregelaars.h"
 #include "u_handroutes.h"
 #include "u_lokrijen.h"
 #include "u_simulatie.h"
@@ -921,12 +923,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   // ---- What the report handlers ask of the window (TMeldingenOmgeving);
   // virtual so that tests can watch them.
-  // Hand controllers: the record of a number, and applying one report to it
-  // (Stap 255 keeps the stored step).
+  // Hand controllers: the record of a number, and one report applied to it
+  // and the flags it holds (the part's, u_handregelaars).
   virtual u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
-  virtual void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop,
-                                   bool Vooruit);
-  // The flags the controller holds now (left as given when it holds none).
+  virtual void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop, bool Vooruit);
   virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
   // Reports of the command station applied to a locomotive's run record.
   // (Each is the operation of u_meldingen::TMeldingen of the same name.)
@@ -1011,18 +1011,18 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end the steps on the command-station components ====
 
   // ==== The hooks of the ECoS, SRCP and Massoth reports (u_meldingen), and
-  // the hand controllers (u_f_mdi_hand.cpp) ====
-  // Couples a hand controller to a locomotive (null: none); false when the
-  // command station refuses it.
+  // the hand controllers (u_handregelaars; what they reach in
+  // u_f_mdi_handregelaars.cpp) ====
+  u_handregelaars::THandregelaars& Handregelaars() { return *handregelaars_; }
+  class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
   bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) override;
-  // Reads one controller once per feedback reading (StationStop: the station
-  // reported its own stop in that reading).
-  void LeesHandregelaar(u_varfil::TFileHand* Regelaar, bool StationStop);
-  // Gives the uncoupler to the controller (only with the uncoupler action).
-  void ZetHandOntkoppelaar(u_varfil::TFileHand* Regelaar, ::Wissels::TOntkoppel* Ontkoppelaar);
+
+ private:
+  std::unique_ptr<u_handregelaars::THandregelaars> handregelaars_;
+  void MaakHandregelaars();
 
  protected:
-  // Engine and window services the handlers and the controllers call;
+  // Engine and window services the handlers call;
   // virtual so that tests can watch them.
   virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
   virtual void EcosLocLijstOntvangen();                    // match the station's MFX locos
@@ -1033,19 +1033,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void StopCommunicatieUitMelding();
   // The hardware test window is open.
   virtual bool IsTestVensterOpen();
-  // The values of the log window's hand-controller test panel (0 speed,
-  // 1 forward, 2 F1, 3 light, 4 shift, 5 drive, 6 brake, 7 stop); with the
-  // window closed speed 0, forward, the rest off.
-  virtual int GeefTestHandregelaar(int Nummer);
-  // The game-port axes and buttons: the joystick's GeefHandAs and GeefHandKnop.
-  // Operations of the locomotive the controller's buttons start.
-  virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
-  virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant);
-  virtual void StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar);
-  virtual void EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok);
-  virtual void StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar);
-  virtual bool IsLokAutomatisch(u_lok::TLokRij* Lok);
-  virtual int GeefAantalLokStappen(u_lok::TLokRij* Lok);
 
  public:
   // ==== end hooks of the ECoS, SRCP and Massoth reports, and the hand controllers ====
@@ -1055,7 +1042,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool IBLeesEvents() override;                            // Intellibox: events were read
   void EPLeesEvents() override;                            // EDiTS-Pro: read the events
   bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) override;  // module reads its state
-  void HandregelaarsPerCyclus() override;                  // hand controllers take their turn
+  void HandregelaarsPerCyclus() override { handregelaars_->HandregelaarsPerCyclus(); }
   bool BezetIsBezet(u_varrdn::TBezet* Punt);
   void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
   // Engine and model steps of the cycle.

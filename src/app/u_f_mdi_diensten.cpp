@@ -35,10 +35,6 @@ void Tf_mdi::SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst) {
 
 bool Tf_mdi::LogVensterOpen() { return LogWindow != nullptr; }
 
-int Tf_mdi::GeefTestHandregelaar(int Nummer) {
-  return LogWindow ? LogWindow->GeefTestWaarde(Nummer) : (Nummer == 1 ? 1 : 0);
-}
-
 void Tf_mdi::WisLogVenster() { LogWindow = nullptr; }
 
 int Tf_mdi::MeldingRuimte() const { return centralWidget() ? centralWidget()->height() : height(); }

@@ -132,10 +132,6 @@ bool Tf_mdi::ControleerDigitaleOnderdelen() {
 
 // ---- Hand controllers ----
 
-void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Regelaar, TBlok* Start, TBlok* Naar) {
-  StartLokHandregelaar(Regelaar, nullptr, Start, Naar, false, false, true, {});
-}
-
 void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, TBlok* StartBlok,
                                   TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
                                   const std::string& Tekst) {

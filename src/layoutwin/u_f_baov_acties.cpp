@@ -124,7 +124,7 @@ void BaovHandregKies(Tf_baov& Baov, int32_t OntkoppelId, int32_t HandId) {
     if (e->Id == OntkoppelId)
       if (auto* o = dynamic_cast<Wissels::TOntkoppel*>(e)) ontkoppel = o;
   u_varfil::TFileHand* hand = u_varfil::LijstHand ? u_varfil::ZoekRecord(HandId, u_varfil::LijstHand) : nullptr;
-  if (ontkoppel && hand && u_f_mdi::f_mdi) u_f_mdi::f_mdi->ZetHandOntkoppelaar(hand, ontkoppel);
+  if (ontkoppel && hand && u_f_mdi::f_mdi) u_f_mdi::f_mdi->Handregelaars().ZetHandOntkoppelaar(hand, ontkoppel);
 }
 
 // The popup "pop_handreg" of an uncoupler: every hand controller whose F1

@@ -8,6 +8,7 @@
 
 #include "Wissels.h"
 #include "mdihulp.h"
+#include "u_f_mdi_handregelaars.h"
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_lok_rij.h"
@@ -42,23 +43,27 @@ class HandMdi : public TestMdi {
   std::array<int, 8> testPaneel{0, 1, 0, 0, 0, 0, 0, 0};
   bool massothInit = false;          // MassothInitLoc makes the state known
 
-  using Tf_mdi::HandRegelaarChanged;
-  using Tf_mdi::KoppelHandregelaar;
-  using Tf_mdi::LeesHandregelaar;
+  HandMdi() { Handregelaars().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+
+  // The controllers' hooks answer from the test's state.
+  struct Omgeving : THandregelaarsOmgeving {
+    explicit Omgeving(HandMdi& m) : THandregelaarsOmgeving(m), t(m) {}
+    HandMdi& t;
+    bool IsLokAutomatisch(u_lok::TLokRij* r) override { return t.automatisch.count(r) != 0; }
+    int GeefAantalLokStappen(u_lok::TLokRij*) override { return t.aantalStappen; }
+    void StuurOntkoppelaar(::Wissels::TOntkoppel*) override { t.gedaan.push_back("Ontkoppel"); }
+    void VerwerkHandmatigeRoute(u_lok::TLokRij*) override { t.gedaan.push_back("HandRoute"); }
+    void StartOntkoppelfuncties(u_lok::TLokRij*, bool a) override {
+      t.gedaan.push_back(std::string("Ontkoppelfuncties ") + (a ? "shift" : "normaal"));
+    }
+    bool IsBezetmeldpuntBezet(int n) override { return t.bezettePunten.count(n) != 0; }
+    int GeefTestHandregelaar(int n) override { return t.testPaneel[static_cast<size_t>(n)]; }
+  };
 
  protected:
-  bool IsLokAutomatisch(u_lok::TLokRij* r) override { return automatisch.count(r) != 0; }
-  int GeefAantalLokStappen(u_lok::TLokRij*) override { return aantalStappen; }
   void StopLok(u_lok::TLokRij*, int v) override { gedaan.push_back("StopLok " + std::to_string(v)); }
   void OpheffenStop(u_lok::TLokRij*) override { gedaan.push_back("OpheffenStop"); }
-  void StuurOntkoppelaar(::Wissels::TOntkoppel*) override { gedaan.push_back("Ontkoppel"); }
-  void VerwerkHandmatigeRoute(u_lok::TLokRij*) override { gedaan.push_back("HandRoute"); }
-  void StartOntkoppelfuncties(u_lok::TLokRij*, bool a) override {
-    gedaan.push_back(std::string("Ontkoppelfuncties ") + (a ? "shift" : "normaal"));
-  }
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
-  bool IsBezetmeldpuntBezet(int n) override { return bezettePunten.count(n) != 0; }
-  int GeefTestHandregelaar(int n) override { return testPaneel[static_cast<size_t>(n)]; }
   bool MassothInitLoc(uint16_t, const std::string&) override { return massothInit; }
 };
 
@@ -68,6 +73,7 @@ class Handregelaar : public ::testing::Test {
   LopendeKlok klok;
   platform::BerichtVanger vanger;
   HandMdi mdi;
+  u_handregelaars::THandregelaars& regelaars = mdi.Handregelaars();
   HandCentrale centrale;
   Lokken lokken{"Br 218"};
   u_lok::TLokRij* lok = lokken[0];
@@ -91,7 +97,7 @@ class Handregelaar : public ::testing::Test {
     u_varia::RautenhausAuto = rautenhaus;
   }
   void Koppel() {
-    ASSERT_TRUE(mdi.KoppelHandregelaar(&hand, lok, true));
+    ASSERT_TRUE(regelaars.KoppelHandregelaar(&hand, lok, true));
     lok->Handregelaar = &hand;
   }
 };
@@ -123,7 +129,7 @@ TEST_F(Handregelaar, AReportOfEachStationBecomesTheWantedStep) {
     hand.stapid = "X";
     hand.begrensmaxsnel = false;
     Koppel();
-    mdi.HandRegelaarChanged(&hand, g.gemeld, false, false, true);
+    regelaars.HandRegelaarChanged(&hand, g.gemeld, false, false, true);
     EXPECT_EQ(hand.Stap, g.stap);
     EXPECT_EQ(lok->GewensteStap, g.stap);
   }
@@ -149,13 +155,13 @@ TEST_F(Handregelaar, AThrottleCoupledAboveZeroHoldsTheLocomotiveUntilItIsBackAtZ
   Koppel();
   EXPECT_TRUE(hand.StopGevraagd);
   EXPECT_EQ(lok->HandStap, 255);
-  mdi.HandRegelaarChanged(&hand, 5, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 5, false, false, true);
   EXPECT_EQ(lok->GewensteStap, 0);
-  mdi.HandRegelaarChanged(&hand, 255, false, false, true);  // "keep" does not release it
+  regelaars.HandRegelaarChanged(&hand, 255, false, false, true);  // "keep" does not release it
   EXPECT_EQ(lok->GewensteStap, 0);
-  mdi.HandRegelaarChanged(&hand, 0, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 0, false, false, true);
   EXPECT_FALSE(hand.StopGevraagd);
-  mdi.HandRegelaarChanged(&hand, 5, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 5, false, false, true);
   EXPECT_EQ(lok->GewensteStap, 5);
   EXPECT_EQ(lok->VolgendeStapTijd, 0);  // the control step acts in its next turn
 }
@@ -164,16 +170,16 @@ TEST_F(Handregelaar, TheStopButtonStopsAMovingLocomotiveAndHoldsItWhilePressed) 
   hand.f1actie = 2;
   Koppel();
   lok->Stap = 12;
-  mdi.HandRegelaarChanged(&hand, 12, false, true, true);
+  regelaars.HandRegelaarChanged(&hand, 12, false, true, true);
   EXPECT_EQ(mdi.gedaan, std::vector<std::string>{"StopLok 7"});
   EXPECT_TRUE(hand.StopGevraagd);
   EXPECT_EQ(hand.Stap, 0);
   // Held: every step counts as 0.
-  mdi.HandRegelaarChanged(&hand, 20, false, true, true);
+  regelaars.HandRegelaarChanged(&hand, 20, false, true, true);
   EXPECT_EQ(hand.Stap, 0);
   // Released and back at 0, then the throttle drives again.
-  mdi.HandRegelaarChanged(&hand, 0, false, false, true);
-  mdi.HandRegelaarChanged(&hand, 8, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 0, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 8, false, false, true);
   EXPECT_EQ(hand.Stap, 8);
   EXPECT_EQ(mdi.gedaan.size(), 1u);
 
@@ -181,7 +187,7 @@ TEST_F(Handregelaar, TheStopButtonStopsAMovingLocomotiveAndHoldsItWhilePressed) 
   mdi.gedaan.clear();
   mdi.automatisch.insert(lok);
   lok->Stap = 0;
-  mdi.HandRegelaarChanged(&hand, 0, false, true, true);
+  regelaars.HandRegelaarChanged(&hand, 0, false, true, true);
   EXPECT_EQ(mdi.gedaan, std::vector<std::string>{"OpheffenStop"});
 }
 
@@ -202,7 +208,7 @@ TEST_F(Handregelaar, TheLimitAndTheStartStepShapeTheWantedStep) {
   for (const Geval& g : gevallen) {
     hand.begrensmaxsnel = g.begrens;
     lok->Vooruit = g.vooruit;  // a standing locomotive follows the throttle's direction
-    mdi.HandRegelaarChanged(&hand, g.gemeld, false, false, g.vooruit);
+    regelaars.HandRegelaarChanged(&hand, g.gemeld, false, false, g.vooruit);
     EXPECT_EQ(lok->GewensteStap, g.gewenst) << g.begrens << g.vooruit << int(g.gemeld);
   }
 }
@@ -211,19 +217,19 @@ TEST_F(Handregelaar, AMovingLocomotiveIsNotReversedFromTheThrottle) {
   Koppel();
   lok->Stap = 10;
   lok->Vooruit = true;
-  mdi.HandRegelaarChanged(&hand, 10, false, false, false);
+  regelaars.HandRegelaarChanged(&hand, 10, false, false, false);
   EXPECT_TRUE(hand.Vooruit);
   // With a direction push button the report is kept.
   hand.kbwdrukricht = true;
-  mdi.HandRegelaarChanged(&hand, 10, false, false, false);
+  regelaars.HandRegelaarChanged(&hand, 10, false, false, false);
   EXPECT_FALSE(hand.Vooruit);
 }
 
 TEST_F(Handregelaar, OnlyAChangedReportMarksTheLocomotive) {
   Koppel();
-  mdi.HandRegelaarChanged(&hand, 4, true, false, true);
+  regelaars.HandRegelaarChanged(&hand, 4, true, false, true);
   EXPECT_TRUE(lok->HandGewijzigd);
-  mdi.HandRegelaarChanged(&hand, 4, true, false, true);
+  regelaars.HandRegelaarChanged(&hand, 4, true, false, true);
   EXPECT_FALSE(lok->HandGewijzigd);
 }
 
@@ -243,9 +249,9 @@ TEST_F(Handregelaar, TheFunctionButtonStartsItsActionOnAPress) {
     mdi.gedaan.clear();
     hand.f1actie = g.actie;
     hand.Shift = g.shift;
-    mdi.HandRegelaarChanged(&hand, 255, false, true, true);   // press
-    mdi.HandRegelaarChanged(&hand, 255, false, true, true);   // held: nothing more
-    mdi.HandRegelaarChanged(&hand, 255, false, false, true);  // release
+    regelaars.HandRegelaarChanged(&hand, 255, false, true, true);   // press
+    regelaars.HandRegelaarChanged(&hand, 255, false, true, true);   // held: nothing more
+    regelaars.HandRegelaarChanged(&hand, 255, false, false, true);  // release
     EXPECT_EQ(mdi.gedaan, std::vector<std::string>{g.gedaan});
   }
   // The uncoupler action without an uncoupler, and the stop lift of a
@@ -253,13 +259,13 @@ TEST_F(Handregelaar, TheFunctionButtonStartsItsActionOnAPress) {
   mdi.gedaan.clear();
   for (uint8_t actie : {3, 4}) {
     hand.f1actie = actie;
-    mdi.HandRegelaarChanged(&hand, 255, false, true, true);
-    mdi.HandRegelaarChanged(&hand, 255, false, false, true);
+    regelaars.HandRegelaarChanged(&hand, 255, false, true, true);
+    regelaars.HandRegelaarChanged(&hand, 255, false, false, true);
   }
   EXPECT_TRUE(mdi.gedaan.empty());
   // An unknown action is reported and the report still stored.
   hand.f1actie = 9;
-  mdi.HandRegelaarChanged(&hand, 6, true, true, true);
+  regelaars.HandRegelaarChanged(&hand, 6, true, true, true);
   EXPECT_EQ(mdi.getoond, std::vector<std::string>{"u_varrdn.HandRegelaarChanged: aanvullen!"});
   EXPECT_EQ(hand.Stap, 6);
   EXPECT_TRUE(hand.Licht);
@@ -268,7 +274,7 @@ TEST_F(Handregelaar, TheFunctionButtonStartsItsActionOnAPress) {
 TEST_F(Handregelaar, AFreedLocomotiveIsForgottenNotUsed) {
   Koppel();
   mdi.LokRijen.clear();  // the run record left the live list
-  mdi.HandRegelaarChanged(&hand, 7, false, false, true);
+  regelaars.HandRegelaarChanged(&hand, 7, false, false, true);
   EXPECT_EQ(hand.Lok, nullptr);
   EXPECT_EQ(hand.Stap, 7);
   EXPECT_EQ(lok->GewensteStap, 0);
@@ -281,30 +287,30 @@ TEST_F(Handregelaar, CouplingChecksTheStationsStateOfTheAddress) {
   centrale.ibStappen = 128;  // read as 28
   centrale.stappen = 14;
   hand.omschrijving = "Links";
-  EXPECT_FALSE(mdi.KoppelHandregelaar(&hand, lok, true));
+  EXPECT_FALSE(regelaars.KoppelHandregelaar(&hand, lok, true));
   EXPECT_EQ(hand.Lok, nullptr);
   ASSERT_EQ(mdi.getoond.size(), 1u);
   EXPECT_NE(mdi.getoond[0].find("Bij handregelaar Links komt het aantal stappen niet overeen"), std::string::npos);
   EXPECT_NE(mdi.getoond[0].find("(28)."), std::string::npos);
   centrale.stappen = 28;
-  EXPECT_TRUE(mdi.KoppelHandregelaar(&hand, lok, true));
+  EXPECT_TRUE(regelaars.KoppelHandregelaar(&hand, lok, true));
   EXPECT_EQ(hand.Lok, lok);
   // Without the check nothing is asked.
   centrale.stappen = 14;
-  EXPECT_TRUE(mdi.KoppelHandregelaar(&hand, lok, false));
+  EXPECT_TRUE(regelaars.KoppelHandregelaar(&hand, lok, false));
 
   // Massoth: a state that never becomes known refuses with a message that
   // names the controller and the address (no port: nothing is queued).
   mdi.getoond.clear();
   u_varia::DigitaalSysteem = 15;
   hand.Lok = nullptr;
-  EXPECT_FALSE(mdi.KoppelHandregelaar(&hand, lok, true));
+  EXPECT_FALSE(regelaars.KoppelHandregelaar(&hand, lok, true));
   ASSERT_EQ(mdi.getoond.size(), 1u);
   EXPECT_NE(mdi.getoond[0].find("Links"), std::string::npos);
   EXPECT_NE(mdi.getoond[0].find("adres 3"), std::string::npos);
   EXPECT_EQ(mdi.getoond[0].find("bla"), std::string::npos);
   centrale.massothStatus = 0x1C01;
-  EXPECT_TRUE(mdi.KoppelHandregelaar(&hand, lok, true));
+  EXPECT_TRUE(regelaars.KoppelHandregelaar(&hand, lok, true));
 }
 
 TEST_F(Handregelaar, AButtonControllerOfAnAutomaticLocomotiveStartsAtItsStep) {
@@ -334,7 +340,7 @@ TEST_F(Handregelaar, DetectorInputsGiveTheButtonsAndFewerThanFourGiveNone) {
     SCOPED_TRACE(g.ingangen);
     hand.ingangen = g.ingangen;
     mdi.bezettePunten = g.bezet;
-    mdi.LeesHandregelaar(&hand, false);
+    regelaars.LeesHandregelaar(&hand, false);
     EXPECT_EQ(hand.Rijden, g.rijden);
     EXPECT_EQ(hand.Remmen, g.remmen);
     EXPECT_EQ(hand.Shift, g.shift);
@@ -345,7 +351,7 @@ TEST_F(Handregelaar, DetectorInputsGiveTheButtonsAndFewerThanFourGiveNone) {
   mdi.bezettePunten = {};
   hand.ingangen = "11,12,13,14,";
   hand.Rijden = true;
-  mdi.LeesHandregelaar(&hand, true);
+  regelaars.LeesHandregelaar(&hand, true);
   EXPECT_TRUE(hand.Rijden);
 }
 
@@ -354,7 +360,7 @@ TEST_F(Handregelaar, TheTestPanelPlaysTheThrottleWithoutAPort) {
   u_varia::TickNu = 50000;
   mdi.testPaneel = {17, 0, 1, 1, 0, 0, 0, 0};
   Koppel();
-  mdi.LeesHandregelaar(&hand, false);
+  regelaars.LeesHandregelaar(&hand, false);
   EXPECT_EQ(hand.Stap, 17);
   EXPECT_TRUE(hand.Licht);
   EXPECT_TRUE(hand.Knop);
@@ -364,7 +370,7 @@ TEST_F(Handregelaar, TheTestPanelPlaysTheThrottleWithoutAPort) {
   // Kind 1 takes its four buttons from the panel.
   hand.handtype = 1;
   mdi.testPaneel = {0, 1, 0, 0, 1, 0, 1, 1};
-  mdi.LeesHandregelaar(&hand, false);
+  regelaars.LeesHandregelaar(&hand, false);
   EXPECT_TRUE(hand.Shift);
   EXPECT_FALSE(hand.Rijden);
   EXPECT_TRUE(hand.Remmen);
@@ -386,7 +392,7 @@ TEST_F(Handregelaar, TheReadTimeJumpsToTheFirstIntervalPastNow) {
   for (const Geval& g : gevallen) {
     hand.VolgendeLeesTijd = g.vorige;
     u_varia::TickNu = g.nu;
-    mdi.LeesHandregelaar(&hand, false);
+    regelaars.LeesHandregelaar(&hand, false);
     EXPECT_GT(hand.VolgendeLeesTijd, g.nu);
     EXPECT_LE(hand.VolgendeLeesTijd, g.nu + 125);
     EXPECT_EQ((hand.VolgendeLeesTijd - g.vorige) % 125, 0);
@@ -402,12 +408,12 @@ TEST_F(Handregelaar, AnUncouplerGoesToOneControllerWithTheUncouplerAction) {
   ::Wissels::TOntkoppel ontkoppel;
   a->f1actie = 3;
   b->f1actie = 1;
-  mdi.ZetHandOntkoppelaar(b, &ontkoppel);
+  regelaars.ZetHandOntkoppelaar(b, &ontkoppel);
   EXPECT_EQ(b->Ontkoppelaar, nullptr);
-  mdi.ZetHandOntkoppelaar(a, &ontkoppel);
+  regelaars.ZetHandOntkoppelaar(a, &ontkoppel);
   EXPECT_EQ(a->Ontkoppelaar, &ontkoppel);
   b->f1actie = 3;
-  mdi.ZetHandOntkoppelaar(b, &ontkoppel);
+  regelaars.ZetHandOntkoppelaar(b, &ontkoppel);
   EXPECT_EQ(b->Ontkoppelaar, &ontkoppel);
   EXPECT_EQ(a->Ontkoppelaar, nullptr);
   u_varfil::LijstHand.reset();
@@ -417,7 +423,7 @@ TEST_F(Handregelaar, AnUncouplerGoesToOneControllerWithTheUncouplerAction) {
 
 TEST_F(Handregelaar, ADigitalThrottleDrivesAManualLocomotive) {
   Koppel();
-  mdi.HandRegelaarChanged(&hand, 12, true, false, false);
+  regelaars.HandRegelaarChanged(&hand, 12, true, false, false);
   EXPECT_EQ(lok->GewensteStap, 12);
   u_lok::THandStand* stand = u_lok::TLokDiensten().GeefHandStand(*lok);
   ASSERT_NE(stand, nullptr);
@@ -439,7 +445,7 @@ TEST_F(Handregelaar, PushButtonControllersRaiseTheStepWhileDriveIsHeld) {
     Koppel();
     if (soort == 3) {
       mdi.bezettePunten = {21};
-      mdi.LeesHandregelaar(&hand, false);
+      regelaars.LeesHandregelaar(&hand, false);
     } else {
       hand.Rijden = true;  // as the IO card reports it
     }

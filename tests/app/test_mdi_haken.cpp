@@ -26,8 +26,6 @@ class HaakCentrale : public u_lok::TCentraleDiensten {
 
 class HaakMdi : public TestMdi {
  public:
-  using Tf_mdi::KoppelHandregelaar;
-  using Tf_mdi::LeesHandregelaar;
   using Tf_mdi::MaakWindowOpNaam;
 };
 
@@ -60,7 +58,7 @@ class MdiHaken : public ::testing::Test {
     std::string uit = "niet gekoppeld";
     if (Mdi.KoppelHandregelaar(&hand, lok, true)) {
       lok->Handregelaar = &hand;
-      Mdi.LeesHandregelaar(&hand, false);
+      Mdi.Handregelaars().LeesHandregelaar(&hand, false);
       uit = std::to_string(hand.Stap) + (hand.Licht ? " licht" : " donker") + (hand.Knop ? " F1" : " -") +
             (hand.Vooruit ? " vooruit" : " achteruit");
       lok->Handregelaar = nullptr;

@@ -32,7 +32,6 @@ namespace {
 
 class ProgrammaMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::EindeDubbeltractie;
   using Tf_mdi::InitCommPoorten;
 };
 
@@ -209,7 +208,7 @@ TEST_F(ProgrammaDiensten, TheCouplingButtonCouplesTheTwoLocos) {
   rij.KoppelBlok1 = Blok(1);
   rij.KoppelBlok2 = Blok(2);
   Blok(1)->ZetHandBlok(true);
-  mdi->EindeDubbeltractie(&hand, &rij);
+  mdi->Handregelaars().EindeDubbeltractie(&hand, &rij);
   EXPECT_NE(rij.TractieRol, 0);
   EXPECT_NE(voor->TractieRol, 0);
   EXPECT_EQ(rij.KoppelBlok1, nullptr);

@@ -1,19 +1,22 @@
-// Hand controllers: coupling a controller to a locomotive, applying one
-// report of a controller to the locomotive it drives, reading every
-// controller once per feedback reading, and the uncoupler a controller
-// operates.
+// The hand controllers: a controller's report applied to the locomotive it
+// drives, the coupling with the station's check, the reading of every
+// controller and the uncoupler a controller operates.
 //
 // A controller's locomotive is a run record of LokRijen; a record freed
 // while a controller still named it is treated as none (the controller
 // forgets it).
+#include "u_handregelaars.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "ToviComm.h"
 #include "U_basis.h"
 #include "Wissels.h"
-#include "u_f_mdi.h"
 #include "u_joystick.h"
+#include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
 #include "u_lok_rij.h"
@@ -21,12 +24,12 @@
 #include "u_lok_tractie.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
-#include "u_meldingen.h"
 
-namespace u_f_mdi {
+namespace u_handregelaars {
 
 namespace {
 
@@ -38,7 +41,7 @@ constexpr uint8_t kHandActieOntkoppelFuncties = 7;
 constexpr uint8_t kHandActieEindeTractie = 8;
 constexpr uint8_t kHandActieNoodstop = 2;
 constexpr uint8_t kHandDecoderIOKaart = 4;  // accessory decoder kind of an HCCM IO card
-constexpr int64_t kHandLeesSnel = 125;       // read interval of polled throttles (ms)
+constexpr int64_t kHandLeesSnel = 125;      // read interval of polled throttles (ms)
 constexpr int64_t kHandLeesLenz = 500;
 
 bool HandBit(unsigned Waarde, unsigned Nummer) { return ((Waarde >> Nummer) & 1u) != 0; }
@@ -55,15 +58,19 @@ int64_t HandVolgendeLeestijd(int64_t Vorige, int64_t Interval, int64_t Nu) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Lookups
+// The part
 
-namespace {
+THandregelaars::THandregelaars(std::unique_ptr<THandregelaarsOmgeving> Omgeving, const THandBronnen& Bronnen)
+    : omgeving_(std::move(Omgeving)), bronnen_(Bronnen) {}
 
-// The controller's locomotive when it still is a live run record; a stale
-// one is forgotten.
-u_lok::TLokRij* HandLok(u_varfil::TFileHand* c, const std::vector<u_lok::TLokRij*>& Rijen) {
+THandregelaars::~THandregelaars() = default;
+
+void THandregelaars::ZetOmgeving(std::unique_ptr<THandregelaarsOmgeving> Omgeving) { omgeving_ = std::move(Omgeving); }
+
+u_lok::TLokRij* THandregelaars::HandLok(u_varfil::TFileHand* c) {
   if (!c || !c->Lok) return nullptr;
-  if (std::find(Rijen.begin(), Rijen.end(), c->Lok) == Rijen.end()) {
+  const std::vector<u_lok::TLokRij*>& rijen = bronnen_.LokRijen;
+  if (std::find(rijen.begin(), rijen.end(), c->Lok) == rijen.end()) {
     c->Lok = nullptr;
     c->StopGevraagd = false;
     return nullptr;
@@ -71,19 +78,7 @@ u_lok::TLokRij* HandLok(u_varfil::TFileHand* c, const std::vector<u_lok::TLokRij
   return c->Lok;
 }
 
-}  // namespace
-
-bool Tf_mdi::IsLokAutomatisch(u_lok::TLokRij* Lok) { return u_lok::IsAutomatisch(Lok); }
-
-int Tf_mdi::GeefAantalLokStappen(u_lok::TLokRij* Lok) { return u_lok::GeefAantalStappen(Lok); }
-
-void Tf_mdi::StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant) { u_lok::Ontkoppelen(Lok, Achterkant); }
-
-void Tf_mdi::StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar) {
-  if (Ontkoppelaar) Ontkoppelaar->StuurOntkoppel(false);
-}
-
-void Tf_mdi::EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok) {
+void THandregelaars::EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok) {
   u_varrdn::TBlok* blok1 = Lok->KoppelBlok1;
   u_varrdn::TBlok* blok2 = Lok->KoppelBlok2;
   Lok->KoppelBlok1 = nullptr;
@@ -91,13 +86,14 @@ void Tf_mdi::EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* L
   // The locomotive couples behind the one it was driven up to; the faster
   // of the two leads.
   u_lok::TLokRij* voor = blok2 ? blok2->Lok : nullptr;
-  if (voor && voor != Lok && std::find(LokRijen.begin(), LokRijen.end(), voor) != LokRijen.end())
+  const std::vector<u_lok::TLokRij*>& rijen = bronnen_.LokRijen;
+  if (voor && voor != Lok && std::find(rijen.begin(), rijen.end(), voor) != rijen.end())
     u_lok::WisBlokgegevens(voor, Lok, 1, u_lok::kTractieOpSnelheid);
   if (blok1) blok1->ZetHandBlok(false);
-  OntkoppelHandregelaarOveral(Regelaar);
+  omgeving_->OntkoppelHandregelaarOveral(Regelaar);
 }
 
-void Tf_mdi::HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) {
+void THandregelaars::HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) {
   if (!Regelaar) return;
   Licht = Regelaar->Licht;
   Knop = Regelaar->Knop;
@@ -107,7 +103,7 @@ void Tf_mdi::HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool&
 // ---------------------------------------------------------------------------
 // Coupling
 
-bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, bool controleer) {
+bool THandregelaars::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, bool controleer) {
   if (!c) return false;
   const uint8_t ds = u_varia::DigitaalSysteem;
   if (lok && c->handtype == u_lok::kHandDigitaal && controleer) {
@@ -116,20 +112,21 @@ bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, boo
       if (u_lok::CentraleDiensten().IBVraagLocStatus(c->adres, stand)) {
         const int n = stand.Stappen == 128 ? 28 : stand.Stappen;
         if (n != u_lok::CentraleDiensten().GetStapAant(c->stapid)) {
-          ToonMelding("Bij handregelaar " + c->omschrijving + " komt het aantal " +
-                      "stappen niet overeen tussen de Intellibox en Zorvalen. " +
-                      "Ga naar onderhouden handregelaars en vul ook hier het " + "juiste aantal stappen in (" +
-                      std::to_string(n) + ").");
+          omgeving_->ToonMelding("Bij handregelaar " + c->omschrijving + " komt het aantal " +
+                                 "stappen niet overeen tussen de Intellibox en Zorvalen. " +
+                                 "Ga naar onderhouden handregelaars en vul ook hier het " +
+                                 "juiste aantal stappen in (" + std::to_string(n) + ").");
           return false;
         }
       }
     } else if (ds == u_systemen::kMassoth) {
       uint32_t s = u_lok::CentraleDiensten().GeefMassothLocStatus(c->adres);
-      if ((s & 0xFF) == 0 && MassothInitLoc(c->adres, c->stapid))
+      if ((s & 0xFF) == 0 && omgeving_->MassothInitLoc(c->adres, c->stapid))
         s = u_lok::CentraleDiensten().GeefMassothLocStatus(c->adres);
       if ((s & 0xFF) == 0) {
-        ToonMelding("Handregelaar " + c->omschrijving + " kan niet worden gekoppeld: de Massoth-centrale geeft " +
-                    "geen gegevens van adres " + std::to_string(c->adres) + ".");
+        omgeving_->ToonMelding("Handregelaar " + c->omschrijving +
+                               " kan niet worden gekoppeld: de Massoth-centrale geeft " + "geen gegevens van adres " +
+                               std::to_string(c->adres) + ".");
         return false;
       }
     }
@@ -140,14 +137,15 @@ bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, boo
     lok->HandStap = 255;
     if (ds == u_systemen::kEcos && u_varfil::LijstLoko)
       if (u_varfil::TFileLoko* r = u_varfil::ZoekRecord(lok->LokId, u_varfil::LijstLoko))
-        meldingen_->EcosZetHandProtocol(c->adres, r->stapid);
-    if ((c->handtype == u_lok::kHandHccm || c->handtype == u_lok::kHandMeldingangen) && IsLokAutomatisch(lok))
+        omgeving_->EcosZetHandProtocol(c->adres, r->stapid);
+    if ((c->handtype == u_lok::kHandHccm || c->handtype == u_lok::kHandMeldingangen) &&
+        omgeving_->IsLokAutomatisch(lok))
       c->Stap = lok->Stap;
     // A Massoth station drives a locomotive for the program only once it
     // released it: the controller's locomotive is claimed as an automatic
     // one is (the start of a run claims it again).
     if (ds == u_systemen::kMassoth && lok->MassothStatus == 0 && lok->DecoderAdres != 0)
-      MassothLocOpdracht(lok->DecoderAdres, true);
+      omgeving_->MassothLocOpdracht(lok->DecoderAdres, true);
   }
   c->StopGevraagd = c->Stap != 0;
   // The control step starts afresh with this controller.
@@ -158,9 +156,9 @@ bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* c, u_lok::TLokRij* lok, boo
 // ---------------------------------------------------------------------------
 // One report
 
-void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool licht, bool knop, bool vooruit) {
+void THandregelaars::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool licht, bool knop, bool vooruit) {
   if (!c) return;
-  u_lok::TLokRij* lok = HandLok(c, LokRijen);
+  u_lok::TLokRij* lok = HandLok(c);
   // 1. The Intellibox counts its steps from 1 for most formats (255 keeps
   // the step and is left alone).
   if (u_varia::DigitaalSysteem == u_systemen::kIntellibox && stap > 0 && stap != 255) {
@@ -171,7 +169,7 @@ void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool lich
   if (lok) {
     if (stap != 255) {
       if (c->StopGevraagd && stap == 0) c->StopGevraagd = false;
-      stap = static_cast<uint8_t>(std::min<int>(stap, GeefAantalLokStappen(lok)));
+      stap = static_cast<uint8_t>(std::min<int>(stap, omgeving_->GeefAantalLokStappen(lok)));
     }
     if ((c->Knop && c->f1actie == kHandActieNoodstop) || c->StopGevraagd) stap = 0;
   }
@@ -185,46 +183,46 @@ void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool lich
       case kHandActieNoodstop:
         break;
       case kHandActieOntkoppel:
-        if (c->Ontkoppelaar) StuurOntkoppelaar(c->Ontkoppelaar);
+        if (c->Ontkoppelaar) omgeving_->StuurOntkoppelaar(c->Ontkoppelaar);
         break;
       case kHandActieStopophef:
-        if (lok && IsLokAutomatisch(lok)) OpheffenStop(lok);
+        if (lok && omgeving_->IsLokAutomatisch(lok)) omgeving_->OpheffenStop(lok);
         break;
       case kHandActieStart:
         if (lok) {
           std::string rest = c->vannaar, van;
           ToviComm::SplitsTekst("|", rest, van);
-          u_varrdn::TBlok* start = ZoekBlok(std::atoi(van.c_str()));
-          u_varrdn::TBlok* doel = ZoekBlok(std::atoi(rest.c_str()));
-          if (start && doel) StartLokHandregelaar(c, start, doel);
+          u_varrdn::TBlok* start = omgeving_->ZoekBlok(std::atoi(van.c_str()));
+          u_varrdn::TBlok* doel = omgeving_->ZoekBlok(std::atoi(rest.c_str()));
+          if (start && doel) omgeving_->StartLokHandregelaar(c, start, doel);
         }
         break;
       case kHandActieHandRoute:
-        if (lok) VerwerkHandmatigeRoute(lok);
+        if (lok) omgeving_->VerwerkHandmatigeRoute(lok);
         break;
       case kHandActieOntkoppelFuncties:
-        if (lok) StartOntkoppelfuncties(lok, c->Shift);
+        if (lok) omgeving_->StartOntkoppelfuncties(lok, c->Shift);
         break;
       case kHandActieEindeTractie:
         if (lok && lok->Stap == 0 && lok->KoppelBlok1 && lok->KoppelBlok2) EindeDubbeltractie(c, lok);
         break;
       default:
-        ToonMelding("u_varrdn.HandRegelaarChanged: aanvullen!");
+        omgeving_->ToonMelding("u_varrdn.HandRegelaarChanged: aanvullen!");
         break;
     }
-    lok = HandLok(c, LokRijen);
+    lok = HandLok(c);
   }
   // 5. The emergency-stop button.
   if (c->f1actie == kHandActieNoodstop && lok && knop != c->Knop && knop) {
-    if (IsLokAutomatisch(lok)) {
+    if (omgeving_->IsLokAutomatisch(lok)) {
       if (lok->Stap > 0) {
-        StopLok(lok, 7);
+        omgeving_->StopLok(lok, 7);
         c->StopGevraagd = true;
       } else {
-        OpheffenStop(lok);
+        omgeving_->OpheffenStop(lok);
       }
     } else if (lok->Stap > 0) {
-      StopLok(lok, 7);
+      omgeving_->StopLok(lok, 7);
       c->StopGevraagd = true;
       stap = 0;
     }
@@ -239,7 +237,7 @@ void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool lich
   c->RichtingKnop = !vooruit;
   if (!lok) return;
   // 7. A manual locomotive takes the step at once.
-  if (!IsLokAutomatisch(lok)) {
+  if (!omgeving_->IsLokAutomatisch(lok)) {
     int gewenst = c->Stap;
     if (gewenst != 0) {
       gewenst = std::max<int>(gewenst, lok->StartStap);
@@ -257,51 +255,52 @@ void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* c, uint8_t stap, bool lich
 // ---------------------------------------------------------------------------
 // Reading the controllers
 
-void Tf_mdi::HandregelaarsPerCyclus() {
+void THandregelaars::HandregelaarsPerCyclus() {
   if (!u_varfil::LijstHand) return;
   // The station's own stop as the feedback reading asks it: only the
   // stations that can report one are asked.
   const uint8_t ds = u_varia::DigitaalSysteem;
-  const bool stationStop = (ds <= 2 || ds == 8) && GetSysteemNoodstop();
+  const bool stationStop = (ds <= 2 || ds == 8) && omgeving_->GetSysteemNoodstop();
   // A report may change the list's order; the records stay.
   std::vector<u_varfil::TFileHand*> regelaars;
   for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) regelaars.push_back(u_varfil::LijstHand->Records(i));
   for (u_varfil::TFileHand* c : regelaars) LeesHandregelaar(c, stationStop);
 }
 
-void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
+void THandregelaars::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
   if (!c) return;
   const int64_t nu = u_varia::TickNu;
   const uint8_t ds = u_varia::DigitaalSysteem;
-  const bool teLezen = HandLok(c, LokRijen) && c->VolgendeLeesTijd < nu;
+  const bool teLezen = HandLok(c) && c->VolgendeLeesTijd < nu;
   int64_t interval = 0;
   const uint8_t soort = c->handtype;
 
   if (soort == u_lok::kHandGamepoort) {
-    const u_joystick::TJoystick& joy = *joystick_;
+    const u_joystick::TJoystick& joy = bronnen_.Joystick;
     HandRegelaarChanged(c, joy.GeefHandAs(c->kbwgroep), false, joy.GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep)),
                         !joy.GeefHandKnop(static_cast<uint8_t>(2 * c->kbwgroep - 1)));
   } else if ((soort == u_lok::kHandDigitaal || soort == u_lok::kHandHccm) && !HandEchtePoort()) {
     // Without a port the log window's test panel plays the controller.
     if (soort == u_lok::kHandDigitaal) {
-      HandRegelaarChanged(c, static_cast<uint8_t>(GeefTestHandregelaar(0)), GeefTestHandregelaar(3) != 0,
-                          GeefTestHandregelaar(2) != 0, GeefTestHandregelaar(1) != 0);
+      HandRegelaarChanged(c, static_cast<uint8_t>(omgeving_->GeefTestHandregelaar(0)),
+                          omgeving_->GeefTestHandregelaar(3) != 0, omgeving_->GeefTestHandregelaar(2) != 0,
+                          omgeving_->GeefTestHandregelaar(1) != 0);
       if (ds == 0 || ds == 1 || ds == 8)
         interval = kHandLeesSnel;
       else if (ds == 4)
         interval = kHandLeesLenz;
     } else {
-      c->Shift = GeefTestHandregelaar(4) != 0;
-      c->Rijden = GeefTestHandregelaar(5) != 0;
-      c->Remmen = GeefTestHandregelaar(6) != 0;
-      c->Stoppen = GeefTestHandregelaar(7) != 0;
+      c->Shift = omgeving_->GeefTestHandregelaar(4) != 0;
+      c->Rijden = omgeving_->GeefTestHandregelaar(5) != 0;
+      c->Remmen = omgeving_->GeefTestHandregelaar(6) != 0;
+      c->Stoppen = omgeving_->GeefTestHandregelaar(7) != 0;
     }
   } else if (!stationStop) {
     if (soort == u_lok::kHandDigitaal) {
       if (ds <= 1) {
         if (teLezen && (!u_varia::RautenhausAuto || c->StopGevraagd)) {
           std::string byte;
-          com_digitaal->SelFunLees(c->adres, byte);
+          bronnen_.Digitaal->SelFunLees(c->adres, byte);
           if (!byte.empty()) {
             const uint8_t b = static_cast<uint8_t>(byte[0]);
             HandRegelaarChanged(c, b & 31, HandBit(b, 6), HandBit(b, 7), !HandBit(b, 5));
@@ -310,13 +309,13 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
         }
       } else if (ds == 4) {
         if (teLezen) {
-          com_digitaal->LenzLocInfo(c->stapid, c->adres);
+          bronnen_.Digitaal->LenzLocInfo(c->stapid, c->adres);
           interval = kHandLeesLenz;
         }
       } else if (ds == 8) {
         if (teLezen) {
           ToviComm::TEPHandregelaar r;
-          com_digitaal->EPProgrammeerHandregelaar(true, static_cast<uint8_t>(c->adres), 1, 0, r);
+          bronnen_.Digitaal->EPProgrammeerHandregelaar(true, static_cast<uint8_t>(c->adres), 1, 0, r);
           HandRegelaarChanged(c, static_cast<uint8_t>(r.Snelheid / 14), r.Status[0], r.Status[1], r.Status[5]);
           interval = kHandLeesSnel;
         }
@@ -325,10 +324,11 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
       if (ds == 3 || u_varia::HccmWisProt) {
         auto* kaart = static_cast<u_varrdn::TWisselDec*>(c->ingangDecoder);
         // A card freed with the model is looked up again.
-        if (kaart && std::find(WisselDecoders.begin(), WisselDecoders.end(), kaart) == WisselDecoders.end())
+        if (kaart && std::find(bronnen_.WisselDecoders.begin(), bronnen_.WisselDecoders.end(), kaart) ==
+                         bronnen_.WisselDecoders.end())
           kaart = nullptr;
         if (!kaart && (c->opzetten || !c->IngangGezocht)) {
-          for (u_varrdn::TWisselDec* d : WisselDecoders)
+          for (u_varrdn::TWisselDec* d : bronnen_.WisselDecoders)
             if (d && d->Adres == c->adres && d->Soort == kHandDecoderIOKaart) {
               kaart = d;
               break;
@@ -340,9 +340,8 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
         if (kaart && teLezen) {
           uint8_t v = 255;
           if (kaart->Communicatie)
-            v = kaart->Communicatie->HCCMIOKaart(static_cast<uint8_t>(c->adres),
-                                                 static_cast<uint16_t>(c->hccmuitgang + 6), 999, false,
-                                                 kaart->IOKStand);
+            v = kaart->Communicatie->HCCMIOKaart(
+                static_cast<uint8_t>(c->adres), static_cast<uint16_t>(c->hccmuitgang + 6), 999, false, kaart->IOKStand);
           if (v != 255) {
             c->Shift = HandBit(v, 0);
             c->Rijden = HandBit(v, 1);
@@ -364,7 +363,8 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
       // "1,2,3,4," leaves its empty fifth item out.
       const bool genoeg = items.size() >= 4;
       auto bezet = [&](size_t i) {
-        return genoeg && i < items.size() && !items[i].empty() && IsBezetmeldpuntBezet(std::atoi(items[i].c_str()));
+        return genoeg && i < items.size() && !items[i].empty() &&
+               omgeving_->IsBezetmeldpuntBezet(std::atoi(items[i].c_str()));
       };
       c->Rijden = bezet(0);
       c->Remmen = bezet(1);
@@ -379,7 +379,7 @@ void Tf_mdi::LeesHandregelaar(u_varfil::TFileHand* c, bool stationStop) {
 // ---------------------------------------------------------------------------
 // The uncoupler of a controller
 
-void Tf_mdi::ZetHandOntkoppelaar(u_varfil::TFileHand* c, ::Wissels::TOntkoppel* Ontkoppelaar) {
+void THandregelaars::ZetHandOntkoppelaar(u_varfil::TFileHand* c, ::Wissels::TOntkoppel* Ontkoppelaar) {
   if (!c || c->f1actie != kHandActieOntkoppel || !u_varfil::LijstHand) return;
   for (int i = 0; i < u_varfil::LijstHand->Count(); ++i)
     if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h != c && h->Ontkoppelaar == Ontkoppelaar)
@@ -387,4 +387,4 @@ void Tf_mdi::ZetHandOntkoppelaar(u_varfil::TFileHand* c, ::Wissels::TOntkoppel* 
   c->Ontkoppelaar = Ontkoppelaar;
 }
 
-}  // namespace u_f_mdi
+}  // namespace u_handregelaars

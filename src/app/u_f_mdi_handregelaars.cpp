@@ -1,0 +1,90 @@
+// The hand controllers (u_handregelaars) made by the window, and what they
+// reach of it.
+#include "u_f_mdi_handregelaars.h"
+
+#include <memory>
+#include <string>
+
+#include "Wissels.h"
+#include "u_centralestappen.h"
+#include "u_f_log.h"
+#include "u_joystick.h"
+#include "u_lok_handrijden.h"
+#include "u_lok_klein.h"
+#include "u_lok_rij.h"
+#include "u_lok_stap.h"
+#include "u_meldingen.h"
+
+namespace u_f_mdi {
+
+void Tf_mdi::MaakHandregelaars() {
+  handregelaars_ = std::make_unique<u_handregelaars::THandregelaars>(
+      std::make_unique<THandregelaarsOmgeving>(*this),
+      u_handregelaars::THandBronnen{LokRijen, WisselDecoders, com_digitaal, *joystick_});
+}
+
+// The window's own forwarders, reached by the model and the report handlers.
+bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
+  return handregelaars_->KoppelHandregelaar(Regelaar, Lok, Controleer);
+}
+
+void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop, bool Vooruit) {
+  handregelaars_->HandRegelaarChanged(Regelaar, Stap, Licht, Knop, Vooruit);
+}
+
+void Tf_mdi::HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) {
+  handregelaars_->HandRegelaarStand(Regelaar, Licht, Knop, Vooruit);
+}
+
+using THandVanMdi = Tf_mdi::THandregelaarsOmgeving;
+
+void THandVanMdi::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
+
+// The station steps' own answer, as the window gives it.
+bool THandVanMdi::GetSysteemNoodstop() { return mdi_.centraleStappen_->GetSysteemNoodstop(); }
+
+int THandVanMdi::GeefTestHandregelaar(int Nummer) {
+  return mdi_.LogWindow ? mdi_.LogWindow->GeefTestWaarde(Nummer) : (Nummer == 1 ? 1 : 0);
+}
+
+bool THandVanMdi::IsBezetmeldpuntBezet(int Nummer) {
+  return mdi_.Model().u_varrdn::TMdiModel::IsBezetmeldpuntBezet(Nummer);
+}
+
+u_varrdn::TBlok* THandVanMdi::ZoekBlok(int Nummer) { return mdi_.ZoekBlok(Nummer); }
+
+bool THandVanMdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
+  return mdi_.MassothInitLoc(Adres, Formaat);
+}
+
+void THandVanMdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) { mdi_.MassothLocOpdracht(Adres, Reserveer); }
+
+void THandVanMdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
+  mdi_.meldingen_->EcosZetHandProtocol(Adres, Protocol);
+}
+
+void THandVanMdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {
+  mdi_.OntkoppelHandregelaarOveral(Regelaar);
+}
+
+bool THandVanMdi::IsLokAutomatisch(u_lok::TLokRij* Lok) { return u_lok::IsAutomatisch(Lok); }
+
+int THandVanMdi::GeefAantalLokStappen(u_lok::TLokRij* Lok) { return u_lok::GeefAantalStappen(Lok); }
+
+void THandVanMdi::StopLok(u_lok::TLokRij* Lok, int Vlaggen) { mdi_.StopLok(Lok, Vlaggen); }
+
+void THandVanMdi::OpheffenStop(u_lok::TLokRij* Lok) { mdi_.OpheffenStop(Lok); }
+
+void THandVanMdi::StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar) {
+  if (Ontkoppelaar) Ontkoppelaar->StuurOntkoppel(false);
+}
+
+void THandVanMdi::VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHandmatigeRoute(Lok); }
+
+void THandVanMdi::StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant) { u_lok::Ontkoppelen(Lok, Achterkant); }
+
+void THandVanMdi::StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar) {
+  mdi_.StartLokHandregelaar(Regelaar, nullptr, Start, Naar, false, false, true, {});
+}
+
+}  // namespace u_f_mdi
