@@ -19,7 +19,7 @@ namespace u_f_mdi {
 namespace {
 
 // The whole text as a decimal number; Standaard when it is not one.
-int GetalOf(const std::string& Tekst, int Standaard) {
+int OpzoekGetal(const std::string& Tekst, int Standaard) {
   if (Tekst.empty()) return Standaard;
   try {
     size_t gebruikt = 0;
@@ -70,7 +70,7 @@ u_varfil::TFileHand* Tf_mdi::ZoekHandregelaar(int Nummer) {
 
 u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
   if (!Baanoverzicht) return nullptr;
-  return Baanoverzicht->ZoekHandPunt(GetalOf(Tekst, 0));
+  return Baanoverzicht->ZoekHandPunt(OpzoekGetal(Tekst, 0));
 }
 
 // ---- State queries ----
