@@ -1,7 +1,6 @@
 // The main window's lookup services for the rest of the program (hand
 // controllers, switchable objects, hand points), its state queries for the
 // engine and the editors, and what the simulated occupancy reports ask of it.
-#include <climits>
 #include <memory>
 
 #include "Draaischijf.h"
@@ -10,28 +9,12 @@
 #include "berichten.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_hulp.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
-
-namespace {
-
-// The whole text as a decimal number; Standaard when it is not one.
-int OpzoekGetal(const std::string& Tekst, int Standaard) {
-  if (Tekst.empty()) return Standaard;
-  try {
-    size_t gebruikt = 0;
-    const long long waarde = std::stoll(Tekst, &gebruikt);
-    if (gebruikt != Tekst.size() || waarde < INT_MIN || waarde > INT_MAX) return Standaard;
-    return static_cast<int>(waarde);
-  } catch (const std::exception&) {
-    return Standaard;
-  }
-}
-
-}  // namespace
 
 void TRijwindow::KiesGeenStuurstand() {
   if (Lok) u_lok::LokDiensten().VerwijderStuurstand(*Lok);
@@ -70,7 +53,7 @@ u_varfil::TFileHand* Tf_mdi::ZoekHandregelaar(int Nummer) {
 
 u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
   if (!Baanoverzicht) return nullptr;
-  return Baanoverzicht->ZoekHandPunt(OpzoekGetal(Tekst, 0));
+  return Baanoverzicht->ZoekHandPunt(hulp::GeheelGetal(Tekst, 0));
 }
 
 // ---- State queries ----

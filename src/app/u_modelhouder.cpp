@@ -1,6 +1,7 @@
 // The model host: the lookups over the model's lists, the block side of the
 // build, and the questions of the model that it passes to its surroundings.
 #include "u_modelhouder.h"
+#include "u_modelhouder_bouwhulp.h"
 
 #include <algorithm>
 #include <exception>
@@ -55,7 +56,8 @@ void BaanTabel(FLees Lees, FDoe Doe) {
       u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
 }
 
-// Shows the objects the build had to leave out, one line each, in one message.
+}  // namespace
+
 void MeldOvergeslagen(const std::vector<std::string>& Regels) {
   if (Regels.empty()) return;
   std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
@@ -72,8 +74,6 @@ std::string FoutReden(const std::exception_ptr& e) {
     return "onbekende fout";
   }
 }
-
-}  // namespace
 
 TModelHouder::TModelHouder(TModelOmgeving* Omgeving) : omgeving_(Omgeving) {}
 

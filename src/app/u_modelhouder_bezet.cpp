@@ -13,6 +13,7 @@
 #include "u_bnvar.h"
 #include "u_centralelink.h"
 #include "u_modelhouder.h"
+#include "u_modelhouder_bouwhulp.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
@@ -46,24 +47,6 @@ bool CodeBegintMet(const std::string& t, const char* begin) { return t.rfind(beg
 template <class FLees, class FDoe>
 void LeesBezetBaanTabel(FLees Lees, FDoe Doe) {
   LeesTabel(u_varfilbaan::SluitBaan, [] { u_varfilbaan::OpenBaan(0); }, Lees, Doe);
-}
-
-// Shows the objects a builder had to leave out, one line each, in one message.
-void MeldNietGebouwd(const std::vector<std::string>& Regels) {
-  if (Regels.empty()) return;
-  std::string tekst = "De volgende onderdelen konden niet worden aangemaakt en zijn overgeslagen:";
-  for (const std::string& r : Regels) tekst += "\n- " + r;
-  platform::Bericht(tekst, platform::BerichtSoort::Fout, platform::mbOK);
-}
-
-std::string BouwFoutReden(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& x) {
-    return x.what();
-  } catch (...) {
-    return "onbekende fout";
-  }
 }
 
 // Codes of accessory decoders; a code beginning with "WL" is one only on Lenz.
@@ -165,7 +148,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
     } catch (...) {
       mislukt.push_back("tabel BZTM, id " + std::to_string(r.id) + " (" + r.Soort + " " + std::to_string(r.Nummer) +
                         (sub ? ", module " + std::to_string(sub + 1) : std::string()) +
-                        "): " + BouwFoutReden(std::current_exception()));
+                        "): " + FoutReden(std::current_exception()));
     }
   };
 
@@ -199,7 +182,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
           d->InitData(r, omgeving_ ? omgeving_->DecoderKoppeling(poort) : nullptr);
         } catch (...) {
           mislukt.push_back("tabel BZTM, id " + std::to_string(r.id) + " (decoder " + code + " " + std::to_string(r.Nummer) +
-                            "): " + BouwFoutReden(std::current_exception()));
+                            "): " + FoutReden(std::current_exception()));
           continue;
         }
         TWisselDec* p = d.get();
@@ -222,7 +205,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
         ToonMelding("Tf_mdi.Aanmaken_Bezetmelders: aanvullen! (" + code + ")");
       }
     }
-  MeldNietGebouwd(mislukt);
+  MeldOvergeslagen(mislukt);
 
   // Decoder63 outputs through an OM32 module find their OM32 Serial.
   for (const auto& [sleutel, dec] : om32) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "U_basis.h"
+#include "u_f_mdi_hulp.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_tick.h"
@@ -19,19 +20,6 @@ namespace u_simulatie {
 namespace {
 
 constexpr const char* kSimVirtueelPunt = "Rijden";
-
-// The whole text as a decimal number; Standaard when it is not one.
-int SimGetalOf(const std::string& Tekst, int Standaard) {
-  if (Tekst.empty()) return Standaard;
-  try {
-    size_t gebruikt = 0;
-    const long long waarde = std::stoll(Tekst, &gebruikt);
-    if (gebruikt != Tekst.size() || waarde < INT_MIN || waarde > INT_MAX) return Standaard;
-    return static_cast<int>(waarde);
-  } catch (const std::exception&) {
-    return Standaard;
-  }
-}
 
 // Sets TestMeldingActief for the time a simulated report is applied, also
 // when applying it throws.
@@ -111,7 +99,7 @@ void TSimulatie::VerwerkSimulatieMeldingen() {
   };
 
   for (size_t i = 0; i + 1 < meldingen.size();) {
-    u_lok::TLokRij* r = model_.ZoekLok(SimGetalOf(meldingen[i], -1));
+    u_lok::TLokRij* r = model_.ZoekLok(u_f_mdi::hulp::GeheelGetal(meldingen[i], -1));
     const bool bekend = r && r->Automatisch;
     const bool snelheidsmeting = omgeving_.IsSnelheidsmeting();
     if (!snelheidsmeting && !bekend) {
@@ -127,7 +115,7 @@ void TSimulatie::VerwerkSimulatieMeldingen() {
     const std::string detector = meldingen[i + 1];
     meldingen.erase(meldingen.begin() + static_cast<std::ptrdiff_t>(i),
                     meldingen.begin() + static_cast<std::ptrdiff_t>(i + 2));
-    const int nummer = SimGetalOf(U_basis::VerwijderBezetPrefix(detector), -1);
+    const int nummer = u_f_mdi::hulp::GeheelGetal(U_basis::VerwijderBezetPrefix(detector), -1);
     if (nummer == -1) continue;
     const long long index = static_cast<long long>(model_.GeefBezetOffset(nummer)) + U_basis::GetBezetNr(nummer);
     const int punt = index < INT_MIN || index > INT_MAX ? -1 : static_cast<int>(index);

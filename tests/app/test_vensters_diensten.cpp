@@ -12,34 +12,10 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_geluiden.h"
+#include "wavebestand.h"
 #include "u_f_meld.h"
 
 namespace {
-
-// A small valid wave file: RIFF header and 8 samples of silence.
-std::string WaveInhoud() {
-  std::string w = "RIFF";
-  auto le32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto le16 = [&](uint16_t v) {
-    w += static_cast<char>(v & 0xff);
-    w += static_cast<char>(v >> 8);
-  };
-  le32(36 + 16);
-  w += "WAVEfmt ";
-  le32(16);
-  le16(1);
-  le16(1);
-  le32(8000);
-  le32(16000);
-  le16(2);
-  le16(16);
-  w += "data";
-  le32(16);
-  w += std::string(16, '\0');
-  return w;
-}
 
 // The players, the box and the logical-action events recorded.
 struct GeluidMdi : TestMdi {
@@ -99,11 +75,11 @@ TEST_F(VensterDiensten, OnlyAudioOrVideoByContentIsPlayedOrHandedOn) {
       {"x2.mp3", script, true, ""},
       {"film.avi", desktop, false, ""},
       {"tekst.mp3", "gewoon wat tekst\n", false, ""},
-      {"bel.mp3", WaveInhoud(), false, "audio bel.mp3"},
-      {"bel2.mp3", WaveInhoud(), true, ""},
+      {"bel.mp3", testhulp::WaveBestand(), false, "audio bel.mp3"},
+      {"bel2.mp3", testhulp::WaveBestand(), true, ""},
       {"clip.dat", mp4, false, "video clip.dat"},
-      {"bel.wav", WaveInhoud(), false, "wave bel.wav"},
-      {"BEL.WAV", WaveInhoud(), false, "wave BEL.WAV"},
+      {"bel.wav", testhulp::WaveBestand(), false, "wave bel.wav"},
+      {"BEL.WAV", testhulp::WaveBestand(), false, "wave BEL.WAV"},
   };
   for (const Geval& g : gevallen) {
     GeluidMdi mdi;
@@ -129,8 +105,8 @@ TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
   const std::string basis = u_varia::BasisDir, naam = u_varia::DatabaseNaam;
   u_varia::BasisDir = map.Pad() + "bases";
   u_varia::DatabaseNaam = "Db";
-  const std::string bel = map.Schrijf("bases/Db/Bel.wav", WaveInhoud());
-  const std::string elders = map.Schrijf("elders.wav", WaveInhoud());
+  const std::string bel = map.Schrijf("bases/Db/Bel.wav", testhulp::WaveBestand());
+  const std::string elders = map.Schrijf("elders.wav", testhulp::WaveBestand());
   struct Geval {
     std::string naam, pad;
   };
@@ -148,7 +124,7 @@ TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
 }
 
 TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
-  const std::string bel = map.Schrijf("bel.wav", WaveInhoud());
+  const std::string bel = map.Schrijf("bel.wav", testhulp::WaveBestand());
   struct Geval {
     bool voor;
     uint8_t soort;

@@ -11,6 +11,7 @@
 #include "stillespelers.h"
 #include "tijdelijkemap.h"
 #include "u_geluiden.h"
+#include "wavebestand.h"
 
 namespace {
 
@@ -27,31 +28,6 @@ class GeluidOmgeving : public u_geluiden::TGeluidOmgeving {
   void MeldLogischeGebeurtenis(int Soort) override { gebeurtenissen.push_back(Soort); }
 };
 
-// A small valid wave file: RIFF header and 8 samples of silence.
-std::string WaveBestand() {
-  std::string w = "RIFF";
-  auto le32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto le16 = [&](uint16_t v) {
-    w += static_cast<char>(v & 0xff);
-    w += static_cast<char>(v >> 8);
-  };
-  le32(36 + 16);
-  w += "WAVEfmt ";
-  le32(16);
-  le16(1);
-  le16(1);
-  le32(8000);
-  le32(16000);
-  le16(2);
-  le16(16);
-  w += "data";
-  le32(16);
-  w += std::string(16, '\0');
-  return w;
-}
-
 TEST(Geluiden, FlagsMuteMissingFilesAndTheBuiltInSound) {
   testhulp::TijdelijkeMap map;
   struct Geval {
@@ -63,7 +39,7 @@ TEST(Geluiden, FlagsMuteMissingFilesAndTheBuiltInSound) {
     std::vector<std::string> log;
     std::vector<int> gebeurtenissen;
   };
-  const std::string bel = map.Schrijf("bel.wav", WaveBestand());
+  const std::string bel = map.Schrijf("bel.wav", testhulp::WaveBestand());
   const std::string weg = map.Pad() + "weg.wav";
   const std::vector<Geval> gevallen = {
       {bel, 0, false, "", {"wave " + bel}, {}, {}},
