@@ -1180,8 +1180,8 @@ void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
 void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
 // ==== end the logical actions ====
 
-// ==== The special actions (u_speciaal): what the window answers them ====
-class Tf_mdi::TSpecialeActiesOmgeving final : public u_speciaal::TSpecialeActiesOmgeving {
+// ==== The special actions (u_bijzondereacties): what the window answers them ====
+class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecialeActiesOmgeving {
  public:
   explicit TSpecialeActiesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
   u_besturingsloop::TVertraagdeActies& VertraagdeActies() override { return mdi_.Besturingsloop().VertraagdeActies; }
@@ -1233,7 +1233,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_speciaal::TSpecialeActies
   Tf_mdi& mdi_;
 };
 
-std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> Tf_mdi::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> Tf_mdi::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TSpecialeActiesOmgeving>(Mdi);
 }
 // ==== end the special actions ====

@@ -47,7 +47,7 @@
 //   u_treinroutes           the fixed and variable train routes
 //   u_lokrijen              the upkeep of the active-loco list
 //   u_handroutes            the engine's hand-route services
-//   u_speciaal              the special actions and their letter routines
+//   u_bijzondereacties      the special actions and their letter routines
 //   u_seinstanden           the signal aspects and the road-crossing lights
 //   u_simulatie             the simulated occupancy reports, the external
 //                           emergency-stop button
@@ -84,7 +84,7 @@
 #include "u_tick.h"
 #include "u_instellingen.h"
 #include "u_logica.h"
-#include "u_speciaal.h"
+#include "u_bijzondereacties.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
 #include "u_handregelaars.h"
@@ -1212,17 +1212,17 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void VerwijderClaims(int32_t LokId) override;
   void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
   bool StandHerstellen() override;
-  // ==== special actions (u_speciaal) ====
+  // ==== special actions (u_bijzondereacties) ====
   // The part that builds them, answers what they ask and runs their letter
   // routines; the window answers what it asks (TSpecialeActiesOmgeving).
-  u_speciaal::TSpecialeActies& SpecialeActies() { return *speciaal_; }
+  u_bijzondereacties::TSpecialeActies& SpecialeActies() { return *speciaal_; }
 
  private:
   class TSpecialeActiesOmgeving;
-  static std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> MaakSpecialeActiesOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_speciaal::TSpecialeActiesOmgeving> speciaalOmgeving_ = MaakSpecialeActiesOmgeving(*this);
-  std::unique_ptr<u_speciaal::TSpecialeActies> speciaal_ =
-      std::make_unique<u_speciaal::TSpecialeActies>(Model(), *speciaalOmgeving_);
+  static std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> MaakSpecialeActiesOmgeving(Tf_mdi& Mdi);
+  std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> speciaalOmgeving_ = MaakSpecialeActiesOmgeving(*this);
+  std::unique_ptr<u_bijzondereacties::TSpecialeActies> speciaal_ =
+      std::make_unique<u_bijzondereacties::TSpecialeActies>(Model(), *speciaalOmgeving_);
   // ==== end special actions ====
 
  public:

@@ -12,7 +12,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
-#include "u_speciaal.h"
+#include "u_bijzondereacties.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_acti.h"
@@ -49,7 +49,7 @@ class Acties : public ::testing::Test {
   u_varrdn::TBezetmelder module;     // and the model's points
   ActieMdi mdi;
 
-  u_speciaal::TSpecialeActies& speciaal = mdi.SpecialeActies();
+  u_bijzondereacties::TSpecialeActies& speciaal = mdi.SpecialeActies();
 
   void SetUp() override {
     u_varrdn::ZetActiDiensten(&speciaal);

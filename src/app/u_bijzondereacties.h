@@ -16,7 +16,7 @@ namespace u_varfil { struct TFileAclo; struct TFileHand; }
 namespace u_varfilbaan { struct TFileASav; }
 namespace u_besturingsloop { class TVertraagdeActies; }
 
-namespace u_speciaal {
+namespace u_bijzondereacties {
 
 // What the special actions ask of the program around them (the main window
 // answers; tests replace the answers).
@@ -117,4 +117,4 @@ class TSpecialeActies final : public u_varrdn::TActiDiensten {
   TSpecialeActiesOmgeving& omgeving_;
 };
 
-}  // namespace u_speciaal
+}  // namespace u_bijzondereacties

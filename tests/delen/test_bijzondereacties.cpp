@@ -13,7 +13,7 @@
 #include "u_besturingsloop.h"
 #include "u_lok_rij.h"
 #include "u_modelhouder.h"
-#include "u_speciaal.h"
+#include "u_bijzondereacties.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn.h"
@@ -24,7 +24,7 @@ namespace {
 
 using u_varrdn::TActiObject;
 
-class SpeciaalProgramma : public u_speciaal::TSpecialeActiesOmgeving {
+class SpeciaalProgramma : public u_bijzondereacties::TSpecialeActiesOmgeving {
  public:
   u_besturingsloop::TVertraagdeActies vertraagd;
   std::vector<std::string> meldingen;
@@ -99,7 +99,7 @@ class SpecialeActiesDeel : public ::testing::Test {
   u_modelhouder::TModelHouder houder_;
   u_varrdn::TBlok* blok_ = nullptr;
   SpeciaalProgramma programma_;
-  u_speciaal::TSpecialeActies speciaal_{houder_, programma_};
+  u_bijzondereacties::TSpecialeActies speciaal_{houder_, programma_};
 };
 
 TEST_F(SpecialeActiesDeel, BuildRefusesAnUnknownDecoderOnceAndSortsClockActionsApart) {
@@ -171,7 +171,7 @@ TEST_F(SpecialeActiesDeel, StartInBlockAndDriveWindowOfALocomotiveOutOfTheRunGoT
 TEST_F(SpecialeActiesDeel, ThePartsServicesLeaveWithIt) {
   const void* weg = nullptr;
   {
-    u_speciaal::TSpecialeActies ander{houder_, programma_};
+    u_bijzondereacties::TSpecialeActies ander{houder_, programma_};
     ander.Aanmaken_Acties();
     EXPECT_EQ(u_varrdn::ActiDiensten, &ander);
     weg = &ander;

@@ -1,7 +1,7 @@
 // The special actions: the build with its loop check, the jobs the actions
 // queue, the effects they ask of the engine at once and the letter routines
 // the delayed jobs call back.
-#include "u_speciaal.h"
+#include "u_bijzondereacties.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +29,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
 
-namespace u_speciaal {
+namespace u_bijzondereacties {
 
 namespace {
 
@@ -496,4 +496,4 @@ void TSpecialeActies::ActieGaLok(u_varrdn::TActiObject* Actie) {
 }
 
 
-}  // namespace u_speciaal
+}  // namespace u_bijzondereacties
