@@ -39,6 +39,8 @@
 //   u_kruising              the crossing link to the companion copy
 //   u_infodienst            the loco position info service
 //   u_loopstand             the run state saved and restored, the crash file
+//   u_loopvelden            the state of a run that its steps share (a base
+//                           of the window, so the steps name it as before)
 //   u_netwerkclient         the multi-PC network client: the link to the
 //                           server, its codes and the shared layout
 //   u_instellingen          choosing the database, reading its settings file
@@ -84,6 +86,7 @@
 #include "u_tick.h"
 #include "u_instellingen.h"
 #include "u_logica.h"
+#include "u_loopvelden.h"
 #include "u_bijzondereacties.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
@@ -196,7 +199,8 @@ class TRijwindow : public QWidget {
   // ==== end driving window ====
 };
 
-class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
+class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
+               public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
                public u_cyclusstappen::TCyclusOmgeving, public u_logica::TLogicaOmgeving {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
@@ -291,64 +295,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   const u_besturingsloop::TBesturingsloop& Besturingsloop() const { return *besturingsloop_; }
   bool BesturingBezig() const;
 
-  // ---- Run state (ticks are u_tick totals; kNietGewapend: not armed) ----
-  bool CommGereed = false;
-  int64_t CommStartLimiet = u_tick::kNietGewapend;
-  int64_t StartNietVoor = 0;
-  bool CommStartMogelijk = true;
-  int64_t EventsVanaf = u_tick::kNietGewapend;
-  uint16_t PollInterval = 0;
-  int64_t PollMoment = u_tick::kNietGewapend;
-  bool PollNu = false;
-  int SlotVoortgang = 0;
-  bool LnStroomHerstel = false;
-  std::vector<u_varrdn::TBezet*> GemisteBezetmeldingen;
-  std::vector<std::string> IbMeldingen;
-  std::vector<std::string> IbPuntMeldingen;
-  bool IbMeldingBezig = false;
-  int64_t IbResetControle = u_tick::kNietGewapend;
-  // WachtendeDecoders, WisselsVrijMaken, TeVerwerkenAantal, InitNaOpbouw,
-  // InitNaLaden and BedieningGeblokkeerd are the model's (TMdiModel): the
-  // decoders and the switching queue keep them, the run reads them.
-  bool EcosKoppelen = false;
-  int64_t WisselsVrijMoment = 0;
-  bool WachtOpWissels = false;
-  bool StartWachtOpWissels = false;
-  int64_t VolgendeHandCheck = u_tick::kNietGewapend;
-  int64_t StartPaginaMoment = u_tick::kNietGewapend;
-  int64_t DefTabMoment = u_tick::kNietGewapend;
-  int MeldingControleTijd = 0;
-  int64_t MeldingControleMoment = u_tick::kNietGewapend;
-  int64_t KruisingStartMoment = u_tick::kNietGewapend;
-  int64_t ServerControleMoment = u_tick::kNietGewapend;
-  bool MeldingTimerNodig = false;
-  bool LocsGestuurd = false;
-  // Hsi88Actief is the model's (TMdiModel): one field for the build and the run.
-  bool Om32Actief = false;
-  bool VerbindingGemaakt = false;
-  bool NietMeerOndersteund = false;
-  bool GamepoortGemeld = false;
-  std::string MeldBezetStatus;
-  bool StandenGewijzigd = false;
-  bool StandHersteld = false;
-  int64_t AutomatischStopMoment = u_tick::kNietGewapend;
-  int64_t WisselTijdControle = 0;   // when the turnout timers are next served
-  // Build-time state read by the run.
-  bool HeeftBezetmelders = false;
-  bool BaanGeladen = false;
-  bool BaanoverzichtOud = false;
-  bool EersteRun = true;
-  // Windows runs the NT line: the cycle sleeps even with CyclusSlaap 0.
-  // Every system this program runs on behaves that way.
-  bool IsNT = true;
-
-  // Feedback reading.
-  int64_t LeesStart = 0;
-  int64_t LeesDuur = 0;
-  int64_t LeesAantal = 0;
-  int64_t LeesDuurTotaal = 0;
-  int LeesTeLang = 0;
-  int64_t SpookRustTot = 0;
+  // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
 
   // Drive windows.
   std::vector<TRijwindow*> Rijwindows;
