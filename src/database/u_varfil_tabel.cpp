@@ -285,11 +285,18 @@ void TLijstBasis::Sort() {
     // whole, and equal texts keep their order.
     size_t gedeeld = items_[0].tekst.size();
     for (const Item& item : items_) {
-      const std::string& a = items_[0].tekst;
-      const std::string& b = item.tekst;
-      const size_t n = std::min({gedeeld, a.size(), b.size()});
-      gedeeld = static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
-                                    a.begin());
+      const char* a = items_[0].tekst.data();
+      const char* b = item.tekst.data();
+      const size_t n = std::min(gedeeld, item.tekst.size());
+      // Eight bytes at a time while they are equal, then byte by byte.
+      size_t i = 0;
+      for (uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+      }
+      while (i < n && a[i] == b[i]) ++i;
+      gedeeld = i;
     }
     const auto& rang = Rangen().rang;
     struct Sleutel {

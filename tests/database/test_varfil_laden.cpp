@@ -410,6 +410,44 @@ TEST(LijstVolgorde, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeep
   EXPECT_EQ(geladen.Strings(geladen.Count() - 1), "ZZZZZZZ");
 }
 
+// A loaded list of plain texts that all begin alike, as a table's names do
+// ("Locomotief 12", "Locomotief 9"): the part they share, of every length
+// around whole words of eight bytes, and texts that leave it at its last
+// byte or end inside it, in the collation's order, equal texts in the order
+// they came. Their tails order them the other way round, so that a part
+// taken as shared beyond where they differ would show.
+TEST(LijstVolgorde, PlainTextsSharingALongBeginningSortAsTheCollationDoes) {
+  QCollator collatie{QLocale(QLocale::Dutch, QLocale::Netherlands)};
+  collatie.setCaseSensitivity(Qt::CaseInsensitive);
+  const std::string lang = "Locomotief Nr. 1234 van de baan";
+  const std::vector<std::string> achter{"b", "A", "a", "", "10", "9", "b c", "B-", "zz", "a", "9"};
+  for (size_t gedeeld : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{16}, size_t{17},
+                         size_t{24}, lang.size()}) {
+    const std::string begin = lang.substr(0, gedeeld);
+    std::vector<std::string> teksten;
+    for (const std::string& a : achter)
+      teksten.push_back(begin + a + " " + std::string(12, static_cast<char>('z' - teksten.size())));
+    if (gedeeld > 0) {
+      std::string anders = begin;
+      anders.back() = anders.back() == 'x' ? 'y' : 'x';
+      teksten.push_back(anders);
+      teksten.push_back(begin.substr(0, gedeeld - 1));
+    }
+    std::vector<int> verwacht(teksten.size());
+    for (size_t i = 0; i < teksten.size(); ++i) verwacht[i] = static_cast<int>(i);
+    std::stable_sort(verwacht.begin(), verwacht.end(), [&](int a, int b) {
+      return collatie.compare(platform::NaarQString(teksten[static_cast<size_t>(a)]),
+                              platform::NaarQString(teksten[static_cast<size_t>(b)])) < 0;
+    });
+    TLijst<int> lijst;
+    for (size_t i = 0; i < teksten.size(); ++i) lijst.Append(teksten[i], std::make_unique<int>(static_cast<int>(i)));
+    lijst.Sort();
+    std::vector<int> volgorde;
+    for (int i = 0; i < lijst.Count(); ++i) volgorde.push_back(*lijst.Records(i));
+    EXPECT_EQ(volgorde, verwacht) << gedeeld;
+  }
+}
+
 }  // namespace
 
 namespace {
