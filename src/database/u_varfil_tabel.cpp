@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include <sanitizer/asan_interface.h>
+
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -233,7 +235,36 @@ void TLijstBasis::ZetTekst(int i, const std::string& tekst, bool sorteer) {
 void TLijstBasis::Delete(int i) { items_.erase(items_.begin() + i); }
 void TLijstBasis::Clear() {
   items_.clear();
+  for (Blok& b : blokken_) ASAN_UNPOISON_MEMORY_REGION(b.geheugen.get(), b.grootte);
+  blokken_.clear();
+  plekGrootte_ = plekVrij_ = 0;
   bron_.reset();
+}
+
+void TLijstBasis::MaakBlok(size_t grootte, size_t aantal) {
+  // A block made before keeps its records but takes no more.
+  plekGrootte_ = grootte;
+  plekVrij_ = blokken_.empty() ? 0 : blokken_.back().grootte;
+  if (aantal == 0) return;
+  Blok b;
+  b.grootte = grootte * aantal;
+  b.geheugen.reset(new std::byte[b.grootte]);
+  // Places not handed out yet are not to be touched.
+  ASAN_POISON_MEMORY_REGION(b.geheugen.get(), b.grootte);
+  blokken_.push_back(std::move(b));
+  plekVrij_ = 0;
+}
+
+void* TLijstBasis::NeemPlek() {
+  if (blokken_.empty() || plekVrij_ + plekGrootte_ > blokken_.back().grootte) return nullptr;
+  std::byte* plek = blokken_.back().geheugen.get() + plekVrij_;
+  plekVrij_ += plekGrootte_;
+  ASAN_UNPOISON_MEMORY_REGION(plek, plekGrootte_);
+  return plek;
+}
+
+void TLijstBasis::PlekVrij(void* plek, size_t grootte) {
+  ASAN_POISON_MEMORY_REGION(plek, grootte);
 }
 
 // The order is found on the items' positions, then every item moves once.
@@ -254,11 +285,18 @@ void TLijstBasis::Sort() {
     // whole, and equal texts keep their order.
     size_t gedeeld = items_[0].tekst.size();
     for (const Item& item : items_) {
-      const std::string& a = items_[0].tekst;
-      const std::string& b = item.tekst;
-      const size_t n = std::min({gedeeld, a.size(), b.size()});
-      gedeeld = static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
-                                    a.begin());
+      const char* a = items_[0].tekst.data();
+      const char* b = item.tekst.data();
+      const size_t n = std::min(gedeeld, item.tekst.size());
+      // Eight bytes at a time while they are equal, then byte by byte.
+      size_t i = 0;
+      for (uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+      }
+      while (i < n && a[i] == b[i]) ++i;
+      gedeeld = i;
     }
     const auto& rang = Rangen().rang;
     struct Sleutel {
@@ -350,14 +388,31 @@ bool Begint(const char* p, const char* e, std::string_view woord) {
 }
 }  // namespace
 
-TVeldLezer::Uitkomst TVeldLezer::LeesSnel(const TSnelVeld& s, char* record) {
-  char* doel = record + s.plaats;
-  if (op_) {
-    ZetStandaard(s, doel);
-    return Uitkomst::Goed;
+namespace {
+enum class SnelUit { Goed, Onleesbaar, Anders };
+
+// Takes the field that ends at eind (its TAB, or the end of the line).
+inline void NeemVeld(std::string_view& rest, bool& op, const char* eind) {
+  const char* e = rest.data() + rest.size();
+  if (eind == e) {
+    rest = {};
+    op = true;
+  } else {
+    rest = std::string_view(eind + 1, static_cast<size_t>(e - eind - 1));
   }
-  const char* p = rest_.data();
-  const char* e = p + rest_.size();
+}
+
+// The next field straight into its member; Anders: the field is left for
+// its conversion, nothing taken. Inlined into the run reader, which reads
+// most fields.
+[[gnu::always_inline]] inline SnelUit LeesSnelVeld(const TSnelVeld& s, char* record, std::string_view& rest, bool& op) {
+  char* doel = record + s.plaats;
+  if (op) {
+    ZetStandaard(s, doel);
+    return SnelUit::Goed;
+  }
+  const char* p = rest.data();
+  const char* e = p + rest.size();
   switch (s.soort) {
     case TSnelVeld::Soort::Geheel: {
       // An optional minus and at most 18 digits, the form TekstNaarGeheel
@@ -373,48 +428,71 @@ TVeldLezer::Uitkomst TVeldLezer::LeesSnel(const TSnelVeld& s, char* record) {
         n = n * 10 + d;
         ++q;
       }
-      if ((q != e && *q != '\t') || q - cijfers > 18) return Uitkomst::Anders;
+      if ((q != e && *q != '\t') || q - cijfers > 18) return SnelUit::Anders;
       if (q == cijfers) {
-        if (min) return Uitkomst::Anders;
+        if (min) return SnelUit::Anders;
         ZetStandaard(s, doel);
       } else {
         const int64_t w = min ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
-        if (w < INT32_MIN || w > INT32_MAX) return Uitkomst::Onleesbaar;
+        if (w < INT32_MIN || w > INT32_MAX) return SnelUit::Onleesbaar;
         SchrijfGeheel(doel, s.breedte, static_cast<uint32_t>(static_cast<int32_t>(w)));
       }
-      Neem(q);
-      return Uitkomst::Goed;
+      NeemVeld(rest, op, q);
+      return SnelUit::Goed;
     }
     case TSnelVeld::Soort::Vlag: {
       if (Begint(p, e, "TRUE")) {
         *reinterpret_cast<bool*>(doel) = true;
-        Neem(p + 4);
+        NeemVeld(rest, op, p + 4);
       } else if (Begint(p, e, "FALSE")) {
         *reinterpret_cast<bool*>(doel) = false;
-        Neem(p + 5);
+        NeemVeld(rest, op, p + 5);
       } else if (p == e || *p == '\t') {
         ZetStandaard(s, doel);
-        Neem(p);
+        NeemVeld(rest, op, p);
       } else {
-        return Uitkomst::Anders;
+        return SnelUit::Anders;
       }
-      return Uitkomst::Goed;
+      return SnelUit::Goed;
     }
     case TSnelVeld::Soort::Tekst: {
       const void* tab = std::memchr(p, '\t', static_cast<size_t>(e - p));
       const char* q = tab ? static_cast<const char*>(tab) : e;
       // A field near the length limit is left to Volgend, which knows it.
-      if (q - p >= 65534) return Uitkomst::Anders;
+      if (q - p >= 65534) return SnelUit::Anders;
       if (q == p)
         ZetStandaard(s, doel);
       else
         reinterpret_cast<std::string*>(doel)->assign(p, static_cast<size_t>(q - p));
-      Neem(q);
-      return Uitkomst::Goed;
+      NeemVeld(rest, op, q);
+      return SnelUit::Goed;
     }
     case TSnelVeld::Soort::Geen: break;
   }
+  return SnelUit::Anders;
+}
+}  // namespace
+
+TVeldLezer::Uitkomst TVeldLezer::LeesSnel(const TSnelVeld& s, char* record) {
+  switch (LeesSnelVeld(s, record, rest_, op_)) {
+    case SnelUit::Goed: return Uitkomst::Goed;
+    case SnelUit::Onleesbaar: return Uitkomst::Onleesbaar;
+    case SnelUit::Anders: break;
+  }
   return Uitkomst::Anders;
+}
+
+size_t TVeldLezer::LeesSnelReeks(const TSnelVeld* velden, size_t van, size_t n, char* record, bool& ok) {
+  size_t i = van;
+  for (; i < n && velden[i].soort != TSnelVeld::Soort::Geen; ++i) {
+    const SnelUit u = LeesSnelVeld(velden[i], record, rest_, op_);
+    if (u == SnelUit::Anders) break;
+    if (u == SnelUit::Onleesbaar) {
+      ok = false;
+      break;
+    }
+  }
+  return i;
 }
 
 bool TekstNaarGeheel64(std::string_view t, int64_t& waarde) {

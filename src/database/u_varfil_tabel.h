@@ -43,15 +43,18 @@
 //     the table's counter gave out before (GeefUniekNr).
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "berichten.h"
@@ -97,6 +100,19 @@ class TLijstBasis {
   void* Ptr(int i) const { return items_[static_cast<size_t>(i)].record.get(); }
   int IndexOfPtr(const void* p) const;
 
+  // Loading makes a table's records side by side in one block of memory,
+  // with a place for every line of its tag: one allocation for them all
+  // rather than one each, and emptying the list frees the block at once,
+  // after its records. A record in the block is destroyed with its item as
+  // any other; its place is not used again. MaakBlok starts a block of
+  // aantal places of grootte bytes (a multiple of the alignment of new);
+  // NeemPlek gives the next place, none when the block is full.
+  void MaakBlok(size_t grootte, size_t aantal);
+  void* NeemPlek();
+  // A place whose record was destroyed: under the address sanitizer no
+  // longer to be touched, as freed memory.
+  static void PlekVrij(void* plek, size_t grootte);
+
  private:
   struct Item {
     std::string tekst;
@@ -111,6 +127,13 @@ class TLijstBasis {
     std::string eigenRegel;
     void ZetTekst(std::string t);
   };
+  struct Blok {
+    std::unique_ptr<std::byte[]> geheugen;
+    size_t grootte = 0;  // bytes
+  };
+  // Before the items: they are destroyed first.
+  std::vector<Blok> blokken_;
+  size_t plekGrootte_ = 0, plekVrij_ = 0;  // in the last block: bytes of a place, offset of the next
   std::vector<Item> items_;
   std::shared_ptr<const std::string> bron_;
 };
@@ -129,8 +152,51 @@ class TLijst : public TLijstBasis {
     return VoegToe(std::move(tekst), r.release(), &Wis, regel, false);
   }
 
+  // Loading: a block with a place for each of aantal records.
+  void ReserveerBlok(size_t aantal) {
+    static_assert(alignof(R) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    MaakBlok(sizeof(R), aantal);
+  }
+  // A record with its defaults, made for the list and not in it yet: in
+  // the next place of the block, or on its own when the block is full. It
+  // is destroyed with the holder unless AppendNieuw takes it.
+  class Nieuw {
+   public:
+    explicit Nieuw(TLijst& lijst) {
+      if (void* plek = lijst.NeemPlek()) {
+        r_ = new (plek) R();
+        wisser_ = &Vernietig;
+      } else {
+        r_ = new R();
+        wisser_ = &Wis;
+      }
+    }
+    Nieuw(const Nieuw&) = delete;
+    Nieuw& operator=(const Nieuw&) = delete;
+    ~Nieuw() {
+      if (r_) wisser_(r_);
+    }
+    R& operator*() const { return *r_; }
+    R* operator->() const { return r_; }
+    R* get() const { return r_; }
+
+   private:
+    friend class TLijst;
+    R* r_ = nullptr;
+    Wisser wisser_ = nullptr;
+  };
+  // At the end, unsorted, as Append.
+  int AppendNieuw(std::string tekst, Nieuw& r, std::string_view regel = {}) {
+    R* p = std::exchange(r.r_, nullptr);
+    return VoegToe(std::move(tekst), p, r.wisser_, regel, false);
+  }
+
  private:
   static void Wis(void* p) { delete static_cast<R*>(p); }
+  static void Vernietig(void* p) {
+    static_cast<R*>(p)->~R();
+    PlekVrij(p, sizeof(R));
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -210,19 +276,16 @@ class TVeldLezer {
     return ok && v.lees(r, w);
   }
 
+  // Fields van, van + 1, ... of a record's description (their straight
+  // ways, velden[i] for field i), read straight in as Lees does, up to the
+  // first that must go through its conversion (no straight way, or another
+  // form) or the end (n). Returns that field's index; ok turns false when
+  // the line is unreadable.
+  size_t LeesSnelReeks(const TSnelVeld* velden, size_t van, size_t n, char* record, bool& ok);
+
  private:
   enum class Uitkomst { Goed, Onleesbaar, Anders };
   Uitkomst LeesSnel(const TSnelVeld& s, char* record);
-  // Takes the field that ends at eind (its TAB, or the end of the line).
-  void Neem(const char* eind) {
-    const char* e = rest_.data() + rest_.size();
-    if (eind == e) {
-      rest_ = {};
-      op_ = true;
-    } else {
-      rest_ = std::string_view(eind + 1, static_cast<size_t>(e - eind - 1));
-    }
-  }
 
   std::string_view rest_;
   bool op_ = false;
@@ -560,6 +623,8 @@ class TTabel final : public TTabelBasis {
       if (b_.velden[i].positie != static_cast<int>(i) + 2)
         throw std::logic_error("Veldposities van " + b_.tag + " lopen niet door bij " +
                                std::to_string(b_.velden[i].positie));
+    snel_.reserve(b_.velden.size());
+    for (const auto& v : b_.velden) snel_.push_back(v.snel);
   }
 
   const std::string& Tag() const override { return b_.tag; }
@@ -730,6 +795,7 @@ class TTabel final : public TTabelBasis {
   void ZetBron(std::shared_ptr<const std::string> bron, size_t regels) override {
     lijst_->ZetBron(std::move(bron));
     lijst_->Reserveer(regels);
+    lijst_->ReserveerBlok(regels);
     if constexpr (kTekstSleutel)
       geladen_.reserve(regels);
     else
@@ -740,8 +806,8 @@ class TTabel final : public TTabelBasis {
     // The place of the line, made only for a message.
     auto plaats = [&] { return "Regel " + std::to_string(nummer) + " van zord.dba (" + b_.tag + ")"; };
     Uitkomst u;
-    auto r = LeesRecord(regel, nullptr, u);
-    if (!r) {
+    typename TLijst<R>::Nieuw r(*lijst_);
+    if (!LeesIn(regel, nullptr, *r, u)) {
       if constexpr (!kTekstSleutel) {
         int32_t id = 0;
         if (SleutelId(regel, id)) hoogsteGezien_ = std::max<int64_t>(hoogsteGezien_, id);
@@ -770,7 +836,7 @@ class TTabel final : public TTabelBasis {
       return;
     }
     std::string tekst = b_.sorteerTekst(*r);
-    lijst_->Append(std::move(tekst), std::move(r), regel);
+    lijst_->AppendNieuw(std::move(tekst), r, regel);
   }
 
   void EindeLaden() override {
@@ -824,61 +890,79 @@ class TTabel final : public TTabelBasis {
   }
 
   std::unique_ptr<R> LeesRecord(std::string_view regel, const R* sjabloon, Uitkomst& u) {
-    u = Uitkomst::Onleesbaar;
     auto r = std::make_unique<R>();
+    if (!LeesIn(regel, sjabloon, *r, u)) return nullptr;
+    return r;
+  }
+
+  // Reads the line into r, a record with its defaults; false when the line
+  // is unreadable (r is then half filled).
+  bool LeesIn(std::string_view regel, const R* sjabloon, R& r, Uitkomst& u) {
+    u = Uitkomst::Onleesbaar;
     TVeldLezer lezer(regel);
     bool ok = true;
     auto sleutel = lezer.Volgend(ok);
-    if (!ok) return nullptr;
+    if (!ok) return false;
     if (sleutel) {
       std::string_view k = sleutel->size() > 4 ? sleutel->substr(4, 999) : std::string_view();
       if constexpr (kTekstSleutel) {
         if (k.empty()) {
           u = Uitkomst::OngeldigeSleutel;
-          return nullptr;
+          return false;
         }
-        r->sleutel = std::string(k);
+        r.sleutel = std::string(k);
       } else {
         int32_t id = -1;
         if (!TekstNaarGeheel(k, id) || id < 0) {
           u = Uitkomst::OngeldigeSleutel;
-          return nullptr;
+          return false;
         }
-        r->id = id;
+        r.id = id;
       }
     } else {
       if constexpr (kTekstSleutel) {
         u = Uitkomst::OngeldigeSleutel;
-        return nullptr;
+        return false;
       } else {
         // A new record: when no identifier is left the operator is told here,
         // where the record is made, and no record comes of it.
         try {
-          r->id = NieuwId();
+          r.id = NieuwId();
         } catch (const std::overflow_error&) {
           platform::Bericht("Er kan geen nieuw " + b_.tag + "-record worden gemaakt: er is geen nieuw nummer meer vrij.",
                             platform::BerichtSoort::Fout);
-          return nullptr;
+          return false;
         }
       }
     }
-    for (const auto& v : b_.velden)
-      if (!lezer.Lees(v, *r)) return nullptr;
-    if (b_.naLaatsteVeld && !b_.naLaatsteVeld(*r)) return nullptr;
+    // Runs of fields with a straight way into their members are read in
+    // one call; a field without one, or in another form, through its
+    // conversion.
+    char* plek = reinterpret_cast<char*>(std::addressof(r));
+    const size_t n = b_.velden.size();
+    for (size_t i = 0; i < n; ++i) {
+      i = lezer.LeesSnelReeks(snel_.data(), i, n, plek, ok);
+      if (!ok) return false;
+      if (i == n) break;
+      if (!lezer.Lees(b_.velden[i], r, false)) return false;
+    }
+    if (b_.naLaatsteVeld && !b_.naLaatsteVeld(r)) return false;
     if (sjabloon) {
-      R eigen = *r;
-      *r = *sjabloon;
+      R eigen = r;
+      r = *sjabloon;
       if constexpr (kTekstSleutel)
-        r->sleutel = eigen.sleutel;
+        r.sleutel = eigen.sleutel;
       else
-        r->id = eigen.id;
-      if (b_.naSjabloon && !b_.naSjabloon(*r)) return nullptr;
+        r.id = eigen.id;
+      if (b_.naSjabloon && !b_.naSjabloon(r)) return false;
     }
     u = Uitkomst::Goed;
-    return r;
+    return true;
   }
 
   TTabelBeschrijving<R> b_;
+  // The fields' straight ways into the record, side by side.
+  std::vector<TSnelVeld> snel_;
   std::unique_ptr<TLijst<R>>& lijst_;
   int64_t hoogsteGezien_ = 0;
   // The line that loading took for each key, by line number.

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include "ansi.h"
@@ -409,6 +410,44 @@ TEST(LijstVolgorde, TheOrderIsTheDutchCollationsWithCaseIgnoredAndEqualTextsKeep
   EXPECT_EQ(geladen.Strings(geladen.Count() - 1), "ZZZZZZZ");
 }
 
+// A loaded list of plain texts that all begin alike, as a table's names do
+// ("Locomotief 12", "Locomotief 9"): the part they share, of every length
+// around whole words of eight bytes, and texts that leave it at its last
+// byte or end inside it, in the collation's order, equal texts in the order
+// they came. Their tails order them the other way round, so that a part
+// taken as shared beyond where they differ would show.
+TEST(LijstVolgorde, PlainTextsSharingALongBeginningSortAsTheCollationDoes) {
+  QCollator collatie{QLocale(QLocale::Dutch, QLocale::Netherlands)};
+  collatie.setCaseSensitivity(Qt::CaseInsensitive);
+  const std::string lang = "Locomotief Nr. 1234 van de baan";
+  const std::vector<std::string> achter{"b", "A", "a", "", "10", "9", "b c", "B-", "zz", "a", "9"};
+  for (size_t gedeeld : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{16}, size_t{17},
+                         size_t{24}, lang.size()}) {
+    const std::string begin = lang.substr(0, gedeeld);
+    std::vector<std::string> teksten;
+    for (const std::string& a : achter)
+      teksten.push_back(begin + a + " " + std::string(12, static_cast<char>('z' - teksten.size())));
+    if (gedeeld > 0) {
+      std::string anders = begin;
+      anders.back() = anders.back() == 'x' ? 'y' : 'x';
+      teksten.push_back(anders);
+      teksten.push_back(begin.substr(0, gedeeld - 1));
+    }
+    std::vector<int> verwacht(teksten.size());
+    for (size_t i = 0; i < teksten.size(); ++i) verwacht[i] = static_cast<int>(i);
+    std::stable_sort(verwacht.begin(), verwacht.end(), [&](int a, int b) {
+      return collatie.compare(platform::NaarQString(teksten[static_cast<size_t>(a)]),
+                              platform::NaarQString(teksten[static_cast<size_t>(b)])) < 0;
+    });
+    TLijst<int> lijst;
+    for (size_t i = 0; i < teksten.size(); ++i) lijst.Append(teksten[i], std::make_unique<int>(static_cast<int>(i)));
+    lijst.Sort();
+    std::vector<int> volgorde;
+    for (int i = 0; i < lijst.Count(); ++i) volgorde.push_back(*lijst.Records(i));
+    EXPECT_EQ(volgorde, verwacht) << gedeeld;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -550,6 +589,98 @@ TEST(VeldLezer, FieldsReadStraightInGiveWhatTheirConversionGives) {
   static int32_t buiten = 0;
   EXPECT_EQ(vf::Geheel<R>(3, &R::groot, [](const R& r) { return r.id; }).snel.soort, vf::TSnelVeld::Soort::Geen);
   EXPECT_EQ(vf::Geheel<R>(3, [](R&) -> int32_t& { return buiten; }, 0).snel.soort, vf::TSnelVeld::Soort::Geen);
+}
+
+// A table reads a line's fields in runs, straight into their members, and
+// leaves a field without a straight way (here the one whose default depends
+// on the record) or in another form to its conversion. Every text in every
+// field, inside the line and at its end, gives the record (or the unreadable
+// line) that the conversions of all fields give one by one.
+TEST(VeldLezer, ALineReadInRunsGivesWhatTheConversionsGive) {
+  using R = TProef;
+  namespace vf = u_varfil;
+  std::vector<vf::TVeld<R>> velden{vf::Tekst<R>(2, &R::tekst, "leeg"),
+                                   vf::Geheel<R>(3, &R::groot, 7),
+                                   vf::Geheel<R>(4, &R::middel, [](const R& r) { return r.groot; }),
+                                   vf::Geheel<R>(5, &R::klein, 200),
+                                   vf::Geheel<R>(6, &R::teken, -1),
+                                   vf::Vlag<R>(7, &R::vlag, true)};
+  ASSERT_EQ(velden[2].snel.soort, vf::TSnelVeld::Soort::Geen);
+  std::unique_ptr<vf::TLijst<R>> geen;
+  vf::TTabel<R> tabel({"PROF", "", velden, [](const R& r) { return r.tekst; }, nullptr, nullptr, nullptr}, geen);
+  const std::vector<std::string> gewoon{"naam", "12", "-3", "255", "-128", "TRUE"};
+  const std::vector<std::string> teksten{"",    "0",    "-12",  "2147483648", "-0",   "+5",   " 5",     "$1F",
+                                         "0x10", "-",   "1a",   "TRUE",       "true", "FALS", "\xe9t\xe9",
+                                         "999999999999999999", std::string(300, 'x')};
+  for (size_t veld = 0; veld < velden.size(); ++veld) {
+    for (const std::string& tekst : teksten) {
+      for (bool laatste : {false, true}) {
+        std::vector<std::string> waarden = gewoon;
+        waarden[veld] = tekst;
+        if (laatste) waarden.resize(veld + 1);
+        std::string regel = "PROF5";
+        for (const std::string& w : waarden) regel += "\t" + w;
+        std::unique_ptr<R> gelezen(tabel.Lees(regel));
+        R algemeen;
+        algemeen.id = 5;
+        vf::TVeldLezer lezer(std::string_view(regel).substr(6));
+        bool ok = true;
+        for (const auto& v : velden) ok = ok && lezer.Lees(v, algemeen, false);
+        ASSERT_EQ(gelezen != nullptr, ok) << veld << " \"" << regel << "\"";
+        if (gelezen) EXPECT_EQ(*gelezen, algemeen) << veld << " \"" << regel << "\"";
+      }
+    }
+  }
+}
+
+// Loading makes the records in one block with a place per line counted;
+// lines beyond the count get records of their own, an unreadable line's
+// place stays unused, and the records go with their items however they
+// leave the list.
+TEST(TabelLaden, RecordsInTheBlockAndOnTheirOwnLoadAndLeaveAlike) {
+  using R = TProef;
+  namespace vf = u_varfil;
+  std::unique_ptr<vf::TLijst<R>> lijst;
+  vf::TTabel<R> tabel({"PROF",
+                       "",
+                       {vf::Tekst<R>(2, &R::tekst), vf::Geheel<R>(3, &R::groot, 0)},
+                       [](const R& r) { return r.tekst; },
+                       nullptr,
+                       nullptr,
+                       nullptr},
+                      lijst);
+  for (int ronde = 0; ronde < 2; ++ronde) {
+    tabel.BeginLaden();
+    auto bron = std::make_shared<const std::string>(
+        "PROF1\tde lange naam van een record in het blok\t1\t\r\nPROF2\tb\tgeen getal\t\r\n"
+        "PROF3\tc\t3\t\r\nPROF4\td\t4\t\r\nPROF5\te\t5\t\r\n");
+    tabel.ZetBron(bron, 3);
+    std::vector<std::string> meldingen;
+    size_t pos = 0;
+    for (int nummer = 1; pos < bron->size(); ++nummer) {
+      const size_t eind = bron->find("\r\n", pos);
+      tabel.LaadRegel(std::string_view(*bron).substr(pos, eind - pos), nummer, meldingen);
+      pos = eind + 2;
+    }
+    tabel.EindeLaden();
+    EXPECT_EQ(meldingen.size(), 1u);
+    ASSERT_EQ(lijst->Count(), 4);
+    std::vector<std::pair<std::string, int32_t>> records;
+    for (int i = 0; i < lijst->Count(); ++i) records.emplace_back(lijst->Records(i)->tekst, lijst->Records(i)->groot);
+    EXPECT_EQ(records, (std::vector<std::pair<std::string, int32_t>>{
+                           {"c", 3}, {"d", 4}, {"de lange naam van een record in het blok", 1}, {"e", 5}}));
+    lijst->Delete(2);
+    lijst->Delete(0);
+    ASSERT_EQ(lijst->Count(), 2);
+    EXPECT_EQ(lijst->Records(1)->tekst, "e");
+  }
+  // Parsed after loading: added on its own.
+  ASSERT_NE(tabel.Lees("PROF9\tz\t9\t"), nullptr);
+  EXPECT_EQ(lijst->Records(lijst->Count() - 1)->groot, 9);
+  tabel.Leeg();
+  EXPECT_EQ(lijst->Count(), 0);
+  tabel.Sluit();
+  EXPECT_FALSE(lijst);
 }
 
 }  // namespace
