@@ -50,6 +50,7 @@
 #include "u_rijwindowberichten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
+#include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
 
 namespace u_f_mdi {
@@ -253,114 +254,14 @@ ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(
 
 // ==== The report handlers ====
 
-class Tf_mdi::TMeldingenOmgeving final : public u_meldingen::TMeldingenOmgeving {
- public:
-  explicit TMeldingenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
-  void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst) override { mdi_.SchrijfLogKanaal(Kanaal, Tekst); }
-  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  bool IsTestVensterOpen() override { return mdi_.IsTestVensterOpen(); }
-  void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) override {
-    mdi_.TestVensterMelding(Bron, Data1, Data2, Data3);
-  }
-  bool IsCommunicatieAan() override { return mdi_.ma_centrale->isChecked(); }
-  void SchakelCommunicatie() override { mdi_.ma_centraleClick(mdi_.ma_centrale); }
-  void StopCommunicatieUitMelding() override { mdi_.StopCommunicatieUitMelding(); }
-  bool IsBaanonderhoudOpen() override { return mdi_.IsBaanonderhoudOpen(false); }
-  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
-  void WisselNoodstop() override { mdi_.WisselNoodstop(); }
-  void MeldNoodstopCentrale() override { mdi_.MeldNoodstopCentrale(); }
-  bool GetSysteemNoodstop() override { return mdi_.GetSysteemNoodstop(); }
-  bool PollNu() override { return mdi_.PollNu; }
-  bool StartWachtOpWissels() override { return mdi_.StartWachtOpWissels; }
-  bool CommGereed() override { return mdi_.CommGereed; }
-  std::vector<std::string>& IbMeldingen() override { return mdi_.IbMeldingen; }
-  std::vector<std::string>& IbPuntMeldingen() override { return mdi_.IbPuntMeldingen; }
-  std::vector<u_varrdn::TBezet*>& GemisteBezetmeldingen() override { return mdi_.GemisteBezetmeldingen; }
-  uint8_t& HsiHoogsteModule() override { return mdi_.HsiHoogsteModule; }
-  uint8_t& HsiHoogsteModuleOoit() override { return mdi_.HsiHoogsteModuleOoit; }
-  void ZetEcosKoppelen() override { mdi_.EcosKoppelen = true; }
-  void EcosLocLijstOntvangen() override { mdi_.EcosLocLijstOntvangen(); }
-  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) override {
-    mdi_.centraleStappen_->MassothLocBeantwoord(Adres, Geweigerd);
-  }
-  u_varfil::TFileHand* ZoekHandregelaar(int Nummer) override { return mdi_.ZoekHandregelaar(Nummer); }
-  void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop,
-                           bool Vooruit) override {
-    mdi_.HandRegelaarChanged(Regelaar, Stap, Licht, Knop, Vooruit);
-  }
-  void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) override {
-    mdi_.HandRegelaarStand(Regelaar, Licht, Knop, Vooruit);
-  }
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
-  void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) override { mdi_.SelLokMelding(Lok, Waarde); }
-  void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) override {
-    mdi_.LenzLokMelding(Lok, Waarde, Vlaggen, Soort);
-  }
-  void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies) override {
-    mdi_.IBLokMelding(Lok, Snelheid, RichtingLicht, Functies);
-  }
-  void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid) override { mdi_.IBLokSnelheid(Lok, Snelheid); }
-  void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde) override { mdi_.IBLokRichtingLicht(Lok, Waarde); }
-  void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal) override {
-    mdi_.ZetFunctieReeks(Lok, Bits, Eerste, Aantal);
-  }
-  void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc) override { mdi_.EcosLokMelding(Lok, Loc); }
-  void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) override {
-    mdi_.MassothLokRijden(Lok, Stap, Vooruit);
-  }
-  void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) override {
-    mdi_.MassothLokFunctie(Lok, Nummer, Aan);
-  }
-  void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) override {
-    mdi_.MassothZetLocStappen(Formaat, Adres);
-  }
-  void ZetLokNietActief(u_lok::TLokRij* Lok) override { mdi_.ZetLokNietActief(Lok); }
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.BijwerkenLokRij(Record); }
-  void VerwijderActieveLok(u_lok::TLokRij* Rij) override { mdi_.VerwijderActieveLok(Rij); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-using u_meldingen::TMeldingen;
-void Tf_mdi::com_digitaalAlgTekst(int Soort, const std::string& Tekst) { meldingen_->com_digitaalAlgTekst(Soort, Tekst); }
 void Tf_mdi::com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                                    uint16_t AData4) {
   meldingen_->com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
-}
-void Tf_mdi::SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) { TMeldingen::SelLokMelding(Lok, Waarde); }
-void Tf_mdi::LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) {
-  TMeldingen::LenzLokMelding(Lok, Waarde, Vlaggen, Soort);
-}
-void Tf_mdi::IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies) {
-  TMeldingen::IBLokMelding(Lok, Snelheid, RichtingLicht, Functies);
-}
-void Tf_mdi::IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid) { TMeldingen::IBLokSnelheid(Lok, Snelheid); }
-void Tf_mdi::IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde) { TMeldingen::IBLokRichtingLicht(Lok, Waarde); }
-void Tf_mdi::ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal) {
-  TMeldingen::ZetFunctieReeks(Lok, Bits, Eerste, Aantal);
-}
-void Tf_mdi::ZetLokNietActief(u_lok::TLokRij* Lok) { meldingen_->ZetLokNietActief(Lok); }
-void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc) { TMeldingen::EcosLokMelding(Lok, Loc); }
-void Tf_mdi::MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) {
-  TMeldingen::MassothLokRijden(Lok, Stap, Vooruit);
-}
-void Tf_mdi::MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) {
-  TMeldingen::MassothLokFunctie(Lok, Nummer, Aan);
-}
-void Tf_mdi::MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) {
-  meldingen_->MassothZetLocStappen(Formaat, Adres);
 }
 u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return meldingen_->ZoekLokOpAdres(Adres); }
 u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return meldingen_->ZoekBlokOpNummer(Nummer); }
 bool Tf_mdi::IsNoodstop() { return ma_noodstop->isChecked(); }
 void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst); }
-void Tf_mdi::StopCommunicatieUitMelding() {
-  if (ma_centrale->isChecked()) ma_centraleClick(ma_centrale);
-}
 // ==== end report handlers ====
 
 // ==== The run state ====
@@ -718,6 +619,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*centraleStappenOmgeving_, *centraleLink_,
                                                                            Model(), *meldingen_);
   centraleStappen_->KoppelCentrale();
+  Model().ZetCentraleDelen(meldingen_.get(), centraleStappen_.get(), handregelaars_.get());
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -729,6 +631,7 @@ Tf_mdi::~Tf_mdi() {
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
   centraleStappen_->OntkoppelCentrale();
+  Model().ZetCentraleDelen(nullptr, nullptr, nullptr);
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);

@@ -56,19 +56,5 @@ bool Tf_mdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
 void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
   centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
 }
-void Tf_mdi::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) { centraleStappen_->DinZetBlokLicht(Blok, Soort); }
-void Tf_mdi::DinZetBlokUit(uint16_t Blok, uint8_t Soort) { centraleStappen_->DinZetBlokUit(Blok, Soort); }
-void Tf_mdi::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
-                          bool Licht, const std::string& Functies, uint8_t Extra) {
-  centraleStappen_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
-}
-void Tf_mdi::DinBlokPolling(uint16_t Kaart, bool Gelijk) { centraleStappen_->DinBlokPolling(Kaart, Gelijk); }
-void Tf_mdi::DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {
-  centraleStappen_->DinOntkoppelBlokkaart(Kaart, Soort);
-}
-void Tf_mdi::EPLeesEvents(const std::string& Adressen) { centraleStappen_->EPLeesEvents(Adressen); }
-void Tf_mdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {
-  centraleStappen_->MassothLocOpdracht(Adres, Reserveer);
-}
 
 }  // namespace u_f_mdi

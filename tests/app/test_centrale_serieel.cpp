@@ -636,7 +636,7 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
     SerieelInstellingen inst(g.poort, g.systeem, 19200);
     u_varia::NoCommPrt = g.geenPoort;
     mdi = std::make_unique<SerieelMdi>();
-    mdi->MassothLocOpdracht(3, true);
+    mdi->CentraleStappen().MassothLocOpdracht(3, true);
     EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten.size(), g.bewaard ? 1u : 0u);
     mdi.reset();
   }
@@ -646,9 +646,9 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
   mdi = std::make_unique<SerieelMdi>();
   // A reservation and a release of one address are two requests; the same
   // one twice is kept once.
-  mdi->MassothLocOpdracht(3, true);
-  mdi->MassothLocOpdracht(3, true);
-  mdi->MassothLocOpdracht(3, false);
+  mdi->CentraleStappen().MassothLocOpdracht(3, true);
+  mdi->CentraleStappen().MassothLocOpdracht(3, true);
+  mdi->CentraleStappen().MassothLocOpdracht(3, false);
   EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
   // The first goes out and waits at the end for its answer.
   mdi->VerwerkLocOpdrachten();
