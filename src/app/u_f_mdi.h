@@ -908,18 +908,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   bool IsTestVensterOpen();
 
   // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====
-  // The windows and rights the diagram's block menu and texts reach.
-  bool BaovNetwerkLokOk() { return IsNetwerkLokOk(); }
-  bool BaovNetwerkBaanOk() { return IsNetwerkBaanOk(); }
+  // The window the diagram's block menu opens by name.
   void BaovOpenWindowOpNaam(const std::string& Naam) { OpenWindowOpNaam(Naam); }
-  void BaovToonBtttRecord(int32_t Treintype, int32_t Bloktype) { ToonBtttRecord(Treintype, Bloktype); }
-  void BaovToonBloktype(int32_t Id) { ToonBloktype(Id); }
-  void BaovToonBlokgroep(int32_t Id) { ToonBlokgroep(Id); }
-  // ---- Siding groups: what they ask of the drive windows (u_f_mdi_opstel.cpp)
-  bool IsOpstelHandStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
-  // ---- end siding groups
-  void BaovToonStationsspoor(int32_t Id) { ToonStationsspoor(Id); }
-  void BaovToonBlokAanvulling(int32_t Id, bool Doorrijden) { ToonBlokAanvulling(Id, Doorrijden); }
   // A table window holds a record in editing ("btyp", "blav").
   bool BaovTabelInBewerking(const std::string& Code);
   // ==== end operator actions of the live diagram ====
