@@ -50,6 +50,7 @@
 #include "u_rijwindowberichten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
 
@@ -232,9 +233,9 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
   void ZetTestKnop(bool Aan) override { mdi_.ZetTestKnop(Aan); }
-  bool CentraleVensterOpen() override { return mdi_.CentraleVensterOpen(); }
+  bool CentraleVensterOpen() override { return mdi_.centraleHaken_->CentraleVensterOpen(); }
   void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
-    mdi_.CentraleVensterRegel(Soort, Tekst);
+    mdi_.centraleHaken_->CentraleVensterRegel(Soort, Tekst);
   }
 
  private:
@@ -244,10 +245,6 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
 void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
 void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
 void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
-bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
-bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleLink_->InitCommPoorten(Openen); }
-void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleLink_->SluitCommPoorten(Forceer); }
-void Tf_mdi::WisLocFuncties() { centraleLink_->WisLocFuncties(); }
 u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
 ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
 // ==== end station link ====
@@ -574,6 +571,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+  centraleHaken_ = MaakCentraleHaken();
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(

@@ -926,55 +926,42 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::unique_ptr<u_meldingen::TMeldingen> meldingen_;
   // ==== end reports of the command-station components ====
 
- public:
-  // ==== The model's commands to the command station (the part's, u_centralestappen) ====
- protected:
-  // The DINAMO configuration file of the start and the LocoNet modules asked
-  // for once the station is ready (the part's answers; tests script them).
-  virtual std::string DinamoConfigBestand();
-  virtual int LocoNetModuleAantal();
-
- public:
-  // ==== end the model's commands to the command station ====
-
  protected:
   void closeEvent(QCloseEvent* e) override;
 
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
   u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
+  // The window's steps on the station, its ports and the station traffic
+  // window (u_f_mdi_centralestappen.h); a test derives from it to script the
+  // station. Null puts the window's own back.
+  class TCentraleHaken;
+  TCentraleHaken& CentraleHaken() { return *centraleHaken_; }
+  void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
+
+ protected:
+  // The port is connected (the station link's own answer; the cycle asks it).
+  bool IsVerbonden(TPoort Poort) const override;
+  // The ports and the station's power, as the window's many callers reach them.
+  bool InitCommPoorten(bool Openen);
+  void SluitCommPoorten(bool Forceer);
+  void WisLocFuncties();
+  bool GetVerbindingOke(TPoort Poort);
+  bool SysteemAan(TPoort Poort);
+  void SysteemUit(TPoort Poort);
 
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
+  std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
+  std::unique_ptr<TCentraleHaken> centraleHaken_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> centraleStappenOmgeving_;
   std::unique_ptr<u_centralestappen::TCentraleStappen> centraleStappen_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
 
- protected:
-  // The ports' own steps are the station link's; the hooks below are the
-  // part's steps, virtual so that tests can script them.
-  bool IsVerbonden(TPoort Poort) const override;
-  // Sets up every port; with Openen also opens them. False when a port failed to open.
-  virtual bool InitCommPoorten(bool Openen);
-  // Closes the ports (Forceer: also those that count as closed).
-  virtual void SluitCommPoorten(bool Forceer);
-  // The station traffic window: open, and a line of the given kind for it.
-  virtual bool CentraleVensterOpen();
-  virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
-  virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
-  virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
-  virtual bool SysteemAan(TPoort Poort);                   // track power on
-  virtual void SysteemUit(TPoort Poort);                   // track power off
-  virtual void WisLocFuncties();                           // forget the loco function states
-  virtual double LenzVersieCentrale();                     // version the Lenz station reports
-  virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
  public:
-  // Makes the station's state of a loco known; false when it never came.
-  virtual bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
   // ==== end the steps on the command-station components ====
 
-  // ==== The hooks of the ECoS, SRCP and Massoth reports (u_meldingen), and
-  // the hand controllers (u_handregelaars; what they reach in
+  // ==== The hand controllers (u_handregelaars; what they reach in
   // u_f_mdi_handregelaars.cpp) ====
   u_handregelaars::THandregelaars& Handregelaars() { return *handregelaars_; }
   class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
@@ -984,7 +971,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void MaakHandregelaars();
 
  public:
-  // ==== end hooks of the ECoS, SRCP and Massoth reports, and the hand controllers ====
+  // ==== end the hand controllers ====
  protected:
   virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   bool GetSysteemNoodstop() override;                      // the station reports its own stop

@@ -7,6 +7,7 @@
 
 #include "Wissels.h"
 #include "u_centralestappen.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_log.h"
 #include "u_joystick.h"
 #include "u_lok_handrijden.h"
@@ -41,7 +42,7 @@ bool THandVanMdi::IsBezetmeldpuntBezet(int Nummer) {
 u_varrdn::TBlok* THandVanMdi::ZoekBlok(int Nummer) { return mdi_.ZoekBlok(Nummer); }
 
 bool THandVanMdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
-  return mdi_.MassothInitLoc(Adres, Formaat);
+  return mdi_.centraleHaken_->MassothInitLoc(Adres, Formaat);
 }
 
 void THandVanMdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {

@@ -79,6 +79,14 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
  public:
   std::string DinamoConfig;
   int LocoNetModules = 0;
+  struct Haken : TCentraleHaken {
+    explicit Haken(SerieelMdi& m) : TCentraleHaken(m), t(m) {}
+    SerieelMdi& t;
+    std::string DinamoConfigBestand() override { return t.DinamoConfig; }
+    int LocoNetModuleAantal() override { return t.LocoNetModules; }
+  };
+  SerieelMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
+  ~SerieelMdi() override { ZetCentraleHaken(nullptr); }
   // The lines of the communication log.
   std::vector<std::string> Log;
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
@@ -89,10 +97,6 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
   void HouBezig() { CentraleStappen().HCCMHouBezig(); }
   // The cycle's turn of the Massoth loco requests.
   void VerwerkLocOpdrachten() { CentraleStappen().MassothVerwerkLocOpdrachten(); }
-
- protected:
-  std::string DinamoConfigBestand() override { return DinamoConfig; }
-  int LocoNetModuleAantal() override { return LocoNetModules; }
 };
 
 struct SerieleRun : ::testing::Test {
