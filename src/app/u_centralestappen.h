@@ -43,7 +43,24 @@ class TCentraleStappenOmgeving {
   virtual int LocoNetModuleAantal() = 0;
 };
 
-class TCentraleStappen {
+// The model's commands to the command station: the block cards of a DINAMO
+// station, the event reading of an EDiTS-Pro station as the feedback modules
+// ask for them, and the Massoth loco requests. The model host passes them on
+// here (a test puts its own in place to watch them).
+class TCentraleOpdrachten {
+ public:
+  virtual ~TCentraleOpdrachten() = default;
+  virtual void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) = 0;
+  virtual void DinZetBlokUit(uint16_t Blok, uint8_t Soort) = 0;
+  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
+                            bool Licht, const std::string& Functies, uint8_t Extra) = 0;
+  virtual void DinBlokPolling(uint16_t Kaart, bool Gelijk) = 0;
+  virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) = 0;
+  virtual void EPLeesEvents(const std::string& Adressen) = 0;
+  virtual void MassothLocOpdracht(uint16_t Adres, bool Reserveer) = 0;
+};
+
+class TCentraleStappen final : public TCentraleOpdrachten {
  public:
   TCentraleStappen(TCentraleStappenOmgeving& Omgeving, u_centralelink::TCentraleLink& Link,
                    u_modelhouder::TModelHouder& Model, u_meldingen::TMeldingen& Meldingen);
@@ -103,15 +120,13 @@ class TCentraleStappen {
 
   // ---- The model's questions and commands ----
   void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal);
-  // The block cards of a DINAMO station and the event reading of an
-  // EDiTS-Pro station, as the feedback modules ask for them.
-  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort);
-  void DinZetBlokUit(uint16_t Blok, uint8_t Soort);
+  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
+  void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
   void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
-                    bool Licht, const std::string& Functies, uint8_t Extra);
-  void DinBlokPolling(uint16_t Kaart, bool Gelijk);
-  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort);
-  void EPLeesEvents(const std::string& Adressen);
+                    bool Licht, const std::string& Functies, uint8_t Extra) override;
+  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override;
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override;
+  void EPLeesEvents(const std::string& Adressen) override;
 
   // ---- Massoth loco requests and the feedback count ----
   // Pending Massoth loco requests as decimal text: the address for a
@@ -119,7 +134,7 @@ class TCentraleStappen {
   std::vector<std::string> MassothLocOpdrachten;
   int64_t MassothVolgendeOpdracht = 0;  // no request before this tick
   int MassothLaatsteOpdracht = 0;       // the request sent last, 0: none outstanding
-  void MassothLocOpdracht(uint16_t Adres, bool Reserveer);
+  void MassothLocOpdracht(uint16_t Adres, bool Reserveer) override;
   // Sends the first pending request once its time has come; it stays, at
   // the end, until the station answers for its address.
   void MassothVerwerkLocOpdrachten();

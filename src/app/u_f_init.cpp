@@ -17,6 +17,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "u_f_klok.h"
+#include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_joystick.h"
 #include "u_loopstand.h"
@@ -429,7 +430,7 @@ void Tf_init::but_massothClick() {
   for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(mdi_->LokRijen)) {
     if (!r || r->MassothStatus != 2) continue;
     r->MassothStatus = 0;
-    mdi_->MassothLocOpdracht(static_cast<uint16_t>(r->Adres()), false);
+    mdi_->CentraleStappen().MassothLocOpdracht(static_cast<uint16_t>(r->Adres()), false);
   }
 }
 

@@ -50,6 +50,8 @@
 #include "u_rijwindowberichten.h"
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
+#include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
 
 namespace u_f_mdi {
@@ -231,9 +233,9 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
   void ZetTestKnop(bool Aan) override { mdi_.ZetTestKnop(Aan); }
-  bool CentraleVensterOpen() override { return mdi_.CentraleVensterOpen(); }
+  bool CentraleVensterOpen() override { return mdi_.centraleHaken_->CentraleVensterOpen(); }
   void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
-    mdi_.CentraleVensterRegel(Soort, Tekst);
+    mdi_.centraleHaken_->CentraleVensterRegel(Soort, Tekst);
   }
 
  private:
@@ -243,124 +245,20 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
 void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
 void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
 void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
-bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
-bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleLink_->InitCommPoorten(Openen); }
-void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleLink_->SluitCommPoorten(Forceer); }
-void Tf_mdi::WisLocFuncties() { centraleLink_->WisLocFuncties(); }
 u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
 ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
 // ==== end station link ====
 
 // ==== The report handlers ====
 
-class Tf_mdi::TMeldingenOmgeving final : public u_meldingen::TMeldingenOmgeving {
- public:
-  explicit TMeldingenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
-  void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst) override { mdi_.SchrijfLogKanaal(Kanaal, Tekst); }
-  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  bool IsTestVensterOpen() override { return mdi_.IsTestVensterOpen(); }
-  void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) override {
-    mdi_.TestVensterMelding(Bron, Data1, Data2, Data3);
-  }
-  bool IsCommunicatieAan() override { return mdi_.ma_centrale->isChecked(); }
-  void SchakelCommunicatie() override { mdi_.ma_centraleClick(mdi_.ma_centrale); }
-  void StopCommunicatieUitMelding() override { mdi_.StopCommunicatieUitMelding(); }
-  bool IsBaanonderhoudOpen() override { return mdi_.IsBaanonderhoudOpen(false); }
-  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
-  void WisselNoodstop() override { mdi_.WisselNoodstop(); }
-  void MeldNoodstopCentrale() override { mdi_.MeldNoodstopCentrale(); }
-  bool GetSysteemNoodstop() override { return mdi_.GetSysteemNoodstop(); }
-  bool PollNu() override { return mdi_.PollNu; }
-  bool StartWachtOpWissels() override { return mdi_.StartWachtOpWissels; }
-  bool CommGereed() override { return mdi_.CommGereed; }
-  std::vector<std::string>& IbMeldingen() override { return mdi_.IbMeldingen; }
-  std::vector<std::string>& IbPuntMeldingen() override { return mdi_.IbPuntMeldingen; }
-  std::vector<u_varrdn::TBezet*>& GemisteBezetmeldingen() override { return mdi_.GemisteBezetmeldingen; }
-  uint8_t& HsiHoogsteModule() override { return mdi_.HsiHoogsteModule; }
-  uint8_t& HsiHoogsteModuleOoit() override { return mdi_.HsiHoogsteModuleOoit; }
-  void ZetEcosKoppelen() override { mdi_.EcosKoppelen = true; }
-  void EcosLocLijstOntvangen() override { mdi_.EcosLocLijstOntvangen(); }
-  void MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) override {
-    mdi_.centraleStappen_->MassothLocBeantwoord(Adres, Geweigerd);
-  }
-  u_varfil::TFileHand* ZoekHandregelaar(int Nummer) override { return mdi_.ZoekHandregelaar(Nummer); }
-  void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop,
-                           bool Vooruit) override {
-    mdi_.HandRegelaarChanged(Regelaar, Stap, Licht, Knop, Vooruit);
-  }
-  void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) override {
-    mdi_.HandRegelaarStand(Regelaar, Licht, Knop, Vooruit);
-  }
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
-  void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) override { mdi_.SelLokMelding(Lok, Waarde); }
-  void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) override {
-    mdi_.LenzLokMelding(Lok, Waarde, Vlaggen, Soort);
-  }
-  void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies) override {
-    mdi_.IBLokMelding(Lok, Snelheid, RichtingLicht, Functies);
-  }
-  void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid) override { mdi_.IBLokSnelheid(Lok, Snelheid); }
-  void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde) override { mdi_.IBLokRichtingLicht(Lok, Waarde); }
-  void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal) override {
-    mdi_.ZetFunctieReeks(Lok, Bits, Eerste, Aantal);
-  }
-  void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc) override { mdi_.EcosLokMelding(Lok, Loc); }
-  void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) override {
-    mdi_.MassothLokRijden(Lok, Stap, Vooruit);
-  }
-  void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) override {
-    mdi_.MassothLokFunctie(Lok, Nummer, Aan);
-  }
-  void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) override {
-    mdi_.MassothZetLocStappen(Formaat, Adres);
-  }
-  void ZetLokNietActief(u_lok::TLokRij* Lok) override { mdi_.ZetLokNietActief(Lok); }
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.BijwerkenLokRij(Record); }
-  void VerwijderActieveLok(u_lok::TLokRij* Rij) override { mdi_.VerwijderActieveLok(Rij); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-using u_meldingen::TMeldingen;
-void Tf_mdi::com_digitaalAlgTekst(int Soort, const std::string& Tekst) { meldingen_->com_digitaalAlgTekst(Soort, Tekst); }
 void Tf_mdi::com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                                    uint16_t AData4) {
   meldingen_->com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
-}
-void Tf_mdi::SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde) { TMeldingen::SelLokMelding(Lok, Waarde); }
-void Tf_mdi::LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort) {
-  TMeldingen::LenzLokMelding(Lok, Waarde, Vlaggen, Soort);
-}
-void Tf_mdi::IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies) {
-  TMeldingen::IBLokMelding(Lok, Snelheid, RichtingLicht, Functies);
-}
-void Tf_mdi::IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid) { TMeldingen::IBLokSnelheid(Lok, Snelheid); }
-void Tf_mdi::IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde) { TMeldingen::IBLokRichtingLicht(Lok, Waarde); }
-void Tf_mdi::ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal) {
-  TMeldingen::ZetFunctieReeks(Lok, Bits, Eerste, Aantal);
-}
-void Tf_mdi::ZetLokNietActief(u_lok::TLokRij* Lok) { meldingen_->ZetLokNietActief(Lok); }
-void Tf_mdi::EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc) { TMeldingen::EcosLokMelding(Lok, Loc); }
-void Tf_mdi::MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit) {
-  TMeldingen::MassothLokRijden(Lok, Stap, Vooruit);
-}
-void Tf_mdi::MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan) {
-  TMeldingen::MassothLokFunctie(Lok, Nummer, Aan);
-}
-void Tf_mdi::MassothZetLocStappen(const std::string& Formaat, uint16_t Adres) {
-  meldingen_->MassothZetLocStappen(Formaat, Adres);
 }
 u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return meldingen_->ZoekLokOpAdres(Adres); }
 u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return meldingen_->ZoekBlokOpNummer(Nummer); }
 bool Tf_mdi::IsNoodstop() { return ma_noodstop->isChecked(); }
 void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst); }
-void Tf_mdi::StopCommunicatieUitMelding() {
-  if (ma_centrale->isChecked()) ma_centraleClick(ma_centrale);
-}
 // ==== end report handlers ====
 
 // ==== The run state ====
@@ -673,6 +571,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+  centraleHaken_ = MaakCentraleHaken();
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
@@ -718,6 +617,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*centraleStappenOmgeving_, *centraleLink_,
                                                                            Model(), *meldingen_);
   centraleStappen_->KoppelCentrale();
+  Model().ZetCentraleDelen(meldingen_.get(), centraleStappen_.get(), handregelaars_.get());
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -729,6 +629,7 @@ Tf_mdi::~Tf_mdi() {
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
   centraleStappen_->OntkoppelCentrale();
+  Model().ZetCentraleDelen(nullptr, nullptr, nullptr);
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);

@@ -840,85 +840,38 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== end building the run-time model =====================================
   // ==== Reports of the command-station components (u_meldingen) ====
   u_meldingen::TMeldingen& CentraleMeldingen() { return *meldingen_; }
-  // The model's texts of the command-station component, the P50X report the
-  // emergency stop replays, and the lookups other windows use.
-  void com_digitaalAlgTekst(int Soort, const std::string& Tekst) override;
+  // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
+  // derives from it to watch a hook.
+  class TMeldingenOmgeving;
+  // The P50X report the emergency stop replays, and the lookups other
+  // windows use.
   void com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                              uint16_t AData4);
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
   // "&Noodstop" is checked.
   bool IsNoodstop() override;
+  // The hardware test window is open.
+  bool IsTestVensterOpen();
 
   // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====
-  // The windows and rights the diagram's block menu and texts reach.
-  bool BaovNetwerkLokOk() { return IsNetwerkLokOk(); }
-  bool BaovNetwerkBaanOk() { return IsNetwerkBaanOk(); }
+  // The window the diagram's block menu opens by name.
   void BaovOpenWindowOpNaam(const std::string& Naam) { OpenWindowOpNaam(Naam); }
-  void BaovToonBtttRecord(int32_t Treintype, int32_t Bloktype) { ToonBtttRecord(Treintype, Bloktype); }
-  void BaovToonBloktype(int32_t Id) { ToonBloktype(Id); }
-  void BaovToonBlokgroep(int32_t Id) { ToonBlokgroep(Id); }
-  // ---- Siding groups: what they ask of the drive windows (u_f_mdi_opstel.cpp)
-  bool IsOpstelHandStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
-  // ---- end siding groups
-  void BaovToonStationsspoor(int32_t Id) { ToonStationsspoor(Id); }
-  void BaovToonBlokAanvulling(int32_t Id, bool Doorrijden) { ToonBlokAanvulling(Id, Doorrijden); }
   // A table window holds a record in editing ("btyp", "blav").
   bool BaovTabelInBewerking(const std::string& Code);
   // ==== end operator actions of the live diagram ====
 
  protected:
-  // ---- What the report handlers ask of the window (TMeldingenOmgeving);
-  // virtual so that tests can watch them.
-  // Hand controllers: the record of a number, and one report applied to it
-  // and the flags it holds (the part's, u_handregelaars).
-  virtual u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
-  virtual void HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop, bool Vooruit);
-  virtual void HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit);
-  // Reports of the command station applied to a locomotive's run record.
-  // (Each is the operation of u_meldingen::TMeldingen of the same name.)
-  virtual void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde);
-  virtual void LenzLokMelding(u_lok::TLokRij* Lok, uint16_t Waarde, uint8_t Vlaggen, uint8_t Soort);
-  virtual void IBLokMelding(u_lok::TLokRij* Lok, uint16_t Snelheid, uint16_t RichtingLicht, uint16_t Functies);
-  virtual void IBLokSnelheid(u_lok::TLokRij* Lok, uint16_t Snelheid);
-  virtual void IBLokRichtingLicht(u_lok::TLokRij* Lok, uint16_t Waarde);
-  virtual void ZetFunctieReeks(u_lok::TLokRij* Lok, uint16_t Bits, int Eerste, int Aantal);
-  virtual void ZetLokNietActief(u_lok::TLokRij* Lok);
-  // The logical-action event "Noodstop vanuit digitale centrale".
-  virtual void MeldNoodstopCentrale();
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
   void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) override;
   // A line for the test log list; writing it is its whole job.
   void SchrijfTestLog(const std::string& Tekst) override;
-  // A line on a channel of the log window (0 locos, 1 turnouts, 3 other);
-  // nothing while there is no log window.
-  virtual void SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst);
 
  private:
-  class TMeldingenOmgeving;
   std::unique_ptr<TMeldingenOmgeving> meldingenOmgeving_;
   std::unique_ptr<u_meldingen::TMeldingen> meldingen_;
   // ==== end reports of the command-station components ====
-
- public:
-  // ==== The model's commands to the command station (the part's, u_centralestappen) ====
-  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override;
-  void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override;
-  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
-                    bool Licht, const std::string& Functies, uint8_t Extra) override;
-  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override;
-  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override;
-  void EPLeesEvents(const std::string& Adressen) override;
-
- protected:
-  // The DINAMO configuration file of the start and the LocoNet modules asked
-  // for once the station is ready (the part's answers; tests script them).
-  virtual std::string DinamoConfigBestand();
-  virtual int LocoNetModuleAantal();
-
- public:
-  // ==== end the model's commands to the command station ====
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -926,63 +879,46 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
   u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
+  // The window's steps on the station, its ports and the station traffic
+  // window (u_f_mdi_centralestappen.h); a test derives from it to script the
+  // station. Null puts the window's own back.
+  class TCentraleHaken;
+  TCentraleHaken& CentraleHaken() { return *centraleHaken_; }
+  void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
+
+ protected:
+  // The port is connected (the station link's own answer; the cycle asks it).
+  bool IsVerbonden(TPoort Poort) const override;
+  // The ports and the station's power, as the window's many callers reach them.
+  bool InitCommPoorten(bool Openen);
+  void SluitCommPoorten(bool Forceer);
+  void WisLocFuncties();
+  bool GetVerbindingOke(TPoort Poort);
+  bool SysteemAan(TPoort Poort);
+  void SysteemUit(TPoort Poort);
 
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
+  std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
+  std::unique_ptr<TCentraleHaken> centraleHaken_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> centraleStappenOmgeving_;
   std::unique_ptr<u_centralestappen::TCentraleStappen> centraleStappen_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
 
- protected:
-  // The ports' own steps are the station link's; the hooks below are the
-  // part's steps, virtual so that tests can script them.
-  bool IsVerbonden(TPoort Poort) const override;
-  // Sets up every port; with Openen also opens them. False when a port failed to open.
-  virtual bool InitCommPoorten(bool Openen);
-  // Closes the ports (Forceer: also those that count as closed).
-  virtual void SluitCommPoorten(bool Forceer);
-  // The station traffic window: open, and a line of the given kind for it.
-  virtual bool CentraleVensterOpen();
-  virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
-  virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
-  virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
-  virtual bool SysteemAan(TPoort Poort);                   // track power on
-  virtual void SysteemUit(TPoort Poort);                   // track power off
-  virtual void WisLocFuncties();                           // forget the loco function states
-  virtual double LenzVersieCentrale();                     // version the Lenz station reports
-  virtual bool CentraleAfsluitStap();                      // one round of draining the station's queues
  public:
-  void MassothLocOpdracht(uint16_t Adres, bool Reserveer) override;
-  // Makes the station's state of a loco known; false when it never came.
-  virtual bool MassothInitLoc(uint16_t Adres, const std::string& Formaat);
   // ==== end the steps on the command-station components ====
 
-  // ==== The hooks of the ECoS, SRCP and Massoth reports (u_meldingen), and
-  // the hand controllers (u_handregelaars; what they reach in
+  // ==== The hand controllers (u_handregelaars; what they reach in
   // u_f_mdi_handregelaars.cpp) ====
   u_handregelaars::THandregelaars& Handregelaars() { return *handregelaars_; }
   class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
-  bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) override;
 
  private:
   std::unique_ptr<u_handregelaars::THandregelaars> handregelaars_;
   void MaakHandregelaars();
 
- protected:
-  // Engine and window services the handlers call;
-  // virtual so that tests can watch them.
-  virtual void EcosLokMelding(u_lok::TLokRij* Lok, ToviComm::PEcosLoc Loc);
-  virtual void EcosLocLijstOntvangen();                    // match the station's MFX locos
-  virtual void MassothLokRijden(u_lok::TLokRij* Lok, uint8_t Stap, bool Vooruit);
-  virtual void MassothLokFunctie(u_lok::TLokRij* Lok, uint8_t Nummer, bool Aan);
-  virtual void MassothZetLocStappen(const std::string& Formaat, uint16_t Adres);
-  // Stops the communication from a report handler (after it returned).
-  virtual void StopCommunicatieUitMelding();
-  // The hardware test window is open.
-  virtual bool IsTestVensterOpen();
-
  public:
-  // ==== end hooks of the ECoS, SRCP and Massoth reports, and the hand controllers ====
+  // ==== end the hand controllers ====
  protected:
   virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
   bool GetSysteemNoodstop() override;                      // the station reports its own stop

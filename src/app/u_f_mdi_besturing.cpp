@@ -16,6 +16,7 @@
 #include "u_centralelink.h"
 #include "u_centralestappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok_rij.h"
 #include "u_noodstop.h"
 #include "u_varfil_overig.h"
@@ -431,7 +432,7 @@ void Tf_mdi::StopRun() {
       SysteemUit(TPoort::Hsi88);
     }
     if (IsVerbonden(TPoort::Digitaal))
-      LeegMetDeadline([this] { return CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
+      LeegMetDeadline([this] { return centraleHaken_->CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
     EventsVanaf = u_tick::kNietGewapend;
     StatusPaneel[3] = "Rijdend: -";
     StatusPaneel[4].clear();

@@ -1,11 +1,16 @@
-// What the steps on the command-station components (u_centralestappen) ask of
-// the window, and the window's hooks that hand their work to those steps.
+// The main window's steps on the command-station components
+// (u_f_mdi_centralestappen.h), and what the station steps (u_centralestappen,
+// a part) ask of the window.
+#include "u_f_mdi_centralestappen.h"
+
 #include <QAction>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "u_centralelink.h"
 #include "u_centralestappen.h"
-#include "u_f_mdi.h"
+#include "u_f_ecos.h"
 
 namespace u_f_mdi {
 
@@ -20,10 +25,10 @@ class Tf_mdi::TStappenOmgeving final : public u_centralestappen::TCentraleStappe
   int& SlotVoortgang() override { return mdi_.SlotVoortgang; }
   bool& LnStroomHerstel() override { return mdi_.LnStroomHerstel; }
   uint8_t MaxModuleAantal() override { return mdi_.MaxModuleAantal; }
-  bool SysteemAan(TPoort Poort) override { return mdi_.SysteemAan(Poort); }
+  bool SysteemAan(TPoort Poort) override { return mdi_.centraleHaken_->SysteemAan(Poort); }
   bool IBLeesEvents() override { return mdi_.IBLeesEvents(); }
-  std::string DinamoConfigBestand() override { return mdi_.DinamoConfigBestand(); }
-  int LocoNetModuleAantal() override { return mdi_.LocoNetModuleAantal(); }
+  std::string DinamoConfigBestand() override { return mdi_.centraleHaken_->DinamoConfigBestand(); }
+  int LocoNetModuleAantal() override { return mdi_.centraleHaken_->LocoNetModuleAantal(); }
 
  private:
   Tf_mdi& mdi_;
@@ -33,42 +38,55 @@ std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> Tf_mdi::MaakStappen
   return std::make_unique<TStappenOmgeving>(*this);
 }
 
+std::unique_ptr<Tf_mdi::TCentraleHaken> Tf_mdi::MaakCentraleHaken() { return std::make_unique<TCentraleHaken>(*this); }
+
+void Tf_mdi::ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken) {
+  centraleHaken_ = Haken ? std::move(Haken) : MaakCentraleHaken();
+}
+
+// ---- The window's forwarders ----
+
+bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
+bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleHaken_->InitCommPoorten(Openen); }
+void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleHaken_->SluitCommPoorten(Forceer); }
+void Tf_mdi::WisLocFuncties() { centraleHaken_->WisLocFuncties(); }
+bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return centraleHaken_->GetVerbindingOke(Poort); }
+bool Tf_mdi::SysteemAan(TPoort Poort) { return centraleHaken_->SysteemAan(Poort); }
+void Tf_mdi::SysteemUit(TPoort Poort) { centraleHaken_->SysteemUit(Poort); }
+
 // ---- The hooks ----
 
-bool Tf_mdi::InitSysteem(TPoort Poort, std::string& Fout) { return centraleStappen_->InitSysteem(Poort, Fout); }
-bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return centraleStappen_->GetVerbindingOke(Poort); }
-bool Tf_mdi::SysteemAan(TPoort Poort) { return centraleStappen_->SysteemAan(Poort); }
-void Tf_mdi::SysteemUit(TPoort Poort) { centraleStappen_->SysteemUit(Poort); }
-double Tf_mdi::LenzVersieCentrale() { return centraleStappen_->LenzVersieCentrale(); }
-bool Tf_mdi::CentraleAfsluitStap() { return centraleStappen_->CentraleAfsluitStap(); }
+using THaken = Tf_mdi::TCentraleHaken;
+
+bool THaken::InitCommPoorten(bool Openen) { return mdi_.centraleLink_->InitCommPoorten(Openen); }
+void THaken::SluitCommPoorten(bool Forceer) { mdi_.centraleLink_->SluitCommPoorten(Forceer); }
+void THaken::WisLocFuncties() { mdi_.centraleLink_->WisLocFuncties(); }
+bool THaken::CentraleVensterOpen() { return !mdi_.EcosWindow.isNull(); }
+void THaken::CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) {
+  if (auto* venster = dynamic_cast<u_f_ecos::Tf_ecos*>(mdi_.EcosWindow.data()))
+    venster->VerwerkRegel(static_cast<ToviComm::TComLog>(Soort), Tekst);
+}
+bool THaken::InitSysteem(TPoort Poort, std::string& Fout) { return mdi_.centraleStappen_->InitSysteem(Poort, Fout); }
+bool THaken::GetVerbindingOke(TPoort Poort) { return mdi_.centraleStappen_->GetVerbindingOke(Poort); }
+bool THaken::SysteemAan(TPoort Poort) { return mdi_.centraleStappen_->SysteemAan(Poort); }
+void THaken::SysteemUit(TPoort Poort) { mdi_.centraleStappen_->SysteemUit(Poort); }
+double THaken::LenzVersieCentrale() { return mdi_.centraleStappen_->LenzVersieCentrale(); }
+bool THaken::CentraleAfsluitStap() { return mdi_.centraleStappen_->CentraleAfsluitStap(); }
+bool THaken::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
+  return mdi_.centraleStappen_->MassothInitLoc(Adres, Formaat);
+}
+std::string THaken::DinamoConfigBestand() { return mdi_.centraleStappen_->DinamoConfigBestand(); }
+int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleAantal(); }
+
+// ---- The window's own forwarders to the station steps ----
+
 bool Tf_mdi::EcosSluitBezig() { return centraleStappen_->EcosSluitBezig(); }
 bool Tf_mdi::GetSysteemNoodstop() { return centraleStappen_->GetSysteemNoodstop(); }
 bool Tf_mdi::IBLeesEvents() { return centraleStappen_->IBLeesEvents(); }
 void Tf_mdi::EPLeesEvents() { centraleStappen_->EPLeesEvents(); }
-std::string Tf_mdi::DinamoConfigBestand() { return centraleStappen_->DinamoConfigBestand(); }
-int Tf_mdi::LocoNetModuleAantal() { return centraleStappen_->LocoNetModuleAantal(); }
-bool Tf_mdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
-  return centraleStappen_->MassothInitLoc(Adres, Formaat);
-}
-
-// ---- The model's questions and commands ----
 
 void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
   centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
-}
-void Tf_mdi::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) { centraleStappen_->DinZetBlokLicht(Blok, Soort); }
-void Tf_mdi::DinZetBlokUit(uint16_t Blok, uint8_t Soort) { centraleStappen_->DinZetBlokUit(Blok, Soort); }
-void Tf_mdi::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
-                          bool Licht, const std::string& Functies, uint8_t Extra) {
-  centraleStappen_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
-}
-void Tf_mdi::DinBlokPolling(uint16_t Kaart, bool Gelijk) { centraleStappen_->DinBlokPolling(Kaart, Gelijk); }
-void Tf_mdi::DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {
-  centraleStappen_->DinOntkoppelBlokkaart(Kaart, Soort);
-}
-void Tf_mdi::EPLeesEvents(const std::string& Adressen) { centraleStappen_->EPLeesEvents(Adressen); }
-void Tf_mdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {
-  centraleStappen_->MassothLocOpdracht(Adres, Reserveer);
 }
 
 }  // namespace u_f_mdi

@@ -29,10 +29,6 @@ void Tf_mdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
     Model().u_varrdn::TMdiModel::SchrijfLog(Categorie, Tekst);  // the diagnostic log only
 }
 
-void Tf_mdi::SchrijfLogKanaal(uint8_t Kanaal, const std::string& Tekst) {
-  if (LogWindow) LogWindow->SchrijfKanaal(Kanaal, Tekst);
-}
-
 bool Tf_mdi::LogVensterOpen() { return LogWindow != nullptr; }
 
 void Tf_mdi::WisLogVenster() { LogWindow = nullptr; }
@@ -138,8 +134,6 @@ void Tf_mdi::ZetLaden(bool Bezig) {
 }
 
 // ---- Requests of the model and the engine ----
-
-void Tf_mdi::MeldNoodstopCentrale() { MeldLogischeGebeurtenis(51); }
 
 void Tf_mdi::VerlengBezetmeldingControle(int Ms) {
   const int64_t tot = u_tick::GeefTickCount() + Ms;

@@ -40,8 +40,6 @@ void Tf_mdi::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& 
   if (com_digitaal) com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
 }
 
-void Tf_mdi::EcosLocLijstOntvangen() { ImporteerEcosMfxLokken(); }
-
 void Tf_mdi::ImporteerEcosMfxLokken() {
   if (!u_varfil::LijstType || u_varfil::LijstType->Count() == 0 || !u_varfil::LijstLoko) return;
   bool gewijzigd = false;

@@ -7,6 +7,7 @@
 
 #include "Wissels.h"
 #include "u_centralestappen.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_log.h"
 #include "u_joystick.h"
 #include "u_lok_handrijden.h"
@@ -21,19 +22,6 @@ void Tf_mdi::MaakHandregelaars() {
   handregelaars_ = std::make_unique<u_handregelaars::THandregelaars>(
       std::make_unique<THandregelaarsOmgeving>(*this),
       u_handregelaars::THandBronnen{LokRijen, WisselDecoders, com_digitaal, *joystick_});
-}
-
-// The window's own forwarders, reached by the model and the report handlers.
-bool Tf_mdi::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
-  return handregelaars_->KoppelHandregelaar(Regelaar, Lok, Controleer);
-}
-
-void Tf_mdi::HandRegelaarChanged(u_varfil::TFileHand* Regelaar, uint8_t Stap, bool Licht, bool Knop, bool Vooruit) {
-  handregelaars_->HandRegelaarChanged(Regelaar, Stap, Licht, Knop, Vooruit);
-}
-
-void Tf_mdi::HandRegelaarStand(u_varfil::TFileHand* Regelaar, bool& Licht, bool& Knop, bool& Vooruit) {
-  handregelaars_->HandRegelaarStand(Regelaar, Licht, Knop, Vooruit);
 }
 
 using THandVanMdi = Tf_mdi::THandregelaarsOmgeving;
@@ -54,10 +42,12 @@ bool THandVanMdi::IsBezetmeldpuntBezet(int Nummer) {
 u_varrdn::TBlok* THandVanMdi::ZoekBlok(int Nummer) { return mdi_.ZoekBlok(Nummer); }
 
 bool THandVanMdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
-  return mdi_.MassothInitLoc(Adres, Formaat);
+  return mdi_.centraleHaken_->MassothInitLoc(Adres, Formaat);
 }
 
-void THandVanMdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) { mdi_.MassothLocOpdracht(Adres, Reserveer); }
+void THandVanMdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {
+  mdi_.centraleStappen_->MassothLocOpdracht(Adres, Reserveer);
+}
 
 void THandVanMdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
   mdi_.meldingen_->EcosZetHandProtocol(Adres, Protocol);

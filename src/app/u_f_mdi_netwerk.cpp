@@ -87,7 +87,7 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) override {
     return mdi_.NetwerkTractie(Rij, Tekst, Toepassen);
   }
-  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override { mdi_.DinBlokPolling(Kaart, Gelijk); }
+  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override { mdi_.Model().DinBlokPolling(Kaart, Gelijk); }
 
  private:
   Tf_mdi& mdi_;

@@ -7,6 +7,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_cyclusstappen.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -31,15 +32,20 @@ int32_t Getal(const std::string& Tekst, int32_t Anders) {
   }
 }
 
+// The drive window's "Stop loc" of a run record, as the cycle asks it.
+bool OpstelHandStop(u_lok::TLokRij* Rij) {
+  return static_cast<u_cyclusstappen::TCyclusOmgeving&>(*f_mdi).IsHandmatigeStop(Rij);
+}
+
 // What the groups ask, answered from the run records and this window.
 class TMdiOpstelOmgeving : public u_varrdn::TOpstelOmgeving {
  public:
   int32_t GeefWachttijd(TLokRij* Rij) override { return Rij ? Rij->Wachttijd : 0; }
   bool IsVastgehouden(TLokRij* Rij) override {
-    return Rij && (Rij->Vastgehouden || (f_mdi && f_mdi->IsOpstelHandStop(Rij)));
+    return Rij && (Rij->Vastgehouden || (f_mdi && OpstelHandStop(Rij)));
   }
   int GeefHandStop(TLokRij* Rij) override {
-    if (!Rij || !(f_mdi && f_mdi->IsOpstelHandStop(Rij))) return 0;
+    if (!Rij || !(f_mdi && OpstelHandStop(Rij))) return 0;
     return Rij->Vastgehouden ? 1 : 2;
   }
   int GeefPrioriteit(TLokRij* Rij) override {

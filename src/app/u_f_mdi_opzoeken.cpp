@@ -1,6 +1,6 @@
-// The main window's lookup services for the rest of the program (hand
-// controllers, switchable objects, hand points), its state queries for the
-// engine and the editors, and what the simulated occupancy reports ask of it.
+// The main window's lookup services for the rest of the program (switchable
+// objects, hand points), its state queries for the engine and the editors,
+// and what the simulated occupancy reports ask of it.
 #include <memory>
 
 #include "Draaischijf.h"
@@ -21,13 +21,6 @@ void TRijwindow::KiesGeenStuurstand() {
 }
 
 // ---- Lookups ----
-
-u_varfil::TFileHand* Tf_mdi::ZoekHandregelaar(int Nummer) {
-  if (!u_varfil::LijstHand || Nummer < 0 || Nummer > 0xFFFF) return nullptr;
-  for (int i = 0; i < u_varfil::LijstHand->Count(); ++i)
-    if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h->adres == Nummer) return h;
-  return nullptr;
-}
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekSchakelObject(int Nummer) {
   if (Nummer < 0) return nullptr;

@@ -15,6 +15,7 @@
 #include "u_centralelink.h"
 #include "u_centralestappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_varia.h"
@@ -86,8 +87,9 @@ void Tf_mdi::StartRun() {
     if (ds != 5) {
       if (IsVerbonden(TPoort::Digitaal)) {
         std::string fout;
-        if (!InitSysteem(TPoort::Digitaal, fout)) throw TStartFout(fout);
-        if (IsVerbonden(TPoort::Hccm) && !InitSysteem(TPoort::Hccm, fout)) throw TStartFout("HCCM: " + fout);
+        if (!centraleHaken_->InitSysteem(TPoort::Digitaal, fout)) throw TStartFout(fout);
+        if (IsVerbonden(TPoort::Hccm) && !centraleHaken_->InitSysteem(TPoort::Hccm, fout))
+          throw TStartFout("HCCM: " + fout);
         auto geenRespons = [&](const std::string& basis) {
           std::string tekst = basis;
           if ((ds == 3 || ds == 6) && VerbindingGemaakt) {
@@ -113,7 +115,7 @@ void Tf_mdi::StartRun() {
               "M\xE4rklin protocol. Hierdoor kan Zorvalen niet juist functioneren.\n\nHet betreft hier 'special "
               "option' nr. 2. Deze moet worden ingesteld op '2' (=zowel M\xE4rklin als P50X)!");
         if (ds == 4) {
-          const double v = LenzVersieCentrale();
+          const double v = centraleHaken_->LenzVersieCentrale();
           // In tenths, rounded: 2.3 is 23 tenths, not 22.99...
           const long tienden = std::lround(v * 10);
           if (tienden < 20) throw TStartFout("Zorvalen heeft minimaal een Lenzversie 2.0 nodig!");

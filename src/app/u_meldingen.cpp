@@ -16,6 +16,7 @@
 #include "u_lok_rij.h"
 #include "u_modelhouder.h"
 #include "u_tick.h"
+#include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_bezet.h"
@@ -53,7 +54,7 @@ u_varrdn::TWisselDec* EersteDecoderVanSoort(::Wissels::TWisselBasis* Element, in
 
 TMeldingen::TMeldingen(TMeldingenOmgeving& Omgeving, u_modelhouder::TModelHouder& Model,
                        u_centralelink::TCentraleLink& Link)
-    : omgeving_(Omgeving), model_(Model), link_(Link) {}
+    : omgeving_(&Omgeving), model_(Model), link_(Link) {}
 
 TMeldingen::~TMeldingen() {
   // A component that outlives the handlers reports to none.
@@ -132,11 +133,18 @@ u_varrdn::TBlok* TMeldingen::ZoekBlokOpNummer(int Nummer) const {
   return nullptr;
 }
 
+u_varfil::TFileHand* TMeldingen::ZoekHandregelaar(int Nummer) {
+  if (!u_varfil::LijstHand || Nummer < 0 || Nummer > 0xFFFF) return nullptr;
+  for (int i = 0; i < u_varfil::LijstHand->Count(); ++i)
+    if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h->adres == Nummer) return h;
+  return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Selectrix: one address/value pair; the top bit of the address is the bus.
 
 void TMeldingen::com_digitaalSelDoeIets(uint8_t AAdres, uint8_t AWaarde) {
-  if (omgeving_.PollNu() || omgeving_.GetSysteemNoodstop()) return;
+  if (omgeving_->PollNu() || omgeving_->GetSysteemNoodstop()) return;
   const bool bus1 = Bit(AAdres, 7);
   const uint8_t adres = AAdres & 0x7F;
   auto hoortBij = [bus1](uint8_t Bus) {
@@ -156,11 +164,11 @@ void TMeldingen::com_digitaalSelDoeIets(uint8_t AAdres, uint8_t AWaarde) {
   }
   if (hoortBij(u_varia::SelLocBus)) {
     if (u_lok::TLokRij* lok = ZoekLokOpAdres(adres))
-      omgeving_.SelLokMelding(lok, AWaarde);
-    else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(adres))
-      omgeving_.HandRegelaarChanged(hand, AWaarde & 31, Bit(AWaarde, 6), Bit(AWaarde, 7), !Bit(AWaarde, 5));
+      omgeving_->SelLokMelding(lok, AWaarde);
+    else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(adres))
+      omgeving_->HandRegelaarChanged(hand, AWaarde & 31, Bit(AWaarde, 6), Bit(AWaarde, 7), !Bit(AWaarde, 5));
   }
-  omgeving_.TestVensterMelding("Selectrix", AAdres, AWaarde, 0);
+  omgeving_->TestVensterMelding("Selectrix", AAdres, AWaarde, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,24 +189,24 @@ void TMeldingen::com_digitaalLenzDoeIets(TLenzAktie AAktie, uint16_t AData1, uin
       u_varrdn::TBezetmelder* m = model_.ZoekBezetmelder(AData1, 0);
       if (!m) return;
       m->ZetHalveWaarde(AData2, AData3);
-      omgeving_.TestVensterMelding("Lenz", AData1, AData2, AData3);
+      omgeving_->TestVensterMelding("Lenz", AData1, AData2, AData3);
       break;
     }
     case laLocOpHand:
     case laLocInfo: {
       const bool opHand = AAktie == laLocOpHand;
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
-        omgeving_.LenzLokMelding(lok, AData2, AData3, static_cast<uint8_t>(AAktie));
-      } else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1)) {
+        omgeving_->LenzLokMelding(lok, AData2, AData3, static_cast<uint8_t>(AAktie));
+      } else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1)) {
         if (opHand)
-          omgeving_.HandRegelaarChanged(hand, AData2 & 31, Bit(AData2, 5), Bit(AData3, 0), Bit(AData2, 6));
+          omgeving_->HandRegelaarChanged(hand, AData2 & 31, Bit(AData2, 5), Bit(AData3, 0), Bit(AData2, 6));
         else
-          omgeving_.HandRegelaarChanged(hand, AData2 & 127, (AData3 & 17) != 0, Bit(AData3, 0), Bit(AData2, 7));
+          omgeving_->HandRegelaarChanged(hand, AData2 & 127, (AData3 & 17) != 0, Bit(AData3, 0), Bit(AData2, 7));
       }
       break;
     }
     case laWisselMelding: {
-      if (omgeving_.StartWachtOpWissels()) return;
+      if (omgeving_->StartWachtOpWissels()) return;
       // One report covers two turnouts: AData2 and the one after it. An
       // element driven by another decoder kind is left out.
       ::Wissels::TWisselBasis* e1 = zoekElement(AData2);
@@ -210,25 +218,25 @@ void TMeldingen::com_digitaalLenzDoeIets(TLenzAktie AAktie, uint16_t AData1, uin
       break;
     }
     case laTerugmelding: {
-      if (omgeving_.StartWachtOpWissels()) return;
+      if (omgeving_->StartWachtOpWissels()) return;
       ::Wissels::TWisselBasis* e = zoekElement(AData1);
       if (u_varrdn::TWisselDec* d = EersteDecoderVanSoort(e, kSoortLenz)) d->LenzHandWissel(e, nullptr, true, AData3, 0);
       break;
     }
     case laNoodstop:
-      if (omgeving_.IsCommunicatieAan() && !omgeving_.IsNoodstop()) {
+      if (omgeving_->IsCommunicatieAan() && !omgeving_->IsNoodstop()) {
         link_.com_digitaal->LenzZetStroomVlag(false);
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
       }
       break;
     case laAllesAan:
-      if (omgeving_.IsNoodstop()) {
+      if (omgeving_->IsNoodstop()) {
         link_.com_digitaal->LenzZetStroomVlag(true);
-        omgeving_.WisselNoodstop();
-      } else if (!omgeving_.IsCommunicatieAan() && !omgeving_.IsBaanonderhoudOpen()) {
+        omgeving_->WisselNoodstop();
+      } else if (!omgeving_->IsCommunicatieAan() && !omgeving_->IsBaanonderhoudOpen()) {
         link_.com_digitaal->LenzZetStroomVlag(true);
-        omgeving_.SchakelCommunicatie();
+        omgeving_->SchakelCommunicatie();
       }
       break;
     default:
@@ -250,80 +258,80 @@ void TMeldingen::com_digitaalIBDoeIets(TIBAktie AAktie, uint16_t AData1, uint16_
 
   switch (AAktie) {
     case iaBezetmelding:
-      if (u_varia::IbReed && (omgeving_.IsNoodstop() || !omgeving_.IbMeldingen().empty())) {
+      if (u_varia::IbReed && (omgeving_->IsNoodstop() || !omgeving_->IbMeldingen().empty())) {
         // Kept in arrival order: once one waits, later ones wait behind it.
-        omgeving_.IbMeldingen().push_back(std::to_string(AData1) + "," + std::to_string(AData2) + "," +
+        omgeving_->IbMeldingen().push_back(std::to_string(AData1) + "," + std::to_string(AData2) + "," +
                                           std::to_string(AData3));
       } else {
         if (!model_.ZoekBezetmelder(0, 0)) return;
         u_varrdn::VerwerkTerugmeldModule(AData1, static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3));
       }
-      omgeving_.TestVensterMelding("IB", AData1, AData2, AData3);
+      omgeving_->TestVensterMelding("IB", AData1, AData2, AData3);
       break;
     case iaLNMelder:
-      if (!omgeving_.IsCommunicatieAan()) return;
-      if (omgeving_.IsNoodstop())
-        omgeving_.IbPuntMeldingen().push_back(std::to_string(AData1) + "," + std::to_string(AData2));
+      if (!omgeving_->IsCommunicatieAan()) return;
+      if (omgeving_->IsNoodstop())
+        omgeving_->IbPuntMeldingen().push_back(std::to_string(AData1) + "," + std::to_string(AData2));
       else
         model_.ZetBezetmeldpunt(AData1, AData2 != 0);
-      omgeving_.TestVensterMelding("IBPunt", AData1, AData2, 0);
+      omgeving_->TestVensterMelding("IBPunt", AData1, AData2, 0);
       break;
     case iaLoc:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1))
-        omgeving_.IBLokMelding(lok, AData2, AData3, AData4);
+        omgeving_->IBLokMelding(lok, AData2, AData3, AData4);
       else if (u_lok::TLokRij* lok2 = ZoekLokOpAdres2(AData1))
-        omgeving_.ZetFunctieReeks(lok2, AData4 & 15, 5, 4);
-      else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1))
-        omgeving_.HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), Bit(AData3, 0), Bit(AData4, 0), Bit(AData3, 1));
+        omgeving_->ZetFunctieReeks(lok2, AData4 & 15, 5, 4);
+      else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1))
+        omgeving_->HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), Bit(AData3, 0), Bit(AData4, 0), Bit(AData3, 1));
       break;
     case iaLNSnelheid:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
-        omgeving_.IBLokSnelheid(lok, AData2);
-      } else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1)) {
+        omgeving_->IBLokSnelheid(lok, AData2);
+      } else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1)) {
         bool licht = false, knop = false, vooruit = true;
-        omgeving_.HandRegelaarStand(hand, licht, knop, vooruit);
-        omgeving_.HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), licht, knop, vooruit);
+        omgeving_->HandRegelaarStand(hand, licht, knop, vooruit);
+        omgeving_->HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), licht, knop, vooruit);
       }
       break;
     case iaLNRichtingF0F4:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1))
-        omgeving_.IBLokRichtingLicht(lok, AData2);
-      else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1))
-        omgeving_.HandRegelaarChanged(hand, 255, Bit(AData2, 4), Bit(AData2, 0), !Bit(AData2, 5));
+        omgeving_->IBLokRichtingLicht(lok, AData2);
+      else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1))
+        omgeving_->HandRegelaarChanged(hand, 255, Bit(AData2, 4), Bit(AData2, 0), !Bit(AData2, 5));
       break;
     case iaLNF5F8:
-      functies(false, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 5, 4); });
+      functies(false, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 5, 4); });
       break;
     case iaLNF9F12:
-      functies(true, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 9, 4); });
+      functies(true, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 9, 4); });
       break;
     case iaLNF9F11:
-      functies(true, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 9, 3); });
+      functies(true, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 9, 3); });
       break;
     case iaLNF12F20F28:
       functies(true, [&](u_lok::TLokRij* lok) {
-        omgeving_.ZetFunctieReeks(lok, AData2 & 1, 12, 1);
-        omgeving_.ZetFunctieReeks(lok, (AData2 >> 1) & 1, 20, 1);
-        omgeving_.ZetFunctieReeks(lok, (AData2 >> 2) & 1, 28, 1);
+        omgeving_->ZetFunctieReeks(lok, AData2 & 1, 12, 1);
+        omgeving_->ZetFunctieReeks(lok, (AData2 >> 1) & 1, 20, 1);
+        omgeving_->ZetFunctieReeks(lok, (AData2 >> 2) & 1, 28, 1);
       });
       break;
     case iaLNF13F19:
-      functies(true, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 13, 7); });
+      functies(true, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 13, 7); });
       break;
     case iaLNF21F27:
     case iaLNF21F28:
-      functies(true, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 21, 8); });
+      functies(true, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 21, 8); });
       break;
     case iaLNF13F20:
-      functies(true, [&](u_lok::TLokRij* lok) { omgeving_.ZetFunctieReeks(lok, AData2, 13, 8); });
+      functies(true, [&](u_lok::TLokRij* lok) { omgeving_->ZetFunctieReeks(lok, AData2, 13, 8); });
       break;
     case iaGeenSlot:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
-        omgeving_.VoegMeldingToe("Het digitale systeem kan adres " + std::to_string(AData1) +
+        omgeving_->VoegMeldingToe("Het digitale systeem kan adres " + std::to_string(AData1) +
                        " niet besturen. Mogelijke oorzaken:\n- Er is geen adresruimte (slots) meer vrij\n"
                        "- Het adres van de decoder valt buiten de toegestane reeks\nLocomotief \"" +
                        lok->Naam + "\" is op niet actief gezet!");
-        omgeving_.ZetLokNietActief(lok);
+        omgeving_->ZetLokNietActief(lok);
       }
       break;
     case iaWissel:
@@ -331,15 +339,15 @@ void TMeldingen::com_digitaalIBDoeIets(TIBAktie AAktie, uint16_t AData1, uint16_
       break;
     case iaStop:
     case iaGo: {
-      if (!omgeving_.IsCommunicatieAan()) return;
+      if (!omgeving_->IsCommunicatieAan()) return;
       // An Intellibox reports its own state while the first event read of
       // the start runs; that is not a stop of the operator.
       if (u_varia::IngesteldDigitaalSysteem == 6 && !IBStartGelezen) return;
-      if (AAktie == iaStop && !omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
-      } else if (AAktie == iaGo && omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
+      if (AAktie == iaStop && !omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
+      } else if (AAktie == iaGo && omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
       }
       break;
     }
@@ -347,7 +355,7 @@ void TMeldingen::com_digitaalIBDoeIets(TIBAktie AAktie, uint16_t AData1, uint16_
     case iaVlaggen2Bit1:
     case iaVlaggen2Bit2:
     case iaVlaggen2Bit5:
-      if (IBStartGelezen && !omgeving_.IsNoodstop()) omgeving_.WisselNoodstop();
+      if (IBStartGelezen && !omgeving_->IsNoodstop()) omgeving_->WisselNoodstop();
       break;
     default:
       break;
@@ -387,13 +395,13 @@ void TMeldingen::com_digitaalDinDoeIets(TDinAktie AAktie, uint16_t AData1, uint1
       if (u_varrdn::TBezet* punt = model_.BezetVanNummer(AData1)) {
         punt->ZetBezet(bezet);
         // Replayed by the cycle once the emergency stop is lifted.
-        std::vector<u_varrdn::TBezet*>& gemist = omgeving_.GemisteBezetmeldingen();
-        if (bezet && omgeving_.IsNoodstop() && std::find(gemist.begin(), gemist.end(), punt) == gemist.end())
+        std::vector<u_varrdn::TBezet*>& gemist = omgeving_->GemisteBezetmeldingen();
+        if (bezet && omgeving_->IsNoodstop() && std::find(gemist.begin(), gemist.end(), punt) == gemist.end())
           gemist.push_back(punt);
       } else {
-        omgeving_.SchrijfLog(kLogSchakelaar, "Schakelaar: " + std::to_string(AData1) + ": " + (bezet ? "bezet" : "vrij"));
+        omgeving_->SchrijfLog(kLogSchakelaar, "Schakelaar: " + std::to_string(AData1) + ": " + (bezet ? "bezet" : "vrij"));
       }
-      omgeving_.TestVensterMelding("Dinamo", AData1, AData2, 0);
+      omgeving_->TestVensterMelding("Dinamo", AData1, AData2, 0);
       break;
     }
     case daWisselMelding: {
@@ -428,15 +436,15 @@ void TMeldingen::DinKortsluiting(uint16_t Kaart, uint16_t Kort) {
     tekst = "Er is kortsluiting geconstateerd door blokkaart " + std::to_string(Kaart) + blokTekst + "!";
     if (melden) {
       if (u_varia::MeldWin)
-        omgeving_.ToonMelding(tekst);
+        omgeving_->ToonMelding(tekst);
       else
-        omgeving_.VoegMeldingToe(tekst);
+        omgeving_->VoegMeldingToe(tekst);
     }
   } else if (Kort == 0 && u_varia::MeldWin) {
     tekst = "De kortsluiting door blokkaart " + std::to_string(Kaart) + blokTekst + " is opgeheven!";
-    if (melden) omgeving_.ToonMelding(tekst);
+    if (melden) omgeving_->ToonMelding(tekst);
   }
-  if (u_varia::DinLogAll && !tekst.empty()) omgeving_.SchrijfLog(kMeldLogOverig, tekst);
+  if (u_varia::DinLogAll && !tekst.empty()) omgeving_->SchrijfLog(kMeldLogOverig, tekst);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,14 +455,14 @@ void TMeldingen::com_digitaalEPDoeIets(TEPAktie AAktie, uint16_t AData1, uint16_
     case eaEvent:
       if (!model_.ZoekBezetmelder(0, 0)) return;
       u_varrdn::VerwerkEPEvent(AData1, static_cast<uint8_t>(AData2));
-      omgeving_.TestVensterMelding("EditsPro", AData1, AData2, 0);
+      omgeving_->TestVensterMelding("EditsPro", AData1, AData2, 0);
       break;
     case eaStroom:
-      if (AData1 == 1 && !omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
-      } else if (AData1 == 0 && omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
+      if (AData1 == 1 && !omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
+      } else if (AData1 == 0 && omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
       }
       break;
     default:
@@ -467,18 +475,18 @@ void TMeldingen::com_digitaalEPDoeIets(TEPAktie AAktie, uint16_t AData1, uint16_
 
 void TMeldingen::com_hsi88HSIDoeIets(THSIAktie AAktie, uint8_t AData1, uint8_t AData2, uint8_t AData3,
                                  const std::string&) {
-  if (AAktie != haModule || !omgeving_.IsCommunicatieAan()) return;
+  if (AAktie != haModule || !omgeving_->IsCommunicatieAan()) return;
   // The HSI-88 interface is the feedback module numbered -1 (65535 as a word).
   if (model_.ZoekBezetmelder(-1, 0)) {
-    if (!omgeving_.IsNoodstop()) {
+    if (!omgeving_->IsNoodstop()) {
       u_varrdn::VerwerkHSIModule(AData1, AData2, AData3);
-      omgeving_.TestVensterMelding("HSI88", AData1, AData2, AData3);
+      omgeving_->TestVensterMelding("HSI88", AData1, AData2, AData3);
     } else {
       u_varrdn::VerwerkHSIModuleNood(AData1, AData2, AData3);
     }
   }
-  uint8_t& hoogste = omgeving_.HsiHoogsteModule();
-  uint8_t& ooit = omgeving_.HsiHoogsteModuleOoit();
+  uint8_t& hoogste = omgeving_->HsiHoogsteModule();
+  uint8_t& ooit = omgeving_->HsiHoogsteModuleOoit();
   if (AData1 > hoogste) {
     hoogste = AData1;
     if (AData1 > ooit) ooit = AData1;
@@ -491,13 +499,13 @@ void TMeldingen::com_hsi88HSIDoeIets(THSIAktie AAktie, uint8_t AData1, uint8_t A
 void TMeldingen::AlgTekstNaarLog(int Soort, const std::string& Tekst) {
   switch (Soort) {
     case aaFout:
-      omgeving_.SchrijfLog(kMeldLogOverig, Tekst);
+      omgeving_->SchrijfLog(kMeldLogOverig, Tekst);
       break;
     case aaTest:
-      omgeving_.SchrijfTestLog(Tekst);
+      omgeving_->SchrijfTestLog(Tekst);
       break;
     default:
-      omgeving_.SchrijfLogKanaal(static_cast<uint8_t>(Soort), Tekst);
+      omgeving_->SchrijfLogKanaal(static_cast<uint8_t>(Soort), Tekst);
       break;
   }
 }
@@ -508,7 +516,7 @@ void TMeldingen::com_hsi88AlgTekst(TAlgAct AAct, const std::string& ATekst) { Al
 
 void TMeldingen::com_digitaalIBAddTekst(const std::string& ATekst) {
   if (u_varia::TestModus || ATekst.rfind("<FOUT>", 0) == 0 || ATekst.rfind("<INFO>", 0) == 0)
-    omgeving_.SchrijfLog(kMeldLogOverig, ATekst);
+    omgeving_->SchrijfLog(kMeldLogOverig, ATekst);
 }
 
 // ---- Reports of a locomotive driven by hand ---------------------------------

@@ -103,6 +103,11 @@ class TMeldingen {
   // Binds each event of the link's components to one handler below.
   void MaakPoorten();
 
+  // What the handlers ask of the program; a test puts its own in place to
+  // watch the hooks (and the program's back again before it goes).
+  TMeldingenOmgeving& Omgeving() { return *omgeving_; }
+  void ZetOmgeving(TMeldingenOmgeving& Omgeving) { omgeving_ = &Omgeving; }
+
   // ---- The handlers. Each carries the report into the model and drops a
   // report whose target does not exist. All run on the main thread.
   void com_digitaalSelDoeIets(uint8_t AAdres, uint8_t AWaarde);
@@ -133,6 +138,8 @@ class TMeldingen {
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
   u_lok::TLokRij* ZoekLokOpAdres2(uint16_t Adres) const;
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
+  // The hand controller record of that number; nil when none.
+  static u_varfil::TFileHand* ZoekHandregelaar(int Nummer);
 
   // ---- The engine's operations behind the loco hooks of TMeldingenOmgeving.
   static void SelLokMelding(u_lok::TLokRij* Lok, uint8_t Waarde);
@@ -176,7 +183,7 @@ class TMeldingen {
   static void StuurstandOpHandregelaar(u_varfil::TFileStuu* Stuurstand, bool OpHand);
   static void StuurstandInGebruik(u_varfil::TFileStuu* Stuurstand, bool InGebruik);
 
-  TMeldingenOmgeving& omgeving_;
+  TMeldingenOmgeving* omgeving_;
   u_modelhouder::TModelHouder& model_;
   u_centralelink::TCentraleLink& link_;
   // The context of the calls queued until a handler returned.

@@ -66,19 +66,19 @@ void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uin
     case ecBezetmelding:
       if (!model_.ZoekBezetmelder(0, 0)) return;
       u_varrdn::VerwerkEcosModule(AData1, static_cast<uint8_t>(AData2), static_cast<uint8_t>(AData3));
-      omgeving_.TestVensterMelding("Ecos", AData1, AData2, AData3);
+      omgeving_->TestVensterMelding("Ecos", AData1, AData2, AData3);
       break;
     case ecStop:
-      if (omgeving_.CommGereed() && omgeving_.IsCommunicatieAan() && !omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
+      if (omgeving_->CommGereed() && omgeving_->IsCommunicatieAan() && !omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
       }
       break;
     case ecGo:
-      if (omgeving_.IsNoodstop()) omgeving_.WisselNoodstop();
+      if (omgeving_->IsNoodstop()) omgeving_->WisselNoodstop();
       break;
     case ecLoc: {
-      if (!omgeving_.CommGereed() || !AEcosLoc) return;
+      if (!omgeving_->CommGereed() || !AEcosLoc) return;
       TEcosLoc& loc = *AEcosLoc;
       u_lok::TLokRij* lok = nullptr;
       u_varfil::TFileHand* hand = nullptr;
@@ -89,10 +89,10 @@ void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uin
         houden = lok->DecoderAdres == loc.Adres;
       } else if (loc.EigenaarSoort == kEigenaarHand || loc.EigenaarSoort == kEigenaarObject) {
         // Found again by its number: the record still lives and still fits.
-        u_varfil::TFileHand* h = omgeving_.ZoekHandregelaar(loc.Adres);
+        u_varfil::TFileHand* h = omgeving_->ZoekHandregelaar(loc.Adres);
         houden = loc.Eigenaar && (h == loc.Eigenaar ||
                                   (loc.EigenaarSoort == kEigenaarObject && loc.Adres >= 0 && loc.Adres <= 0xFFFF &&
-                                   omgeving_.ZoekStuurstand(static_cast<uint16_t>(loc.Adres)) == loc.Eigenaar));
+                                   omgeving_->ZoekStuurstand(static_cast<uint16_t>(loc.Adres)) == loc.Eigenaar));
         if (houden && loc.EigenaarSoort == kEigenaarHand) hand = h;
       }
       if (!houden) {
@@ -102,18 +102,18 @@ void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uin
       }
       // 2.
       if (loc.EigenaarSoort == kEigenaarLok) {
-        omgeving_.EcosLokMelding(static_cast<u_lok::TLokRij*>(loc.Eigenaar), AEcosLoc);
+        omgeving_->EcosLokMelding(static_cast<u_lok::TLokRij*>(loc.Eigenaar), AEcosLoc);
         return;
       }
       // 3.
       if (loc.EigenaarSoort == kEigenaarGeen) {
-        hand = omgeving_.ZoekHandregelaar(loc.Adres);
+        hand = omgeving_->ZoekHandregelaar(loc.Adres);
         loc.EigenaarSoort = hand ? kEigenaarHand : kEigenaarGeen;
         loc.Eigenaar = hand;
       }
       // 4.
       if (loc.EigenaarSoort == kEigenaarHand && hand)
-        omgeving_.HandRegelaarChanged(hand, loc.Stap, loc.Licht, !loc.Functies.empty() && loc.Functies[0] == '1',
+        omgeving_->HandRegelaarChanged(hand, loc.Stap, loc.Licht, !loc.Functies.empty() && loc.Functies[0] == '1',
                             loc.Vooruit);
       break;
     }
@@ -142,11 +142,11 @@ void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uin
         s->ecosid = 0;
         u_varfil::SchrijfStuu(s);
       }
-      omgeving_.ZetEcosKoppelen();
+      omgeving_->ZetEcosKoppelen();
       break;
     }
     case kEcosLocLijst:
-      omgeving_.EcosLocLijstOntvangen();
+      omgeving_->EcosLocLijstOntvangen();
       break;
     case ecLocGewist: {
       if (AData1 == 0 || !u_varfil::LijstLoko) return;
@@ -157,7 +157,7 @@ void TMeldingen::com_digitaalEcosDoeIets(TEcosActie AAktie, uint16_t AData1, uin
         r->ecosid = 0;
         if (r->actief) {
           r->actief = false;
-          omgeving_.BijwerkenLokRij(r);
+          omgeving_->BijwerkenLokRij(r);
         }
         u_varfil::SchrijfLoko(r);
       }
@@ -196,14 +196,14 @@ void TMeldingen::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint1
   // handled: the stop waits for the run to end and lets messages (and with
   // them this handler) run meanwhile.
   auto stopNaMelding = [this](const std::string& Tekst) {
-    omgeving_.VoegMeldingToe(Tekst);
+    omgeving_->VoegMeldingToe(Tekst);
     if (ddwStopGevraagd_) return;
     ddwStopGevraagd_ = true;
     QMetaObject::invokeMethod(
         &wachtrij_,
         [this] {
           ddwStopGevraagd_ = false;
-          omgeving_.StopCommunicatieUitMelding();
+          omgeving_->StopCommunicatieUitMelding();
         },
         Qt::QueuedConnection);
   };
@@ -216,7 +216,7 @@ void TMeldingen::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint1
   switch (static_cast<int>(AAktie)) {
     case dwBezetmelding:
       model_.ZetBezetmeldpunt(AData1, AData2 != 0);
-      omgeving_.TestVensterMelding("SRCP", AData1, AData2, 0);
+      omgeving_->TestVensterMelding("SRCP", AData1, AData2, 0);
       break;
     case dwS88Fout:
       stopNaMelding(
@@ -229,23 +229,23 @@ void TMeldingen::com_digitaalDDWDoeIets(TDDWActie AAktie, uint16_t AData1, uint1
       stopNaMelding("De DDW-server is niet ingericht op verwerking van DCC wissel/seindecoders.");
       break;
     case dwWisselDCC:
-      if (!omgeving_.IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
+      if (!omgeving_->IsTestVensterOpen()) wisReservering(AData1, kTcpSoortSrcpDcc);
       break;
     case dwWisselMotorola:
-      if (!omgeving_.IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
+      if (!omgeving_->IsTestVensterOpen() && AData1 >= SrcpAdresCorrectie)
         wisReservering(static_cast<uint16_t>(AData1 - SrcpAdresCorrectie), kTcpSoortSrcpMotorola);
       break;
     case dwStroomAan:
-      if (omgeving_.IsNoodstop()) {
+      if (omgeving_->IsNoodstop()) {
         link_.com_digitaal->SRCPSlaStroomOver();
-        omgeving_.WisselNoodstop();
+        omgeving_->WisselNoodstop();
       }
       break;
     case dwStroomUit:
-      if (!omgeving_.IsNoodstop()) {
+      if (!omgeving_->IsNoodstop()) {
         link_.com_digitaal->SRCPSlaStroomOver();
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
       }
       break;
     default:
@@ -286,25 +286,25 @@ void TMeldingen::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData
       if (!m) m = model_.ZoekBezetmelder(0, 0);
       if (!m) break;
       u_varrdn::VerwerkMassothMelding(AData1, AData2, AData3);
-      omgeving_.TestVensterMelding("Massoth", AData1, AData2, AData3);
+      omgeving_->TestVensterMelding("Massoth", AData1, AData2, AData3);
       break;
     }
     case msNormaal:
-      if (omgeving_.IsNoodstop()) omgeving_.WisselNoodstop();
+      if (omgeving_->IsNoodstop()) omgeving_->WisselNoodstop();
       break;
     case msNoodstop:
-      if (!omgeving_.IsNoodstop()) {
-        omgeving_.WisselNoodstop();
-        omgeving_.MeldNoodstopCentrale();
+      if (!omgeving_->IsNoodstop()) {
+        omgeving_->WisselNoodstop();
+        omgeving_->MeldNoodstopCentrale();
       }
       break;
     case msReset:
       break;
     case msLocEigenaar:
     case msLocGeweigerd: {
-      omgeving_.MassothLocBeantwoord(AData1, AAktie == msLocGeweigerd);
+      omgeving_->MassothLocBeantwoord(AData1, AAktie == msLocGeweigerd);
       u_lok::TLokRij* lok = ZoekLokOpAdres(AData1);
-      u_varfil::TFileStuu* stuur = lok ? nullptr : omgeving_.ZoekStuurstand(AData1);
+      u_varfil::TFileStuu* stuur = lok ? nullptr : omgeving_->ZoekStuurstand(AData1);
       auto opHand = [&](bool Aan) {
         if (lok)
           u_lok::ZetMassothHandregelaar(lok, Aan);
@@ -331,16 +331,16 @@ void TMeldingen::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData
         case 0:
           tekst = "maximale aantal locs bereikt!";
           if (lok)
-            omgeving_.ZetLokNietActief(lok);
+            omgeving_->ZetLokNietActief(lok);
           else if (stuur)
             model_.OntkoppelStuurstand(stuur);
           break;
         case 1:
           tekst = "adres " + std::to_string(AData1) + " is onbekend";
           if (lok)
-            omgeving_.MassothZetLocStappen(lok->Protocol, lok->DecoderAdres);
+            omgeving_->MassothZetLocStappen(lok->Protocol, lok->DecoderAdres);
           else if (stuur)
-            omgeving_.MassothZetLocStappen(stuur->stapid, stuur->adres);
+            omgeving_->MassothZetLocStappen(stuur->stapid, stuur->adres);
           break;
         case 2:
           opHand(true);
@@ -355,17 +355,17 @@ void TMeldingen::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData
     }
     case msLocRijden:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1))
-        omgeving_.MassothLokRijden(lok, static_cast<uint8_t>(AData2), AData3 == 1);
-      else if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1))
-        omgeving_.HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), hand->Licht, hand->Knop, AData3 == 1);
+        omgeving_->MassothLokRijden(lok, static_cast<uint8_t>(AData2), AData3 == 1);
+      else if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1))
+        omgeving_->HandRegelaarChanged(hand, static_cast<uint8_t>(AData2), hand->Licht, hand->Knop, AData3 == 1);
       break;
     case msLocFuncties:
       if (u_lok::TLokRij* lok = ZoekLokOpAdres(AData1)) {
-        omgeving_.MassothLokFunctie(lok, static_cast<uint8_t>(AData2), (AData3 & 1) != 0);
+        omgeving_->MassothLokFunctie(lok, static_cast<uint8_t>(AData2), (AData3 & 1) != 0);
       } else if (AData2 <= 1) {
-        if (u_varfil::TFileHand* hand = omgeving_.ZoekHandregelaar(AData1)) {
+        if (u_varfil::TFileHand* hand = omgeving_->ZoekHandregelaar(AData1)) {
           const bool aan = AData3 == 1;
-          omgeving_.HandRegelaarChanged(hand, 255, AData2 == 0 ? aan : hand->Licht, AData2 == 1 ? aan : hand->Knop,
+          omgeving_->HandRegelaarChanged(hand, 255, AData2 == 0 ? aan : hand->Licht, AData2 == 1 ? aan : hand->Knop,
                               hand->Vooruit);
         }
       }
@@ -413,7 +413,7 @@ void TMeldingen::com_digitaalMassothDoeIets(TMassothActie AAktie, uint16_t AData
     default:
       break;
   }
-  if (!tekst.empty()) omgeving_.SchrijfLog(kTcpLogOverig, "Massoth: " + tekst);
+  if (!tekst.empty()) omgeving_->SchrijfLog(kTcpLogOverig, "Massoth: " + tekst);
 }
 
 // ---------------------------------------------------------------------------
@@ -426,7 +426,7 @@ void TMeldingen::ZetLokNietActief(u_lok::TLokRij* Lok) {
       r->actief = false;
       u_varfil::SchrijfLoko(r);
     }
-  omgeving_.VerwijderActieveLok(Lok);
+  omgeving_->VerwijderActieveLok(Lok);
 }
 
 }  // namespace u_meldingen

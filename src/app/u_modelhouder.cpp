@@ -13,7 +13,10 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_lok.h"
+#include "u_centralestappen.h"
+#include "u_handregelaars.h"
 #include "u_lok_diensten.h"
+#include "u_meldingen.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -577,8 +580,8 @@ u_bnvar::TLijnen* TModelHouder::ZoekLijn(int Nummer) {
 }
 
 void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
-  if (omgeving_)
-    omgeving_->com_digitaalAlgTekst(Soort, Tekst);
+  if (meldingen_)
+    meldingen_->com_digitaalAlgTekst(Soort, Tekst);
   else
     TMdiModel::com_digitaalAlgTekst(Soort, Tekst);
 }
@@ -586,57 +589,57 @@ void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
 bool TModelHouder::IsNoodstop() { return omgeving_ ? omgeving_->IsNoodstop() : TMdiModel::IsNoodstop(); }
 
 void TModelHouder::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) {
-  if (omgeving_)
-    omgeving_->DinZetBlokLicht(Blok, Soort);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->DinZetBlokLicht(Blok, Soort);
   else
     TMdiModel::DinZetBlokLicht(Blok, Soort);
 }
 
 void TModelHouder::DinZetBlokUit(uint16_t Blok, uint8_t Soort) {
-  if (omgeving_)
-    omgeving_->DinZetBlokUit(Blok, Soort);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->DinZetBlokUit(Blok, Soort);
   else
     TMdiModel::DinZetBlokUit(Blok, Soort);
 }
 
 void TModelHouder::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
                                 bool Licht, const std::string& Functies, uint8_t Extra) {
-  if (omgeving_)
-    omgeving_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
   else
     TMdiModel::DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
 }
 
 void TModelHouder::DinBlokPolling(uint16_t Kaart, bool Gelijk) {
-  if (omgeving_)
-    omgeving_->DinBlokPolling(Kaart, Gelijk);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->DinBlokPolling(Kaart, Gelijk);
   else
     TMdiModel::DinBlokPolling(Kaart, Gelijk);
 }
 
 void TModelHouder::DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {
-  if (omgeving_)
-    omgeving_->DinOntkoppelBlokkaart(Kaart, Soort);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->DinOntkoppelBlokkaart(Kaart, Soort);
   else
     TMdiModel::DinOntkoppelBlokkaart(Kaart, Soort);
 }
 
 void TModelHouder::EPLeesEvents(const std::string& Adressen) {
-  if (omgeving_)
-    omgeving_->EPLeesEvents(Adressen);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->EPLeesEvents(Adressen);
   else
     TMdiModel::EPLeesEvents(Adressen);
 }
 
 void TModelHouder::MassothLocOpdracht(uint16_t Adres, bool Claim) {
-  if (omgeving_)
-    omgeving_->MassothLocOpdracht(Adres, Claim);
+  if (centraleOpdrachten_)
+    centraleOpdrachten_->MassothLocOpdracht(Adres, Claim);
   else
     TMdiModel::MassothLocOpdracht(Adres, Claim);
 }
 
 bool TModelHouder::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
-  return omgeving_ ? omgeving_->KoppelHandregelaar(Regelaar, Lok, Controleer)
+  return handregelaars_ ? handregelaars_->KoppelHandregelaar(Regelaar, Lok, Controleer)
                    : TMdiModel::KoppelHandregelaar(Regelaar, Lok, Controleer);
 }
 

@@ -20,6 +20,9 @@
 class QWidget;
 
 namespace u_centralelink { enum class TPoort; }
+namespace u_centralestappen { class TCentraleOpdrachten; }
+namespace u_handregelaars { class THandregelaars; }
+namespace u_meldingen { class TMeldingen; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -120,17 +123,7 @@ class TModelOmgeving {
   virtual ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
   virtual ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
   virtual ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
-  virtual void com_digitaalAlgTekst(int Soort, const std::string& Tekst) = 0;
   virtual bool IsNoodstop() = 0;
-  virtual void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) = 0;
-  virtual void DinZetBlokUit(uint16_t Blok, uint8_t Soort) = 0;
-  virtual void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
-                            bool Licht, const std::string& Functies, uint8_t Extra) = 0;
-  virtual void DinBlokPolling(uint16_t Kaart, bool Gelijk) = 0;
-  virtual void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) = 0;
-  virtual void EPLeesEvents(const std::string& Adressen) = 0;
-  virtual void MassothLocOpdracht(uint16_t Adres, bool Claim) = 0;
-  virtual bool KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) = 0;
   virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) = 0;
   virtual void ControleerNoodstopKnop(int Nummer) = 0;
   virtual bool IsNetwerkPcActief() = 0;
@@ -452,8 +445,26 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // the braking records of a loco and/or block; 0 matches an empty item.
   void WisRemgegevens(char Modus, int Lok, int Blok);
 
+  // ==== The command station's parts (the window's reports, station steps and
+  // hand controllers region): the model's commands to the station, its
+  // general texts and the hand controllers go to them directly; without
+  // them (a test) the bare model answers.
+  void ZetCentraleDelen(u_meldingen::TMeldingen* Meldingen, u_centralestappen::TCentraleOpdrachten* Opdrachten,
+                        u_handregelaars::THandregelaars* Handregelaars) {
+    meldingen_ = Meldingen;
+    centraleOpdrachten_ = Opdrachten;
+    handregelaars_ = Handregelaars;
+  }
+  // A test puts its own in place to watch the commands.
+  void ZetCentraleOpdrachten(u_centralestappen::TCentraleOpdrachten* Opdrachten) { centraleOpdrachten_ = Opdrachten; }
+  u_centralestappen::TCentraleOpdrachten* CentraleOpdrachten() const { return centraleOpdrachten_; }
+
  private:
   TModelOmgeving* omgeving_;
+  u_meldingen::TMeldingen* meldingen_ = nullptr;
+  u_centralestappen::TCentraleOpdrachten* centraleOpdrachten_ = nullptr;
+  u_handregelaars::THandregelaars* handregelaars_ = nullptr;
+  // ==== end the command station's parts
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

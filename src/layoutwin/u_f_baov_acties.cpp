@@ -200,14 +200,14 @@ void Tf_baov::ToonVenster(char Soort, int32_t Id, int32_t Id2) {
   auto* mdi = u_f_mdi::VensterVanModel(model_);
   if (!mdi) return;
   switch (Soort) {
-    case 'A': mdi->BaovToonBlokAanvulling(Id, Id2 == 1); break;
-    case 'T': mdi->BaovToonBloktype(Id); break;
+    case 'A': mdi->ToonBlokAanvulling(Id, Id2 == 1); break;
+    case 'T': mdi->ToonBloktype(Id); break;
     case 'G':
       // The block-groups editor on the group (its record id).
-      mdi->BaovToonBlokgroep(Id);
+      mdi->ToonBlokgroep(Id);
       break;
-    case 'S': mdi->BaovToonStationsspoor(Id); break;
-    case 'B': mdi->BaovToonBtttRecord(Id2, Id); break;
+    case 'S': mdi->ToonStationsspoor(Id); break;
+    case 'B': mdi->ToonBtttRecord(Id2, Id); break;
     case 'C':
       // The counter results window selects this counter when it becomes active.
       u_vensterfabriek::ZetGekozenTeller(Id);
@@ -263,12 +263,12 @@ void Tf_baov::WisRemgegevens(char Modus, int LokId, int BlokId) {
 
 bool Tf_baov::IsNetwerkLokOk() {
   auto* mdi = u_f_mdi::VensterVanModel(model_);
-  return mdi ? mdi->BaovNetwerkLokOk() : !u_varia::NetwerkModus;
+  return mdi ? mdi->IsNetwerkLokOk() : !u_varia::NetwerkModus;
 }
 
 bool Tf_baov::IsNetwerkBaanOk() {
   auto* mdi = u_f_mdi::VensterVanModel(model_);
-  return mdi ? mdi->BaovNetwerkBaanOk() : !u_varia::NetwerkModus;
+  return mdi ? mdi->IsNetwerkBaanOk() : !u_varia::NetwerkModus;
 }
 
 Wissels::TSein* Tf_baov::ZoekSeinOpId(int32_t Id) const {

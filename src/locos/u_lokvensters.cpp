@@ -117,7 +117,7 @@ void KoppelEcosIds(u_f_mdi::Tf_mdi& Mdi) {
     }
     // The controllers that drive a locomotive take it again, now with their object.
     for (int i = 0; i < lijst->Count(); ++i)
-      if (u_varfil::TFileHand* r = lijst->Records(i); r && r->Lok) Mdi.KoppelHandregelaar(r, r->Lok, false);
+      if (u_varfil::TFileHand* r = lijst->Records(i); r && r->Lok) Mdi.Handregelaars().KoppelHandregelaar(r, r->Lok, false);
   }
   if (auto& lijst = u_varfil::LijstStuu) {
     for (int i = 0; i < lijst->Count(); ++i) {

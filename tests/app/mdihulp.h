@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "runhulp.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_tick.h"
 #include "u_varia.h"
@@ -23,11 +25,34 @@ inline u_lok::TLokRij* LokToken(int n) {
   return reinterpret_cast<u_lok::TLokRij*>(&tokens[n]);
 }
 
+class TestMdi;
+
+// The command station as the test scripts it: connected or not, the ports
+// opening, the start-up's error and the Lenz version.
+class TestHaken : public u_f_mdi::Tf_mdi::TCentraleHaken {
+ public:
+  explicit TestHaken(TestMdi& Mdi);
+  bool InitCommPoorten(bool) override;
+  bool InitSysteem(u_f_mdi::TPoort, std::string& fout) override;
+  // A connected station answers.
+  bool GetVerbindingOke(u_f_mdi::TPoort p) override;
+  double LenzVersieCentrale() override;
+
+ protected:
+  TestMdi& t_;
+};
+
 // A main window whose neighbours the test scripts and records.
 class TestMdi : public u_f_mdi::Tf_mdi {
  public:
-  TestMdi() { BaanGeladen = true; }
-  ~TestMdi() override { LokRijen.clear(); }
+  TestMdi() {
+    BaanGeladen = true;
+    ZetCentraleHaken(std::make_unique<TestHaken>(*this));
+  }
+  ~TestMdi() override {
+    ZetCentraleHaken(nullptr);
+    LokRijen.clear();
+  }
   using Tf_mdi::InstBuur;
 
   // Called in the block step of every cycle (after the start handshake).
@@ -50,6 +75,7 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   bool Bevat(const std::string& a) const {
     return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
   }
+  bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
 
  protected:
   void BlokkenPerCyclus() override {
@@ -60,15 +86,6 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   void DagStatistiek() override {
     if (ModelVrijgegeven()) ++NaVrijgeven;
   }
-  bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
-  bool InitCommPoorten(bool) override { return CommPoortenOpen; }
-  bool InitSysteem(u_f_mdi::TPoort, std::string& fout) override {
-    fout = InitFout;
-    return InitFout.empty();
-  }
-  // A connected station answers.
-  bool GetVerbindingOke(u_f_mdi::TPoort p) override { return IsVerbonden(p); }
-  double LenzVersieCentrale() override { return LenzVersie; }
   bool IsAutomatisch(u_lok::TLokRij* r) override {
     return std::find(Automatisch.begin(), Automatisch.end(), r) != Automatisch.end();
   }
@@ -140,3 +157,12 @@ inline void LaatOnderhoudBladeren(const u_f_mdi::Tf_mdi* Mdi) {
       t->Status = u_f_childini::kStatusBladeren;
     }
 }
+
+inline TestHaken::TestHaken(TestMdi& Mdi) : TCentraleHaken(Mdi), t_(Mdi) {}
+inline bool TestHaken::GetVerbindingOke(u_f_mdi::TPoort p) { return t_.IsVerbonden(p); }
+inline bool TestHaken::InitCommPoorten(bool) { return t_.CommPoortenOpen; }
+inline bool TestHaken::InitSysteem(u_f_mdi::TPoort, std::string& fout) {
+  fout = t_.InitFout;
+  return t_.InitFout.empty();
+}
+inline double TestHaken::LenzVersieCentrale() { return t_.LenzVersie; }

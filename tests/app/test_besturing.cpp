@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <atomic>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 
@@ -291,7 +292,12 @@ TEST_F(Run, QueuesThatNeverDrainAtTheEndOfARunAreLeftAtTheirDeadline) {
   u_varia::TestModus = true;
   struct VolMdi : TestMdi {
     int rondes = 0;
-    bool CentraleAfsluitStap() override { return ++rondes > 0; }
+    struct Haken : TestHaken {
+      explicit Haken(VolMdi& m) : TestHaken(m), v(m) {}
+      VolMdi& v;
+      bool CentraleAfsluitStap() override { return ++v.rondes > 0; }
+    };
+    VolMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
     bool EcosSluitBezig() override { return true; }
   } mdi;
   mdi.Verbonden = true;

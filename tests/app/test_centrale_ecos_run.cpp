@@ -43,11 +43,7 @@ struct EcosRunInstellingen {
   EcosRunInstellingen& operator=(const EcosRunInstellingen&) = delete;
 };
 
-// The coupling of a hand controller is the main window's own routine.
-class EcosRunMdi : public u_f_mdi::Tf_mdi {
- public:
-  using Tf_mdi::KoppelHandregelaar;
-};
+using EcosRunMdi = u_f_mdi::Tf_mdi;
 
 struct EcosRun : ::testing::Test {
   StandaardInstellingen standaard;
@@ -162,7 +158,7 @@ TEST_F(EcosRun, AThrottleCoupledToALocomotiveRunsItsAddressWithTheLocomotivesPro
   hand.handtype = u_lok::kHandDigitaal;
   hand.stapid = "DCC28";
   const int voor = station.Aantal("set(1000");
-  ASSERT_TRUE(mdi->KoppelHandregelaar(&hand, lokken[0], true));
+  ASSERT_TRUE(mdi->Handregelaars().KoppelHandregelaar(&hand, lokken[0], true));
   EXPECT_EQ(hand.Lok, lokken[0]);
   // The station answered within the coupling's wait; the loco is let go.
   EXPECT_EQ(station.Locs[1000].Protocol, "DCC28");
@@ -175,7 +171,7 @@ TEST_F(EcosRun, AThrottleCoupledToALocomotiveRunsItsAddressWithTheLocomotivesPro
   mdi->ZetNoodstop(true);
   ASSERT_TRUE(PompTot([&] { return !station.Go && !com.StroomAan && !com.EcosIsBezig(); }));
   const std::size_t opdrachten = station.Opdrachten.size();
-  ASSERT_TRUE(mdi->KoppelHandregelaar(&hand, lokken[0], true));
+  ASSERT_TRUE(mdi->Handregelaars().KoppelHandregelaar(&hand, lokken[0], true));
   PompTot([] { return false; }, 200);
   EXPECT_EQ(station.Opdrachten.size(), opdrachten);
   EXPECT_EQ(station.Locs[1000].Protocol, "MM14");

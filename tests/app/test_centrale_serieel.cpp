@@ -79,6 +79,14 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
  public:
   std::string DinamoConfig;
   int LocoNetModules = 0;
+  struct Haken : TCentraleHaken {
+    explicit Haken(SerieelMdi& m) : TCentraleHaken(m), t(m) {}
+    SerieelMdi& t;
+    std::string DinamoConfigBestand() override { return t.DinamoConfig; }
+    int LocoNetModuleAantal() override { return t.LocoNetModules; }
+  };
+  SerieelMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
+  ~SerieelMdi() override { ZetCentraleHaken(nullptr); }
   // The lines of the communication log.
   std::vector<std::string> Log;
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
@@ -89,10 +97,6 @@ class SerieelMdi : public u_f_mdi::Tf_mdi {
   void HouBezig() { CentraleStappen().HCCMHouBezig(); }
   // The cycle's turn of the Massoth loco requests.
   void VerwerkLocOpdrachten() { CentraleStappen().MassothVerwerkLocOpdrachten(); }
-
- protected:
-  std::string DinamoConfigBestand() override { return DinamoConfig; }
-  int LocoNetModuleAantal() override { return LocoNetModules; }
 };
 
 struct SerieleRun : ::testing::Test {
@@ -636,7 +640,7 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
     SerieelInstellingen inst(g.poort, g.systeem, 19200);
     u_varia::NoCommPrt = g.geenPoort;
     mdi = std::make_unique<SerieelMdi>();
-    mdi->MassothLocOpdracht(3, true);
+    mdi->CentraleStappen().MassothLocOpdracht(3, true);
     EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten.size(), g.bewaard ? 1u : 0u);
     mdi.reset();
   }
@@ -646,9 +650,9 @@ TEST_F(SerieleRun, MassothLocoRequestsKeepEachValueOnceAndCloseOnTheAnswerForThe
   mdi = std::make_unique<SerieelMdi>();
   // A reservation and a release of one address are two requests; the same
   // one twice is kept once.
-  mdi->MassothLocOpdracht(3, true);
-  mdi->MassothLocOpdracht(3, true);
-  mdi->MassothLocOpdracht(3, false);
+  mdi->CentraleStappen().MassothLocOpdracht(3, true);
+  mdi->CentraleStappen().MassothLocOpdracht(3, true);
+  mdi->CentraleStappen().MassothLocOpdracht(3, false);
   EXPECT_EQ(mdi->CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
   // The first goes out and waits at the end for its answer.
   mdi->VerwerkLocOpdrachten();

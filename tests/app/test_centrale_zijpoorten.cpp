@@ -216,7 +216,7 @@ TEST_F(ZijpoortRun, AMassothThrottleDrivesItsLocomotiveOnTheStation) {
 
     ASSERT_NO_FATAL_FAILURE(Start());
     if (!voorStart) {
-      ASSERT_TRUE(mdi->KoppelHandregelaar(hand, lok, true)) << vanger.Teksten();
+      ASSERT_TRUE(mdi->Handregelaars().KoppelHandregelaar(hand, lok, true)) << vanger.Teksten();
       lok->Handregelaar = hand;
       // The throttle's address was reserved for its state and released again.
       EXPECT_GE(centrale.Aantal(stationtest::MassothFrame(4, std::string{'\0', '\x14', '\x90'})), 1);

@@ -165,14 +165,20 @@ TEST(Hsi88Bijgewerkt, TrueUnlessAnHsiModuleIsStillToReportAgain) {
 }
 
 struct Hsi88Mdi : TestMdi {
-  bool GetVerbindingOke(u_f_mdi::TPoort) override { return true; }
-  void SysteemUit(u_f_mdi::TPoort) override {}
-  bool SysteemAan(u_f_mdi::TPoort) override { return true; }
+  struct Haken : TestHaken {
+    using TestHaken::TestHaken;
+    bool GetVerbindingOke(u_f_mdi::TPoort) override { return true; }
+    void SysteemUit(u_f_mdi::TPoort) override {}
+    bool SysteemAan(u_f_mdi::TPoort) override { return true; }
+  };
   struct Omgeving : TNoodstopOmgeving {
     using TNoodstopOmgeving::TNoodstopOmgeving;
     bool HervatParallel() override { return true; }
   };
-  Hsi88Mdi() { Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+  Hsi88Mdi() {
+    Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this));
+    ZetCentraleHaken(std::make_unique<Haken>(*this));
+  }
 };
 
 TEST(Hsi88Bijgewerkt, EveryEmergencyStopSwitchWaitsForTheHighestModuleAgain) {

@@ -51,6 +51,7 @@ class HandMdi : public TestMdi {
     HandMdi& t;
     bool IsLokAutomatisch(u_lok::TLokRij* r) override { return t.automatisch.count(r) != 0; }
     int GeefAantalLokStappen(u_lok::TLokRij*) override { return t.aantalStappen; }
+    bool MassothInitLoc(uint16_t, const std::string&) override { return t.massothInit; }
     void StuurOntkoppelaar(::Wissels::TOntkoppel*) override { t.gedaan.push_back("Ontkoppel"); }
     void VerwerkHandmatigeRoute(u_lok::TLokRij*) override { t.gedaan.push_back("HandRoute"); }
     void StartOntkoppelfuncties(u_lok::TLokRij*, bool a) override {
@@ -64,7 +65,6 @@ class HandMdi : public TestMdi {
   void StopLok(u_lok::TLokRij*, int v) override { gedaan.push_back("StopLok " + std::to_string(v)); }
   void OpheffenStop(u_lok::TLokRij*) override { gedaan.push_back("OpheffenStop"); }
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
-  bool MassothInitLoc(uint16_t, const std::string&) override { return massothInit; }
 };
 
 class Handregelaar : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <functional>
 #include <map>
+#include <memory>
 #include <variant>
 
 #include "U_basis.h"
@@ -32,6 +33,17 @@ using testhulp::BewaardeVaria;
 // The main window with its neighbours recorded: no model, no ports.
 class InstMdi : public Tf_mdi {
  public:
+  // Setting up the ports is recorded, not done.
+  struct Haken : TCentraleHaken {
+    explicit Haken(InstMdi& m) : TCentraleHaken(m), t(m) {}
+    InstMdi& t;
+    bool InitCommPoorten(bool) override {
+      t.Aanroepen.push_back("InitCommPoorten");
+      return true;
+    }
+  };
+  InstMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
+  ~InstMdi() override { ZetCentraleHaken(nullptr); }
   std::vector<std::string> Aanroepen;
   bool Bevat(const std::string& a) const {
     return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
@@ -46,10 +58,6 @@ class InstMdi : public Tf_mdi {
   void HerlaadGegevens(bool) override {
     Aanroepen.push_back("HerlaadGegevens " + v::DatabaseNaam);
     if (HerladenFaalt) throw std::runtime_error("kapot");
-  }
-  bool InitCommPoorten(bool) override {
-    Aanroepen.push_back("InitCommPoorten");
-    return true;
   }
   void ZetNormaleCursor() override { Aanroepen.push_back("ZetNormaleCursor"); }
 };

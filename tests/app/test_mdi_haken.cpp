@@ -56,7 +56,7 @@ class MdiHaken : public ::testing::Test {
     u_varia::DigitaalSysteem = 4;
     u_varia::TickNu = 50000;
     std::string uit = "niet gekoppeld";
-    if (Mdi.KoppelHandregelaar(&hand, lok, true)) {
+    if (Mdi.Handregelaars().KoppelHandregelaar(&hand, lok, true)) {
       lok->Handregelaar = &hand;
       Mdi.Handregelaars().LeesHandregelaar(&hand, false);
       uit = std::to_string(hand.Stap) + (hand.Licht ? " licht" : " donker") + (hand.Knop ? " F1" : " -") +

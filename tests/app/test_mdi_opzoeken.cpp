@@ -14,6 +14,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_meldingen.h"
 #include "tabelhulp.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
@@ -67,7 +68,6 @@ struct ZoekMdi : TestMdi {
   bool netwerkActief = false;
   bool logischeActies = false;
   std::vector<std::string> gezocht;
-  using Tf_mdi::ZoekHandregelaar;
 
   ::Wissels::TSchakelaar* ZoekSchakelaar(int) override {
     gezocht.push_back("schakelaar");
@@ -139,7 +139,7 @@ TEST_F(MdiOpzoeken, TableLookupsAnswerTheFirstMatchByTheirSixteenBitKey) {
   EXPECT_EQ(mdi.Model().ZoekStuurstand(4), nullptr);
   const std::vector<std::pair<int, u_varfil::TFileHand*>> handGevallen = {
       {7, h[1]}, {65535, h[0]}, {8, nullptr}, {-1, nullptr}, {65535 + 8, nullptr}};
-  for (const auto& [nr, verwacht] : handGevallen) EXPECT_EQ(mdi.ZoekHandregelaar(nr), verwacht) << nr;
+  for (const auto& [nr, verwacht] : handGevallen) EXPECT_EQ(u_meldingen::TMeldingen::ZoekHandregelaar(nr), verwacht) << nr;
 }
 
 TEST_F(MdiOpzoeken, DecoderLookupHoldsBothEndsOfTheRangeAndTheKind) {

@@ -260,7 +260,7 @@ TEST_F(Lenz, ResumeWithoutCommunicationStartsItUnlessMaintenanceIsOpen) {
 TEST_F(Meldingen, GeneralTextsGoToTheLogTheTestListOrTheirChannel) {
   using Handler = void (u_meldingen::TMeldingen::*)(TAlgAct, const std::string&);
   const Handler handlers[] = {&u_meldingen::TMeldingen::com_hccmAlgTekst, &u_meldingen::TMeldingen::com_hsi88AlgTekst};
-  auto digitaal = [](u_f_mdi::Tf_mdi& m, TAlgAct s, const std::string& t) { m.com_digitaalAlgTekst(s, t); };
+  auto digitaal = [](u_f_mdi::Tf_mdi& m, TAlgAct s, const std::string& t) { m.Model().com_digitaalAlgTekst(s, t); };
   for (int h = 0; h < 3; ++h) {
     SCOPED_TRACE(h);
     MeldMdi m;

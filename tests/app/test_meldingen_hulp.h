@@ -16,6 +16,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
+#include "u_f_mdi_meldingen.h"
 #include "u_meldingen.h"
 
 namespace meldtest {
@@ -58,12 +59,47 @@ struct MeldInstellingen {
   }
 };
 
+class MeldMdi;
+
+// The handlers' hooks on locomotives and hand controllers, the event and the
+// log channel they raise, recorded in the window's lists.
+class MeldOpname : public u_f_mdi::Tf_mdi::TMeldingenOmgeving {
+ public:
+  explicit MeldOpname(MeldMdi& Mdi);
+
+  void MeldNoodstopCentrale() override;
+  void SchrijfLogKanaal(uint8_t k, const std::string& t) override;
+  u_varfil::TFileHand* ZoekHandregelaar(int n) override;
+  void HandRegelaarChanged(u_varfil::TFileHand* h, uint8_t stap, bool licht, bool knop, bool vooruit) override;
+  void HandRegelaarStand(u_varfil::TFileHand*, bool& licht, bool& knop, bool& vooruit) override;
+  void SelLokMelding(u_lok::TLokRij* r, uint8_t w) override;
+  void LenzLokMelding(u_lok::TLokRij* r, uint16_t d2, uint8_t d3, uint8_t s) override;
+  void IBLokMelding(u_lok::TLokRij* r, uint16_t d2, uint16_t d3, uint16_t d4) override;
+  void IBLokSnelheid(u_lok::TLokRij* r, uint16_t d) override;
+  void IBLokRichtingLicht(u_lok::TLokRij* r, uint16_t d) override;
+  void ZetFunctieReeks(u_lok::TLokRij* r, uint16_t bits, int eerste, int aantal) override;
+  void ZetLokNietActief(u_lok::TLokRij* r) override;
+
+ protected:
+  static std::string AdresVan(u_lok::TLokRij* r) { return std::to_string(r->DecoderAdres); }
+  MeldMdi& m_;
+};
+
 class MeldMdi : public TestMdi {
  public:
-  MeldMdi() { ma_centrale->setChecked(true); }
+  MeldMdi() : eigen_(CentraleMeldingen().Omgeving()) {
+    ma_centrale->setChecked(true);
+    ZetOpname(std::make_unique<MeldOpname>(*this));
+  }
   ~MeldMdi() override {
+    CentraleMeldingen().ZetOmgeving(eigen_);
     for (u_lok::TLokRij* r : LokRijen) u_lok::VernietigLokRij(r);
     LokRijen.clear();
+  }
+  // Puts a recorder of the handlers' hooks in place.
+  void ZetOpname(std::unique_ptr<MeldOpname> Opname) {
+    opname_ = std::move(Opname);
+    CentraleMeldingen().ZetOmgeving(*opname_);
   }
 
   // ---- The small layout ----
@@ -155,53 +191,14 @@ class MeldMdi : public TestMdi {
   void ZetBezetmeldpunt(int n, bool b) override { punten.emplace_back(n, b); }
   void ControleerNoodstopKnop(int n) override { noodKnoppen.push_back(n); }
   bool GetSysteemNoodstop() override { return systeemNoodstop; }
-  void MeldNoodstopCentrale() override { ++noodstopCentrale; }
   void TestVensterMelding(const std::string& b, int d1, int d2, int d3) override {
     testVenster.push_back(b + " " + std::to_string(d1) + " " + std::to_string(d2) + " " + std::to_string(d3));
   }
   void SchrijfTestLog(const std::string& t) override { testLog.push_back(t); }
-  void SchrijfLogKanaal(uint8_t k, const std::string& t) override { kanalen.push_back(std::to_string(k) + ":" + t); }
   void BlokStopKnipperen(u_varrdn::TBlok* b) override {
     gestopt.push_back(b);
     Tf_mdi::BlokStopKnipperen(b);
   }
-
-  u_varfil::TFileHand* ZoekHandregelaar(int n) override {
-    auto it = handregelaars.find(n);
-    return it == handregelaars.end() ? nullptr : &it->second;
-  }
-  void HandRegelaarChanged(u_varfil::TFileHand* h, uint8_t stap, bool licht, bool knop, bool vooruit) override {
-    handMeldingen.push_back("hand " + std::to_string(h->adres) + ": " + std::to_string(stap) + " " +
-                            std::to_string(licht) + " " + std::to_string(knop) + " " + std::to_string(vooruit));
-  }
-  void HandRegelaarStand(u_varfil::TFileHand*, bool& licht, bool& knop, bool& vooruit) override {
-    licht = handLicht;
-    knop = handKnop;
-    vooruit = handVooruit;
-  }
-  std::string AdresVan(u_lok::TLokRij* r) { return std::to_string(r->DecoderAdres); }
-  void SelLokMelding(u_lok::TLokRij* r, uint8_t w) override {
-    lokMeldingen.push_back("Sel(" + AdresVan(r) + "," + std::to_string(w) + ")");
-  }
-  void LenzLokMelding(u_lok::TLokRij* r, uint16_t d2, uint8_t d3, uint8_t s) override {
-    lokMeldingen.push_back("Lenz(" + AdresVan(r) + "," + std::to_string(d2) + "," + std::to_string(d3) + "," +
-                           std::to_string(s) + ")");
-  }
-  void IBLokMelding(u_lok::TLokRij* r, uint16_t d2, uint16_t d3, uint16_t d4) override {
-    lokMeldingen.push_back("IB(" + AdresVan(r) + "," + std::to_string(d2) + "," + std::to_string(d3) + "," +
-                           std::to_string(d4) + ")");
-  }
-  void IBLokSnelheid(u_lok::TLokRij* r, uint16_t d) override {
-    lokMeldingen.push_back("Snelheid(" + AdresVan(r) + "," + std::to_string(d) + ")");
-  }
-  void IBLokRichtingLicht(u_lok::TLokRij* r, uint16_t d) override {
-    lokMeldingen.push_back("RichtingLicht(" + AdresVan(r) + "," + std::to_string(d) + ")");
-  }
-  void ZetFunctieReeks(u_lok::TLokRij* r, uint16_t bits, int eerste, int aantal) override {
-    lokMeldingen.push_back("Functies(" + AdresVan(r) + "," + std::to_string(bits) + "," + std::to_string(eerste) +
-                           "," + std::to_string(aantal) + ")");
-  }
-  void ZetLokNietActief(u_lok::TLokRij* r) override { lokMeldingen.push_back("NietActief(" + AdresVan(r) + ")"); }
 
   ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t a, u_varrdn::TWisselDec*, int s) override {
     return dynamic_cast<::Wissels::TWissel*>(Zoek(a, s, Aandrijving::Eerste));
@@ -219,6 +216,53 @@ class MeldMdi : public TestMdi {
       if (g.adres == a && g.hoe == hoe && g.e->FunctieDecoderSoort == s) return g.e;
     return nullptr;
   }
+
+  u_meldingen::TMeldingenOmgeving& eigen_;
+  std::unique_ptr<MeldOpname> opname_;
 };
+
+inline MeldOpname::MeldOpname(MeldMdi& Mdi) : TMeldingenOmgeving(Mdi), m_(Mdi) {}
+inline void MeldOpname::MeldNoodstopCentrale() { ++m_.noodstopCentrale; }
+inline void MeldOpname::SchrijfLogKanaal(uint8_t k, const std::string& t) {
+  m_.kanalen.push_back(std::to_string(k) + ":" + t);
+}
+inline u_varfil::TFileHand* MeldOpname::ZoekHandregelaar(int n) {
+  auto it = m_.handregelaars.find(n);
+  return it == m_.handregelaars.end() ? nullptr : &it->second;
+}
+inline void MeldOpname::HandRegelaarChanged(u_varfil::TFileHand* h, uint8_t stap, bool licht, bool knop,
+                                            bool vooruit) {
+  m_.handMeldingen.push_back("hand " + std::to_string(h->adres) + ": " + std::to_string(stap) + " " +
+                             std::to_string(licht) + " " + std::to_string(knop) + " " + std::to_string(vooruit));
+}
+inline void MeldOpname::HandRegelaarStand(u_varfil::TFileHand*, bool& licht, bool& knop, bool& vooruit) {
+  licht = m_.handLicht;
+  knop = m_.handKnop;
+  vooruit = m_.handVooruit;
+}
+inline void MeldOpname::SelLokMelding(u_lok::TLokRij* r, uint8_t w) {
+  m_.lokMeldingen.push_back("Sel(" + AdresVan(r) + "," + std::to_string(w) + ")");
+}
+inline void MeldOpname::LenzLokMelding(u_lok::TLokRij* r, uint16_t d2, uint8_t d3, uint8_t s) {
+  m_.lokMeldingen.push_back("Lenz(" + AdresVan(r) + "," + std::to_string(d2) + "," + std::to_string(d3) + "," +
+                            std::to_string(s) + ")");
+}
+inline void MeldOpname::IBLokMelding(u_lok::TLokRij* r, uint16_t d2, uint16_t d3, uint16_t d4) {
+  m_.lokMeldingen.push_back("IB(" + AdresVan(r) + "," + std::to_string(d2) + "," + std::to_string(d3) + "," +
+                            std::to_string(d4) + ")");
+}
+inline void MeldOpname::IBLokSnelheid(u_lok::TLokRij* r, uint16_t d) {
+  m_.lokMeldingen.push_back("Snelheid(" + AdresVan(r) + "," + std::to_string(d) + ")");
+}
+inline void MeldOpname::IBLokRichtingLicht(u_lok::TLokRij* r, uint16_t d) {
+  m_.lokMeldingen.push_back("RichtingLicht(" + AdresVan(r) + "," + std::to_string(d) + ")");
+}
+inline void MeldOpname::ZetFunctieReeks(u_lok::TLokRij* r, uint16_t bits, int eerste, int aantal) {
+  m_.lokMeldingen.push_back("Functies(" + AdresVan(r) + "," + std::to_string(bits) + "," + std::to_string(eerste) +
+                            "," + std::to_string(aantal) + ")");
+}
+inline void MeldOpname::ZetLokNietActief(u_lok::TLokRij* r) {
+  m_.lokMeldingen.push_back("NietActief(" + AdresVan(r) + ")");
+}
 
 }  // namespace meldtest

@@ -3,6 +3,10 @@
 // out of running.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "u_centralestappen.h"
 #include "test_meldingen_hulp.h"
 
@@ -15,32 +19,51 @@ namespace {
 TEcosActie Ecos(int c) { return static_cast<TEcosActie>(c); }
 TDDWActie Ddw(int c) { return static_cast<TDDWActie>(c); }
 
+class TcpMdi;
+
+// Adds the ECoS, SRCP and Massoth hooks to the recorded ones.
+class TcpOpname : public MeldOpname {
+ public:
+  explicit TcpOpname(TcpMdi& Mdi);
+  void EcosLokMelding(u_lok::TLokRij* r, PEcosLoc l) override;
+  void EcosLocLijstOntvangen() override;
+  void StopCommunicatieUitMelding() override;
+  bool IsTestVensterOpen() override;
+  void MassothLokRijden(u_lok::TLokRij* r, uint8_t s, bool v) override;
+  void MassothLokFunctie(u_lok::TLokRij* r, uint8_t n, bool a) override;
+  void MassothZetLocStappen(const std::string& f, uint16_t a) override;
+
+ private:
+  TcpMdi& t_;
+};
+
 class TcpMdi : public MeldMdi {
  public:
+  TcpMdi() { ZetOpname(std::make_unique<TcpOpname>(*this)); }
   int stops = 0;
   int locLijsten = 0;
   bool testVensterOpen = false;
   std::vector<std::string> stappen;  // MassothZetLocStappen "formaat adres"
 
-  void NietActief(u_lok::TLokRij* r) { Tf_mdi::ZetLokNietActief(r); }
-
- protected:
-  void EcosLokMelding(u_lok::TLokRij* r, PEcosLoc l) override {
-    lokMeldingen.push_back("Ecos(" + AdresVan(r) + "," + std::to_string(l->Stap) + ")");
-  }
-  void EcosLocLijstOntvangen() override { ++locLijsten; }
-  void StopCommunicatieUitMelding() override { ++stops; }
-  bool IsTestVensterOpen() override { return testVensterOpen; }
-  void MassothLokRijden(u_lok::TLokRij* r, uint8_t s, bool v) override {
-    lokMeldingen.push_back("MassothRijden(" + AdresVan(r) + "," + std::to_string(s) + "," + std::to_string(v) + ")");
-  }
-  void MassothLokFunctie(u_lok::TLokRij* r, uint8_t n, bool a) override {
-    lokMeldingen.push_back("MassothFunctie(" + AdresVan(r) + "," + std::to_string(n) + "," + std::to_string(a) + ")");
-  }
-  void MassothZetLocStappen(const std::string& f, uint16_t a) override {
-    stappen.push_back(f + " " + std::to_string(a));
-  }
+  void NietActief(u_lok::TLokRij* r) { CentraleMeldingen().ZetLokNietActief(r); }
 };
+
+TcpOpname::TcpOpname(TcpMdi& Mdi) : MeldOpname(Mdi), t_(Mdi) {}
+void TcpOpname::EcosLokMelding(u_lok::TLokRij* r, PEcosLoc l) {
+  t_.lokMeldingen.push_back("Ecos(" + AdresVan(r) + "," + std::to_string(l->Stap) + ")");
+}
+void TcpOpname::EcosLocLijstOntvangen() { ++t_.locLijsten; }
+void TcpOpname::StopCommunicatieUitMelding() { ++t_.stops; }
+bool TcpOpname::IsTestVensterOpen() { return t_.testVensterOpen; }
+void TcpOpname::MassothLokRijden(u_lok::TLokRij* r, uint8_t s, bool v) {
+  t_.lokMeldingen.push_back("MassothRijden(" + AdresVan(r) + "," + std::to_string(s) + "," + std::to_string(v) + ")");
+}
+void TcpOpname::MassothLokFunctie(u_lok::TLokRij* r, uint8_t n, bool a) {
+  t_.lokMeldingen.push_back("MassothFunctie(" + AdresVan(r) + "," + std::to_string(n) + "," + std::to_string(a) + ")");
+}
+void TcpOpname::MassothZetLocStappen(const std::string& f, uint16_t a) {
+  t_.stappen.push_back(f + " " + std::to_string(a));
+}
 
 class TcpMeldingen : public ::testing::Test {
  protected:
@@ -222,9 +245,9 @@ class MassothMeldingen : public TcpMeldingen {
 };
 
 TEST_F(MassothMeldingen, AnAnswerClosesOnlyTheOutstandingRequest) {
-  mdi.MassothLocOpdracht(5, true);
-  mdi.MassothLocOpdracht(5, false);
-  mdi.MassothLocOpdracht(5, true);  // once
+  mdi.CentraleStappen().MassothLocOpdracht(5, true);
+  mdi.CentraleStappen().MassothLocOpdracht(5, false);
+  mdi.CentraleStappen().MassothLocOpdracht(5, true);  // once
   EXPECT_EQ(mdi.CentraleStappen().MassothLocOpdrachten, (std::vector<std::string>{"5", "-5"}));
   mdi.CentraleStappen().MassothLaatsteOpdracht = 5;
   u_lok::TLokRij* rij = mdi.Lok(8);

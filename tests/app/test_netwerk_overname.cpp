@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "netwerkhulp.h"
+#include "u_centralestappen.h"
 #include "u_lok.h"
 #include "u_varnet.h"
 #include "u_varrdn_bezet.h"
@@ -14,10 +18,37 @@
 
 namespace {
 
-class OvernameMdi : public NetMdi {
+// The model's commands to the station: the DINAMO block polling is recorded,
+// the rest goes to the station steps as usual.
+class PollingOpname : public u_centralestappen::TCentraleOpdrachten {
  public:
+  explicit PollingOpname(u_centralestappen::TCentraleOpdrachten& Stappen) : stappen_(Stappen) {}
   std::vector<std::pair<uint16_t, bool>> polling;
   void DinBlokPolling(uint16_t Kaart, bool Gelijk) override { polling.emplace_back(Kaart, Gelijk); }
+  void DinZetBlokLicht(uint16_t Blok, uint8_t Soort) override { stappen_.DinZetBlokLicht(Blok, Soort); }
+  void DinZetBlokUit(uint16_t Blok, uint8_t Soort) override { stappen_.DinZetBlokUit(Blok, Soort); }
+  void DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit, bool Licht,
+                    const std::string& Functies, uint8_t Extra) override {
+    stappen_.DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
+  }
+  void DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) override { stappen_.DinOntkoppelBlokkaart(Kaart, Soort); }
+  void EPLeesEvents(const std::string& Adressen) override { stappen_.EPLeesEvents(Adressen); }
+  void MassothLocOpdracht(uint16_t Adres, bool Reserveer) override { stappen_.MassothLocOpdracht(Adres, Reserveer); }
+
+ private:
+  u_centralestappen::TCentraleOpdrachten& stappen_;
+};
+
+class OvernameMdi : public NetMdi {
+ public:
+  OvernameMdi() { Model().ZetCentraleOpdrachten(&opname_); }
+  ~OvernameMdi() override { Model().ZetCentraleOpdrachten(&CentraleStappen()); }
+
+ private:
+  PollingOpname opname_{CentraleStappen()};
+
+ public:
+  std::vector<std::pair<uint16_t, bool>>& polling = opname_.polling;
 };
 
 class Overname : public NetwerkTest {

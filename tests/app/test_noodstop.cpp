@@ -25,12 +25,17 @@ struct NoodMdi : TestMdi {
   std::string ecosTekst;
   std::vector<std::string> lokMeldingen;  // "naam aan" / "naam uit"
   std::vector<u_lok::TLokRij*> opstelLokken, opgeheven;
-  bool GetVerbindingOke(u_f_mdi::TPoort) override { return antwoordt; }
-  void SysteemUit(u_f_mdi::TPoort) override { Aanroepen.push_back("uit"); }
-  bool SysteemAan(u_f_mdi::TPoort) override {
-    Aanroepen.push_back("aan");
-    return stroomAan;
-  }
+  // The station answers as scripted; its power is recorded.
+  struct Haken : TestHaken {
+    explicit Haken(NoodMdi& m) : TestHaken(m), n(m) {}
+    NoodMdi& n;
+    bool GetVerbindingOke(u_f_mdi::TPoort) override { return n.antwoordt; }
+    void SysteemUit(u_f_mdi::TPoort) override { n.Aanroepen.push_back("uit"); }
+    bool SysteemAan(u_f_mdi::TPoort) override {
+      n.Aanroepen.push_back("aan");
+      return n.stroomAan;
+    }
+  };
   // The stop's steps on the parallel cards, the locos and the loco window.
   struct Omgeving : TNoodstopOmgeving {
     explicit Omgeving(NoodMdi& m) : TNoodstopOmgeving(m), t(m) {}
@@ -42,7 +47,10 @@ struct NoodMdi : TestMdi {
     bool RijwindowOpen() override { return true; }
     void KlikMeetknop() override { t.meetknop = true; }
   };
-  NoodMdi() { Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+  NoodMdi() {
+    Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this));
+    ZetCentraleHaken(std::make_unique<Haken>(*this));
+  }
   const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
     if (elementenFout) throw std::runtime_error("wissel 7 onbereikbaar");
     return TestMdi::BaanoverzichtElementen();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <memory>
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
@@ -20,12 +21,17 @@ class Noodstop : public ::testing::Test {
 struct StroomMdi : TestMdi {
   bool antwoordt = true;
   int uit = 0, aan = 0;
-  bool GetVerbindingOke(u_f_mdi::TPoort) override { return antwoordt; }
-  void SysteemUit(u_f_mdi::TPoort) override { ++uit; }
-  bool SysteemAan(u_f_mdi::TPoort) override {
-    ++aan;
-    return true;
-  }
+  struct Haken : TestHaken {
+    explicit Haken(StroomMdi& m) : TestHaken(m), s(m) {}
+    StroomMdi& s;
+    bool GetVerbindingOke(u_f_mdi::TPoort) override { return s.antwoordt; }
+    void SysteemUit(u_f_mdi::TPoort) override { ++s.uit; }
+    bool SysteemAan(u_f_mdi::TPoort) override {
+      ++s.aan;
+      return true;
+    }
+  };
+  StroomMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
 };
 
 TEST_F(Noodstop, SwitchingOnCutsThePowerAndPausesTheModelWorkLiftingRestoresBoth) {

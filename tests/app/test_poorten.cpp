@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "u_centralelink.h"
@@ -28,14 +29,22 @@ class PoortMdi : public u_f_mdi::Tf_mdi {
   bool VensterOpen = false;
   std::vector<std::string> Regels;
 
+  // The traffic window's lines recorded.
+  struct Haken : TCentraleHaken {
+    explicit Haken(PoortMdi& m) : TCentraleHaken(m), t(m) {}
+    PoortMdi& t;
+    bool CentraleVensterOpen() override { return t.VensterOpen; }
+    void CentraleVensterRegel(uint8_t soort, const std::string& r) override {
+      t.Regels.push_back(std::to_string(soort) + " " + r);
+    }
+  };
+  PoortMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
+  ~PoortMdi() override { ZetCentraleHaken(nullptr); }
+
  protected:
   bool IsVerbonden(TPoort p) const override {
     if (p == TPoort::Digitaal && Verbonden) return *Verbonden;
     return Tf_mdi::IsVerbonden(p);
-  }
-  bool CentraleVensterOpen() override { return VensterOpen; }
-  void CentraleVensterRegel(uint8_t soort, const std::string& t) override {
-    Regels.push_back(std::to_string(soort) + " " + t);
   }
 };
 

@@ -212,8 +212,12 @@ namespace {
 // The power goes off and on as asked; closing is recorded, not done.
 struct NoodMdi : TestMdi {
   int gesloten = 0;
-  bool SysteemAan(u_f_mdi::TPoort) override { return true; }
-  void SysteemUit(u_f_mdi::TPoort) override {}
+  struct Haken : TestHaken {
+    using TestHaken::TestHaken;
+    bool SysteemAan(u_f_mdi::TPoort) override { return true; }
+    void SysteemUit(u_f_mdi::TPoort) override {}
+  };
+  NoodMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
 
  protected:
   void closeEvent(QCloseEvent* e) override {

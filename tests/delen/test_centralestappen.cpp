@@ -217,3 +217,26 @@ TEST_F(CentraleStappen, TheEndOfARunReleasesTheHeldLocosAndWaitsForThemOnlyWithi
 }
 
 }  // namespace
+
+// The model asks its host; the host passes the model's requests on to the
+// station steps it was given and the station's texts to the report
+// handlers. Without them the bare model drops both.
+TEST_F(CentraleStappen, TheModelHostPassesTheModelsRequestsAndTextsToTheStationPartsItWasGiven) {
+  houder.MassothLocOpdracht(3, true);
+  houder.com_digitaalAlgTekst(ToviComm::aaTest, "zonder");
+  EXPECT_TRUE(stappen.MassothLocOpdrachten.empty());
+  EXPECT_TRUE(meldStandIn.logs.empty());
+
+  houder.ZetCentraleDelen(&meld, &stappen, nullptr);
+  EXPECT_EQ(houder.CentraleOpdrachten(), &stappen);
+  houder.MassothLocOpdracht(3, true);
+  houder.MassothLocOpdracht(3, false);
+  houder.com_digitaalAlgTekst(ToviComm::aaTest, "met");
+  houder.com_digitaalAlgTekst(ToviComm::aaWissel, "wissel");
+  EXPECT_EQ(stappen.MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
+  EXPECT_EQ(meldStandIn.logs, (std::vector<std::string>{"test:met", "kanaal1:wissel"}));
+
+  houder.ZetCentraleDelen(nullptr, nullptr, nullptr);
+  houder.MassothLocOpdracht(5, true);
+  EXPECT_EQ(stappen.MassothLocOpdrachten.size(), 2u);
+}
