@@ -264,18 +264,18 @@ TEST_F(Hoofdtimers, TheBlinkPhaseChangesEverySecondTickAndALostServerIsCalledEve
   FaseOntvanger baan;
   omgeving->editors = {&baan};
   timers->NetwerkAfgebroken = true;
-  std::vector<int> fasen;
-  int verbonden = 0;
-  for (int tik = 0; tik < 18; ++tik) {
-    if (tik == 12) omgeving->netwerkActief = true;  // the network is chosen active again: no more tries
+  std::vector<int> fasen, verbonden;
+  for (int tik = 0; tik < 24; ++tik) {
+    if (tik == 20) omgeving->netwerkActief = true;  // the network is chosen active again: no more tries
     timers->DiversTimer();
-    fasen.push_back(timers->KnipperFase);
-    for (const std::string& d : omgeving->Neem()) verbonden += d == "verbind";
+    if (tik < 18) fasen.push_back(timers->KnipperFase);
+    for (const std::string& d : omgeving->Neem())
+      if (d == "verbind") verbonden.push_back(tik);
   }
   EXPECT_EQ(fasen, (std::vector<int>{2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
-  EXPECT_EQ(baan.fasen, (std::vector<intptr_t>{2, 1, 2, 1, 2, 1, 2, 1, 2}));
-  EXPECT_EQ(verbonden, 2) << "ticks 0 and 9";
-  EXPECT_EQ(omgeving->verversd, 36) << "the overview and the drive windows every tick";
+  EXPECT_EQ(baan.fasen, (std::vector<intptr_t>{2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}));
+  EXPECT_EQ(verbonden, (std::vector<int>{0, 9, 18}));
+  EXPECT_EQ(omgeving->verversd, 48) << "the overview and the drive windows every tick";
 }
 
 TEST_F(Hoofdtimers, TheModelHostQueuesItsMessagesAndTheStandingLocoWithTheTimers) {
