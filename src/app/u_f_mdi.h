@@ -585,17 +585,19 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
 
  protected:
-  // ---- What the timers and the delayed jobs ask of the windows (tests replace them) ----
+  // ---- The windows the timers, the delayed jobs and the toolbars ask after
+  // (tests replace them) ----
   virtual u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
   virtual bool NetwerkActief();                               // mn_actief checked
-  virtual void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
   virtual void SchrijfBlokken();                              // Tf_blok.SchrijfBlokken
 
  private:
   void MaakTimers();
   void LokOverzichtVerversen();                               // the loco overview's lines
+  // The card monitor of the open log window shows a block card's value.
+  void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
