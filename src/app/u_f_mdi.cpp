@@ -725,6 +725,9 @@ Tf_mdi::~Tf_mdi() {
   // No timer may act on a window that is going.
   for (QTimer* t : {tim_melding, tim_test, tim_divers})
     if (t) t->stop();
+  // The model host outlives the timers' part: from here its messages go to
+  // the log only.
+  Model().Hoofdtimers = nullptr;
   // No call of the thread may reach this window any more.
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
