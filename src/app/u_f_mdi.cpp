@@ -137,7 +137,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void CyclusWerk() override { mdi_.CyclusWerk(); }
   void CyclusAfronden() override { mdi_.CyclusAfronden(); }
   void VerbindingVerbroken(const std::string& Fout) override { mdi_.VerbindingVerbroken(Fout); }
-  void ZetMeldingTimer() override { mdi_.ZetMeldingTimer(); }
+  void ZetMeldingTimer() override { mdi_.Hoofdtimers().ZetMeldingTimer(); }
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
   bool HeeftVerbindingen() override {
     return IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 || mdi_.IsVerbonden(TPoort::Digitaal) ||
@@ -232,7 +232,7 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
   bool IsNT() override { return mdi_.IsNT; }
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
-  void ZetTestKnop(bool Aan) override { mdi_.ZetTestKnop(Aan); }
+  void ZetTestKnop(bool Aan) override { mdi_.Hoofdtimers().ZetTestKnop(Aan); }
   bool CentraleVensterOpen() override { return mdi_.centraleHaken_->CentraleVensterOpen(); }
   void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
     mdi_.centraleHaken_->CentraleVensterRegel(Soort, Tekst);
@@ -625,6 +625,9 @@ Tf_mdi::~Tf_mdi() {
   // No timer may act on a window that is going.
   for (QTimer* t : {tim_melding, tim_test, tim_divers})
     if (t) t->stop();
+  // The model host outlives the timers' part: from here its messages go to
+  // the log only.
+  Model().Hoofdtimers = nullptr;
   // No call of the thread may reach this window any more.
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
@@ -832,7 +835,7 @@ void Tf_mdi::VrijgevenModel() {
   BouwNamenLijsten(false);
   cyclusstappen_->Controleblokken.clear();
   VerhoogdeVoorrang.clear();
-  StilstaandeLok = nullptr;
+  hoofdtimers_->StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
   if (f_over) f_over->WisRegels();
   u_lok::VrijgevenLokRijen(Model());
@@ -929,7 +932,7 @@ std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::MaakLokRijenOmgeving(Tf_m
 
 // The priority window and the drive windows of the window's own.
 void Tf_mdi::MaakVoorrangMelding() {
-  if (auto* venster = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
+  if (auto* venster = dynamic_cast<u_kindvensters::TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
 }
 
 void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
@@ -1049,7 +1052,7 @@ void Tf_mdi::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
 
 void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
   Model().u_varrdn::TMdiModel::VergeetLokRij(Lok);
-  if (StilstaandeLok == Lok) StilstaandeLok = nullptr;
+  if (hoofdtimers_) hoofdtimers_->VergeetLok(Lok);
   if (cyclusstappen_) cyclusstappen_->VergeetLok(Lok);
   // A simulated report in force is freed by the next simulation step.
   if (simulatie_) simulatie_->VergeetLok(Lok);

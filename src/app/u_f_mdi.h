@@ -80,6 +80,8 @@
 #include "u_centralelink.h"
 #include "u_cyclusstappen.h"
 #include "u_f_mdi_status.h"
+#include "u_hoofdtimers.h"
+#include "u_kindvensters.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
 #include "u_tcpverbinding.h"
@@ -509,73 +511,41 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== end reading the feedback and ordering the loco steps ====
 
   // ==== Main-window timers and small services (u_f_mdi_timers.cpp) ====
-  // Queued messages; "helpid=" and "$$" prefixes as the message timer reads them.
-  std::vector<std::string> Meldingen;
-  u_lok::TLokRij* StilstaandeLok = nullptr;
-  uint8_t KnipperFase = 1;
-  uint8_t KnipperAftelling = 0;
-  bool NetwerkAfgebroken = false;
-  uint8_t NetwerkHerstelAftelling = 0;
+  // The timers are the window's; their work (the queued messages, the loco
+  // standing still, the autostart, the blink phase, the network's reconnect
+  // countdown) is the part u_hoofdtimers, and what it asks of the windows is
+  // answered by THoofdtimersOmgeving (u_f_mdi_timers.h; a test derives from it).
   bool WordtVernietigd = false;
-  static constexpr int WM_Knipper = platform::WM_USER + 0x400;
-  static constexpr int WM_KnipperZichtbaar = platform::WM_USER + 0x401;
   QTimer* tim_melding = nullptr;   // 50 ms
   QTimer* tim_test = nullptr;      // 750 ms (25 ms while the controls are locked)
   QTimer* tim_divers = nullptr;    // 250 ms
+  u_hoofdtimers::THoofdtimers& Hoofdtimers() { return *hoofdtimers_; }
+  class THoofdtimersOmgeving;
 
   void tim_meldingTimer();
   void tim_testTimer();
   void tim_diversTimer();
-  void VoegMeldingToe(const std::string& Tekst) override;
-  void MeldStilstaandeLok(u_lok::TLokRij* Lok) override;
-  int GeefUniekNr(int Kandidaat, const std::string& Sleutel);
+  // A message for the operator (the cycle's steps send theirs here too): the
+  // model host logs it and queues it with the timers.
+  void VoegMeldingToe(const std::string& Tekst) override { Model().VoegMeldingToe(Tekst); }
   void WisLogVenster();
   void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
-  void tbt_bloksaveClick();
-  virtual void ZetMeldingTimer();
-  virtual void ZetTestKnop(bool Aan);
-  // The "Extra functies" window as the main window sees it: it takes a
-  // command and answers false when it refused it.
-  class TExtraFunctiesVenster {
-   public:
-    virtual ~TExtraFunctiesVenster() = default;
-    virtual bool VoerUit(const std::string& Tekst) = 0;
-  };
-  // The priority window ("f_volg") as the main window sees it.
-  class TVoorrangVenster {
-   public:
-    virtual ~TVoorrangVenster() = default;
-    virtual void VulVoorrangLijst() = 0;  // the raised-priority list anew
-    virtual void ZetKopteksten() = 0;     // the list captions, with counts or without
-  };
 
  protected:
-  // ---- What the timers ask of the windows (tests replace them) ----
-  virtual TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
+  // ---- The windows the timers, the delayed jobs and the toolbars ask after
+  // (tests replace them) ----
+  virtual u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
-  // An information box with OK (and Help when HelpContext is not 0); a test
-  // puts its own in place to read the text.
-  virtual void ToonInformatie(const std::string& Tekst, int HelpContext) {
-    platform::Bericht(Tekst, platform::BerichtSoort::Informatie, platform::mbOK, HelpContext);
-  }
-  // The message window; without one the text is shown at once.
-  virtual void MeldingNaarVenster(const std::string& Tekst);
-  virtual void TestSimulatieStap() { VerwerkSimulatieMeldingen(); }  // occupancy simulation of the test mode
-  virtual void LokOverzichtVerversen();                       // the loco overview's lines
-  virtual void RijwindowVerversen(TRijwindow* w) { if (w) w->VerversGegevens(); }  // Tf_lory.VerversGegevens
   virtual bool NetwerkActief();                               // mn_actief checked
-  virtual void NetwerkHerstel();                              // the link is gone: reset, reconnect wanted
-  virtual std::vector<QObject*> BaanEditors() {  // the Tf_baan forms
-    std::vector<QObject*> v;
-    for (u_baanontwerp::TBaanOntwerp* o : Ontwerpen) v.push_back(o->OntwerpVenster());
-    return v;
-  }
-  virtual void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
   virtual void SchrijfBlokken();                              // Tf_blok.SchrijfBlokken
 
  private:
   void MaakTimers();
+  void LokOverzichtVerversen();                               // the loco overview's lines
+  // The card monitor of the open log window shows a block card's value.
+  void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
+  std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
   // ==== end main-window timers and small services ====
@@ -596,6 +566,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // In the message window when "meldwin" is on, the text is longer than
   // 5000 characters or it would not fit in the main window; else a box.
   void ToonMelding(const std::string& Tekst) override;
+  // The message window; without one the text is shown at once.
+  void MeldingNaarVenster(const std::string& Tekst);
   // Flag 0 toggles the mute item, 1 switches sound on, 2 off.
   void ZetGeluid(uint8_t Soort);
   bool IsGeluidUit() const;
@@ -610,7 +582,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void VerlengBezetmeldingControle(int Ms);
   void ZetSnelheidsmeting(bool Aan);
   // A minute of the model clock's schedule was reached.
-  virtual void KlokTijdEvent(const std::string& Sleutel, int ActieId);
+  void KlokTijdEvent(const std::string& Sleutel, int ActieId);
 
   // The sounds and videos: the requests and the players (a test puts its
   // own players in place).
@@ -619,8 +591,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  protected:
   // The height the main window's client area offers a message.
   virtual int MeldingRuimte() const;
-  // The box of a message that is not put in the message window.
-  // The box itself; a test puts its own in place to read the text.
+  // The box of a message that is not put in the message window; a test puts
+  // its own in place to read the text.
   virtual void ToonMeldingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
  private:

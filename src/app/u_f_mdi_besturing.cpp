@@ -409,7 +409,7 @@ void Tf_mdi::StopRun() {
     mr_bestemming->setChecked(false);
     mr_soortrijden->setEnabled(false);
     SoortRijdenClick(mr_nietrijden);
-    ZetTestKnop(false);
+    hoofdtimers_->ZetTestKnop(false);
     StopJoystick();
     if (LocsGestuurd) {
       bool gestuurd = StuurAlleLocs(false);

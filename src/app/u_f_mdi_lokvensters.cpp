@@ -147,8 +147,8 @@ void Tf_mdi::ArrangeerIconen() {
   }
 }
 
-Tf_mdi::TExtraFunctiesVenster* Tf_mdi::ZoekExtraFunctiesVenster() {
-  return dynamic_cast<TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
+u_kindvensters::TExtraFunctiesVenster* Tf_mdi::ZoekExtraFunctiesVenster() {
+  return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
 }
 
 }  // namespace u_f_mdi

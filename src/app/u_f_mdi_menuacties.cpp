@@ -347,7 +347,7 @@ void Tf_mdi::ma_insgClick() {
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
     if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind); tabel && !tabel->WordtVernietigd())
       tabel->Vernieuw();
-  if (auto* volg = dynamic_cast<TVoorrangVenster*>(ZoekKindWindow("f_volg"))) volg->ZetKopteksten();
+  if (auto* volg = dynamic_cast<u_kindvensters::TVoorrangVenster*>(ZoekKindWindow("f_volg"))) volg->ZetKopteksten();
 }
 
 void Tf_mdi::ma_instelClick() {
@@ -407,7 +407,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   } else if (W.StatistiekGewijzigd) {
     VerwerkDagStatistiek();
   }
-  ZetTestKnop(ma_centrale->isChecked());
+  hoofdtimers_->ZetTestKnop(ma_centrale->isChecked());
 }
 
 void Tf_mdi::ma_insrClick() {

@@ -33,8 +33,8 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   void VernieuwNetwerkPaneel() override {
     if (mdi_.NetwerkPaneel) mdi_.NetwerkPaneel->update();
   }
-  bool& NetwerkAfgebroken() override { return mdi_.NetwerkAfgebroken; }
-  uint8_t& NetwerkHerstelAftelling() override { return mdi_.NetwerkHerstelAftelling; }
+  bool& NetwerkAfgebroken() override { return mdi_.hoofdtimers_->NetwerkAfgebroken; }
+  uint8_t& NetwerkHerstelAftelling() override { return mdi_.hoofdtimers_->NetwerkHerstelAftelling; }
   void ZetAlleDatabasesVerbonden(bool Aan) override { mdi_.AlleDatabasesVerbonden = Aan; }
   void ZetOnderhoudZichtbaar(bool Zichtbaar) override {
     if (QAction* onderhouden = mdi_.OnderhoudenMenu()) onderhouden->setVisible(Zichtbaar);
@@ -98,7 +98,6 @@ std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
   return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
 }
 
-void Tf_mdi::NetwerkHerstel() { netwerkclient_->NetwerkHerstel(); }
 void Tf_mdi::NetwerkServerWacht() { netwerkclient_->NetwerkServerWacht(); }
 void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
@@ -134,7 +133,7 @@ bool Tf_mdi::NetwerkActief() { return mn_actief && mn_actief->isChecked(); }
 
 void Tf_mdi::mn_actiefClick() {
   MaakNetwerkMenu();
-  if (!mn_actief->isChecked()) NetwerkAfgebroken = true;
+  if (!mn_actief->isChecked()) hoofdtimers_->NetwerkAfgebroken = true;
   VerbindNetwerk();
   if (NetwerkPaneel) NetwerkPaneel->update();
 }

@@ -251,7 +251,7 @@ void Tf_mdi::StartRun() {
     VoorEersteStart = false;
     u_varia::BesturingLoopt = true;
     ZetDefaultTabTijd();
-    ZetTestKnop(true);
+    hoofdtimers_->ZetTestKnop(true);
   } catch (const std::exception& e) {
     StopCommunicatieMetFout(e.what());
   } catch (...) {

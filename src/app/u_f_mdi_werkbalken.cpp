@@ -644,7 +644,7 @@ void Tf_mdi::NaDialoog() {
     VoerNetwerkOpdrachtUit(o);
   }
   // A reload or an automatic start that waited comes at the next tick.
-  if (tim_melding && !Meldingen.empty()) tim_melding->start();
+  if (tim_melding && !hoofdtimers_->Meldingen.empty()) tim_melding->start();
 }
 
 void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {

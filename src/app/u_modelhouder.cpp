@@ -12,6 +12,7 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_hoofdtimers.h"
 #include "u_lok.h"
 #include "u_centralestappen.h"
 #include "u_handregelaars.h"
@@ -453,15 +454,13 @@ void TModelHouder::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& T
 }
 
 void TModelHouder::VoegMeldingToe(const std::string& Tekst) {
-  if (omgeving_)
-    omgeving_->VoegMeldingToe(Tekst);
-  else
-    TMdiModel::VoegMeldingToe(Tekst);
+  TMdiModel::VoegMeldingToe(Tekst);
+  if (Hoofdtimers) Hoofdtimers->VoegMeldingToe(Tekst);
 }
 
 void TModelHouder::MeldStilstaandeLok(u_lok::TLokRij* Lok) {
-  if (omgeving_)
-    omgeving_->MeldStilstaandeLok(Lok);
+  if (Hoofdtimers)
+    Hoofdtimers->MeldStilstaandeLok(Lok);
   else
     TMdiModel::MeldStilstaandeLok(Lok);
 }

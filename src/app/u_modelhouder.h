@@ -27,6 +27,7 @@ namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
 namespace Wissels { class TWisselBasis; class TWissel; }
+namespace u_hoofdtimers { class THoofdtimers; }
 
 namespace u_modelhouder {
 
@@ -99,8 +100,6 @@ class TModelOmgeving {
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
   virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
   virtual void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) = 0;
-  virtual void VoegMeldingToe(const std::string& Tekst) = 0;
-  virtual void MeldStilstaandeLok(u_lok::TLokRij* Lok) = 0;
   virtual void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) = 0;
   virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst) = 0;
   virtual void ToonMelding(const std::string& Tekst) = 0;
@@ -458,6 +457,10 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // A test puts its own in place to watch the commands.
   void ZetCentraleOpdrachten(u_centralestappen::TCentraleOpdrachten* Opdrachten) { centraleOpdrachten_ = Opdrachten; }
   u_centralestappen::TCentraleOpdrachten* CentraleOpdrachten() const { return centraleOpdrachten_; }
+  // ---- The main window's timers (u_hoofdtimers): the operator's messages
+  // and the loco that stands still wrongly are queued there (set by the
+  // window that makes them; without them a message goes to the log only).
+  u_hoofdtimers::THoofdtimers* Hoofdtimers = nullptr;
 
  private:
   TModelOmgeving* omgeving_;

@@ -362,7 +362,7 @@ void Tf_blok::LeesBlokRegels() {
     int hoogste = 0;
     for (int i = 0; i < u_varfil::LijstBtyp->Count(); ++i) hoogste = std::max(hoogste, u_varfil::LijstBtyp->Records(i)->id);
     if (auto* t = u_varfil::LeesBtyp("")) {
-      t->id = mdi_ ? mdi_->GeefUniekNr(hoogste + 1, "btyp") : u_varfil::GeefUniekNr(hoogste + 1, "btyp");
+      t->id = u_varfil::GeefUniekNr(hoogste + 1, "btyp");
       t->omschrijving = "Normaal blok";
       u_varfil::SchrijfBtyp(t);
       StandaardType = t->id;
@@ -687,7 +687,7 @@ TBlokOH* Tf_blok::pop_newblokClick() {
   int hoogste = 0;
   for (TBlokOH* b : Blokken) hoogste = std::max(hoogste, b->Id);
   auto* b = new TBlokOH(this);
-  b->Id = mdi_ ? mdi_->GeefUniekNr(hoogste + 1, "blok") : u_varfil::GeefUniekNr(hoogste + 1, "blok");
+  b->Id = u_varfil::GeefUniekNr(hoogste + 1, "blok");
   b->ZetNummer(nummer);
   b->BlokType = StandaardType;
   b->Bovenleiding = true;

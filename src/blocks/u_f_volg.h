@@ -9,6 +9,7 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_kindvensters.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +26,7 @@ class TLokRij;
 
 namespace u_f_volg {
 
-class Tf_volg : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TVoorrangVenster {
+class Tf_volg : public u_f_child::Tf_child, public u_kindvensters::TVoorrangVenster {
  public:
   Tf_volg(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi);
   ~Tf_volg() override;

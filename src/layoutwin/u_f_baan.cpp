@@ -191,10 +191,7 @@ Tf_baan::Tf_baan(QMdiArea* Area) : u_f_child::Tf_child(Area) {
   setAcceptDrops(true);
   // Moves without a button count too: they end a slowed mouse.
   setMouseTracking(true);
-  UniekNr = [](int Kandidaat, const std::string& Sleutel) {
-    if (u_f_mdi::f_mdi) return u_f_mdi::f_mdi->GeefUniekNr(Kandidaat, Sleutel);
-    return u_varfil::GeefUniekNr(Kandidaat, Sleutel);
-  };
+  UniekNr = [](int Kandidaat, const std::string& Sleutel) { return u_varfil::GeefUniekNr(Kandidaat, Sleutel); };
   if (u_f_mdi::f_mdi) {
     tbb_saveba = u_f_mdi::f_mdi->BewaarKnopBaan();
     u_f_mdi::f_mdi->Ontwerpen.push_back(this);

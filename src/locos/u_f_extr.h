@@ -11,6 +11,7 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_kindvensters.h"
 #include "u_varfil.h"
 
 class QCheckBox;
@@ -56,7 +57,7 @@ struct TKraanType {
   std::string LaatsteFuncties;
 };
 
-class Tf_extr : public u_f_child::Tf_child, public u_f_mdi::Tf_mdi::TExtraFunctiesVenster {
+class Tf_extr : public u_f_child::Tf_child, public u_kindvensters::TExtraFunctiesVenster {
  public:
   explicit Tf_extr(QMdiArea* Area);
   ~Tf_extr() override;

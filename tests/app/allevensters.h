@@ -596,7 +596,7 @@ class AlleVensters : public VenstersMaat {
       klaar = tot;
       for (int i = 0; i < 3; ++i) QApplication::processEvents();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      PompTot([this] { return mdi->Meldingen.empty(); });
+      PompTot([this] { return mdi->Hoofdtimers().Meldingen.empty(); });
       zoek();
     }
     if (gekeurd_.size() == gekeurd && vanger_.berichten.size() > berichten)

@@ -202,11 +202,11 @@ TEST_F(Kleuren, ABrokenLookKeepsItsValueAndTheOperatorLearnsWhich) {
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.regel);
     Bestand(std::string("[Kleuren-proef]\n") + g.regel + "\npg=5,6,7,3,1\n");
-    mdi->Meldingen.clear();
+    mdi->Hoofdtimers().Meldingen.clear();
     Lees("proef");
     EXPECT_EQ(Look("pc"), "1,1,1,1,1") << "the look keeps what it held";
     EXPECT_EQ(Look("pg"), "5,6,7,2,1") << "the looks around it are read";
-    const bool gemeld = std::any_of(mdi->Meldingen.begin(), mdi->Meldingen.end(), [](const std::string& m) {
+    const bool gemeld = std::any_of(mdi->Hoofdtimers().Meldingen.begin(), mdi->Hoofdtimers().Meldingen.end(), [](const std::string& m) {
       return m.find("\"pc\"") != std::string::npos && m.find("Kleurenschema \"proef\"") != std::string::npos;
     });
     EXPECT_EQ(gemeld, g.melding);

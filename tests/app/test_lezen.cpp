@@ -131,10 +131,10 @@ TEST_F(LocVolgorde, AFreedRunRecordLeavesRaisedPriorityAndTheStandingLoco) {
   VolgMdi mdi;
   u_lok::TLokRij* weg = u_lok::MaakLokRij();
   mdi.VerhoogdeVoorrang = {l[0], weg};
-  mdi.MeldStilstaandeLok(weg);
+  mdi.Model().MeldStilstaandeLok(weg);
   u_lok::VernietigLokRij(weg);
   EXPECT_EQ(mdi.VerhoogdeVoorrang, std::vector<u_lok::TLokRij*>{l[0]});
-  EXPECT_EQ(mdi.StilstaandeLok, nullptr);
+  EXPECT_EQ(mdi.Hoofdtimers().StilstaandeLok, nullptr);
 }
 
 TEST_F(LocVolgorde, AStepThatFreesOrRaisesAnotherLocoNeitherSkipsNorRepeats) {
@@ -204,7 +204,7 @@ TEST_F(LocVolgorde, AnIntelliboxSilentForTwoSecondsStopsOnceAsAReset) {
   lees();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   EXPECT_EQ(mdi.IbResetControle, u_cyclusstappen::kResetGemeld);
-  EXPECT_EQ(std::count(mdi.Meldingen.begin(), mdi.Meldingen.end(),
+  EXPECT_EQ(std::count(mdi.Hoofdtimers().Meldingen.begin(), mdi.Hoofdtimers().Meldingen.end(),
                        "De digitale centrale is zeer waarschijnlijk gereset!"),
             1);
   mdi.events = true;
@@ -227,7 +227,7 @@ TEST_F(LocVolgorde, AQuietIntelliboxIsNoResetInTheProgram) {
   }
   EXPECT_FALSE(mdi.ma_noodstop->isChecked());
   EXPECT_EQ(mdi.IbResetControle, u_tick::kNietGewapend);
-  EXPECT_TRUE(mdi.Meldingen.empty());
+  EXPECT_TRUE(mdi.Hoofdtimers().Meldingen.empty());
 }
 
 TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
@@ -268,10 +268,10 @@ TEST_F(LocVolgorde, ABlockCheckWithoutChangeReportsEveryTenSecondsAndBlinksUntil
   std::vector<int> gemeld;
   for (int s = 0; s <= 25; ++s) {
     u_varia::TickNu = 100000 + 1000LL * s;
-    mdi.Meldingen.clear();
+    mdi.Hoofdtimers().Meldingen.clear();
     mdi.Cyclusstappen().VerwerkControleblokken();
-    if (!mdi.Meldingen.empty()) {
-      EXPECT_EQ(mdi.Meldingen[0], "Controle blok: Schaduwstation");
+    if (!mdi.Hoofdtimers().Meldingen.empty()) {
+      EXPECT_EQ(mdi.Hoofdtimers().Meldingen[0], "Controle blok: Schaduwstation");
       gemeld.push_back(s);
     }
   }

@@ -213,7 +213,7 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
   mdi->NetwerkServerWacht();
   EXPECT_FALSE(mdi->Verbonden());
   EXPECT_TRUE(mdi->Gelogd("Server programma afgebroken!"));
-  EXPECT_TRUE(mdi->NetwerkAfgebroken);
+  EXPECT_TRUE(mdi->Hoofdtimers().NetwerkAfgebroken);
   EXPECT_FALSE(mdi->NetwerkActief());
   EXPECT_FALSE(mdi->NetwerkClient().AllePcsOk);
   EXPECT_TRUE(PompTot([&] { return server.AantalClients() == 0; }));
@@ -234,20 +234,20 @@ TEST_F(Netwerk, WithoutACheckIntervalTheLinkIsNeverClosedForLackOfTheCheckCode) 
 TEST_F(Netwerk, ARefusingServerIsRetriedEveryNinthTickUntilItAnswers) {
   server.StopLuisteren();
   mdi->mn_actiefClick();
-  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Hoofdtimers().NetwerkAfgebroken; }));
   EXPECT_TRUE(vanger.berichten.empty());
   EXPECT_TRUE(mdi->boxen.empty());
   EXPECT_FALSE(mdi->Gelogd("Server programma afgebroken!"));
   mdi->pogingen = 0;
   for (int tik = 0; tik < 18; ++tik) {
     mdi->tim_diversTimer();
-    ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; })) << tik;
+    ASSERT_TRUE(PompTot([&] { return mdi->Hoofdtimers().NetwerkAfgebroken; })) << tik;
   }
   EXPECT_EQ(mdi->pogingen, 2);
   ASSERT_TRUE(server.Luister());
   for (int tik = 0; tik < 9 && !mdi->NetwerkClient().ServerActief; ++tik) {
     mdi->tim_diversTimer();
-    PompTot([&] { return mdi->NetwerkClient().ServerActief || mdi->NetwerkAfgebroken; });
+    PompTot([&] { return mdi->NetwerkClient().ServerActief || mdi->Hoofdtimers().NetwerkAfgebroken; });
   }
   EXPECT_TRUE(PompTot([&] { return mdi->NetwerkClient().ServerActief; }));
   EXPECT_TRUE(mdi->NetwerkActief());
@@ -259,7 +259,7 @@ TEST_F(Netwerk, UncheckingActiefClosesWithoutALogLineAndWithoutRetrying) {
   mdi->mn_actief->trigger();
   EXPECT_FALSE(mdi->NetwerkActief());
   EXPECT_FALSE(mdi->NetwerkClient().ServerActief);
-  EXPECT_FALSE(mdi->NetwerkAfgebroken);
+  EXPECT_FALSE(mdi->Hoofdtimers().NetwerkAfgebroken);
   EXPECT_TRUE(PompTot([&] { return server.AantalClients() == 0; }));
   for (int tik = 0; tik < 20; ++tik) mdi->tim_diversTimer();
   EXPECT_EQ(mdi->pogingen, 1);  // the click's own call
@@ -270,7 +270,7 @@ TEST_F(Netwerk, AServerCloseIsLoggedOnceAndRetriedAtTheNextTick) {
   Verbind();
   mdi->NetwerkClient().RechtBaan = mdi->NetwerkClient().RechtTreingegevens = mdi->AlleDatabasesVerbonden = true;
   server.Sluit(1);
-  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Hoofdtimers().NetwerkAfgebroken; }));
   EXPECT_EQ(mdi->AantalGelogd("Server programma afgebroken!"), 1);
   EXPECT_FALSE(mdi->NetwerkActief());
   EXPECT_FALSE(mdi->NetwerkClient().RechtBaan);
@@ -286,7 +286,7 @@ TEST_F(Netwerk, TheServerStoppingResetsTheClientAndAsksForAReconnect) {
   Verbind();
   server.Stuur(1, 16, "");
   server.Stuur(1, 254, "");
-  ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
+  ASSERT_TRUE(PompTot([&] { return mdi->Hoofdtimers().NetwerkAfgebroken; }));
   EXPECT_FALSE(mdi->NetwerkClient().AllePcsOk);
   EXPECT_TRUE(mdi->Gelogd("Server stopt ermee!"));
   EXPECT_TRUE(mdi->Gelogd("Alle PC's in netwerk ok: NEE"));
@@ -302,7 +302,7 @@ TEST_F(Netwerk, ALengthFieldBelowThreeClosesTheLinkAndTheNormalReconnectRuns) {
     const int pc = server.AantalVerbindingen();
     mdi->logs.clear();
     server.StuurRuw(pc, kapot + u_varnet::MaakBericht(16, ""));
-    ASSERT_TRUE(PompTot([&] { return mdi->NetwerkAfgebroken; }));
+    ASSERT_TRUE(PompTot([&] { return mdi->Hoofdtimers().NetwerkAfgebroken; }));
     EXPECT_TRUE(mdi->LogBevat("ongeldige lengte"));
     EXPECT_FALSE(mdi->Verbonden());
     EXPECT_TRUE(mdi->NetwerkClient().NetwerkBuffer.empty());
@@ -329,7 +329,7 @@ TEST_F(Netwerk, AnIncompleteFrameThatStaysSilentForTenSecondsClosesTheLink) {
   mdi->NetwerkClient().NetwerkTakenStap();
   EXPECT_FALSE(mdi->Verbonden());
   EXPECT_TRUE(mdi->LogBevat("onvolledig bericht"));
-  EXPECT_TRUE(mdi->NetwerkAfgebroken);
+  EXPECT_TRUE(mdi->Hoofdtimers().NetwerkAfgebroken);
 }
 
 TEST_F(Netwerk, AFrameSplitOverManyWritesIsTakenWhole) {

@@ -196,9 +196,9 @@ TEST_F(NoodstopSchakelen, AFailingStepOfTheLiftStillEndsItWholeAndQueuesTheError
   EXPECT_TRUE(mdi.mr_bestemming->isChecked());
   EXPECT_EQ(mdi.lokMeldingen,
             (std::vector<std::string>{"Ae 6/6 aan", "Re 4/4 aan", "Ae 6/6 uit", "Re 4/4 uit"}));
-  ASSERT_FALSE(mdi.Meldingen.empty());
-  EXPECT_NE(mdi.Meldingen.back().find("Fout bij opheffen noodstop"), std::string::npos);
-  EXPECT_NE(mdi.Meldingen.back().find("wissel 7 onbereikbaar"), std::string::npos);
+  ASSERT_FALSE(mdi.Hoofdtimers().Meldingen.empty());
+  EXPECT_NE(mdi.Hoofdtimers().Meldingen.back().find("Fout bij opheffen noodstop"), std::string::npos);
+  EXPECT_NE(mdi.Hoofdtimers().Meldingen.back().find("wissel 7 onbereikbaar"), std::string::npos);
 
   // The next stop does not take the controls as locked for good.
   mdi.elementenFout = false;
@@ -299,8 +299,8 @@ TEST_F(NoodstopSchakelen, AnEcosWhoseLocoListDiffersRefusesEveryModeButNotDrivin
   mdi.SoortRijdenClick(mdi.mr_automatisch);
   EXPECT_TRUE(mdi.mr_nietrijden->isChecked());
   EXPECT_FALSE(mdi.WisselsVrijMaken);
-  ASSERT_EQ(mdi.Meldingen.size(), 1u);
-  EXPECT_EQ(mdi.Meldingen[0],
+  ASSERT_EQ(mdi.Hoofdtimers().Meldingen.size(), 1u);
+  EXPECT_EQ(mdi.Hoofdtimers().Meldingen[0],
             "Er zijn verschillen geconstateerd voor locomotieven tussen Zorvalen en de digitale centrale!\n"
             "Synchroniseer eerst de verschillen vanuit menu algemeen / \"Synchronisatie digitale systeem\"."
             "\n\nFout bij locomotief: BR 01");

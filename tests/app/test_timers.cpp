@@ -10,8 +10,12 @@
 
 #include "u_centralelink.h"
 #include "inifile.h"
+#include "Wissels.h"
 #include "mdihulp.h"
+#include "u_f_mdi_timers.h"
+#include "u_kindvensters.h"
 #include "u_lok.h"
+#include "u_varfil_tabel.h"
 #include "u_varrdn_blok.h"
 
 namespace {
@@ -22,13 +26,19 @@ struct TimerMdi : TestMdi {
   std::vector<bool> herladen;
   int herstel = 0;
   std::vector<QObject*> editors;
-  void ToonInformatie(const std::string& t, int c) override { boxen.emplace_back(t, c); }
-  void MeldingNaarVenster(const std::string& t) override { venster.push_back(t); }
+  TimerMdi() { Hoofdtimers().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+  // The boxes, the message window and the layout editors are the test's.
+  struct Omgeving : THoofdtimersOmgeving {
+    explicit Omgeving(TimerMdi& m) : THoofdtimersOmgeving(m), t(m) {}
+    TimerMdi& t;
+    void ToonInformatie(const std::string& tekst, int c) override { t.boxen.emplace_back(tekst, c); }
+    void MeldingNaarVenster(const std::string& tekst) override { t.venster.push_back(tekst); }
+    std::vector<QObject*> BaanEditors() override { return t.editors; }
+  };
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
   void SpeelGeluid(const std::string& b, uint8_t, const std::string&) override { geluiden.push_back(b); }
   void HerlaadGegevens(bool h) override { herladen.push_back(h); }
   void VerbindNetwerk() override { ++herstel; }
-  std::vector<QObject*> BaanEditors() override { return editors; }
 };
 
 class Timers : public ::testing::Test {
@@ -106,7 +116,7 @@ TEST_F(Timers, ALocoStandingStillWronglyIsReportedOnceWithItsBlock) {
     platform::BerichtVanger v;
     v.antwoorden.push_back(platform::mrNo);
     TimerMdi mdi;
-    mdi.MeldStilstaandeLok(lok);
+    mdi.Model().MeldStilstaandeLok(lok);
     EXPECT_TRUE(mdi.tim_melding->isActive());
     mdi.tim_meldingTimer();
     mdi.tim_meldingTimer();
@@ -120,7 +130,7 @@ TEST_F(Timers, ALocoStandingStillWronglyIsReportedOnceWithItsBlock) {
       EXPECT_TRUE(mdi.Rijwindows.empty());
     }
     EXPECT_EQ(mdi.geluiden, std::vector<std::string>{""});
-    EXPECT_EQ(mdi.StilstaandeLok, nullptr);
+    EXPECT_EQ(mdi.Hoofdtimers().StilstaandeLok, nullptr);
     EXPECT_TRUE(blok->Knipperen);
     blok->Knipperen = false;
   }
@@ -165,13 +175,13 @@ struct Ontvanger : QObject {
 TEST_F(Timers, TheBlinkPhaseChangesEverySecondTickAndTheNetworkIsRetriedEveryNinth) {
   u_varia::NetwerkModus = true;
   TimerMdi mdi;
-  Ontvanger baan(u_f_mdi::Tf_mdi::WM_KnipperZichtbaar);
+  Ontvanger baan(Wissels::WM_KnipperZichtbaar);
   mdi.editors = {&baan};
-  mdi.NetwerkAfgebroken = true;
+  mdi.Hoofdtimers().NetwerkAfgebroken = true;
   std::vector<int> fasen;
   for (int tik = 0; tik < 18; ++tik) {
     mdi.tim_diversTimer();
-    fasen.push_back(mdi.KnipperFase);
+    fasen.push_back(mdi.Hoofdtimers().KnipperFase);
   }
   EXPECT_EQ(fasen, (std::vector<int>{2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
   EXPECT_EQ(baan.fasen, (std::vector<intptr_t>{2, 1, 2, 1, 2, 1, 2, 1, 2}));
@@ -186,19 +196,18 @@ TEST_F(Timers, UniqueNumbersAreNeverHandedOutTwice) {
     int opgeslagen, kandidaat, antwoord;
   };
   const Geval gevallen[] = {{9, 5, 10}, {2, 5, 5}, {5, 5, 6}, {0, 1, 1}};
-  TimerMdi mdi;
   for (const Geval& g : gevallen) {
     u_varia::IniFile->WriteInteger("UniekNr", "loko", g.opgeslagen);
-    EXPECT_EQ(mdi.GeefUniekNr(g.kandidaat, "loko"), g.antwoord);
+    EXPECT_EQ(u_varfil::GeefUniekNr(g.kandidaat, "loko"), g.antwoord);
     EXPECT_EQ(u_varia::IniFile->ReadInteger("UniekNr", "loko", 0), g.antwoord);
   }
   u_varia::IniFile.reset();
   // Without a settings file the candidate stands.
-  EXPECT_EQ(mdi.GeefUniekNr(5, "loko"), 5);
+  EXPECT_EQ(u_varfil::GeefUniekNr(5, "loko"), 5);
 }
 
 TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
-  struct Venster : u_f_mdi::Tf_mdi::TExtraFunctiesVenster {
+  struct Venster : u_kindvensters::TExtraFunctiesVenster {
     bool antwoord = false;
     std::vector<std::string> opdrachten;
     bool VoerUit(const std::string& t) override {
@@ -211,7 +220,7 @@ TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
     Venster venster;
     bool open = false, opentBijVraag = false;
     std::vector<std::string> geopend;
-    TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override { return open ? &venster : nullptr; }
+    u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override { return open ? &venster : nullptr; }
     void OpenWindowOpNaam(const std::string& n) override {
       geopend.push_back(n);
       open = opentBijVraag;

@@ -227,16 +227,16 @@ TEST_F(LogVenster, AMissingFolderOrAFileThatCannotBeMadeSwitchesFileLoggingOff) 
   // overwritten, and the operator hears why.
   ASSERT_TRUE(QFile::link(QString::fromStdString(map.Pad() + "elders.txt"),
                           QString::fromStdString(map.Pad() + "Proef_20260301_131415.txt")));
-  const size_t voor = mdi.Meldingen.size();
+  const size_t voor = mdi.Hoofdtimers().Meldingen.size();
   Tf_log log;
   log.ZetMap(map.Pad());
   log.chk_log->setChecked(true);
   log.SchrijfRegel(0, "x");
   EXPECT_FALSE(log.chk_log->isChecked());
   EXPECT_FALSE(log.BestandOpen());
-  ASSERT_EQ(mdi.Meldingen.size(), voor + 1);
-  EXPECT_EQ(mdi.Meldingen.back().rfind("Systeemfout: \"", 0), 0u) << mdi.Meldingen.back();
-  EXPECT_NE(mdi.Meldingen.back().find("\" bij aanmaken logbestand"), std::string::npos) << mdi.Meldingen.back();
+  ASSERT_EQ(mdi.Hoofdtimers().Meldingen.size(), voor + 1);
+  EXPECT_EQ(mdi.Hoofdtimers().Meldingen.back().rfind("Systeemfout: \"", 0), 0u) << mdi.Hoofdtimers().Meldingen.back();
+  EXPECT_NE(mdi.Hoofdtimers().Meldingen.back().find("\" bij aanmaken logbestand"), std::string::npos) << mdi.Hoofdtimers().Meldingen.back();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(map.Pad() + "elders.txt")));
 }
 

@@ -197,9 +197,9 @@ TEST_F(BaovHaken, ABlockCheckSwitchedOffFromTheBlockMenuStaysSilentUntilSwitched
     std::vector<int64_t> gemeld;
     for (int i = 0; i < seconden; ++i, ++seconde) {
       u_varia::TickNu = 100000 + 1000 * seconde;
-      mdi->Meldingen.clear();
+      mdi->Hoofdtimers().Meldingen.clear();
       mdi->Cyclusstappen().VerwerkControleblokken();
-      for (const std::string& m : mdi->Meldingen)
+      for (const std::string& m : mdi->Hoofdtimers().Meldingen)
         if (m == "Controle blok: Schaduwstation") gemeld.push_back(seconde);
     }
     return gemeld;

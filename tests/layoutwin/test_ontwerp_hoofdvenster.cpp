@@ -59,11 +59,11 @@ TEST_F(OntwerpHoofdvenster, OntwerpMeldtZichAanEnAf) {
   Laad();
   ASSERT_EQ(mdi->Ontwerpen.size(), 1u);
   EXPECT_EQ(mdi->Ontwerpen[0]->OntwerpVenster(), baan.get());
-  mdi->Meldingen.clear();
+  mdi->Hoofdtimers().Meldingen.clear();
   baan.reset();
   EXPECT_TRUE(mdi->Ontwerpen.empty());
   // Closing the designer has the database reloaded with the kept setting.
-  EXPECT_NE(std::find(mdi->Meldingen.begin(), mdi->Meldingen.end(), "$$1"), mdi->Meldingen.end());
+  EXPECT_NE(std::find(mdi->Hoofdtimers().Meldingen.begin(), mdi->Hoofdtimers().Meldingen.end(), "$$1"), mdi->Hoofdtimers().Meldingen.end());
 }
 
 TEST_F(OntwerpHoofdvenster, SluitendProgrammaHerlaadtNiet) {
@@ -71,9 +71,9 @@ TEST_F(OntwerpHoofdvenster, SluitendProgrammaHerlaadtNiet) {
   Laad();
   EXPECT_TRUE(baan->MagSluitenBijAfsluiten());
   EXPECT_TRUE(baan->Sluitend);
-  mdi->Meldingen.clear();
+  mdi->Hoofdtimers().Meldingen.clear();
   baan.reset();
-  EXPECT_EQ(std::find(mdi->Meldingen.begin(), mdi->Meldingen.end(), "$$1"), mdi->Meldingen.end());
+  EXPECT_EQ(std::find(mdi->Hoofdtimers().Meldingen.begin(), mdi->Hoofdtimers().Meldingen.end(), "$$1"), mdi->Hoofdtimers().Meldingen.end());
 }
 
 TEST_F(OntwerpHoofdvenster, OpenerMaaktEenOntwerp) {

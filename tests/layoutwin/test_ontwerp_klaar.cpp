@@ -99,7 +99,7 @@ class OntwerpKlaar : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(p);
     EXPECT_TRUE(mdi->Ontwerpen.empty());
-    while (!mdi->Meldingen.empty()) mdi->tim_meldingTimer();
+    while (!mdi->Hoofdtimers().Meldingen.empty()) mdi->tim_meldingTimer();
   }
   QAction* NieuwItem(u_f_baan::Tf_baan& b, const std::string& tekst) {
     for (QAction* a : b.NieuwItems)

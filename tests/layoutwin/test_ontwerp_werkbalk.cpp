@@ -196,7 +196,7 @@ TEST_F(OntwerpWerkbalk, BewarenEnSluiten) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(weg);
   EXPECT_FALSE(Balk()->isVisibleTo(mdi.get()));
-  while (!mdi->Meldingen.empty()) mdi->tim_meldingTimer();
+  while (!mdi->Hoofdtimers().Meldingen.empty()) mdi->tim_meldingTimer();
 
   b = OpenOntwerp();
   ASSERT_TRUE(b);

@@ -41,15 +41,24 @@
 #include "u_tick.h"
 #include "u_varrdn_blok.h"
 #include "stillespelers.h"
+#include "u_f_mdi_timers.h"
 
 namespace {
 
 // Without sounds, the occupancy simulation paced by the test's clock.
 class BedieningStilleMdi : public u_f_mdi::Tf_mdi {
  public:
-  BedieningStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
+  BedieningStilleMdi() {
+    Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>());
+    Hoofdtimers().ZetOmgeving(std::make_unique<Timers>(*this));
+  }
+
  protected:
-  void TestSimulatieStap() override {}
+  // The test timer leaves the simulation to the test.
+  struct Timers : THoofdtimersOmgeving {
+    using THoofdtimersOmgeving::THoofdtimersOmgeving;
+    void TestSimulatieStap() override {}
+  };
 };
 
 class DemoBediening : public ::testing::Test {

@@ -43,6 +43,7 @@
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
 #include "stillespelers.h"
+#include "u_f_mdi_timers.h"
 
 namespace {
 
@@ -53,9 +54,17 @@ namespace {
 // seconds of the clock ("staat ten onrechte stil"). The test makes the steps.
 class RondeStilleMdi : public u_f_mdi::Tf_mdi {
  public:
-  RondeStilleMdi() { Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>()); }
+  RondeStilleMdi() {
+    Geluiden().ZetSpelers(std::make_unique<testhulp::StilleSpelers>());
+    Hoofdtimers().ZetOmgeving(std::make_unique<Timers>(*this));
+  }
+
  protected:
-  void TestSimulatieStap() override {}
+  // The test timer leaves the simulation to the test.
+  struct Timers : THoofdtimersOmgeving {
+    using THoofdtimersOmgeving::THoofdtimersOmgeving;
+    void TestSimulatieStap() override {}
+  };
 };
 
 class RondeDemo : public ::testing::Test {

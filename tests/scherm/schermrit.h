@@ -33,6 +33,7 @@
 #include "tijdelijkemap.h"
 #include "u_f_lory.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_timers.h"
 #include "u_f_over.h"
 #include "u_lok.h"
 #include "u_programma.h"
@@ -54,7 +55,10 @@ class StilleMdi : public u_f_mdi::Tf_mdi {
   // of by the window's timer.
   bool SimulatieDoorTest = false;
 
-  StilleMdi() { Tf_mdi::Geluiden().ZetSpelers(std::make_unique<Spelers>(Geluiden)); }
+  StilleMdi() {
+    Tf_mdi::Geluiden().ZetSpelers(std::make_unique<Spelers>(Geluiden));
+    Hoofdtimers().ZetOmgeving(std::make_unique<Timers>(*this));
+  }
 
  protected:
   class Spelers : public u_geluiden::TSpelers {
@@ -69,9 +73,14 @@ class StilleMdi : public u_f_mdi::Tf_mdi {
    private:
     std::vector<std::string>& gespeeld_;
   };
-  void TestSimulatieStap() override {
-    if (!SimulatieDoorTest) Tf_mdi::TestSimulatieStap();
-  }
+  // The test timer runs the simulation unless the test steps it.
+  struct Timers : THoofdtimersOmgeving {
+    explicit Timers(StilleMdi& Mdi) : THoofdtimersOmgeving(Mdi), mdi(Mdi) {}
+    StilleMdi& mdi;
+    void TestSimulatieStap() override {
+      if (!mdi.SimulatieDoorTest) THoofdtimersOmgeving::TestSimulatieStap();
+    }
+  };
 };
 
 // The committed demo folder (this program has no data folder of its own, so

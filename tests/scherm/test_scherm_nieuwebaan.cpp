@@ -278,7 +278,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Klik(KnopVan(blokBalk, "Save de wijzigingen"));
   ASSERT_TRUE(Wacht([&] { return Bestand("Blok.dba").find("BLOK") != std::string::npos; })) << vanger.Teksten();
   blokken->close();
-  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Hoofdtimers().Meldingen.empty(); }, 20000));
 
   // ---- The designer: its toolbar, two turnouts, two lines, the route mode ----
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
@@ -384,7 +384,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   EXPECT_NE(geschreven.find("LIJN"), std::string::npos);
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
-  ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Hoofdtimers().Meldingen.empty() && mdi->isEnabled(); }, 20000));
 
   // ---- Opened and closed without a change: the file as it was ----
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Onderhouden", "Baan definities", "Baanontwerp"}));
@@ -427,7 +427,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   Klik(KnopVan(blokBalk, "Save de wijzigingen"));
   ASSERT_TRUE(Wacht([&] { return !KnopVan(blokBalk, "Save de wijzigingen")->isEnabled(); })) << vanger.Teksten();
   blokken->close();
-  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Hoofdtimers().Meldingen.empty(); }, 20000));
 
   // ---- A train type and a locomotive, each a new record of its table
   // window, through the menu "Bewerken" ----
@@ -643,7 +643,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
       EXPECT_EQ(keer(punt), aantal) << punt;
   }
   blokken->close();
-  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Meldingen.empty(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return Venster("Onderhouden blokken") == nullptr && mdi->Hoofdtimers().Meldingen.empty(); }, 20000));
 
 
   // ---- The routes: in the designer's route mode each pair of blocks
@@ -732,7 +732,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   }
   ontwerp->close();
   ASSERT_TRUE(Wacht([&] { return Venster("Baanoverzicht: ") == nullptr && !balk->isVisible(); }, 20000));
-  ASSERT_TRUE(Wacht([&] { return mdi->Meldingen.empty() && mdi->isEnabled(); }, 20000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Hoofdtimers().Meldingen.empty() && mdi->isEnabled(); }, 20000));
 
   // ---- Communication on, then "Geheel automatisch" ----
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Centrale eenheid"}));

@@ -396,7 +396,7 @@ TEST_F(SchermOntwerpHerlaad, LevendOverzichtToontWatGetekendIs) {
   b->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(b);
-  while (!mdi->Meldingen.empty()) mdi->tim_meldingTimer();
+  while (!mdi->Hoofdtimers().Meldingen.empty()) mdi->tim_meldingTimer();
   auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(mdi->Baanoverzicht.get());
   ASSERT_TRUE(baov);
   ASSERT_EQ(baov->tab_pagina->count(), pagina + 1);
