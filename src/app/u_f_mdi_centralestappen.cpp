@@ -41,7 +41,6 @@ bool Tf_mdi::SysteemAan(TPoort Poort) { return centraleStappen_->SysteemAan(Poor
 void Tf_mdi::SysteemUit(TPoort Poort) { centraleStappen_->SysteemUit(Poort); }
 double Tf_mdi::LenzVersieCentrale() { return centraleStappen_->LenzVersieCentrale(); }
 bool Tf_mdi::CentraleAfsluitStap() { return centraleStappen_->CentraleAfsluitStap(); }
-bool Tf_mdi::EcosSluitBezig() { return centraleStappen_->EcosSluitBezig(); }
 bool Tf_mdi::GetSysteemNoodstop() { return centraleStappen_->GetSysteemNoodstop(); }
 bool Tf_mdi::IBLeesEvents() { return centraleStappen_->IBLeesEvents(); }
 void Tf_mdi::EPLeesEvents() { centraleStappen_->EPLeesEvents(); }

@@ -99,7 +99,6 @@ std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
 }
 
 void Tf_mdi::NetwerkHerstel() { netwerkclient_->NetwerkHerstel(); }
-void Tf_mdi::NetwerkServerWacht() { netwerkclient_->NetwerkServerWacht(); }
 void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
   netwerkclient_->StuurNaarServer(Code, Tekst);

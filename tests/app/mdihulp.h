@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "runhulp.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok.h"
 #include "u_tick.h"
 #include "u_varia.h"
@@ -26,7 +28,10 @@ inline u_lok::TLokRij* LokToken(int n) {
 // A main window whose neighbours the test scripts and records.
 class TestMdi : public u_f_mdi::Tf_mdi {
  public:
-  TestMdi() { BaanGeladen = true; }
+  TestMdi() {
+    BaanGeladen = true;
+    ZetRunWerk(std::make_unique<TestRunWerk>(*this));
+  }
   ~TestMdi() override { LokRijen.clear(); }
   using Tf_mdi::InstBuur;
 
@@ -51,15 +56,23 @@ class TestMdi : public u_f_mdi::Tf_mdi {
     return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
   }
 
+  // The window's run work, counting the cycles' block steps and the calls
+  // made after the model was freed; a test that replaces another of its
+  // hooks derives from it.
+  struct TestRunWerk : u_f_mdi::Tf_mdi::TRunWerk {
+    explicit TestRunWerk(TestMdi& Mdi) : TRunWerk(Mdi), t(Mdi) {}
+    void BlokkenPerCyclus() override {
+      ++t.Cycli;
+      if (t.ModelVrijgegeven()) ++t.NaVrijgeven;
+      if (t.OpCyclus) t.OpCyclus();
+    }
+    void DagStatistiek() override {
+      if (t.ModelVrijgegeven()) ++t.NaVrijgeven;
+    }
+    TestMdi& t;
+  };
+
  protected:
-  void BlokkenPerCyclus() override {
-    ++Cycli;
-    if (ModelVrijgegeven()) ++NaVrijgeven;
-    if (OpCyclus) OpCyclus();
-  }
-  void DagStatistiek() override {
-    if (ModelVrijgegeven()) ++NaVrijgeven;
-  }
   bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
   bool InitCommPoorten(bool) override { return CommPoortenOpen; }
   bool InitSysteem(u_f_mdi::TPoort, std::string& fout) override {

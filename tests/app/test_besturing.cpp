@@ -292,7 +292,11 @@ TEST_F(Run, QueuesThatNeverDrainAtTheEndOfARunAreLeftAtTheirDeadline) {
   struct VolMdi : TestMdi {
     int rondes = 0;
     bool CentraleAfsluitStap() override { return ++rondes > 0; }
-    bool EcosSluitBezig() override { return true; }
+    struct Werk : TestRunWerk {
+      using TestRunWerk::TestRunWerk;
+      bool EcosSluitBezig() override { return true; }
+    };
+    VolMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
   } mdi;
   mdi.Verbonden = true;
   Start(mdi, 5);
