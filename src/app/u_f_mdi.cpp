@@ -112,8 +112,6 @@ class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
 bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) { return u_kruising::TKruising::IsKruisingWissel(Wissel); }
 bool Tf_mdi::IsKruisingVerbonden() { return kruising_->IsKruisingVerbonden(); }
 void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { kruising_->StuurNaarKruising(Code, Nummer); }
-void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
-void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
 
 void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
 void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
@@ -1088,9 +1086,8 @@ void Tf_mdi::MaakCyclusstappen() {
                                    PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
                                    SpookRustTot, VolgendeHandCheck});
+  Model().ZetCyclusstappen(cyclusstappen_.get());
 }
-
-void Tf_mdi::ZetRunWerk(std::unique_ptr<TRunWerk> Werk) { runWerk_ = std::move(Werk); }
 
 void Tf_mdi::ToonHccmMonitor() {
   if (LogWindow) LogWindow->ToonBlokkaarten();

@@ -504,8 +504,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
-  void MeldBlokVrij(u_varrdn::TBlok* Blok) override { cyclusstappen_->MeldBlokVrij(Blok); }
-  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
   // model's elements are the model host's (u_modelhouder_koppelen.cpp).
@@ -1048,9 +1047,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }
   // The logical actions take their turn (u_logica).
   virtual void CyclusActies();
-  // The crossing link (u_kruising).
-  virtual void StartKruisingVerbinding();
-  virtual void SluitKruisingVerbinding();
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
   virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "U_basis.h"
 #include "u_baanoverzicht.h"
@@ -43,6 +45,8 @@ using hulp::SI;
 constexpr int kLeegTijd = 5000;
 
 }  // namespace
+
+void Tf_mdi::ZetRunWerk(std::unique_ptr<TRunWerk> Werk) { runWerk_ = std::move(Werk); }
 
 // ---- One control cycle ----
 

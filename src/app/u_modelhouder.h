@@ -20,6 +20,7 @@
 class QWidget;
 
 namespace u_centralelink { enum class TPoort; }
+namespace u_cyclusstappen { class TCyclusStappen; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -34,8 +35,6 @@ class TModelOmgeving {
   virtual ~TModelOmgeving() = default;
   // The build's blocks are made here (a test may give blocks that fail).
   virtual u_varrdn::TBlok* MaakBlok() = 0;
-  // A block with a priority indication joins the run's numbered list.
-  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
   // A route line without blocks is a hand route: the diagram reads it.
   virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
   // A block lies on the diagram's hand route point of that number.
@@ -91,7 +90,6 @@ class TModelOmgeving {
   virtual int GeefTeVerwerkenOpdrachten() = 0;
   virtual bool IsOpstartFaseActief() = 0;
   virtual bool IsNetwerkActiefGekozen() = 0;
-  virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
   virtual int KlokMinutenTot(int Minuut) = 0;
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
   virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
@@ -452,8 +450,15 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // the braking records of a loco and/or block; 0 matches an empty item.
   void WisRemgegevens(char Modus, int Lok, int Blok);
 
+  // ---- Reading the feedback and ordering the loco steps (u_cyclusstappen) ----
+  // The cycle's steps that the window made: a block with a priority
+  // indication joins their numbered list, a freed block waits there for its
+  // tail time. Without them a freed block gets the bare model's answer.
+  void ZetCyclusstappen(u_cyclusstappen::TCyclusStappen* Stappen) { cyclusstappen_ = Stappen; }
+
  private:
   TModelOmgeving* omgeving_;
+  u_cyclusstappen::TCyclusStappen* cyclusstappen_ = nullptr;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers
