@@ -1043,10 +1043,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // The HCCM busy mark: the start and the end of a stop clear it, and nothing
   // sets it, so the port never counts as busy.
   bool HccmPoortBezig() override { return false; }
+  // ---- Services that the window's work in a run (TRunWerk) and others call ----
   // The layout overview repaints what changed (each cycle, and for the model).
   void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }
-  // The logical actions take their turn (u_logica).
-  virtual void CyclusActies();
+  virtual void CyclusActies();                             // the logical actions' turn (u_logica)
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
   virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp
