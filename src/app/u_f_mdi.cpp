@@ -53,6 +53,7 @@
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_runwerk.h"
 
 namespace u_f_mdi {
 
@@ -113,8 +114,6 @@ class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
 bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) { return u_kruising::TKruising::IsKruisingWissel(Wissel); }
 bool Tf_mdi::IsKruisingVerbonden() { return kruising_->IsKruisingVerbonden(); }
 void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { kruising_->StuurNaarKruising(Code, Nummer); }
-void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
-void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
 
 void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
 void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
@@ -132,10 +131,10 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
   void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
   void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
-  void StartRun() override { mdi_.StartRun(); }
-  void StopRun() override { mdi_.StopRun(); }
-  void CyclusWerk() override { mdi_.CyclusWerk(); }
-  void CyclusAfronden() override { mdi_.CyclusAfronden(); }
+  void StartRun() override { mdi_.runWerk_->StartRun(); }
+  void StopRun() override { mdi_.runWerk_->StopRun(); }
+  void CyclusWerk() override { mdi_.runWerk_->CyclusWerk(); }
+  void CyclusAfronden() override { mdi_.runWerk_->CyclusAfronden(); }
   void VerbindingVerbroken(const std::string& Fout) override { mdi_.VerbindingVerbroken(Fout); }
   void ZetMeldingTimer() override { mdi_.Hoofdtimers().ZetMeldingTimer(); }
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
@@ -201,14 +200,8 @@ void Tf_mdi::BInitProgramma() { besturingsloop_->BInitProgramma(); }
 void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
 void Tf_mdi::BStopProgramma() { besturingsloop_->BStopProgramma(); }
 void Tf_mdi::BesturingBeeindigd() { besturingsloop_->BesturingBeeindigd(); }
-void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) { besturingsloop_->FoutInCyclus(Omschrijving); }
-void Tf_mdi::MeldHerhaaldeFout(bool Altijd) { besturingsloop_->MeldHerhaaldeFout(Altijd); }
-void Tf_mdi::CyclusTijdStappen() { besturingsloop_->CyclusTijdStappen(); }
-void Tf_mdi::CycliLog() { besturingsloop_->CycliLog(); }
 int64_t Tf_mdi::GeefGemiddeldeCycli() const { return besturingsloop_->GeefGemiddeldeCycli(); }
 int64_t Tf_mdi::GeefCycliPerSeconde() const { return besturingsloop_->GeefCycliPerSeconde(); }
-void Tf_mdi::CyclusActieVertraag() { besturingsloop_->CyclusActieVertraag(); }
-bool Tf_mdi::HeeftVertraagdeActies() const { return besturingsloop_->HeeftVertraagdeActies(); }
 void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
   besturingsloop_->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
 }
@@ -297,7 +290,6 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
  private:
   Tf_mdi& mdi_;
 };
-void Tf_mdi::SchrijfCrashBestand() { loopstand_->SchrijfCrashBestand(); }
 void Tf_mdi::BewaarStand() { loopstand_->BewaarStand(); }
 void Tf_mdi::LeesVorigeStand(bool Vragen) { loopstand_->LeesVorigeStand(Vragen); }
 void Tf_mdi::LeesCrashprotectie() { loopstand_->LeesCrashprotectie(); }
@@ -549,8 +541,6 @@ void Tf_mdi::TelLocOpdracht() {
   u_loopstatistiek::TLoopstatistiek::TelBij(AantalLocOpdrachten, 1);
   loopstatistiek_->TelLocOpdracht();
 }
-void Tf_mdi::NieuweStatistiekDag() { loopstatistiek_->NieuweStatistiekDag(); }
-void Tf_mdi::DagStatistiek() { loopstatistiek_->DagStatistiek(); }
 int Tf_mdi::SchermBreedte() const {
   const QScreen* scherm = QGuiApplication::primaryScreen();
   return scherm ? scherm->geometry().width() : 1024;
@@ -582,6 +572,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
   MaakGeluiden();
   MaakCyclusstappen();
+  runWerk_ = std::make_unique<TRunWerk>(*this);
   logica_ = std::make_unique<u_logica::TLogischeActies>(
       *this, Model(),
       u_logica::TLogicaBronnen{this, &mr_opstelblokken, &besturingsloop_->NoodstopOpgeheven,
@@ -999,6 +990,7 @@ void Tf_mdi::MaakCyclusstappen() {
                                    PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
                                    SpookRustTot, VolgendeHandCheck});
+  Model().ZetCyclusstappen(cyclusstappen_.get());
 }
 
 void Tf_mdi::ToonHccmMonitor() {

@@ -453,9 +453,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
-  virtual void VerwerkExterneTableaus();
-  void MeldBlokVrij(u_varrdn::TBlok* Blok) override { cyclusstappen_->MeldBlokVrij(Blok); }
-  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) override { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
   // model's elements are the model host's (u_modelhouder_koppelen.cpp).
@@ -493,7 +491,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The log line of a change of raised priority, then the priority window anew.
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
-  virtual void ExterneTableausPerCyclus();                    // the panels' turns
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
   void ToonHccmMonitor() override;
   void SysteemNoodstopGelezen() override;
@@ -892,72 +889,29 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  public:
   // ==== end the hand controllers ====
  protected:
-  virtual bool EcosSluitBezig();                           // ECoS: the link is still closing
+  // ---- What the cycle's steps read of the station (u_cyclusstappen) ----
   bool GetSysteemNoodstop() override;                      // the station reports its own stop
   bool IBLeesEvents() override;                            // Intellibox: events were read
   void EPLeesEvents() override;                            // EDiTS-Pro: read the events
   bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) override;  // module reads its state
   void HandregelaarsPerCyclus() override { handregelaars_->HandregelaarsPerCyclus(); }
-  bool BezetIsBezet(u_varrdn::TBezet* Punt);
-  void BezetZet(u_varrdn::TBezet* Punt, bool Bezet);       // TBezet.ZetBezet
-  // Engine and model steps of the cycle.
-  void CyclusTijdStappen();                                // the control run's per-second step
-  void CycliLog();                                         // and its 30-second log
-  virtual void BaanoverzichtPerCyclus() {                  // the layout overview's per-cycle turn
-    if (Baanoverzicht) Baanoverzicht->VerwerkWachtendeHandStraten();
-  }
-  // The pending route releases: TMdiModel::VerwerkWisselstraatVrijgaven.
-  virtual void CyclusActies();                             // logical actions
-  virtual void MeldingvensterBeurt();                  // the message window's turn
   // The HCCM busy mark: the start and the end of a stop clear it, and nothing
   // sets it, so the port never counts as busy.
   bool HccmPoortBezig() override { return false; }
-  // The switching queue: TMdiModel::VerwerkWisselOpdrachten.
-  bool HccmVernieuwen();                                   // HCCM card refresh asked for
-  // The HCCM decoder refresh: TMdiModel::VernieuwWisseldecoders.
-  void DecodersParallel63();                               // end of parallel-card pulses
-  virtual void LokonderhoudPerCyclus();                    // the loco maintenance window
-  void CyclusActieVertraag();                              // the control run's delayed jobs
-  bool HeeftVertraagdeActies() const;
-  virtual void WisselTimingStap() { VerwerkWisselTijden(); }  // turnout timing (every 500 ms)
-  virtual void BlokkenPerCyclus() { BlokkenCyclus(); }     // every block's per-cycle turn
-  virtual void EcosKoppelHandregelaars();                  // ECoS ids of controllers and cab cars
-  bool DecoderKlaar(u_varrdn::TWisselDec* Decoder);        // a decoder's timed command ended
-  virtual void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }  // layout overview repaints what changed
-  virtual void NetwerkServerWacht();                       // watch of the network server
-  virtual void ToonStartPagina() { if (Baanoverzicht) Baanoverzicht->ToonStartPagina(); }  // layout overview: its start page
-  virtual void StartKruisingVerbinding();                  // the crossing link (u_kruising)
-  virtual void SluitKruisingVerbinding();
-  virtual void BezetStatusBijStart() {                     // MeldBezetStatus points set at start
-    ZetBezetStatusBijStart(MeldBezetStatus, IsPoortIngesteld());
-  }
-  virtual void StartJoystick();                            // game-port hand controller
-  virtual void StopJoystick();
-  virtual void RunStartVensters();                         // the variable-route and log windows at a run's start
+  // ---- Services that the window's work in a run (TRunWerk) and others call ----
+  // The layout overview repaints what changed (each cycle, and for the model).
+  void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }
+  virtual void CyclusActies();                             // the logical actions' turn (u_logica)
   virtual bool InitParallel();                             // parallel-port output cards
   virtual void SluitParallel();
   virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp
-  virtual void BlokkenInitBlokkaart();                     // block cards of block-controlled systems
   virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
-  virtual void ControleerLokFormaten();                    // decoder formats of the run records (throws)
-  virtual void NieuweStatistiekDag();                      // "save"/"nieuwedag"
-  virtual void SchrijfCrashBestand();                      // locr.dba rewritten from the model
   virtual void ResetLogischeActies();                      // logical actions start afresh
-  virtual void DagStatistiek();                            // the day statistics of a run
-  virtual void WisLokSnelheden();                          // run records forget their speed step
   virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
   virtual void OpenDigitaleOnderdelen();                   // click of mo_bztm (u_f_mdi_blokken.cpp)
-  virtual std::string ControleerVasteTreinroutesBewaard();  // name of an unsaved route
-  virtual int ControleerBloktypes();                       // number of a block without type, 0 none
-  virtual bool IsLofuInBewerking();                        // loco-function kinds window editing
   virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
-  virtual bool HeeftNetwerkBlokken();                      // a block is marked for the network
   virtual void mr_deftabClick();                           // layout overview: default page
   // Run records (u_lok).
-  // The decoder direction at the start and end of a run (u_lok::ZetRichtingBijStartStop).
-  virtual bool StuurStartStopStand(u_lok::TLokRij* Rij, bool Start) {
-    return Rij && u_lok::ZetRichtingBijStartStop(*Rij, Start);
-  }
   // The step-count check of the locomotive's own decoder (u_f_mdi.cpp).
   virtual void ControleerAantalStappen(u_lok::TLokRij* Rij);
   // The loco runs automatically (not as a trailing unit); it stands still.
@@ -994,27 +948,23 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   virtual void VerbergVoortgang();
   virtual void ZetActiefWindow(QWidget* Venster);  // u_f_mdi_werkbalken.cpp
 
-  // An exception in a cycle, and the log of one that repeated (the control run's).
-  void FoutInCyclus(const std::string& Omschrijving);
-  void MeldHerhaaldeFout(bool Altijd);
-
  private:
   void MaakMenus();
   void StopKlikAfronden();
-  void HandshakeStap();
-  void HoofdWerk();
   void SluitAf();
   // The control run's wait for the end of the thread.
   bool WachtOpBesturing(int Ms);
-  // The start, the work of one cycle and the end of a run (the control
-  // run's steps ask for them).
-  void StartRun();
-  void CyclusWerk();
-  void CyclusAfronden();
-  void StopRun();
-  // Runs Stap with messages in between while it answers true, at most Ms
-  // milliseconds; past the deadline logs Naam and goes on.
-  void LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam);
+
+ public:
+  // The window's work in a run (u_f_mdi_runwerk.h): the start, the work of a
+  // cycle and the end that the control run's steps ask for. A test hands the
+  // window one of its own to watch a hook.
+  class TRunWerk;
+  TRunWerk& RunWerk() { return *runWerk_; }
+  void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
+
+ private:
+  std::unique_ptr<TRunWerk> runWerk_;
 
  public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====

@@ -1,6 +1,5 @@
-// The run's steps on the model's feedback modules, occupancy points and
-// accessory decoders, the model's view of the link, and a link that breaks
-// mid-run. The steps on the command-station components themselves are the
+// The run's reading of the model's feedback modules, the model's view of the
+// link, and a link that breaks mid-run. The steps on the command-station components themselves are the
 // part u_centralestappen's.
 //
 #include <QAction>
@@ -20,27 +19,9 @@ bool Tf_mdi::IsVerbonden() { return IsVerbonden(TPoort::Digitaal); }
 bool Tf_mdi::IsCommunicatieAan() { return ma_centrale && ma_centrale->isChecked(); }
 
 
-// ---- Feedback modules and occupancy points ----
+// ---- Feedback modules ----
 
 bool Tf_mdi::BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) { return Module ? Module->LeesStand() : true; }
-
-bool Tf_mdi::BezetIsBezet(u_varrdn::TBezet* Punt) { return Punt && Punt->IsBezet(); }
-
-void Tf_mdi::BezetZet(u_varrdn::TBezet* Punt, bool Bezet) {
-  if (Punt) Punt->ZetBezet(Bezet);
-}
-
-// ---- Accessory decoders ----
-
-bool Tf_mdi::HccmVernieuwen() { return u_varia::HccmRefreshLkk != 0 || u_varia::HccmRefreshIok != 0; }
-
-void Tf_mdi::DecodersParallel63() {
-  // Only the cards on the parallel port hold a pulse that the cycle ends.
-  for (u_varrdn::TWisselDec* d : ParallelDecoders)
-    if (d) d->Parallel63();
-}
-
-bool Tf_mdi::DecoderKlaar(u_varrdn::TWisselDec* Decoder) { return !Decoder || Decoder->OM32Einde(); }
 
 // ---- A link that breaks mid-run ----
 

@@ -80,7 +80,6 @@ int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleA
 
 // ---- The window's own forwarders to the station steps ----
 
-bool Tf_mdi::EcosSluitBezig() { return centraleStappen_->EcosSluitBezig(); }
 bool Tf_mdi::GetSysteemNoodstop() { return centraleStappen_->GetSysteemNoodstop(); }
 bool Tf_mdi::IBLeesEvents() { return centraleStappen_->IBLeesEvents(); }
 void Tf_mdi::EPLeesEvents() { centraleStappen_->EPLeesEvents(); }

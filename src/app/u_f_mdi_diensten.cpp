@@ -10,8 +10,8 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_log.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
-#include "u_vensterfabriek.h"
 #include "u_f_mdi_hulp.h"
 #include "u_geluiden.h"
 #include "u_f_meld.h"
@@ -57,10 +57,6 @@ void Tf_mdi::MeldingNaarVenster(const std::string& Tekst) {
     MeldWindow->ToonTekst(Tekst);
   else
     ToonMeldingBox(Tekst);
-}
-
-void Tf_mdi::MeldingvensterBeurt() {
-  if (MeldWindow) MeldWindow->NaOphef();
 }
 
 // ---- Sounds and videos (u_geluiden) ----
@@ -145,16 +141,6 @@ void Tf_mdi::ZetSnelheidsmeting(bool Aan) {
   Snelheidsmeting = Aan;
 }
 
-// The loco editor measures a speed: its turn of the cycle.
-void Tf_mdi::LokonderhoudPerCyclus() {
-  if (!Snelheidsmeting) return;
-  if (auto o = u_vensterfabriek::ZoekOpener("loko_meetcyclus")) o(*this);
-}
-
-void Tf_mdi::EcosKoppelHandregelaars() {
-  if (auto o = u_vensterfabriek::ZoekOpener("ecos_koppel_ids")) o(*this);
-}
-
 void Tf_mdi::ModelklokPauze(bool Pauze) {
   if (u_f_klok::f_klok) u_f_klok::f_klok->ZetGestopt(Pauze);
 }
@@ -162,7 +148,7 @@ void Tf_mdi::ModelklokPauze(bool Pauze) {
 void Tf_mdi::KlokTijdEvent(const std::string& Sleutel, int ActieId) {
   SpecialeActies().VerwerkKlokTijdActies(Sleutel, ActieId);
   // While communication is off the cycle does not run: the delayed jobs now.
-  if (!IsCommunicatieAan() && HeeftVertraagdeActies()) CyclusActieVertraag();
+  if (!IsCommunicatieAan() && besturingsloop_->HeeftVertraagdeActies()) besturingsloop_->CyclusActieVertraag();
 }
 
 }  // namespace u_f_mdi

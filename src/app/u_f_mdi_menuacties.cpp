@@ -618,7 +618,7 @@ void Tf_mdi::mr_wtijdClick() {
 
 void Tf_mdi::mr_deftabClick() {
   if (!Baanoverzicht) return;
-  ToonStartPagina();
+  Baanoverzicht->ToonStartPagina();
   if (QWidget* w = Baanoverzicht->Venster()) {
     QWidget* kader = w->parentWidget() && !w->isWindow() ? w->parentWidget() : w;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(kader); sub && MdiArea)

@@ -98,7 +98,6 @@ std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
   return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
 }
 
-void Tf_mdi::NetwerkServerWacht() { netwerkclient_->NetwerkServerWacht(); }
 void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
   netwerkclient_->StuurNaarServer(Code, Tekst);

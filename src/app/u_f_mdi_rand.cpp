@@ -87,8 +87,6 @@ void Tf_mdi::MaakExterneTableaus() { tableaus_->MaakExterneTableaus(); }
 
 void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
 
-void Tf_mdi::ExterneTableausPerCyclus() { tableaus_->ExterneTableausPerCyclus(); }
-void Tf_mdi::VerwerkExterneTableaus() { ExterneTableausPerCyclus(); }
 
 void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
 
@@ -129,9 +127,7 @@ void Tf_mdi::MaakJoystick() {
   joystick_ = std::make_unique<u_joystick::TJoystick>(*joystickOmgeving_);
 }
 
-void Tf_mdi::StartJoystick() { joystick_->StartJoystick(); }
 
-void Tf_mdi::StopJoystick() { joystick_->StopJoystick(); }
 
 // ==== end game-port joystick ====
 

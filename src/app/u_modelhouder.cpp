@@ -13,6 +13,7 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_hoofdtimers.h"
+#include "u_cyclusstappen.h"
 #include "u_lok.h"
 #include "u_centralestappen.h"
 #include "u_handregelaars.h"
@@ -165,7 +166,7 @@ void TModelHouder::Aanmaken_Blokken() {
     for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
       const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
       if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r))
-        if (omgeving_) omgeving_->ZetBlokInNummerLijst(b);
+        if (cyclusstappen_) cyclusstappen_->ZetBlokInNummerLijst(b);
     }
 
   if (u_varfil::LijstBdyn)
@@ -425,8 +426,8 @@ bool TModelHouder::IsNetwerkActiefGekozen() {
 }
 
 void TModelHouder::MeldBlokVrij(u_varrdn::TBlok* Blok) {
-  if (omgeving_)
-    omgeving_->MeldBlokVrij(Blok);
+  if (cyclusstappen_)
+    cyclusstappen_->MeldBlokVrij(Blok);
   else
     TMdiModel::MeldBlokVrij(Blok);
 }

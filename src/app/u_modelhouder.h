@@ -23,6 +23,7 @@ namespace u_centralelink { enum class TPoort; }
 namespace u_centralestappen { class TCentraleOpdrachten; }
 namespace u_handregelaars { class THandregelaars; }
 namespace u_meldingen { class TMeldingen; }
+namespace u_cyclusstappen { class TCyclusStappen; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -38,8 +39,6 @@ class TModelOmgeving {
   virtual ~TModelOmgeving() = default;
   // The build's blocks are made here (a test may give blocks that fail).
   virtual u_varrdn::TBlok* MaakBlok() = 0;
-  // A block with a priority indication joins the run's numbered list.
-  virtual void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) = 0;
   // A route line without blocks is a hand route: the diagram reads it.
   virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
   // A block lies on the diagram's hand route point of that number.
@@ -95,7 +94,6 @@ class TModelOmgeving {
   virtual int GeefTeVerwerkenOpdrachten() = 0;
   virtual bool IsOpstartFaseActief() = 0;
   virtual bool IsNetwerkActiefGekozen() = 0;
-  virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
   virtual int KlokMinutenTot(int Minuut) = 0;
   virtual bool KlokWisAlsZelfdeMinuut(std::string& Minuut) = 0;
   virtual void VergeetLokRij(u_lok::TLokRij* Lok) = 0;
@@ -461,13 +459,18 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // and the loco that stands still wrongly are queued there (set by the
   // window that makes them; without them a message goes to the log only).
   u_hoofdtimers::THoofdtimers* Hoofdtimers = nullptr;
+  // ---- Reading the feedback and ordering the loco steps (u_cyclusstappen) ----
+  // The cycle's steps that the window made: a block with a priority
+  // indication joins their numbered list, a freed block waits there for its
+  // tail time. Without them a freed block gets the bare model's answer.
+  void ZetCyclusstappen(u_cyclusstappen::TCyclusStappen* Stappen) { cyclusstappen_ = Stappen; }
 
  private:
   TModelOmgeving* omgeving_;
   u_meldingen::TMeldingen* meldingen_ = nullptr;
   u_centralestappen::TCentraleOpdrachten* centraleOpdrachten_ = nullptr;
   u_handregelaars::THandregelaars* handregelaars_ = nullptr;
-  // ==== end the command station's parts
+  u_cyclusstappen::TCyclusStappen* cyclusstappen_ = nullptr;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

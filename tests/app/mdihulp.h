@@ -15,6 +15,7 @@
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok.h"
 #include "u_tick.h"
 #include "u_varia.h"
@@ -48,6 +49,7 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   TestMdi() {
     BaanGeladen = true;
     ZetCentraleHaken(std::make_unique<TestHaken>(*this));
+    ZetRunWerk(std::make_unique<TestRunWerk>(*this));
   }
   ~TestMdi() override {
     ZetCentraleHaken(nullptr);
@@ -77,15 +79,23 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   }
   bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
 
+  // The window's run work, counting the cycles' block steps and the calls
+  // made after the model was freed; a test that replaces another of its
+  // hooks derives from it.
+  struct TestRunWerk : u_f_mdi::Tf_mdi::TRunWerk {
+    explicit TestRunWerk(TestMdi& Mdi) : TRunWerk(Mdi), t(Mdi) {}
+    void BlokkenPerCyclus() override {
+      ++t.Cycli;
+      if (t.ModelVrijgegeven()) ++t.NaVrijgeven;
+      if (t.OpCyclus) t.OpCyclus();
+    }
+    void DagStatistiek() override {
+      if (t.ModelVrijgegeven()) ++t.NaVrijgeven;
+    }
+    TestMdi& t;
+  };
+
  protected:
-  void BlokkenPerCyclus() override {
-    ++Cycli;
-    if (ModelVrijgegeven()) ++NaVrijgeven;
-    if (OpCyclus) OpCyclus();
-  }
-  void DagStatistiek() override {
-    if (ModelVrijgegeven()) ++NaVrijgeven;
-  }
   bool IsAutomatisch(u_lok::TLokRij* r) override {
     return std::find(Automatisch.begin(), Automatisch.end(), r) != Automatisch.end();
   }

@@ -16,7 +16,6 @@
 class NetMdi : public TestMdi {
  public:
   using Tf_mdi::NetwerkActief;
-  using Tf_mdi::NetwerkServerWacht;
   std::vector<std::string> logs;     // category 256
   std::vector<std::string> boxen;    // boxes after the handler
   std::vector<std::string> meldingen;

@@ -27,7 +27,6 @@ using u_varrdn::TActiObject;
 // The main window recording the sounds and logical actions it is asked for.
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::CyclusActieVertraag;
   std::vector<std::string> Gedaan;
 
  protected:
@@ -149,12 +148,12 @@ TEST_F(Acties, JobsOfAnActionReachTheListAndItsLetterRoutines) {
   a->VoerUit(true);
   ASSERT_EQ(Regels().size(), 1u);
   EXPECT_EQ(Regels()[0].substr(Regels()[0].find('\t')), "\tB");
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_TRUE(blok->HandBlok);
   // The letter routine queued its sound at once; it plays in the same pass.
   EXPECT_EQ(mdi.Gedaan, std::vector<std::string>{"geluid bel.wav 0 Speciale actie: blokkeer"});
   a->VoerUit(false);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_FALSE(blok->HandBlok);
   EXPECT_TRUE(Regels().empty());
   // Nothing blocked: "C" does nothing, not even its sound.

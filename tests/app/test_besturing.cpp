@@ -297,8 +297,14 @@ TEST_F(Run, QueuesThatNeverDrainAtTheEndOfARunAreLeftAtTheirDeadline) {
       VolMdi& v;
       bool CentraleAfsluitStap() override { return ++v.rondes > 0; }
     };
-    VolMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
-    bool EcosSluitBezig() override { return true; }
+    struct Werk : TestRunWerk {
+      using TestRunWerk::TestRunWerk;
+      bool EcosSluitBezig() override { return true; }
+    };
+    VolMdi() {
+      ZetCentraleHaken(std::make_unique<Haken>(*this));
+      ZetRunWerk(std::make_unique<Werk>(*this));
+    }
   } mdi;
   mdi.Verbonden = true;
   Start(mdi, 5);

@@ -19,12 +19,9 @@ namespace {
 // The timing steps of the main window, called one by one.
 class TijdMdi : public TestMdi {
  public:
-  using Tf_mdi::CycliLog;
-  using Tf_mdi::CyclusTijdStappen;
   using TestMdi::ZetAantalRijdend;
   // The main window's own end-of-run step (the fixture counts its calls).
-  void SchrijfDagStatistiek() { Tf_mdi::DagStatistiek(); }
-  using Tf_mdi::NieuweStatistiekDag;
+  void SchrijfDagStatistiek() { Loopstatistiek().DagStatistiek(); }
   bool LogOpen = false;
   int Breedte = 3;
   std::vector<double> Gemiddelden;
@@ -77,7 +74,7 @@ class CyclusTijd : public ::testing::Test {
   void Seconde(int64_t n) {
     mdi.Besturingsloop().CycliDezeSeconde = static_cast<int>(n);
     u_varia::TickNu = std::max(u_varia::TickNu + 1000, mdi.Besturingsloop().VolgendeSeconde);
-    mdi.CyclusTijdStappen();
+    mdi.Besturingsloop().CyclusTijdStappen();
   }
   int Regels(const std::string& deel) const {
     int n = 0;
@@ -172,7 +169,7 @@ TEST_F(CyclusTijd, WithoutTuningOrWithHccmEveryCorrectionIsZeroAndNoCorrectionIs
     EXPECT_TRUE(u_varia::ZwareVerwerking) << tune;
   }
   mdi.LogOpen = true;
-  mdi.CycliLog();
+  mdi.Besturingsloop().CycliLog();
   EXPECT_EQ(Regels("Cycli correctie getal: "), 0);
 }
 
@@ -183,12 +180,12 @@ TEST_F(CyclusTijd, WithACorrectionHeavyWorkRunsOnlyOnceEveryCorrectionMillisecon
   std::vector<bool> zwaar;
   for (int64_t t : {20000, 20005, 20019, 20020, 20021, 20045}) {
     u_varia::TickNu = t;
-    mdi.CyclusTijdStappen();
+    mdi.Besturingsloop().CyclusTijdStappen();
     zwaar.push_back(u_varia::ZwareVerwerking);
   }
   EXPECT_EQ(zwaar, (std::vector<bool>{true, false, false, true, false, true}));
   u_varia::DigitaalSysteem = 3;
-  mdi.CyclusTijdStappen();
+  mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_TRUE(u_varia::ZwareVerwerking);
 }
 
@@ -232,7 +229,7 @@ TEST_F(CyclusTijd, PastTwentyThreeDaysAndTwoToTheThirtyOneTheDrivingModeStays) {
   for (int64_t nu : {int64_t{1987200001}, int64_t{1} << 31, (int64_t{1} << 32) + 5}) {
     SCOPED_TRACE(nu);
     u_varia::TickNu = nu;
-    mdi.CyclusTijdStappen();
+    mdi.Besturingsloop().CyclusTijdStappen();
     EXPECT_TRUE(mdi.mr_automatisch->isChecked());
   }
   EXPECT_EQ(Regels("Zorvalen heeft meer dan 23 dagen achter elkaar aangestaan!"), 0);
@@ -245,17 +242,17 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
   mdi.mr_automatisch->setChecked(true);
   mdi.StartCyclusTijd(3600000);
   u_varia::TickNu = 3600000;
-  mdi.CyclusTijdStappen();
+  mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);
   EXPECT_EQ(mdi.Besturingsloop().VolgendeSeconde, 3601000);
   mdi.Besturingsloop().CycliDezeSeconde = 700;
   u_varia::TickNu = 3601000;
-  mdi.CyclusTijdStappen();
+  mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 1000);
   // A late second counts in full.
   mdi.Besturingsloop().CycliDezeSeconde = 900;
   u_varia::TickNu = 3602500;
-  mdi.CyclusTijdStappen();
+  mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 2500);
   EXPECT_EQ(mdi.Besturingsloop().CycliAutomatisch, 1600);
   EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 1600);
@@ -297,7 +294,7 @@ TEST_F(CyclusTijd, TheThirtySecondLogIsWrittenOnlyWhileTheLogWindowIsOpen) {
   u_varia::TickNu = 25000;
   mdi.Besturingsloop().CycliVorigeSeconde = 640;
   mdi.Besturingsloop().TotaalCycli = 9000;
-  mdi.CycliLog();
+  mdi.Besturingsloop().CycliLog();
   EXPECT_TRUE(vanger.logregels.empty());
   EXPECT_EQ(mdi.Besturingsloop().VolgendeCycliLog, 0);
 
@@ -305,18 +302,18 @@ TEST_F(CyclusTijd, TheThirtySecondLogIsWrittenOnlyWhileTheLogWindowIsOpen) {
   u_varia::CyclusTune = true;
   mdi.Besturingsloop().CyclusCorrectie = 15;
   mdi.ZetAantalRijdend(4);
-  mdi.CycliLog();
+  mdi.Besturingsloop().CycliLog();
   EXPECT_EQ(vanger.logregels,
             (std::vector<std::string>{"Cycli: 640", "Cycli gemiddeld:  600", "Cycli correctie getal: 15",
                                       "Rijdende treinen: 4", "Systeembronnen vrij:  100%"}));
   EXPECT_EQ(mdi.Besturingsloop().VolgendeCycliLog, 55000);
   vanger.logregels.clear();
   u_varia::TickNu = 55000;
-  mdi.CycliLog();
+  mdi.Besturingsloop().CycliLog();
   EXPECT_TRUE(vanger.logregels.empty());
   u_varia::TickNu = 55001;
   mdi.ma_noodstop->setChecked(true);
-  mdi.CycliLog();
+  mdi.Besturingsloop().CycliLog();
   EXPECT_EQ(Regels("Rijdende treinen: NOODSTOP"), 1);
 }
 
@@ -427,14 +424,14 @@ TEST_F(CyclusTijd, ANewStatisticsDayClearsTheDayTotalsOnceAndWritesTheKeyBack) {
   QTemporaryDir map;
   u_varia::IniFile = std::make_unique<platform::TIniFile>(map.filePath("zorv.ini").toStdString());
   u_varia::TickNu = 5000;
-  mdi.NieuweStatistiekDag();
+  mdi.Loopstatistiek().NieuweStatistiekDag();
   EXPECT_EQ(mdi.Loopstatistiek().NieuweDagTot, 0);
   EXPECT_FALSE(mdi.Loopstatistiek().NieuweDag);
   u_varia::IniFile->WriteBool("save", "nieuwedag", true);
   mdi.Loopstatistiek().DagTijd = 500;
   mdi.Besturingsloop().TijdAutomatisch = 7000;
   mdi.Besturingsloop().CycliAutomatisch = 300;
-  mdi.NieuweStatistiekDag();
+  mdi.Loopstatistiek().NieuweStatistiekDag();
   EXPECT_TRUE(mdi.Loopstatistiek().NieuweDag);
   EXPECT_EQ(mdi.Loopstatistiek().NieuweDagTot, 6000);
   EXPECT_EQ(mdi.Loopstatistiek().DagTijd, 0);

@@ -39,8 +39,6 @@ struct JoyMdi : TestMdi {
   void SchrijfLog(uint32_t c, const std::string& t) override {
     if (c == 0x40) log.push_back(t);
   }
-  using Tf_mdi::StartJoystick;
-  using Tf_mdi::StopJoystick;
 };
 
 class JoystickMdi : public ::testing::Test {
@@ -113,13 +111,13 @@ TEST_F(JoystickMdi, TheThirdAxisTogglesTheStopButCannotLiftItWithinFiveSeconds) 
 TEST_F(JoystickMdi, TheCaptureRunsFromTheStartOfTheCommunicationToItsStop) {
   HandTabel tabel({2});
   JoyMdi mdi;
-  mdi.StartJoystick();
+  mdi.Joystick().StartJoystick();
   EXPECT_TRUE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_TRUE(mdi.meldingen.empty());
   bron->Knop(0, true);
   testhulp::PompJoystick();
   EXPECT_TRUE(mdi.Joystick().GeefHandKnop(1));
-  mdi.StopJoystick();
+  mdi.Joystick().StopJoystick();
   EXPECT_FALSE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_TRUE(mdi.log.empty());
 }
@@ -128,8 +126,8 @@ TEST_F(JoystickMdi, AFailedStartIsToldOnceAndLoggedEveryTime) {
   HandTabel tabel({2});
   bron->weigering = {platform::TJoyUitkomst::NietVerbonden, ENOENT};
   JoyMdi mdi;
-  mdi.StartJoystick();
-  mdi.StartJoystick();
+  mdi.Joystick().StartJoystick();
+  mdi.Joystick().StartJoystick();
   ASSERT_EQ(mdi.meldingen.size(), 1u);
   EXPECT_EQ(mdi.meldingen[0].rfind("helpid=96290De handregelaar (KbW) obv van gamepoort werkt niet goed onder ", 0), 0u);
   EXPECT_TRUE(mdi.GamepoortGemeld);
@@ -141,7 +139,7 @@ TEST_F(JoystickMdi, WithoutAGamePortControllerTheJoystickIsNotStarted) {
   HandTabel tabel({0, 1, 3});
   JoyMdi mdi;
   const int geopend = bron->geopend;
-  mdi.StartJoystick();
+  mdi.Joystick().StartJoystick();
   EXPECT_FALSE(mdi.Joystick().ToviJoy1->Actief);
   EXPECT_EQ(bron->geopend, geopend);
   EXPECT_TRUE(mdi.log.empty());

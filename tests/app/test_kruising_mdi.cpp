@@ -15,8 +15,6 @@ namespace {
 
 class KruisVensterMdi : public TestMdi {
  public:
-  using Tf_mdi::SluitKruisingVerbinding;
-  using Tf_mdi::StartKruisingVerbinding;
   std::vector<std::string> logs;
   std::vector<std::string> boxen;
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
@@ -45,7 +43,7 @@ class KruisingMdi : public ::testing::Test {
     u_varia::WdqPoortNr = TNepKruising::VrijePoort();
   }
   void TearDown() override {
-    mdi->SluitKruisingVerbinding();
+    mdi->Kruising().SluitKruisingVerbinding();
     mdi->GedeeldeWissels.clear();
     mdi.reset();
     u_varia::WdqComb = 0;
@@ -59,7 +57,7 @@ TEST_F(KruisingMdi, TheModelsCallsReachTheLinkAndTheLinkUsesTheWindowsElementsAn
   u_varrdn::TMdiModel& model = mdi->Model();
   EXPECT_TRUE(model.IsKruisingWissel(&gedeeld));
   EXPECT_FALSE(model.IsKruisingWissel(&netwerk));
-  mdi->StartKruisingVerbinding();
+  mdi->Kruising().StartKruisingVerbinding();
   EXPECT_EQ(mdi->Kruising().KruisingServerPoort(), u_varia::WdqPoortNr);
   EXPECT_FALSE(model.IsKruisingVerbonden());
   const int kant = peer.Verbind(u_varia::WdqPoortNr);
@@ -73,7 +71,7 @@ TEST_F(KruisingMdi, TheModelsCallsReachTheLinkAndTheLinkUsesTheWindowsElementsAn
   model.StuurNaarKruising(203, 7);
   ASSERT_TRUE(PompTot([&] { return !peer.Van(203, kant).empty(); }));
   EXPECT_EQ(peer.Van(203, kant)[0].Data, u_varnet::CodeerWoord(7));
-  mdi->SluitKruisingVerbinding();
+  mdi->Kruising().SluitKruisingVerbinding();
   EXPECT_FALSE(model.IsKruisingVerbonden());
   EXPECT_EQ(mdi->Kruising().KruisingServerPoort(), 0);
 }
@@ -81,7 +79,7 @@ TEST_F(KruisingMdi, TheModelsCallsReachTheLinkAndTheLinkUsesTheWindowsElementsAn
 TEST_F(KruisingMdi, TheLinkSetsTheWindowsReconnectMomentAndShowsItsFaultsInTheWindowsBox) {
   u_varia::IsWdqDatabase = true;
   u_varia::TickNu = 40000;
-  mdi->StartKruisingVerbinding();  // nobody listens on the port
+  mdi->Kruising().StartKruisingVerbinding();  // nobody listens on the port
   ASSERT_TRUE(PompTot([&] { return mdi->KruisingStartMoment == 42500; }));
   EXPECT_TRUE(mdi->boxen.empty());
   mdi->Kruising().KruisingClientError(10053, "afgebroken");

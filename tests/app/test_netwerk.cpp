@@ -206,11 +206,11 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
                           u_varnet::VulAan("12345", 10) + u_varnet::CodeerWoord(2) + u_varnet::CodeerWoord(1));
   // Within the interval the link stays.
   LopendeKlok::Verder(4000);
-  mdi->NetwerkServerWacht();
+  mdi->NetwerkClient().NetwerkServerWacht();
   EXPECT_TRUE(mdi->Verbonden());
   LopendeKlok::Verder(2000);
   mdi->NetwerkClient().AllePcsOk = true;
-  mdi->NetwerkServerWacht();
+  mdi->NetwerkClient().NetwerkServerWacht();
   EXPECT_FALSE(mdi->Verbonden());
   EXPECT_TRUE(mdi->Gelogd("Server programma afgebroken!"));
   EXPECT_TRUE(mdi->Hoofdtimers().NetwerkAfgebroken);
@@ -225,7 +225,7 @@ TEST_F(Netwerk, WithoutACheckIntervalTheLinkIsNeverClosedForLackOfTheCheckCode) 
   Barriere();
   EXPECT_EQ(mdi->NetwerkClient().NetwerkControleTijd, u_tick::kNietGewapend);
   LopendeKlok::Verder(1000000);
-  mdi->NetwerkServerWacht();
+  mdi->NetwerkClient().NetwerkServerWacht();
   EXPECT_TRUE(mdi->Verbonden());
 }
 

@@ -123,14 +123,23 @@ TEST_F(Noodstop, MarksThatAreNotArmedNeverComeDueOnAClockPastTwentyFiveDays) {
   // Every reading of this clock moves 2^27 ms (37 hours) on.
   LopendeKlok snel(1u << 27);
   struct LangMdi : TestMdi {
-    int startPagina = 0;
-    void ToonStartPagina() override { ++startPagina; }
+    struct Werk : TestRunWerk {
+      using TestRunWerk::TestRunWerk;
+      int startPagina = 0;
+      void ToonStartPagina() override { ++startPagina; }
+    };
+    Werk* werk = nullptr;
+    LangMdi() {
+      auto w = std::make_unique<Werk>(*this);
+      werk = w.get();
+      ZetRunWerk(std::move(w));
+    }
   } mdi;
   mdi.MeldingControleTijd = 1000;
   mdi.ma_centraleClick(nullptr);
   ASSERT_TRUE(PompTot([&] { return mdi.Cycli >= 20; }));
   EXPECT_GT(u_varia::TickNu, int64_t{2147483647} * 2);
-  EXPECT_EQ(mdi.startPagina, 0);
+  EXPECT_EQ(mdi.werk->startPagina, 0);
   EXPECT_FALSE(mdi.ma_noodstop->isChecked());
   EXPECT_FALSE(vanger.Bevat("Waarschijnlijk werkt de ontvangst"));
   EXPECT_TRUE(mdi.ma_centrale->isChecked());

@@ -25,8 +25,6 @@ u_varfil::TFileAclo* LogischToken(int n) {
 
 class VertraagMdi : public TestMdi {
  public:
-  using Tf_mdi::CyclusActieVertraag;
-  using Tf_mdi::HeeftVertraagdeActies;
   std::vector<std::string> Gedaan;
   // Answers of the "Extra functies" window, in turn; true when none is left.
   std::deque<bool> ExtraAntwoorden;
@@ -81,8 +79,8 @@ TEST_F(Vertraag, SoundJobsPlayInTheSameCycleAlsoWhileCommunicationIsOff) {
   mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
   mdi.Besturingsloop().VertraagdeActies.Add("0\tHfluit.wav\toverweg dicht\textra");
   mdi.Besturingsloop().VertraagdeActies.Add("0\tXStop geluid\toverweg");
-  ASSERT_TRUE(mdi.HeeftVertraagdeActies());
-  mdi.CyclusActieVertraag();
+  ASSERT_TRUE(mdi.Besturingsloop().HeeftVertraagdeActies());
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"geluid bel.wav 0 Speciale actie",
                                                   "geluid fluit.wav 2 Speciale actie: overweg dicht",
                                                   "geluid Stop geluid 4 Speciale actie: overweg"}));
@@ -90,9 +88,9 @@ TEST_F(Vertraag, SoundJobsPlayInTheSameCycleAlsoWhileCommunicationIsOff) {
   EXPECT_EQ(Regels(), (std::vector<std::string>{"0\tR10"}));
   EXPECT_TRUE(mdi.mr_nietrijden->isChecked());
   mdi.ma_centrale->setChecked(true);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 }
 
 TEST_F(Vertraag, AJobWaitsForItsDueTickWithoutHoldingUpTheLinesBehindIt) {
@@ -100,16 +98,16 @@ TEST_F(Vertraag, AJobWaitsForItsDueTickWithoutHoldingUpTheLinesBehindIt) {
   mdi.Besturingsloop().VertraagdeActies.Add(Op(5000) + "\tSlater.wav");
   mdi.Besturingsloop().VertraagdeActies.Add(Op(0) + "\tSnu.wav");
   mdi.Besturingsloop().VertraagdeActies.Add("geen getal\tSmeteen.wav");
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"geluid nu.wav 0 Speciale actie",
                                                   "geluid meteen.wav 0 Speciale actie"}));
   klok.Verder(4999);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan.size(), 2u);
   klok.Verder(1);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan.back(), "geluid later.wav 0 Speciale actie");
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 }
 
 TEST_F(Vertraag, TheDrivingModeJobChoosesAModeOnlyForItsFourNumbers) {
@@ -124,14 +122,14 @@ TEST_F(Vertraag, TheDrivingModeJobChoosesAModeOnlyForItsFourNumbers) {
   for (const Geval& g : gevallen) {
     mdi.mr_nietrijden->setChecked(true);
     mdi.Besturingsloop().VertraagdeActies.Add(g.regel);
-    mdi.CyclusActieVertraag();
+    mdi.Besturingsloop().CyclusActieVertraag();
     EXPECT_TRUE(g.verwacht->isChecked()) << g.regel;
-    EXPECT_FALSE(mdi.HeeftVertraagdeActies()) << g.regel;
+    EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies()) << g.regel;
   }
   // A mode already chosen stays as it is.
   mdi.mr_automatisch->setChecked(true);
   mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
 }
 
@@ -146,20 +144,20 @@ TEST_F(Vertraag, ALogicalActionJobSetsItsStateAndTheLettersOfAnActionCallItsRout
   // An action or logical action that is gone: nothing happens.
   mdi.Besturingsloop().VertraagdeActies.Add("0\tY");
   mdi.Besturingsloop().VertraagdeActies.Add("0\tL1");
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"logisch 1 1", "logisch 2 0", "A 1", "a 1", "B 1", "C 1", "D 1",
                                                   "E 1", "P 1", "Q 1", "T 1", "W 1", "Y 1", "P 2", "T 2"}));
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
   EXPECT_TRUE(vanger.logregels.empty()) << vanger.Teksten();
 }
 
 TEST_F(Vertraag, UnknownLettersAreLoggedAndDropped) {
   for (const char* regel : {"0\tF", "0\t[", "0\t~", "0\t", "0\t5"}) mdi.Besturingsloop().VertraagdeActies.Add(regel);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   int n = 0;
   for (const auto& r : vanger.logregels) n += r == "CyclusActieVertraag nog aanvullen!";
   EXPECT_EQ(n, 5);
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
   EXPECT_TRUE(mdi.Gedaan.empty());
 }
 
@@ -168,27 +166,27 @@ TEST_F(Vertraag, ARefusedExtraFunctionIsTriedEveryTwoSecondsAndDroppedAfterItsLa
   mdi.Besturingsloop().VertraagdeActies.Add("0\tKkraan 1\t2\t0\tdraaikraan");
   mdi.Besturingsloop().VertraagdeActies.Add("0\tKlicht aan");
   mdi.ExtraAntwoorden = {false, true};
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan, (std::vector<std::string>{"extra kraan 1\t2\t0\tdraaikraan", "extra licht aan"}));
   EXPECT_EQ(Regels(), (std::vector<std::string>{Op(2000) + "\tKkraan 1\t2\t0\tdraaikraan"}));
   klok.Verder(1999);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan.size(), 2u);
   klok.Verder(1);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_EQ(mdi.Gedaan.size(), 3u);
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 
   // Refused for ever: kept for 30 tries, then dropped with its text logged.
   mdi.Gedaan.clear();
   mdi.Besturingsloop().VertraagdeActies.Add("0\tKkapot");
   mdi.ExtraAntwoorden.assign(100, false);
   for (int i = 0; i < 40; ++i) {
-    mdi.CyclusActieVertraag();
+    mdi.Besturingsloop().CyclusActieVertraag();
     klok.Verder(2000);
   }
   EXPECT_EQ(mdi.Gedaan.size(), static_cast<size_t>(u_besturingsloop::TBesturingsloop::kMaxWeigeringen));
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
   EXPECT_EQ(vanger.logregels, (std::vector<std::string>{"Extra functies: opdracht na 30 weigeringen vervallen: kapot"}));
 }
 
@@ -203,23 +201,23 @@ TEST_F(Vertraag, ADelayedAccessoryCommandJoinsTheSwitchingQueueOrSetsItsSwitch) 
   mdi.Besturingsloop().VertraagdeActies.AddObject("0", std::move(aan));
   mdi.Besturingsloop().VertraagdeActies.Add("0");  // without its record: nothing to do
   EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(nullptr), -1);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_TRUE(schakelaar.Aan);
   EXPECT_TRUE(mdi.WisselOpdrachten.Leeg());
   EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.Count(), 1u);
   klok.Verder(100);
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   ASSERT_EQ(mdi.WisselOpdrachten.Aantal(), 1u);
   EXPECT_EQ(mdi.WisselOpdrachten[0].Nummer, 17);
   EXPECT_EQ(mdi.WisselOpdrachten.Tekst(0), "");
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 
   // Switched off by state 0.
   auto uit = std::make_unique<TWisselOpdracht>();
   uit->Schakelaar = &schakelaar;
   uit->Stand = 0;
   mdi.Besturingsloop().VertraagdeActies.AddObject("0", std::move(uit));
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_FALSE(schakelaar.Aan);
 }
 
@@ -229,12 +227,12 @@ TEST_F(Vertraag, TheDefectLettersMarkEveryTurnoutButThoseClaimedOverTheCrossingL
   kruising.NetwerkRol = 2;
   mdi.Wissels = {&gewoon, &kruising};
   mdi.Besturingsloop().VertraagdeActies.AddObject("0\tZ", ActieToken(0));
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_TRUE(gewoon.Defect);
   EXPECT_FALSE(kruising.Defect);
   kruising.Defect = true;
   mdi.Besturingsloop().VertraagdeActies.AddObject("0\tz", ActieToken(0));
-  mdi.CyclusActieVertraag();
+  mdi.Besturingsloop().CyclusActieVertraag();
   EXPECT_FALSE(gewoon.Defect);
   EXPECT_TRUE(kruising.Defect);
   mdi.Wissels.clear();
@@ -251,7 +249,7 @@ TEST_F(Vertraag, ObjectsAreFoundInTheListAndClosingTheModelEmptiesIt) {
   EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(record), 2);
   EXPECT_EQ(mdi.Besturingsloop().VertraagdeActies.IndexOfObject(ActieToken(1)), -1);
   mdi.VrijgevenModel();
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 }
 
 TEST_F(Vertraag, TheRunsCycleWorksTheListOff) {
@@ -259,7 +257,7 @@ TEST_F(Vertraag, TheRunsCycleWorksTheListOff) {
   mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
   mdi.BVerwerkRun();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
-  EXPECT_FALSE(mdi.HeeftVertraagdeActies());
+  EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "../app/runhulp.h"
 #include "u_cyclusstappen.h"
+#include "u_modelhouder.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -200,6 +201,27 @@ TEST_F(CyclusStappen, AFreedBlockIsCleanedOnlyAfterItsTailTime) {
   ++velden.cyclus;
   stappen.VerwerkLocs();
   EXPECT_TRUE(omgeving.geteld.nietsWachtend);
+}
+
+// The model host hands the blocks it frees to the steps the window gave it;
+// before that a freed block gets the bare model's answer and waits nowhere.
+TEST_F(CyclusStappen, TheModelHostHandsItsFreedBlocksToTheStepsItWasGiven) {
+  u_varia::StaartTijd = 500;
+  u_modelhouder::TModelHouder houder;
+  TCyclusStappen eigen{omgeving, houder, velden.Binding()};
+  auto blok = std::make_unique<u_varrdn::TBlok>();
+  blok->Status = 9;
+  u_varia::TickNu = 1000;
+  houder.MeldBlokVrij(blok.get());
+  EXPECT_TRUE(eigen.VertraagdeBlokvrijgaven.empty());
+
+  houder.ZetCyclusstappen(&eigen);
+  houder.MeldBlokVrij(blok.get());
+  ASSERT_EQ(eigen.VertraagdeBlokvrijgaven.size(), 1u);
+  u_varia::TickNu = 1500;
+  eigen.VerwerkVertraagdeBlokvrijgaven();
+  EXPECT_EQ(blok->Status, 0);
+  EXPECT_TRUE(eigen.VertraagdeBlokvrijgaven.empty());
 }
 
 TEST_F(CyclusStappen, ABlockCheckReportsAnUnchangedBlockAfterItsTimeAndStopsBlinkingOnAChange) {

@@ -9,6 +9,7 @@
 #include "u_besturingsloop.h"
 #include "baovhulp.h"
 #include "u_bnvar.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_sleep.h"
@@ -43,7 +44,6 @@ class VerversMdi : public u_f_mdi::Tf_mdi {
 
   // The cycle's calls of the diagram.
   using u_f_mdi::Tf_mdi::TekenGewijzigd;
-  using u_f_mdi::Tf_mdi::ToonStartPagina;
   bool IsCommunicatieAan() override { return communicatie; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { rijwindows.push_back(Lok); }
@@ -391,7 +391,7 @@ TEST_F(Ververs, TheStartPageComesBackOnlyWhenTheMenuItemIsSet) {
   EXPECT_EQ(b.tab_pagina->currentIndex(), 0);
   // The main window's cycle calls it when the return time has passed.
   u_f_baov::BaovDefPag = true;
-  vm->ToonStartPagina();
+  vm->RunWerk().ToonStartPagina();
   EXPECT_EQ(b.tab_pagina->currentIndex(), 1);
 }
 

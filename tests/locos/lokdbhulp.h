@@ -42,10 +42,6 @@ class DinamoKaartenLog : public u_lok::TCentraleDiensten {
 class LokMdi : public TestMdi {
  public:
   using Tf_mdi::MaakOnderhoudVensters;
-  // The loco editor's turn of the cycle.
-  using Tf_mdi::LokonderhoudPerCyclus;
-  // The cycle's matching of ECoS objects.
-  using Tf_mdi::EcosKoppelHandregelaars;
   // The help topics opened.
   std::vector<int> HelpOnderwerpen;
 

@@ -11,6 +11,7 @@
 #include "u_f_hand.h"
 #include "u_f_loke.h"
 #include "u_f_loko.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_stuu.h"
 #include "u_lokvensters.h"
 #include "u_systemen.h"
@@ -61,7 +62,7 @@ TEST_F(LokEcosTest, CycleMatchesControllersAndCarsByAddress) {
   u_varfil::ZoekRecord(2, u_varfil::LijstHand)->handtype = 1;  // an HCCM controller has no object
   u_varfil::ZoekRecord(3, u_varfil::LijstHand)->ecosid = 999;  // one that has its own
   mdi->EcosKoppelen = true;
-  mdi->EcosKoppelHandregelaars();
+  mdi->RunWerk().EcosKoppelHandregelaars();
   Herlees();
   EXPECT_EQ(u_varfil::ZoekRecord(1, u_varfil::LijstHand)->ecosid, 1005) << "matched and written";
   EXPECT_EQ(u_varfil::ZoekRecord(2, u_varfil::LijstHand)->ecosid, 0) << "not of kind 0";

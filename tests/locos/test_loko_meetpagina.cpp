@@ -17,6 +17,7 @@
 #include "lokdbhulp.h"
 #include "ToviComm.h"
 #include "u_f_loko.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok_centrale.h"
 #include "u_lokvensters.h"
 #include "u_noodstop.h"
@@ -86,7 +87,7 @@ class MeetpaginaTest : public LokDbTest {
   }
   void Cyclus(int64_t Tijd) {
     nu = Tijd;
-    mdi->LokonderhoudPerCyclus();
+    mdi->RunWerk().LokonderhoudPerCyclus();
   }
   // A period started and the direction found at detector 1.
   void Gevonden() {
