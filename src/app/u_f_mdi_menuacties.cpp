@@ -18,6 +18,7 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_kleurenschema.h"
 #include "u_lok.h"
 #include "u_lok_klein.h"
 #include "u_lok_stoppen.h"
@@ -389,7 +390,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   if (W.KleurenGewijzigd) {
     InstBuur(TInstBuur::LeesKleurenschema, 0, vh::KleurProfielNaam);
     for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateKleuren();
-    PasKleurenToe();
+    kleurenschemas_->PasKleurenToe();
   }
   if (W.WisselsGewijzigd) {
     InstBuur(TInstBuur::WisselWeergave);
@@ -503,7 +504,7 @@ void Tf_mdi::ma_locstandClick() {
     // The block forgets the detectors that were occupied.
     if (blok) blok->BezetMelders.clear();
   }
-  LeesVorigeStand(false);
+  Loopstand().LeesVorigeStand(false);
   VulTreinroutes(nullptr, false);
   std::remove(save.c_str());
 }

@@ -407,7 +407,7 @@ void Tf_mdi::FormShow(QObject*) {
   if (u_varia::DatabaseGeldig)
     Beschermd("Tf_mdi.FormShow", [this] {
       ToonOpstartStap("Bijlezen vorige stand");
-      LeesVorigeStand(true);
+      Loopstand().LeesVorigeStand(true);
     });
   centraleLink_->AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
   if (centraleLink_->AutostartBezig) tim_test->start();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <functional>
 #include <map>
+#include <memory>
 #include <variant>
 
 #include "U_basis.h"
@@ -17,6 +18,7 @@
 #include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
+#include "u_f_mdi_instellingen.h"
 #include "u_instellingen.h"
 #include "instellinghulp.h"
 #include "u_loopstatistiek.h"
@@ -32,6 +34,7 @@ using testhulp::BewaardeVaria;
 // The main window with its neighbours recorded: no model, no ports.
 class InstMdi : public Tf_mdi {
  public:
+  InstMdi() { Instellingen().ZetOmgeving(std::make_unique<Buren>(*this)); }
   std::vector<std::string> Aanroepen;
   bool Bevat(const std::string& a) const {
     return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
@@ -39,10 +42,16 @@ class InstMdi : public Tf_mdi {
   // A reload throws this when set, as a failing model build would.
   bool HerladenFaalt = false;
 
+  // The routines the settings call on the rest of the program are recorded.
+  struct Buren : TInstellingenOmgeving {
+    explicit Buren(InstMdi& m) : TInstellingenOmgeving(m), t(m) {}
+    void InstBuur(TInstBuur Wat, int Waarde, const std::string&) override {
+      t.Aanroepen.push_back(std::string(u_instellingen::InstBuurNaam(Wat)) + " " + std::to_string(Waarde));
+    }
+    InstMdi& t;
+  };
+
  protected:
-  void InstBuur(TInstBuur Wat, int Waarde, const std::string&) override {
-    Aanroepen.push_back(std::string(InstBuurNaam(Wat)) + " " + std::to_string(Waarde));
-  }
   void HerlaadGegevens(bool) override {
     Aanroepen.push_back("HerlaadGegevens " + v::DatabaseNaam);
     if (HerladenFaalt) throw std::runtime_error("kapot");
@@ -425,19 +434,19 @@ TEST_F(Instellingen, BlockingTheMenusFollowsTheTable) {
   auto* overig = new QAction("&Rijden", &mdi);
   mdi.tbb_centraleAan->setChecked(true);
 
-  mdi.BlokkeerMenus();
+  mdi.ZetMenusAan(false);
   for (QAction* a : {rijden, klok, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
     EXPECT_FALSE(a->isEnabled()) << platform::NaarAnsi(a->text());
   EXPECT_TRUE(overig->isEnabled());
 
-  mdi.DeblokkeerMenus();
+  mdi.ZetMenusAan(true);
   for (QAction* a : {rijden, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
     EXPECT_TRUE(a->isEnabled()) << platform::NaarAnsi(a->text());
   // The clock button is enabled by the settings, not by unblocking.
   EXPECT_FALSE(klok->isEnabled());
   // The emergency stop follows the start button.
   mdi.tbb_centraleAan->setChecked(false);
-  mdi.DeblokkeerMenus();
+  mdi.ZetMenusAan(true);
   EXPECT_FALSE(mdi.ma_noodstop->isEnabled());
 }
 
