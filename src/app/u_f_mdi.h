@@ -1261,8 +1261,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== Settings (u_instellingen) ====
   u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
   const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
-  void LeesAlgInstellingen() { instellingen_->LeesAlgInstellingen(); }
-  void LeesInifile() { instellingen_->LeesInifile(); }
   // Enables (Aan) or disables what needs a database (u_f_mdi_menus.cpp).
   void ZetMenusAan(bool Aan);
   using TInstBuur = u_instellingen::TInstBuur;

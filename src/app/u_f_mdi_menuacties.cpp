@@ -313,13 +313,13 @@ void Tf_mdi::m_StartWindow(QAction* Item) {
 }
 
 void Tf_mdi::ma_kiesdbClick() {
-  if (OpenDialoog("datk", "Tf_datk")) LeesAlgInstellingen();
+  if (OpenDialoog("datk", "Tf_datk")) instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_newdbClick() {
   if (!OpenDialoog("nwdb", "Tf_nwdb")) return;
   VolledigHerladen = true;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_deldbClick() { OpenDialoog("dldb", "Tf_dldb"); }
@@ -328,7 +328,7 @@ void Tf_mdi::ma_bareClick() {
   if (!OpenDialoog("bare", "Tf_bare")) return;
   VolledigHerladen = true;
   Loopstand().DatabaseHersteld = true;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_inexClick() {
@@ -342,7 +342,7 @@ void Tf_mdi::ma_insgClick() {
   const bool markInactief = vh::MarkInactief;
   const bool recCount = vh::RecCount;
   if (!OpenDialoog("insg", "Tf_insg")) return;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
   instellingen_->NaLeesInifile();
   if (markInactief == vh::MarkInactief && recCount == vh::RecCount) return;
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
@@ -371,7 +371,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
       (vh::DigitaalSysteem != 3 && InstVoor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
     ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
     VolledigHerladen = true;
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
     return;
   }
   instellingen_->NaLeesInifile();

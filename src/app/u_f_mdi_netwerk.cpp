@@ -147,7 +147,7 @@ void Tf_mdi::mn_instelClick() {
     u_f_netw::Tf_netw dialoog(this, IsGeenDemoDatabase());
     oke = ToonModaal(dialoog) == QDialog::Accepted;
   }
-  if (oke) LeesInifile();
+  if (oke) instellingen_->LeesInifile();
 }
 
 // ---- A network command that came while the window was busy ----

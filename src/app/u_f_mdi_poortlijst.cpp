@@ -132,9 +132,9 @@ void Tf_mdi::HerstelBackup() {
   if (oke) {
     VolledigHerladen = true;
     Loopstand().DatabaseHersteld = true;
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
   } else if (!u_varia::DatabaseGeldig) {
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
   }
 }
 

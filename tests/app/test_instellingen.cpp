@@ -108,7 +108,7 @@ class Instellingen : public ::testing::Test {
     v::DatabaseNaam = "Baan";
     v::DemoDatabase = false;
     v::IniFile = std::make_unique<platform::TIniFile>(v::BasisDir + "/Baan/zorv.ini");
-    mdi.LeesInifile();
+    mdi.Instellingen().LeesInifile();
   }
   static bool HeeftRegel(const std::string& tekst, const std::string& regel) {
     return tekst.find(regel + "\r\n") != std::string::npos;
@@ -348,7 +348,7 @@ TEST_F(Instellingen, WithoutASettingsFileOnlyTheSafeValuesAreSet) {
   v::StilTijd = 5;
   v::IniFile.reset();
   InstMdi mdi;
-  mdi.LeesInifile();
+  mdi.Instellingen().LeesInifile();
   EXPECT_TRUE(v::TestAutom);
   EXPECT_FALSE(v::DragDropWacht);
   EXPECT_EQ(v::StilTijd, 5);
@@ -501,7 +501,7 @@ TEST_F(Instellingen, TheFirstChoiceTakesTheCommandLineAndFallsBackToTheDemoOnce)
     v::OptieDatabaseDir = g.database;
     v::OptieWdq = g.wdq;
     InstMdi mdi;
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, g.gekozen);
     EXPECT_TRUE(v::DatabaseGeldig);
     EXPECT_EQ(v::DemoDatabase, platform::KleineLetters(g.gekozen) == "demo");
@@ -528,7 +528,7 @@ TEST_F(Instellingen, AnUnfitDemoLeavesNoDatabaseAndBlocksTheMenus) {
   InstMdi mdi;
   mdi.MaakHoofdmenu();
   QAction* rijden = mdi.m_rijden->menuAction();
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   EXPECT_FALSE(v::DatabaseGeldig);
   EXPECT_FALSE(v::IniFile);
   EXPECT_FALSE(mdi.Loopstatistiek().StatistiekIni);
@@ -569,11 +569,11 @@ TEST_F(Instellingen, LaterCallsReloadOnlyWhenTheDatabaseOrItsFolderChangesOrAFul
     v::BasisDir = gebruiker.Pad() + "db";
     v::DatabaseNaam.clear();
     InstMdi mdi;
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     ASSERT_EQ(v::DatabaseNaam, "Eerste");
     mdi.Aanroepen.clear();
     g.voor(mdi);
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, g.herladen ? g.gekozen : "Eerste");
     EXPECT_EQ(mdi.Bevat("HerlaadGegevens " + g.gekozen), g.herladen);
     EXPECT_EQ(mdi.Bevat("VerwijderModel 0"), g.herladen);
@@ -592,11 +592,11 @@ TEST_F(Instellingen, LaterCallsCreateAMissingFolderOnlyForASingleFolderName) {
   ASSERT_NO_FATAL_FAILURE(MaakDatabase("Eerste"));
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Eerste");
   InstMdi mdi;
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
 
   // A new name: its folder is made and the (empty) database opens.
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Nieuw");
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   EXPECT_TRUE(platform::BestaatMap(v::BasisDir + "/Nieuw"));
   EXPECT_EQ(v::DatabaseNaam, "Nieuw");
   EXPECT_TRUE(v::DatabaseGeldig);
@@ -607,7 +607,7 @@ TEST_F(Instellingen, LaterCallsCreateAMissingFolderOnlyForASingleFolderName) {
     vanger.berichten.clear();
     mdi.Aanroepen.clear();
     U_basis::SchrijfInstelling("Alg", "dbnaam", naam);
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, "Nieuw");
     EXPECT_TRUE(v::DatabaseGeldig);
     EXPECT_FALSE(mdi.Bevat("VerwijderModel 0"));
@@ -622,11 +622,11 @@ TEST_F(Instellingen, AFailingReloadStillPutsCursorFlagsAndWindowsRight) {
   ASSERT_NO_FATAL_FAILURE(MaakDatabase("Tweede"));
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Eerste");
   InstMdi mdi;
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   mdi.HerladenFaalt = true;
   mdi.Aanroepen.clear();
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Tweede");
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   for (const char* a : {"ZetNormaleCursor", "ZetLaden 0", "DatabaseHersteld 0", "ZoekWdqDatabases 0",
                         "HerstelPosities 0"})
     EXPECT_TRUE(mdi.Bevat(a)) << a;
