@@ -8,6 +8,7 @@
 #include "u_f_nwdb.h"
 #include "u_f_mdi.h"
 #include "u_instellingen.h"
+#include "u_loopstand.h"
 #include "u_vensterfabriek.h"
 #include "u_varfilsnel.h"
 #include "berichten.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The wizard with the main window's state writer and hint switch.
 void ZetBareOp(u_f_bare::Tf_bare& Venster, u_f_mdi::Tf_mdi& Mdi) {
-  Venster.SchrijfStand = [&Mdi] { Mdi.BewaarStand(); };
+  Venster.SchrijfStand = [&Mdi] { Mdi.Loopstand().BewaarStand(); };
   Venster.ToonHints = Mdi.Instellingen().ToonHints;
   Venster.ZetHints = [&Mdi](bool Aan) { Mdi.Instellingen().ToonHints = Aan; };
 }
@@ -59,7 +60,7 @@ void RegistreerBeheerVensters() {
   });
   RegistreerOpener("inex", [](u_f_mdi::Tf_mdi& Mdi) {
     u_f_inex::Tf_inex venster(&Mdi);
-    venster.BijwerkenLokRij = [&Mdi](u_varfil::TFileLoko* Record) { Mdi.BijwerkenLokRij(Record); };
+    venster.BijwerkenLokRij = [&Mdi](u_varfil::TFileLoko* Record) { Mdi.LokRijenDeel().BijwerkenLokRij(Record); };
     Mdi.ToonModaal(venster);
   });
   RegistreerOpener("hs88", [](u_f_mdi::Tf_mdi& Mdi) {

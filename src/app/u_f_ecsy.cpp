@@ -283,13 +283,13 @@ void Tf_ecsy::done(int r) {
 // ---- The main window's side ----
 
 void Tf_ecsy::WerkLokRijBij(u_varfil::TFileLoko* Record) {
-  if (mdi_) mdi_->BijwerkenLokRij(Record);
+  if (mdi_) mdi_->LokRijenDeel().BijwerkenLokRij(Record);
 }
 
 u_lok::TLokRij* Tf_ecsy::ZoekLokRij(int32_t LokId) { return mdi_ ? mdi_->ZoekLok(LokId) : nullptr; }
 
 void Tf_ecsy::VulStuurstanden() {
-  if (mdi_) mdi_->VulStuurstandsRijwindows();
+  if (mdi_) mdi_->LokRijenDeel().VulStuurstandsRijwindows();
 }
 
 void Tf_ecsy::VulHandregelaars() {

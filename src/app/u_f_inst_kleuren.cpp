@@ -25,6 +25,7 @@
 #include "u_f_inst.h"
 #include "u_f_mdi.h"
 #include "u_f_nakl.h"
+#include "u_kleurenschema.h"
 #include "u_varia.h"
 #include "u_varrdn_blokbeeld.h"
 
@@ -93,8 +94,8 @@ int64_t KleurDeel(const std::string& look, int i) {
 std::string KleurLookOpslag(const std::string& look) {
   return std::to_string(KleurDeel(look, 0)) + "," + std::to_string(KleurDeel(look, 1)) + "," +
          std::to_string(KleurDeel(look, 2)) + "," +
-         std::to_string(u_f_mdi::Tf_mdi::RandNaarCode(static_cast<int>(KleurDeel(look, 3)))) + "," +
-         std::to_string(u_f_mdi::Tf_mdi::RandNaarCode(static_cast<int>(KleurDeel(look, 4))));
+         std::to_string(u_kleurenschema::TKleurenschemas::RandNaarCode(static_cast<int>(KleurDeel(look, 3)))) + "," +
+         std::to_string(u_kleurenschema::TKleurenschemas::RandNaarCode(static_cast<int>(KleurDeel(look, 4))));
 }
 
 std::string KleurLookMet(const std::string& look, int i, int64_t w) {
@@ -386,8 +387,8 @@ void Tf_inst::LaadKleurenschema(platform::TIniFile* Ini, const std::string& Naam
   // Start from the tables in use: a broken look keeps that value.
   std::copy(std::begin(v::TekstKleuren), std::end(v::TekstKleuren), Geladen.Looks);
   std::copy(std::begin(v::Kleuren), std::end(v::Kleuren), Geladen.Kleuren);
-  Mdi.LeesKleurenschema(Ini, platform::GelijkZonderCase(Naam, "default") ? std::string() : Naam, Geladen.Looks,
-                        Geladen.Kleuren, Geladen.Tl, Geladen.Ibg, Geladen.Kl);
+  Mdi.Kleurenschemas().LeesKleurenschema(Ini, platform::GelijkZonderCase(Naam, "default") ? std::string() : Naam,
+                                         Geladen.Looks, Geladen.Kleuren, Geladen.Tl, Geladen.Ibg, Geladen.Kl);
   SchemaGekopieerd = false;
   Bewerkt = Geladen;
   {

@@ -21,6 +21,8 @@
 #include "u_cyclusstappen.h"
 #include "u_f_log.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_loopstand.h"
 #include "u_geluiden.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
@@ -256,251 +258,7 @@ void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst
 
 // ==== The run state ====
 
-class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving {
- public:
-  explicit TLoopstandOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  bool VraagJaNee(const std::string& Vraag) override { return mdi_.VraagJaNee(Vraag); }
-  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
-  u_loopstand::TDagTellers GeefDagTellers() override {
-    return {mdi_.Loopstatistiek().DagTijd, mdi_.Besturingsloop().CycliAutomatisch, mdi_.Besturingsloop().TijdAutomatisch};
-  }
-  void ZetDagTellers(const u_loopstand::TDagTellers& Tellers) override {
-    mdi_.Loopstatistiek().DagTijd = Tellers.DagTijd;
-    mdi_.Besturingsloop().CycliAutomatisch = Tellers.CycliAutomatisch;
-    mdi_.Besturingsloop().TijdAutomatisch = Tellers.TijdAutomatisch;
-  }
-  void BewaarActieStanden() override { mdi_.SpecialeActies().BewaarActieStanden(); }
-  void BewaarLogischeActies() override { mdi_.LogischeActies().BewaarLogischeActies(); }
-  void BewaarTelfuncties() override { mdi_.LogischeActies().BewaarTelfuncties(); }
-  void BewaarSequensen() override { mdi_.LogischeActies().BewaarSequensen(); }
-  void HerstelActieStand(const u_varfilbaan::TFileASav& Rec) override {
-    mdi_.SpecialeActies().HerstelActieStand(Rec);
-  }
-  void HerstelTelfunctie(const u_varfilbaan::TFileTels& Rec) override { mdi_.LogischeActies().HerstelTelfunctie(Rec); }
-  void HerstelSequens(const u_varfilbaan::TFileSseq& Rec) override { mdi_.LogischeActies().HerstelSequens(Rec); }
-  bool IsRemgegevensOnvolledig() override { return mdi_.RemgegevensOnvolledig; }
-  bool SchrijfRemgegevens(const std::string& Map) override { return mdi_.SchrijfRemgegevens(Map); }
-  void StopAlleLokkenBijBegin() override { mdi_.mr_stoplocClick(); }
-  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
-  void WisSimulatieBezig() override { mdi_.Simulatie().SimulatieBezig.clear(); }
-  void BaanoverzichtWisStanden() override { mdi_.BaanoverzichtWisStanden(); }
-
- private:
-  Tf_mdi& mdi_;
-};
-void Tf_mdi::BewaarStand() { loopstand_->BewaarStand(); }
-void Tf_mdi::LeesVorigeStand(bool Vragen) { loopstand_->LeesVorigeStand(Vragen); }
-void Tf_mdi::LeesCrashprotectie() { loopstand_->LeesCrashprotectie(); }
-void Tf_mdi::ZorgVoorCrashBestand() { loopstand_->ZorgVoorCrashBestand(); }
-void Tf_mdi::SchoonAlleStanden() { loopstand_->SchoonAlleStanden(); }
-void Tf_mdi::VerwijderClaims(int32_t LokId) { loopstand_->VerwijderClaims(LokId); }
-void Tf_mdi::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {
-  loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
-}
-bool Tf_mdi::StandHerstellen() { return loopstand_->StandHerstellen(); }
 // ==== end run state ====
-
-// ==== Colour schemes of the layout display ====
-uint8_t Tf_mdi::CodeNaarRand(int Code) { return u_kleurenschema::TKleurenschemas::CodeNaarRand(Code); }
-int Tf_mdi::RandNaarCode(int Rand) { return u_kleurenschema::TKleurenschemas::RandNaarCode(Rand); }
-void Tf_mdi::LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
-                               std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
-                               uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
-                               bool& KleurKl) {
-  kleurenschemas_->LeesKleurenschema(Ini, Naam, TekstKleuren, Kleuren, KleurTl, KleurIbg, KleurKl);
-}
-void Tf_mdi::PasKleurenToe() { kleurenschemas_->PasKleurenToe(); }
-void Tf_mdi::ConverteerKleuren() { kleurenschemas_->ConverteerKleuren(); }
-// ==== end colour schemes ====
-
-// ==== The settings ====
-
-class Tf_mdi::TInstellingenOmgeving final : public u_instellingen::TInstellingenOmgeving {
- public:
-  explicit TInstellingenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) override { mdi_.InstBuur(Wat, Waarde, Tekst); }
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  void ZetMenusAan(bool Aan) override { mdi_.ZetMenusAan(Aan); }
-  void StaCommunicatieToe() override { mdi_.CommStartMogelijk = true; }
-  void OpenDagStatistiek(const std::string& Pad) override {
-    mdi_.loopstatistiek_->StatistiekIni.reset();
-    if (!Pad.empty()) mdi_.loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
-  }
-  void ZetStatusTekst(int Paneel, const std::string& Tekst) override { mdi_.StatusPaneel[Paneel] = Tekst; }
-  void ZetTestTijd(int Ms) override {
-    if (mdi_.tim_test) mdi_.tim_test->setInterval(Ms);
-  }
-  bool IsVolledigHerladen() override { return mdi_.VolledigHerladen; }
-  void WisVolledigHerladen() override { mdi_.VolledigHerladen = false; }
-  void MaakStartWindow() override { mdi_.MaakStartWindow(); }
-  void VrijStartWindow() override { mdi_.VrijStartWindow(); }
-  void ZetInitNaLaden() override {
-    mdi_.InitNaOpbouw = true;
-    mdi_.InitNaLaden = true;
-  }
-  bool InitCommPoorten(bool Openen) override { return mdi_.InitCommPoorten(Openen); }
-  void HerlaadGegevens(bool Houden) override { mdi_.HerlaadGegevens(Houden); }
-  void NaHerladen() override {
-    mdi_.BaanoverzichtOud = false;
-    if (u_varia::DigitaalSysteem == 4 && mdi_.com_digitaal) mdi_.com_digitaal->LenzWisZendrij();
-  }
-  void ZetNormaleCursor() override { mdi_.ZetNormaleCursor(); }
-  void ZetWeergaveBaanoverzicht() override { mdi_.ZetWeergaveBaanoverzicht(); }
-  void ZetWisselInstellingen() override { mdi_.ZetWisselInstellingen(); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-namespace {
-// A panel as wide as its text and a small margin; a longer text later makes
-// it grow again (TStatusPaneel::Toon).
-void PasPaneelAan(const TStatusPaneel& Paneel) {
-  QLabel* label = Paneel.Label();
-  if (!label) return;
-  label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) + 13);
-}
-}  // namespace
-
-void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
-  switch (Wat) {
-    case TInstBuur::LeesKleurenschema:
-      // Tekst: the name of the scheme in use ("": the scheme without a name).
-      LeesKleurenschema(u_varia::IniFile.get(), Tekst, u_varia::TekstKleuren, u_varia::Kleuren, u_varia::KleurTl, u_varia::KleurIbg,
-                        u_varia::KleurKl);
-      return;
-    case TInstBuur::ZorgVoorCrashBestand:
-      ZorgVoorCrashBestand();
-      return;
-    case TInstBuur::LokOnderhoudMeting:
-      if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(*this);
-      return;
-    case TInstBuur::VerwijderModel:
-      VerwijderModel(Waarde != 0);
-      return;
-    case TInstBuur::ZetLaden:
-      ZetLaden(Waarde != 0);
-      return;
-    case TInstBuur::WisDatabaseHersteld:
-      Loopstand().DatabaseHersteld = false;
-      return;
-    case TInstBuur::WisAllesOpnieuwZetten:
-      Loopstand().AllesOpnieuwZetten = false;
-      return;
-    case TInstBuur::StartWindowStap:
-      // The database's settings file is open now: the start-up window takes
-      // the number of steps it learned for this database.
-      if (StartWindow) StartWindow->LeesAantalStappen();
-      ToonOpstartStap("");
-      return;
-    case TInstBuur::HerstelPosities:
-      HerstelPosities();
-      return;
-    case TInstBuur::BewaarPosities:
-      BewaarPosities();
-      return;
-    case TInstBuur::ZoekWdqDatabases:
-      ZoekWdqDatabases();
-      return;
-    case TInstBuur::ZetSpookBediening:
-      ZetSpookBediening();
-      return;
-    case TInstBuur::StartWdq:
-      StartWdq();
-      return;
-    case TInstBuur::InfoDienst:
-      ZetInfoDienst();
-      return;
-    case TInstBuur::ZetToolbars:
-      if (tb_algemeen) tb_algemeen->setVisible(instellingen_->ToolbarAlgemeen);
-      if (tb_vensters) tb_vensters->setVisible(instellingen_->ToolbarVensters);
-      return;
-    // ---- menus and toolbars ----
-    case TInstBuur::MenuSpook:
-      // The stored level checked and applied, without storing it again.
-      (Waarde == 1 ? mr_spookactief : Waarde == 2 ? mr_spookbeperkt : mr_spookniet)->setChecked(true);
-      MenuSpookClick(nullptr);
-      return;
-    case TInstBuur::ZetVerbergKlok:
-      ma_noklok->setChecked(Waarde != 0);
-      if (tbb_noklok) tbb_noklok->setChecked(Waarde != 0);
-      ToonKlok();
-      return;
-    case TInstBuur::KlokMenu:
-      ma_noklok->setEnabled(Waarde != 0);
-      if (tbb_noklok) tbb_noklok->setEnabled(Waarde != 0);
-      ToonKlok();
-      return;
-    case TInstBuur::ZetLoryKlein:
-      mw_lory_klein->setChecked(Waarde != 0);
-      if (tbb_lory_klein) tbb_lory_klein->setChecked(Waarde != 0);
-      return;
-    case TInstBuur::VernieuwMeldVensters:
-      // The system information shows the Massoth group with its status messages.
-      if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->ZetMassothZichtbaar(Waarde != 0);
-      return;
-    case TInstBuur::OntwerpKnoppen:
-      // The designer's property tools need a command station that drives them.
-      for (size_t i = 1; i < BaanTekenKnoppen.size(); ++i)
-        if (BaanTekenKnoppen[i]) BaanTekenKnoppen[i]->setVisible(Waarde != 0);
-      return;
-    // ---- end menus and toolbars ----
-    case TInstBuur::KlokTijd:
-      if (u_f_klok::f_klok) u_f_klok::f_klok->ZetSeconden(Waarde);
-      return;
-    case TInstBuur::LokOverzichtZichtbaar:
-      if (f_over) f_over->ZetZichtbaar(Waarde != 0);
-      return;
-    case TInstBuur::LokOverzichtPositie:
-      // The place stored for the database now open, and whether it is
-      // stored again at the end.
-      if (f_over) {
-        auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
-        if (kind && u_varia::IniFile) {
-          if (kind->PositieNaam.empty()) kind->PositieNaam = kind->objectName().toStdString();
-          kind->ZetOpslaanBijAfsluiten(u_varia::IniFile->ReadBool(kind->Sectie(), kind->PositieNaam + "_sav", false));
-          kind->HerstelPositie();
-        }
-      }
-      return;
-    case TInstBuur::LokOverzichtFocus:
-      if (f_over && f_over->Venster()->isVisible()) f_over->Venster()->setFocus();
-      return;
-    case TInstBuur::WisselWeergave:
-      ZetWisselInstellingen();
-      return;
-    case TInstBuur::WisFoutStop:
-      // No part of the program stops on an error flag of its own: nothing
-      // sets one, so there is none to clear.
-      return;
-    case TInstBuur::ToonStatusPaneel:
-      if (Waarde >= 0 && Waarde < 8) PasPaneelAan(StatusPaneel[Waarde]);
-      return;
-    case TInstBuur::ResetPoortControles:
-      // The ports of the database now loaded have not answered yet.
-      VerbindingGemaakt = false;
-      meldingen_->IBStartGelezen = false;
-      centraleLink_->CtsUit = false;
-      Om32Actief = false;
-      Hsi88Actief = 0;
-      return;
-    case TInstBuur::KlokLeesPositie:
-      if (u_f_klok::f_klok) u_f_klok::f_klok->LeesPositie();
-      return;
-    case TInstBuur::KlokInstellen:
-      // Waarde: the model time's speed factor.
-      if (u_f_klok::Tf_klok* klok = u_f_klok::f_klok) {
-        ToonKlok();
-        klok->ToviKlok1->ZetFactor(static_cast<int8_t>(std::clamp(Waarde, -60, 60)));
-        klok->AlleenPcTijd(u_varia::DigitaalSysteem == 5);
-      }
-      return;
-  }
-}
-// ==== end settings ====
 
 // ==== The running statistics ====
 
@@ -564,6 +322,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   centraleHaken_ = MaakCentraleHaken();
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
+  Model().KoppelDelen(simulatie_.get(), loopstand_.get(), lokRijen_.get(), netwerkclient_.get());
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
@@ -574,7 +333,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakCyclusstappen();
   runWerk_ = std::make_unique<TRunWerk>(*this);
   logica_ = std::make_unique<u_logica::TLogischeActies>(
-      *this, Model(),
+      *logicaVenster_, Model(),
       u_logica::TLogicaBronnen{this, &mr_opstelblokken, &besturingsloop_->NoodstopOpgeheven,
                                &besturingsloop_->NoodstopPulsTot, &loopstatistiek_->NieuweDagTot,
                                &loopstand_->DatabaseHersteld});
@@ -871,56 +630,6 @@ void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
 
 // ==== The upkeep of the active-loco list ====
 
-class Tf_mdi::TLokRijenOmgeving final : public u_lokrijen::TLokRijenOmgeving {
- public:
-  explicit TLokRijenOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  bool IsVolledigHerladen() override { return mdi_.VolledigHerladen; }
-  void PostVoorrangVolgorde() override { mdi_.PostVoorrangVolgorde(); }
-  void MaakVoorrangMelding() override { mdi_.MaakVoorrangMelding(); }
-  void VerwijderActieveLok(u_lok::TLokRij* Rij) override { mdi_.VerwijderActieveLok(Rij); }
-  void LokOverzichtRegel(u_lok::TLokRij* Rij) override { mdi_.LokOverzichtRegel(Rij); }
-  void VulTreinroutesLok(u_lok::TLokRij* Rij, bool AlleenLijsten) override { mdi_.VulTreinroutes(Rij, AlleenLijsten); }
-  bool KiesGeenStuurstand(u_lok::TLokRij* Rij) override {
-    const auto& lijst = mdi_.Rijwindows;
-    auto w = std::find_if(lijst.begin(), lijst.end(), [Rij](TRijwindow* v) { return v && v->Lok == Rij; });
-    if (w == lijst.end()) return false;
-    (*w)->KiesGeenStuurstand();
-    return true;
-  }
-  void VulRijwindowsStuurstands() override {
-    // A window may close while an earlier one refills: each is looked up again.
-    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
-      if (w && std::find(mdi_.Rijwindows.begin(), mdi_.Rijwindows.end(), w) != mdi_.Rijwindows.end())
-        mdi_.VulStuurstands(w);
-  }
-  void LaatRijwindowsLos(u_lok::TLokRij* Rij) override {
-    if (mdi_.ActiefRijwindow && mdi_.ActiefRijwindow->Lok == Rij) mdi_.ActiefRijwindow = nullptr;
-    for (TRijwindow* w : mdi_.Rijwindows)
-      if (w && w->Lok == Rij) {
-        w->ZetLok(nullptr);
-        break;
-      }
-  }
-  void StopEnGeefLokVrij(u_lok::TLokRij* Rij) override {
-    if (mdi_.WordtVernietigd) return;
-    u_lok::StuurRijOpdracht(Rij, 0);
-    if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && mdi_.com_digitaal && mdi_.IsVerbonden(TPoort::Digitaal)) {
-      mdi_.com_digitaal->EcosGeefLocVrij(static_cast<uint16_t>(Rij->EcosId));
-      mdi_.com_digitaal->EcosStopVolgen(std::to_string(Rij->EcosId));
-    }
-  }
-  void LokOverzichtVerwijder(u_lok::TLokRij* Rij) override { mdi_.LokOverzichtVerwijder(Rij); }
-  void WisLokUitBezetmelders(u_lok::TLokRij* Rij) override { mdi_.WisLokUitBezetmelders(Rij); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::MaakLokRijenOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<TLokRijenOmgeving>(Mdi);
-}
-
 // The priority window and the drive windows of the window's own.
 void Tf_mdi::MaakVoorrangMelding() {
   if (auto* venster = dynamic_cast<u_kindvensters::TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
@@ -1052,20 +761,12 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
   // The priority window lists the active and the raised-priority
   // locomotives: it shows its lists anew without the one that went.
-  if (!WordtVernietigd) PostVoorrangVolgorde();
+  if (!WordtVernietigd) lokRijen_->PostVoorrangVolgorde();
 }
 // ==== end the cycle's work steps ====
 
-// ==== The logical actions (u_logica): what the window answers them, and
-// the routines other units and tests call through the window ====
-bool Tf_mdi::HeeftRijOpdracht(u_lok::TLokRij* Rij) {
-  return Rij && u_lok::LokDiensten().GeefGewensteStap(*Rij) != 0;
-}
-const std::vector<u_lok::TLokRij*>& Tf_mdi::GeefLogischeLokken(u_varfil::TFileAclo* Actie) {
-  static const std::vector<u_lok::TLokRij*> geen;
-  return Actie ? u_lok::GeefBewaakteLokken(Actie->id) : geen;
-}
-void Tf_mdi::KiesNietRijden() { SoortRijdenClick(RijdenItem(0)); }
+// ==== The logical actions (u_logica): the routines other units and tests
+// call through the window ====
 void Tf_mdi::CyclusActies() { logica_->CyclusActies(); }
 void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
   logica_->VerwerkLogischeActie(Actie, Waarde);
@@ -1075,63 +776,5 @@ void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
 void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
 // ==== end the logical actions ====
-
-// ==== The special actions (u_bijzondereacties): what the window answers them ====
-class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecialeActiesOmgeving {
- public:
-  explicit TSpecialeActiesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  u_besturingsloop::TVertraagdeActies& VertraagdeActies() override { return mdi_.Besturingsloop().VertraagdeActies; }
-  bool NoodstopVerzocht() override {
-    return mdi_.Besturingsloop().NoodstopVerzoek != u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
-  }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  void ModelklokPauze(bool Pauze) override { mdi_.ModelklokPauze(Pauze); }
-  void WisMeldingControle() override {
-    mdi_.MeldingControleMoment = u_tick::kNietGewapend;
-    mdi_.MeldingControleTijd = 0;
-  }
-  void ZetMeldingControleTijd(int Ms) override { mdi_.MeldingControleTijd = Ms; }
-  void VerlengMeldingControle(int Ms) override { mdi_.VerlengBezetmeldingControle(Ms); }
-  void KoppelLogischeTabellen() override { mdi_.KoppelLogischeTabellen(); }
-  bool IsHsi88Bijgewerkt() override { return mdi_.IsHsi88Bijgewerkt(); }
-  void ZetGeenGeluid(bool Aan) override {
-    if (mdi_.ma_mute && mdi_.ma_mute->isChecked() != Aan) mdi_.ma_mute->trigger();
-  }
-  bool WisselGeenGeluid() override {
-    if (!mdi_.ma_mute) return false;
-    mdi_.ma_mute->trigger();
-    return mdi_.ma_mute->isChecked();
-  }
-  void ZetGeenRook(bool Aan) override {
-    if (mdi_.ma_nosmoke && mdi_.ma_nosmoke->isChecked() != Aan) mdi_.ma_nosmoke->trigger();
-  }
-  bool WisselGeenRook() override {
-    if (!mdi_.ma_nosmoke) return false;
-    mdi_.ma_nosmoke->trigger();
-    return mdi_.ma_nosmoke->isChecked();
-  }
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_varrdn::TBlok* StartBlok, bool Keren,
-                            const std::string& NietNaar) override {
-    mdi_.StartLokHandregelaar(Hand, nullptr, StartBlok, nullptr, true, Keren, true, NietNaar);
-  }
-  void ToonRijwindow(u_lok::TLokRij* Rij) override { mdi_.ToonRijwindow(Rij, 0); }
-  void SluitRijwindow(u_lok::TLokRij* Rij) override {
-    if (!Rij) return;
-    for (TRijwindow* w : mdi_.Rijwindows)
-      if (w && w->Lok == Rij && w->isVisible() && !w->Vergrendeld) w->close();
-  }
-  void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.VerwerkLogischeActie(Actie, Waarde);
-  }
-  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij) override { mdi_.ZetVerhoogdeVoorrang(Rij, false); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> Tf_mdi::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<TSpecialeActiesOmgeving>(Mdi);
-}
-// ==== end the special actions ====
 
 }  // namespace u_f_mdi

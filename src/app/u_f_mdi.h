@@ -973,12 +973,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The simulated occupancy reports are a part of their own (u_simulatie).
   u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
   void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
-  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return simulatie_->HeeftSimulatieMelding(Rij); }
   void ControleerNoodstopKnop(int Nummer) override { simulatie_->ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
-  u_varrdn::TWisselDec* ZoekWisselDecoder(int Soort, int Adres) const { return Model().ZoekWisselDecoder(Soort, Adres); }
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
   // A turnout, signal, switch, uncoupler or turntable with that number; in a
@@ -990,13 +988,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   bool IsNetwerkBaanOk();
   bool IsNetwerkOnderhoudOk();
   bool IsNetwerkLokOk();
-  bool IsNetwerkPcActief() override;
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
 
  private:
-  // What the simulated reports ask of the window (u_f_mdi_opzoeken.cpp), and the part.
+  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp), and the part.
   class TSimulatieOmgeving;
   static std::unique_ptr<u_simulatie::TSimulatieOmgeving> MaakSimulatieOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_simulatie::TSimulatieOmgeving> simulatieOmgeving_ = MaakSimulatieOmgeving(*this);
@@ -1006,20 +1003,11 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  public:
   // ==== Running state saved and restored (u_loopstand) ====
-  // The run state's routines that other units and tests reach through the
-  // window, and the questions of the model it answers.
   u_loopstand::TLoopstand& Loopstand() { return *loopstand_; }
-  void BewaarStand();
-  void LeesVorigeStand(bool Vragen);
-  void LeesCrashprotectie();
-  void ZorgVoorCrashBestand();
-  void SchoonAlleStanden();
-  void VerwijderClaims(int32_t LokId) override;
-  void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze = false) override;
-  bool StandHerstellen() override;
   // ==== special actions (u_bijzondereacties) ====
   // The part that builds them, answers what they ask and runs their letter
-  // routines; the window answers what it asks (TSpecialeActiesOmgeving).
+  // routines; the window answers what it asks (TSpecialeActiesOmgeving,
+  // u_f_mdi_bijzondereacties.cpp).
   u_bijzondereacties::TSpecialeActies& SpecialeActies() { return *speciaal_; }
 
  private:
@@ -1032,28 +1020,28 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  public:
   // ==== logical actions, counting functions and sequences (u_logica) ====
-  // The part that keeps them and runs their evaluation in the control cycle;
-  // the window answers what it asks (TLogicaOmgeving).
+  // The part that keeps them and runs their evaluation in the control cycle.
   u_logica::TLogischeActies& LogischeActies() { return *logica_; }
-  bool IsTableauAan(u_varrdn::TExternTableau* Tableau) override;
-  // Default: a wanted step other than 0.
-  bool HeeftRijOpdracht(u_lok::TLokRij* Rij) override;
-  // Default: the run records the engine keeps by the action's id.
-  const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override;
-  void KiesNietRijden() override;
+  class TLogicaVenster;  // the part's questions (u_f_mdi_logica.h); a test derives from it
+  // The window's own answers as a u_logica::TLogicaOmgeving are the part's
+  // (TLogicaVenster); these four go with that base.
+  bool IsTableauAan(u_varrdn::TExternTableau* Tableau) override { return logica_->Omgeving().IsTableauAan(Tableau); }
+  bool HeeftRijOpdracht(u_lok::TLokRij* Rij) override { return logica_->Omgeving().HeeftRijOpdracht(Rij); }
+  const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override {
+    return logica_->Omgeving().GeefLogischeLokken(Actie);
+  }
+  void KiesNietRijden() override { logica_->Omgeving().KiesNietRijden(); }
 
  private:
+  static std::unique_ptr<u_logica::TLogicaOmgeving> MaakLogicaVenster(Tf_mdi& Mdi);
+  std::unique_ptr<u_logica::TLogicaOmgeving> logicaVenster_ = MaakLogicaVenster(*this);
   std::unique_ptr<u_logica::TLogischeActies> logica_;
   // ==== end logical actions ====
 
- protected:
-  // "beginstop": every locomotive begins the run stopped ("St&oppen").
-  virtual void mr_stoplocClick();  // "St&oppen" (u_f_mdi_menuacties.cpp)
-  // The layout overview clears its run-time marks.
-  virtual void BaanoverzichtWisStanden();  // the overview's arrows and manual routes
-
  private:
-  // What the run state asks of the window (u_f_mdi.cpp), and the run state.
+  // "St&oppen" (u_f_mdi_menuacties.cpp); with "beginstop" also at a run's start.
+  void mr_stoplocClick();
+  // What the run state asks of the window (u_f_mdi_loopstand.h), and the run state.
   class TLoopstandOmgeving;
   std::unique_ptr<TLoopstandOmgeving> loopstandOmgeving_;
   std::unique_ptr<u_loopstand::TLoopstand> loopstand_;
@@ -1065,29 +1053,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   bool VolledigHerladen = false;
   static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
   u_lokrijen::TLokRijen& LokRijenDeel() { return *lokRijen_; }
-  void SorteerLokken(u_lok::TLokRij* Rij) override { lokRijen_->SorteerLokken(Rij); }
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record) { lokRijen_->BijwerkenLokRij(Record); }
-  void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) override { lokRijen_->BijwerkenTreintypeLokken(Type); }
-  void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) override {
-    lokRijen_->ZetVerhoogdeVoorrang(Rij, Vooraan);
-  }
-  void PostTreintypeGewijzigd() override { PostVoorrangVolgorde(); }
-  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override { lokRijen_->OntkoppelStuurstand(Stuurstand); }
-  void OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) { lokRijen_->OntkoppelHandregelaarOveral(Hand); }
-  void VulStuurstandsRijwindows() { lokRijen_->VulStuurstandsRijwindows(); }
-
- protected:
-  // Message 1129: the priority window rebuilds its order.
-  virtual void PostVoorrangVolgorde() { platform::PostMessage(this, WM_VoorrangVolgorde); }
-  // Takes a locomotive out of running and frees its run record.
-  virtual void VerwijderActieveLok(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
-  // The loco overview's row of a new run record; drive-window refills.
-  virtual void LokOverzichtRegel(u_lok::TLokRij* Rij);
-  virtual void VulStuurstands(TRijwindow* Venster);  // the window refills its cab-car choice
+  class TLokRijenOmgeving;  // the list's questions (u_f_mdi_lokrijen.h); a test derives from it
 
  private:
-  // What the loco list asks of the window (u_f_mdi.cpp), and the list's upkeep.
-  class TLokRijenOmgeving;
   static std::unique_ptr<u_lokrijen::TLokRijenOmgeving> MaakLokRijenOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_lokrijen::TLokRijenOmgeving> lokRijenOmgeving_ = MaakLokRijenOmgeving(*this);
   std::unique_ptr<u_lokrijen::TLokRijen> lokRijen_ =
@@ -1098,35 +1066,25 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== Settings (u_instellingen) ====
   u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
   const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
-  void LeesAlgInstellingen() { instellingen_->LeesAlgInstellingen(); }
-  void LeesInifile() { instellingen_->LeesInifile(); }
-  // Disable / enable what needs a database.
-  void BlokkeerMenus() { ZetMenusAan(false); }
-  void DeblokkeerMenus() { ZetMenusAan(true); }
+  // Enables (Aan) or disables what needs a database (u_f_mdi_menus.cpp).
+  void ZetMenusAan(bool Aan);
   using TInstBuur = u_instellingen::TInstBuur;
-  static const char* InstBuurNaam(TInstBuur Wat) { return u_instellingen::InstBuurNaam(Wat); }
+  class TInstellingenOmgeving;  // the settings' questions (u_f_mdi_instellingen.h); a test derives from it
 
  protected:
-  // The routines of the rest of the program that the settings call.
-  virtual void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {});
+  // The routines of the rest of the program that the settings call, as the
+  // settings' surroundings answer them.
+  void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {}) {
+    instellingen_->Omgeving().InstBuur(Wat, Waarde, Tekst);
+  }
 
  private:
-  void ZetMenusAan(bool Aan);
-  class TInstellingenOmgeving;
   std::unique_ptr<TInstellingenOmgeving> instellingenOmgeving_;
   std::unique_ptr<u_instellingen::TInstellingen> instellingen_;
  public:
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====
   u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
-  static uint8_t CodeNaarRand(int Code);
-  static int RandNaarCode(int Rand);
-  void LeesKleurenschema(platform::TIniFile* Ini, const std::string& Naam,
-                         std::string (&TekstKleuren)[u_varia::AantalTekstKleuren],
-                         uint32_t (&Kleuren)[u_varia::AantalKleuren], uint8_t& KleurTl, int32_t& KleurIbg,
-                         bool& KleurKl);
-  void PasKleurenToe();
-  void ConverteerKleuren();
 
  private:
   std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
@@ -1316,7 +1274,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The loco windows' way to services the main window keeps protected.
   void LokNoodstop(u_lok::TLokRij* Rij) { StopLok(Rij, 7); }
   void LokOpheffen(u_lok::TLokRij* Rij) { OpheffenStop(Rij); }
-  void LokNonActief(u_lok::TLokRij* Rij) { VerwijderActieveLok(Rij); }
+  void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij) { return GeefDagAfstand(Rij); }
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 

@@ -174,7 +174,7 @@ void Tf_mdi::ma_centraleClick(QObject*) {
   besturingsloop_->RuimBesturingOp();
   u_varia::ThreadKlaarEvent.Reset();
   besturingsloop_->StartBesturing();
-  if (u_varia::NetwerkModus && !IsNetwerkPcActief() && HeeftNetwerkBlok())
+  if (u_varia::NetwerkModus && !netwerkclient_->IsNetwerkPcActief() && HeeftNetwerkBlok())
     platform::Bericht("Netwerk is (nog) niet geactiveerd op deze PC!", platform::BerichtSoort::Waarschuwing,
                       platform::mbOK, 96100);
   tbb_centraleAan->setChecked(true);

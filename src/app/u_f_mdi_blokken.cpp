@@ -113,11 +113,4 @@ void Tf_mdi::WerkInfoTekstenBij() {
   lijst->Sort();
 }
 
-void Tf_mdi::BaanoverzichtWisStanden() {
-  if (!Baanoverzicht) return;
-  for (::Wissels::TWisselPre* e : Baanoverzicht->Elementen())
-    if (auto* pijl = dynamic_cast<::Wissels::TPijl*>(e)) pijl->SetBezet(false);
-  Baanoverzicht->VrijgevenAlleHandStraten();
-}
-
 }  // namespace u_f_mdi

@@ -8,6 +8,7 @@
 #include "mappen.h"
 #include "u_conversie.h"
 #include "u_f_mdi.h"
+#include "u_kleurenschema.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_varia.h"
@@ -17,7 +18,7 @@ namespace u_f_mdi {
 
 void Tf_mdi::ConverteerGegevens() {
   u_conversie::TOmgeving o;
-  o.ConverteerKleuren = [this] { ConverteerKleuren(); };
+  o.ConverteerKleuren = [this] { kleurenschemas_->ConverteerKleuren(); };
   o.SluitStatistiek = [this] { loopstatistiek_->StatistiekIni.reset(); };
   o.OpenStatistiek = [this] {
     const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);

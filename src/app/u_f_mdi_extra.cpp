@@ -79,7 +79,7 @@ void Tf_mdi::ImporteerEcosMfxLokken() {
     rec->kortoms = e->Naam;
     rec->stapid = e->Protocol;
     rec->decodernr = adres;
-    BijwerkenLokRij(rec);
+    LokRijenDeel().BijwerkenLokRij(rec);
   }
   if (nieuweKoppeling && f_loko && f_loko->Records) f_loko->ZetLijst(u_varfil::LijstLoko.get());
   if (gewijzigd) u_varfil::SchrijfAlleLoko();

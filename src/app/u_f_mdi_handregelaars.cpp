@@ -54,7 +54,7 @@ void THandVanMdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protoco
 }
 
 void THandVanMdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {
-  mdi_.OntkoppelHandregelaarOveral(Regelaar);
+  mdi_.LokRijenDeel().OntkoppelHandregelaarOveral(Regelaar);
 }
 
 bool THandVanMdi::IsLokAutomatisch(u_lok::TLokRij* Lok) { return u_lok::IsAutomatisch(Lok); }

@@ -7,7 +7,6 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
-#include "u_rijwindowberichten.h"
 #include "u_lok.h"
 #include "wm.h"
 
@@ -67,10 +66,6 @@ void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
   if (Aan && f_over) f_over->ToonRegels();
 }
 
-void Tf_mdi::LokOverzichtRegel(u_lok::TLokRij* Rij) {
-  if (f_over && Rij) f_over->ZetRegel(Rij, true);
-}
-
 void Tf_mdi::LokOverzichtVerwijder(u_lok::TLokRij* Rij) {
   VergeetLokMarkeringen(Rij);
   if (f_over && Rij) f_over->VerwijderRegel(Rij);
@@ -127,10 +122,6 @@ void Tf_mdi::VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
 
 void Tf_mdi::ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper) {
   if (Lok) Lok->KnipperTijd = Knipper;
-}
-
-void Tf_mdi::VulStuurstands(TRijwindow* Venster) {
-  if (Venster) platform::SendMessage(Venster, u_rijwindowberichten::WM_VulStuurstanden);
 }
 
 void Tf_mdi::MeldHerladen(u_lok::TLokRij* Rij) {

@@ -98,7 +98,7 @@ void TMeldVanMdi::MassothZetLocStappen(const std::string& Formaat, uint16_t Adre
   mdi_.CentraleMeldingen().MassothZetLocStappen(Formaat, Adres);
 }
 void TMeldVanMdi::ZetLokNietActief(u_lok::TLokRij* Lok) { mdi_.CentraleMeldingen().ZetLokNietActief(Lok); }
-void TMeldVanMdi::BijwerkenLokRij(u_varfil::TFileLoko* Record) { mdi_.BijwerkenLokRij(Record); }
-void TMeldVanMdi::VerwijderActieveLok(u_lok::TLokRij* Rij) { mdi_.VerwijderActieveLok(Rij); }
+void TMeldVanMdi::BijwerkenLokRij(u_varfil::TFileLoko* Record) { mdi_.LokRijenDeel().BijwerkenLokRij(Record); }
+void TMeldVanMdi::VerwijderActieveLok(u_lok::TLokRij* Rij) { mdi_.LokRijenDeel().VerwijderActieveLok(Rij); }
 
 }  // namespace u_f_mdi

@@ -18,6 +18,7 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_kleurenschema.h"
 #include "u_lok.h"
 #include "u_lok_klein.h"
 #include "u_lok_stoppen.h"
@@ -312,13 +313,13 @@ void Tf_mdi::m_StartWindow(QAction* Item) {
 }
 
 void Tf_mdi::ma_kiesdbClick() {
-  if (OpenDialoog("datk", "Tf_datk")) LeesAlgInstellingen();
+  if (OpenDialoog("datk", "Tf_datk")) instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_newdbClick() {
   if (!OpenDialoog("nwdb", "Tf_nwdb")) return;
   VolledigHerladen = true;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_deldbClick() { OpenDialoog("dldb", "Tf_dldb"); }
@@ -327,7 +328,7 @@ void Tf_mdi::ma_bareClick() {
   if (!OpenDialoog("bare", "Tf_bare")) return;
   VolledigHerladen = true;
   Loopstand().DatabaseHersteld = true;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_inexClick() {
@@ -341,7 +342,7 @@ void Tf_mdi::ma_insgClick() {
   const bool markInactief = vh::MarkInactief;
   const bool recCount = vh::RecCount;
   if (!OpenDialoog("insg", "Tf_insg")) return;
-  LeesAlgInstellingen();
+  instellingen_->LeesAlgInstellingen();
   instellingen_->NaLeesInifile();
   if (markInactief == vh::MarkInactief && recCount == vh::RecCount) return;
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
@@ -370,7 +371,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
       (vh::DigitaalSysteem != 3 && InstVoor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
     ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
     VolledigHerladen = true;
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
     return;
   }
   instellingen_->NaLeesInifile();
@@ -389,7 +390,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   if (W.KleurenGewijzigd) {
     InstBuur(TInstBuur::LeesKleurenschema, 0, vh::KleurProfielNaam);
     for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateKleuren();
-    PasKleurenToe();
+    kleurenschemas_->PasKleurenToe();
   }
   if (W.WisselsGewijzigd) {
     InstBuur(TInstBuur::WisselWeergave);
@@ -503,7 +504,7 @@ void Tf_mdi::ma_locstandClick() {
     // The block forgets the detectors that were occupied.
     if (blok) blok->BezetMelders.clear();
   }
-  LeesVorigeStand(false);
+  Loopstand().LeesVorigeStand(false);
   VulTreinroutes(nullptr, false);
   std::remove(save.c_str());
 }

@@ -75,15 +75,17 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
   bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
   bool IsVerbonden() override { return mdi_.IsVerbonden(); }
-  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.HeeftSimulatieMelding(Rij); }
+  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.Simulatie().HeeftSimulatieMelding(Rij); }
   bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.IsAutomatisch(Rij); }
   bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.VerwerkLok(Rij); }
   void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.StopLok(Rij, Vlaggen); }
   void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.OpheffenStop(Rij); }
   void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.VrijgevenObjecten(Rij); }
   void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.ZetNieuwRijcommando(Rij); }
-  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override { mdi_.OntkoppelStuurstand(Stuurstand); }
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.BijwerkenLokRij(Record); }
+  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override {
+    mdi_.LokRijenDeel().OntkoppelStuurstand(Stuurstand);
+  }
+  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.LokRijenDeel().BijwerkenLokRij(Record); }
   bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) override {
     return mdi_.NetwerkTractie(Rij, Tekst, Toepassen);
   }
@@ -143,7 +145,7 @@ void Tf_mdi::mn_instelClick() {
     u_f_netw::Tf_netw dialoog(this, IsGeenDemoDatabase());
     oke = ToonModaal(dialoog) == QDialog::Accepted;
   }
-  if (oke) LeesInifile();
+  if (oke) instellingen_->LeesInifile();
 }
 
 // ---- A network command that came while the window was busy ----

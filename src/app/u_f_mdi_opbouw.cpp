@@ -22,6 +22,7 @@
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
+#include "u_loopstand.h"
 #include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -414,7 +415,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
       Aanmaken_Locomotieven();
     }
     BijwerkenTreintypeLijsten();
-    LeesVorigeStand(true);
+    Loopstand().LeesVorigeStand(true);
     VulAlleTreinroutes();
     LeesRemgegevens();
   } catch (...) {

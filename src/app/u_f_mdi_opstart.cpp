@@ -221,7 +221,7 @@ void Tf_mdi::MaakAutomatischeBackup() {
 // window first shows (no database is open yet, so a cancel still opens one).
 void Tf_mdi::HerstelBackupBestand() {
   HerstelBackup();
-  if (instellingen_->EersteKeer) LeesAlgInstellingen();
+  if (instellingen_->EersteKeer) instellingen_->LeesAlgInstellingen();
 }
 
 // ---- Creation ----
@@ -250,7 +250,7 @@ void Tf_mdi::FormCreate(QObject*) {
       u_varia::HerstelBestand.clear();
       HerstelBackupBestand();
     } else {
-      LeesAlgInstellingen();
+      instellingen_->LeesAlgInstellingen();
       TeHerstellenBestand.clear();
     }
   });
@@ -375,7 +375,7 @@ void Tf_mdi::LaadDatabase() {
   ZetLaden(true);
   VoorEersteStart = true;
   ToonOpstartStap("Lezen inifile");
-  LeesInifile();
+  instellingen_->LeesInifile();
   InitCommPoorten(false);
   ToonOpstartStap("Openen van de database");
   OpenenDatabase();
@@ -407,7 +407,7 @@ void Tf_mdi::FormShow(QObject*) {
   if (u_varia::DatabaseGeldig)
     Beschermd("Tf_mdi.FormShow", [this] {
       ToonOpstartStap("Bijlezen vorige stand");
-      LeesVorigeStand(true);
+      Loopstand().LeesVorigeStand(true);
     });
   centraleLink_->AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
   if (centraleLink_->AutostartBezig) tim_test->start();

@@ -140,7 +140,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
         const std::vector<std::string> delen = platform::Splits(uitgangen[p + 1], '|');
         if (delen.size() >= 2) {
           adres = Getal(delen[1], -1);
-          decoder = ZoekWisselDecoder(Getal(delen[0], -1), adres);
+          decoder = Model().ZoekWisselDecoder(Getal(delen[0], -1), adres);
         }
         omgekeerd = delen.size() >= 3 && platform::Trim(delen[2]) == "*";
         break;

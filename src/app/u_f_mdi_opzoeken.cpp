@@ -1,13 +1,11 @@
 // The main window's lookup services for the rest of the program (switchable
-// objects, hand points), its state queries for the engine and the editors,
-// and what the simulated occupancy reports ask of it.
+// objects, hand points) and its state queries for the engine and the editors.
 #include <memory>
 
 #include "Draaischijf.h"
 #include "Sein.h"
 #include "Wissels.h"
 #include "berichten.h"
-#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_hulp.h"
 #include "u_lok_diensten.h"
@@ -63,11 +61,6 @@ bool Tf_mdi::IsNetwerkLokOk() {
   return !u_varia::NetwerkModus || (netwerkclient_->RechtTreingegevens && NetwerkActief());
 }
 
-bool Tf_mdi::IsNetwerkPcActief() {
-  const u_netwerkclient::TNetwerkClient& n = *netwerkclient_;
-  return n.ServerActief && (n.AllePcsOk || n.ActiefAlsOvergavePc);
-}
-
 bool Tf_mdi::IsGeenDemoDatabase() const { return !u_varia::DemoDatabase; }
 
 bool Tf_mdi::BevestigBaanWijziging() {
@@ -77,24 +70,6 @@ bool Tf_mdi::BevestigBaanWijziging() {
              "Om deze wijzingen te activeren dient het baanoverzicht dient opnieuw opgebouwd te worden.\n\n"
              "Heb je echt wijzigingen aangebracht?",
              platform::BerichtSoort::Informatie, platform::mbYesNo) == platform::mrYes;
-}
-
-// ---- The simulated reports' surroundings (u_simulatie) ----
-
-class Tf_mdi::TSimulatieOmgeving : public u_simulatie::TSimulatieOmgeving {
- public:
-  explicit TSimulatieOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  bool IsSnelheidsmeting() override { return mdi_.Snelheidsmeting; }
-  bool IsNoodstop() override { return mdi_.IsNoodstop(); }
-  int64_t NoodstopOpheffenVanaf() override { return mdi_.besturingsloop_->NoodstopOpheffenVanaf; }
-  void VraagNoodstop(bool Aan) override { mdi_.VraagNoodstop(Aan); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_simulatie::TSimulatieOmgeving> Tf_mdi::MaakSimulatieOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<TSimulatieOmgeving>(Mdi);
 }
 
 }  // namespace u_f_mdi

@@ -73,7 +73,7 @@ void Tf_mdi::LaadOm32Configuratie() {
       continue;
     }
     const int adres = (r.Module - 1) * 32 + r.Uitgang;
-    if (u_varrdn::TWisselDec* d = ZoekWisselDecoder(kOm32, adres))
+    if (u_varrdn::TWisselDec* d = Model().ZoekWisselDecoder(kOm32, adres))
       d->OM32SerialConfig(static_cast<uint8_t>(r.Module - 1), static_cast<uint8_t>(r.Uitgang), r.Rest,
                           static_cast<uint8_t>(r.Waarde));
   }
@@ -132,9 +132,9 @@ void Tf_mdi::HerstelBackup() {
   if (oke) {
     VolledigHerladen = true;
     Loopstand().DatabaseHersteld = true;
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
   } else if (!u_varia::DatabaseGeldig) {
-    LeesAlgInstellingen();
+    instellingen_->LeesAlgInstellingen();
   }
 }
 

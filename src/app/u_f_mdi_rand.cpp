@@ -99,10 +99,6 @@ bool Tf_mdi::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau)
   return u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau);
 }
 
-bool Tf_mdi::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
-  return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);
-}
-
 // ==== end external panels and start keypads ====
 
 // ==== Game-port joystick (u_joystick) ====

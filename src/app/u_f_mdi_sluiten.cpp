@@ -83,7 +83,7 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   if (IsUitzettenAanbevolen(ds)) StopAlleLokRijen(true);
   // A failing save is reported by the save itself; the close goes on.
   try {
-    BewaarStand();
+    Loopstand().BewaarStand();
   } catch (const std::exception& e) {
     SchrijfLog(64, std::string("BewaarStand: ") + e.what());
   }
@@ -165,7 +165,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // which restores the previous state, has not ended.
   if (f_over && !ModelVrijgegeven() && !StandBewaardBijSluiten && !OpstartBezig) {
     try {
-      BewaarStand();
+      Loopstand().BewaarStand();
     } catch (const std::exception& e) {
       SchrijfLog(64, std::string("BewaarStand: ") + e.what());
     }

@@ -94,20 +94,20 @@ bool TInstellingen::IsDatabaseGeldig(const std::string& Naam, bool Demo, bool Me
 }
 
 void TInstellingen::OpenInstellingBestanden() {
-  omgeving_.StaCommunicatieToe();
+  omgeving_->StaCommunicatieToe();
   v::IniFile.reset();
-  omgeving_.OpenDagStatistiek("");
+  omgeving_->OpenDagStatistiek("");
   if (!v::DatabaseGeldig) return;
   const std::string map = U_basis::GeefDatabaseMap(v::DatabaseNaam, v::DemoDatabase);
   v::IniFile = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorv.ini"));
-  omgeving_.OpenDagStatistiek(platform::ZoekInMap(map, "zorvg.dba"));
-  omgeving_.InstBuur(TInstBuur::StartWindowStap);
+  omgeving_->OpenDagStatistiek(platform::ZoekInMap(map, "zorvg.dba"));
+  omgeving_->InstBuur(TInstBuur::StartWindowStap);
 }
 
 // ---- Program-wide switches and the choice of the database ----
 
 void TInstellingen::LeesAlgInstellingen() {
-  if (v::IniFile && PositiesBewarenBijSluiten && !EersteKeer) omgeving_.InstBuur(TInstBuur::BewaarPosities);
+  if (v::IniFile && PositiesBewarenBijSluiten && !EersteKeer) omgeving_->InstBuur(TInstBuur::BewaarPosities);
   EersteKeer = false;
   U_basis::LeesAlgInstellingen();
   ToonHints = U_basis::LeesInstelling("Alg", "ShowHint", true);
@@ -120,15 +120,15 @@ void TInstellingen::LeesAlgInstellingen() {
 }
 
 void TInstellingen::LeesAlgEersteKeer() {
-  omgeving_.ZetInitNaLaden();
-  omgeving_.InstBuur(TInstBuur::WisAllesOpnieuwZetten);
+  omgeving_->ZetInitNaLaden();
+  omgeving_->InstBuur(TInstBuur::WisAllesOpnieuwZetten);
   // The choice with its single fall-back to the demo database; a name that
   // is no single folder name falls back as well.
   std::optional<std::string> opdrachtregel;
   if (!v::OptieDatabaseDir.empty()) opdrachtregel = v::OptieDatabaseDir;
   else if (!v::OptieWdq.empty()) opdrachtregel = v::OptieWdq;
   v::DatabaseGeldig = U_basis::KiesDatabase(opdrachtregel);
-  if (!v::DatabaseGeldig) omgeving_.ZetMenusAan(false);
+  if (!v::DatabaseGeldig) omgeving_->ZetMenusAan(false);
   OpenInstellingBestanden();
 }
 
@@ -138,8 +138,8 @@ void TInstellingen::LeesAlgLater() {
   // An empty key keeps the folder in use: databases never go to the root.
   const std::string basis = ZonderSlash(U_basis::LeesInstelling("Alg", v::BasisDirSleutel, ""));
   if (!basis.empty() && basis != v::BasisDir) {
-    omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
-    omgeving_.InstBuur(TInstBuur::VerwijderModel, 0);
+    omgeving_->InstBuur(TInstBuur::ZorgVoorCrashBestand);
+    omgeving_->InstBuur(TInstBuur::VerwijderModel, 0);
     modelWeg = true;
     v::BasisDir = basis;
   }
@@ -154,8 +154,8 @@ void TInstellingen::LeesAlgLater() {
       v::DatabaseGeldig = false;
       OpenInstellingBestanden();
     }
-    if (v::DatabaseGeldig) omgeving_.ZetMenusAan(true);
-    else omgeving_.ZetMenusAan(false);
+    if (v::DatabaseGeldig) omgeving_->ZetMenusAan(true);
+    else omgeving_->ZetMenusAan(false);
     return;
   }
   bool geldig = IsDatabaseGeldig(naam, demo, true);
@@ -166,13 +166,13 @@ void TInstellingen::LeesAlgLater() {
 
   const std::string nieuweMap = platform::KleineLetters(U_basis::GeefDatabaseMap(naam, demo));
   const bool mapAnders = oudeMap.empty() || oudeMap != nieuweMap;
-  if (mapAnders || omgeving_.IsVolledigHerladen() || modelWeg) {
-    omgeving_.InstBuur(TInstBuur::ZetLaden, 1);
-    if (mapAnders) omgeving_.InstBuur(TInstBuur::WisDatabaseHersteld);
+  if (mapAnders || omgeving_->IsVolledigHerladen() || modelWeg) {
+    omgeving_->InstBuur(TInstBuur::ZetLaden, 1);
+    if (mapAnders) omgeving_->InstBuur(TInstBuur::WisDatabaseHersteld);
     try {
       if (!modelWeg) {
-        omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
-        omgeving_.InstBuur(TInstBuur::VerwijderModel, 0);
+        omgeving_->InstBuur(TInstBuur::ZorgVoorCrashBestand);
+        omgeving_->InstBuur(TInstBuur::VerwijderModel, 0);
       }
       v::DatabaseNaam = naam;
       v::DemoDatabase = demo;
@@ -181,58 +181,58 @@ void TInstellingen::LeesAlgLater() {
       OpenInstellingBestanden();
       if (geldig) {
         if (v::ToonSplash) {
-          omgeving_.MaakStartWindow();
+          omgeving_->MaakStartWindow();
           QCoreApplication::processEvents();
         }
         LeesInifile();
-        omgeving_.InstBuur(TInstBuur::ResetPoortControles);
-        omgeving_.InitCommPoorten(false);
-        omgeving_.ZetInitNaLaden();
-        omgeving_.InstBuur(TInstBuur::WisAllesOpnieuwZetten);
-        omgeving_.InstBuur(TInstBuur::LokOverzichtPositie);
-        omgeving_.HerlaadGegevens(false);
-        omgeving_.NaHerladen();
+        omgeving_->InstBuur(TInstBuur::ResetPoortControles);
+        omgeving_->InitCommPoorten(false);
+        omgeving_->ZetInitNaLaden();
+        omgeving_->InstBuur(TInstBuur::WisAllesOpnieuwZetten);
+        omgeving_->InstBuur(TInstBuur::LokOverzichtPositie);
+        omgeving_->HerlaadGegevens(false);
+        omgeving_->NaHerladen();
       }
     } catch (const std::exception& e) {
-      omgeving_.SchrijfLog(64, std::string("LeesAlgInstellingen: ") + e.what());
-      omgeving_.ToonMelding(std::string("Fout bij het laden van de database ") + naam + ":\n" + e.what());
+      omgeving_->SchrijfLog(64, std::string("LeesAlgInstellingen: ") + e.what());
+      omgeving_->ToonMelding(std::string("Fout bij het laden van de database ") + naam + ":\n" + e.what());
     } catch (...) {
-      omgeving_.SchrijfLog(64, "LeesAlgInstellingen: onbekende fout");
-      omgeving_.ToonMelding("Fout bij het laden van de database " + naam);
+      omgeving_->SchrijfLog(64, "LeesAlgInstellingen: onbekende fout");
+      omgeving_->ToonMelding("Fout bij het laden van de database " + naam);
     }
-    omgeving_.ZetNormaleCursor();
-    omgeving_.InstBuur(TInstBuur::ZetLaden, 0);
-    omgeving_.InstBuur(TInstBuur::WisDatabaseHersteld);
-    omgeving_.InstBuur(TInstBuur::ZoekWdqDatabases);
-    omgeving_.InstBuur(TInstBuur::HerstelPosities);
-    omgeving_.VrijStartWindow();
-    omgeving_.InstBuur(TInstBuur::LokOverzichtFocus);
+    omgeving_->ZetNormaleCursor();
+    omgeving_->InstBuur(TInstBuur::ZetLaden, 0);
+    omgeving_->InstBuur(TInstBuur::WisDatabaseHersteld);
+    omgeving_->InstBuur(TInstBuur::ZoekWdqDatabases);
+    omgeving_->InstBuur(TInstBuur::HerstelPosities);
+    omgeving_->VrijStartWindow();
+    omgeving_->InstBuur(TInstBuur::LokOverzichtFocus);
   }
-  if (v::DatabaseGeldig) omgeving_.ZetMenusAan(true);
-  else omgeving_.ZetMenusAan(false);
+  if (v::DatabaseGeldig) omgeving_->ZetMenusAan(true);
+  else omgeving_->ZetMenusAan(false);
 }
 
 void TInstellingen::LeesAlgEinde() {
-  omgeving_.InstBuur(TInstBuur::WisselWeergave);
-  omgeving_.InstBuur(TInstBuur::VernieuwMeldVensters, v::MasStatusMessages ? 1 : 0);
-  omgeving_.InstBuur(TInstBuur::WisFoutStop);
-  omgeving_.WisVolledigHerladen();
+  omgeving_->InstBuur(TInstBuur::WisselWeergave);
+  omgeving_->InstBuur(TInstBuur::VernieuwMeldVensters, v::MasStatusMessages ? 1 : 0);
+  omgeving_->InstBuur(TInstBuur::WisFoutStop);
+  omgeving_->WisVolledigHerladen();
   VerbergKlok = U_basis::LeesInstelling("Alg", "noklok", false) || !v::DatabaseGeldig;
-  omgeving_.InstBuur(TInstBuur::ZetVerbergKlok, VerbergKlok ? 1 : 0);
-  omgeving_.ZetStatusTekst(1, "Database: " + v::DatabaseNaam);
-  omgeving_.InstBuur(TInstBuur::ToonStatusPaneel, 1);
+  omgeving_->InstBuur(TInstBuur::ZetVerbergKlok, VerbergKlok ? 1 : 0);
+  omgeving_->ZetStatusTekst(1, "Database: " + v::DatabaseNaam);
+  omgeving_->InstBuur(TInstBuur::ToonStatusPaneel, 1);
 }
 
 // ---- Reading "zorv.ini" ----
 
 void TInstellingen::LeesInifile() {
   LoryKlein = false;
-  omgeving_.InstBuur(TInstBuur::ZetLoryKlein, 0);
+  omgeving_->InstBuur(TInstBuur::ZetLoryKlein, 0);
   if (!v::IniFile) {
     v::TestAutom = true;
     v::DragDropWacht = false;
-    omgeving_.InstBuur(TInstBuur::ZetSpookBediening, 0);
-    omgeving_.InstBuur(TInstBuur::LokOverzichtZichtbaar, v::DigitaalSysteem == 5 ? 0 : 1);
+    omgeving_->InstBuur(TInstBuur::ZetSpookBediening, 0);
+    omgeving_->InstBuur(TInstBuur::LokOverzichtZichtbaar, v::DigitaalSysteem == 5 ? 0 : 1);
     return;
   }
   platform::TIniFile& ini = *v::IniFile;
@@ -267,10 +267,10 @@ void TInstellingen::LeesInifile() {
 
   const uint8_t ds = v::DigitaalSysteem;
   LoryKlein = ini.ReadBool(kInst, "loryklein", false);
-  omgeving_.InstBuur(TInstBuur::ZetLoryKlein, LoryKlein ? 1 : 0);
-  omgeving_.InstBuur(TInstBuur::MenuSpook, v::SpookTrein);
-  omgeving_.ZetStatusTekst(2, U_basis::GeefItem(v::IngesteldDigitaalSysteem + 1, v::DigitaalSystemen));
-  omgeving_.InstBuur(TInstBuur::ToonStatusPaneel, 2);
+  omgeving_->InstBuur(TInstBuur::ZetLoryKlein, LoryKlein ? 1 : 0);
+  omgeving_->InstBuur(TInstBuur::MenuSpook, v::SpookTrein);
+  omgeving_->ZetStatusTekst(2, U_basis::GeefItem(v::IngesteldDigitaalSysteem + 1, v::DigitaalSystemen));
+  omgeving_->InstBuur(TInstBuur::ToonStatusPaneel, 2);
   v::BlokSysteem = (ds == 3 || ds == 7) && !v::IsWdqDatabase;
 
   // "monly" of a model-car database became "spooknood".
@@ -281,7 +281,7 @@ void TInstellingen::LeesInifile() {
   }
   if (!v::SaveWis) v::InitSw = 0;
   v::S88IsEdits = v::S88IsEdits && (ds == 2 || ds == 8);
-  omgeving_.ZetTestTijd(v::TestTijd);
+  omgeving_->ZetTestTijd(v::TestTijd);
   // The older Boolean "random" of the priority rule.
   if (!ini.ReadString("Voorrang", "random", "").empty()) {
     v::VoorrangType = ini.ReadBool("Voorrang", "random", false) ? 0 : 1;
@@ -290,10 +290,10 @@ void TInstellingen::LeesInifile() {
   v::StapIdIsDecoderSoort = ds == 7 || ds == 8 || ds == 10 || ds == 12;
   ToolbarAlgemeen = ini.ReadBool("Toolbars", "tlbalg", true);
   ToolbarVensters = ini.ReadBool("Toolbars", "tlbwin", false);
-  omgeving_.InstBuur(TInstBuur::ZetToolbars);
+  omgeving_->InstBuur(TInstBuur::ZetToolbars);
   v::OverHideNaut = false;
-  omgeving_.InstBuur(TInstBuur::ZetSpookBediening, v::SpookVt ? 1 : 0);
-  omgeving_.InstBuur(TInstBuur::KlokTijd, ini.ReadInteger("Klok", "Tijd", 21600));
+  omgeving_->InstBuur(TInstBuur::ZetSpookBediening, v::SpookVt ? 1 : 0);
+  omgeving_->InstBuur(TInstBuur::KlokTijd, ini.ReadInteger("Klok", "Tijd", 21600));
 
   const U_basis::TNetwerkInstellingen net = U_basis::LeesNetwerkInstellingen(v::DatabaseNaam);
   v::NetwerkServer = net.Server;
@@ -316,18 +316,18 @@ void TInstellingen::LeesInifile() {
     ini.DeleteKey("Marklin", "ib");
   }
 
-  omgeving_.InstBuur(TInstBuur::LeesKleurenschema, 0, v::KleurProfielNaam);
+  omgeving_->InstBuur(TInstBuur::LeesKleurenschema, 0, v::KleurProfielNaam);
   if (v::BlokSysteem && (ds != 7 || v::DinVersie < 30)) v::LeerRemRicht = false;
   NaLeesInifile();
-  omgeving_.ZetWeergaveBaanoverzicht();
-  omgeving_.ZetWisselInstellingen();
-  if (!v::WdqDatabaseNaam.empty()) omgeving_.InstBuur(TInstBuur::StartWdq, 0, v::WdqDatabaseNaam);
-  omgeving_.InstBuur(TInstBuur::KlokLeesPositie);
-  omgeving_.InstBuur(TInstBuur::LokOverzichtZichtbaar, ds == 5 ? 0 : 1);
+  omgeving_->ZetWeergaveBaanoverzicht();
+  omgeving_->ZetWisselInstellingen();
+  if (!v::WdqDatabaseNaam.empty()) omgeving_->InstBuur(TInstBuur::StartWdq, 0, v::WdqDatabaseNaam);
+  omgeving_->InstBuur(TInstBuur::KlokLeesPositie);
+  omgeving_->InstBuur(TInstBuur::LokOverzichtZichtbaar, ds == 5 ? 0 : 1);
 }
 
 void TInstellingen::NaLeesInifile() {
-  omgeving_.InstBuur(TInstBuur::ZorgVoorCrashBestand);
+  omgeving_->InstBuur(TInstBuur::ZorgVoorCrashBestand);
   platform::TIniFile* ini = v::IniFile.get();
   const bool nietGezet = v::WisInterval == -1;
   // Turnout timing of a kind while "wisinterval" is not set; written back.
@@ -445,7 +445,7 @@ void TInstellingen::NaLeesInifile() {
       v::WisInterval = 250;
       v::WisWachtTijd = 0;
       defFunc(1);
-      omgeving_.ToonMelding("Tf_mdi.NaLeesInifile aanvullen!");
+      omgeving_->ToonMelding("Tf_mdi.NaLeesInifile aanvullen!");
       break;
   }
   if (v::WisInterval == -1) {
@@ -456,8 +456,8 @@ void TInstellingen::NaLeesInifile() {
       ini->WriteInteger(kInst, "wiswachttyd", v::WisWachtTijd);
     }
   }
-  omgeving_.InstBuur(TInstBuur::OntwerpKnoppen, v::DigitaalSysteem == 5 ? 0 : 1);
-  omgeving_.InstBuur(TInstBuur::LokOnderhoudMeting);
+  omgeving_->InstBuur(TInstBuur::OntwerpKnoppen, v::DigitaalSysteem == 5 ? 0 : 1);
+  omgeving_->InstBuur(TInstBuur::LokOnderhoudMeting);
   v::MaxRijdendeTreinen = v::MaxTrein;
 
   static const uint8_t stappen[6][10] = {
@@ -466,9 +466,9 @@ void TInstellingen::NaLeesInifile() {
       {1, 2, 3, 4, 5, 10, 20, 30, 40, 50},   {1, 2, 3, 4, 5, 15, 30, 60, 90, 120}};
   if (v::FuncTijd < 6) std::copy(std::begin(stappen[v::FuncTijd]), std::end(stappen[v::FuncTijd]), v::FuncTijdStappen);
 
-  omgeving_.InstBuur(TInstBuur::KlokMenu, v::ToonKlok ? 1 : 0);
-  omgeving_.InstBuur(TInstBuur::InfoDienst, v::TcpPoortInfo);
-  omgeving_.InstBuur(TInstBuur::KlokInstellen, v::ModelSnel);
+  omgeving_->InstBuur(TInstBuur::KlokMenu, v::ToonKlok ? 1 : 0);
+  omgeving_->InstBuur(TInstBuur::InfoDienst, v::TcpPoortInfo);
+  omgeving_->InstBuur(TInstBuur::KlokInstellen, v::ModelSnel);
 }
 
 }  // namespace u_instellingen

@@ -3,8 +3,10 @@
 // choice and check of the database, the opening of its files, and the reading
 // of its settings file "zorv.ini" into the variables of u_varia.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -127,7 +129,13 @@ class TInstellingenOmgeving {
 
 class TInstellingen {
  public:
-  explicit TInstellingen(TInstellingenOmgeving& Omgeving) : omgeving_(Omgeving) {}
+  explicit TInstellingen(TInstellingenOmgeving& Omgeving) : omgeving_(&Omgeving) {}
+  TInstellingenOmgeving& Omgeving() { return *omgeving_; }
+  // From now on Omgeving answers (a test that watches what is asked).
+  void ZetOmgeving(std::unique_ptr<TInstellingenOmgeving> Omgeving) {
+    eigenOmgeving_ = std::move(Omgeving);
+    omgeving_ = eigenOmgeving_.get();
+  }
 
   // First call (no database chosen yet): chooses the database, falling back
   // to the demo database once. Later calls: re-read the databases folder and
@@ -167,7 +175,8 @@ class TInstellingen {
   void LeesAlgLater();
   void LeesAlgEinde();
 
-  TInstellingenOmgeving& omgeving_;
+  TInstellingenOmgeving* omgeving_;
+  std::unique_ptr<TInstellingenOmgeving> eigenOmgeving_;
 };
 
 }  // namespace u_instellingen

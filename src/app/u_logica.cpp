@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "U_basis.h"
 #include "Wissels.h"
@@ -73,7 +74,12 @@ bool IsGatePoort(uint8_t Soort) { return Soort == 48 || Soort == 49; }
 }  // namespace
 
 TLogischeActies::TLogischeActies(TLogicaOmgeving& Omgeving, u_varrdn::TMdiModel& Model, const TLogicaBronnen& Bronnen)
-    : omgeving_(Omgeving), model_(Model), bronnen_(Bronnen) {}
+    : omgeving_(&Omgeving), model_(Model), bronnen_(Bronnen) {}
+
+void TLogischeActies::ZetOmgeving(std::unique_ptr<TLogicaOmgeving> Omgeving) {
+  eigenOmgeving_ = std::move(Omgeving);
+  omgeving_ = eigenOmgeving_.get();
+}
 
 // ---- Helpers of the evaluation ----
 
@@ -177,7 +183,7 @@ void TLogischeActies::KoppelLogischeTabellen() {
       for (size_t n = 0; n < 10; ++n) {
         u_varfil::TFileAclo* uit = ZoekAclo(t->resultacloid[n]);
         if (uit && uit->actie != 0) {
-          omgeving_.ToonMelding("Telfunctie \"" + t->omschrijving + "\" heeft een ongeldige logische actie als output!");
+          omgeving_->ToonMelding("Telfunctie \"" + t->omschrijving + "\" heeft een ongeldige logische actie als output!");
           uit = nullptr;
         }
         tk.Uitgangen[n] = uit;
@@ -192,7 +198,7 @@ void TLogischeActies::KoppelLogischeTabellen() {
           if (!tk.Telfuncties[n] && t->waarde[n] == 0) onbekend = true;
         }
         if (onbekend)
-          omgeving_.ToonMelding("Telfunctie \"" + t->omschrijving + "\" gebruikt voor het rekenen een onbekende telfunctie!");
+          omgeving_->ToonMelding("Telfunctie \"" + t->omschrijving + "\" gebruikt voor het rekenen een onbekende telfunctie!");
       }
       if (t->bloksel == 0)
         for (int32_t id : Nummers(t->blokken))
@@ -234,13 +240,13 @@ void TLogischeActies::KoppelLogischeTabellen() {
     }
   }
   if (!regels.empty())
-    omgeving_.ToonMelding("In onderstaande logische acties wordt gebruik gemaakt van AND/OR acties. Door een onjuiste invoer "
+    omgeving_->ToonMelding("In onderstaande logische acties wordt gebruik gemaakt van AND/OR acties. Door een onjuiste invoer "
                 "kan er een oneindige loop ontstaan waar het programma geen raad mee weet.\n\nDe hier genoemde "
                 "logische acties worden niet geactiveerd:\n" +
                 regels.substr(1));
 
   // Switches of the layout overview that follow or show a logical action.
-  if (const auto* elementen = omgeving_.BaanoverzichtElementen()) {
+  if (const auto* elementen = omgeving_->BaanoverzichtElementen()) {
     for (::Wissels::TWisselPre* e : *elementen) {
       if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
       auto* s = static_cast<::Wissels::TSchakelaar*>(e);
@@ -262,7 +268,7 @@ void TLogischeActies::MaakSequens(u_varfil::TFileLseq* Sequens) {
     if (!delen.empty() && LeesGetal(delen[0], id) && id >= INT32_MIN && id <= INT32_MAX)
       a = ZoekAclo(static_cast<int32_t>(id));
     if (!a || a->actie != 0) {
-      omgeving_.SchrijfLog(kLogOverig, "Bij sequens \"" + Sequens->omschrijving + "\": foutieve/onjuiste logische actie");
+      omgeving_->SchrijfLog(kLogOverig, "Bij sequens \"" + Sequens->omschrijving + "\": foutieve/onjuiste logische actie");
       continue;
     }
     st.Stappen.push_back({(delen.size() > 1 ? delen[1] : std::string()) + (delen.size() > 2 ? delen[2] : std::string()), a});

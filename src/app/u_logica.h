@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,9 @@ class TLogischeActies {
   TLogischeActies(TLogicaOmgeving& Omgeving, u_varrdn::TMdiModel& Model, const TLogicaBronnen& Bronnen);
   TLogischeActies(const TLogischeActies&) = delete;
   TLogischeActies& operator=(const TLogischeActies&) = delete;
+  TLogicaOmgeving& Omgeving() { return *omgeving_; }
+  // From now on Omgeving answers (a test that watches what is asked).
+  void ZetOmgeving(std::unique_ptr<TLogicaOmgeving> Omgeving);
 
   // The passes of one evaluation at most; past them driving stops.
   static constexpr int kMaxLogischePassen = 51;
@@ -195,7 +199,8 @@ class TLogischeActies {
   static bool LeesFormule(const std::string& Tekst, char& Teken, int32_t& Getal);
 
  private:
-  TLogicaOmgeving& omgeving_;
+  TLogicaOmgeving* omgeving_;
+  std::unique_ptr<TLogicaOmgeving> eigenOmgeving_;
   u_varrdn::TMdiModel& model_;
   TLogicaBronnen bronnen_;
 };

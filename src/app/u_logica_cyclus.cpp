@@ -152,9 +152,9 @@ void TLogischeActies::CyclusActies() {
   } while (LogischeActiesGewijzigd && passen < kMaxLogischePassen);
 
   // 4. A loop that keeps changing stops automatic driving.
-  if (passen >= kMaxLogischePassen && !omgeving_.IsNietRijden()) {
-    omgeving_.KiesNietRijden();
-    omgeving_.SchrijfLog(kLogOverig,
+  if (passen >= kMaxLogischePassen && !omgeving_->IsNietRijden()) {
+    omgeving_->KiesNietRijden();
+    omgeving_->SchrijfLog(kLogOverig,
                "Fout in logische/speciale acties (AND/OR) en/of telfuncties; automatisch rijden wordt gestopt");
   }
 
@@ -174,7 +174,7 @@ void TLogischeActies::CyclusActies() {
 
 bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
   const int64_t nu = u_varia::TickNu;
-  const std::vector<TLokRij*>& lokken = omgeving_.GeefLogischeLokken(r);
+  const std::vector<TLokRij*>& lokken = omgeving_->GeefLogischeLokken(r);
   const std::vector<TBlok*>& blokken = k.Blokken;
   auto eenLok = [&](auto&& f) { return std::any_of(lokken.begin(), lokken.end(), [&](TLokRij* l) { return l && f(l); }); };
   auto eenBlok = [&](auto&& f) { return std::any_of(blokken.begin(), blokken.end(), [&](TBlok* b) { return b && f(b); }); };
@@ -271,13 +271,13 @@ bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 23:
       return HoudtLok(k.VanBlok) && k.NaarBlok && u_lok::GeefVolgendBlok(k.VanBlok->Lok) == k.NaarBlok;
     case 24:
-      return eenBlok([&](TBlok* b) { return HoudtLok(b) && (stap(b->Lok) != 0 || omgeving_.HeeftRijOpdracht(b->Lok)); });
+      return eenBlok([&](TBlok* b) { return HoudtLok(b) && (stap(b->Lok) != 0 || omgeving_->HeeftRijOpdracht(b->Lok)); });
     case 25:
-      return eenBlok([&](TBlok* b) { return HoudtLok(b) && stap(b->Lok) == 0 && !omgeving_.HeeftRijOpdracht(b->Lok); });
+      return eenBlok([&](TBlok* b) { return HoudtLok(b) && stap(b->Lok) == 0 && !omgeving_->HeeftRijOpdracht(b->Lok); });
     case 26: return eenBlok([](TBlok* b) { return HoudtLok(b) && u_lok::GeefVolgendBlok(b->Lok); });
     case 27:
     case 28: {
-      if (omgeving_.IsNietRijden() && !omgeving_.IsNoodstop()) return false;
+      if (omgeving_->IsNietRijden() && !omgeving_->IsNoodstop()) return false;
       return eenBlok([&](TBlok* b) {
         if (!kanNietVerder(b)) return false;
         if (r->actie == 27) return true;
@@ -328,7 +328,7 @@ bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
         if (!b) continue;
         bool telt = false;
         switch (r->actie) {
-          case 38: telt = HoudtLok(b) && !omgeving_.IsRijdend(b->Lok, 2); break;
+          case 38: telt = HoudtLok(b) && !omgeving_->IsRijdend(b->Lok, 2); break;
           case 39: telt = HoudtLok(b); break;
           case 40: telt = HoudtLok(b) && typeIn(b->Lok->TreintypeId); break;
           default:
@@ -348,13 +348,13 @@ bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     }
     case 42: return !IsDinamo30() || protocolLokken("DD");
     case 43: return IsDinamo30() && protocolLokken("DA");
-    case 44: return omgeving_.IsNietRijden();
+    case 44: return omgeving_->IsNietRijden();
     case 45: {
       QAction* opstel = *bronnen_.OpstelItem;
       return opstel && opstel->isChecked();
     }
-    case 46: return omgeving_.IsVolgensBestemming();
-    case 47: return omgeving_.IsGeheelAutomatisch();
+    case 46: return omgeving_->IsVolgensBestemming();
+    case 47: return omgeving_->IsGeheelAutomatisch();
     case 48:
       return std::all_of(k.Ingangen.begin(), k.Ingangen.end(), [](TFileAclo* a) { return a->waarde; }) &&
              std::none_of(k.NegatieveIngangen.begin(), k.NegatieveIngangen.end(),
@@ -376,7 +376,7 @@ bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
     case 57: return !k.EersteEvaluatie && nu < *bronnen_.NieuweDagTot;
     case 58: {
       u_varrdn::TExternTableau* paneel = model_.Koppeling(r).Tableau;
-      return paneel && omgeving_.IsTableauAan(paneel);
+      return paneel && omgeving_->IsTableauAan(paneel);
     }
     case 59: {
       const bool kept = r->inverteer ? !r->waarde : r->waarde;
@@ -408,7 +408,7 @@ bool TLogischeActies::BepaalLogischeActie(TFileAclo* r, TLogicaStand& k) {
       return false;
     }
     default:
-      omgeving_.SchrijfTestLog("Tf_mdi.CyclusActies: aanvullen!");
+      omgeving_->SchrijfTestLog("Tf_mdi.CyclusActies: aanvullen!");
       return r->inverteer ? !r->waarde : r->waarde;
   }
 }
@@ -605,7 +605,7 @@ void TLogischeActies::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, boo
       if (b && f(b)) ++n;
     return n;
   };
-  auto rijdt = [&](TLokRij* l) { return omgeving_.IsRijdend(l, 2); };
+  auto rijdt = [&](TLokRij* l) { return omgeving_->IsRijdend(l, 2); };
 
   const int64_t o = Teller->waardebepcor;
   int64_t w = Teller->huidig;
@@ -634,7 +634,7 @@ void TLogischeActies::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, boo
             if (!HoudtLok(b) || !lengteOk(b->Lok)) return false;
             TLokRij* l = b->Lok;
             if (soort >= 10 && !u_lok::IsAutomatisch(l)) return false;
-            if (soort >= 13 && omgeving_.IsHandmatigeStop(l)) return false;
+            if (soort >= 13 && omgeving_->IsHandmatigeStop(l)) return false;
             switch ((soort - 7) % 3) {
               case 1: return rijdt(l);
               case 2: return !rijdt(l);
@@ -687,7 +687,7 @@ void TLogischeActies::VerwerkTelfunctie(TFileTelf* Teller, TFileAclo* Actie, boo
                        : Rond(static_cast<double>(w) / static_cast<double>(getal), Teller);
     } else if (!tk.FormuleGemeld) {
       tk.FormuleGemeld = true;
-      omgeving_.SchrijfLog(kLogOverig, "Telfunctie \"" + Teller->omschrijving + "\": bewerking \"" + Teller->waardebewerk +
+      omgeving_->SchrijfLog(kLogOverig, "Telfunctie \"" + Teller->omschrijving + "\": bewerking \"" + Teller->waardebewerk +
                                  "\" is ongeldig en wordt niet uitgevoerd");
     }
   }

@@ -62,7 +62,7 @@ int32_t SorteerType(u_lok::TLokRij* Rij) {
 }  // namespace
 
 void TLokRijen::SorteerLokken(u_lok::TLokRij* Rij) {
-  if (omgeving_.IsVolledigHerladen()) return;
+  if (omgeving_->IsVolledigHerladen()) return;
   std::vector<u_lok::TLokRij*>& LokRijen = model_.LokRijen;
   bool gewijzigd = true;
   if (!u_varia::VoorrangTreintype.empty()) {
@@ -98,7 +98,7 @@ void TLokRijen::SorteerLokken(u_lok::TLokRij* Rij) {
       }
     }
   }
-  if (gewijzigd || !Rij) omgeving_.PostVoorrangVolgorde();
+  if (gewijzigd || !Rij) omgeving_->PostVoorrangVolgorde();
 }
 
 void TLokRijen::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
@@ -111,7 +111,7 @@ void TLokRijen::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
     }
   };
   if (u_lok::TLokRij* rij = model_.ZoekLok(Record->id)) {
-    if (!Record->actief || !vul(rij)) omgeving_.VerwijderActieveLok(rij);
+    if (!Record->actief || !vul(rij)) omgeving_->VerwijderActieveLok(rij);
     return;
   }
   if (!Record->actief) return;
@@ -123,8 +123,8 @@ void TLokRijen::BijwerkenLokRij(u_varfil::TFileLoko* Record) {
   }
   model_.LokRijen.push_back(rij);
   SorteerLokken(nullptr);
-  omgeving_.LokOverzichtRegel(rij);
-  omgeving_.VulTreinroutesLok(rij, false);
+  omgeving_->LokOverzichtRegel(rij);
+  omgeving_->VulTreinroutesLok(rij, false);
   if (u_varia::Uitgebreid && u_varfil::LijstType)
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i)
       if (u_varfil::TFileType* type = u_varfil::LijstType->Records(i); type->totaliseren)
@@ -156,10 +156,10 @@ void TLokRijen::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
   if (nieuw) {
     std::string regel = "Loc \"" + Rij->Naam + "\" in verhoogde voorrang";
     if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(Rij)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
-    omgeving_.SchrijfLog(kLogVoorrang, regel);
-    omgeving_.MaakVoorrangMelding();
+    omgeving_->SchrijfLog(kLogVoorrang, regel);
+    omgeving_->MaakVoorrangMelding();
   } else if (Vooraan && !eerste) {
-    omgeving_.MaakVoorrangMelding();
+    omgeving_->MaakVoorrangMelding();
   }
 }
 
@@ -167,7 +167,7 @@ void TLokRijen::OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {
   if (!Stuurstand) return;
   for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(model_.LokRijen)) {
     if (!r || !Bevat(model_.LokRijen, r) || r->Stuurstand != Stuurstand) continue;
-    if (!omgeving_.KiesGeenStuurstand(r)) u_lok::LokDiensten().VerwijderStuurstand(*r);
+    if (!omgeving_->KiesGeenStuurstand(r)) u_lok::LokDiensten().VerwijderStuurstand(*r);
   }
   for (u_varrdn::TBlok* b : model_.Blokken)
     if (b && b->GeefBewaardeStuurstand() == Stuurstand->id) b->BewaarStuurstand(-1);
@@ -181,7 +181,7 @@ void TLokRijen::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Hand) {
 }
 
 void TLokRijen::VulStuurstandsRijwindows() {
-  omgeving_.VulRijwindowsStuurstands();
+  omgeving_->VulRijwindowsStuurstands();
   for (u_lok::TLokRij* r : model_.LokRijen) {
     if (!r || !r->Stuurstand) continue;
     r->FunctiesGewijzigd = true;
@@ -196,7 +196,7 @@ void TLokRijen::VulStuurstandsRijwindows() {
 void TLokRijen::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   if (!Rij || !Bevat(model_.LokRijen, Rij)) return;
   // 1. No drive window shows it any more.
-  omgeving_.LaatRijwindowsLos(Rij);
+  omgeving_->LaatRijwindowsLos(Rij);
   // 2. Off the layout: a trailing unit goes with its leader, and the leader's
   // multiple traction comes apart.
   u_lok::TLokRij* leider = Rij;
@@ -205,16 +205,16 @@ void TLokRijen::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   if (leider->TractieRol != 0) u_lok::WisBlokgegevens(leider, nullptr, 0, 0);
   // 3. The locomotive stops; the ECoS lets go of it.
   Rij->HuidigeStap() = 0;
-  omgeving_.StopEnGeefLokVrij(Rij);
+  omgeving_->StopEnGeefLokVrij(Rij);
   // 4. Out of every list that names it, then freed.
   std::erase(model_.LokRijen, Rij);
   // Also while the window goes: no row may keep the freed record.
-  omgeving_.LokOverzichtVerwijder(Rij);
+  omgeving_->LokOverzichtVerwijder(Rij);
   for (u_varrdn::TActiObject* a : model_.Acties)
     if (a) a->VergeetLok(Rij);
   for (u_varrdn::TActiObject* a : model_.TijdActies)
     if (a) a->VergeetLok(Rij);
-  omgeving_.WisLokUitBezetmelders(Rij);
+  omgeving_->WisLokUitBezetmelders(Rij);
   for (u_varrdn::TBlok* b : model_.Blokken)
     if (b) b->WisVerwachteLok(Rij);
   // No element still being set may keep the freed record as its locomotive.

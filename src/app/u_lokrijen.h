@@ -5,7 +5,9 @@
 // types with a fixed loco set, and letting go of cab cars and hand
 // controllers that are changed or deleted. The lists are the model's.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace u_lok { class TLokRij; }
 namespace u_varfil {
@@ -52,7 +54,12 @@ class TLokRijenOmgeving {
 
 class TLokRijen {
  public:
-  TLokRijen(u_varrdn::TMdiModel& Model, TLokRijenOmgeving& Omgeving) : model_(Model), omgeving_(Omgeving) {}
+  TLokRijen(u_varrdn::TMdiModel& Model, TLokRijenOmgeving& Omgeving) : model_(Model), omgeving_(&Omgeving) {}
+  // From now on Omgeving answers (a test that watches what is asked).
+  void ZetOmgeving(std::unique_ptr<TLokRijenOmgeving> Omgeving) {
+    eigenOmgeving_ = std::move(Omgeving);
+    omgeving_ = eigenOmgeving_.get();
+  }
 
   // Orders LokRijen by the train-type order of u_varia::VoorrangTreintype;
   // a given Rij ends behind the others of its type.
@@ -62,6 +69,9 @@ class TLokRijen {
   // Rebuilds the active run records of a train type with a fixed loco set.
   void BijwerkenTreintypeLokken(u_varfil::TFileType* Type);
   void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan);
+  // The priority window rebuilds its order (a train type or the active
+  // locomotives changed).
+  void PostVoorrangVolgorde() { omgeving_->PostVoorrangVolgorde(); }
   // Detaches a cab car from every locomotive and every block.
   void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand);
   // Detaches a hand controller from every locomotive.
@@ -75,7 +85,8 @@ class TLokRijen {
 
  private:
   u_varrdn::TMdiModel& model_;
-  TLokRijenOmgeving& omgeving_;
+  TLokRijenOmgeving* omgeving_;
+  std::unique_ptr<TLokRijenOmgeving> eigenOmgeving_;
 };
 
 }  // namespace u_lokrijen

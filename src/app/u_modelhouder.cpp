@@ -19,6 +19,10 @@
 #include "u_handregelaars.h"
 #include "u_lok_diensten.h"
 #include "u_meldingen.h"
+#include "u_lokrijen.h"
+#include "u_loopstand.h"
+#include "u_netwerkclient.h"
+#include "u_simulatie.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -643,8 +647,16 @@ bool TModelHouder::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLok
                    : TMdiModel::KoppelHandregelaar(Regelaar, Lok, Controleer);
 }
 
+void TModelHouder::KoppelDelen(u_simulatie::TSimulatie* Simulatie, u_loopstand::TLoopstand* Loopstand,
+                               u_lokrijen::TLokRijen* LokRijen, u_netwerkclient::TNetwerkClient* NetwerkClient) {
+  simulatie_ = Simulatie;
+  loopstand_ = Loopstand;
+  lokRijen_ = LokRijen;
+  netwerkClient_ = NetwerkClient;
+}
+
 bool TModelHouder::HeeftSimulatieMelding(u_lok::TLokRij* Lok) {
-  return omgeving_ ? omgeving_->HeeftSimulatieMelding(Lok) : TMdiModel::HeeftSimulatieMelding(Lok);
+  return simulatie_ ? simulatie_->HeeftSimulatieMelding(Lok) : TMdiModel::HeeftSimulatieMelding(Lok);
 }
 
 void TModelHouder::ControleerNoodstopKnop(int Nummer) {
@@ -655,56 +667,56 @@ void TModelHouder::ControleerNoodstopKnop(int Nummer) {
 }
 
 bool TModelHouder::IsNetwerkPcActief() {
-  return omgeving_ ? omgeving_->IsNetwerkPcActief() : TMdiModel::IsNetwerkPcActief();
+  return netwerkClient_ ? netwerkClient_->IsNetwerkPcActief() : TMdiModel::IsNetwerkPcActief();
 }
 
 void TModelHouder::VerwijderClaims(int32_t LokId) {
-  if (omgeving_)
-    omgeving_->VerwijderClaims(LokId);
+  if (loopstand_)
+    loopstand_->VerwijderClaims(LokId);
   else
     TMdiModel::VerwijderClaims(LokId);
 }
 
 void TModelHouder::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {
-  if (omgeving_)
-    omgeving_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
+  if (loopstand_)
+    loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
   else
     TMdiModel::VerwijderLokUitBlokkaarten(Rij, HccmPauze);
 }
 
-bool TModelHouder::StandHerstellen() { return omgeving_ ? omgeving_->StandHerstellen() : TMdiModel::StandHerstellen(); }
+bool TModelHouder::StandHerstellen() { return loopstand_ ? loopstand_->StandHerstellen() : TMdiModel::StandHerstellen(); }
 
 void TModelHouder::SorteerLokken(u_lok::TLokRij* Rij) {
-  if (omgeving_)
-    omgeving_->SorteerLokken(Rij);
+  if (lokRijen_)
+    lokRijen_->SorteerLokken(Rij);
   else
     TMdiModel::SorteerLokken(Rij);
 }
 
 void TModelHouder::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
-  if (omgeving_)
-    omgeving_->BijwerkenTreintypeLokken(Type);
+  if (lokRijen_)
+    lokRijen_->BijwerkenTreintypeLokken(Type);
   else
     TMdiModel::BijwerkenTreintypeLokken(Type);
 }
 
 void TModelHouder::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
-  if (omgeving_)
-    omgeving_->ZetVerhoogdeVoorrang(Rij, Vooraan);
+  if (lokRijen_)
+    lokRijen_->ZetVerhoogdeVoorrang(Rij, Vooraan);
   else
     TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
 }
 
 void TModelHouder::PostTreintypeGewijzigd() {
-  if (omgeving_)
-    omgeving_->PostTreintypeGewijzigd();
+  if (lokRijen_)
+    lokRijen_->PostVoorrangVolgorde();
   else
     TMdiModel::PostTreintypeGewijzigd();
 }
 
 void TModelHouder::OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {
-  if (omgeving_)
-    omgeving_->OntkoppelStuurstand(Stuurstand);
+  if (lokRijen_)
+    lokRijen_->OntkoppelStuurstand(Stuurstand);
   else
     TMdiModel::OntkoppelStuurstand(Stuurstand);
 }

@@ -29,6 +29,10 @@ namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
 namespace Wissels { class TWisselBasis; class TWissel; }
 namespace u_hoofdtimers { class THoofdtimers; }
+namespace u_simulatie { class TSimulatie; }
+namespace u_loopstand { class TLoopstand; }
+namespace u_lokrijen { class TLokRijen; }
+namespace u_netwerkclient { class TNetwerkClient; }
 
 namespace u_modelhouder {
 
@@ -121,17 +125,7 @@ class TModelOmgeving {
   virtual ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
   virtual ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) = 0;
   virtual bool IsNoodstop() = 0;
-  virtual bool HeeftSimulatieMelding(u_lok::TLokRij* Lok) = 0;
   virtual void ControleerNoodstopKnop(int Nummer) = 0;
-  virtual bool IsNetwerkPcActief() = 0;
-  virtual void VerwijderClaims(int32_t LokId) = 0;
-  virtual void VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) = 0;
-  virtual bool StandHerstellen() = 0;
-  virtual void SorteerLokken(u_lok::TLokRij* Rij) = 0;
-  virtual void BijwerkenTreintypeLokken(u_varfil::TFileType* Type) = 0;
-  virtual void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) = 0;
-  virtual void PostTreintypeGewijzigd() = 0;
-  virtual void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) = 0;
   virtual bool LokInBewerking(int32_t LokId) = 0;
   virtual bool TypeInBewerking(int32_t TypeId) = 0;
   virtual u_lok::TLokRij* GeefRijvensterLok() = 0;
@@ -464,6 +458,12 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // indication joins their numbered list, a freed block waits there for its
   // tail time. Without them a freed block gets the bare model's answer.
   void ZetCyclusstappen(u_cyclusstappen::TCyclusStappen* Stappen) { cyclusstappen_ = Stappen; }
+  // ---- The window's parts the model reaches directly (the simulated
+  // reports, the run state, the active-loco list and the network client;
+  // the lookups, run state and loco list of the main window). Set by the
+  // window once it made them; without them (a test) the bare model answers.
+  void KoppelDelen(u_simulatie::TSimulatie* Simulatie, u_loopstand::TLoopstand* Loopstand,
+                   u_lokrijen::TLokRijen* LokRijen, u_netwerkclient::TNetwerkClient* NetwerkClient);
 
  private:
   TModelOmgeving* omgeving_;
@@ -471,6 +471,10 @@ class TModelHouder : public u_varrdn::TMdiModel {
   u_centralestappen::TCentraleOpdrachten* centraleOpdrachten_ = nullptr;
   u_handregelaars::THandregelaars* handregelaars_ = nullptr;
   u_cyclusstappen::TCyclusStappen* cyclusstappen_ = nullptr;
+  u_simulatie::TSimulatie* simulatie_ = nullptr;
+  u_loopstand::TLoopstand* loopstand_ = nullptr;
+  u_lokrijen::TLokRijen* lokRijen_ = nullptr;
+  u_netwerkclient::TNetwerkClient* netwerkClient_ = nullptr;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

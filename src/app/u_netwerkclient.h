@@ -152,6 +152,8 @@ class TNetwerkClient : public QObject, public u_netrec::TRegelsOmgeving {
   bool ServerActief = false;
   bool AllePcsOk = false;
   bool ActiefAlsOvergavePc = false;
+  // The server runs and this PC takes part (all PCs ready, or it took over).
+  bool IsNetwerkPcActief() const { return ServerActief && (AllePcsOk || ActiefAlsOvergavePc); }
   bool RechtBaan = false;
   bool RechtAlgemeen = false;
   bool RechtTreinroutes = false;

@@ -48,7 +48,7 @@ std::string LaatsteItem(const std::string& Regel) {
 // ---- Hand controllers, overview and drive windows ----
 
 void TProgrammaLokDiensten::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {
-  mdi_.OntkoppelHandregelaarOveral(Regelaar);
+  mdi_.LokRijenDeel().OntkoppelHandregelaarOveral(Regelaar);
 }
 
 void TProgrammaLokDiensten::ZetRegelVerborgen(u_lok::TLokRij& Rij, bool Verborgen) {

@@ -434,7 +434,7 @@ void Tf_volg::but_clearvoorClick() {
 
 void Tf_volg::but_verhoogvoorrangClick() {
   if (u_lok::TLokRij* rij = LokVan(lst_voorrang, lst_voorrang->currentRow()))
-    mdi_->ZetVerhoogdeVoorrang(rij, true);
+    mdi_->LokRijenDeel().ZetVerhoogdeVoorrang(rij, true);
   VulVoorrangLijst();
 }
 

@@ -400,7 +400,7 @@ void Tf_hand::VerwijderRecord() {
   // those of kinds the deletion checks do not name).
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
   if (mdi) {
-    mdi->OntkoppelHandregelaarOveral(r);
+    mdi->LokRijenDeel().OntkoppelHandregelaarOveral(r);
     for (u_lok::TLokRij* rij : mdi->LokRijen)
       if (rij && rij->WachtendeHandregelaar == r) rij->WachtendeHandregelaar = nullptr;
     for (auto* lijst : {&mdi->Acties, &mdi->TijdActies})

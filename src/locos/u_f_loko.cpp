@@ -1399,7 +1399,7 @@ void Tf_loko::BijwerkenRij(TFileLoko* r) {
     if (rij && rij->LokId == r->id && rij->DecoderAdres != 0 && rij->DecoderAdres != r->decodernr)
       u_lok::CentraleDiensten().Locomotief(rij->Protocol, rij->DecoderAdres, "", "", rij->Vooruit, false, 0);
   const bool wasActief = r->actief;
-  mdi->BijwerkenLokRij(r);
+  mdi->LokRijenDeel().BijwerkenLokRij(r);
   // The run record could not be made: the record follows.
   if (wasActief && !mdi->ZoekLok(r->id)) {
     r->actief = false;
@@ -1456,10 +1456,10 @@ bool Tf_loko::VerwijderLok(TFileLoko* r, bool VanNetwerk) {
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
   // The run record goes first: it points at the record.
   r->actief = false;
-  if (mdi) mdi->BijwerkenLokRij(r);
+  if (mdi) mdi->LokRijenDeel().BijwerkenLokRij(r);
   if (!u_varfil::VerwijderLoko(r)) {
     r->actief = oud.actief;
-    if (mdi) mdi->BijwerkenLokRij(r);
+    if (mdi) mdi->LokRijenDeel().BijwerkenLokRij(r);
     return false;
   }
   u_varfil::VerwijderLoSt(oud.id);

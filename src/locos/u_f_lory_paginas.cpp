@@ -685,7 +685,7 @@ void Tf_lory::cmb_handChange() {
     }
     u_lok::TLokDiensten& ld = u_lok::LokDiensten();
     if (gekozen) {
-      if (mdi_) mdi_->OntkoppelHandregelaarOveral(gekozen);
+      if (mdi_) mdi_->LokRijenDeel().OntkoppelHandregelaarOveral(gekozen);
     } else {
       ld.OntkoppelHandregelaar(*r);
     }
@@ -1254,7 +1254,7 @@ void Tf_lory::but_extravoorClick() {
   }
   // Inserted in front, or moved there; the main window logs and refreshes
   // the priority window.
-  mdi_->ZetVerhoogdeVoorrang(r, true);
+  mdi_->LokRijenDeel().ZetVerhoogdeVoorrang(r, true);
 }
 
 void Tf_lory::but_infoClick() {
@@ -1491,7 +1491,7 @@ void Tf_lory::cmb_stuurstandChange() {
       index > 0 ? u_varfil::ZoekRecord(cmb_stuurstand->itemData(index).toInt(), u_varfil::LijstStuu) : nullptr;
   u_lok::TLokDiensten& ld = u_lok::LokDiensten();
   if (gekozen != r->Stuurstand) {
-    if (gekozen && mdi_) mdi_->OntkoppelStuurstand(gekozen);
+    if (gekozen && mdi_) mdi_->LokRijenDeel().OntkoppelStuurstand(gekozen);
     if (!IsNogGebonden(r)) return;
     ld.VerwijderStuurstand(*r);
     r->Stuurstand = gekozen;

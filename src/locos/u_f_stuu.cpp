@@ -378,7 +378,7 @@ void Tf_stuu::VerwerkRecord() {
   RegelTekst = oms;
   Tf_childini::VerwerkRecord();
   if (u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi) {
-    mdi->VulStuurstandsRijwindows();
+    mdi->LokRijenDeel().VulStuurstandsRijwindows();
     if (u_varia::NetwerkModus) {
       mdi->StuurNaarServer(56, u_netrec::CodeerStuu(*r, nieuw ? u_netrec::kNieuweSleutel : oud.adres));
       if (!(Tf_childini::Getoond && InfoRegels() == infoBijBegin_))
@@ -394,12 +394,12 @@ bool Tf_stuu::VerwijderStuurstand(TFileStuu* r, bool VanNetwerk) {
   u_f_mdi::Tf_mdi* mdi = u_f_mdi::f_mdi;
   // Run records, driving windows and blocks let go of the car before it is
   // freed.
-  if (mdi) mdi->OntkoppelStuurstand(r);
+  if (mdi) mdi->LokRijenDeel().OntkoppelStuurstand(r);
   if (u_lokecos::IsEcos()) u_lokecos::EcosVerwijder(r->ecosid);
   if (!u_varfil::VerwijderStuu(r)) return false;
   U_basis::SchrijfStuurstandInfo(oud.id, nullptr);
   if (mdi) {
-    mdi->VulStuurstandsRijwindows();
+    mdi->LokRijenDeel().VulStuurstandsRijwindows();
     if (u_varia::NetwerkModus && !VanNetwerk) mdi->StuurNaarServer(57, u_varnet::CodeerWoord(oud.adres));
   }
   return true;
@@ -463,7 +463,7 @@ void Tf_stuu::OntvangRecord(const std::string& Data) {
 
 bool Tf_stuu::Bewaar(TFileStuu* r, bool Nieuw) {
   if (!TStuuRegels::Bewaar(r, Nieuw)) return false;
-  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->VulStuurstandsRijwindows();
+  if (u_f_mdi::f_mdi) u_f_mdi::f_mdi->LokRijenDeel().VulStuurstandsRijwindows();
   VernieuwLijst();
   return true;
 }

@@ -520,7 +520,7 @@ void Tf_type::VerwerkRecord() {
   }
   TypeOpnieuwToepassen(r, id);
   if (mdi) {
-    if (oud.lokos != r->lokos) mdi->BijwerkenTreintypeLokken(r);
+    if (oud.lokos != r->lokos) mdi->LokRijenDeel().BijwerkenTreintypeLokken(r);
     mdi->BijwerkenAfhankelijkeWindows(this);
   }
   if (oud.drgl != r->drgl || nieuw) u_lokhulp::PostNaar("f_drgl", u_lokhulp::kBerichtDrgl);

@@ -12,6 +12,7 @@
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_f_mdi_logica.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
@@ -25,14 +26,21 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::ResetLogischeActies;
   using Tf_mdi::VerwerkLogischeActie;
 
+  LogicaMdi() { LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this)); }
+
   std::map<int32_t, std::vector<u_lok::TLokRij*>> LokkenVan;   // by logical-action id
   std::vector<std::string> Log;
   bool TableauAan = false;
 
-  const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override {
-    return LokkenVan[Actie->id];
-  }
-  bool IsTableauAan(u_varrdn::TExternTableau*) override { return TableauAan; }
+  // The logical actions find the locos and the panel state the test sets.
+  struct Logica : TLogicaVenster {
+    explicit Logica(LogicaMdi& m) : TLogicaVenster(m), t(m) {}
+    const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override {
+      return t.LokkenVan[Actie->id];
+    }
+    bool IsTableauAan(u_varrdn::TExternTableau*) override { return t.TableauAan; }
+    LogicaMdi& t;
+  };
   // The siding group's departure check answers this code.
   uint8_t VertrekCode = 0;
   uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*, bool, int,

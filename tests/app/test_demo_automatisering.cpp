@@ -31,6 +31,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
+#include "u_loopstand.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varfilbaan.h"
@@ -333,7 +334,7 @@ TEST_P(DemoAutomatisering, ClosingAndStartingAgainRestoresTheLayout) {
   treinen.clear();
   ASSERT_NO_FATAL_FAILURE(NieuwVenster());
   for (int n = 1; n <= 12; ++n) ASSERT_EQ(Blok(n)->Lok, nullptr);
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_EQ(Stand(), voor);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 }

@@ -32,10 +32,7 @@ using u_varfil::TFileAclo;
 
 // ---- Wiring after a load: loco lists, switches, road crossings ----
 
-class KoppelMdi : public TestMdi {
- public:
-  using Tf_mdi::VerwijderActieveLok;
-};
+using KoppelMdi = TestMdi;
 
 class Koppelwereld : public ::testing::Test {
  protected:
@@ -82,16 +79,17 @@ TEST_F(Koppelwereld, ALogicalActionWatchesTheActiveLocosOfItsListAfterEveryLoad)
   TFileAclo* leeg = Actie(2, 1, "");
   TFileAclo* geenLokken = Actie(3, 20, "11");
   mdi.BijwerkenTreintypeLijsten();
-  EXPECT_EQ(mdi.GeefLogischeLokken(lijst), (std::vector<u_lok::TLokRij*>{Rij(11), Rij(13)}));
-  EXPECT_TRUE(mdi.GeefLogischeLokken(leeg).empty());
-  EXPECT_TRUE(mdi.GeefLogischeLokken(geenLokken).empty());
+  EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(lijst),
+            (std::vector<u_lok::TLokRij*>{Rij(11), Rij(13)}));
+  EXPECT_TRUE(mdi.LogischeActies().Omgeving().GeefLogischeLokken(leeg).empty());
+  EXPECT_TRUE(mdi.LogischeActies().Omgeving().GeefLogischeLokken(geenLokken).empty());
 
   // The editor changed the list: the next load follows it, nothing stays.
   lijst->locomotief = "12,12";
   leeg->locomotief = "13";
   mdi.BijwerkenTreintypeLijsten();
-  EXPECT_EQ(mdi.GeefLogischeLokken(lijst), std::vector<u_lok::TLokRij*>{Rij(12)});
-  EXPECT_EQ(mdi.GeefLogischeLokken(leeg), std::vector<u_lok::TLokRij*>{Rij(13)});
+  EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(lijst), std::vector<u_lok::TLokRij*>{Rij(12)});
+  EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(leeg), std::vector<u_lok::TLokRij*>{Rij(13)});
 }
 
 TEST_F(Koppelwereld, ASwitchFollowsTheActionItSetsElseShowsTheOneItNames) {
@@ -160,7 +158,7 @@ TEST_F(Koppelwereld, ARemovedLocoLeavesEveryListAndATrailingUnitUncouplesItsLead
   mdi.ZoekBlok(2)->VerwachteLok = volger;
   rijen.erase(std::find(rijen.begin(), rijen.end(), volger));  // freed by the removal
 
-  mdi.VerwijderActieveLok(volger);
+  mdi.LokRijenDeel().VerwijderActieveLok(volger);
   EXPECT_EQ(mdi.LokRijen, (std::vector<u_lok::TLokRij*>{leider, Rij(13)}));
   EXPECT_EQ(mdi.ZoekLok(12), nullptr);
   EXPECT_EQ(mdi.ZoekBlok(2)->VerwachteLok, nullptr);
@@ -169,7 +167,7 @@ TEST_F(Koppelwereld, ARemovedLocoLeavesEveryListAndATrailingUnitUncouplesItsLead
 
   // A locomotive that is not in the run is left alone.
   u_lok::TLokRij* vreemd = u_lok::MaakLokRij();
-  mdi.VerwijderActieveLok(vreemd);
+  mdi.LokRijenDeel().VerwijderActieveLok(vreemd);
   EXPECT_EQ(mdi.LokRijen.size(), 2u);
   u_lok::VernietigLokRij(vreemd);
 }

@@ -18,6 +18,7 @@
 #include "mappen.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
+#include "u_f_mdi_instellingen.h"
 #include "u_instellingen.h"
 #include "instellinghulp.h"
 #include "u_loopstatistiek.h"
@@ -42,7 +43,10 @@ class InstMdi : public Tf_mdi {
       return true;
     }
   };
-  InstMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
+  InstMdi() {
+    ZetCentraleHaken(std::make_unique<Haken>(*this));
+    Instellingen().ZetOmgeving(std::make_unique<Buren>(*this));
+  }
   ~InstMdi() override { ZetCentraleHaken(nullptr); }
   std::vector<std::string> Aanroepen;
   bool Bevat(const std::string& a) const {
@@ -51,10 +55,16 @@ class InstMdi : public Tf_mdi {
   // A reload throws this when set, as a failing model build would.
   bool HerladenFaalt = false;
 
+  // The routines the settings call on the rest of the program are recorded.
+  struct Buren : TInstellingenOmgeving {
+    explicit Buren(InstMdi& m) : TInstellingenOmgeving(m), t(m) {}
+    void InstBuur(TInstBuur Wat, int Waarde, const std::string&) override {
+      t.Aanroepen.push_back(std::string(u_instellingen::InstBuurNaam(Wat)) + " " + std::to_string(Waarde));
+    }
+    InstMdi& t;
+  };
+
  protected:
-  void InstBuur(TInstBuur Wat, int Waarde, const std::string&) override {
-    Aanroepen.push_back(std::string(InstBuurNaam(Wat)) + " " + std::to_string(Waarde));
-  }
   void HerlaadGegevens(bool) override {
     Aanroepen.push_back("HerlaadGegevens " + v::DatabaseNaam);
     if (HerladenFaalt) throw std::runtime_error("kapot");
@@ -107,7 +117,7 @@ class Instellingen : public ::testing::Test {
     v::DatabaseNaam = "Baan";
     v::DemoDatabase = false;
     v::IniFile = std::make_unique<platform::TIniFile>(v::BasisDir + "/Baan/zorv.ini");
-    mdi.LeesInifile();
+    mdi.Instellingen().LeesInifile();
   }
   static bool HeeftRegel(const std::string& tekst, const std::string& regel) {
     return tekst.find(regel + "\r\n") != std::string::npos;
@@ -347,7 +357,7 @@ TEST_F(Instellingen, WithoutASettingsFileOnlyTheSafeValuesAreSet) {
   v::StilTijd = 5;
   v::IniFile.reset();
   InstMdi mdi;
-  mdi.LeesInifile();
+  mdi.Instellingen().LeesInifile();
   EXPECT_TRUE(v::TestAutom);
   EXPECT_FALSE(v::DragDropWacht);
   EXPECT_EQ(v::StilTijd, 5);
@@ -433,19 +443,19 @@ TEST_F(Instellingen, BlockingTheMenusFollowsTheTable) {
   auto* overig = new QAction("&Rijden", &mdi);
   mdi.tbb_centraleAan->setChecked(true);
 
-  mdi.BlokkeerMenus();
+  mdi.ZetMenusAan(false);
   for (QAction* a : {rijden, klok, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
     EXPECT_FALSE(a->isEnabled()) << platform::NaarAnsi(a->text());
   EXPECT_TRUE(overig->isEnabled());
 
-  mdi.DeblokkeerMenus();
+  mdi.ZetMenusAan(true);
   for (QAction* a : {rijden, mdi.ma_centrale, mdi.tbb_centraleAan, mdi.tbb_centraleUit, mdi.ma_noodstop})
     EXPECT_TRUE(a->isEnabled()) << platform::NaarAnsi(a->text());
   // The clock button is enabled by the settings, not by unblocking.
   EXPECT_FALSE(klok->isEnabled());
   // The emergency stop follows the start button.
   mdi.tbb_centraleAan->setChecked(false);
-  mdi.DeblokkeerMenus();
+  mdi.ZetMenusAan(true);
   EXPECT_FALSE(mdi.ma_noodstop->isEnabled());
 }
 
@@ -500,7 +510,7 @@ TEST_F(Instellingen, TheFirstChoiceTakesTheCommandLineAndFallsBackToTheDemoOnce)
     v::OptieDatabaseDir = g.database;
     v::OptieWdq = g.wdq;
     InstMdi mdi;
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, g.gekozen);
     EXPECT_TRUE(v::DatabaseGeldig);
     EXPECT_EQ(v::DemoDatabase, platform::KleineLetters(g.gekozen) == "demo");
@@ -527,7 +537,7 @@ TEST_F(Instellingen, AnUnfitDemoLeavesNoDatabaseAndBlocksTheMenus) {
   InstMdi mdi;
   mdi.MaakHoofdmenu();
   QAction* rijden = mdi.m_rijden->menuAction();
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   EXPECT_FALSE(v::DatabaseGeldig);
   EXPECT_FALSE(v::IniFile);
   EXPECT_FALSE(mdi.Loopstatistiek().StatistiekIni);
@@ -568,11 +578,11 @@ TEST_F(Instellingen, LaterCallsReloadOnlyWhenTheDatabaseOrItsFolderChangesOrAFul
     v::BasisDir = gebruiker.Pad() + "db";
     v::DatabaseNaam.clear();
     InstMdi mdi;
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     ASSERT_EQ(v::DatabaseNaam, "Eerste");
     mdi.Aanroepen.clear();
     g.voor(mdi);
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, g.herladen ? g.gekozen : "Eerste");
     EXPECT_EQ(mdi.Bevat("HerlaadGegevens " + g.gekozen), g.herladen);
     EXPECT_EQ(mdi.Bevat("VerwijderModel 0"), g.herladen);
@@ -591,11 +601,11 @@ TEST_F(Instellingen, LaterCallsCreateAMissingFolderOnlyForASingleFolderName) {
   ASSERT_NO_FATAL_FAILURE(MaakDatabase("Eerste"));
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Eerste");
   InstMdi mdi;
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
 
   // A new name: its folder is made and the (empty) database opens.
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Nieuw");
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   EXPECT_TRUE(platform::BestaatMap(v::BasisDir + "/Nieuw"));
   EXPECT_EQ(v::DatabaseNaam, "Nieuw");
   EXPECT_TRUE(v::DatabaseGeldig);
@@ -606,7 +616,7 @@ TEST_F(Instellingen, LaterCallsCreateAMissingFolderOnlyForASingleFolderName) {
     vanger.berichten.clear();
     mdi.Aanroepen.clear();
     U_basis::SchrijfInstelling("Alg", "dbnaam", naam);
-    mdi.LeesAlgInstellingen();
+    mdi.Instellingen().LeesAlgInstellingen();
     EXPECT_EQ(v::DatabaseNaam, "Nieuw");
     EXPECT_TRUE(v::DatabaseGeldig);
     EXPECT_FALSE(mdi.Bevat("VerwijderModel 0"));
@@ -621,11 +631,11 @@ TEST_F(Instellingen, AFailingReloadStillPutsCursorFlagsAndWindowsRight) {
   ASSERT_NO_FATAL_FAILURE(MaakDatabase("Tweede"));
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Eerste");
   InstMdi mdi;
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   mdi.HerladenFaalt = true;
   mdi.Aanroepen.clear();
   U_basis::SchrijfInstelling("Alg", "dbnaam", "Tweede");
-  mdi.LeesAlgInstellingen();
+  mdi.Instellingen().LeesAlgInstellingen();
   for (const char* a : {"ZetNormaleCursor", "ZetLaden 0", "DatabaseHersteld 0", "ZoekWdqDatabases 0",
                         "HerstelPosities 0"})
     EXPECT_TRUE(mdi.Bevat(a)) << a;

@@ -15,6 +15,7 @@
 #include "tijdelijkemap.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_kleuren.h"
+#include "u_kleurenschema.h"
 #include "u_varia.h"
 
 namespace {
@@ -67,7 +68,7 @@ class Kleuren : public ::testing::Test {
     return *ini;
   }
   void Lees(const std::string& naam = "") {
-    mdi->LeesKleurenschema(ini.get(), naam, looks, kleuren, tl, ibg, kl);
+    mdi->Kleurenschemas().LeesKleurenschema(ini.get(), naam, looks, kleuren, tl, ibg, kl);
   }
   const std::string& Look(const char* sleutel) { return looks[LookIndex(sleutel)]; }
   uint32_t Kleur(const char* sleutel) { return kleuren[KleurIndex(sleutel)]; }
@@ -98,12 +99,12 @@ TEST_F(Kleuren, BevelCodesAsStoredAndAsKept) {
     int opgeslagen, rand;
   } paren[] = {{1, 1}, {2, 0}, {3, 2}};
   for (const auto& p : paren) {
-    EXPECT_EQ(u_f_mdi::Tf_mdi::CodeNaarRand(p.opgeslagen), p.rand) << p.opgeslagen;
-    EXPECT_EQ(u_f_mdi::Tf_mdi::RandNaarCode(p.rand), p.opgeslagen) << p.rand;
+    EXPECT_EQ(u_kleurenschema::TKleurenschemas::CodeNaarRand(p.opgeslagen), p.rand) << p.opgeslagen;
+    EXPECT_EQ(u_kleurenschema::TKleurenschemas::RandNaarCode(p.rand), p.opgeslagen) << p.rand;
   }
-  EXPECT_EQ(u_f_mdi::Tf_mdi::CodeNaarRand(0), 0);
-  EXPECT_EQ(u_f_mdi::Tf_mdi::CodeNaarRand(7), 0);
-  EXPECT_EQ(u_f_mdi::Tf_mdi::RandNaarCode(5), 0);
+  EXPECT_EQ(u_kleurenschema::TKleurenschemas::CodeNaarRand(0), 0);
+  EXPECT_EQ(u_kleurenschema::TKleurenschemas::CodeNaarRand(7), 0);
+  EXPECT_EQ(u_kleurenschema::TKleurenschemas::RandNaarCode(5), 0);
 }
 
 TEST_F(Kleuren, AFileWithoutASchemeGivesEveryDefault) {
@@ -185,7 +186,7 @@ TEST_F(Kleuren, ANamedSchemeIsItsOwnSectionAndTheUnnamedOneIsKleuren) {
 
   // Without a settings file nothing changes.
   std::fill(std::begin(kleuren), std::end(kleuren), 5u);
-  mdi->LeesKleurenschema(nullptr, "", looks, kleuren, tl, ibg, kl);
+  mdi->Kleurenschemas().LeesKleurenschema(nullptr, "", looks, kleuren, tl, ibg, kl);
   EXPECT_EQ(Kleur("lv"), 5u);
 }
 
@@ -237,7 +238,7 @@ TEST_F(Kleuren, TheOlderColourSectionBecomesTheSchemeEigen) {
       "[kleuren]\nWisselDefectColor=4242\nwisselclaimcolor=1717\n"
       "panbezetcolor=255\npanbezetfontcolor=65535\npanbezetbevelinner=3\n"
       "lijnstaartcolor=77\n"));
-  mdi->ConverteerKleuren();
+  mdi->Kleurenschemas().ConverteerKleuren();
   platform::TIniFile& ini = *vk::IniFile;
   EXPECT_EQ(ini.ReadInteger("kleuren-eigen", "ld", -1), 4242);
   EXPECT_EQ(ini.ReadInteger("kleuren-eigen", "lc", -1), 1717);
@@ -276,7 +277,7 @@ TEST_F(Kleuren, WithoutAnOlderColourSectionNothingIsConverted) {
     const std::string pad = map.Schrijf("zorv.ini", g.inhoud);
     vk::IniFile = std::make_unique<platform::TIniFile>(pad);
     vk::KleurProfielNaam = "x";
-    mdi->ConverteerKleuren();
+    mdi->Kleurenschemas().ConverteerKleuren();
     EXPECT_EQ(map.Lees("zorv.ini"), g.inhoud);
     EXPECT_EQ(vk::KleurProfielNaam, "x");
   }

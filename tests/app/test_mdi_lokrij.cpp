@@ -5,11 +5,13 @@
 // set, and letting go of a cab car or a hand controller everywhere.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_f_mdi_lokrijen.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
@@ -24,17 +26,25 @@ struct LijstMdi : TestMdi {
   int vernieuwd = 0;
   std::vector<std::string> log;
   std::vector<std::string> verwijderd;
+  LijstMdi() { LokRijenDeel().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
   void SchrijfLog(uint32_t categorie, const std::string& tekst) override {
     log.push_back(std::to_string(categorie) + " " + tekst);
   }
 
+  // The list's posts to the priority window and the locomotives it takes
+  // out of running are counted.
+  struct Omgeving : TLokRijenOmgeving {
+    explicit Omgeving(LijstMdi& m) : TLokRijenOmgeving(m), t(m) {}
+    void PostVoorrangVolgorde() override { ++t.posts; }
+    void VerwijderActieveLok(TLokRij* r) override {
+      t.verwijderd.push_back(r->Naam);
+      TLokRijenOmgeving::VerwijderActieveLok(r);
+    }
+    LijstMdi& t;
+  };
+
  protected:
-  void PostVoorrangVolgorde() override { ++posts; }
   void MaakVoorrangMelding() override { ++vernieuwd; }
-  void VerwijderActieveLok(TLokRij* r) override {
-    verwijderd.push_back(r->Naam);
-    Tf_mdi::VerwijderActieveLok(r);
-  }
 };
 
 // A drive window whose cab-car choice is recorded.
@@ -115,7 +125,7 @@ TEST_F(ActieveLokken, SortingFollowsTheWishedTrainTypeOrderStably) {
     u_varia::VoorrangTreintype = g.voorrang;
     ZetVolgorde(g.begin);
     mdi.posts = 0;
-    mdi.SorteerLokken(g.rij < 0 ? nullptr : l[static_cast<size_t>(g.rij)]);
+    mdi.Model().SorteerLokken(g.rij < 0 ? nullptr : l[static_cast<size_t>(g.rij)]);
     EXPECT_EQ(Volgorde(), g.eind) << g.naam;
     EXPECT_EQ(mdi.posts, g.posts) << g.naam;
   }
@@ -127,13 +137,13 @@ TEST_F(ActieveLokken, AShuntingLocoSortsByItsOwnTypeAndAPendingReloadLeavesTheOr
   l[0]->TreinTypeId() = 2;  // A shunts as type 2
   l[2]->TreinTypeId() = 2;  // C does not shunt: its type record counts
   ZetVolgorde("ABCDE");
-  mdi.SorteerLokken(nullptr);
+  mdi.Model().SorteerLokken(nullptr);
   EXPECT_EQ(Volgorde(), "ABECD");
 
   mdi.VolledigHerladen = true;
   ZetVolgorde("DCBA");
   mdi.posts = 0;
-  mdi.SorteerLokken(nullptr);
+  mdi.Model().SorteerLokken(nullptr);
   EXPECT_EQ(Volgorde(), "DCBA");
   EXPECT_EQ(mdi.posts, 0);
 }
@@ -161,7 +171,7 @@ TEST_F(ActieveLokken, RaisedPriorityPutsInFrontOrAtTheEndAndLogsANewEntry) {
     mdi.VerhoogdeVoorrang = {l[0], l[1]};
     mdi.log.clear();
     mdi.vernieuwd = 0;
-    mdi.ZetVerhoogdeVoorrang(g.rij < 0 ? nullptr : l[static_cast<size_t>(g.rij)], g.vooraan);
+    mdi.Model().ZetVerhoogdeVoorrang(g.rij < 0 ? nullptr : l[static_cast<size_t>(g.rij)], g.vooraan);
     EXPECT_EQ(Namen(mdi.VerhoogdeVoorrang), Namen([&] {
                 std::vector<TLokRij*> v;
                 for (char c : g.eind) v.push_back(l[static_cast<size_t>(c - 'A')]);
@@ -174,7 +184,7 @@ TEST_F(ActieveLokken, RaisedPriorityPutsInFrontOrAtTheEndAndLogsANewEntry) {
   mdi.VerhoogdeVoorrang = {};
   mdi.log.clear();
   l[3]->HuidigBlok = &blok;
-  mdi.ZetVerhoogdeVoorrang(l[3], false);
+  mdi.Model().ZetVerhoogdeVoorrang(l[3], false);
   EXPECT_EQ(mdi.log, std::vector<std::string>{"131072 Loc \"D\" in verhoogde voorrang (blok 7)"});
   l[3]->HuidigBlok = nullptr;
   mdi.VerhoogdeVoorrang.clear();
@@ -186,20 +196,20 @@ TEST_F(ActieveLokken, ATrainTypeWithAFixedLocoSetKeepsItsActiveLocos) {
   type->lokos = "1, x,3,9,1";
   mdi.LokRijen = {l[0], l[2], l[3]};
   type->ActieveLokken = {l[4], l[2]};  // E is no longer active
-  mdi.BijwerkenTreintypeLokken(type);
+  mdi.Model().BijwerkenTreintypeLokken(type);
   EXPECT_EQ(Namen(type->ActieveLokken), (std::vector<std::string>{"C", "A"}));
-  mdi.BijwerkenTreintypeLokken(type);
+  mdi.Model().BijwerkenTreintypeLokken(type);
   EXPECT_EQ(type->ActieveLokken.size(), 2u) << "no loco twice";
 
   type->totaliseren = false;
-  mdi.BijwerkenTreintypeLokken(type);
+  mdi.Model().BijwerkenTreintypeLokken(type);
   EXPECT_TRUE(type->ActieveLokken.empty());
   EXPECT_TRUE(type->lokos.empty());
 
   // A freed run record leaves every type's list.
   type->totaliseren = true;
   type->lokos = "1";
-  mdi.BijwerkenTreintypeLokken(type);
+  mdi.Model().BijwerkenTreintypeLokken(type);
   mdi.VergeetLokRij(l[0]);
   EXPECT_TRUE(type->ActieveLokken.empty());
 }
@@ -210,26 +220,26 @@ TEST_F(ActieveLokken, ALocoRecordGetsRefreshesOrLosesItsRunRecord) {
   rec->naam = "Nieuw";
   rec->decodernr = 40;
   rec->actief = false;
-  mdi.BijwerkenLokRij(nullptr);
-  mdi.BijwerkenLokRij(rec);
+  mdi.LokRijenDeel().BijwerkenLokRij(nullptr);
+  mdi.LokRijenDeel().BijwerkenLokRij(rec);
   EXPECT_TRUE(mdi.LokRijen.empty()) << "an inactive loco gets no run record";
   EXPECT_EQ(mdi.posts, 0);
 
   rec->actief = true;
-  mdi.BijwerkenLokRij(rec);
+  mdi.LokRijenDeel().BijwerkenLokRij(rec);
   ASSERT_EQ(mdi.LokRijen.size(), 1u);
   TLokRij* rij = mdi.LokRijen[0];
   EXPECT_EQ(rij->LokId, 40);
   EXPECT_EQ(mdi.posts, 1) << "sorted with the priority window told";
 
   rec->decodernr = 41;
-  mdi.BijwerkenLokRij(rec);
+  mdi.LokRijenDeel().BijwerkenLokRij(rec);
   ASSERT_EQ(mdi.LokRijen.size(), 1u);
   EXPECT_EQ(mdi.LokRijen[0], rij) << "refilled in place";
   EXPECT_EQ(rij->DecoderAdres, 41);
 
   rec->actief = false;
-  mdi.BijwerkenLokRij(rec);
+  mdi.LokRijenDeel().BijwerkenLokRij(rec);
   EXPECT_TRUE(mdi.LokRijen.empty());
   EXPECT_EQ(mdi.verwijderd.size(), 1u);
 }
@@ -253,8 +263,8 @@ TEST_F(ActieveLokken, ACabCarIsLetGoByEveryLocoAndBlock) {
   b2->BewaardeStuurstand = 5;
   mdi.Blokken = {b1, b2};
 
-  mdi.OntkoppelStuurstand(nullptr);
-  mdi.OntkoppelStuurstand(stuu);
+  mdi.Model().OntkoppelStuurstand(nullptr);
+  mdi.Model().OntkoppelStuurstand(stuu);
   EXPECT_EQ(venster->geenStuurstand, 1) << "the drive window's choice is reset";
   EXPECT_EQ(l[1]->Stuurstand, nullptr) << "detached directly without a window";
   EXPECT_TRUE(l[1]->StuurstandFuncties.empty());
@@ -265,7 +275,7 @@ TEST_F(ActieveLokken, ACabCarIsLetGoByEveryLocoAndBlock) {
   // The cab-car table changed: a deleted cab car is let go, the others resend.
   l[0]->FunctiesGewijzigd = l[2]->FunctiesGewijzigd = false;
   stuuTabel.Verwijder(stuu);
-  mdi.VulStuurstandsRijwindows();
+  mdi.LokRijenDeel().VulStuurstandsRijwindows();
   EXPECT_EQ(l[0]->Stuurstand, nullptr);
   EXPECT_TRUE(l[0]->StuurstandFuncties.empty());
   EXPECT_EQ(l[2]->Stuurstand, ander);
@@ -280,8 +290,8 @@ TEST_F(ActieveLokken, AHandControllerIsDetachedFromEveryLocoItDrives) {
   l[0]->Handregelaar = &hand;
   l[1]->Handregelaar2 = &hand;
   l[2]->Handregelaar = &ander;
-  mdi.OntkoppelHandregelaarOveral(nullptr);
-  mdi.OntkoppelHandregelaarOveral(&hand);
+  mdi.LokRijenDeel().OntkoppelHandregelaarOveral(nullptr);
+  mdi.LokRijenDeel().OntkoppelHandregelaarOveral(&hand);
   EXPECT_EQ(diensten.ontkoppeld, (std::vector<std::string>{"A", "B"}));
   for (TLokRij* r : mdi.LokRijen) r->Handregelaar = r->Handregelaar2 = nullptr;
 }

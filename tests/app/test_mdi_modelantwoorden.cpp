@@ -13,6 +13,7 @@
 #include "ringmodel.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
+#include "u_loopstand.h"
 #include "u_lok_rij.h"
 #include "u_sleep.h"
 #include "u_varfil_overig.h"
@@ -141,10 +142,10 @@ TEST_F(MdiModelAntwoorden, BlokgroepLaatEenTreinMetHogePrioriteitVoor) {
 TEST_F(MdiModelAntwoorden, HerstelHoudtDeBestemming) {
   Plaats();
   u_lok::ZetNaarBlok(Arend(), Blok(3), false);
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   ASSERT_NO_FATAL_FAILURE(NieuwVenster());
   u_varia::AutoZoekAuto = 1;
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_EQ(Arend()->HuidigBlok, Blok(1));
   EXPECT_EQ(Arend()->NaarBlok, Blok(3));
   EXPECT_EQ(Stappen(Arend()), "-");

@@ -155,7 +155,7 @@ TEST_F(MdiOpzoeken, DecoderLookupHoldsBothEndsOfTheRangeAndTheKind) {
   const std::tuple<int, int, int> gevallen[] = {
       {2, 10, 0}, {2, 13, 0}, {2, 14, 1}, {2, 20, 1}, {3, 12, 2}, {2, 21, -1}, {2, 9, -1}, {-1, 10, -1}, {4, 10, -1}};
   for (const auto& [soort, adres, index] : gevallen)
-    EXPECT_EQ(mdi.ZoekWisselDecoder(soort, adres), index < 0 ? nullptr : mdi.WisselDecoders[index])
+    EXPECT_EQ(mdi.Model().ZoekWisselDecoder(soort, adres), index < 0 ? nullptr : mdi.WisselDecoders[index])
         << soort << "/" << adres;
 }
 
@@ -250,7 +250,7 @@ TEST_F(MdiOpzoeken, NetworkPermissionsAndTheDemoDatabase) {
     mdi.NetwerkClient().ServerActief = server;
     mdi.NetwerkClient().AllePcsOk = alle;
     mdi.NetwerkClient().ActiefAlsOvergavePc = overgave;
-    EXPECT_EQ(mdi.IsNetwerkPcActief(), verwacht) << server << alle << overgave;
+    EXPECT_EQ(mdi.Model().IsNetwerkPcActief(), verwacht) << server << alle << overgave;
   }
   u_varia::NetwerkModus = false;
 
@@ -365,8 +365,8 @@ TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
   mdi.Model().SimuleerBezetmelding(2, "Rijden100#5");  // a virtual point is no detector
   mdi.Model().SimuleerBezetmelding(2, "5");
   EXPECT_EQ(mdi.SimulatieMeldingen, (std::vector<std::string>{"1", "B3", "2", "5"}));
-  EXPECT_TRUE(mdi.HeeftSimulatieMelding(l[1]));
-  EXPECT_FALSE(mdi.HeeftSimulatieMelding(l[2]));
+  EXPECT_TRUE(mdi.Model().HeeftSimulatieMelding(l[1]));
+  EXPECT_FALSE(mdi.Model().HeeftSimulatieMelding(l[2]));
 
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{3, true, true}, {5, true, true}}));
@@ -375,7 +375,7 @@ TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
   ASSERT_EQ(mdi.Simulatie().SimulatieBezig.size(), 2u);
   EXPECT_EQ(mdi.Simulatie().SimulatieBezig[0].Index, 3);
   EXPECT_EQ(mdi.Simulatie().SimulatieBezig[0].Lok, l[0]);
-  EXPECT_TRUE(mdi.HeeftSimulatieMelding(l[0])) << "a report in force";
+  EXPECT_TRUE(mdi.Model().HeeftSimulatieMelding(l[0])) << "a report in force";
 }
 
 TEST_F(SimulatieMeldingen, AReportWaitsForItsLocoAndDoesNotHoldUpOthers) {

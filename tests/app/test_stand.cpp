@@ -120,7 +120,7 @@ class MdiStand : public ::testing::Test {
 
 TEST_F(MdiStand, SavedStateComesBackInANewMainWindow) {
   Plaats();
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   ASSERT_TRUE(Bestaat("save.txt"));
   EXPECT_FALSE(Bestaat("save.new"));
@@ -128,7 +128,7 @@ TEST_F(MdiStand, SavedStateComesBackInANewMainWindow) {
 
   NieuwVenster();
   EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   ControleerGeplaatst();
   // The restored state is kept aside; a crash now offers "locr.dba".
@@ -154,7 +154,7 @@ TEST_F(MdiStand, AFailureAtAnySaveStepKeepsTheOldState) {
       vanger.berichten.clear();
       vanger.logregels.clear();
       platform::ForceerSchrijfFout(stap, n);
-      mdi->BewaarStand();
+      mdi->Loopstand().BewaarStand();
       platform::ForceerSchrijfFout(platform::SchrijfStap::Geen);
       if (!vanger.Bevat("De stand van de baan kon niet worden opgeslagen")) continue;
       ++mislukt;
@@ -173,7 +173,7 @@ TEST_F(MdiStand, AFailureAtAnySaveStepKeepsTheOldState) {
   EXPECT_GE(mislukt, 10);
   // Without a failure the state is written.
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "save.txt", "OUD\r\n"));
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_NE(Lees("save.txt"), "OUD\r\n");
   EXPECT_NE(Lees("Snel.dba"), "");
 }
@@ -185,7 +185,7 @@ TEST_F(MdiStand, AfterARestoredBackUpOnlyTheStateIsWritten) {
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "Snel.dba", ""));
   ASSERT_NE(mdi->Model().ZoekRemgegeven("101|102", true), nullptr);
   mdi->Loopstand().DatabaseHersteld = true;
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   EXPECT_NE(Lees("save.txt").find("LSAV\t"), std::string::npos);
   EXPECT_EQ(Lees("zord.dba"), zord);
@@ -195,7 +195,7 @@ TEST_F(MdiStand, AfterARestoredBackUpOnlyTheStateIsWritten) {
 TEST_F(MdiStand, NothingIsSavedWithoutAValidDatabase) {
   Plaats();
   u_varia::DatabaseGeldig = false;
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   u_varia::DatabaseGeldig = true;
   EXPECT_FALSE(Bestaat("save.txt"));
 }
@@ -204,10 +204,10 @@ TEST_F(MdiStand, NothingIsSavedWithoutAValidDatabase) {
 // that a crash in this run offers the crash-protection file instead.
 TEST_F(MdiStand, ARestoredStateThatCannotBePutAsideIsDeleted) {
   Plaats();
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Map() + "save_oud.txt/vast")));
   NieuwVenster();
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   ControleerGeplaatst();
   EXPECT_FALSE(Bestaat("save.txt"));
 }
@@ -219,7 +219,7 @@ TEST_F(MdiStand, AfterACrashTheLastPositionsAreOfferedAndRestored) {
   const std::string sleutel = "<" + std::to_string(Lok("Arend")->LokId) + ">\t";
   ASSERT_EQ(Lees("locr.dba").rfind(sleutel, 0), 0u) << Lees("locr.dba");
   Crash();  // no "save.txt": the run ended without a save
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   ASSERT_TRUE(vanger.Bevat("De vorige keer is Zorvalen niet juist afgesloten")) << vanger.Teksten();
   EXPECT_TRUE(vanger.Bevat("Moet de vermoedelijke stand worden teruggelezen?"));
   ControleerGeplaatst();
@@ -231,7 +231,7 @@ TEST_F(MdiStand, AfterACrashNoRestoresNothing) {
   Plaats();
   Crash();
   vanger.antwoorden.push_back(platform::mrNo);
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(vanger.Bevat("De vorige keer is Zorvalen niet juist afgesloten"));
   EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
   EXPECT_EQ(Blok(1)->Lok, nullptr);
@@ -244,7 +244,7 @@ TEST_F(MdiStand, ABadCrashLineIsSkippedAndReported) {
   std::string inhoud = "<x>\tx\t102\tTRUE\tFALSE\tFALSE\tFALSE\t-1\t\r\n" + Lees("locr.dba");
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "locr.dba", inhoud));
   Crash();
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(vanger.Bevat("Niet alle regels van locr.dba konden worden teruggelezen")) << vanger.Teksten();
   EXPECT_TRUE(vanger.Bevat("<x> x 102")) << vanger.Teksten();
   ControleerGeplaatst();
@@ -253,10 +253,10 @@ TEST_F(MdiStand, ABadCrashLineIsSkippedAndReported) {
 TEST_F(MdiStand, AnUnreadableCrashFileDoesNotStopTheStart) {
   // "locr.dba" that cannot be read (here a folder): reported, nothing placed.
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Map() + "locr.dba")));
-  mdi->LeesCrashprotectie();
+  mdi->Loopstand().LeesCrashprotectie();
   EXPECT_TRUE(vanger.Bevat("locr.dba kan niet worden gelezen")) << vanger.Teksten();
   // The restore goes on after it.
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(mdi->Loopstand().AllesOpnieuwZetten);
   EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
 }
@@ -276,7 +276,7 @@ TEST_F(MdiStand, TheCrashFileFollowsTheSetting) {
       ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "locr.dba", "regel\r\n"));
     }
     u_varia::CrashProt = g.aan;
-    mdi->ZorgVoorCrashBestand();
+    mdi->Loopstand().ZorgVoorCrashBestand();
     EXPECT_EQ(Bestaat("locr.dba"), g.bestaat);
     if (g.bestaat) {
       EXPECT_EQ(Lees("locr.dba"), g.bestond ? "regel\r\n" : "");
@@ -292,7 +292,7 @@ TEST_F(MdiStand, CleaningEveryStateEmptiesTheLayoutAndTheCrashFile) {
     Plaats();
     Blok(3)->ClaimVoorLok(Lok("Arend"));
     u_varia::CrashProt = crashProt;
-    mdi->SchoonAlleStanden();
+    mdi->Loopstand().SchoonAlleStanden();
     EXPECT_FALSE(mdi->Loopstand().BezigMetWissen);
     EXPECT_EQ(Lok("Arend")->HuidigBlok, nullptr);
     EXPECT_TRUE(Lok("Arend")->Tractie.empty());
@@ -312,10 +312,10 @@ TEST_F(MdiStand, CleaningEveryStateEmptiesTheLayoutAndTheCrashFile) {
 TEST_F(MdiStand, RemovingEveryClaimLeavesNone) {
   Blok(2)->ClaimVoorLok(Lok("Arend"));
   Blok(3)->ClaimVoorLok(Lok("Buizerd"));
-  mdi->VerwijderClaims(Lok("Arend")->LokId);
+  mdi->Model().VerwijderClaims(Lok("Arend")->LokId);
   EXPECT_TRUE(Blok(2)->Claims.empty());
   EXPECT_FALSE(Blok(3)->Claims.empty());
-  mdi->VerwijderClaims(-1);
+  mdi->Model().VerwijderClaims(-1);
   EXPECT_TRUE(Blok(3)->Claims.empty());
 }
 

@@ -19,6 +19,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
+#include "u_loopstand.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 #include "veilig.h"
@@ -142,7 +143,7 @@ class MdiStanden : public ::testing::Test {
 
 TEST_F(MdiStanden, SavingLeavesTheRunningLayoutAsItWas) {
   ASSERT_NO_FATAL_FAILURE(LopendeBaan());
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
   const std::vector<std::string> eerste = Regels(Lees("save.txt"));
   EXPECT_TRUE(HeeftRegel(eerste, "WSAV\t101\t3\tL\t12\t")) << ::testing::PrintToString(eerste);
@@ -165,18 +166,18 @@ TEST_F(MdiStanden, SavingLeavesTheRunningLayoutAsItWas) {
   EXPECT_EQ(mdi->VrijgaveWisselstraten[0]->Items.size(), 1u);
 
   // A second save writes the same lines.
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_EQ(Regels(Lees("save.txt")), eerste);
 }
 
 TEST_F(MdiStanden, ClosingAndStartingAgainRestoresTheLayout) {
   ASSERT_NO_FATAL_FAILURE(LopendeBaan());
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   const std::vector<std::string> eerste = Regels(Lees("save.txt"));
 
   ASSERT_NO_FATAL_FAILURE(NieuwVenster());
   ASSERT_EQ(Arend()->HuidigBlok, nullptr);
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(vanger.berichten.empty()) << vanger.Teksten();
 
   EXPECT_EQ(Arend()->HuidigBlok, Blok(1));
@@ -209,7 +210,7 @@ TEST_F(MdiStanden, ClosingAndStartingAgainRestoresTheLayout) {
   EXPECT_EQ(decoder->IOKStand, (std::array<uint8_t, 4>{1, 2, 3, 4}));
 
   // Saved again, the restored layout writes the same lines.
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_EQ(Regels(Lees("save.txt")), eerste);
 }
 
@@ -238,12 +239,12 @@ TEST_F(MdiStanden, WithoutSaveWisOnlyTurnoutsWithSomethingToKeepAreWritten) {
   u_varia::SaveWis = false;
   Wissel(2)->ZetStand(1);
   Wissel(1)->ZetClaimTekst("4");
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   const std::vector<std::string> regels = Regels(Lees("save.txt"));
   EXPECT_TRUE(HeeftRegel(regels, "WSAV\t0\t0\tW\t1\t")) << ::testing::PrintToString(regels);
   EXPECT_FALSE(HeeftRegel(regels, "WSAV\t0\t0\tW\t2\t"));
   ASSERT_NO_FATAL_FAILURE(NieuwVenster());
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_EQ(Wissel(2)->GeefStand(), 0);
   EXPECT_EQ(Wissel(1)->GeefClaimTekst(), "4");
 }
@@ -262,7 +263,7 @@ TEST_F(MdiStanden, LinesOfWhatIsGoneAreSkipped) {
       "WSTS\t2147483647\t104\t101\t4711\t121#C\tL#34\tFALSE\t\r\n"
       "DATE\t\t0\t0\t0\t\r\n";
   ASSERT_TRUE(platform::SchrijfBestandVeilig(Map() + "save.txt", save));
-  mdi->LeesVorigeStand(true);
+  mdi->Loopstand().LeesVorigeStand(true);
   EXPECT_TRUE(vanger.Bevat("wissel 9 bestaat niet meer")) << vanger.Teksten();
   EXPECT_TRUE(vanger.Bevat("lijngroep 77 bestaat niet meer")) << vanger.Teksten();
   EXPECT_TRUE(vanger.Bevat("blok 999 bestaat niet meer")) << vanger.Teksten();

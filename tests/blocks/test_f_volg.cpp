@@ -122,11 +122,11 @@ TEST_F(VoorrangVenster, InTheMainAreaItFollowsEveryChangeOfTheRaisedPriority) {
   ASSERT_EQ(mdi->ZoekKindWindow("f_volg"), w.data());
   using Regelset = std::vector<std::string>;
 
-  mdi->ZetVerhoogdeVoorrang(A(), false);
+  mdi->Model().ZetVerhoogdeVoorrang(A(), false);
   EXPECT_EQ(Regels(w->lst_voorrang), Regelset{"A"});
-  mdi->ZetVerhoogdeVoorrang(B(), true);
+  mdi->Model().ZetVerhoogdeVoorrang(B(), true);
   EXPECT_EQ(Regels(w->lst_voorrang), (Regelset{"B", "A"}));
-  mdi->ZetVerhoogdeVoorrang(A(), true);  // already in the list: to the front
+  mdi->Model().ZetVerhoogdeVoorrang(A(), true);  // already in the list: to the front
   EXPECT_EQ(Regels(w->lst_voorrang), (Regelset{"A", "B"}));
 
   u_lok::VerwijderUitVoorrang(B());

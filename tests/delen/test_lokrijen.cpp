@@ -3,7 +3,9 @@
 // records what the list asks of it, in order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../app/runhulp.h"
@@ -163,6 +165,30 @@ TEST_F(LokRijenDeel, AnInactiveLocoRecordTakesItsRunRecordOutOfRunning) {
   lijst_.BijwerkenLokRij(rec);
   EXPECT_EQ(programma_.gedaan, std::vector<std::string>{"verwijder B"});
   EXPECT_EQ(Volgorde(), "AB") << "the program's own step takes it out";
+}
+
+TEST_F(LokRijenDeel, TheModelHostAsksTheListOnceCoupledAndAProgramPutInPlaceAnswers) {
+  u_varia::VoorrangTreintype = "2,1";
+  model_.LokRijen = {l_[0], l_[1], l_[2]};
+  model_.SorteerLokken(nullptr);
+  model_.PostTreintypeGewijzigd();
+  EXPECT_EQ(Volgorde(), "ABC") << "the bare model keeps its order";
+  EXPECT_TRUE(programma_.gedaan.empty());
+
+  model_.KoppelDelen(nullptr, nullptr, &lijst_, nullptr);
+  model_.SorteerLokken(nullptr);
+  model_.PostTreintypeGewijzigd();
+  EXPECT_EQ(Volgorde(), "BAC");
+  EXPECT_EQ(programma_.gedaan, (std::vector<std::string>{"volgorde", "volgorde"}));
+
+  // From now on the new program hears what the list asks; the first no more.
+  auto nieuw = std::make_unique<LijstProgramma>();
+  LijstProgramma& tweede = *nieuw;
+  lijst_.ZetOmgeving(std::move(nieuw));
+  model_.PostTreintypeGewijzigd();
+  EXPECT_EQ(programma_.gedaan.size(), 2u);
+  EXPECT_EQ(tweede.gedaan, std::vector<std::string>{"volgorde"});
+  model_.KoppelDelen(nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

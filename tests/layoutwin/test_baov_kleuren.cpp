@@ -9,6 +9,7 @@
 #include "baovhulp.h"
 #include "inifile.h"
 #include "u_f_mdi_kleuren.h"
+#include "u_kleurenschema.h"
 #include "u_lok_rij.h"
 #include "u_varrdn_blokbeeld.h"
 
@@ -48,7 +49,8 @@ class BaovKleuren : public BaovTest {
   // Reads a scheme of a settings file into the program's tables.
   void LeesSchema(const std::string& inhoud, const std::string& naam) {
     platform::TIniFile ini(map_.Schrijf("zorv.ini", inhoud));
-    mdi->LeesKleurenschema(&ini, naam, vk::TekstKleuren, vk::Kleuren, vk::KleurTl, vk::KleurIbg, vk::KleurKl);
+    mdi->Kleurenschemas().LeesKleurenschema(&ini, naam, vk::TekstKleuren, vk::Kleuren, vk::KleurTl, vk::KleurIbg,
+                                            vk::KleurKl);
   }
 
   // A text of the layout file linked to block 10.
@@ -96,7 +98,7 @@ TEST_F(BaovKleuren, ASchemeAppliedReachesTheElementsPanelsAndBackground) {
       "[Kleuren-avond]\ni-tl=1\nlv=1\nlb=7\nlg=3\nlbb=4\nlc=5\nld=6\nlr=2\nba=32768\n"
       "pv=255,65535,2,3,1\n",
       "avond");
-  mdi->PasKleurenToe();
+  mdi->Kleurenschemas().PasKleurenToe();
 
   auto* wissel = Van<Wissels::TWissel>(b).at(0);
   EXPECT_EQ(wissel->Color, 1u);
@@ -131,7 +133,7 @@ TEST_F(BaovKleuren, BlocksTakeTheLocoNumberSettingWhenTheColoursAreApplied) {
   Bouw();
   for (bool toon : {false, true}) {
     vk::ToonLokNr = toon;
-    mdi->PasKleurenToe();
+    mdi->Kleurenschemas().PasKleurenToe();
     EXPECT_EQ(blok->ToonLokNummer, toon);
   }
 }

@@ -377,7 +377,7 @@ TEST_F(HandStand, TheStateWriterOfTheMainWindowLeavesRoutesSet) {
   u_varia::DatabaseGeldig = true;
   mdi->Loopstand().DatabaseHersteld = true;   // the tables and braking data stay as they are
   ASSERT_TRUE(b->KiesHandStraat(p1, p2, true));
-  mdi->BewaarStand();
+  mdi->Loopstand().BewaarStand();
   EXPECT_EQ(p1->HandStraat, s12);
   EXPECT_TRUE(w10->Getbezet());
   EXPECT_EQ(b2->Status, 1);

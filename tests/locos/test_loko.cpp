@@ -327,7 +327,7 @@ TEST_F(LokoTest, NewAddressStopsTheOldDecoderFirst) {
   Kies(1);
   u_lok::TLokRij* rij = mdi->ZoekLok(1);
   if (!rij) {
-    mdi->BijwerkenLokRij(Loko(1));
+    mdi->LokRijenDeel().BijwerkenLokRij(Loko(1));
     rij = mdi->ZoekLok(1);
   }
   ASSERT_NE(rij, nullptr);
@@ -500,7 +500,7 @@ TEST_F(LokoTest, DeletionRefusedWhileAnActionNamesTheLocomotive) {
 }
 
 TEST_F(LokoTest, DeletionTakesRunRecordRunStateAndSideFilesAlong) {
-  mdi->BijwerkenLokRij(Loko(1));
+  mdi->LokRijenDeel().BijwerkenLokRij(Loko(1));
   ASSERT_NE(mdi->ZoekLok(1), nullptr);
   u_varfil::SchrijfLoSt(1, 0, "1,2,3");
   const std::vector<std::string> info = {"weg"};
@@ -535,7 +535,7 @@ class LokoNetTest : public LokoTest {
 };
 
 TEST_F(LokoNetTest, DeletionFromElsewhereTakesTheRunRecordButSparesTheEditedLoco) {
-  mdi->BijwerkenLokRij(Loko(1));
+  mdi->LokRijenDeel().BijwerkenLokRij(Loko(1));
   u_lok::TLokRij* rij = mdi->ZoekLok(1);
   ASSERT_NE(rij, nullptr);
   Kies(2);

@@ -70,10 +70,7 @@ class TestLory : public Tf_lory {
   }
 };
 
-// The main window with the calls the tests make in reach.
-struct LoryMdi : TestMdi {
-  using Tf_mdi::VerwijderActieveLok;
-};
+using LoryMdi = TestMdi;
 
 struct SysteemTerug {
   uint8_t ds = u_varia::DigitaalSysteem;
@@ -117,7 +114,7 @@ class Lory : public ::testing::Test {
   // Frees a loco as the main window does when it leaves the layout.
   void VerwijderLok(TLokRij* r) {
     std::erase(eigen_, r);
-    mdi->VerwijderActieveLok(r);
+    mdi->LokRijenDeel().VerwijderActieveLok(r);
   }
   void Bind(uint8_t ds, int stappen) {
     u_varia::DigitaalSysteem = ds;

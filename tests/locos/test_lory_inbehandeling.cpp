@@ -34,9 +34,7 @@ class BehandelCentrale : public u_lok::TCentraleDiensten {
   }
 };
 
-struct BehandelMdi : TestMdi {
-  using Tf_mdi::VerwijderActieveLok;
-};
+using BehandelMdi = TestMdi;
 
 class LoryInBehandeling : public ::testing::Test {
  protected:
@@ -81,7 +79,7 @@ TEST_F(LoryInBehandeling, TheLocoDoesNotDepartWhileTheQuestionIsOpen) {
 TEST_F(LoryInBehandeling, ALocoThatLeftDuringTheQuestionLeavesNoMark) {
   const TLokRij* weg = lok;
   Tf_lory::ZetBlokgegevensVraag([&](QWidget*, bool) {
-    mdi->VerwijderActieveLok(lok);  // frees the run record
+    mdi->LokRijenDeel().VerwijderActieveLok(lok);  // frees the run record
     lok = nullptr;
     return 1;
   });

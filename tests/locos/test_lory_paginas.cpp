@@ -240,7 +240,7 @@ TEST_F(LoryPaginas, MainWindowRefillsTheChoicesOfEveryDrivingWindow) {
   s->omschrijving = "Stuurstand";
   Voeg(u_varfil::LijstStuu, s);
   platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
-  mdi->VulStuurstandsRijwindows();
+  mdi->LokRijenDeel().VulStuurstandsRijwindows();
   EXPECT_EQ(w->cmb_hand->count(), 2);
   EXPECT_EQ(w->cmb_stuurstand->count(), 2);
   EXPECT_TRUE(w->pag_divers->isTabVisible(w->pag_divers->indexOf(w->tab_stuurstand)));
@@ -369,7 +369,7 @@ TEST_F(LoryPaginas, StuurstandFunctieKoppelenSchrijftLoStEnToontHem) {
   lok->Functies["a"] = std::move(f);
   lok->Stuurstand = s;
   lok->StuurstandFuncties = "@";
-  mdi->VulStuurstandsRijwindows();
+  mdi->LokRijenDeel().VulStuurstandsRijwindows();
   Bind();
   // Coupled to nothing ("@"): not in the function list.
   EXPECT_EQ(w->lst_functies->count(), 0);
@@ -399,13 +399,13 @@ TEST_F(LoryPaginas, VerwijderdeStuurstandWordtNietGelezen) {
   s->functieoms[0] = "Fluit";
   Voeg(u_varfil::LijstStuu, s);
   lok->Stuurstand = s;
-  mdi->VulStuurstandsRijwindows();
+  mdi->LokRijenDeel().VulStuurstandsRijwindows();
   Bind();
   ASSERT_EQ(w->lst_funcstuur->count(), 2);
   // Deleted in its editor: the table frees the record, then the main window
   // has the driving windows fill their choice again.
   u_varfil::LijstStuu->Delete(u_varfil::LijstStuu->IndexOf(s));
-  mdi->VulStuurstandsRijwindows();
+  mdi->LokRijenDeel().VulStuurstandsRijwindows();
   EXPECT_EQ(lok->Stuurstand, nullptr);
   EXPECT_EQ(w->cmb_stuurstand->count(), 1);
   EXPECT_EQ(w->lst_funcstuur->count(), 1);

@@ -420,7 +420,6 @@ namespace {
 // reach the overview.
 class FabriekMdi : public TestMdi {
  public:
-  using Tf_mdi::LokOverzichtRegel;
   using Tf_mdi::LokOverzichtVullen;
 };
 
