@@ -203,7 +203,7 @@ class TRijwindow : public QWidget {
 
 class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
                public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
-               public u_cyclusstappen::TCyclusOmgeving, public u_logica::TLogicaOmgeving {
+               public u_cyclusstappen::TCyclusOmgeving {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -937,7 +937,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
   virtual void EcosOpruimenWissels();
   // The layout view: its track elements in component order; nil while there is none.
-  const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
+  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
   }
   // Drive windows.
@@ -1023,14 +1023,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The part that keeps them and runs their evaluation in the control cycle.
   u_logica::TLogischeActies& LogischeActies() { return *logica_; }
   class TLogicaVenster;  // the part's questions (u_f_mdi_logica.h); a test derives from it
-  // The window's own answers as a u_logica::TLogicaOmgeving are the part's
-  // (TLogicaVenster); these four go with that base.
-  bool IsTableauAan(u_varrdn::TExternTableau* Tableau) override { return logica_->Omgeving().IsTableauAan(Tableau); }
-  bool HeeftRijOpdracht(u_lok::TLokRij* Rij) override { return logica_->Omgeving().HeeftRijOpdracht(Rij); }
-  const std::vector<u_lok::TLokRij*>& GeefLogischeLokken(u_varfil::TFileAclo* Actie) override {
-    return logica_->Omgeving().GeefLogischeLokken(Actie);
-  }
-  void KiesNietRijden() override { logica_->Omgeving().KiesNietRijden(); }
 
  private:
   static std::unique_ptr<u_logica::TLogicaOmgeving> MaakLogicaVenster(Tf_mdi& Mdi);
