@@ -843,14 +843,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
  protected:
   void ToonOpstartStap(const std::string& Tekst);             // start-up window: step text, progress
-  void ConverteerGegevens();                                  // conversion of older database data
   // Links the logic tables to the model
   // (u_logica::TLogischeActies::KoppelLogischeTabellen).
   void KoppelLogischeTabellen();
-  void MaakStartLokken();                                     // external loco starts
   void Aanmaken_Blokgroepen();                                // siding groups (u_f_mdi_opstel.cpp)
-  void MaakExterneTableaus();                                 // external panels
-  bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);              // u_f_mdi_opstel.cpp
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   void VernieuwWindowLijsten();                               // open windows refresh their lists
   void WerkInfoTekstenBij();                                  // information texts (WLBK)

@@ -17,6 +17,7 @@
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
 #include "u_modelhouder.h"
+#include "u_tableaus.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
@@ -64,8 +65,6 @@ TBezetmelder* Tf_mdi::TOpbouwVenster::MaakBezetmelder() { return new TBezetmelde
 TWisselDec* Tf_mdi::TOpbouwVenster::MaakWisselDecoder() { return new TWisselDec(); }
 
 void Tf_mdi::TOpbouwVenster::ToonOpstartStap(const std::string& Tekst) { mdi_.ToonOpstartStap(Tekst); }
-
-void Tf_mdi::TOpbouwVenster::ConverteerGegevens() { mdi_.ConverteerGegevens(); }
 
 void Tf_mdi::TOpbouwVenster::SluitMeldPoorten() {
   if (mdi_.IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
@@ -117,10 +116,9 @@ bool Tf_mdi::TOpbouwVenster::BouwBaanoverzicht() {
 }
 
 void Tf_mdi::TOpbouwVenster::Aanmaken_Acties() { mdi_.SpecialeActies().Aanmaken_Acties(); }
-void Tf_mdi::TOpbouwVenster::MaakStartLokken() { mdi_.MaakStartLokken(); }
+void Tf_mdi::TOpbouwVenster::MaakStartLokken() { mdi_.tableaus_->MaakStartLokken(); }
 void Tf_mdi::TOpbouwVenster::Aanmaken_Blokgroepen() { mdi_.Aanmaken_Blokgroepen(); }
-void Tf_mdi::TOpbouwVenster::MaakExterneTableaus() { mdi_.MaakExterneTableaus(); }
-bool Tf_mdi::TOpbouwVenster::IsBlokInBlokgroep(TBlok* Blok) { return mdi_.IsBlokInBlokgroep(Blok); }
+void Tf_mdi::TOpbouwVenster::MaakExterneTableaus() { mdi_.tableaus_->MaakExterneTableaus(); }
 
 bool Tf_mdi::TOpbouwVenster::ZetBaanoverzichtInBedrijf() {
   if (!mdi_.Baanoverzicht) return false;

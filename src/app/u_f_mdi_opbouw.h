@@ -30,7 +30,6 @@ class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
   void MaakStartLokken() override;
   void Aanmaken_Blokgroepen() override;
   void MaakExterneTableaus() override;
-  bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok) override;
   bool ZetBaanoverzichtInBedrijf() override;
   bool LeesHandStraatBlokken() override;
   void ToonBaanoverzicht() override;

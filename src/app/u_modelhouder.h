@@ -433,6 +433,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void Aanmaken_Blokgegevens();
   // In test mode: the layout file holds more than its heading.
   bool BaanMeerDanKop = false;
+  // The block belongs to a siding group.
+  bool IsBlokInBlokgroep(const u_varrdn::TBlok* Blok) const;
 
  private:
   void KoppelBlokkenNaOpbouw();

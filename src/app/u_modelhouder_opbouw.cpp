@@ -23,6 +23,7 @@
 #include "u_varia.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_varrdn_opstel.h"
 #include "u_varrdn_typen.h"
 
 namespace u_modelhouder {
@@ -169,7 +170,7 @@ void TModelHouder::KoppelBlokkenNaOpbouw() {
           fout = true;
         }
       } else {
-        fout = !b->Netwerk && !(opbouw_ && opbouw_->IsBlokInBlokgroep(b)) && !b->DinamoBlokkaart;
+        fout = !b->Netwerk && !IsBlokInBlokgroep(b) && !b->DinamoBlokkaart;
       }
       if (fout)
         platform::Bericht("Bij blok " + std::to_string(b->Nummer) + " is nog geen blokkaart vastgelegd!",
@@ -186,6 +187,12 @@ void TModelHouder::KoppelBlokkenNaOpbouw() {
       if (TBlok* buur = ZoekBlok(buren.front()); buur && buur->Herkomsten.size() == 1) b->ZetCyclusCorrectie();
     b->BepaalEindeKeten();
   }
+}
+
+bool TModelHouder::IsBlokInBlokgroep(const TBlok* Blok) const {
+  if (!Blok) return false;
+  return std::any_of(Blokgroepen.begin(), Blokgroepen.end(),
+                     [&](const u_varrdn::TOpstelSpoor* g) { return g && g->BevatBlok(Blok); });
 }
 
 void TModelHouder::MeldOnbekendeBezetmeldpunten() {

@@ -50,7 +50,6 @@ class TOpbouwOmgeving {
   virtual void MaakStartLokken() = 0;
   virtual void Aanmaken_Blokgroepen() = 0;
   virtual void MaakExterneTableaus() = 0;
-  virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok) = 0;
   // The diagram's elements learn their function decoders and from then on
   // send through the switching queue; false without a diagram.
   virtual bool ZetBaanoverzichtInBedrijf() = 0;

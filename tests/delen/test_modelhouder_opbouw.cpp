@@ -56,7 +56,6 @@ struct OpbouwNoteer : u_modelopbouw::TOpbouwOmgeving {
   void MaakStartLokken() override { Noteer("MaakStartLokken"); }
   void Aanmaken_Blokgroepen() override { Noteer("Aanmaken_Blokgroepen"); }
   void MaakExterneTableaus() override { Noteer("MaakExterneTableaus"); }
-  bool IsBlokInBlokgroep(u_varrdn::TBlok*) override { return false; }
   bool ZetBaanoverzichtInBedrijf() override {
     Noteer("ZetBaanoverzichtInBedrijf");
     return Diagram;
