@@ -9,9 +9,11 @@
 
 #include "berichten.h"
 #include "../app/databasehulp.h"
+#include "../app/runhulp.h"
 #include "u_modelhouder.h"
 #include "u_modelopbouw.h"
 #include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 
