@@ -694,9 +694,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // points, accessory decoders, the run records and the learned braking data.
   // What cannot be built is reported and left out; the rest is built.
 
-  // The whole block side of the model, in its fixed order. The unknown
-  // detector references are reported at the end, also after an exception
-  // (which then passes on).
+  // The whole block side of the model: the model host's build.
   void Aanmaken_Blokgegevens();
   // The run records of the active locomotives, by ascending priority.
   void Aanmaken_Locomotieven();
@@ -744,52 +742,30 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
   ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
-  // Build-time state; the feedback modules' and decoders' is the model host's.
-  bool BaanMeerDanKop = false;
+  // What the model host's build asks of the windows, the diagram and the
+  // station (u_f_mdi_opbouw.h); a test puts its own in to watch a hook.
+  class TOpbouwVenster;
+  TOpbouwVenster& OpbouwVenster() { return *opbouwVenster_; }
+  void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
+
+ private:
+  // Frees it where its class is known (u_f_mdi_opbouw.cpp).
+  struct TOpbouwVensterVrij {
+    void operator()(TOpbouwVenster* Venster) const;
+  };
+  using TOpbouwVensterPtr = std::unique_ptr<TOpbouwVenster, TOpbouwVensterVrij>;
+  static TOpbouwVensterPtr MaakOpbouwVenster(Tf_mdi& Mdi);
+  TOpbouwVensterPtr opbouwVenster_ = MaakOpbouwVenster(*this);
 
  protected:
-  // The builders of the main sequence.
-  void MaakBaanoverzicht();
-  // One running check per CONT record, over the blocks it holds.
-  void MaakControleblokken();
-  void MeldOnbekendeBezetmeldpunten();
-  void MeldSeinControles();
-
-  // ---- What the model host's build asks of the windows and the station
-  // (u_f_mdi_opbouw.cpp); the objects it makes, a test may make its own ----
-  u_varrdn::TBlok* MaakBlok() override;
-  u_varrdn::TBezetmelder* MaakBezetmelder() override;
-  u_varrdn::TWisselDec* MaakWisselDecoder() override;
-  bool DigitaleOnderdelenGeldig() override { return ControleerDigitaleOnderdelen(); }
-  u_varrdn::TCentraleKoppeling* DecoderKoppeling(TPoort Poort) override { return Koppeling(Poort); }
-  void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) override;
-  void ZetOm32Actief(bool Aan) override { Om32Actief = Aan; }
-  void ZetHeeftBezetmelders(bool Aan) override { HeeftBezetmelders = Aan; }
-  void ZetMeldBezetStatus(const std::string& Punten) override { MeldBezetStatus = Punten; }
-  bool HeeftBaanInBlok(int Id) override;
-  bool HeeftBaanHandPunt(int Nummer) override;
-  void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) override;
-  void ToonOpstartStap(const std::string& Tekst) override;     // start-up window: step text, progress
-  virtual void ConverteerGegevens();                          // conversion of older database data
+  void ToonOpstartStap(const std::string& Tekst);             // start-up window: step text, progress
   // Links the logic tables to the model
   // (u_logica::TLogischeActies::KoppelLogischeTabellen).
   void KoppelLogischeTabellen();
-  virtual void MaakLengtemetingen();                          // length and speed measurements
-  virtual void MaakStartLokken();                             // external loco starts
-  virtual void Aanmaken_Blokgroepen();                        // siding groups (u_f_mdi_opstel.cpp)
-  virtual void MaakExterneTableaus();                         // external panels
-  virtual bool IsBlokInBlokgroep(u_varrdn::TBlok* Blok);     // u_f_mdi_opstel.cpp
-  void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) override {
-    if (Baanoverzicht)
-      if (u_bnvar::THandPunt* p = Baanoverzicht->ZoekHandPunt(Nummer)) Baanoverzicht->ZetHandPuntBlok(p, Blok);
-  }
-  void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) override {
-    if (Baanoverzicht) Baanoverzicht->LeesHandStraatRegel(Regel);
-  }
-  virtual void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  virtual void OpschonenTreintypeLokken();                    // fixed loco lists of train types
-  virtual void VernieuwWindowLijsten();                       // open windows refresh their lists
-  virtual void WerkInfoTekstenBij();                          // information texts (WLBK)
+  void Aanmaken_Blokgroepen();                                // siding groups (u_f_mdi_opstel.cpp)
+  void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
+  void VernieuwWindowLijsten();                               // open windows refresh their lists
+  void WerkInfoTekstenBij();                                  // information texts (WLBK)
   void VernieuwInfo() override;                               // the information window
   void TekenBaanoverzichtBij() override { TekenGewijzigd(); }
   virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen

@@ -74,10 +74,6 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
 
 // ---- After the model was built ----
 
-void Tf_mdi::MaakLengtemetingen() { u_varrdn::MaakLengtemetingen(Model()); }
-
-void Tf_mdi::OpschonenTreintypeLokken() { u_varrdn::OpschonenTreintypeLokken(); }
-
 void Tf_mdi::VernieuwWindowLijsten() {
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) {
     auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);

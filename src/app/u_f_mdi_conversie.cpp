@@ -1,5 +1,6 @@
-// The main window's part of the conversion of older databases: the steps
-// themselves are in u_conversie; here they get the window's services.
+// The main window's part of the conversion of older databases, the first
+// step of the model's build: the steps themselves are in u_conversie; here
+// they get the window's services.
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "u_conversie.h"
 #include "u_f_mdi.h"
 #include "u_kleurenschema.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_varia.h"
@@ -16,23 +18,24 @@
 
 namespace u_f_mdi {
 
-void Tf_mdi::ConverteerGegevens() {
+void Tf_mdi::TOpbouwVenster::ConverteerGegevens() {
+  Tf_mdi* mdi = &mdi_;
   u_conversie::TOmgeving o;
-  o.ConverteerKleuren = [this] { kleurenschemas_->ConverteerKleuren(); };
-  o.SluitStatistiek = [this] { loopstatistiek_->StatistiekIni.reset(); };
-  o.OpenStatistiek = [this] {
+  o.ConverteerKleuren = [mdi] { mdi->kleurenschemas_->ConverteerKleuren(); };
+  o.SluitStatistiek = [mdi] { mdi->loopstatistiek_->StatistiekIni.reset(); };
+  o.OpenStatistiek = [mdi] {
     const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
-    loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
+    mdi->loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
   };
-  o.ZetLokTellers = [this](int32_t LokId, double Afstand, double Tijd) {
-    for (u_lok::TLokRij* rij : LokRijen)
+  o.ZetLokTellers = [mdi](int32_t LokId, double Afstand, double Tijd) {
+    for (u_lok::TLokRij* rij : mdi->LokRijen)
       if (rij && rij->LokId == LokId) {
         rij->AfstandTeller() = Afstand;
         rij->TijdTeller() = Tijd;
       }
   };
-  o.VerbiedCommunicatie = [this] { CommStartMogelijk = false; };
-  o.SchrijfLog = [this](uint32_t Categorie, const std::string& Tekst) { SchrijfLog(Categorie, Tekst); };
+  o.VerbiedCommunicatie = [mdi] { mdi->CommStartMogelijk = false; };
+  o.SchrijfLog = [mdi](uint32_t Categorie, const std::string& Tekst) { mdi->SchrijfLog(Categorie, Tekst); };
   // The signal-set window makes the two upgrades without showing itself,
   // for this conversion only (the main window may not outlive the hooks).
   struct THaken {
@@ -44,10 +47,10 @@ void Tf_mdi::ConverteerGegevens() {
   } vorige;
   if (!vorige.Duits)
     if (auto opener = u_vensterfabriek::ZoekOpener("seaa_duits"))
-      u_conversie::VulDuitsStelselAan = [this, opener] { opener(*this); };
+      u_conversie::VulDuitsStelselAan = [mdi, opener] { opener(*mdi); };
   if (!vorige.Nl)
     if (auto opener = u_vensterfabriek::ZoekOpener("seaa_nl"))
-      u_conversie::MeldSeinstelselUitbreiding = [this, opener] { opener(*this); };
+      u_conversie::MeldSeinstelselUitbreiding = [mdi, opener] { opener(*mdi); };
   u_conversie::ConverteerOudeGegevens(o);
 }
 

@@ -170,12 +170,6 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
   SpecialeActies().KoppelActieOpstelsporen();
 }
 
-bool Tf_mdi::IsBlokInBlokgroep(u_varrdn::TBlok* Blok) {
-  if (!Blok) return false;
-  return std::any_of(Blokgroepen.begin(), Blokgroepen.end(),
-                     [&](u_varrdn::TOpstelSpoor* g) { return g && g->BevatBlok(Blok); });
-}
-
 void Tf_mdi::BijwerkenBlokgroepen() {
   for (u_varrdn::TOpstelSpoor* g : std::vector<u_varrdn::TOpstelSpoor*>(Blokgroepen))
     if (g) g->ScanSchaduw();

@@ -83,10 +83,6 @@ void Tf_mdi::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
       Model().Koppeling(aclo).Tableau = Tableau;
 }
 
-void Tf_mdi::MaakExterneTableaus() { tableaus_->MaakExterneTableaus(); }
-
-void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
-
 
 void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
 

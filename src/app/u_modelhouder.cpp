@@ -1,6 +1,7 @@
 // The model host: the lookups over the model's lists, the block side of the
 // build, and the questions of the model that it passes to its surroundings.
 #include "u_modelhouder.h"
+#include "u_modelopbouw.h"
 #include "u_modelhouder_bouwhulp.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ void TModelHouder::Aanmaken_Blokken() {
     const u_varfilbaan::TFileBlok& r = *u_varfilbaan::RecBlok;
     std::unique_ptr<TBlok> b;
     try {
-      b.reset(omgeving_ ? omgeving_->MaakBlok() : new TBlok());
+      b.reset(opbouw_ ? opbouw_->MaakBlok() : new TBlok());
       b->ZetToonLokNummer(u_varia::ToonLokNr);
       b->LeesBlok(r);
       Blokken.push_back(b.get());
@@ -292,7 +293,7 @@ void TModelHouder::LeesBlokLijnen() {
     TBlok* b = ZoekBlok(r.BlokID);
     if (!b) return;
     if (r.LijnNr >= 1) b->VoegLijnToe(ZoekLijn(r.LijnNr));
-    if (r.HblkNr >= 1 && omgeving_) omgeving_->ZetHandPuntBlok(r.HblkNr, b);
+    if (r.HblkNr >= 1 && opbouw_) opbouw_->ZetHandPuntBlok(r.HblkNr, b);
     if (r.DraaischijfID >= 1)
       if (::Wissels::TDraaischijf* s = ZoekDraaischijf(r.DraaischijfID)) {
         b->ZetDraaischijf(s);
@@ -315,7 +316,7 @@ void TModelHouder::LeesWisselstraten() {
             [&] {
               const u_varfilbaan::TFileWstr& r = *u_varfilbaan::RecWstr;
               if (r.VanBlokID < 0 || r.NaarBlokID < 0) {
-                if (omgeving_) omgeving_->LeesHandStraatRegel(r);
+                if (opbouw_) opbouw_->LeesHandStraatRegel(r);
                 return;
               }
               TBlok* van = ZoekBlok(r.VanBlokID);

@@ -24,6 +24,7 @@ namespace u_centralestappen { class TCentraleOpdrachten; }
 namespace u_handregelaars { class THandregelaars; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_cyclusstappen { class TCyclusStappen; }
+namespace u_modelopbouw { class TOpbouwOmgeving; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -41,14 +42,6 @@ namespace u_modelhouder {
 class TModelOmgeving {
  public:
   virtual ~TModelOmgeving() = default;
-  // The build's blocks are made here (a test may give blocks that fail).
-  virtual u_varrdn::TBlok* MaakBlok() = 0;
-  // A route line without blocks is a hand route: the diagram reads it.
-  virtual void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) = 0;
-  // A block lies on the diagram's hand route point of that number.
-  virtual void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) = 0;
-  // The start-up window shows a step of the build (empty: progress only).
-  virtual void ToonOpstartStap(const std::string& Tekst) = 0;
   // The braking records changed: the information window and the diagram
   // show them anew.
   virtual void VernieuwInfo() = 0;
@@ -56,28 +49,6 @@ class TModelOmgeving {
   // The name lists were built anew: the route editors that offer them
   // refresh their choices.
   virtual void MeldNamenLijstenBijgewerkt() = 0;
-  // ---- What the build of the feedback modules and decoders asks ----
-  // The modules and decoders are made here (a test may give ones that fail).
-  virtual u_varrdn::TBezetmelder* MaakBezetmelder() = 0;
-  virtual u_varrdn::TWisselDec* MaakWisselDecoder() = 0;
-  // Every digital part's kind fits the command station.
-  virtual bool DigitaleOnderdelenGeldig() = 0;
-  // The command-station component of a port as the decoders drive it (nil:
-  // the decoder is built but not driven).
-  virtual u_varrdn::TCentraleKoppeling* DecoderKoppeling(u_centralelink::TPoort Poort) = 0;
-  // The HSI-88 interface is on COM port Nummer with these module counts.
-  virtual void StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) = 0;
-  // What the run learns of the build: an OM32 module drives decoders, there
-  // are feedback modules to poll, the points set occupied at the start.
-  virtual void ZetOm32Actief(bool Aan) = 0;
-  virtual void ZetHeeftBezetmelders(bool Aan) = 0;
-  virtual void ZetMeldBezetStatus(const std::string& Punten) = 0;
-  // The diagram has the entry marker of that id, the hand route point of
-  // that number; it links them (0: none) and the occupancy point BezetNr
-  // both ways.
-  virtual bool HeeftBaanInBlok(int Id) = 0;
-  virtual bool HeeftBaanHandPunt(int Nummer) = 0;
-  virtual void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) = 0;
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
@@ -464,6 +435,23 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // window once it made them; without them (a test) the bare model answers.
   void KoppelDelen(u_simulatie::TSimulatie* Simulatie, u_loopstand::TLoopstand* Loopstand,
                    u_lokrijen::TLokRijen* LokRijen, u_netwerkclient::TNetwerkClient* NetwerkClient);
+  // ---- Building the run-time model (u_modelhouder_opbouw.cpp); what the
+  // build asks of the windows, the diagram and the station goes to the
+  // build's surroundings (none: the bare model is built) ----
+  void ZetOpbouwOmgeving(u_modelopbouw::TOpbouwOmgeving* Omgeving) { opbouw_ = Omgeving; }
+  // The whole block side of the model, in its fixed order. The unknown
+  // detector references are reported at the end, also after an exception
+  // (which then passes on).
+  void Aanmaken_Blokgegevens();
+  // In test mode: the layout file holds more than its heading.
+  bool BaanMeerDanKop = false;
+  // The block belongs to a siding group.
+  bool IsBlokInBlokgroep(const u_varrdn::TBlok* Blok) const;
+
+ private:
+  void KoppelBlokkenNaOpbouw();
+  void MeldOnbekendeBezetmeldpunten();
+  u_modelopbouw::TOpbouwOmgeving* opbouw_ = nullptr;
 
  private:
   TModelOmgeving* omgeving_;

@@ -13,6 +13,7 @@
 #include "u_bnvar.h"
 #include "u_centralelink.h"
 #include "u_modelhouder.h"
+#include "u_modelopbouw.h"
 #include "u_modelhouder_bouwhulp.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -94,7 +95,7 @@ bool TModelHouder::KiesDecoderPoort(const std::string& Code, TPoort& Poort) {
   if (Code == "SOM") {
     if (u_varia::SomCommport1 > 0) {
       Poort = TPoort::Som;
-      if (omgeving_) omgeving_->ZetOm32Actief(true);
+      if (opbouw_) opbouw_->ZetOm32Actief(true);
     } else {
       Poort = TPoort::Digitaal;
     }
@@ -109,17 +110,17 @@ void TModelHouder::Aanmaken_Bezetmelders() {
   HsiHoogsteModuleOoit = 0;
   HsiHoogsteModule = 0;
   MaxModuleAantal = 0;
-  if (omgeving_) omgeving_->ZetOm32Actief(false);
+  if (opbouw_) opbouw_->ZetOm32Actief(false);
   MotorolaAdresCorrectie = 0;
-  if (omgeving_) omgeving_->ZetMeldBezetStatus({});
+  if (opbouw_) opbouw_->ZetMeldBezetStatus({});
   DecoderSoortenInGebruik.clear();
-  if (omgeving_) omgeving_->ZetHeeftBezetmelders(false);
+  if (opbouw_) opbouw_->ZetHeeftBezetmelders(false);
   DinamoBlokkaarten = 0;
   HsiModule = nullptr;
   int laagste = 65535;
   int hoogste = 0;
 
-  if (omgeving_ && !omgeving_->DigitaleOnderdelenGeldig())
+  if (opbouw_ && !opbouw_->DigitaleOnderdelenGeldig())
     platform::Bericht("In onderhouden digitale onderdelen zijn ongeldige records aanwezig. Het automatisch rijden kan "
                       "pas worden gestart als deze fout(en) is verholpen!",
                       platform::BerichtSoort::Fout, platform::mbOK, kHelpBezetDigitaal);
@@ -131,7 +132,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
   auto maakModule = [&](const u_varfil::TFileBztm& r, int sub) {
     std::unique_ptr<TBezetmelder> m;
     try {
-      m.reset(omgeving_ ? omgeving_->MaakBezetmelder() : new TBezetmelder());
+      m.reset(opbouw_ ? opbouw_->MaakBezetmelder() : new TBezetmelder());
       m->InitData(r, sub);
       TBezetmelder* p = m.get();
       // A module whose 255 is no real reading is read first.
@@ -168,18 +169,18 @@ void TModelHouder::Aanmaken_Bezetmelders() {
         if ((ds == 6 || ds == 12 || ds == 13) && code != "HS")
           MaxModuleAantal = std::max<uint8_t>(MaxModuleAantal, static_cast<uint8_t>(std::min<int>(r.Aantal, 255)));
         if (code == "HS") {
-          if (omgeving_) omgeving_->StelHsi88In(r.Nummer, r.hsil, r.hsim, r.hsir);
+          if (opbouw_) opbouw_->StelHsi88In(r.Nummer, r.hsil, r.hsim, r.hsir);
           Hsi88Actief = static_cast<uint8_t>(r.hsil + r.hsim + r.hsir);
         } else {
-          if (omgeving_) omgeving_->ZetHeeftBezetmelders(true);
+          if (opbouw_) opbouw_->ZetHeeftBezetmelders(true);
         }
       } else if (IsWisselDecoderCode(code, ds)) {
         TPoort poort = TPoort::Digitaal;
         if (!KiesDecoderPoort(code, poort)) continue;
         std::unique_ptr<TWisselDec> d;
         try {
-          d.reset(omgeving_ ? omgeving_->MaakWisselDecoder() : new TWisselDec());
-          d->InitData(r, omgeving_ ? omgeving_->DecoderKoppeling(poort) : nullptr);
+          d.reset(opbouw_ ? opbouw_->MaakWisselDecoder() : new TWisselDec());
+          d->InitData(r, opbouw_ ? opbouw_->DecoderKoppeling(poort) : nullptr);
         } catch (...) {
           mislukt.push_back("tabel BZTM, id " + std::to_string(r.id) + " (decoder " + code + " " + std::to_string(r.Nummer) +
                             "): " + FoutReden(std::current_exception()));
@@ -289,7 +290,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
             if (TBezet* p = GeefBezet(BezetGetalOf(t, 0), "Handregelaar " + h->omschrijving)) p->ZetGeenSpookControle();
       }
 
-    if (u_varia::Uitgebreid && omgeving_) omgeving_->ZetMeldBezetStatus(u_varfil::LeesBzom());
+    if (u_varia::Uitgebreid && opbouw_) opbouw_->ZetMeldBezetStatus(u_varfil::LeesBzom());
   }
 
   for (const auto& [id, lijst] : BlokBezetBij) {
@@ -308,8 +309,8 @@ void TModelHouder::Aanmaken_Bezetmelders() {
       for (::Wissels::TWissel* w : Wissels)
         if (w && w->Id == r.WisselID) wissel = w;
     u_bnvar::TLijnen* lijn = r.LijnNr > 0 ? ZoekLijn(r.LijnNr) : nullptr;
-    const bool inBlok = r.InblID > 0 && omgeving_ && omgeving_->HeeftBaanInBlok(r.InblID);
-    const bool hand = r.HblkNr > 0 && omgeving_ && omgeving_->HeeftBaanHandPunt(r.HblkNr);
+    const bool inBlok = r.InblID > 0 && opbouw_ && opbouw_->HeeftBaanInBlok(r.InblID);
+    const bool hand = r.HblkNr > 0 && opbouw_ && opbouw_->HeeftBaanHandPunt(r.HblkNr);
     std::string context = "Gekoppeld in baanoverzicht aan ";
     if (wissel) context += "wissel";
     if (lijn) context += "lijn";
@@ -320,7 +321,7 @@ void TModelHouder::Aanmaken_Bezetmelders() {
     if (wissel) p->VoegItemToe(wissel, false);
     if (lijn) p->VoegItemToe(lijn, false);
     // The diagram links the marker and the point both ways.
-    if (inBlok || hand) omgeving_->KoppelBaanPunten(inBlok ? r.InblID : 0, hand ? r.HblkNr : 0, r.BezetNr, p);
+    if (inBlok || hand) opbouw_->KoppelBaanPunten(inBlok ? r.InblID : 0, hand ? r.HblkNr : 0, r.BezetNr, p);
   });
 
   ActieveDecoder = nullptr;

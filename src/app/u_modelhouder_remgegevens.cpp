@@ -8,6 +8,7 @@
 #include "ansi.h"
 #include "inifile.h"
 #include "u_modelhouder.h"
+#include "u_modelopbouw.h"
 #include "u_varfil.h"
 #include "u_varfilsnel.h"
 #include "u_varia.h"
@@ -122,7 +123,7 @@ u_varfilsnel::TFileSnel* TModelHouder::ZoekRemgegeven(const std::string& Sleutel
 }
 
 void TModelHouder::LeesRemgegevens() {
-  if (omgeving_) omgeving_->ToonOpstartStap("Remgegevens");
+  if (opbouw_) opbouw_->ToonOpstartStap("Remgegevens");
   RemgegevensOnvolledig = false;
   std::vector<std::string> fouten;
   try {
@@ -132,7 +133,7 @@ void TModelHouder::LeesRemgegevens() {
     std::optional<u_varfilsnel::TSnelFout> fout;
     while (u_varfilsnel::LeesSnelOfFout(fout)) {
       if (const int64_t nu = u_tick::GeefTickCount(); nu >= volgendeStap) {
-        if (omgeving_) omgeving_->ToonOpstartStap({});
+        if (opbouw_) opbouw_->ToonOpstartStap({});
         volgendeStap = nu + kRemVoortgangMs;
       }
       if (fout) {

@@ -25,6 +25,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_conversie.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_loopstatistiek.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -615,18 +616,13 @@ TEST_F(ConversieSelectrix, ASelectrixDatabaseWithoutModulesRewritesNoFileButClea
 
 // ---- The main window ----
 
-class ConversieMdi : public TestMdi {
- public:
-  using Tf_mdi::ConverteerGegevens;
-};
-
 TEST(ConversieHoofdvenster, ARenumberedDatabaseMayNotDriveUntilOpenedAgain) {
   platform::BerichtVanger vanger;
   ConversieDb db("conversie_mkl", 2);
   db.Open();
-  ConversieMdi mdi;
+  TestMdi mdi;
   ASSERT_TRUE(mdi.CommStartMogelijk);
-  mdi.ConverteerGegevens();
+  mdi.OpbouwVenster().ConverteerGegevens();
   EXPECT_FALSE(mdi.CommStartMogelijk);
   ASSERT_NE(mdi.Loopstatistiek().StatistiekIni, nullptr);
   EXPECT_EQ(mdi.Loopstatistiek().StatistiekIni->ReadInteger("Statistiek", "ritten", 0), 40);

@@ -28,7 +28,6 @@ using u_varrdn::TExternTableau;
 // ---- External panels ----
 
 struct PaneelMdi : TestMdi {
-  using Tf_mdi::MaakExterneTableaus;
   int32_t faaltBijId = -1;   // the panel whose action links fail
   void KoppelTableauActies(TExternTableau* t) override {
     Tf_mdi::KoppelTableauActies(t);
@@ -96,7 +95,7 @@ TEST(Paneelopbouw, APanelWhoseBuildFailsLeavesNoLinkToItAndIsNamed) {
   u_varfil::TFileAclo* opHaven = o.Kijker(2, 4);
   o.mdi.faaltBijId = 3;
 
-  o.mdi.MaakExterneTableaus();
+  o.mdi.Tableaus().MaakExterneTableaus();
   ASSERT_EQ(o.mdi.ExterneTableaus.size(), 1u);
   TExternTableau* haven = o.mdi.ExterneTableaus[0];
   EXPECT_EQ(haven->Omschrijving, "Haven");
@@ -121,7 +120,7 @@ TEST(Paneelopbouw, AllPanelsBuiltReportNothing) {
   PaneelOpzet o;
   o.Paneel(3, "Station", "50", 18);
   o.Paneel(4, "Zonder schakelaar", "70", 0);
-  o.mdi.MaakExterneTableaus();
+  o.mdi.Tableaus().MaakExterneTableaus();
   ASSERT_EQ(o.mdi.ExterneTableaus.size(), 2u);
   EXPECT_TRUE(o.mdi.ExterneTableaus[1]->HandActivering);
   EXPECT_EQ(o.mdi.ExterneTableaus[1]->Meldpunt, nullptr);
@@ -131,7 +130,7 @@ TEST(Paneelopbouw, AllPanelsBuiltReportNothing) {
 TEST(Paneelknoppen, AButtonGoesToTheActivePanelThatHoldsTheBlockElseToTheBlock) {
   PaneelOpzet o;
   o.Paneel(3, "Station", "50", 18);
-  o.mdi.MaakExterneTableaus();
+  o.mdi.Tableaus().MaakExterneTableaus();
   TExternTableau* t = o.mdi.ExterneTableaus[0];
 
   // No panel active: the blocks keep their own button state.
@@ -161,7 +160,7 @@ TEST(Paneelknoppen, TheRoutesOfTheActivePanelsAreSwitchedOffEachOnce) {
   o.Paneel(3, "Station", "50", 18, "3,4");
   o.Paneel(4, "Haven", "70", 17, "4, 5,3");
   o.Paneel(5, "Ook haven", "70", 16, "5");
-  o.mdi.MaakExterneTableaus();
+  o.mdi.Tableaus().MaakExterneTableaus();
   struct Stap {
     int punt;
     bool aan;

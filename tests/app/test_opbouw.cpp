@@ -18,6 +18,7 @@
 #include "mdihulp.h"
 #include "nepbaanoverzicht.h"
 #include "tijdelijkemap.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_bnvar.h"
 #include "u_lok.h"
 #include "u_varfil.h"
@@ -33,24 +34,28 @@ using u_varrdn::TBezet;
 using u_varrdn::TBlok;
 
 
-// The main window with its builders in reach and objects that fail on request.
+// The main window whose build makes objects that fail on request.
 class OpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
   // Which call of each factory raises (0: none).
   int FoutBlok = 0, FoutModule = 0, FoutDecoder = 0;
 
- protected:
-  TBlok* MaakBlok() override { return Maak<TBlok>(blokken_, FoutBlok); }
-  u_varrdn::TBezetmelder* MaakBezetmelder() override { return Maak<u_varrdn::TBezetmelder>(modules_, FoutModule); }
-  u_varrdn::TWisselDec* MaakWisselDecoder() override { return Maak<u_varrdn::TWisselDec>(decoders_, FoutDecoder); }
+  OpbouwMdi() { ZetOpbouwVenster(std::make_unique<Venster>(*this)); }
 
  private:
-  template <class T>
-  static T* Maak(int& teller, int fout) {
-    if (++teller == fout) throw std::runtime_error("geen geheugen");
-    return new T();
-  }
-  int blokken_ = 0, modules_ = 0, decoders_ = 0;
+  struct Venster : TOpbouwVenster {
+    explicit Venster(OpbouwMdi& m) : TOpbouwVenster(m), t(m) {}
+    OpbouwMdi& t;
+    TBlok* MaakBlok() override { return Maak<TBlok>(blokken, t.FoutBlok); }
+    u_varrdn::TBezetmelder* MaakBezetmelder() override { return Maak<u_varrdn::TBezetmelder>(modules, t.FoutModule); }
+    u_varrdn::TWisselDec* MaakWisselDecoder() override { return Maak<u_varrdn::TWisselDec>(decoders, t.FoutDecoder); }
+    template <class T>
+    static T* Maak(int& teller, int fout) {
+      if (++teller == fout) throw std::runtime_error("geen geheugen");
+      return new T();
+    }
+    int blokken = 0, modules = 0, decoders = 0;
+  };
 };
 
 class OpbouwTest : public ::testing::Test {

@@ -23,7 +23,6 @@ class OpstelOpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::Aanmaken_Blokgroepen;
   using Tf_mdi::BlokgroepLokken;
-  using Tf_mdi::IsBlokInBlokgroep;
 };
 
 class OpstelOpbouw : public ::testing::Test {
@@ -105,9 +104,9 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
   EXPECT_TRUE(mdi.Model().Koppeling(blokkeer).Blokgroepen.empty());
   EXPECT_EQ(g1->BlokkeerVertrek, blokkeer);
   EXPECT_EQ(g2->BlokkeerVertrek, nullptr);
-  EXPECT_TRUE(mdi.IsBlokInBlokgroep(c));
+  EXPECT_TRUE(mdi.Model().IsBlokInBlokgroep(c));
   TBlok* los = Blok(4);
-  EXPECT_FALSE(mdi.IsBlokInBlokgroep(los));
+  EXPECT_FALSE(mdi.Model().IsBlokInBlokgroep(los));
   // The model's hooks reach the groups.
   EXPECT_EQ(mdi.OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 0);
   blokkeer->waarde = true;

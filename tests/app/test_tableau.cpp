@@ -8,6 +8,7 @@
 
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_tableaus.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
@@ -16,8 +17,6 @@
 namespace {
 
 struct TableauMdi : TestMdi {
-  using Tf_mdi::MaakExterneTableaus;
-  using Tf_mdi::MaakStartLokken;
   std::vector<std::string> meldingen;
   std::vector<std::string> log;
   void VoegMeldingToe(const std::string& t) override { meldingen.push_back(t); }
@@ -93,7 +92,7 @@ TEST(TableauOpbouw, PanelsGetTheirSwitchAndTheLogicalActionsThatWatchThem) {
   ander->actie = 57;
   ander->tabl = 3;
 
-  o.mdi.MaakExterneTableaus();
+  o.mdi.Tableaus().MaakExterneTableaus();
   ASSERT_EQ(o.mdi.ExterneTableaus.size(), 2u);
   u_varrdn::TExternTableau* t = o.mdi.ExterneTableaus[0];
   EXPECT_FALSE(t->HandActivering);
@@ -127,7 +126,7 @@ TEST(TableauOpbouw, KeypadsWithoutSequenceNumberAreLeftOutWhenOthersHaveOne) {
     u_varia::Uitgebreid = g.uitgebreid;
     for (size_t i = 0; i < g.volgnummers.size(); ++i)
       o.Keypad(static_cast<int32_t>(i + 1), g.volgnummers[i], "K" + std::to_string(i + 1));
-    o.mdi.MaakStartLokken();
+    o.mdi.Tableaus().MaakStartLokken();
     EXPECT_EQ(o.mdi.StartLokken.size(), g.gemaakt);
     ASSERT_EQ(o.mdi.meldingen.size(), g.melding ? 1u : 0u);
     if (g.melding)
@@ -142,7 +141,7 @@ TEST(TableauOpbouw, KeypadLooksUpTheActiveLocomotiveByAddress) {
   lokken[0]->DecoderAdres = 42;
   o.mdi.LokRijen = {lokken[0]};
   o.Keypad(1, 0, "K1");
-  o.mdi.MaakStartLokken();
+  o.mdi.Tableaus().MaakStartLokken();
   for (int d : {21, 16, 12}) o.Toets(d);   // 4, 1, accept: no such address
   EXPECT_EQ(o.mdi.log.at(2), "Akkoord: locomotief niet gestart; geen locomotief met adres 41 (K1)");
   for (int d : {21, 17, 12}) o.Toets(d);   // 4, 2, accept
