@@ -12,6 +12,7 @@
 #include "ansi.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 
 namespace u_f_info {
@@ -99,9 +100,10 @@ void Tf_info::Vernieuw() {
   zet(lbl_tijdbezet, std::to_string(m.LeesDuur));
   zet(lbl_gemtijdbezet, m.LeesAantal > 0 ? std::to_string(m.LeesDuurTotaal / m.LeesAantal) : std::string("0"));
   zet(lbl_lang, std::to_string(m.LeesTeLang));
-  zet(lbl_tellocs, std::to_string(m.AantalLocOpdrachten));
-  zet(lbl_telwissein, std::to_string(m.AantalWisselOpdrachten));
-  zet(lbl_telbztm, std::to_string(m.AantalBezetmeldingen));
+  const u_loopstatistiek::TLoopstatistiek& stat = m.Loopstatistiek();
+  zet(lbl_tellocs, std::to_string(stat.AantalLocOpdrachten));
+  zet(lbl_telwissein, std::to_string(stat.AantalWisselOpdrachten));
+  zet(lbl_telbztm, std::to_string(stat.AantalBezetmeldingen));
 }
 
 void Tf_info::MouseDownSchoonTellers(Qt::KeyboardModifiers Toetsen) {

@@ -51,6 +51,7 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_rijmodus.h"
 
 namespace u_f_mdi {
 
@@ -207,9 +208,6 @@ int64_t Tf_mdi::GeefGemiddeldeCycli() const { return besturingsloop_->GeefGemidd
 int64_t Tf_mdi::GeefCycliPerSeconde() const { return besturingsloop_->GeefCycliPerSeconde(); }
 void Tf_mdi::CyclusActieVertraag() { besturingsloop_->CyclusActieVertraag(); }
 bool Tf_mdi::HeeftVertraagdeActies() const { return besturingsloop_->HeeftVertraagdeActies(); }
-void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
-  besturingsloop_->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
-}
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
 void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
 void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
@@ -639,18 +637,6 @@ void Tf_mdi::StartCyclusTijd(int64_t Start) {
   besturingsloop_->StartCyclusTijd(Start);
   loopstatistiek_->StartCyclusTijd(Start);
 }
-void Tf_mdi::TelMelding(bool RijMelding) {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalBezetmeldingen, 1);
-  loopstatistiek_->TelMelding(RijMelding);
-}
-void Tf_mdi::TelWisselOpdracht() {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalWisselOpdrachten, 1);
-  loopstatistiek_->TelWisselOpdracht();
-}
-void Tf_mdi::TelLocOpdracht() {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalLocOpdrachten, 1);
-  loopstatistiek_->TelLocOpdracht();
-}
 void Tf_mdi::NieuweStatistiekDag() { loopstatistiek_->NieuweStatistiekDag(); }
 void Tf_mdi::DagStatistiek() { loopstatistiek_->DagStatistiek(); }
 int Tf_mdi::SchermBreedte() const {
@@ -690,6 +676,9 @@ Tf_mdi::Tf_mdi(QWidget* parent)
                                &loopstand_->DatabaseHersteld});
   noodstop_ =
       std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
+  rijmodus_ = std::make_unique<u_rijmodus::TRijmodus>(u_rijmodus::TRijmodusItems{
+      &ma_centrale, &mr_nostop, &mr_nietrijden, &mr_automatisch, &mr_bestemming, &mr_opstelblokken});
+  Model().ZetRijdenDelen({besturingsloop_.get(), loopstatistiek_.get(), cyclusstappen_.get(), rijmodus_.get()});
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

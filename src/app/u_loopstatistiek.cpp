@@ -41,16 +41,19 @@ void TLoopstatistiek::StartCyclusTijd(int64_t Start) {
 // ---- Counting ----
 
 void TLoopstatistiek::TelMelding(bool) {
+  TelBij(AantalBezetmeldingen, 1);
   // A quiet layout does not fill the statistics with its detector noise.
   if (u_varia::StatNietNul && omgeving_.IsNietRijden() && AantalRijdend == 0) return;
   TelBij(StatBezetmeldingen, 1);
 }
 
 void TLoopstatistiek::TelWisselOpdracht() {
+  TelBij(AantalWisselOpdrachten, 1);
   TelBij(StatWisselOpdrachten, 1);
 }
 
 void TLoopstatistiek::TelLocOpdracht() {
+  TelBij(AantalLocOpdrachten, 1);
   TelBij(StatLocOpdrachten, 1);
 }
 
@@ -61,6 +64,9 @@ void TLoopstatistiek::TelRijdend(int Aantal) {
 }
 
 void TLoopstatistiek::SchoonTellers() {
+  AantalLocOpdrachten = 0;
+  AantalWisselOpdrachten = 0;
+  AantalBezetmeldingen = 0;
   StatLocOpdrachten = 0;
   StatWisselOpdrachten = 0;
   StatBezetmeldingen = 0;

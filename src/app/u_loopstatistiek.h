@@ -61,13 +61,14 @@ class TLoopstatistiek {
   void StartCyclusTijd(int64_t Start);
   // The per-second step: the second's record, the speed and the day's time.
   void BijwerkenStatistiek();
-  // The counting routines of the running second.
+  // The counting routines: a total since the last reset and the counter of
+  // the running second.
   void TelMelding(bool RijMelding);
   void TelWisselOpdracht();
   void TelLocOpdracht();
   // Once per cycle with the number of running trains.
   void TelRijdend(int Aantal);
-  // The three counters of commands and reports of the second to 0.
+  // The three totals and the three counters of the second to 0.
   void SchoonTellers();
   // Drops the oldest records until at most Aantal remain.
   void KortStatistiekIn(size_t Aantal);
@@ -78,6 +79,11 @@ class TLoopstatistiek {
   void DagStatistiek();
 
   int AantalRijdend = 0;                // running trains, as last counted
+  // Totals since the last reset, as the status bar and the information
+  // window show them (each 0 again instead of passing MaxInt).
+  int32_t AantalLocOpdrachten = 0;
+  int32_t AantalWisselOpdrachten = 0;
+  int32_t AantalBezetmeldingen = 0;
   // The counters of the running second (each 0 again instead of passing MaxInt).
   int32_t StatRijdendSom = 0;
   int32_t StatCycli = 0;

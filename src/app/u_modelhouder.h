@@ -19,7 +19,11 @@
 
 class QWidget;
 
+namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_centralelink { enum class TPoort; }
+namespace u_cyclusstappen { class TCyclusStappen; }
+namespace u_loopstatistiek { class TLoopstatistiek; }
+namespace u_rijmodus { class TRijmodus; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -74,21 +78,7 @@ class TModelOmgeving {
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
-  virtual void TelMelding(bool RijMelding) = 0;
-  virtual void TelWisselOpdracht() = 0;
-  virtual void TelLocOpdracht() = 0;
-  virtual bool IsCommunicatieAan() = 0;
-  virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) = 0;
   virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) = 0;
-  virtual void WisselNoodstop() = 0;
-  virtual void VraagNoodstop(bool Aan) = 0;
-  virtual bool IsNietRijden() = 0;
-  virtual bool IsGeheelAutomatisch() = 0;
-  virtual bool IsVolgensBestemming() = 0;
-  virtual bool IsNegeerStopTijden() = 0;
-  virtual bool IsNaarOpstelblokken() = 0;
-  virtual int GeefRijdendeTreinen() = 0;
-  virtual int GeefTeVerwerkenOpdrachten() = 0;
   virtual bool IsOpstartFaseActief() = 0;
   virtual bool IsNetwerkActiefGekozen() = 0;
   virtual void MeldBlokVrij(u_varrdn::TBlok* Blok) = 0;
@@ -195,7 +185,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   TModelOmgeving* Omgeving() const { return omgeving_; }
   using TMdiModel::VrijgevenModelLijsten;
 
-  // The questions that are not the model's own go to the surroundings.
+  // The questions that are not the model's own go to the surroundings, or
+  // to the run's parts it reaches directly (ZetRijdenDelen).
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
@@ -452,8 +443,21 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // the braking records of a loco and/or block; 0 matches an empty item.
   void WisRemgegevens(char Modus, int Lok, int Blok);
 
+  // ---- The run's parts it asks directly (the window's status bar,
+  // statistics, delayed jobs, emergency stop and driving modes): the counts,
+  // the delayed jobs, the stop's switch, the running trains and the run's
+  // mode. Without them (a test) the bare model answers. ----
+  struct TRijdenDelen {
+    u_besturingsloop::TBesturingsloop* Besturingsloop = nullptr;
+    u_loopstatistiek::TLoopstatistiek* Statistiek = nullptr;
+    const u_cyclusstappen::TCyclusStappen* Cyclusstappen = nullptr;
+    const u_rijmodus::TRijmodus* Rijmodus = nullptr;
+  };
+  void ZetRijdenDelen(const TRijdenDelen& Delen) { rijden_ = Delen; }
+
  private:
   TModelOmgeving* omgeving_;
+  TRijdenDelen rijden_;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

@@ -326,10 +326,10 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
   mdi.mr_automatisch->setChecked(true);
   mdi.ZetAantalRijdend(2);
   mdi.ZetAantalRijdend(3);
-  mdi.TelMelding(true);
-  mdi.TelLocOpdracht();
-  mdi.TelLocOpdracht();
-  mdi.TelWisselOpdracht();
+  mdi.Model().TelMelding(true);
+  mdi.Model().TelLocOpdracht();
+  mdi.Model().TelLocOpdracht();
+  mdi.Model().TelWisselOpdracht();
   u_varia::CpuMonitorActief = true;
   platform::ZetProcessorMeter([] { return uint8_t{12}; });
   mdi.Loopstatistiek().AfstandStart = 1.0;
@@ -365,7 +365,7 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
 
   // The list keeps two records a pixel of the screen.
   for (int i = 0; i < 7; ++i) {
-    mdi.TelWisselOpdracht();
+    mdi.Model().TelWisselOpdracht();
     Seconde(650);
   }
   EXPECT_LE(mdi.Loopstatistiek().StatSeconden.size(), 7u);
@@ -389,7 +389,7 @@ TEST_F(CyclusTijd, AQuietSecondIsSkippedUnlessAskedAndTheEmergencyStopCanKeepNoR
   // No record during the emergency stop when so set; the counters still start again.
   u_varia::StatNietNood = true;
   mdi.ma_noodstop->setChecked(true);
-  mdi.TelLocOpdracht();
+  mdi.Model().TelLocOpdracht();
   const int64_t dagTijd = mdi.Loopstatistiek().DagTijd;
   Seconde(650);
   EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 6u);
@@ -405,16 +405,16 @@ TEST_F(CyclusTijd, AQuietSecondIsSkippedUnlessAskedAndTheEmergencyStopCanKeepNoR
 
 TEST_F(CyclusTijd, DetectorReportsOfAQuietLayoutAreNotCountedAndCountersStartAgainAtMaxInt) {
   mdi.mr_nietrijden->setChecked(true);
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   mdi.ZetAantalRijdend(1);
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 1);
   mdi.Loopstatistiek().StatBezetmeldingen = INT32_MAX;
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   mdi.Loopstatistiek().StatWisselOpdrachten = INT32_MAX;
-  mdi.TelWisselOpdracht();
+  mdi.Model().TelWisselOpdracht();
   EXPECT_EQ(mdi.Loopstatistiek().StatWisselOpdrachten, 0);
   mdi.Loopstatistiek().StatRijdendSom = INT32_MAX - 1;
   mdi.ZetAantalRijdend(5);
