@@ -51,6 +51,7 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_statistiek.h"
 #include "u_rijmodus.h"
 
 namespace u_f_mdi {
@@ -173,7 +174,11 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
     }
     if (soort && !soort->isChecked()) mdi_.SoortRijdenClick(soort);
   }
-  void ZetWisselsDefect(bool Defect) override { mdi_.ZetWisselsDefect(Defect); }
+  // Every turnout (but those claimed over the crossing link) marked defect, or cleared.
+  void ZetWisselsDefect(bool Defect) override {
+    for (::Wissels::TWissel* w : mdi_.Wissels)
+      if (w->NetwerkRol != 2) w->ZetDefect(Defect);
+  }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
     mdi_.VoerActieLetterUit(Letter, Actie);
   }
@@ -211,11 +216,6 @@ bool Tf_mdi::HeeftVertraagdeActies() const { return besturingsloop_->HeeftVertra
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
 void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
 void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
-
-void Tf_mdi::ZetWisselsDefect(bool Defect) {
-  for (::Wissels::TWissel* w : Wissels)
-    if (w->NetwerkRol != 2) w->ZetDefect(Defect);
-}
 // ==== end control run ====
 
 // ==== The station link ====
@@ -390,7 +390,7 @@ class Tf_mdi::TLoopstandOmgeving final : public u_loopstand::TLoopstandOmgeving 
   bool IsRemgegevensOnvolledig() override { return mdi_.RemgegevensOnvolledig; }
   bool SchrijfRemgegevens(const std::string& Map) override { return mdi_.SchrijfRemgegevens(Map); }
   void StopAlleLokkenBijBegin() override { mdi_.mr_stoplocClick(); }
-  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
+  void VerwerkDagStatistiek() override { u_stathaken::DagStatistiek(mdi_.DagstatWindow); }
   void WisSimulatieBezig() override { mdi_.Simulatie().SimulatieBezig.clear(); }
   void BaanoverzichtWisStanden() override { mdi_.BaanoverzichtWisStanden(); }
 
@@ -612,37 +612,12 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
 
 // ==== The running statistics ====
 
-class Tf_mdi::TStatistiekOmgeving final : public u_loopstatistiek::TLoopstatistiekOmgeving {
- public:
-  explicit TStatistiekOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  bool IsNietRijden() override { return mdi_.mr_nietrijden->isChecked(); }
-  bool IsNoodstopAan() override { return mdi_.ma_noodstop->isChecked(); }
-  int64_t CycliVorigeSeconde() override { return mdi_.besturingsloop_->CycliVorigeSeconde; }
-  uint8_t CpuGebruik() override { return mdi_.besturingsloop_->CpuGebruik; }
-  int64_t GeefCycliPerSeconde() override { return mdi_.GeefCycliPerSeconde(); }
-  void WisAutomatischeTotalen() override {
-    mdi_.besturingsloop_->CycliAutomatisch = 0;
-    mdi_.besturingsloop_->TijdAutomatisch = 0;
-  }
-  bool StatistiekVensterVraagt() override { return mdi_.StatistiekVensterVraagt(); }
-  void StatistiekVensterGemiddelde(double GemKmPerUur) override { mdi_.StatistiekVensterGemiddelde(GemKmPerUur); }
-  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
-  int SchermBreedte() override { return mdi_.SchermBreedte(); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
 void Tf_mdi::StartCyclusTijd(int64_t Start) {
   besturingsloop_->StartCyclusTijd(Start);
   loopstatistiek_->StartCyclusTijd(Start);
 }
 void Tf_mdi::NieuweStatistiekDag() { loopstatistiek_->NieuweStatistiekDag(); }
 void Tf_mdi::DagStatistiek() { loopstatistiek_->DagStatistiek(); }
-int Tf_mdi::SchermBreedte() const {
-  const QScreen* scherm = QGuiApplication::primaryScreen();
-  return scherm ? scherm->geometry().width() : 1024;
-}
 // ==== end running statistics ====
 
 Tf_mdi::Tf_mdi(QWidget* parent)
@@ -665,8 +640,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
   instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
-  statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
-  loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
+  loopstatistiek_ =
+      std::make_unique<u_loopstatistiek::TLoopstatistiek>(std::make_unique<TStatistiekOmgeving>(*this));
   MaakGeluiden();
   MaakCyclusstappen();
   logica_ = std::make_unique<u_logica::TLogischeActies>(

@@ -359,26 +359,15 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Communication runs ("&Centrale eenheid" checked).
   bool IsCommunicatieAan();
 
+  // What the statistics ask of the window, its statistics windows and the
+  // screen (u_f_mdi_statistiek.h).
+  class TStatistiekOmgeving;
+
  protected:
-  // ---- What the statistics and the cycle's log ask of the windows ----
-  // The communication log window is open.
+  // The communication log window is open (the cycle's log asks).
   bool LogVensterOpen() override;
-  // A statistics window asks for every second's record.
-  virtual bool StatistiekVensterVraagt() {
-    return u_stathaken::StatistiekVraagt(StatWindow, DagstatWindow);
-  }
-  // An open statistics window gets the day's average speed (-1: unknown).
-  virtual void StatistiekVensterGemiddelde(double GemKmPerUur) {
-    u_stathaken::StatistiekGemiddelde(StatWindow, GemKmPerUur);
-  }
-  // Tf_dsta.VerwerkDagStatistiek: an open day-statistics window updates itself.
-  virtual void VerwerkDagStatistiek() { u_stathaken::DagStatistiek(DagstatWindow); }
-  // Width of the screen in pixels (the statistics keep two records a pixel).
-  virtual int SchermBreedte() const;
 
  private:
-  class TStatistiekOmgeving;
-  std::unique_ptr<TStatistiekOmgeving> statistiekOmgeving_;
   std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
@@ -398,11 +387,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) {
     speciaal_->VoerActieLetterUit(Actie, Letter);
   }
-
- private:
-  // Every turnout of the layout overview (but those claimed over the
-  // crossing link) marked defect, or cleared.
-  void ZetWisselsDefect(bool Defect);
 
  public:
   // ==== end delayed jobs ====
@@ -470,8 +454,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   // ---- What choosing a driving mode reaches ----
   virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
-  virtual bool RijdtErEenTrein();                           // a train runs
-  virtual void ToonAlleBlokken() { ToonBlokStatussen(); }   // every block repainted
   virtual void ModelklokPauze(bool Pauze);                    // model clock window
   virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind

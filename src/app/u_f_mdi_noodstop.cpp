@@ -145,10 +145,6 @@ bool Tf_mdi::IsGeheelAutomatisch() { return rijmodus_->IsGeheelAutomatisch(); }
 bool Tf_mdi::IsVolgensBestemming() { return rijmodus_->IsVolgensBestemming(); }
 bool Tf_mdi::IsNaarOpstelblokken() { return rijmodus_->IsNaarOpstelblokken(); }
 
-bool Tf_mdi::RijdtErEenTrein() {
-  return std::any_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); });
-}
-
 void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 
 void Tf_mdi::SoortRijdenClick(QAction* Item) {
@@ -169,11 +165,12 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
         return;
       }
     }
-    if (!RijdtErEenTrein()) {
+    // With no train running the turnouts are set free a second later.
+    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); })) {
       WisselsVrijMaken = true;
       WisselsVrijMoment = Nu() + 1000;
     }
-    ToonAlleBlokken();
+    ToonBlokStatussen();
   }
   const bool nietRijden = mr_nietrijden->isChecked();
   if (nietRijden != wasNietRijden) {

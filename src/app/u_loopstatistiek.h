@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inifile.h"
@@ -52,7 +53,9 @@ class TLoopstatistiekOmgeving {
 
 class TLoopstatistiek {
  public:
-  explicit TLoopstatistiek(TLoopstatistiekOmgeving& Omgeving) : omgeving_(Omgeving) {}
+  explicit TLoopstatistiek(std::unique_ptr<TLoopstatistiekOmgeving> Omgeving) : omgeving_(std::move(Omgeving)) {}
+  // Other surroundings (a test's, which stand in for the windows).
+  void ZetOmgeving(std::unique_ptr<TLoopstatistiekOmgeving> Omgeving) { omgeving_ = std::move(Omgeving); }
 
   // Adds Erbij; 0 again instead of passing MaxInt.
   static void TelBij(int32_t& Teller, int64_t Erbij);
@@ -107,7 +110,7 @@ class TLoopstatistiek {
   int64_t AfstandMoment = 0;
 
  private:
-  TLoopstatistiekOmgeving& omgeving_;
+  std::unique_ptr<TLoopstatistiekOmgeving> omgeving_;
 };
 
 }  // namespace u_loopstatistiek

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_statistiek.h"
 #include "u_loopstatistiek.h"
 #include "mdihulp.h"
 #include "systeembronnen.h"
@@ -30,11 +31,18 @@ class TijdMdi : public TestMdi {
   std::vector<double> Gemiddelden;
   int DagVerwerkt = 0;
 
+  // The statistics windows and the screen, as the test sets them.
+  struct StatistiekBuren : TStatistiekOmgeving {
+    explicit StatistiekBuren(TijdMdi& m) : TStatistiekOmgeving(m), t(m) {}
+    TijdMdi& t;
+    int SchermBreedte() override { return t.Breedte; }
+    void StatistiekVensterGemiddelde(double v) override { t.Gemiddelden.push_back(v); }
+    void VerwerkDagStatistiek() override { ++t.DagVerwerkt; }
+  };
+  TijdMdi() { Loopstatistiek().ZetOmgeving(std::make_unique<StatistiekBuren>(*this)); }
+
  protected:
   bool LogVensterOpen() override { return LogOpen; }
-  int SchermBreedte() const override { return Breedte; }
-  void StatistiekVensterGemiddelde(double v) override { Gemiddelden.push_back(v); }
-  void VerwerkDagStatistiek() override { ++DagVerwerkt; }
 };
 
 // The settings of the cycle timing at their defaults for the test's life.
