@@ -91,7 +91,7 @@ void Tf_info::Vernieuw() {
   if (!mdi_) return;
   const u_f_mdi::Tf_mdi& m = *mdi_;
   auto zet = [](QLabel* l, const std::string& t) { l->setText(platform::NaarQString(t)); };
-  zet(lbl_gemiddeld, std::to_string(m.GeefGemiddeldeCycli()));
+  zet(lbl_gemiddeld, std::to_string(m.Besturingsloop().GeefGemiddeldeCycli()));
   zet(lbl_cyclus, std::to_string(m.Besturingsloop().CycliVorigeSeconde));
   zet(lbl_totaal, std::to_string(m.Besturingsloop().TotaalCycli));
   zet(lbl_cpu, u_varia::CpuMonitorActief ? std::to_string(m.Besturingsloop().CpuGebruik) + "%" : std::string("-"));
@@ -108,7 +108,7 @@ void Tf_info::Vernieuw() {
 
 void Tf_info::MouseDownSchoonTellers(Qt::KeyboardModifiers Toetsen) {
   if (!mdi_ || !(Toetsen & Qt::ShiftModifier) || !(Toetsen & Qt::ControlModifier)) return;
-  mdi_->SchoonTellers();
+  mdi_->Loopstatistiek().SchoonTellers();
   Vernieuw();
 }
 

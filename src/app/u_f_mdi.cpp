@@ -201,16 +201,11 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
 
 bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
 bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
-void Tf_mdi::BInitProgramma() { besturingsloop_->BInitProgramma(); }
 void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
-void Tf_mdi::BStopProgramma() { besturingsloop_->BStopProgramma(); }
-void Tf_mdi::BesturingBeeindigd() { besturingsloop_->BesturingBeeindigd(); }
 void Tf_mdi::FoutInCyclus(const std::string& Omschrijving) { besturingsloop_->FoutInCyclus(Omschrijving); }
 void Tf_mdi::MeldHerhaaldeFout(bool Altijd) { besturingsloop_->MeldHerhaaldeFout(Altijd); }
 void Tf_mdi::CyclusTijdStappen() { besturingsloop_->CyclusTijdStappen(); }
 void Tf_mdi::CycliLog() { besturingsloop_->CycliLog(); }
-int64_t Tf_mdi::GeefGemiddeldeCycli() const { return besturingsloop_->GeefGemiddeldeCycli(); }
-int64_t Tf_mdi::GeefCycliPerSeconde() const { return besturingsloop_->GeefCycliPerSeconde(); }
 void Tf_mdi::CyclusActieVertraag() { besturingsloop_->CyclusActieVertraag(); }
 bool Tf_mdi::HeeftVertraagdeActies() const { return besturingsloop_->HeeftVertraagdeActies(); }
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
@@ -1133,7 +1128,7 @@ const std::vector<u_lok::TLokRij*>& Tf_mdi::GeefLogischeLokken(u_varfil::TFileAc
   static const std::vector<u_lok::TLokRij*> geen;
   return Actie ? u_lok::GeefBewaakteLokken(Actie->id) : geen;
 }
-void Tf_mdi::KiesNietRijden() { SoortRijdenClick(RijdenItem(0)); }
+void Tf_mdi::KiesNietRijden() { SoortRijdenClick(rijmodus_->RijdenItem(0)); }
 void Tf_mdi::CyclusActies() { logica_->CyclusActies(); }
 void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
   logica_->VerwerkLogischeActie(Actie, Waarde);

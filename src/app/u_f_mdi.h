@@ -258,10 +258,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Paints panel 5: "NETWERK" while every PC answers, "NETWERK_1" while the
   // network is active without that, else nothing.
   void StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect);
-  // The statistics' three totals and three counters of the second to 0.
-  void SchoonTellers();
-  // Drops the oldest statistics records until at most Aantal remain.
-  void KortStatistiekIn(size_t Aantal);
   void but_cleanClick();
   void but_diversClick() {}
   void Panel2Resize();
@@ -354,8 +350,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // Sets the counters of a run (the control run's and the second's) to 0 and
   // its start to Start.
   void StartCyclusTijd(int64_t Start);
-  int64_t GeefGemiddeldeCycli() const;   // the control run's
-  int64_t GeefCycliPerSeconde() const;
   // Communication runs ("&Centrale eenheid" checked).
   bool IsCommunicatieAan();
 
@@ -393,11 +387,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // The three steps of the control thread and its end (the control run's).
-  void BInitProgramma();
+  // One cycle of the control thread (the control run's).
   void BVerwerkRun();
-  void BStopProgramma();
-  void BesturingBeeindigd();
   // Stops the run with an error: the thread ends after its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
@@ -419,8 +410,8 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   class TNoodstopOmgeving;
   u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
 
-  // The control run's switch and its request (the model host asks the control
-  // run itself).
+  // The control run's switch and its request. The model host asks the control
+  // run itself; the station's reports switch it here (a test watches them).
   virtual void WisselNoodstop();
   void ZetNoodstop(bool Aan);
   void VraagNoodstop(bool Aan);
@@ -428,8 +419,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
   void SoortRijdenClick(QAction* Item);
-  // The item of a remembered driving mode (0..3, as RijdenVoorNoodstop).
-  QAction* RijdenItem(uint8_t Soort) const;
   // The run's mode as the menu shows it (u_rijmodus; the model host asks it
   // directly), also as the logical actions ask after it.
   const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
@@ -454,7 +443,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  protected:
   // ---- What choosing a driving mode reaches ----
   virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
-  virtual void ModelklokPauze(bool Pauze);                    // model clock window
+  void ModelklokPauze(bool Pauze);                            // model clock window
   virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind
   // "O" (table DRGL, not in the exception list): their locomotives.

@@ -138,8 +138,6 @@ void Tf_mdi::ZetRijdenMenu() {
   ZetNoodstopKnop(aan);
 }
 
-QAction* Tf_mdi::RijdenItem(uint8_t Soort) const { return rijmodus_->RijdenItem(Soort); }
-
 bool Tf_mdi::IsNietRijden() { return rijmodus_->IsNietRijden(); }
 bool Tf_mdi::IsGeheelAutomatisch() { return rijmodus_->IsGeheelAutomatisch(); }
 bool Tf_mdi::IsVolgensBestemming() { return rijmodus_->IsVolgensBestemming(); }
@@ -202,7 +200,7 @@ void TNoodstopVanMdi::ZetNoodstopItem(bool Aan) { mdi_.ma_noodstop->setChecked(A
 
 uint8_t TNoodstopVanMdi::GeefSoortRijden() { return mdi_.rijmodus_->GeefSoortRijden(); }
 
-void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.RijdenItem(Soort)); }
+void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.rijmodus_->RijdenItem(Soort)); }
 bool TNoodstopVanMdi::IsBedieningGeblokkeerd() { return mdi_.BedieningGeblokkeerd; }
 void TNoodstopVanMdi::ZetBedieningGeblokkeerd(bool Geblokkeerd) { mdi_.ZetBedieningGeblokkeerd(Geblokkeerd); }
 

@@ -16,7 +16,7 @@ bool TStatistiekVanMdi::IsNietRijden() { return mdi_.mr_nietrijden->isChecked();
 bool TStatistiekVanMdi::IsNoodstopAan() { return mdi_.ma_noodstop->isChecked(); }
 int64_t TStatistiekVanMdi::CycliVorigeSeconde() { return mdi_.Besturingsloop().CycliVorigeSeconde; }
 uint8_t TStatistiekVanMdi::CpuGebruik() { return mdi_.Besturingsloop().CpuGebruik; }
-int64_t TStatistiekVanMdi::GeefCycliPerSeconde() { return mdi_.GeefCycliPerSeconde(); }
+int64_t TStatistiekVanMdi::GeefCycliPerSeconde() { return mdi_.Besturingsloop().GeefCycliPerSeconde(); }
 
 void TStatistiekVanMdi::WisAutomatischeTotalen() {
   mdi_.Besturingsloop().CycliAutomatisch = 0;

@@ -12,6 +12,7 @@
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
@@ -119,7 +120,7 @@ class LogicaWereld {
   }
   // 0 "Niet rijden", 1 "Geheel automatisch", 2 "Volgens bestemming", 3 "Naar opstelblokken".
   void Rijden(uint8_t Soort) {
-    if (QAction* a = mdi.RijdenItem(Soort)) a->setChecked(true);
+    if (QAction* a = mdi.Rijmodus().RijdenItem(Soort)) a->setChecked(true);
   }
   void Koppel() { mdi.KoppelLogischeTabellen(); }
   void Cyclus() { mdi.CyclusActies(); }

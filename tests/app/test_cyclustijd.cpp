@@ -269,8 +269,8 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
   EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 1600);
   EXPECT_EQ(mdi.Besturingsloop().CycliVorigeSeconde, 900);
   EXPECT_EQ(mdi.Besturingsloop().CycliDezeSeconde, 0);
-  EXPECT_EQ(mdi.GeefCycliPerSeconde(), 800);
-  EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 800);
+  EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), 800);
+  EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), 800);
   // Without an automatic mode only the total grows.
   mdi.mr_nietrijden->setChecked(true);
   Seconde(300);
@@ -281,8 +281,8 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
 
 TEST_F(CyclusTijd, TheSumsStartAgainAtZeroAndTheAveragesAreZeroWithinTheFirstSecond) {
   mdi.mr_opstelblokken->setChecked(true);
-  EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 0);
-  EXPECT_EQ(mdi.GeefCycliPerSeconde(), 0);
+  EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), 0);
+  EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), 0);
   mdi.Besturingsloop().TotaalCycli = 2146483647;
   mdi.Besturingsloop().CycliAutomatisch = 2146483647;
   Seconde(10);

@@ -253,7 +253,7 @@ TEST_F(Status, ResettingClearsTheTotalsAndTheCommandCountersButNotTheRunningSums
   mdi.Model().TelWisselOpdracht();
   mdi.Model().TelMelding(true);
   mdi.ZetAantalRijdend(3);
-  mdi.SchoonTellers();
+  mdi.Loopstatistiek().SchoonTellers();
   const auto& stat = mdi.Loopstatistiek();
   for (int32_t teller : {stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
                          stat.StatLocOpdrachten, stat.StatWisselOpdrachten, stat.StatBezetmeldingen})
@@ -273,7 +273,7 @@ TEST_F(Status, TrimmingTheStatisticsDropsTheOldestRecords) {
       mdi.Loopstatistiek().StatSeconden.emplace_back();
       mdi.Loopstatistiek().StatSeconden.back().Cycli = static_cast<int32_t>(i);
     }
-    mdi.KortStatistiekIn(g.grens);
+    mdi.Loopstatistiek().KortStatistiekIn(g.grens);
     ASSERT_EQ(mdi.Loopstatistiek().StatSeconden.size(), g.na);
     // The newest stay.
     if (g.na > 0) {
@@ -295,11 +295,11 @@ TEST_F(Status, TheCycleRatesDivideByWholeSecondsAndAreZeroWithinTheFirst) {
     mdi.Besturingsloop().StartMoment = 50000;
     u_varia::TickNu = 50000 + g.verstreken;
     mdi.Besturingsloop().TotaalCycli = 900;
-    EXPECT_EQ(mdi.GeefGemiddeldeCycli(), g.verwacht);
+    EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), g.verwacht);
     // Over the day's automatic time.
     mdi.Besturingsloop().CycliAutomatisch = 900;
     mdi.Besturingsloop().TijdAutomatisch = g.verstreken;
-    EXPECT_EQ(mdi.GeefCycliPerSeconde(), g.verwacht);
+    EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), g.verwacht);
   }
 }
 
