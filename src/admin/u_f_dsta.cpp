@@ -28,6 +28,7 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "inifile.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_loopstatistiek.h"
 #include "u_lok_rij.h"
@@ -128,7 +129,7 @@ Tf_dsta::Tf_dsta(QMdiArea* Area, u_f_mdi::Tf_mdi* Mdi, TDagBron Bron) : Tf_child
       bron_.LokRijen = [m] { return m ? m->LokRijen : std::vector<u_lok::TLokRij*> {}; };
     if (!bron_.TotaalKm) bron_.TotaalKm = [m] { return m ? m->Loopstatistiek().DagAfstand : 0.0; };
     if (!bron_.StatistiekTijd) bron_.StatistiekTijd = [m] { return m ? m->Loopstatistiek().DagTijd : int64_t {0}; };
-    if (!bron_.CycliPerSeconde) bron_.CycliPerSeconde = [m] { return m ? m->GeefCycliPerSeconde() : int64_t {0}; };
+    if (!bron_.CycliPerSeconde) bron_.CycliPerSeconde = [m] { return m ? m->Besturingsloop().GeefCycliPerSeconde() : int64_t {0}; };
     if (!bron_.StatistiekBestand)
       bron_.StatistiekBestand = [m] { return m && m->Loopstatistiek().StatistiekIni ? m->Loopstatistiek().StatistiekIni->FileName() : std::string(); };
     if (!bron_.ToonRijwindow)

@@ -12,6 +12,7 @@
 #include "ansi.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_loopstatistiek.h"
 #include "u_varia.h"
 
 namespace u_f_info {
@@ -90,7 +91,7 @@ void Tf_info::Vernieuw() {
   if (!mdi_) return;
   const u_f_mdi::Tf_mdi& m = *mdi_;
   auto zet = [](QLabel* l, const std::string& t) { l->setText(platform::NaarQString(t)); };
-  zet(lbl_gemiddeld, std::to_string(m.GeefGemiddeldeCycli()));
+  zet(lbl_gemiddeld, std::to_string(m.Besturingsloop().GeefGemiddeldeCycli()));
   zet(lbl_cyclus, std::to_string(m.Besturingsloop().CycliVorigeSeconde));
   zet(lbl_totaal, std::to_string(m.Besturingsloop().TotaalCycli));
   zet(lbl_cpu, u_varia::CpuMonitorActief ? std::to_string(m.Besturingsloop().CpuGebruik) + "%" : std::string("-"));
@@ -99,14 +100,15 @@ void Tf_info::Vernieuw() {
   zet(lbl_tijdbezet, std::to_string(m.LeesDuur));
   zet(lbl_gemtijdbezet, m.LeesAantal > 0 ? std::to_string(m.LeesDuurTotaal / m.LeesAantal) : std::string("0"));
   zet(lbl_lang, std::to_string(m.LeesTeLang));
-  zet(lbl_tellocs, std::to_string(m.AantalLocOpdrachten));
-  zet(lbl_telwissein, std::to_string(m.AantalWisselOpdrachten));
-  zet(lbl_telbztm, std::to_string(m.AantalBezetmeldingen));
+  const u_loopstatistiek::TLoopstatistiek& stat = m.Loopstatistiek();
+  zet(lbl_tellocs, std::to_string(stat.AantalLocOpdrachten));
+  zet(lbl_telwissein, std::to_string(stat.AantalWisselOpdrachten));
+  zet(lbl_telbztm, std::to_string(stat.AantalBezetmeldingen));
 }
 
 void Tf_info::MouseDownSchoonTellers(Qt::KeyboardModifiers Toetsen) {
   if (!mdi_ || !(Toetsen & Qt::ShiftModifier) || !(Toetsen & Qt::ControlModifier)) return;
-  mdi_->SchoonTellers();
+  mdi_->Loopstatistiek().SchoonTellers();
   Vernieuw();
 }
 

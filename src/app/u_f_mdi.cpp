@@ -56,6 +56,8 @@
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_mdi_runwerk.h"
+#include "u_f_mdi_statistiek.h"
+#include "u_rijmodus.h"
 
 namespace u_f_mdi {
 
@@ -175,7 +177,11 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
     }
     if (soort && !soort->isChecked()) mdi_.SoortRijdenClick(soort);
   }
-  void ZetWisselsDefect(bool Defect) override { mdi_.ZetWisselsDefect(Defect); }
+  // Every turnout (but those claimed over the crossing link) marked defect, or cleared.
+  void ZetWisselsDefect(bool Defect) override {
+    for (::Wissels::TWissel* w : mdi_.Wissels)
+      if (w->NetwerkRol != 2) w->ZetDefect(Defect);
+  }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
     mdi_.VoerActieLetterUit(Letter, Actie);
   }
@@ -198,23 +204,10 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
 
 bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
 bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
-void Tf_mdi::BInitProgramma() { besturingsloop_->BInitProgramma(); }
 void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
-void Tf_mdi::BStopProgramma() { besturingsloop_->BStopProgramma(); }
-void Tf_mdi::BesturingBeeindigd() { besturingsloop_->BesturingBeeindigd(); }
-int64_t Tf_mdi::GeefGemiddeldeCycli() const { return besturingsloop_->GeefGemiddeldeCycli(); }
-int64_t Tf_mdi::GeefCycliPerSeconde() const { return besturingsloop_->GeefCycliPerSeconde(); }
-void Tf_mdi::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
-  besturingsloop_->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
-}
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
 void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
 void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
-
-void Tf_mdi::ZetWisselsDefect(bool Defect) {
-  for (::Wissels::TWissel* w : Wissels)
-    if (w->NetwerkRol != 2) w->ZetDefect(Defect);
-}
 // ==== end control run ====
 
 // ==== The station link ====
@@ -262,46 +255,9 @@ void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst
 
 // ==== The running statistics ====
 
-class Tf_mdi::TStatistiekOmgeving final : public u_loopstatistiek::TLoopstatistiekOmgeving {
- public:
-  explicit TStatistiekOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  bool IsNietRijden() override { return mdi_.mr_nietrijden->isChecked(); }
-  bool IsNoodstopAan() override { return mdi_.ma_noodstop->isChecked(); }
-  int64_t CycliVorigeSeconde() override { return mdi_.besturingsloop_->CycliVorigeSeconde; }
-  uint8_t CpuGebruik() override { return mdi_.besturingsloop_->CpuGebruik; }
-  int64_t GeefCycliPerSeconde() override { return mdi_.GeefCycliPerSeconde(); }
-  void WisAutomatischeTotalen() override {
-    mdi_.besturingsloop_->CycliAutomatisch = 0;
-    mdi_.besturingsloop_->TijdAutomatisch = 0;
-  }
-  bool StatistiekVensterVraagt() override { return mdi_.StatistiekVensterVraagt(); }
-  void StatistiekVensterGemiddelde(double GemKmPerUur) override { mdi_.StatistiekVensterGemiddelde(GemKmPerUur); }
-  void VerwerkDagStatistiek() override { mdi_.VerwerkDagStatistiek(); }
-  int SchermBreedte() override { return mdi_.SchermBreedte(); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
 void Tf_mdi::StartCyclusTijd(int64_t Start) {
   besturingsloop_->StartCyclusTijd(Start);
   loopstatistiek_->StartCyclusTijd(Start);
-}
-void Tf_mdi::TelMelding(bool RijMelding) {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalBezetmeldingen, 1);
-  loopstatistiek_->TelMelding(RijMelding);
-}
-void Tf_mdi::TelWisselOpdracht() {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalWisselOpdrachten, 1);
-  loopstatistiek_->TelWisselOpdracht();
-}
-void Tf_mdi::TelLocOpdracht() {
-  u_loopstatistiek::TLoopstatistiek::TelBij(AantalLocOpdrachten, 1);
-  loopstatistiek_->TelLocOpdracht();
-}
-int Tf_mdi::SchermBreedte() const {
-  const QScreen* scherm = QGuiApplication::primaryScreen();
-  return scherm ? scherm->geometry().width() : 1024;
 }
 // ==== end running statistics ====
 
@@ -327,8 +283,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
   instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
-  statistiekOmgeving_ = std::make_unique<TStatistiekOmgeving>(*this);
-  loopstatistiek_ = std::make_unique<u_loopstatistiek::TLoopstatistiek>(*statistiekOmgeving_);
+  loopstatistiek_ =
+      std::make_unique<u_loopstatistiek::TLoopstatistiek>(std::make_unique<TStatistiekOmgeving>(*this));
   MaakGeluiden();
   MaakCyclusstappen();
   runWerk_ = std::make_unique<TRunWerk>(*this);
@@ -339,6 +295,9 @@ Tf_mdi::Tf_mdi(QWidget* parent)
                                &loopstand_->DatabaseHersteld});
   noodstop_ =
       std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
+  rijmodus_ = std::make_unique<u_rijmodus::TRijmodus>(u_rijmodus::TRijmodusItems{
+      &ma_centrale, &mr_nostop, &mr_nietrijden, &mr_automatisch, &mr_bestemming, &mr_opstelblokken});
+  Model().ZetRijdenDelen({besturingsloop_.get(), loopstatistiek_.get(), cyclusstappen_.get(), rijmodus_.get()});
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);

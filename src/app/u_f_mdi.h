@@ -251,12 +251,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The network indicator's picture and the name it was made from.
   QPixmap NetwerkBitmap;
   std::string NetwerkBitmapNaam;
-  // Totals since the last reset; each is 0 again instead of passing MaxInt.
-  // The counters of the running second (StatLocOpdrachten and the others)
-  // are the interval counters.
-  int32_t AantalLocOpdrachten = 0;
-  int32_t AantalWisselOpdrachten = 0;
-  int32_t AantalBezetmeldingen = 0;
   // The emergency-stop notice (made when the stop first shows it, unless the
   // start made it before) and the start-up window while it exists.
   u_f_nstp::Tf_nstp* NoodstopWindow = nullptr;
@@ -270,10 +264,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // Paints panel 5: "NETWERK" while every PC answers, "NETWERK_1" while the
   // network is active without that, else nothing.
   void StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect);
-  // The three totals and the three interval command counters to 0.
-  void SchoonTellers();
-  // Drops the oldest statistics records until at most Aantal remain.
-  void KortStatistiekIn(size_t Aantal);
   void but_cleanClick();
   void but_diversClick() {}
   void Panel2Resize();
@@ -309,44 +299,24 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // Sets the counters of a run (the control run's and the second's) to 0 and
   // its start to Start.
   void StartCyclusTijd(int64_t Start);
-  int64_t GeefGemiddeldeCycli() const;   // the control run's
-  int64_t GeefCycliPerSeconde() const;
-  // The totals of the status bar and the counters of the running second.
-  void TelMelding(bool RijMelding) override;
-  void TelWisselOpdracht() override;
-  void TelLocOpdracht() override;
   // Communication runs ("&Centrale eenheid" checked).
-  bool IsCommunicatieAan() override;
+  bool IsCommunicatieAan();
+
+  // What the statistics ask of the window, its statistics windows and the
+  // screen (u_f_mdi_statistiek.h).
+  class TStatistiekOmgeving;
 
  protected:
-  // ---- What the statistics and the cycle's log ask of the windows ----
-  // The communication log window is open.
+  // The communication log window is open (the cycle's log asks).
   bool LogVensterOpen() override;
-  // A statistics window asks for every second's record.
-  virtual bool StatistiekVensterVraagt() {
-    return u_stathaken::StatistiekVraagt(StatWindow, DagstatWindow);
-  }
-  // An open statistics window gets the day's average speed (-1: unknown).
-  virtual void StatistiekVensterGemiddelde(double GemKmPerUur) {
-    u_stathaken::StatistiekGemiddelde(StatWindow, GemKmPerUur);
-  }
-  // Tf_dsta.VerwerkDagStatistiek: an open day-statistics window updates itself.
-  virtual void VerwerkDagStatistiek() { u_stathaken::DagStatistiek(DagstatWindow); }
-  // Width of the screen in pixels (the statistics keep two records a pixel).
-  virtual int SchermBreedte() const;
 
  private:
-  class TStatistiekOmgeving;
-  std::unique_ptr<TStatistiekOmgeving> statistiekOmgeving_;
   std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
   // ==== end running statistics ====
 
   // ==== Delayed jobs (the control run's list) ====
-  // A delayed accessory command of the model (an uncoupler's switch-off).
-  void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) override;
-
  protected:
   // ---- What the delayed jobs carry out ----
   // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
@@ -361,21 +331,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
     speciaal_->VoerActieLetterUit(Actie, Letter);
   }
 
- private:
-  // Every turnout of the layout overview (but those claimed over the
-  // crossing link) marked defect, or cleared.
-  void ZetWisselsDefect(bool Defect);
-
  public:
   // ==== end delayed jobs ====
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // The three steps of the control thread and its end (the control run's).
-  void BInitProgramma();
+  // One cycle of the control thread (the control run's).
   void BVerwerkRun();
-  void BStopProgramma();
-  void BesturingBeeindigd();
   // Stops the run with an error: the thread ends after its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
@@ -397,24 +359,22 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   class TNoodstopOmgeving;
   u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
 
-  // The control run's switch and its request (the model asks them too).
-  void WisselNoodstop() override;
+  // The control run's switch and its request. The model host asks the control
+  // run itself; the station's reports switch it here (a test watches them).
+  virtual void WisselNoodstop();
   void ZetNoodstop(bool Aan);
-  void VraagNoodstop(bool Aan) override;
+  void VraagNoodstop(bool Aan);
   void ZetBedieningGeblokkeerd(bool Geblokkeerd);
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
   void SoortRijdenClick(QAction* Item);
-  // The item of a remembered driving mode (0..3, as RijdenVoorNoodstop).
-  QAction* RijdenItem(uint8_t Soort) const;
-  // The driving mode of the main menu, as the run records ask after it.
-  bool IsNietRijden() override { return mr_nietrijden && mr_nietrijden->isChecked(); }
-  bool IsGeheelAutomatisch() override { return mr_automatisch && mr_automatisch->isChecked(); }
-  bool IsVolgensBestemming() override { return mr_bestemming && mr_bestemming->isChecked(); }
-  // "Negeer &stop- en wachttijden" and the driving mode "Naar opstelblokken",
-  // as the blocks, siding groups and run records ask after them.
-  bool IsNegeerStopTijden() override { return mr_nostop && mr_nostop->isChecked(); }
-  bool IsNaarOpstelblokken() override { return mr_opstelblokken && mr_opstelblokken->isChecked(); }
+  // The run's mode as the menu shows it (u_rijmodus; the model host asks it
+  // directly), also as the logical actions ask after it.
+  const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
+  bool IsNietRijden() override;
+  bool IsGeheelAutomatisch() override;
+  bool IsVolgensBestemming() override;
+  bool IsNaarOpstelblokken();
   // ---- what reaches the window from the network while it is still busy ----
   // Code 101, commands 1-4, while the start of communication still runs: the
   // start ends in "Niet rijden", so the choice is kept for its end.
@@ -425,8 +385,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
   // ---- end network while busy ----
   // ---- control step of the locomotives ----
-  int GeefRijdendeTreinen() override { return cyclusstappen_->RijdendTeller; }
-  int GeefTeVerwerkenOpdrachten() override { return GeefAantalTeVerwerken(); }
   bool IsOpstartFaseActief() override { return IsOpstartFase(); }
   bool IsNetwerkActiefGekozen() override { return NetwerkActief(); }
   // ---- end control step ----
@@ -434,9 +392,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  protected:
   // ---- What choosing a driving mode reaches ----
   virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
-  virtual bool RijdtErEenTrein();                           // a train runs
-  virtual void ToonAlleBlokken() { ToonBlokStatussen(); }   // every block repainted
-  virtual void ModelklokPauze(bool Pauze);                    // model clock window
+  void ModelklokPauze(bool Pauze);                            // model clock window
   virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
   // Blocks reached from the block before them in a driving rule of kind
   // "O" (table DRGL, not in the exception list): their locomotives.
@@ -445,6 +401,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  private:
   std::unique_ptr<u_noodstop::TNoodstopStappen> noodstop_;
+  std::unique_ptr<u_rijmodus::TRijmodus> rijmodus_;
   // Every Tf_extr to its start state (at the start of a run and at the stop).
   void ExtraVenstersBeginstand();
 

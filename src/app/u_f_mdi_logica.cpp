@@ -29,7 +29,7 @@ bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.IsNietRijden(); }
 bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.IsGeheelAutomatisch(); }
 bool Tf_mdi::TLogicaVenster::IsVolgensBestemming() { return mdi_.IsVolgensBestemming(); }
 bool Tf_mdi::TLogicaVenster::IsNoodstop() { return mdi_.IsNoodstop(); }
-void Tf_mdi::TLogicaVenster::KiesNietRijden() { mdi_.SoortRijdenClick(mdi_.RijdenItem(0)); }
+void Tf_mdi::TLogicaVenster::KiesNietRijden() { mdi_.SoortRijdenClick(mdi_.Rijmodus().RijdenItem(0)); }
 
 const std::vector<::Wissels::TWisselPre*>* Tf_mdi::TLogicaVenster::BaanoverzichtElementen() {
   return mdi_.BaanoverzichtElementen();

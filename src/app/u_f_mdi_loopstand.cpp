@@ -54,7 +54,7 @@ bool Tf_mdi::TLoopstandOmgeving::SchrijfRemgegevens(const std::string& Map) { re
 
 void Tf_mdi::TLoopstandOmgeving::StopAlleLokkenBijBegin() { mdi_.mr_stoplocClick(); }
 
-void Tf_mdi::TLoopstandOmgeving::VerwerkDagStatistiek() { mdi_.VerwerkDagStatistiek(); }
+void Tf_mdi::TLoopstandOmgeving::VerwerkDagStatistiek() { u_stathaken::DagStatistiek(mdi_.DagstatWindow); }
 
 void Tf_mdi::TLoopstandOmgeving::WisSimulatieBezig() { mdi_.Simulatie().SimulatieBezig.clear(); }
 

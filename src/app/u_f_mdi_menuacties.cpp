@@ -406,7 +406,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     for (QPointer<u_f_child::Tf_child>* w : {&StatWindow, &DagstatWindow})
       if (*w) SluitKindVenster(w->data());
   } else if (W.StatistiekGewijzigd) {
-    VerwerkDagStatistiek();
+    u_stathaken::DagStatistiek(DagstatWindow);
   }
   hoofdtimers_->ZetTestKnop(ma_centrale->isChecked());
 }

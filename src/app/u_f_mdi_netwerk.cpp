@@ -49,8 +49,9 @@ class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOm
   void VoerNetwerkOpdrachtUit(uint8_t Opdracht) override { mdi_.VoerNetwerkOpdrachtUit(Opdracht); }
   bool IsNietRijden() override { return mdi_.IsNietRijden(); }
   u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
-    return {mdi_.DagKilometers, mdi_.AantalLocOpdrachten, mdi_.AantalWisselOpdrachten, mdi_.AantalBezetmeldingen,
-            mdi_.Loopstatistiek().AantalRijdend};
+    const u_loopstatistiek::TLoopstatistiek& stat = mdi_.Loopstatistiek();
+    return {mdi_.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
+            stat.AantalRijdend};
   }
   u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
   bool StuurInfoTekstenVan(int Soort) override { return mdi_.StuurInfoTekstenVan(Soort); }

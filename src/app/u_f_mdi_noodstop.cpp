@@ -18,6 +18,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_nstp.h"
+#include "u_rijmodus.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -137,18 +138,10 @@ void Tf_mdi::ZetRijdenMenu() {
   ZetNoodstopKnop(aan);
 }
 
-QAction* Tf_mdi::RijdenItem(uint8_t Soort) const {
-  switch (Soort) {
-    case 1: return mr_automatisch;
-    case 2: return mr_bestemming;
-    case 3: return mr_opstelblokken;
-    default: return mr_nietrijden;
-  }
-}
-
-bool Tf_mdi::RijdtErEenTrein() {
-  return std::any_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); });
-}
+bool Tf_mdi::IsNietRijden() { return rijmodus_->IsNietRijden(); }
+bool Tf_mdi::IsGeheelAutomatisch() { return rijmodus_->IsGeheelAutomatisch(); }
+bool Tf_mdi::IsVolgensBestemming() { return rijmodus_->IsVolgensBestemming(); }
+bool Tf_mdi::IsNaarOpstelblokken() { return rijmodus_->IsNaarOpstelblokken(); }
 
 void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 
@@ -170,11 +163,12 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
         return;
       }
     }
-    if (!RijdtErEenTrein()) {
+    // With no train running the turnouts are set free a second later.
+    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); })) {
       WisselsVrijMaken = true;
       WisselsVrijMoment = Nu() + 1000;
     }
-    ToonAlleBlokken();
+    ToonBlokStatussen();
   }
   const bool nietRijden = mr_nietrijden->isChecked();
   if (nietRijden != wasNietRijden) {
@@ -204,14 +198,9 @@ void TNoodstopVanMdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
 void TNoodstopVanMdi::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
 void TNoodstopVanMdi::ZetNoodstopItem(bool Aan) { mdi_.ma_noodstop->setChecked(Aan); }
 
-uint8_t TNoodstopVanMdi::GeefSoortRijden() {
-  return mdi_.mr_automatisch->isChecked()     ? 1
-         : mdi_.mr_bestemming->isChecked()    ? 2
-         : mdi_.mr_opstelblokken->isChecked() ? 3
-                                              : 0;
-}
+uint8_t TNoodstopVanMdi::GeefSoortRijden() { return mdi_.rijmodus_->GeefSoortRijden(); }
 
-void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.RijdenItem(Soort)); }
+void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.rijmodus_->RijdenItem(Soort)); }
 bool TNoodstopVanMdi::IsBedieningGeblokkeerd() { return mdi_.BedieningGeblokkeerd; }
 void TNoodstopVanMdi::ZetBedieningGeblokkeerd(bool Geblokkeerd) { mdi_.ZetBedieningGeblokkeerd(Geblokkeerd); }
 

@@ -288,14 +288,7 @@ void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
 
 // ---- Counters ----
 
-void Tf_mdi::SchoonTellers() {
-  AantalLocOpdrachten = 0;
-  AantalWisselOpdrachten = 0;
-  AantalBezetmeldingen = 0;
-  loopstatistiek_->SchoonTellers();
-}
 
-void Tf_mdi::KortStatistiekIn(size_t Aantal) { loopstatistiek_->KortStatistiekIn(Aantal); }
 
 // ---- The start-up window ----
 

@@ -41,16 +41,19 @@ void TLoopstatistiek::StartCyclusTijd(int64_t Start) {
 // ---- Counting ----
 
 void TLoopstatistiek::TelMelding(bool) {
+  TelBij(AantalBezetmeldingen, 1);
   // A quiet layout does not fill the statistics with its detector noise.
-  if (u_varia::StatNietNul && omgeving_.IsNietRijden() && AantalRijdend == 0) return;
+  if (u_varia::StatNietNul && omgeving_->IsNietRijden() && AantalRijdend == 0) return;
   TelBij(StatBezetmeldingen, 1);
 }
 
 void TLoopstatistiek::TelWisselOpdracht() {
+  TelBij(AantalWisselOpdrachten, 1);
   TelBij(StatWisselOpdrachten, 1);
 }
 
 void TLoopstatistiek::TelLocOpdracht() {
+  TelBij(AantalLocOpdrachten, 1);
   TelBij(StatLocOpdrachten, 1);
 }
 
@@ -61,6 +64,9 @@ void TLoopstatistiek::TelRijdend(int Aantal) {
 }
 
 void TLoopstatistiek::SchoonTellers() {
+  AantalLocOpdrachten = 0;
+  AantalWisselOpdrachten = 0;
+  AantalBezetmeldingen = 0;
   StatLocOpdrachten = 0;
   StatWisselOpdrachten = 0;
   StatBezetmeldingen = 0;
@@ -78,17 +84,17 @@ void TLoopstatistiek::BijwerkenStatistiek() {
   const int64_t nu = u_varia::TickNu;
   const bool stil = StatRijdendSom == 0 && StatBezetmeldingen == 0 && StatLocOpdrachten == 0 &&
                     StatWisselOpdrachten == 0;
-  if (stil && u_varia::StatNietNul && !omgeving_.StatistiekVensterVraagt() && !NieuweDag) {
+  if (stil && u_varia::StatNietNul && !omgeving_->StatistiekVensterVraagt() && !NieuweDag) {
     StatMoment = nu;
     return;
   }
   NieuweDag = false;
-  const size_t breedte = static_cast<size_t>(std::max(1, omgeving_.SchermBreedte())) * 2;
+  const size_t breedte = static_cast<size_t>(std::max(1, omgeving_->SchermBreedte())) * 2;
   KortStatistiekIn(breedte);
   if (StatSeconden.size() < breedte - 1)
     StatSeconden.insert(StatSeconden.begin(), breedte - 1 - StatSeconden.size(), TStatSeconde{});
 
-  const bool metRecord = !(u_varia::StatNietNood && omgeving_.IsNoodstopAan());
+  const bool metRecord = !(u_varia::StatNietNood && omgeving_->IsNoodstopAan());
   TStatSeconde record;
   if (metRecord) {
     record.RijdendSom = StatRijdendSom;
@@ -112,12 +118,12 @@ void TLoopstatistiek::BijwerkenStatistiek() {
 
   if (metRecord) {
     if (StatMoment > 0) DagTijd += nu - StatMoment;
-    record.CycliPerSeconde = NaarInt32(omgeving_.CycliVorigeSeconde());
+    record.CycliPerSeconde = NaarInt32(omgeving_->CycliVorigeSeconde());
     record.Geheugen = platform::GeheugenInGebruik();
-    record.Processor = omgeving_.CpuGebruik();
+    record.Processor = omgeving_->CpuGebruik();
     StatSeconden.push_back(record);
-    omgeving_.StatistiekVensterGemiddelde(DagTijd < 1 ? -1.0 : DagAfstand * 3600000.0 / static_cast<double>(DagTijd));
-    omgeving_.VerwerkDagStatistiek();
+    omgeving_->StatistiekVensterGemiddelde(DagTijd < 1 ? -1.0 : DagAfstand * 3600000.0 / static_cast<double>(DagTijd));
+    omgeving_->VerwerkDagStatistiek();
   }
   StatMoment = nu;
 }
@@ -131,7 +137,7 @@ void TLoopstatistiek::NieuweStatistiekDag() {
     NieuweDagTot = u_varia::TickNu + 1000;
     NieuweDag = true;
     DagTijd = 0;
-    omgeving_.WisAutomatischeTotalen();
+    omgeving_->WisAutomatischeTotalen();
     u_varia::IniFile->WriteBool("save", "nieuwedag", false);
   } else {
     NieuweDagTot = 0;
@@ -145,7 +151,7 @@ void TLoopstatistiek::DagStatistiek() {
   if (iets && DagAfstand < kMaxDagAfstand && DagAfstand > -kMaxDagAfstand && DagTijd < INT_MAX && DagTijd > INT_MIN) {
     StatistiekIni->WriteInteger("datum", DagSleutel, static_cast<int>(std::nearbyint(DagAfstand * 10.0)));
     StatistiekIni->WriteInteger("datumtijd", DagSleutel, static_cast<int>(DagTijd));
-    StatistiekIni->WriteInteger("datumcycli", DagSleutel, NaarInt32(omgeving_.GeefCycliPerSeconde()));
+    StatistiekIni->WriteInteger("datumcycli", DagSleutel, NaarInt32(omgeving_->GeefCycliPerSeconde()));
   } else {
     StatistiekIni->DeleteKey("datum", DagSleutel);
     StatistiekIni->DeleteKey("datumtijd", DagSleutel);

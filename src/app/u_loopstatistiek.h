@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inifile.h"
@@ -52,7 +53,9 @@ class TLoopstatistiekOmgeving {
 
 class TLoopstatistiek {
  public:
-  explicit TLoopstatistiek(TLoopstatistiekOmgeving& Omgeving) : omgeving_(Omgeving) {}
+  explicit TLoopstatistiek(std::unique_ptr<TLoopstatistiekOmgeving> Omgeving) : omgeving_(std::move(Omgeving)) {}
+  // Other surroundings (a test's, which stand in for the windows).
+  void ZetOmgeving(std::unique_ptr<TLoopstatistiekOmgeving> Omgeving) { omgeving_ = std::move(Omgeving); }
 
   // Adds Erbij; 0 again instead of passing MaxInt.
   static void TelBij(int32_t& Teller, int64_t Erbij);
@@ -61,13 +64,14 @@ class TLoopstatistiek {
   void StartCyclusTijd(int64_t Start);
   // The per-second step: the second's record, the speed and the day's time.
   void BijwerkenStatistiek();
-  // The counting routines of the running second.
+  // The counting routines: a total since the last reset and the counter of
+  // the running second.
   void TelMelding(bool RijMelding);
   void TelWisselOpdracht();
   void TelLocOpdracht();
   // Once per cycle with the number of running trains.
   void TelRijdend(int Aantal);
-  // The three counters of commands and reports of the second to 0.
+  // The three totals and the three counters of the second to 0.
   void SchoonTellers();
   // Drops the oldest records until at most Aantal remain.
   void KortStatistiekIn(size_t Aantal);
@@ -78,6 +82,11 @@ class TLoopstatistiek {
   void DagStatistiek();
 
   int AantalRijdend = 0;                // running trains, as last counted
+  // Totals since the last reset, as the status bar and the information
+  // window show them (each 0 again instead of passing MaxInt).
+  int32_t AantalLocOpdrachten = 0;
+  int32_t AantalWisselOpdrachten = 0;
+  int32_t AantalBezetmeldingen = 0;
   // The counters of the running second (each 0 again instead of passing MaxInt).
   int32_t StatRijdendSom = 0;
   int32_t StatCycli = 0;
@@ -101,7 +110,7 @@ class TLoopstatistiek {
   int64_t AfstandMoment = 0;
 
  private:
-  TLoopstatistiekOmgeving& omgeving_;
+  std::unique_ptr<TLoopstatistiekOmgeving> omgeving_;
 };
 
 }  // namespace u_loopstatistiek

@@ -13,11 +13,14 @@
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_besturingsloop.h"
 #include "u_hoofdtimers.h"
 #include "u_cyclusstappen.h"
 #include "u_lok.h"
 #include "u_centralestappen.h"
 #include "u_handregelaars.h"
+#include "u_loopstatistiek.h"
+#include "u_rijmodus.h"
 #include "u_lok_diensten.h"
 #include "u_meldingen.h"
 #include "u_lokrijen.h"
@@ -343,34 +346,35 @@ void TModelHouder::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
     TMdiModel::ZetStatusPaneel(Paneel, Tekst);
 }
 
+// The counts, the delayed jobs and the stop's switch go to the run's parts.
 void TModelHouder::TelMelding(bool RijMelding) {
-  if (omgeving_)
-    omgeving_->TelMelding(RijMelding);
+  if (rijden_.Statistiek)
+    rijden_.Statistiek->TelMelding(RijMelding);
   else
     TMdiModel::TelMelding(RijMelding);
 }
 
 void TModelHouder::TelWisselOpdracht() {
-  if (omgeving_)
-    omgeving_->TelWisselOpdracht();
+  if (rijden_.Statistiek)
+    rijden_.Statistiek->TelWisselOpdracht();
   else
     TMdiModel::TelWisselOpdracht();
 }
 
 void TModelHouder::TelLocOpdracht() {
-  if (omgeving_)
-    omgeving_->TelLocOpdracht();
+  if (rijden_.Statistiek)
+    rijden_.Statistiek->TelLocOpdracht();
   else
     TMdiModel::TelLocOpdracht();
 }
 
 bool TModelHouder::IsCommunicatieAan() {
-  return omgeving_ ? omgeving_->IsCommunicatieAan() : TMdiModel::IsCommunicatieAan();
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsCommunicatieAan() : TMdiModel::IsCommunicatieAan();
 }
 
 void TModelHouder::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
-  if (omgeving_)
-    omgeving_->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
+  if (rijden_.Besturingsloop)
+    rijden_.Besturingsloop->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
   else
     TMdiModel::VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
 }
@@ -383,43 +387,49 @@ void TModelHouder::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, cons
 }
 
 void TModelHouder::WisselNoodstop() {
-  if (omgeving_)
-    omgeving_->WisselNoodstop();
+  if (rijden_.Besturingsloop)
+    rijden_.Besturingsloop->WisselNoodstop();
   else
     TMdiModel::WisselNoodstop();
 }
 
 void TModelHouder::VraagNoodstop(bool Aan) {
-  if (omgeving_)
-    omgeving_->VraagNoodstop(Aan);
+  if (rijden_.Besturingsloop)
+    rijden_.Besturingsloop->VraagNoodstop(Aan);
   else
     TMdiModel::VraagNoodstop(Aan);
 }
 
-bool TModelHouder::IsNietRijden() { return omgeving_ ? omgeving_->IsNietRijden() : TMdiModel::IsNietRijden(); }
+// The run's mode: asked for every loco in every cycle, read from the menu
+// items without a further virtual call.
+bool TModelHouder::IsNietRijden() {
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNietRijden() : TMdiModel::IsNietRijden();
+}
 
 bool TModelHouder::IsGeheelAutomatisch() {
-  return omgeving_ ? omgeving_->IsGeheelAutomatisch() : TMdiModel::IsGeheelAutomatisch();
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsGeheelAutomatisch() : TMdiModel::IsGeheelAutomatisch();
 }
 
 bool TModelHouder::IsVolgensBestemming() {
-  return omgeving_ ? omgeving_->IsVolgensBestemming() : TMdiModel::IsVolgensBestemming();
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsVolgensBestemming() : TMdiModel::IsVolgensBestemming();
 }
 
 bool TModelHouder::IsNegeerStopTijden() {
-  return omgeving_ ? omgeving_->IsNegeerStopTijden() : TMdiModel::IsNegeerStopTijden();
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNegeerStopTijden() : TMdiModel::IsNegeerStopTijden();
 }
 
 bool TModelHouder::IsNaarOpstelblokken() {
-  return omgeving_ ? omgeving_->IsNaarOpstelblokken() : TMdiModel::IsNaarOpstelblokken();
+  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNaarOpstelblokken() : TMdiModel::IsNaarOpstelblokken();
 }
 
 int TModelHouder::GeefRijdendeTreinen() {
-  return omgeving_ ? omgeving_->GeefRijdendeTreinen() : TMdiModel::GeefRijdendeTreinen();
+  return rijden_.Cyclusstappen ? rijden_.Cyclusstappen->RijdendTeller : TMdiModel::GeefRijdendeTreinen();
 }
 
+// In a run the commands queued since the queue's last pass count too; the
+// bare model answers the count last shown.
 int TModelHouder::GeefTeVerwerkenOpdrachten() {
-  return omgeving_ ? omgeving_->GeefTeVerwerkenOpdrachten() : TMdiModel::GeefTeVerwerkenOpdrachten();
+  return rijden_.Besturingsloop ? GeefAantalTeVerwerken() : TMdiModel::GeefTeVerwerkenOpdrachten();
 }
 
 bool TModelHouder::IsOpstartFaseActief() {

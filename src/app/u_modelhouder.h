@@ -19,12 +19,15 @@
 
 class QWidget;
 
+namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_centralelink { enum class TPoort; }
 namespace u_centralestappen { class TCentraleOpdrachten; }
 namespace u_handregelaars { class THandregelaars; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_cyclusstappen { class TCyclusStappen; }
 namespace u_modelopbouw { class TOpbouwOmgeving; }
+namespace u_loopstatistiek { class TLoopstatistiek; }
+namespace u_rijmodus { class TRijmodus; }
 namespace u_varfil { struct TFileOpst; }
 namespace u_varfilbaan { struct TFileWstr; }
 namespace u_varfilsnel { struct TFileSnel; }
@@ -52,21 +55,7 @@ class TModelOmgeving {
   // What the model asks of the program around it: each is the question of
   // u_varrdn::TMdiModel of the same name, which says what it asks.
   virtual void ZetStatusPaneel(int Paneel, const std::string& Tekst) = 0;
-  virtual void TelMelding(bool RijMelding) = 0;
-  virtual void TelWisselOpdracht() = 0;
-  virtual void TelLocOpdracht() = 0;
-  virtual bool IsCommunicatieAan() = 0;
-  virtual void VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) = 0;
   virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) = 0;
-  virtual void WisselNoodstop() = 0;
-  virtual void VraagNoodstop(bool Aan) = 0;
-  virtual bool IsNietRijden() = 0;
-  virtual bool IsGeheelAutomatisch() = 0;
-  virtual bool IsVolgensBestemming() = 0;
-  virtual bool IsNegeerStopTijden() = 0;
-  virtual bool IsNaarOpstelblokken() = 0;
-  virtual int GeefRijdendeTreinen() = 0;
-  virtual int GeefTeVerwerkenOpdrachten() = 0;
   virtual bool IsOpstartFaseActief() = 0;
   virtual bool IsNetwerkActiefGekozen() = 0;
   virtual int KlokMinutenTot(int Minuut) = 0;
@@ -150,7 +139,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   TModelOmgeving* Omgeving() const { return omgeving_; }
   using TMdiModel::VrijgevenModelLijsten;
 
-  // The questions that are not the model's own go to the surroundings.
+  // The questions that are not the model's own go to the surroundings, or
+  // to the run's parts it reaches directly (ZetRijdenDelen).
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
@@ -453,6 +443,18 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void MeldOnbekendeBezetmeldpunten();
   u_modelopbouw::TOpbouwOmgeving* opbouw_ = nullptr;
 
+  // ---- The run's parts it asks directly (the window's status bar,
+  // statistics, delayed jobs, emergency stop and driving modes): the counts,
+  // the delayed jobs, the stop's switch, the running trains and the run's
+  // mode. Without them (a test) the bare model answers. ----
+  struct TRijdenDelen {
+    u_besturingsloop::TBesturingsloop* Besturingsloop = nullptr;
+    u_loopstatistiek::TLoopstatistiek* Statistiek = nullptr;
+    const u_cyclusstappen::TCyclusStappen* Cyclusstappen = nullptr;
+    const u_rijmodus::TRijmodus* Rijmodus = nullptr;
+  };
+  void ZetRijdenDelen(const TRijdenDelen& Delen) { rijden_ = Delen; }
+
  private:
   TModelOmgeving* omgeving_;
   u_meldingen::TMeldingen* meldingen_ = nullptr;
@@ -463,6 +465,7 @@ class TModelHouder : public u_varrdn::TMdiModel {
   u_loopstand::TLoopstand* loopstand_ = nullptr;
   u_lokrijen::TLokRijen* lokRijen_ = nullptr;
   u_netwerkclient::TNetwerkClient* netwerkClient_ = nullptr;
+  TRijdenDelen rijden_;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

@@ -13,6 +13,7 @@
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_f_mdi_logica.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
@@ -127,7 +128,7 @@ class LogicaWereld {
   }
   // 0 "Niet rijden", 1 "Geheel automatisch", 2 "Volgens bestemming", 3 "Naar opstelblokken".
   void Rijden(uint8_t Soort) {
-    if (QAction* a = mdi.RijdenItem(Soort)) a->setChecked(true);
+    if (QAction* a = mdi.Rijmodus().RijdenItem(Soort)) a->setChecked(true);
   }
   void Koppel() { mdi.KoppelLogischeTabellen(); }
   void Cyclus() { mdi.CyclusActies(); }

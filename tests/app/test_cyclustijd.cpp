@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_statistiek.h"
 #include "u_loopstatistiek.h"
 #include "mdihulp.h"
 #include "systeembronnen.h"
@@ -27,11 +28,18 @@ class TijdMdi : public TestMdi {
   std::vector<double> Gemiddelden;
   int DagVerwerkt = 0;
 
+  // The statistics windows and the screen, as the test sets them.
+  struct StatistiekBuren : TStatistiekOmgeving {
+    explicit StatistiekBuren(TijdMdi& m) : TStatistiekOmgeving(m), t(m) {}
+    TijdMdi& t;
+    int SchermBreedte() override { return t.Breedte; }
+    void StatistiekVensterGemiddelde(double v) override { t.Gemiddelden.push_back(v); }
+    void VerwerkDagStatistiek() override { ++t.DagVerwerkt; }
+  };
+  TijdMdi() { Loopstatistiek().ZetOmgeving(std::make_unique<StatistiekBuren>(*this)); }
+
  protected:
   bool LogVensterOpen() override { return LogOpen; }
-  int SchermBreedte() const override { return Breedte; }
-  void StatistiekVensterGemiddelde(double v) override { Gemiddelden.push_back(v); }
-  void VerwerkDagStatistiek() override { ++DagVerwerkt; }
 };
 
 // The settings of the cycle timing at their defaults for the test's life.
@@ -258,8 +266,8 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
   EXPECT_EQ(mdi.Besturingsloop().TotaalCycli, 1600);
   EXPECT_EQ(mdi.Besturingsloop().CycliVorigeSeconde, 900);
   EXPECT_EQ(mdi.Besturingsloop().CycliDezeSeconde, 0);
-  EXPECT_EQ(mdi.GeefCycliPerSeconde(), 800);
-  EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 800);
+  EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), 800);
+  EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), 800);
   // Without an automatic mode only the total grows.
   mdi.mr_nietrijden->setChecked(true);
   Seconde(300);
@@ -270,8 +278,8 @@ TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsSt
 
 TEST_F(CyclusTijd, TheSumsStartAgainAtZeroAndTheAveragesAreZeroWithinTheFirstSecond) {
   mdi.mr_opstelblokken->setChecked(true);
-  EXPECT_EQ(mdi.GeefGemiddeldeCycli(), 0);
-  EXPECT_EQ(mdi.GeefCycliPerSeconde(), 0);
+  EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), 0);
+  EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), 0);
   mdi.Besturingsloop().TotaalCycli = 2146483647;
   mdi.Besturingsloop().CycliAutomatisch = 2146483647;
   Seconde(10);
@@ -323,10 +331,10 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
   mdi.mr_automatisch->setChecked(true);
   mdi.ZetAantalRijdend(2);
   mdi.ZetAantalRijdend(3);
-  mdi.TelMelding(true);
-  mdi.TelLocOpdracht();
-  mdi.TelLocOpdracht();
-  mdi.TelWisselOpdracht();
+  mdi.Model().TelMelding(true);
+  mdi.Model().TelLocOpdracht();
+  mdi.Model().TelLocOpdracht();
+  mdi.Model().TelWisselOpdracht();
   u_varia::CpuMonitorActief = true;
   platform::ZetProcessorMeter([] { return uint8_t{12}; });
   mdi.Loopstatistiek().AfstandStart = 1.0;
@@ -362,7 +370,7 @@ TEST_F(CyclusTijd, ASecondWithTrafficMakesARecordOfItsCountersAndTheCountersStar
 
   // The list keeps two records a pixel of the screen.
   for (int i = 0; i < 7; ++i) {
-    mdi.TelWisselOpdracht();
+    mdi.Model().TelWisselOpdracht();
     Seconde(650);
   }
   EXPECT_LE(mdi.Loopstatistiek().StatSeconden.size(), 7u);
@@ -386,7 +394,7 @@ TEST_F(CyclusTijd, AQuietSecondIsSkippedUnlessAskedAndTheEmergencyStopCanKeepNoR
   // No record during the emergency stop when so set; the counters still start again.
   u_varia::StatNietNood = true;
   mdi.ma_noodstop->setChecked(true);
-  mdi.TelLocOpdracht();
+  mdi.Model().TelLocOpdracht();
   const int64_t dagTijd = mdi.Loopstatistiek().DagTijd;
   Seconde(650);
   EXPECT_EQ(mdi.Loopstatistiek().StatSeconden.size(), 6u);
@@ -402,16 +410,16 @@ TEST_F(CyclusTijd, AQuietSecondIsSkippedUnlessAskedAndTheEmergencyStopCanKeepNoR
 
 TEST_F(CyclusTijd, DetectorReportsOfAQuietLayoutAreNotCountedAndCountersStartAgainAtMaxInt) {
   mdi.mr_nietrijden->setChecked(true);
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   mdi.ZetAantalRijdend(1);
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 1);
   mdi.Loopstatistiek().StatBezetmeldingen = INT32_MAX;
-  mdi.TelMelding(false);
+  mdi.Model().TelMelding(false);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   mdi.Loopstatistiek().StatWisselOpdrachten = INT32_MAX;
-  mdi.TelWisselOpdracht();
+  mdi.Model().TelWisselOpdracht();
   EXPECT_EQ(mdi.Loopstatistiek().StatWisselOpdrachten, 0);
   mdi.Loopstatistiek().StatRijdendSom = INT32_MAX - 1;
   mdi.ZetAantalRijdend(5);

@@ -194,9 +194,9 @@ TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
   u_varia::NetwerkServerControle = 5000;
   Verbind();
   mdi->DagKilometers = 12.5;
-  mdi->AantalLocOpdrachten = 31;
-  mdi->AantalWisselOpdrachten = 7;
-  mdi->AantalBezetmeldingen = 12345;
+  mdi->Loopstatistiek().AantalLocOpdrachten = 31;
+  mdi->Loopstatistiek().AantalWisselOpdrachten = 7;
+  mdi->Loopstatistiek().AantalBezetmeldingen = 12345;
   mdi->Loopstatistiek().AantalRijdend = 2;
   auto lok = std::unique_ptr<u_lok::TLokRij>(u_lok::MaakLokRij());
   mdi->LokRijen.push_back(lok.get());

@@ -11,6 +11,7 @@
 #include "mdihulp.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_lok.h"
+#include "u_rijmodus.h"
 #include "u_varnet.h"
 
 namespace {
@@ -70,7 +71,7 @@ class NoodstopSchakelen : public ::testing::Test {
   platform::BerichtVanger vanger;
 };
 
-QAction* Item(NoodMdi& mdi, uint8_t soort) { return mdi.RijdenItem(soort); }
+QAction* Item(NoodMdi& mdi, uint8_t soort) { return mdi.Rijmodus().RijdenItem(soort); }
 
 TEST_F(NoodstopSchakelen, LiftingRestoresTheDrivingModeUnlessTheControlsWereLockedBefore) {
   struct Geval {

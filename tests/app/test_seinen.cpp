@@ -6,6 +6,8 @@
 // switching off and the flags handed to the blocks.
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,14 +31,12 @@ using u_varrdn::TSeinBesturing;
 using Wissels::TSein;
 using Wissels::TSeinStand;
 
+// Drives fully automatically unless a case chooses another driving mode's
+// menu item.
 class SeinMdi : public u_f_mdi::Tf_mdi {
  public:
+  SeinMdi() { mr_automatisch->setChecked(true); }
   ~SeinMdi() override { LokRijen.clear(); }
-  bool nietRijden = false, volgensBestemming = false, geheelAutomatisch = true;
-  bool IsNietRijden() override { return nietRijden; }
-  bool IsVolgensBestemming() override { return volgensBestemming; }
-  bool IsGeheelAutomatisch() override { return geheelAutomatisch; }
-  bool IsNaarOpstelblokken() override { return false; }
 };
 
 class SeinTest : public ::testing::Test {
@@ -167,8 +167,7 @@ TEST_F(SeinTest, WhenASignalClears) {
        [](SeinTest& t, TSein*, TBlok* a, TBlok*, TBlok*) { t.Trein(a)->Blokkade = true; }, on},
       {"clear by default, a train without destination while driving by destination", true, false,
        [](SeinTest& t, TSein*, TBlok* a, TBlok*, TBlok*) {
-         t.mdi.geheelAutomatisch = false;
-         t.mdi.volgensBestemming = true;
+         t.mdi.mr_bestemming->setChecked(true);
          t.Trein(a);
        },
        on},
@@ -195,10 +194,10 @@ TEST_F(SeinTest, WhenASignalClears) {
       {"a train not ready to depart from the signal's block", false, false,
        [](SeinTest& t, TSein*, TBlok* a, TBlok* b, TBlok*) { t.Trein(a, b)->RouteGezet = false; }, on},
       {"\"Niet rijden\": a signal not cleared for a train", true, false,
-       [](SeinTest& t, TSein*, TBlok*, TBlok*, TBlok*) { t.mdi.nietRijden = true; }, on},
+       [](SeinTest& t, TSein*, TBlok*, TBlok*, TBlok*) { t.mdi.mr_nietrijden->setChecked(true); }, on},
       {"\"Niet rijden\": a signal cleared for a train", false, false,
        [](SeinTest& t, TSein*, TBlok* a, TBlok* b, TBlok*) {
-         t.mdi.nietRijden = true;
+         t.mdi.mr_nietrijden->setChecked(true);
          t.Trein(a, b);
        },
        vei},
@@ -220,8 +219,7 @@ TEST_F(SeinTest, WhenASignalClears) {
     TBlok* c = Blok(id++);
     TSein* s = Sein();
     Besturing(s, a, g.tweeDoelen ? std::vector<TBlok*>{b, c} : std::vector<TBlok*>{b}, g.veilig);
-    mdi.nietRijden = mdi.volgensBestemming = false;
-    mdi.geheelAutomatisch = true;
+    mdi.mr_automatisch->setChecked(true);
     g.baan(*this, s, a, b, c);
     EXPECT_EQ(Stand(s), g.verwacht);
     // Only this row's signal is decided again.
@@ -241,7 +239,7 @@ TEST_F(SeinTest, ASignalOpenedByARouteFollowsTheTrainInTheRoutesBlock) {
   s->ZetBlok(r);
   Trein(r, naar);
   EXPECT_EQ(Stand(s), Wissels::ssVeilig);
-  mdi.nietRijden = true;   // cleared for that train: the mode does not close it
+  mdi.mr_nietrijden->setChecked(true);   // cleared for that train: the mode does not close it
   EXPECT_EQ(Stand(s), Wissels::ssVeilig);
 }
 

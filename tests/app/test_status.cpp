@@ -202,30 +202,31 @@ TEST_F(Status, TheNetworkPanelShowsItsPictureOnlyWhileTheNetworkIsActiveOrEveryP
 TEST_F(Status, EveryCounterWrapsToZeroAtMaxIntWhileTheOtherOfItsPairCountsOn) {
   struct Geval {
     const char* naam;
-    int32_t StatusMdi::*totaal;
+    int32_t u_loopstatistiek::TLoopstatistiek::*totaal;
     int32_t u_loopstatistiek::TLoopstatistiek::*interval;
     void (*tel)(StatusMdi&);
   };
   using u_loopstatistiek::TLoopstatistiek;
   const Geval gevallen[] = {
-      {"loc", &StatusMdi::AantalLocOpdrachten, &TLoopstatistiek::StatLocOpdrachten, [](StatusMdi& m) { m.TelLocOpdracht(); }},
-      {"wissel", &StatusMdi::AantalWisselOpdrachten, &TLoopstatistiek::StatWisselOpdrachten,
-       [](StatusMdi& m) { m.TelWisselOpdracht(); }},
-      {"bezet", &StatusMdi::AantalBezetmeldingen, &TLoopstatistiek::StatBezetmeldingen,
-       [](StatusMdi& m) { m.TelMelding(true); }},
+      {"loc", &TLoopstatistiek::AantalLocOpdrachten, &TLoopstatistiek::StatLocOpdrachten,
+       [](StatusMdi& m) { m.Model().TelLocOpdracht(); }},
+      {"wissel", &TLoopstatistiek::AantalWisselOpdrachten, &TLoopstatistiek::StatWisselOpdrachten,
+       [](StatusMdi& m) { m.Model().TelWisselOpdracht(); }},
+      {"bezet", &TLoopstatistiek::AantalBezetmeldingen, &TLoopstatistiek::StatBezetmeldingen,
+       [](StatusMdi& m) { m.Model().TelMelding(true); }},
   };
   // Every occupancy change counts in the second here.
   u_varia::StatNietNul = false;
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    mdi.*g.totaal = INT32_MAX;
+    mdi.Loopstatistiek().*g.totaal = INT32_MAX;
     mdi.Loopstatistiek().*g.interval = 4;
     g.tel(mdi);
-    EXPECT_EQ(mdi.*g.totaal, 0);
+    EXPECT_EQ(mdi.Loopstatistiek().*g.totaal, 0);
     EXPECT_EQ(mdi.Loopstatistiek().*g.interval, 5);
     mdi.Loopstatistiek().*g.interval = INT32_MAX;
     g.tel(mdi);
-    EXPECT_EQ(mdi.*g.totaal, 1);
+    EXPECT_EQ(mdi.Loopstatistiek().*g.totaal, 1);
     EXPECT_EQ(mdi.Loopstatistiek().*g.interval, 0);
   }
 }
@@ -233,28 +234,28 @@ TEST_F(Status, EveryCounterWrapsToZeroAtMaxIntWhileTheOtherOfItsPairCountsOn) {
 TEST_F(Status, OnAQuietLayoutOccupancyChangesRaiseTheTotalButNotTheSecond) {
   u_varia::StatNietNul = true;
   mdi.mr_nietrijden->setChecked(true);
-  mdi.TelMelding(true);
-  mdi.TelMelding(true);
-  EXPECT_EQ(mdi.AantalBezetmeldingen, 2);
+  mdi.Model().TelMelding(true);
+  mdi.Model().TelMelding(true);
+  EXPECT_EQ(mdi.Loopstatistiek().AantalBezetmeldingen, 2);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 0);
   // Driving, or a train running, counts them in the second again.
   mdi.mr_automatisch->setChecked(true);
-  mdi.TelMelding(true);
+  mdi.Model().TelMelding(true);
   mdi.mr_nietrijden->setChecked(true);
   mdi.ZetAantalRijdend(1);
-  mdi.TelMelding(true);
-  EXPECT_EQ(mdi.AantalBezetmeldingen, 4);
+  mdi.Model().TelMelding(true);
+  EXPECT_EQ(mdi.Loopstatistiek().AantalBezetmeldingen, 4);
   EXPECT_EQ(mdi.Loopstatistiek().StatBezetmeldingen, 2);
 }
 
 TEST_F(Status, ResettingClearsTheTotalsAndTheCommandCountersButNotTheRunningSums) {
-  mdi.TelLocOpdracht();
-  mdi.TelWisselOpdracht();
-  mdi.TelMelding(true);
+  mdi.Model().TelLocOpdracht();
+  mdi.Model().TelWisselOpdracht();
+  mdi.Model().TelMelding(true);
   mdi.ZetAantalRijdend(3);
-  mdi.SchoonTellers();
+  mdi.Loopstatistiek().SchoonTellers();
   const auto& stat = mdi.Loopstatistiek();
-  for (int32_t teller : {mdi.AantalLocOpdrachten, mdi.AantalWisselOpdrachten, mdi.AantalBezetmeldingen,
+  for (int32_t teller : {stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
                          stat.StatLocOpdrachten, stat.StatWisselOpdrachten, stat.StatBezetmeldingen})
     EXPECT_EQ(teller, 0);
   EXPECT_EQ(mdi.Loopstatistiek().StatRijdendSom, 3);
@@ -272,7 +273,7 @@ TEST_F(Status, TrimmingTheStatisticsDropsTheOldestRecords) {
       mdi.Loopstatistiek().StatSeconden.emplace_back();
       mdi.Loopstatistiek().StatSeconden.back().Cycli = static_cast<int32_t>(i);
     }
-    mdi.KortStatistiekIn(g.grens);
+    mdi.Loopstatistiek().KortStatistiekIn(g.grens);
     ASSERT_EQ(mdi.Loopstatistiek().StatSeconden.size(), g.na);
     // The newest stay.
     if (g.na > 0) {
@@ -294,11 +295,11 @@ TEST_F(Status, TheCycleRatesDivideByWholeSecondsAndAreZeroWithinTheFirst) {
     mdi.Besturingsloop().StartMoment = 50000;
     u_varia::TickNu = 50000 + g.verstreken;
     mdi.Besturingsloop().TotaalCycli = 900;
-    EXPECT_EQ(mdi.GeefGemiddeldeCycli(), g.verwacht);
+    EXPECT_EQ(mdi.Besturingsloop().GeefGemiddeldeCycli(), g.verwacht);
     // Over the day's automatic time.
     mdi.Besturingsloop().CycliAutomatisch = 900;
     mdi.Besturingsloop().TijdAutomatisch = g.verstreken;
-    EXPECT_EQ(mdi.GeefCycliPerSeconde(), g.verwacht);
+    EXPECT_EQ(mdi.Besturingsloop().GeefCycliPerSeconde(), g.verwacht);
   }
 }
 

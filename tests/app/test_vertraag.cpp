@@ -194,7 +194,7 @@ TEST_F(Vertraag, ADelayedAccessoryCommandJoinsTheSwitchingQueueOrSetsItsSwitch) 
   ::Wissels::TSchakelaar schakelaar;
   auto opdracht = std::make_unique<TWisselOpdracht>();
   opdracht->Nummer = 17;
-  mdi.VoegVertraagdeOpdrachtToe(Op(100), std::move(opdracht));
+  mdi.Model().VoegVertraagdeOpdrachtToe(Op(100), std::move(opdracht));
   auto aan = std::make_unique<TWisselOpdracht>();
   aan->Schakelaar = &schakelaar;
   aan->Stand = 1;

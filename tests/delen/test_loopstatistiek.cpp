@@ -63,8 +63,9 @@ class Loopstatistiek : public ::testing::Test {
     stat.BijwerkenStatistiek();
   }
 
-  StatOmgeving omgeving;
-  TLoopstatistiek stat{omgeving};
+  std::unique_ptr<StatOmgeving> eigenOmgeving_ = std::make_unique<StatOmgeving>();
+  StatOmgeving& omgeving = *eigenOmgeving_;
+  TLoopstatistiek stat{std::move(eigenOmgeving_)};
   testhulp::TijdelijkeMap map;
 
  private:

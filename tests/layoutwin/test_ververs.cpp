@@ -1,6 +1,7 @@
 // The live diagram while running: repainting after a block change, pages,
 // the computed texts, the markers of a locomotive, the display settings and
 // the window messages of the element controls.
+#include <QAction>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -32,7 +33,8 @@ constexpr int WM = platform::WM_USER;
 // A main window that records what the diagram asks of it.
 class VerversMdi : public u_f_mdi::Tf_mdi {
  public:
-  bool communicatie = false;
+  // Communication on or off, as its menu item shows it.
+  void ZetCommunicatie(bool Aan) { ma_centrale->setChecked(Aan); }
   std::vector<std::pair<int, std::string>> server;
   std::vector<std::pair<int, int>> kruising;
   std::vector<std::pair<int32_t, bool>> acties;
@@ -44,7 +46,6 @@ class VerversMdi : public u_f_mdi::Tf_mdi {
 
   // The cycle's calls of the diagram.
   using u_f_mdi::Tf_mdi::TekenGewijzigd;
-  bool IsCommunicatieAan() override { return communicatie; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { rijwindows.push_back(Lok); }
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
@@ -206,14 +207,14 @@ TEST_F(Ververs, ABlockChangeRepaintsAtOnceWithCommunicationOffAndAtTheNextCycleW
   teller.Volg(zichtbaar);
   teller.Volg(anderePagina);
 
-  vm->communicatie = false;
+  vm->ZetCommunicatie(false);
   b.MeldWijziging(nullptr);
   EXPECT_FALSE(b.TeTekenen);
   VerwerkEvents();
   EXPECT_EQ(teller[zichtbaar], 1);
   EXPECT_EQ(teller[anderePagina], 0);
 
-  vm->communicatie = true;
+  vm->ZetCommunicatie(true);
   b.MeldWijziging(nullptr);
   EXPECT_TRUE(b.TeTekenen);
   VerwerkEvents();
@@ -263,7 +264,7 @@ TEST_F(Ververs, AReportedBlockRepaintsOnlyItsOwnPlacesAndALineSetOnlyItsArea) {
   VerfTeller teller;
   for (QWidget* w : {static_cast<QWidget*>(ver), static_cast<QWidget*>(opLijn)}) teller.Volg(w);
 
-  vm->communicatie = true;
+  vm->ZetCommunicatie(true);
   blok.Status = 2;
   blok.ToonStatus();  // reports the change to the diagram
   EXPECT_TRUE(b.TeTekenen);
