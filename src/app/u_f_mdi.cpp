@@ -108,18 +108,11 @@ class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
   Tf_mdi& mdi_;
 };
 
-bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) { return u_kruising::TKruising::IsKruisingWissel(Wissel); }
-bool Tf_mdi::IsKruisingVerbonden() { return kruising_->IsKruisingVerbonden(); }
-void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { kruising_->StuurNaarKruising(Code, Nummer); }
 void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
 void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
 
 void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
 void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
-bool Tf_mdi::HeeftInfoPoort() { return u_infodienst::TInfoDienst::HeeftInfoPoort(); }
-void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
-  infodienst_->StuurLokStand(Client, Rij, Blok);
-}
 // ==== end crossing link and info service ====
 
 // ==== The control run ====
@@ -700,6 +693,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakParallelKaarten();
   MaakTableaus();
   MaakJoystick();
+  ZetModelDelen();
   MaakHandregelaars();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
@@ -1177,7 +1171,6 @@ void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
 void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
 void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
-void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
 // ==== end the logical actions ====
 
 // ==== The special actions (u_bijzondereacties): what the window answers them ====

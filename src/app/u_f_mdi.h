@@ -1653,27 +1653,19 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   }
   // ==== end a block's mirrored network signal ====
   // ==== signal aspects and road-crossing lights (u_seinstanden) ====
+  // The model host reaches it directly for a route's next block.
   u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
-  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override {
-    seinstanden_->ZetSeinVolgendBlok(Sein, Blok);
-  }
  private:
   std::unique_ptr<u_seinstanden::TSeinstanden> seinstanden_ = std::make_unique<u_seinstanden::TSeinstanden>(Model());
  public:
   // ==== end signal aspects and road-crossing lights ====
 
   // ==== External panels, start keypads and parallel-port output cards ====
-  // The external panels and start keypads (u_tableaus); the model's block
-  // switches and holding questions pass on to them.
+  // The external panels and start keypads (u_tableaus) and the parallel-port
+  // output cards on LPT1 to LPT4 (u_parallel); the model host reaches them
+  // directly for its block switches, holding questions and card commands.
   u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
-  void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
-  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
-                         int Modus) override;
-  bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
-  // The parallel-port output cards on LPT1 to LPT4 (u_parallel); the model's
-  // commands to them pass on.
   u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
-  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
 
  private:
   // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
@@ -1700,23 +1692,15 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
   std::unique_ptr<u_joystick::TJoystick> joystick_;
   void MaakJoystick();
+  // Hands the model host the parts it asks directly (u_f_mdi_delen.cpp).
+  void ZetModelDelen();
 
  public:
   // ==== end game-port joystick ====
 
-  // ==== fixed train routes (u_treinroutes): what the model asks of them ====
-  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override {
-    return treinroutes_->MagVasteRouteRijden(Rij, Route);
-  }
-  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override {
-    treinroutes_->BewaarVasteRouteBlokken(Route, Rij);
-  }
-  void VerwijderVasteRouteBlokken(int32_t RouteId) override { treinroutes_->VerwijderVasteRouteBlokken(RouteId); }
-  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override {
-    treinroutes_->StuurVasteRouteStap(Nummer, Adres, Vlag);
-  }
-  // The logical action is true for Ms milliseconds (a pulse).
-  void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) override;
+  // ==== fixed train routes: what the model asks of the window ====
+  // (The routes themselves and the logical actions' pulses the model host
+  // reaches directly.)
   ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override { return ZoekSchakelObject(Nummer); }
   // ==== end fixed train routes ====
 
@@ -1808,9 +1792,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // station services (u_f_mdi_extra.cpp) ====
   u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
-  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override {
-    return treinroutes_->GeefInfoBezetmeldpunten(Blok, Soort);
-  }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
@@ -1841,14 +1822,12 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== Crossing link to the companion, the WDQ companion's start and the
   // loco position info service (u_kruising, u_f_mdi_wdq.cpp, u_infodienst) ====
   // The link and the service are parts of their own; the window answers what
-  // they ask of it and passes the model's and the run's calls on to them.
+  // they ask of it and passes the run's calls on to them (the model host
+  // reaches them directly).
   u_kruising::TKruising& Kruising() { return *kruising_; }
   u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
   // KruisingStartMoment (above) is the cycle time at which the client
   // connects next; the link sets it.
-  bool IsKruisingWissel(::Wissels::TWissel* Wissel) override;
-  bool IsKruisingVerbonden() override;
-  void StuurNaarKruising(int Code, int Nummer) override;
   // The box of a fault of the link; a test puts its own in place to read the text.
   virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
@@ -1865,8 +1844,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
 
   // The info service follows u_varia::TcpPoortInfo.
   void ZetInfoDienst();
-  bool HeeftInfoPoort() override;
-  void StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) override;
 
  private:
   // What the link and the service ask of the window (u_f_mdi.cpp).

@@ -42,10 +42,6 @@ void Tf_mdi::MaakParallelKaarten() {
   parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *parallelOmgeving_);
 }
 
-bool Tf_mdi::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  return parallelKaarten_->StuurParallelOpdracht(Poort, Serie, Opdracht);
-}
-
 bool Tf_mdi::InitParallel() { return parallelKaarten_->InitParallelleKaarten(); }
 
 void Tf_mdi::SluitParallel() {
@@ -89,17 +85,6 @@ void Tf_mdi::MaakStartLokken() { tableaus_->MaakStartLokken(); }
 
 void Tf_mdi::ExterneTableausPerCyclus() { tableaus_->ExterneTableausPerCyclus(); }
 void Tf_mdi::VerwerkExterneTableaus() { ExterneTableausPerCyclus(); }
-
-void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
-
-bool Tf_mdi::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
-                               int Modus) {
-  return u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
-}
-
-bool Tf_mdi::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
-  return u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau);
-}
 
 bool Tf_mdi::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
   return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);

@@ -34,7 +34,17 @@ class TKruisingOmgeving {
   virtual void ToonKruisingBox(const std::string& Tekst) = 0;
 };
 
-class TKruising : public QObject {
+// What the model asks of the link: is it up, and a message on a shared
+// element (the link answers it).
+class TKruisingBerichten {
+ public:
+  virtual ~TKruisingBerichten() = default;
+  virtual bool IsKruisingVerbonden() const = 0;
+  // Nummer: the network id of the element, sent as a word.
+  virtual void StuurNaarKruising(int Code, int Nummer) = 0;
+};
+
+class TKruising : public QObject, public TKruisingBerichten {
  public:
   using TTcpVerbinding = u_tcpverbinding::TTcpVerbinding;
 
@@ -51,12 +61,11 @@ class TKruising : public QObject {
   // This copy is the client of the link (a WDQ copy, or "Via server").
   static bool IsKruisingClient();
   static bool IsKruisingWissel(::Wissels::TWissel* Wissel);
-  bool IsKruisingVerbonden() const;
+  bool IsKruisingVerbonden() const override;
   // Listens or connects as u_varia's WDQ settings say; closes all first.
   void StartKruisingVerbinding();
   void SluitKruisingVerbinding();
-  // Nummer: the network id of the element, sent as a word.
-  void StuurNaarKruising(int Code, int Nummer);
+  void StuurNaarKruising(int Code, int Nummer) override;
   void StuurNaarKruisingData(int Code, const std::string& Data);
   // Takes and handles the complete frames of one connection's buffer.
   void VerwerkKruising(int Verbinding);

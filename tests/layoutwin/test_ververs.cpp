@@ -9,6 +9,7 @@
 #include "u_besturingsloop.h"
 #include "baovhulp.h"
 #include "u_bnvar.h"
+#include "u_kruising.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_sleep.h"
@@ -28,9 +29,11 @@ namespace {
 
 constexpr int WM = platform::WM_USER;
 
-// A main window that records what the diagram asks of it.
-class VerversMdi : public u_f_mdi::Tf_mdi {
+// A main window that records what the diagram asks of it, standing in for
+// the crossing link the model host sends to as well.
+class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten {
  public:
+  VerversMdi() { Model().VensterDelen.Kruising = this; }
   bool communicatie = false;
   std::vector<std::pair<int, std::string>> server;
   std::vector<std::pair<int, int>> kruising;
@@ -45,6 +48,7 @@ class VerversMdi : public u_f_mdi::Tf_mdi {
   using u_f_mdi::Tf_mdi::TekenGewijzigd;
   using u_f_mdi::Tf_mdi::ToonStartPagina;
   bool IsCommunicatieAan() override { return communicatie; }
+  bool IsKruisingVerbonden() const override { return false; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { rijwindows.push_back(Lok); }
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
