@@ -111,7 +111,6 @@ class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
 void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
 void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
 
-void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
 void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
 // ==== end crossing link and info service ====
 
@@ -515,7 +514,7 @@ void Tf_mdi::InstBuur(TInstBuur Wat, int Waarde, const std::string& Tekst) {
       StartWdq();
       return;
     case TInstBuur::InfoDienst:
-      ZetInfoDienst();
+      infodienst_->ZetInfoDienst();
       return;
     case TInstBuur::ZetToolbars:
       if (tb_algemeen) tb_algemeen->setVisible(instellingen_->ToolbarAlgemeen);
@@ -936,32 +935,6 @@ void Tf_mdi::VrijgevenModel() {
 
 // ==== The train routes ====
 
-class Tf_mdi::TTreinrouteOmgeving final : public u_treinroutes::TTreinroutesOmgeving {
- public:
-  explicit TTreinrouteOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void VulRijwindowsVasteRoutes() override {
-    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
-      if (w) w->VulVasteRoutes();
-  }
-  void VulRijwindowsTreinroutes() override {
-    for (TRijwindow* w : mdi_.Rijwindows) mdi_.VulTreinroutes(w);
-  }
-  void VulTreinrouteVensters() override {
-    for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
-      if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(mdi_);
-  }
-  bool IsServerActief() override { return mdi_.NetwerkClient().ServerActief; }
-  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
-  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<TTreinrouteOmgeving>(Mdi);
-}
-
 void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
   if (Venster) Venster->ZetTreinroutes(treinroutes_->RijwindowTreinroutes);
 }
@@ -1045,38 +1018,8 @@ void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
 
 // ==== Hand routes of hand-driven locomotives ====
 
-class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
- public:
-  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
-  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
-  void Piep() override { mdi_.HandroutePiep(); }
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
-                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
-    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
-  }
-  void ToonKnipperendBlok() override { mdi_.ToonKnipperendBlok(); }
-  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<THandroutesOmgeving>(Mdi);
-}
-
 void Tf_mdi::HandroutePiep() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
-
-void Tf_mdi::ToonKnipperendBlok() {
-  if (tbb_stopknipper) tbb_stopknipper->setEnabled(true);
-  if (!Baanoverzicht) return;
-  QWidget* venster = Baanoverzicht->Venster();
-  if (!venster || venster->isMinimized()) return;
-  venster->raise();
-  venster->activateWindow();
 }
 // ==== end hand routes ====
 

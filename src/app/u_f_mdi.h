@@ -1721,9 +1721,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
  public:
   // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
   // The client is a part of its own; the window keeps the "&Netwerk" menu,
-  // answers what the client asks of it (TNetwerkOmgeving) and passes on the
-  // calls other units make through the window. The reconnect wish and its
-  // countdown are NetwerkAfgebroken and NetwerkHerstelAftelling of the timers.
+  // answers what the client asks of it (TNetwerkVenster, u_f_mdi_netwerk.h)
+  // and passes on the calls other units make through the window. The
+  // reconnect wish and its countdown are NetwerkAfgebroken and
+  // NetwerkHerstelAftelling of the timers.
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
   u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
@@ -1737,27 +1738,16 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
   void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
   void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { netwerkclient_->VerwerkNetwerkBericht(Code, Data); }
-  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten) {
-    netwerkclient_->StuurInfoTekstenGespreid(Berichten);
-  }
   // The table window that takes the records of a kind: the open editor when
   // it takes network records, else none.
-  virtual TNetwerkTabel* NetwerkTabel(char Soort);
-  // Code 232: the log book (2) and the block properties (3); false when that
-  // window is shown or missing.
-  virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
-  // The traction handed over with a locomotive: checked without forming when
-  // Toepassen is false.
-  virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
-  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
-  // A box shown after the receive handler returned; a test puts its own in
-  // place to read the text.
-  virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+  TNetwerkTabel* NetwerkTabel(char Soort);
   // The fixed-route editor while it is shown; nullptr otherwise.
-  virtual TNetwerkRouteLijsten* NetwerkRouteEditor();
+  TNetwerkRouteLijsten* NetwerkRouteEditor();
+  // What the client asks of the window; a test puts a derived one in place.
+  class TNetwerkVenster;
+  void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
 
  private:
-  class TNetwerkVensterOmgeving;
   std::unique_ptr<u_netwerkclient::TNetwerkOmgeving> netwerkOmgeving_;
   std::unique_ptr<u_netwerkclient::TNetwerkClient> netwerkclient_ = MaakNetwerkClient();
   std::unique_ptr<u_netwerkclient::TNetwerkClient> MaakNetwerkClient();
@@ -1809,7 +1799,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
-  // What the train routes ask of the window (u_f_mdi.cpp), and the routes.
+  // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.
   class TTreinrouteOmgeving;
   static std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> MaakTreinrouteOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> treinrouteOmgeving_ = MaakTreinrouteOmgeving(*this);
@@ -1842,9 +1832,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual std::vector<std::string> EigenParameters();
   virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
 
-  // The info service follows u_varia::TcpPoortInfo.
-  void ZetInfoDienst();
-
  private:
   // What the link and the service ask of the window (u_f_mdi.cpp).
   class TVerbindingOmgeving;
@@ -1859,12 +1846,9 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
   // The information beep of a hand route whose next point is still taken.
   virtual void HandroutePiep();
-  // A locomotive's block started blinking: "Stop knipperen" is enabled and
-  // the layout overview comes to the front.
-  virtual void ToonKnipperendBlok();
 
  private:
-  // What the hand routes ask of the window (u_f_mdi.cpp), and the engine's
+  // What the hand routes ask of the window (u_f_mdi_delen.cpp), and the engine's
   // hand-route services, installed while the window lives.
   class THandroutesOmgeving;
   static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);

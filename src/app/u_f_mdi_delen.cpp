@@ -1,6 +1,15 @@
-// The parts of the main window that the model host asks directly: the window
-// hands them over once it made them.
+// The parts of the main window that the model host asks directly (the window
+// hands them over once it made them), and what the train routes and the hand
+// routes ask of the window.
+#include <QAction>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "u_baanoverzicht.h"
 #include "u_f_mdi.h"
+#include "u_handroutes.h"
 #include "u_infodienst.h"
 #include "u_kruising.h"
 #include "u_logica.h"
@@ -9,6 +18,7 @@
 #include "u_seinstanden.h"
 #include "u_tableaus.h"
 #include "u_treinroutes.h"
+#include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
 
@@ -22,5 +32,66 @@ void Tf_mdi::ZetModelDelen() {
   delen.Kruising = kruising_.get();
   delen.Infodienst = infodienst_.get();
 }
+
+// ==== The train routes ====
+
+class Tf_mdi::TTreinrouteOmgeving final : public u_treinroutes::TTreinroutesOmgeving {
+ public:
+  explicit TTreinrouteOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  void VulRijwindowsVasteRoutes() override {
+    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
+      if (w) w->VulVasteRoutes();
+  }
+  void VulRijwindowsTreinroutes() override {
+    for (TRijwindow* w : mdi_.Rijwindows) mdi_.VulTreinroutes(w);
+  }
+  void VulTreinrouteVensters() override {
+    for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
+      if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(mdi_);
+  }
+  bool IsServerActief() override { return mdi_.NetwerkClient().ServerActief; }
+  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TTreinrouteOmgeving>(Mdi);
+}
+// ==== end train routes ====
+
+// ==== Hand routes of hand-driven locomotives ====
+
+class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
+ public:
+  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
+  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
+  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
+  void Piep() override { mdi_.HandroutePiep(); }
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
+                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
+    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
+  }
+  // "Stop knipperen" is enabled and the layout overview comes to the front.
+  void ToonKnipperendBlok() override {
+    if (mdi_.tbb_stopknipper) mdi_.tbb_stopknipper->setEnabled(true);
+    if (!mdi_.Baanoverzicht) return;
+    QWidget* venster = mdi_.Baanoverzicht->Venster();
+    if (!venster || venster->isMinimized()) return;
+    venster->raise();
+    venster->activateWindow();
+  }
+  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+
+ private:
+  Tf_mdi& mdi_;
+};
+
+std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<THandroutesOmgeving>(Mdi);
+}
+// ==== end hand routes ====
 
 }  // namespace u_f_mdi

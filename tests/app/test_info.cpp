@@ -104,7 +104,7 @@ class Info : public ::testing::Test {
     lokken.rijen[1]->VasteRoute = &route;
     mdi->LokRijen = lokken.rijen;
     u_varia::TcpPoortInfo = TNepKruising::VrijePoort();
-    mdi->ZetInfoDienst();
+    mdi->Infodienst().ZetInfoDienst();
   }
   void TearDown() override {
     mdi->SluitInfoDienst();
@@ -220,11 +220,11 @@ TEST_F(Info, ThePortSettingStartsMovesAndStopsTheService) {
   ASSERT_TRUE(oud.Wacht(2));
   const uint16_t nieuw = TNepKruising::VrijePoort();
   u_varia::TcpPoortInfo = nieuw;
-  mdi->ZetInfoDienst();
+  mdi->Infodienst().ZetInfoDienst();
   EXPECT_EQ(mdi->Infodienst().TCPServerInfo->serverPort(), nieuw);
   EXPECT_TRUE(oud.Gesloten());
   u_varia::TcpPoortInfo = 0;
-  mdi->ZetInfoDienst();
+  mdi->Infodienst().ZetInfoDienst();
   EXPECT_FALSE(mdi->Model().HeeftInfoPoort());
   EXPECT_FALSE(mdi->Infodienst().TCPServerInfo->isListening());
   QTcpSocket s;
