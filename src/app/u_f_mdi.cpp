@@ -20,6 +20,7 @@
 #include "u_centralestappen.h"
 #include "u_cyclusstappen.h"
 #include "u_f_log.h"
+#include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
 #include "u_geluiden.h"
 #include "u_infodienst.h"
@@ -89,24 +90,6 @@ const Tf_mdi::TRijwindowFabriek& Tf_mdi::RijwindowFabriek() { return RijFabriek(
 // ==== end driving window factory ====
 
 // ==== The crossing link and the info service ====
-
-class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
-                                           public u_infodienst::TInfoOmgeving {
- public:
-  explicit TVerbindingOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
-  const std::multimap<std::string, ::Wissels::TWissel*>& GeefGedeeldeWissels() override {
-    return mdi_.GedeeldeWissels;
-  }
-  void ZetKruisingStartMoment(int64_t Moment) override { mdi_.KruisingStartMoment = Moment; }
-  void ToonKruisingBox(const std::string& Tekst) override { mdi_.ToonKruisingBox(Tekst); }
-  bool IsBezigMetLaden() override { return mdi_.IsBezigMetLaden(); }
-  const std::vector<u_lok::TLokRij*>& GeefLokRijen() override { return mdi_.LokRijen; }
-
- private:
-  Tf_mdi& mdi_;
-};
 
 void Tf_mdi::StartKruisingVerbinding() { kruising_->StartKruisingVerbinding(); }
 void Tf_mdi::SluitKruisingVerbinding() { kruising_->SluitKruisingVerbinding(); }
@@ -662,7 +645,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       com_som(centraleLink_->com_som),
       besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
       besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
-      verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
+      verbindingOmgeving_(std::make_unique<TVerbindingVenster>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
@@ -1018,9 +1001,6 @@ void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
 
 // ==== Hand routes of hand-driven locomotives ====
 
-void Tf_mdi::HandroutePiep() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
 // ==== end hand routes ====
 
 // ==== The cycle's work steps (u_cyclusstappen): what they ask of the window ====

@@ -1666,6 +1666,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // directly for its block switches, holding questions and card commands.
   u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
   u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
+  // What the panels ask of the window (u_f_mdi_delen.h); a test puts a
+  // derived one in place.
+  class TTableauVenster;
+  void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
 
  private:
   // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
@@ -1674,7 +1678,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
   void MaakParallelKaarten();
   // The same for the panels.
-  class TTableauVenster;
   std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
   std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
   void MaakTableaus();
@@ -1792,8 +1795,6 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
                             const std::string& Tekst);
 
  protected:
-  // Step 3 of a panel's build: the logical actions that watch it.
-  virtual void KoppelTableauActies(u_varrdn::TExternTableau* Tableau);
   // The station's loco entries and telling it a loco's protocol.
   virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
@@ -1816,10 +1817,10 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // reaches them directly).
   u_kruising::TKruising& Kruising() { return *kruising_; }
   u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
-  // KruisingStartMoment (above) is the cycle time at which the client
-  // connects next; the link sets it.
-  // The box of a fault of the link; a test puts its own in place to read the text.
-  virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+  // What the link and the service ask of the window (u_f_mdi_delen.h); a
+  // test puts a derived one in place.
+  class TVerbindingVenster;
+  void ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster);
 
   // The WDQ companion.
   virtual bool IsWdqActief();
@@ -1833,9 +1834,7 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
 
  private:
-  // What the link and the service ask of the window (u_f_mdi.cpp).
-  class TVerbindingOmgeving;
-  std::unique_ptr<TVerbindingOmgeving> verbindingOmgeving_;
+  std::unique_ptr<TVerbindingVenster> verbindingOmgeving_;
   u_tcpverbinding::TVerbindingNummers verbindingNummers_;
   std::unique_ptr<u_kruising::TKruising> kruising_;
   std::unique_ptr<u_infodienst::TInfoDienst> infodienst_;
@@ -1844,13 +1843,14 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   // ==== end crossing link, WDQ companion and info service ====
 
   // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
-  // The information beep of a hand route whose next point is still taken.
-  virtual void HandroutePiep();
+  // What the hand routes ask of the window (u_f_mdi_delen.h); a test puts a
+  // derived one in place.
+  class THandroutesVenster;
+  void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
 
  private:
-  // What the hand routes ask of the window (u_f_mdi_delen.cpp), and the engine's
-  // hand-route services, installed while the window lives.
-  class THandroutesOmgeving;
+  // The window's side and the engine's hand-route services, installed while
+  // the window lives.
   static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
   std::unique_ptr<u_handroutes::THandroutes> handroutes_ =

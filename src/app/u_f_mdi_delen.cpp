@@ -2,6 +2,8 @@
 // hands them over once it made them), and what the train routes and the hand
 // routes ask of the window.
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "u_baanoverzicht.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_delen.h"
+#include "berichten.h"
 #include "u_handroutes.h"
 #include "u_infodienst.h"
 #include "u_kruising.h"
@@ -64,34 +68,38 @@ std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgev
 
 // ==== Hand routes of hand-driven locomotives ====
 
-class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
- public:
-  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
-  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
-  void Piep() override { mdi_.HandroutePiep(); }
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
-                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
-    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
-  }
-  // "Stop knipperen" is enabled and the layout overview comes to the front.
-  void ToonKnipperendBlok() override {
-    if (mdi_.tbb_stopknipper) mdi_.tbb_stopknipper->setEnabled(true);
-    if (!mdi_.Baanoverzicht) return;
-    QWidget* venster = mdi_.Baanoverzicht->Venster();
-    if (!venster || venster->isMinimized()) return;
-    venster->raise();
-    venster->activateWindow();
-  }
-  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
+void Tf_mdi::THandroutesVenster::Piep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
 
- private:
-  Tf_mdi& mdi_;
-};
+void Tf_mdi::THandroutesVenster::ToonKnipperendBlok() {
+  if (mdi_.tbb_stopknipper) mdi_.tbb_stopknipper->setEnabled(true);
+  if (!mdi_.Baanoverzicht) return;
+  QWidget* venster = mdi_.Baanoverzicht->Venster();
+  if (!venster || venster->isMinimized()) return;
+  venster->raise();
+  venster->activateWindow();
+}
 
 std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<THandroutesOmgeving>(Mdi);
+  return std::make_unique<THandroutesVenster>(Mdi);
+}
+
+void Tf_mdi::ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster) {
+  handroutes_->ZetOmgeving(*Venster);
+  handroutesOmgeving_ = std::move(Venster);
 }
 // ==== end hand routes ====
+
+// ==== The crossing link and the info service ====
+
+void Tf_mdi::TVerbindingVenster::ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+
+void Tf_mdi::ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster) {
+  kruising_->ZetOmgeving(*Venster);
+  infodienst_->ZetOmgeving(*Venster);
+  verbindingOmgeving_ = std::move(Venster);
+}
+// ==== end crossing link and info service ====
 
 }  // namespace u_f_mdi

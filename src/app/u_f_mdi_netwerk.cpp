@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ansi.h"
+#include "berichten.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_netwerk.h"

@@ -49,6 +49,8 @@ class TKruising : public QObject, public TKruisingBerichten {
   using TTcpVerbinding = u_tcpverbinding::TTcpVerbinding;
 
   TKruising(TKruisingOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers);
+  // What the link asks goes to Omgeving from now on.
+  void ZetOmgeving(TKruisingOmgeving& Omgeving) { omgeving_ = &Omgeving; }
 
   // The client's socket (made on the first start as a client).
   QTcpSocket* tcp_client_kruizing = nullptr;
@@ -98,7 +100,7 @@ class TKruising : public QObject, public TKruisingBerichten {
   std::vector<::Wissels::TWissel*> KruisingWissels();
   TTcpVerbinding* KruisingVerbinding(int Nummer);
 
-  TKruisingOmgeving& omgeving_;
+  TKruisingOmgeving* omgeving_;
   u_tcpverbinding::TVerbindingNummers& nummers_;
   TTcpVerbinding kruisingClient_;
   std::map<int, TTcpVerbinding> kruisingVerbindingen_;
