@@ -22,6 +22,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_wdq.h"
 #include "u_geluiden.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
@@ -676,6 +677,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakTableaus();
   MaakJoystick();
   ZetModelDelen();
+  wdq_ = std::make_unique<TWdqStart>(*this);
   MaakHandregelaars();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();

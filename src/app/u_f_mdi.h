@@ -1822,18 +1822,12 @@ class Tf_mdi : public QMainWindow, public u_modelhouder::TModelOmgeving, public 
   class TVerbindingVenster;
   void ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster);
 
-  // The WDQ companion.
-  virtual bool IsWdqActief();
-  // A live holder keeps the lock file Naam in Map; only read, never taken.
-  static bool IsSlotBezet(const std::string& Map, const std::string& Naam);
-  // The companion's parameters: "/wdq=" + name, then every parameter of
-  // this copy but "/database...", "/schijf..." and "/netwerk...".
-  static std::vector<std::string> WdqParameters(const std::string& Naam, const std::vector<std::string>& Eigen);
-  // This copy's parameters (without the program) and the start of a process.
-  virtual std::vector<std::string> EigenParameters();
-  virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
+  // The WDQ companion's start (u_f_mdi_wdq.h); a test puts a derived one in place.
+  class TWdqStart;
+  void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
 
  private:
+  std::unique_ptr<TWdqStart> wdq_;
   std::unique_ptr<TVerbindingVenster> verbindingOmgeving_;
   u_tcpverbinding::TVerbindingNummers verbindingNummers_;
   std::unique_ptr<u_kruising::TKruising> kruising_;
