@@ -26,6 +26,7 @@
 #include "u_f_mdi.h"
 #include "u_f_perc.h"
 #include "u_prcfil.h"
+#include "u_treinroutes.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfil_overig.h"
@@ -724,7 +725,7 @@ std::string Tf_prke::BlokRegel(u_varrdn::TBlok& B, std::string* Kop) {
     sectie(p, "Naar blok\t-\tAlle blokken moeten vrij zijn\t-\tMinimaal .. blok(ken) vrij\t-");
   }
   if (chk_blok_bezet->isChecked()) {
-    const std::string info = mdi_ ? mdi_->GeefInfoBezetmeldpunten(&B, 1) : std::string();
+    const std::string info = mdi_ ? mdi_->Treinroutes().GeefInfoBezetmeldpunten(&B, 1) : std::string();
     const size_t esc = info.find('\x1b');
     const std::string deel1 = info.substr(0, esc);
     std::string p1, p2;

@@ -20,6 +20,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_f_test.h"
+#include "u_parallel.h"
 #include "u_systemen.h"
 #include "u_tick.h"
 #include "u_varia.h"
@@ -321,7 +322,7 @@ void Tf_test::ButWisClick(QObject* Sender) {
     vrijSerie_ = spn_parserie->value();
     vrijComponent_ = nullptr;
     if (rbt_par63via_Lpt->isChecked()) {
-      mdi_.StuurParallelOpdracht(static_cast<uint16_t>(vrijModule_), static_cast<uint8_t>(vrijSerie_),
+      mdi_.ParallelKaarten().StuurParallelOpdracht(static_cast<uint16_t>(vrijModule_), static_cast<uint8_t>(vrijSerie_),
                                  static_cast<uint8_t>(v));
     } else {
       vrijComponent_ = u_varia::SomCommport1 > 0 ? mdi_.com_som.get() : com;
@@ -413,7 +414,7 @@ void Tf_test::DecoderTimer() {
       if (com) com->LenzGeefWisselVrij();
     } else if (code == "WP") {
       if (!vrijComponent_)
-        mdi_.StuurParallelOpdracht(static_cast<uint16_t>(vrijModule_), static_cast<uint8_t>(vrijSerie_), 0);
+        mdi_.ParallelKaarten().StuurParallelOpdracht(static_cast<uint16_t>(vrijModule_), static_cast<uint8_t>(vrijSerie_), 0);
       else
         vrijComponent_->OM32Opdracht(0, static_cast<uint16_t>(vrijModule_), static_cast<uint8_t>(vrijSerie_), 0, 0);
     } else if (code == "WMS") {

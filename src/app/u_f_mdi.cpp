@@ -20,9 +20,11 @@
 #include "u_centralestappen.h"
 #include "u_cyclusstappen.h"
 #include "u_f_log.h"
+#include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_instellingen.h"
 #include "u_f_mdi_loopstand.h"
+#include "u_f_mdi_wdq.h"
 #include "u_geluiden.h"
 #include "u_infodienst.h"
 #include "u_instellingen.h"
@@ -97,34 +99,8 @@ const Tf_mdi::TRijwindowFabriek& Tf_mdi::RijwindowFabriek() { return RijFabriek(
 
 // ==== The crossing link and the info service ====
 
-class Tf_mdi::TVerbindingOmgeving final : public u_kruising::TKruisingOmgeving,
-                                           public u_infodienst::TInfoOmgeving {
- public:
-  explicit TVerbindingOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
-  const std::multimap<std::string, ::Wissels::TWissel*>& GeefGedeeldeWissels() override {
-    return mdi_.GedeeldeWissels;
-  }
-  void ZetKruisingStartMoment(int64_t Moment) override { mdi_.KruisingStartMoment = Moment; }
-  void ToonKruisingBox(const std::string& Tekst) override { mdi_.ToonKruisingBox(Tekst); }
-  bool IsBezigMetLaden() override { return mdi_.IsBezigMetLaden(); }
-  const std::vector<u_lok::TLokRij*>& GeefLokRijen() override { return mdi_.LokRijen; }
 
- private:
-  Tf_mdi& mdi_;
-};
-
-bool Tf_mdi::IsKruisingWissel(::Wissels::TWissel* Wissel) { return u_kruising::TKruising::IsKruisingWissel(Wissel); }
-bool Tf_mdi::IsKruisingVerbonden() { return kruising_->IsKruisingVerbonden(); }
-void Tf_mdi::StuurNaarKruising(int Code, int Nummer) { kruising_->StuurNaarKruising(Code, Nummer); }
-
-void Tf_mdi::ZetInfoDienst() { infodienst_->ZetInfoDienst(); }
 void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
-bool Tf_mdi::HeeftInfoPoort() { return u_infodienst::TInfoDienst::HeeftInfoPoort(); }
-void Tf_mdi::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) {
-  infodienst_->StuurLokStand(Client, Rij, Blok);
-}
 // ==== end crossing link and info service ====
 
 // ==== The control run ====
@@ -272,7 +248,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       com_som(centraleLink_->com_som),
       besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
       besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
-      verbindingOmgeving_(std::make_unique<TVerbindingOmgeving>(*this)),
+      verbindingOmgeving_(std::make_unique<TVerbindingVenster>(*this)),
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   centraleHaken_ = MaakCentraleHaken();
@@ -308,6 +284,8 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakParallelKaarten();
   MaakTableaus();
   MaakJoystick();
+  ZetModelDelen();
+  wdq_ = std::make_unique<TWdqStart>(*this);
   MaakHandregelaars();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
@@ -555,32 +533,6 @@ void Tf_mdi::VrijgevenModel() {
 
 // ==== The train routes ====
 
-class Tf_mdi::TTreinrouteOmgeving final : public u_treinroutes::TTreinroutesOmgeving {
- public:
-  explicit TTreinrouteOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void VulRijwindowsVasteRoutes() override {
-    for (TRijwindow* w : std::vector<TRijwindow*>(mdi_.Rijwindows))
-      if (w) w->VulVasteRoutes();
-  }
-  void VulRijwindowsTreinroutes() override {
-    for (TRijwindow* w : mdi_.Rijwindows) mdi_.VulTreinroutes(w);
-  }
-  void VulTreinrouteVensters() override {
-    for (const char* naam : {"vul_type_treinroutes", "vul_tableau_treinroutes"})
-      if (auto opener = u_vensterfabriek::ZoekOpener(naam)) opener(mdi_);
-  }
-  bool IsServerActief() override { return mdi_.NetwerkClient().ServerActief; }
-  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
-  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<TTreinrouteOmgeving>(Mdi);
-}
-
 void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
   if (Venster) Venster->ZetTreinroutes(treinroutes_->RijwindowTreinroutes);
 }
@@ -614,39 +566,6 @@ void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
 
 // ==== Hand routes of hand-driven locomotives ====
 
-class Tf_mdi::THandroutesOmgeving final : public u_handroutes::THandroutesOmgeving {
- public:
-  explicit THandroutesOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  u_baanoverzicht::TBaanoverzicht* Baanoverzicht() override { return mdi_.Baanoverzicht.get(); }
-  u_bnvar::THandPunt* GeefHandpunt(const std::string& Nummer) override { return mdi_.GeefHandpunt(Nummer); }
-  void Piep() override { mdi_.HandroutePiep(); }
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
-                            u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
-    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
-  }
-  void ToonKnipperendBlok() override { mdi_.ToonKnipperendBlok(); }
-  void StuurNaarServer(int Code, const std::string& Data) override { mdi_.StuurNaarServer(Code, Data); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
-std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
-  return std::make_unique<THandroutesOmgeving>(Mdi);
-}
-
-void Tf_mdi::HandroutePiep() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
-
-void Tf_mdi::ToonKnipperendBlok() {
-  if (tbb_stopknipper) tbb_stopknipper->setEnabled(true);
-  if (!Baanoverzicht) return;
-  QWidget* venster = Baanoverzicht->Venster();
-  if (!venster || venster->isMinimized()) return;
-  venster->raise();
-  venster->activateWindow();
-}
 // ==== end hand routes ====
 
 // ==== The cycle's work steps (u_cyclusstappen): what they ask of the window ====
@@ -733,7 +652,6 @@ void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
 void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
 void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
-void Tf_mdi::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) { logica_->ZetWaarTot(Actie, Ms); }
 // ==== end the logical actions ====
 
 }  // namespace u_f_mdi

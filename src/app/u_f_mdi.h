@@ -1341,27 +1341,23 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   }
   // ==== end a block's mirrored network signal ====
   // ==== signal aspects and road-crossing lights (u_seinstanden) ====
+  // The model host reaches it directly for a route's next block.
   u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
-  void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) override {
-    seinstanden_->ZetSeinVolgendBlok(Sein, Blok);
-  }
  private:
   std::unique_ptr<u_seinstanden::TSeinstanden> seinstanden_ = std::make_unique<u_seinstanden::TSeinstanden>(Model());
  public:
   // ==== end signal aspects and road-crossing lights ====
 
   // ==== External panels, start keypads and parallel-port output cards ====
-  // The external panels and start keypads (u_tableaus); the model's block
-  // switches and holding questions pass on to them.
+  // The external panels and start keypads (u_tableaus) and the parallel-port
+  // output cards on LPT1 to LPT4 (u_parallel); the model host reaches them
+  // directly for its block switches, holding questions and card commands.
   u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
-  void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) override;
-  bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
-                         int Modus) override;
-  bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) override;
-  // The parallel-port output cards on LPT1 to LPT4 (u_parallel); the model's
-  // commands to them pass on.
   u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
-  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
+  // What the panels ask of the window (u_f_mdi_delen.h); a test puts a
+  // derived one in place.
+  class TTableauVenster;
+  void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
 
  private:
   // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
@@ -1370,7 +1366,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
   void MaakParallelKaarten();
   // The same for the panels.
-  class TTableauVenster;
   std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
   std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
   void MaakTableaus();
@@ -1388,23 +1383,15 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
   std::unique_ptr<u_joystick::TJoystick> joystick_;
   void MaakJoystick();
+  // Hands the model host the parts it asks directly (u_f_mdi_delen.cpp).
+  void ZetModelDelen();
 
  public:
   // ==== end game-port joystick ====
 
-  // ==== fixed train routes (u_treinroutes): what the model asks of them ====
-  bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) override {
-    return treinroutes_->MagVasteRouteRijden(Rij, Route);
-  }
-  void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) override {
-    treinroutes_->BewaarVasteRouteBlokken(Route, Rij);
-  }
-  void VerwijderVasteRouteBlokken(int32_t RouteId) override { treinroutes_->VerwijderVasteRouteBlokken(RouteId); }
-  void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) override {
-    treinroutes_->StuurVasteRouteStap(Nummer, Adres, Vlag);
-  }
-  // The logical action is true for Ms milliseconds (a pulse).
-  void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) override;
+  // ==== fixed train routes: what the model asks of the window ====
+  // (The routes themselves and the logical actions' pulses the model host
+  // reaches directly.)
   ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override { return ZoekSchakelObject(Nummer); }
   // ==== end fixed train routes ====
 
@@ -1425,9 +1412,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  public:
   // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
   // The client is a part of its own; the window keeps the "&Netwerk" menu,
-  // answers what the client asks of it (TNetwerkOmgeving) and passes on the
-  // calls other units make through the window. The reconnect wish and its
-  // countdown are NetwerkAfgebroken and NetwerkHerstelAftelling of the timers.
+  // answers what the client asks of it (TNetwerkVenster, u_f_mdi_netwerk.h)
+  // and passes on the calls other units make through the window. The
+  // reconnect wish and its countdown are NetwerkAfgebroken and
+  // NetwerkHerstelAftelling of the timers.
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
   u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
@@ -1441,27 +1429,16 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
   void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
   void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { netwerkclient_->VerwerkNetwerkBericht(Code, Data); }
-  void StuurInfoTekstenGespreid(const std::vector<std::string>& Berichten) {
-    netwerkclient_->StuurInfoTekstenGespreid(Berichten);
-  }
   // The table window that takes the records of a kind: the open editor when
   // it takes network records, else none.
-  virtual TNetwerkTabel* NetwerkTabel(char Soort);
-  // Code 232: the log book (2) and the block properties (3); false when that
-  // window is shown or missing.
-  virtual bool StuurInfoTekstenVan(int Soort);  // u_f_mdi_werkbalken.cpp
-  // The traction handed over with a locomotive: checked without forming when
-  // Toepassen is false.
-  virtual bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen);
-  virtual void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
-  // A box shown after the receive handler returned; a test puts its own in
-  // place to read the text.
-  virtual void ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+  TNetwerkTabel* NetwerkTabel(char Soort);
   // The fixed-route editor while it is shown; nullptr otherwise.
-  virtual TNetwerkRouteLijsten* NetwerkRouteEditor();
+  TNetwerkRouteLijsten* NetwerkRouteEditor();
+  // What the client asks of the window; a test puts a derived one in place.
+  class TNetwerkVenster;
+  void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
 
  private:
-  class TNetwerkVensterOmgeving;
   std::unique_ptr<u_netwerkclient::TNetwerkOmgeving> netwerkOmgeving_;
   std::unique_ptr<u_netwerkclient::TNetwerkClient> netwerkclient_ = MaakNetwerkClient();
   std::unique_ptr<u_netwerkclient::TNetwerkClient> MaakNetwerkClient();
@@ -1496,9 +1473,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // station services (u_f_mdi_extra.cpp) ====
   u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
-  std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) override {
-    return treinroutes_->GeefInfoBezetmeldpunten(Blok, Soort);
-  }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
@@ -1509,14 +1483,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
                             const std::string& Tekst);
 
  protected:
-  // Step 3 of a panel's build: the logical actions that watch it.
-  virtual void KoppelTableauActies(u_varrdn::TExternTableau* Tableau);
   // The station's loco entries and telling it a loco's protocol.
   virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
-  // What the train routes ask of the window (u_f_mdi.cpp), and the routes.
+  // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.
   class TTreinrouteOmgeving;
   static std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> MaakTreinrouteOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> treinrouteOmgeving_ = MaakTreinrouteOmgeving(*this);
@@ -1529,37 +1501,22 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== Crossing link to the companion, the WDQ companion's start and the
   // loco position info service (u_kruising, u_f_mdi_wdq.cpp, u_infodienst) ====
   // The link and the service are parts of their own; the window answers what
-  // they ask of it and passes the model's and the run's calls on to them.
+  // they ask of it and passes the run's calls on to them (the model host
+  // reaches them directly).
   u_kruising::TKruising& Kruising() { return *kruising_; }
   u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
-  // KruisingStartMoment (above) is the cycle time at which the client
-  // connects next; the link sets it.
-  bool IsKruisingWissel(::Wissels::TWissel* Wissel) override;
-  bool IsKruisingVerbonden() override;
-  void StuurNaarKruising(int Code, int Nummer) override;
-  // The box of a fault of the link; a test puts its own in place to read the text.
-  virtual void ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+  // What the link and the service ask of the window (u_f_mdi_delen.h); a
+  // test puts a derived one in place.
+  class TVerbindingVenster;
+  void ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster);
 
-  // The WDQ companion.
-  virtual bool IsWdqActief();
-  // A live holder keeps the lock file Naam in Map; only read, never taken.
-  static bool IsSlotBezet(const std::string& Map, const std::string& Naam);
-  // The companion's parameters: "/wdq=" + name, then every parameter of
-  // this copy but "/database...", "/schijf..." and "/netwerk...".
-  static std::vector<std::string> WdqParameters(const std::string& Naam, const std::vector<std::string>& Eigen);
-  // This copy's parameters (without the program) and the start of a process.
-  virtual std::vector<std::string> EigenParameters();
-  virtual bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters);
-
-  // The info service follows u_varia::TcpPoortInfo.
-  void ZetInfoDienst();
-  bool HeeftInfoPoort() override;
-  void StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok* Blok) override;
+  // The WDQ companion's start (u_f_mdi_wdq.h); a test puts a derived one in place.
+  class TWdqStart;
+  void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
 
  private:
-  // What the link and the service ask of the window (u_f_mdi.cpp).
-  class TVerbindingOmgeving;
-  std::unique_ptr<TVerbindingOmgeving> verbindingOmgeving_;
+  std::unique_ptr<TWdqStart> wdq_;
+  std::unique_ptr<TVerbindingVenster> verbindingOmgeving_;
   u_tcpverbinding::TVerbindingNummers verbindingNummers_;
   std::unique_ptr<u_kruising::TKruising> kruising_;
   std::unique_ptr<u_infodienst::TInfoDienst> infodienst_;
@@ -1568,16 +1525,14 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== end crossing link, WDQ companion and info service ====
 
   // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
-  // The information beep of a hand route whose next point is still taken.
-  virtual void HandroutePiep();
-  // A locomotive's block started blinking: "Stop knipperen" is enabled and
-  // the layout overview comes to the front.
-  virtual void ToonKnipperendBlok();
+  // What the hand routes ask of the window (u_f_mdi_delen.h); a test puts a
+  // derived one in place.
+  class THandroutesVenster;
+  void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
 
  private:
-  // What the hand routes ask of the window (u_f_mdi.cpp), and the engine's
-  // hand-route services, installed while the window lives.
-  class THandroutesOmgeving;
+  // The window's side and the engine's hand-route services, installed while
+  // the window lives.
   static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
   std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
   std::unique_ptr<u_handroutes::THandroutes> handroutes_ =

@@ -132,7 +132,7 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
       mdi_.StartWdq();
       return;
     case TInstBuur::InfoDienst:
-      mdi_.ZetInfoDienst();
+      mdi_.infodienst_->ZetInfoDienst();
       return;
     case TInstBuur::ZetToolbars:
       if (mdi_.tb_algemeen) mdi_.tb_algemeen->setVisible(mdi_.instellingen_->ToolbarAlgemeen);

@@ -5,6 +5,7 @@
 
 #include "u_lok_diensten.h"
 #include "u_lok_rij.h"
+#include "u_rijmodus.h"
 #include "u_tableaus.h"
 #include "u_varfil.h"
 

@@ -14,6 +14,7 @@
 #include "mappen.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_wdq.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_tableau.h"
@@ -413,7 +414,7 @@ void Tf_mdi::m_algemeenClick() {
   ma_inex->setEnabled(ma_kiesdb->isEnabled() && bruikbaar);
   ma_inex->setVisible(ds != 5);
   // 7. The WDQ companion.
-  ma_mccdb->setEnabled(bruikbaar && !IsWdqActief());
+  ma_mccdb->setEnabled(bruikbaar && !wdq_->IsWdqActief());
   ma_mccdb->setVisible(!vm::WdqDatabaseNaam.empty() && vm::WdqDatabaseNaam != "N.v.t.");
   // 8.
   ma_noklok->setEnabled(bruikbaar && vm::ToonKlok);

@@ -8,8 +8,11 @@
 #include <optional>
 
 #include "ansi.h"
+#include "berichten.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_netwerk.h"
+#include "u_f_wlbk.h"
 #include "u_f_netw.h"
 #include "u_lok.h"
 #include "u_lok_tractie.h"
@@ -19,97 +22,59 @@
 
 namespace u_f_mdi {
 
-class Tf_mdi::TNetwerkVensterOmgeving final : public u_netwerkclient::TNetwerkOmgeving {
- public:
-  explicit TNetwerkVensterOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
-  void ToonNetwerkBox(const std::string& Tekst) override { mdi_.ToonNetwerkBox(Tekst); }
-  bool IsNetwerkActief() override { return mdi_.NetwerkActief(); }
-  void ZetNetwerkActief(bool Aan) override {
-    mdi_.MaakNetwerkMenu();
-    mdi_.mn_actief->setChecked(Aan);
-  }
-  void VernieuwNetwerkPaneel() override {
-    if (mdi_.NetwerkPaneel) mdi_.NetwerkPaneel->update();
-  }
-  bool& NetwerkAfgebroken() override { return mdi_.hoofdtimers_->NetwerkAfgebroken; }
-  uint8_t& NetwerkHerstelAftelling() override { return mdi_.hoofdtimers_->NetwerkHerstelAftelling; }
-  void ZetAlleDatabasesVerbonden(bool Aan) override { mdi_.AlleDatabasesVerbonden = Aan; }
-  void ZetOnderhoudZichtbaar(bool Zichtbaar) override {
-    if (QAction* onderhouden = mdi_.OnderhoudenMenu()) onderhouden->setVisible(Zichtbaar);
-  }
-  void OpenOnderhoud(const std::string& Tabel, std::optional<int32_t> Record) override {
-    if (Record) mdi_.TeTonenRecord = *Record;
-    if (Tabel == "loko") mdi_.mo_lokoClick(false);
-    if (Tabel == "type") mdi_.mo_typeClick(false);
-    if (Tabel == "stuu") mdi_.mo_stuuClick(false);
-    if (Tabel == "lofu") mdi_.mo_lofuClick(false);
-  }
-  void VoerNetwerkOpdrachtUit(uint8_t Opdracht) override { mdi_.VoerNetwerkOpdrachtUit(Opdracht); }
-  bool IsNietRijden() override { return mdi_.IsNietRijden(); }
-  u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
-    const u_loopstatistiek::TLoopstatistiek& stat = mdi_.Loopstatistiek();
-    return {mdi_.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
-            stat.AantalRijdend};
-  }
-  u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
-  bool StuurInfoTekstenVan(int Soort) override { return mdi_.StuurInfoTekstenVan(Soort); }
-  u_netwerkclient::TNetwerkRouteLijsten* NetwerkRouteEditor() override { return mdi_.NetwerkRouteEditor(); }
-  void StuurVasteTreinroutes() override { mdi_.Treinroutes().StuurVasteTreinroutes(); }
-  void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) override {
-    mdi_.Treinroutes().VerwerkVasteRouteStap(NetwerkId, Adres, Aan);
-  }
-  void ToonInBaanoverzicht(u_lok::TLokRij* Rij, const std::string& Tekst) override {
-    mdi_.ToonInBaanoverzicht(Rij, Tekst);
-  }
-  void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) override { mdi_.ToonLokInBaanoverzicht(Rij); }
-  const std::vector<u_varrdn::TBlok*>& GeefBlokken() override { return mdi_.Blokken; }
-  const std::vector<u_varrdn::TSeinBesturing*>& GeefSeinBesturingen() override { return mdi_.SeinBesturingen; }
-  const std::vector<::Wissels::TWissel*>& GeefWissels() override { return mdi_.Wissels; }
-  const std::vector<u_lok::TLokRij*>& GeefLokRijen() override { return mdi_.LokRijen; }
-  const std::multimap<std::string, ::Wissels::TWissel*>& GeefGedeeldeWissels() override {
-    return mdi_.GedeeldeWissels;
-  }
-  u_varrdn::TBlok* ZoekBlok(int32_t Id) override { return mdi_.ZoekBlok(Id); }
-  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
-  u_varfil::TFileStuu* ZoekStuurstand(uint16_t Adres) override { return mdi_.Model().ZoekStuurstand(Adres); }
-  bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
-  bool IsVerbonden() override { return mdi_.IsVerbonden(); }
-  bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.Simulatie().HeeftSimulatieMelding(Rij); }
-  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.IsAutomatisch(Rij); }
-  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.VerwerkLok(Rij); }
-  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.StopLok(Rij, Vlaggen); }
-  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.OpheffenStop(Rij); }
-  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.VrijgevenObjecten(Rij); }
-  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.ZetNieuwRijcommando(Rij); }
-  void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override {
-    mdi_.LokRijenDeel().OntkoppelStuurstand(Stuurstand);
-  }
-  void BijwerkenLokRij(u_varfil::TFileLoko* Record) override { mdi_.LokRijenDeel().BijwerkenLokRij(Record); }
-  bool NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) override {
-    return mdi_.NetwerkTractie(Rij, Tekst, Toepassen);
-  }
-  void DinBlokPolling(uint16_t Kaart, bool Gelijk) override { mdi_.Model().DinBlokPolling(Kaart, Gelijk); }
+// ---- What the client asks of the window ----
 
- private:
-  Tf_mdi& mdi_;
-};
+void Tf_mdi::TNetwerkVenster::ToonNetwerkBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
+
+void Tf_mdi::TNetwerkVenster::ZetNetwerkActief(bool Aan) {
+  mdi_.MaakNetwerkMenu();
+  mdi_.mn_actief->setChecked(Aan);
+}
+
+void Tf_mdi::TNetwerkVenster::VernieuwNetwerkPaneel() {
+  if (mdi_.NetwerkPaneel) mdi_.NetwerkPaneel->update();
+}
+
+void Tf_mdi::TNetwerkVenster::ZetOnderhoudZichtbaar(bool Zichtbaar) {
+  if (QAction* onderhouden = mdi_.OnderhoudenMenu()) onderhouden->setVisible(Zichtbaar);
+}
+
+void Tf_mdi::TNetwerkVenster::ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) { u_lok::ToonLokInBaanoverzicht(Rij); }
+
+bool Tf_mdi::TNetwerkVenster::NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) {
+  return Rij && u_lok::ZetTractieUitTekst(Rij, Tekst, Toepassen);
+}
+
+bool Tf_mdi::TNetwerkVenster::StuurInfoTekstenVan(int Soort) {
+  if (Soort == 2) {
+    auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(mdi_.ZoekKindWindow("f_wlbk"));
+    if (!logboek || logboek->Getoond) return false;
+    mdi_.NetwerkClient().StuurInfoTekstenGespreid(logboek->AlleBerichten());
+    return true;
+  }
+  if (Soort == 3) {
+    // The block supplements window lives higher up: it is called by name and
+    // hands its texts to StuurInfoTekstenGespreid itself.
+    u_f_childini::Tf_childini* blav =
+        mdi_.f_blav ? mdi_.f_blav.data() : dynamic_cast<u_f_childini::Tf_childini*>(mdi_.ZoekKindWindow("f_blav"));
+    return blav && !blav->Getoond && QMetaObject::invokeMethod(blav, "ZendAlleInfo", Qt::DirectConnection);
+  }
+  return false;
+}
 
 std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
-  netwerkOmgeving_ = std::make_unique<TNetwerkVensterOmgeving>(*this);
+  netwerkOmgeving_ = std::make_unique<TNetwerkVenster>(*this);
   return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
+}
+
+void Tf_mdi::ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster) {
+  netwerkclient_->ZetOmgeving(*Venster);
+  netwerkOmgeving_ = std::move(Venster);
 }
 
 void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
   netwerkclient_->StuurNaarServer(Code, Tekst);
-}
-
-// The traction the other PC handed over with the locomotive: checked, and
-// with Toepassen formed behind it.
-bool Tf_mdi::NetwerkTractie(u_lok::TLokRij* Rij, const std::string& Tekst, bool Toepassen) {
-  return Rij && u_lok::ZetTractieUitTekst(Rij, Tekst, Toepassen);
 }
 
 // ---- Menu ----

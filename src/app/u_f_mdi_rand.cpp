@@ -6,6 +6,7 @@
 
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_delen.h"
 #include "u_joystick.h"
 #include "u_parallel.h"
 #include "u_tableaus.h"
@@ -42,10 +43,6 @@ void Tf_mdi::MaakParallelKaarten() {
   parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *parallelOmgeving_);
 }
 
-bool Tf_mdi::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  return parallelKaarten_->StuurParallelOpdracht(Poort, Serie, Opdracht);
-}
-
 bool Tf_mdi::InitParallel() { return parallelKaarten_->InitParallelleKaarten(); }
 
 void Tf_mdi::SluitParallel() {
@@ -59,40 +56,22 @@ bool Tf_mdi::IsParallelKaartOpen(int Kaart) { return parallelKaarten_->IsParalle
 
 // ==== External panels and start keypads (u_tableaus) ====
 
-class Tf_mdi::TTableauVenster final : public u_tableaus::TTableauOmgeving {
- public:
-  explicit TTableauVenster(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
-  void KoppelTableauActies(u_varrdn::TExternTableau* Tableau) override { mdi_.KoppelTableauActies(Tableau); }
-  u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) override { return mdi_.ZoekLokOpAdres(Adres); }
-
- private:
-  Tf_mdi& mdi_;
-};
-
 void Tf_mdi::MaakTableaus() {
   tableauOmgeving_ = std::make_unique<TTableauVenster>(*this);
   tableaus_ = std::make_unique<u_tableaus::TExterneTableaus>(Model(), *tableauOmgeving_);
 }
 
-void Tf_mdi::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
+void Tf_mdi::ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster) {
+  tableaus_->ZetOmgeving(*Venster);
+  tableauOmgeving_ = std::move(Venster);
+}
+
+void Tf_mdi::TTableauVenster::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
   if (!Tableau || !u_varfil::LijstAclo) return;
   for (int a = 0; a < u_varfil::LijstAclo->Count(); ++a)
     if (u_varfil::TFileAclo* aclo = u_varfil::LijstAclo->Records(a);
         aclo && aclo->actie == 58 && aclo->tabl == Tableau->Id)
-      Model().Koppeling(aclo).Tableau = Tableau;
-}
-
-
-void Tf_mdi::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) { tableaus_->VerwerkTableauKnop(Blok, Bezet); }
-
-bool Tf_mdi::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
-                               int Modus) {
-  return u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
-}
-
-bool Tf_mdi::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
-  return u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau);
+      mdi_.Model().Koppeling(aclo).Tableau = Tableau;
 }
 
 // ==== end external panels and start keypads ====

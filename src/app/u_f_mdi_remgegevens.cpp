@@ -32,7 +32,7 @@ void Tf_mdi::VoorkomDoorbranden() {
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   for (int kaart : kaarten)
-    if (IsParallelKaartOpen(kaart)) StuurParallelOpdracht(static_cast<uint16_t>(kaart), 0, 0);
+    if (IsParallelKaartOpen(kaart)) Model().StuurParallelOpdracht(static_cast<uint16_t>(kaart), 0, 0);
 }
 
 // The save of an editor's changes, refused in the demo database (the

@@ -23,6 +23,7 @@
 #include "u_f_klok.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_wdq.h"
 #include "u_f_meld.h"
 #include "u_f_nstp.h"
 #include "u_lok_herbouw.h"
@@ -379,7 +380,7 @@ void Tf_mdi::SluitKindVenster(u_f_child::Tf_child* Kind) {
     delete Kind;
 }
 
-bool Tf_mdi::IsNetwerkServerActief() { return IsSlotBezet(U_basis::BepaalDataMap(), kServerSlotNaam); }
+bool Tf_mdi::IsNetwerkServerActief() { return TWdqStart::IsSlotBezet(U_basis::BepaalDataMap(), kServerSlotNaam); }
 
 void Tf_mdi::EindigSessie(bool Afsluiten) { U_basis::SluitWindowsAf(Afsluiten ? kSessieAfsluiten : kSessieAfmelden); }
 

@@ -1,6 +1,7 @@
 // The WDQ companion: the list of the model-car databases to choose from, the
 // question whether the companion runs (read from its single-instance lock
-// without taking it) and its start as a second copy of this program.
+// without taking it) and its start as a second copy of this program
+// (Tf_mdi::TWdqStart).
 #include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_wdq.h"
 #include "u_programma.h"
 #include "u_varia.h"
 
@@ -42,7 +44,7 @@ void Tf_mdi::ZoekWdqDatabases() {
   }
 }
 
-bool Tf_mdi::IsSlotBezet(const std::string& Map, const std::string& Naam) {
+bool Tf_mdi::TWdqStart::IsSlotBezet(const std::string& Map, const std::string& Naam) {
   // Only read: taking the lock, even for a moment, could turn a companion
   // that starts just then away.
   QLockFile slot(platform::NaarQString(platform::MetSlash(Map) + Naam));
@@ -54,9 +56,9 @@ bool Tf_mdi::IsSlotBezet(const std::string& Map, const std::string& Naam) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool Tf_mdi::IsWdqActief() { return IsSlotBezet(U_basis::BepaalDataMap(), u_programma::kWdqSlotNaam); }
+bool Tf_mdi::TWdqStart::IsWdqActief() { return IsSlotBezet(U_basis::BepaalDataMap(), u_programma::kWdqSlotNaam); }
 
-std::vector<std::string> Tf_mdi::WdqParameters(const std::string& Naam, const std::vector<std::string>& Eigen) {
+std::vector<std::string> Tf_mdi::TWdqStart::WdqParameters(const std::string& Naam, const std::vector<std::string>& Eigen) {
   std::vector<std::string> parameters{"/wdq=" + Naam};
   for (const std::string& p : Eigen) {
     const std::string getrimd = platform::Trim(p);
@@ -68,26 +70,30 @@ std::vector<std::string> Tf_mdi::WdqParameters(const std::string& Naam, const st
   return parameters;
 }
 
-std::vector<std::string> Tf_mdi::EigenParameters() {
+std::vector<std::string> Tf_mdi::TWdqStart::EigenParameters() {
   std::vector<std::string> eigen;
   const QStringList argumenten = QCoreApplication::arguments();
   for (qsizetype i = 1; i < argumenten.size(); ++i) eigen.push_back(platform::NaarAnsi(argumenten[i]));
   return eigen;
 }
 
-bool Tf_mdi::StartProces(const std::string& Programma, const std::vector<std::string>& Parameters) {
+bool Tf_mdi::TWdqStart::StartProces(const std::string& Programma, const std::vector<std::string>& Parameters) {
   QStringList lijst;
   for (const std::string& p : Parameters) lijst << platform::NaarQString(p);
   return QProcess::startDetached(platform::NaarQString(Programma), lijst);
 }
 
-void Tf_mdi::StartWdq() {
+void Tf_mdi::TWdqStart::StartWdq() {
   if (u_varia::WdqDatabaseNaam.empty() || IsWdqActief()) return;
   // Each parameter stays one argument: "/wdq=Mijn dorp" is not split.
   const std::vector<std::string> parameters = WdqParameters(u_varia::WdqDatabaseNaam, EigenParameters());
   const std::string programma = platform::NaarAnsi(QCoreApplication::applicationFilePath());
   if (!StartProces(programma, parameters))
-    SchrijfLog(64, "StartWdq: " + programma + " kan niet worden gestart");
+    mdi_.SchrijfLog(64, "StartWdq: " + programma + " kan niet worden gestart");
 }
+
+void Tf_mdi::StartWdq() { wdq_->StartWdq(); }
+
+void Tf_mdi::ZetWdqStart(std::unique_ptr<TWdqStart> Start) { wdq_ = std::move(Start); }
 
 }  // namespace u_f_mdi

@@ -675,25 +675,6 @@ void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {
   }
 }
 
-// ---- Information texts the network server asks for (code 232) ----
-
-bool Tf_mdi::StuurInfoTekstenVan(int Soort) {
-  if (Soort == 2) {
-    auto* logboek = dynamic_cast<u_f_wlbk::Tf_wlbk*>(ZoekKindWindow("f_wlbk"));
-    if (!logboek || logboek->Getoond) return false;
-    StuurInfoTekstenGespreid(logboek->AlleBerichten());
-    return true;
-  }
-  if (Soort == 3) {
-    // The block supplements window lives higher up: it is called by name and
-    // hands its texts to StuurInfoTekstenGespreid itself.
-    u_f_childini::Tf_childini* blav =
-        f_blav ? f_blav.data() : dynamic_cast<u_f_childini::Tf_childini*>(ZoekKindWindow("f_blav"));
-    return blav && !blav->Getoond && QMetaObject::invokeMethod(blav, "ZendAlleInfo", Qt::DirectConnection);
-  }
-  return false;
-}
-
 // ---- Export and print of the active window ----
 
 bool Tf_mdi::HeeftSpreadsheetProgramma() {

@@ -43,22 +43,22 @@ void THandroutes::Ontkoppel() {
 }
 
 u_f_baov::THandPuntExtra* THandroutes::GeefHandpunt(const std::string& Nummer) {
-  u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht();
-  return baan ? baan->AlsHandPuntExtra(omgeving_.GeefHandpunt(Nummer)) : nullptr;
+  u_baanoverzicht::TBaanoverzicht* baan = omgeving_->Baanoverzicht();
+  return baan ? baan->AlsHandPuntExtra(omgeving_->GeefHandpunt(Nummer)) : nullptr;
 }
 
 bool THandroutes::IsHandpuntBezet(u_f_baov::THandPuntExtra* Punt) {
-  u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht();
+  u_baanoverzicht::TBaanoverzicht* baan = omgeving_->Baanoverzicht();
   return Punt && baan && baan->IsHandPuntBezet(Punt);
 }
 
 void THandroutes::ZetHandpuntRoute(u_f_baov::THandPuntExtra* Punt, u_varfil::TFileHatr* Route) {
-  u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht();
+  u_baanoverzicht::TBaanoverzicht* baan = omgeving_->Baanoverzicht();
   if (Punt && baan) baan->ZetHandPuntRoute(Punt, Route);
 }
 
 void THandroutes::KiesHandmatigeRoute(u_f_baov::THandPuntExtra* Van, u_f_baov::THandPuntExtra* Naar) {
-  if (u_baanoverzicht::TBaanoverzicht* baan = omgeving_.Baanoverzicht()) baan->KiesHandmatigeRoute(Van, Naar, true);
+  if (u_baanoverzicht::TBaanoverzicht* baan = omgeving_->Baanoverzicht()) baan->KiesHandmatigeRoute(Van, Naar, true);
 }
 
 void THandroutes::StartLok(u_lok::TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel,
@@ -67,9 +67,9 @@ void THandroutes::StartLok(u_lok::TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn
   // locomotive of another controller must not be the one that goes, nor
   // make the start give up as a second candidate.
   if (Lok.Handregelaar)
-    omgeving_.StartLokHandregelaar(Lok.Handregelaar, &Lok, Start, Doel, VerwijderHandregelaar);
+    omgeving_->StartLokHandregelaar(Lok.Handregelaar, &Lok, Start, Doel, VerwijderHandregelaar);
   else
-    HandrouteStartEigenLok(omgeving_.Baanoverzicht(), Lok, Start, Doel, VerwijderHandregelaar);
+    HandrouteStartEigenLok(omgeving_->Baanoverzicht(), Lok, Start, Doel, VerwijderHandregelaar);
 }
 
 }  // namespace u_handroutes

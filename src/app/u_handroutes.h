@@ -33,7 +33,9 @@ class THandroutesOmgeving {
 
 class THandroutes final : public u_lok::THandrouteDiensten {
  public:
-  explicit THandroutes(THandroutesOmgeving& Omgeving) : omgeving_(Omgeving) {}
+  explicit THandroutes(THandroutesOmgeving& Omgeving) : omgeving_(&Omgeving) {}
+  // What the hand routes ask goes to Omgeving from now on.
+  void ZetOmgeving(THandroutesOmgeving& Omgeving) { omgeving_ = &Omgeving; }
   ~THandroutes() override { Ontkoppel(); }
   THandroutes(const THandroutes&) = delete;
   THandroutes& operator=(const THandroutes&) = delete;
@@ -47,14 +49,14 @@ class THandroutes final : public u_lok::THandrouteDiensten {
   bool IsHandpuntBezet(u_f_baov::THandPuntExtra* Punt) override;
   void ZetHandpuntRoute(u_f_baov::THandPuntExtra* Punt, u_varfil::TFileHatr* Route) override;
   void KiesHandmatigeRoute(u_f_baov::THandPuntExtra* Van, u_f_baov::THandPuntExtra* Naar) override;
-  void Piep() override { omgeving_.Piep(); }
+  void Piep() override { omgeving_->Piep(); }
   void StartLok(u_lok::TLokRij& Lok, u_varrdn::TBlok* Start, u_varrdn::TBlok* Doel,
                 bool VerwijderHandregelaar) override;
-  void ToonKnipperendBlok() override { omgeving_.ToonKnipperendBlok(); }
-  void StuurNaarServer(int Code, const std::string& Data) override { omgeving_.StuurNaarServer(Code, Data); }
+  void ToonKnipperendBlok() override { omgeving_->ToonKnipperendBlok(); }
+  void StuurNaarServer(int Code, const std::string& Data) override { omgeving_->StuurNaarServer(Code, Data); }
 
  private:
-  THandroutesOmgeving& omgeving_;
+  THandroutesOmgeving* omgeving_;
 };
 
 }  // namespace u_handroutes

@@ -40,9 +40,9 @@ std::string InfoAdres(const QHostAddress& Adres) {
 }  // namespace
 
 TInfoDienst::TInfoDienst(TInfoOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers)
-    : omgeving_(Omgeving), nummers_(Nummers) {}
+    : omgeving_(&Omgeving), nummers_(Nummers) {}
 
-void TInfoDienst::Log(const std::string& Tekst) { omgeving_.SchrijfLog(kInfoLog, Tekst); }
+void TInfoDienst::Log(const std::string& Tekst) { omgeving_->SchrijfLog(kInfoLog, Tekst); }
 
 std::string TInfoDienst::MaakLokStand(int Adres, int BlokNummer, const std::string& ModelTijd,
                                       const std::string& PcTijd, const std::string& Route) {
@@ -111,7 +111,7 @@ void TInfoDienst::TCPServerInfoAccept() {
     Log(InfoClientTekst(adres) + " meldt zich aan");
     StuurAlleLokStanden(nummer);
     // While a database loads its locos are not all there yet.
-    if (omgeving_.IsBezigMetLaden()) OnthoudInfoClient(nummer);
+    if (omgeving_->IsBezigMetLaden()) OnthoudInfoClient(nummer);
   }
 }
 
@@ -124,7 +124,7 @@ void TInfoDienst::TCPServerInfoData(int Client) {
   if (platform::KleineLettersAscii(tekst) != "stand") return;
   Log(InfoClientTekst(it->second.Adres) + " vraagt stand op");
   StuurAlleLokStanden(Client);
-  if (omgeving_.IsBezigMetLaden()) OnthoudInfoClient(Client);
+  if (omgeving_->IsBezigMetLaden()) OnthoudInfoClient(Client);
 }
 
 void TInfoDienst::OnthoudInfoClient(int Client) {
@@ -182,7 +182,7 @@ void TInfoDienst::StuurLokStand(int Client, u_lok::TLokRij* Rij, u_varrdn::TBlok
 }
 
 void TInfoDienst::StuurAlleLokStanden(int Client) {
-  const std::vector<u_lok::TLokRij*> rijen = omgeving_.GeefLokRijen();
+  const std::vector<u_lok::TLokRij*> rijen = omgeving_->GeefLokRijen();
   for (u_lok::TLokRij* r : rijen) StuurLokStand(Client, r, u_lok::GeefHuidigBlok(r));
 }
 

@@ -35,6 +35,8 @@ class TInfoDienst : public QObject {
   using TTcpVerbinding = u_tcpverbinding::TTcpVerbinding;
 
   TInfoDienst(TInfoOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers);
+  // What the service asks goes to Omgeving from now on.
+  void ZetOmgeving(TInfoOmgeving& Omgeving) { omgeving_ = &Omgeving; }
 
   QTcpServer* TCPServerInfo = nullptr;
   static constexpr int kInfoMaxClients = 16;
@@ -63,7 +65,7 @@ class TInfoDienst : public QObject {
   void Log(const std::string& Tekst);             // the service's log category
   void SchrijfInfo(TTcpVerbinding& Client, const std::string& Record);
 
-  TInfoOmgeving& omgeving_;
+  TInfoOmgeving* omgeving_;
   u_tcpverbinding::TVerbindingNummers& nummers_;
   std::map<int, TTcpVerbinding> infoClients_;
   std::vector<int> InfoClientsNaLaden;    // clients that came during a load

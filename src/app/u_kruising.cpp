@@ -52,9 +52,9 @@ const std::string kKruisClient = "Cli\xEBnt ";
 }  // namespace
 
 TKruising::TKruising(TKruisingOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers)
-    : omgeving_(Omgeving), nummers_(Nummers) {}
+    : omgeving_(&Omgeving), nummers_(Nummers) {}
 
-void TKruising::Log(const std::string& Tekst) { omgeving_.SchrijfLog(kKruisLog, Tekst); }
+void TKruising::Log(const std::string& Tekst) { omgeving_->SchrijfLog(kKruisLog, Tekst); }
 
 bool TKruising::IsKruisingClient() { return u_varia::IsWdqDatabase || u_varia::WdqComb == 3; }
 
@@ -64,13 +64,13 @@ bool TKruising::IsKruisingWissel(::Wissels::TWissel* Wissel) {
 
 std::vector<::Wissels::TWissel*> TKruising::KruisingWissels() {
   std::vector<::Wissels::TWissel*> lijst;
-  for (const auto& [sleutel, w] : omgeving_.GeefGedeeldeWissels())
+  for (const auto& [sleutel, w] : omgeving_->GeefGedeeldeWissels())
     if (w && w->NetwerkRol == 2) lijst.push_back(w);
   return lijst;
 }
 
 ::Wissels::TWissel* TKruising::ZoekKruisingWissel(int NetwerkId) {
-  const auto [van, tot] = omgeving_.GeefGedeeldeWissels().equal_range(std::to_string(NetwerkId));
+  const auto [van, tot] = omgeving_->GeefGedeeldeWissels().equal_range(std::to_string(NetwerkId));
   for (auto it = van; it != tot; ++it)
     if (it->second && it->second->NetwerkRol == 2) return it->second;
   return nullptr;
@@ -239,7 +239,7 @@ void TKruising::KruisingClientConnect() {
   kruisingClient_.Buffer.clear();
   kruisingClient_.FrameSinds = u_tick::kNietGewapend;
   Log("Netwerkverbinding is geopend!");
-  omgeving_.ZetKruisingStartMoment(u_tick::kNietGewapend);
+  omgeving_->ZetKruisingStartMoment(u_tick::kNietGewapend);
   KruisingVerbonden = true;
 }
 
@@ -247,7 +247,7 @@ void TKruising::KruisingClientClose() {
   for (::Wissels::TWissel* w : KruisingWissels()) w->WisReservering();
   Log("Netwerkverbinding is gesloten!");
   SluitKruisingClient();
-  omgeving_.ZetKruisingStartMoment(u_tick::kMeteen);
+  omgeving_->ZetKruisingStartMoment(u_tick::kMeteen);
 }
 
 void TKruising::KruisingClientError(int Code, const std::string& Tekst) {
@@ -256,7 +256,7 @@ void TKruising::KruisingClientError(int Code, const std::string& Tekst) {
   if (Code == 10060 || Code == 10061) {
     Log("Geen verbinding met host " + host + " op poort " + std::to_string(u_varia::WdqPoortNr) +
             " (err:" + std::to_string(Code) + ")");
-    omgeving_.ZetKruisingStartMoment(u_varia::TickNu + 2500);
+    omgeving_->ZetKruisingStartMoment(u_varia::TickNu + 2500);
   } else if (Code == 11001 || Code == 11004) {
     PostKruisingBox("Er kan geen computer met naam " + host + " worden gevonden!");
   } else {
@@ -277,7 +277,7 @@ void TKruising::KruisingClientData() {
 void TKruising::PostKruisingBox(const std::string& Tekst) {
   QPointer<TKruising> zelf(this);
   QTimer::singleShot(0, this, [zelf, Tekst] {
-    if (zelf) zelf->omgeving_.ToonKruisingBox(Tekst);
+    if (zelf) zelf->omgeving_->ToonKruisingBox(Tekst);
   });
 }
 
@@ -438,7 +438,7 @@ void TKruising::VerwerkKruisingBericht(int Verbinding, uint8_t Code, const std::
       return;
     default:
       // The link's rules give 207, 208 and any other code only this test-log line.
-      omgeving_.SchrijfTestLog("aanvullen!");
+      omgeving_->SchrijfTestLog("aanvullen!");
       return;
   }
 }

@@ -34,11 +34,23 @@ class TKruisingOmgeving {
   virtual void ToonKruisingBox(const std::string& Tekst) = 0;
 };
 
-class TKruising : public QObject {
+// What the model asks of the link: is it up, and a message on a shared
+// element (the link answers it).
+class TKruisingBerichten {
+ public:
+  virtual ~TKruisingBerichten() = default;
+  virtual bool IsKruisingVerbonden() const = 0;
+  // Nummer: the network id of the element, sent as a word.
+  virtual void StuurNaarKruising(int Code, int Nummer) = 0;
+};
+
+class TKruising : public QObject, public TKruisingBerichten {
  public:
   using TTcpVerbinding = u_tcpverbinding::TTcpVerbinding;
 
   TKruising(TKruisingOmgeving& Omgeving, u_tcpverbinding::TVerbindingNummers& Nummers);
+  // What the link asks goes to Omgeving from now on.
+  void ZetOmgeving(TKruisingOmgeving& Omgeving) { omgeving_ = &Omgeving; }
 
   // The client's socket (made on the first start as a client).
   QTcpSocket* tcp_client_kruizing = nullptr;
@@ -51,12 +63,11 @@ class TKruising : public QObject {
   // This copy is the client of the link (a WDQ copy, or "Via server").
   static bool IsKruisingClient();
   static bool IsKruisingWissel(::Wissels::TWissel* Wissel);
-  bool IsKruisingVerbonden() const;
+  bool IsKruisingVerbonden() const override;
   // Listens or connects as u_varia's WDQ settings say; closes all first.
   void StartKruisingVerbinding();
   void SluitKruisingVerbinding();
-  // Nummer: the network id of the element, sent as a word.
-  void StuurNaarKruising(int Code, int Nummer);
+  void StuurNaarKruising(int Code, int Nummer) override;
   void StuurNaarKruisingData(int Code, const std::string& Data);
   // Takes and handles the complete frames of one connection's buffer.
   void VerwerkKruising(int Verbinding);
@@ -89,7 +100,7 @@ class TKruising : public QObject {
   std::vector<::Wissels::TWissel*> KruisingWissels();
   TTcpVerbinding* KruisingVerbinding(int Nummer);
 
-  TKruisingOmgeving& omgeving_;
+  TKruisingOmgeving* omgeving_;
   u_tcpverbinding::TVerbindingNummers& nummers_;
   TTcpVerbinding kruisingClient_;
   std::map<int, TTcpVerbinding> kruisingVerbindingen_;

@@ -14,19 +14,26 @@
 #include "ansi.h"
 #include "berichten.h"
 #include "u_besturingsloop.h"
-#include "u_hoofdtimers.h"
-#include "u_cyclusstappen.h"
-#include "u_lok.h"
 #include "u_centralestappen.h"
+#include "u_cyclusstappen.h"
 #include "u_handregelaars.h"
-#include "u_loopstatistiek.h"
-#include "u_rijmodus.h"
+#include "u_hoofdtimers.h"
+#include "u_infodienst.h"
+#include "u_kruising.h"
+#include "u_logica.h"
+#include "u_lok.h"
 #include "u_lok_diensten.h"
-#include "u_meldingen.h"
 #include "u_lokrijen.h"
 #include "u_loopstand.h"
+#include "u_loopstatistiek.h"
+#include "u_meldingen.h"
 #include "u_netwerkclient.h"
+#include "u_parallel.h"
+#include "u_rijmodus.h"
+#include "u_seinstanden.h"
 #include "u_simulatie.h"
+#include "u_tableaus.h"
+#include "u_treinroutes.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
@@ -796,63 +803,64 @@ QWidget* TModelHouder::MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) {
 }
 
 void TModelHouder::ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) {
-  if (omgeving_)
-    omgeving_->ZetSeinVolgendBlok(Sein, Blok);
+  if (VensterDelen.Seinstanden)
+    VensterDelen.Seinstanden->ZetSeinVolgendBlok(Sein, Blok);
   else
     TMdiModel::ZetSeinVolgendBlok(Sein, Blok);
 }
 
 void TModelHouder::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) {
-  if (omgeving_)
-    omgeving_->VerwerkTableauBlok(Blok, Bezet);
+  if (VensterDelen.Tableaus)
+    VensterDelen.Tableaus->VerwerkTableauKnop(Blok, Bezet);
   else
     TMdiModel::VerwerkTableauBlok(Blok, Bezet);
 }
 
 bool TModelHouder::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
                                      int Modus) {
-  return omgeving_ ? omgeving_->IsTableauBlokVast(Tableau, Blok, Lok, Modus)
-                   : TMdiModel::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
+  return VensterDelen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus)
+                               : TMdiModel::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
 }
 
 bool TModelHouder::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
-  return omgeving_ ? omgeving_->IsTableauActiefBuitenEersteModus(Tableau)
-                   : TMdiModel::IsTableauActiefBuitenEersteModus(Tableau);
+  return VensterDelen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau)
+                               : TMdiModel::IsTableauActiefBuitenEersteModus(Tableau);
 }
 
 bool TModelHouder::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  return omgeving_ ? omgeving_->StuurParallelOpdracht(Poort, Serie, Opdracht)
-                   : TMdiModel::StuurParallelOpdracht(Poort, Serie, Opdracht);
+  return VensterDelen.Parallel ? VensterDelen.Parallel->StuurParallelOpdracht(Poort, Serie, Opdracht)
+                               : TMdiModel::StuurParallelOpdracht(Poort, Serie, Opdracht);
 }
 
 bool TModelHouder::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) {
-  return omgeving_ ? omgeving_->MagVasteRouteRijden(Rij, Route) : TMdiModel::MagVasteRouteRijden(Rij, Route);
+  return VensterDelen.Treinroutes ? VensterDelen.Treinroutes->MagVasteRouteRijden(Rij, Route)
+                                  : TMdiModel::MagVasteRouteRijden(Rij, Route);
 }
 
 void TModelHouder::BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) {
-  if (omgeving_)
-    omgeving_->BewaarVasteRouteBlokken(Route, Rij);
+  if (VensterDelen.Treinroutes)
+    VensterDelen.Treinroutes->BewaarVasteRouteBlokken(Route, Rij);
   else
     TMdiModel::BewaarVasteRouteBlokken(Route, Rij);
 }
 
 void TModelHouder::VerwijderVasteRouteBlokken(int32_t RouteId) {
-  if (omgeving_)
-    omgeving_->VerwijderVasteRouteBlokken(RouteId);
+  if (VensterDelen.Treinroutes)
+    VensterDelen.Treinroutes->VerwijderVasteRouteBlokken(RouteId);
   else
     TMdiModel::VerwijderVasteRouteBlokken(RouteId);
 }
 
 void TModelHouder::StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {
-  if (omgeving_)
-    omgeving_->StuurVasteRouteStap(Nummer, Adres, Vlag);
+  if (VensterDelen.Treinroutes)
+    VensterDelen.Treinroutes->StuurVasteRouteStap(Nummer, Adres, Vlag);
   else
     TMdiModel::StuurVasteRouteStap(Nummer, Adres, Vlag);
 }
 
 void TModelHouder::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
-  if (omgeving_)
-    omgeving_->ZetWaarTot(Actie, Ms);
+  if (VensterDelen.Logica)
+    VensterDelen.Logica->ZetWaarTot(Actie, Ms);
   else
     TMdiModel::ZetWaarTot(Actie, Ms);
 }
@@ -862,29 +870,32 @@ void TModelHouder::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
 }
 
 std::string TModelHouder::GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) {
-  return omgeving_ ? omgeving_->GeefInfoBezetmeldpunten(Blok, Soort) : TMdiModel::GeefInfoBezetmeldpunten(Blok, Soort);
+  return VensterDelen.Treinroutes ? VensterDelen.Treinroutes->GeefInfoBezetmeldpunten(Blok, Soort)
+                                  : TMdiModel::GeefInfoBezetmeldpunten(Blok, Soort);
 }
 
 bool TModelHouder::IsKruisingWissel(::Wissels::TWissel* Wissel) {
-  return omgeving_ ? omgeving_->IsKruisingWissel(Wissel) : TMdiModel::IsKruisingWissel(Wissel);
+  return VensterDelen.Kruising ? u_kruising::TKruising::IsKruisingWissel(Wissel) : TMdiModel::IsKruisingWissel(Wissel);
 }
 
 bool TModelHouder::IsKruisingVerbonden() {
-  return omgeving_ ? omgeving_->IsKruisingVerbonden() : TMdiModel::IsKruisingVerbonden();
+  return VensterDelen.Kruising ? VensterDelen.Kruising->IsKruisingVerbonden() : TMdiModel::IsKruisingVerbonden();
 }
 
 void TModelHouder::StuurNaarKruising(int Code, int Nummer) {
-  if (omgeving_)
-    omgeving_->StuurNaarKruising(Code, Nummer);
+  if (VensterDelen.Kruising)
+    VensterDelen.Kruising->StuurNaarKruising(Code, Nummer);
   else
     TMdiModel::StuurNaarKruising(Code, Nummer);
 }
 
-bool TModelHouder::HeeftInfoPoort() { return omgeving_ ? omgeving_->HeeftInfoPoort() : TMdiModel::HeeftInfoPoort(); }
+bool TModelHouder::HeeftInfoPoort() {
+  return VensterDelen.Infodienst ? u_infodienst::TInfoDienst::HeeftInfoPoort() : TMdiModel::HeeftInfoPoort();
+}
 
 void TModelHouder::StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) {
-  if (omgeving_)
-    omgeving_->StuurLokStand(Soort, Lok, Blok);
+  if (VensterDelen.Infodienst)
+    VensterDelen.Infodienst->StuurLokStand(Soort, Lok, Blok);
   else
     TMdiModel::StuurLokStand(Soort, Lok, Blok);
 }

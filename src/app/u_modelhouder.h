@@ -37,6 +37,13 @@ namespace u_simulatie { class TSimulatie; }
 namespace u_loopstand { class TLoopstand; }
 namespace u_lokrijen { class TLokRijen; }
 namespace u_netwerkclient { class TNetwerkClient; }
+namespace u_infodienst { class TInfoDienst; }
+namespace u_kruising { class TKruisingBerichten; }
+namespace u_logica { class TLogischeActies; }
+namespace u_parallel { class TParallelUitvoer; }
+namespace u_seinstanden { class TSeinstanden; }
+namespace u_tableaus { class TExterneTableaus; }
+namespace u_treinroutes { class TTreinroutes; }
 
 namespace u_modelhouder {
 
@@ -98,24 +105,7 @@ class TModelOmgeving {
   virtual void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) = 0;
   virtual std::string GeefBaanoverzichtLijst(int Nummer) = 0;
   virtual QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) = 0;
-  virtual void ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) = 0;
-  virtual void VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) = 0;
-  virtual bool IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
-                                 int Modus) = 0;
-  virtual bool IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) = 0;
-  virtual bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) = 0;
-  virtual bool MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) = 0;
-  virtual void BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) = 0;
-  virtual void VerwijderVasteRouteBlokken(int32_t RouteId) = 0;
-  virtual void StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) = 0;
-  virtual void ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) = 0;
   virtual ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) = 0;
-  virtual std::string GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) = 0;
-  virtual bool IsKruisingWissel(::Wissels::TWissel* Wissel) = 0;
-  virtual bool IsKruisingVerbonden() = 0;
-  virtual void StuurNaarKruising(int Code, int Nummer) = 0;
-  virtual bool HeeftInfoPoort() = 0;
-  virtual void StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) = 0;
   virtual bool IsGeenGeluid() = 0;
   virtual bool IsGeenRook() = 0;
   virtual bool IsTreinVolgen() = 0;
@@ -438,11 +428,6 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // The block belongs to a siding group.
   bool IsBlokInBlokgroep(const u_varrdn::TBlok* Blok) const;
 
- private:
-  void KoppelBlokkenNaOpbouw();
-  void MeldOnbekendeBezetmeldpunten();
-  u_modelopbouw::TOpbouwOmgeving* opbouw_ = nullptr;
-
   // ---- The run's parts it asks directly (the window's status bar,
   // statistics, delayed jobs, emergency stop and driving modes): the counts,
   // the delayed jobs, the stop's switch, the running trains and the run's
@@ -454,8 +439,26 @@ class TModelHouder : public u_varrdn::TMdiModel {
     const u_rijmodus::TRijmodus* Rijmodus = nullptr;
   };
   void ZetRijdenDelen(const TRijdenDelen& Delen) { rijden_ = Delen; }
+  // ---- The window's parts the model asks directly (the layout overview's
+  // neighbours: signal aspects, panels, parallel-port cards, train routes,
+  // the logical actions' pulses, the crossing link, the info service). The
+  // main window sets them once it made its parts; while one is nil the
+  // bare model's answer is given. ----
+  struct TVensterDelen {
+    u_seinstanden::TSeinstanden* Seinstanden = nullptr;
+    u_tableaus::TExterneTableaus* Tableaus = nullptr;
+    u_parallel::TParallelUitvoer* Parallel = nullptr;
+    u_treinroutes::TTreinroutes* Treinroutes = nullptr;
+    u_logica::TLogischeActies* Logica = nullptr;
+    u_kruising::TKruisingBerichten* Kruising = nullptr;
+    u_infodienst::TInfoDienst* Infodienst = nullptr;
+  };
+  TVensterDelen VensterDelen;
 
  private:
+  void KoppelBlokkenNaOpbouw();
+  void MeldOnbekendeBezetmeldpunten();
+  u_modelopbouw::TOpbouwOmgeving* opbouw_ = nullptr;
   TModelOmgeving* omgeving_;
   u_meldingen::TMeldingen* meldingen_ = nullptr;
   u_centralestappen::TCentraleOpdrachten* centraleOpdrachten_ = nullptr;

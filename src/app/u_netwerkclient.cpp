@@ -45,7 +45,7 @@ int NetwWoord(const std::string& Data, std::size_t Pos) {
 
 }  // namespace
 
-TNetwerkClient::TNetwerkClient(TNetwerkOmgeving& Omgeving) : omgeving_(Omgeving) {
+TNetwerkClient::TNetwerkClient(TNetwerkOmgeving& Omgeving) : omgeving_(&Omgeving) {
   u_netrec::ZetRegelsOmgeving(this);
 }
 
@@ -53,13 +53,13 @@ TNetwerkClient::~TNetwerkClient() {
   if (u_netrec::RegelsOmgeving() == this) u_netrec::ZetRegelsOmgeving(nullptr);
 }
 
-void TNetwerkClient::Log(const std::string& Tekst) { omgeving_.SchrijfLog(kNetLog, Tekst); }
+void TNetwerkClient::Log(const std::string& Tekst) { omgeving_->SchrijfLog(kNetLog, Tekst); }
 
 void TNetwerkClient::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
-  omgeving_.SchrijfLog(Categorie, Tekst);
+  omgeving_->SchrijfLog(Categorie, Tekst);
 }
 
-void TNetwerkClient::BijwerkenLokRij(u_varfil::TFileLoko* Record) { omgeving_.BijwerkenLokRij(Record); }
+void TNetwerkClient::BijwerkenLokRij(u_varfil::TFileLoko* Record) { omgeving_->BijwerkenLokRij(Record); }
 
 void TNetwerkClient::TNetSocketWisser::operator()(QTcpSocket* s) const {
   if (!s) return;
@@ -85,13 +85,13 @@ void TNetwerkClient::SluitNetwerk() {
 }
 
 void TNetwerkClient::VerbindNetwerk() {
-  if (!u_varia::NetwerkModus || omgeving_.IsNetwerkActief()) {
+  if (!u_varia::NetwerkModus || omgeving_->IsNetwerkActief()) {
     SluitNetwerk();
     ServerActief = false;
-    omgeving_.ZetNetwerkActief(false);
+    omgeving_->ZetNetwerkActief(false);
     return;
   }
-  omgeving_.NetwerkAfgebroken() = false;
+  omgeving_->NetwerkAfgebroken() = false;
   ServerActief = false;
   NetwerkBuffer.clear();
   if (u_varia::NetwerkServer.empty()) return;
@@ -143,30 +143,30 @@ void TNetwerkClient::TCPClient1Connect() {
 }
 
 void TNetwerkClient::TCPClient1Close() {
-  if (!omgeving_.NetwerkAfgebroken()) Log("Server programma afgebroken!");
+  if (!omgeving_->NetwerkAfgebroken()) Log("Server programma afgebroken!");
   NetwerkHerstel();
 }
 
 void TNetwerkClient::NetwerkHerstel() {
-  omgeving_.NetwerkHerstelAftelling() = 0;
-  omgeving_.NetwerkAfgebroken() = true;
+  omgeving_->NetwerkHerstelAftelling() = 0;
+  omgeving_->NetwerkAfgebroken() = true;
   RechtBaan = false;
   RechtAlgemeen = false;
   RechtTreinroutes = false;
-  omgeving_.ZetAlleDatabasesVerbonden(false);
+  omgeving_->ZetAlleDatabasesVerbonden(false);
   NetwerkControleTijd = u_tick::kNietGewapend;
   NetwerkFrameSinds = u_tick::kNietGewapend;
   NetwerkBuffer.clear();
-  omgeving_.ZetNetwerkActief(false);
-  omgeving_.VernieuwNetwerkPaneel();
+  omgeving_->ZetNetwerkActief(false);
+  omgeving_->VernieuwNetwerkPaneel();
 }
 
 void TNetwerkClient::TCPClient1Error(int Code, const std::string& Tekst) {
-  omgeving_.NetwerkAfgebroken() = false;
+  omgeving_->NetwerkAfgebroken() = false;
   NetwerkVerbindenSinds = u_tick::kNietGewapend;
   if (Code == 10060 || Code == 10061) {
     SluitNetwerk();
-    omgeving_.NetwerkAfgebroken() = true;
+    omgeving_->NetwerkAfgebroken() = true;
   } else if (Code == 11001 || Code == 11004) {
     SluitNetwerk();
     PostNetwerkBox("Er kan geen computer met naam " + u_varia::NetwerkServer + " worden gevonden!");
@@ -191,9 +191,9 @@ void TNetwerkClient::NetwerkServerWacht() {
   SluitNetwerk();
   Log("Server programma afgebroken!");
   NetwerkHerstel();
-  omgeving_.NetwerkAfgebroken() = true;
+  omgeving_->NetwerkAfgebroken() = true;
   AllePcsOk = false;
-  omgeving_.VernieuwNetwerkPaneel();
+  omgeving_->VernieuwNetwerkPaneel();
 }
 
 // ---- Sending ----
@@ -207,12 +207,12 @@ void TNetwerkClient::StuurNaarServer(int Code, const std::string& Data) {
 void TNetwerkClient::NetwerkHersynchroniseren() {
   if (!ServerActief) return;
   StuurNaarServer(10, u_varnet::CodeerWoord(0) + u_varnet::CodeerWoord(0));
-  for (u_varrdn::TBlok* b : omgeving_.GeefBlokken())
+  for (u_varrdn::TBlok* b : omgeving_->GeefBlokken())
     if (b && b->Netwerk) StuurNaarServer(10, u_varnet::CodeerWoord(b->Id) + u_varnet::CodeerWoord(b->Nummer));
   MeldNetwerkSeinen();
   StuurNaarServer(11, "");
-  omgeving_.StuurVasteTreinroutes();
-  StuurNaarServer(15, std::string(1, omgeving_.IsNietRijden() ? '\x01' : '\x00'));
+  omgeving_->StuurVasteTreinroutes();
+  StuurNaarServer(15, std::string(1, omgeving_->IsNietRijden() ? '\x01' : '\x00'));
 }
 
 // ---- Receiving ----
@@ -290,7 +290,7 @@ void TNetwerkClient::NetwerkTakenStap() {
     const std::string tekst = netBoxen_.front();
     netBoxen_.erase(netBoxen_.begin());
     inNetwerkData_ = true;
-    omgeving_.ToonNetwerkBox(tekst);
+    omgeving_->ToonNetwerkBox(tekst);
     inNetwerkData_ = false;
   }
 }
@@ -298,7 +298,7 @@ void TNetwerkClient::NetwerkTakenStap() {
 void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) {
   auto log = [this](const std::string& t) { Log(t); };
   auto onderhoudZichtbaar = [this] {
-    omgeving_.ZetOnderhoudZichtbaar(RechtBaan || RechtTreinroutes || RechtTreingegevens);
+    omgeving_->ZetOnderhoudZichtbaar(RechtBaan || RechtTreinroutes || RechtTreingegevens);
   };
   if (Code >= 20 && Code <= 35) {
     VerwerkOvergave(Code, Data);
@@ -309,7 +309,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
     case 0:
       if (ServerActief) return;
       ServerActief = true;
-      omgeving_.ZetNetwerkActief(true);
+      omgeving_->ZetNetwerkActief(true);
       log("Server draait; stuur alle gegevens op");
       NetwerkHersynchroniseren();
       return;
@@ -328,7 +328,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
           record = nr;
         }
         // The server granted the window: it opens without asking again.
-        omgeving_.OpenOnderhoud(s, record);
+        omgeving_->OpenOnderhoud(s, record);
       }
       return;
     }
@@ -362,7 +362,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
     case 13: {
       const int id = NetwWoord(Data, 0);
       if (id < 0 || Data.size() < 3) return;
-      u_varrdn::TBlok* b = omgeving_.ZoekBlok(id);
+      u_varrdn::TBlok* b = omgeving_->ZoekBlok(id);
       if (!b) {
         log("Een blok kan niet worden gevonden! (blokid = " + std::to_string(id));
         return;
@@ -376,7 +376,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
       const int id = NetwWoord(Data, 0);
       const int lengte = NetwWoord(Data, 2);
       if (id < 0 || lengte < 0 || Data.size() < 5) return;
-      u_varrdn::TBlok* b = omgeving_.ZoekBlok(id);
+      u_varrdn::TBlok* b = omgeving_->ZoekBlok(id);
       if (!b) {
         log("Een blok kan niet worden gevonden! (blokid = " + std::to_string(id));
         return;
@@ -388,7 +388,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
     case 16:
     case 17:
       AllePcsOk = Code == 16;
-      omgeving_.VernieuwNetwerkPaneel();
+      omgeving_->VernieuwNetwerkPaneel();
       log(std::string("Alle PC's in netwerk ok: ") + (AllePcsOk ? "JA" : "NEE"));
       return;
     case 18:
@@ -398,7 +398,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
       return;
     case 19:
       if (Data.empty()) return;
-      omgeving_.ZetAlleDatabasesVerbonden(static_cast<uint8_t>(Data[0]) == 1);
+      omgeving_->ZetAlleDatabasesVerbonden(static_cast<uint8_t>(Data[0]) == 1);
       return;
     case 40: case 41: case 42: case 43: case 45: case 46: case 47: case 48:
     case 55: case 56: case 57: case 58: case 60: case 61: case 62: case 65:
@@ -423,17 +423,17 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
       return;
     case 101:
       // Under an open dialog of the menus the command waits for its end.
-      if (!Data.empty()) omgeving_.VoerNetwerkOpdrachtUit(static_cast<uint8_t>(Data[0]));
+      if (!Data.empty()) omgeving_->VoerNetwerkOpdrachtUit(static_cast<uint8_t>(Data[0]));
       return;
     case 102: {
       NetwerkControleTijd = u_varia::NetwerkServerControle > 0
                                 ? u_tick::GeefTickCount() + u_varia::NetwerkServerControle
                                 : u_tick::kNietGewapend;
       int actief = 0;
-      for (u_lok::TLokRij* r : omgeving_.GeefLokRijen())
+      for (u_lok::TLokRij* r : omgeving_->GeefLokRijen())
         if (r) ++actief;
       auto tien = [](int32_t n) { return u_varnet::VulAan(std::to_string(n), 10); };
-      const TNetwerkStatistiek st = omgeving_.GeefStatistiek();
+      const TNetwerkStatistiek st = omgeving_->GeefStatistiek();
       StuurNaarServer(103, u_varnet::CodeerReal(st.DagKilometers) + tien(st.LocOpdrachten) +
                                tien(st.WisselOpdrachten) + tien(st.Bezetmeldingen) +
                                u_varnet::CodeerWoord(st.Rijdend) + u_varnet::CodeerWoord(actief));
@@ -443,7 +443,7 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
       // Running trains per type, counted where this PC drives them.
       if (!u_varfil::LijstType) return;
       std::map<const u_varfil::TFileType*, int> aantal;
-      for (u_lok::TLokRij* r : omgeving_.GeefLokRijen())
+      for (u_lok::TLokRij* r : omgeving_->GeefLokRijen())
         if (r && r->Treintype && OvergaveAutomatisch(r) && r->HuidigBlok && !r->HuidigBlok->Netwerk) ++aantal[r->Treintype];
       for (int i = 0; i < u_varfil::LijstType->Count(); ++i) {
         const u_varfil::TFileType* t = u_varfil::LijstType->Records(i);
@@ -460,16 +460,16 @@ void TNetwerkClient::VerwerkNetwerkBericht(uint8_t Code, const std::string& Data
         StuurNaarServer(233, u_varnet::CodeerWoord(soort) + u_varnet::VulAan(u_varia::DatabaseNaam, 20) + Data);
       };
       if (Code == 231) {
-        TNetwerkTabel* lok = omgeving_.NetwerkTabel('L');
+        TNetwerkTabel* lok = omgeving_->NetwerkTabel('L');
         if (!lok || lok->Getoond() || !lok->StuurInfoTeksten()) antwoord(1);
       }
       for (int soort : {2, 3})
-        if (!omgeving_.StuurInfoTekstenVan(soort)) antwoord(soort);
+        if (!omgeving_->StuurInfoTekstenVan(soort)) antwoord(soort);
       return;
     }
     case 254:
       AllePcsOk = false;
-      omgeving_.VernieuwNetwerkPaneel();
+      omgeving_->VernieuwNetwerkPaneel();
       log("Alle PC's in netwerk ok: NEE");
       SluitNetwerk();
       NetwerkHerstel();

@@ -134,6 +134,8 @@ class TNetwerkClient : public QObject, public u_netrec::TRegelsOmgeving {
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
 
   explicit TNetwerkClient(TNetwerkOmgeving& Omgeving);
+  // What the client asks goes to Omgeving from now on.
+  void ZetOmgeving(TNetwerkOmgeving& Omgeving) { omgeving_ = &Omgeving; }
   ~TNetwerkClient() override;
   TNetwerkClient(const TNetwerkClient&) = delete;
   TNetwerkClient& operator=(const TNetwerkClient&) = delete;
@@ -222,7 +224,7 @@ class TNetwerkClient : public QObject, public u_netrec::TRegelsOmgeving {
   void NetwerkFout(const std::string& Tekst);  // log, close, reconnect
   void PostNetwerkBox(const std::string& Tekst);
 
-  TNetwerkOmgeving& omgeving_;
+  TNetwerkOmgeving* omgeving_;
   struct TNetTaak {
     int64_t Vanaf = 0;       // tick from which it may run
     int Code = 0;            // frame to send

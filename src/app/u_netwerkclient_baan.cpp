@@ -37,17 +37,17 @@ char BaanNetSeinSoort(const ::Wissels::TSein* Sein) {
 
 void TNetwerkClient::MeldNetwerkSeinen() {
   if (!ServerActief) return;
-  for (u_varrdn::TSeinBesturing* s : omgeving_.GeefSeinBesturingen())
+  for (u_varrdn::TSeinBesturing* s : omgeving_->GeefSeinBesturingen())
     if (s && s->Sein && s->Blok && s->Sein->NetwerkId != 0)
       u_varrdn::TBlok::MeldNetwerk(s->Blok, s->Sein, std::string(1, BaanNetSeinSoort(s->Sein)), false);
 }
 
 void TNetwerkClient::StuurNetwerkStanden() {
   if (ServerActief)
-    for (u_varrdn::TBlok* b : omgeving_.GeefBlokken())
+    for (u_varrdn::TBlok* b : omgeving_->GeefBlokken())
       if (b && b->Netwerk) b->StuurBlokStand(true);
   if (!u_varia::NetwerkModus) return;
-  for (::Wissels::TWissel* w : omgeving_.GeefWissels())
+  for (::Wissels::TWissel* w : omgeving_->GeefWissels())
     if (w) w->MeldNetwerkStandOpnieuw();
 }
 
@@ -65,14 +65,14 @@ void TNetwerkClient::ZetNetwerkModuleRichting(u_lok::TLokRij* Rij, bool Vlag) {
   bool eerste = true;
   for (u_varrdn::TBezetmelder* m : Rij->DinamoModules) {
     if (!m) continue;
-    if (eerste) omgeving_.DinBlokPolling(static_cast<uint16_t>(m->Nummer < 0 ? 0 : m->Nummer), Vlag);
+    if (eerste) omgeving_->DinBlokPolling(static_cast<uint16_t>(m->Nummer < 0 ? 0 : m->Nummer), Vlag);
     eerste = false;
     m->ZetLok(Rij, !Vlag, false, false);
   }
 }
 
 bool TNetwerkClient::VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& Data) {
-  auto log = [this](const std::string& t) { omgeving_.SchrijfLog(kBaanNetLog, t); };
+  auto log = [this](const std::string& t) { omgeving_->SchrijfLog(kBaanNetLog, t); };
   switch (Code) {
     case 12:
       log("Blokken/wissels: zend status naar server!");
@@ -80,18 +80,18 @@ bool TNetwerkClient::VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& 
       return true;
     case 80: {
       if (Data.size() < 3) return true;
-      if (u_varrdn::TBlok* b = omgeving_.ZoekBlok(BaanNetWoord(Data, 0)))
+      if (u_varrdn::TBlok* b = omgeving_->ZoekBlok(BaanNetWoord(Data, 0)))
         b->MaakSeinBeeld(static_cast<uint8_t>(Data[2]));
       return true;
     }
     case 81:
       log("Alle netwerkseinen moeten hun gegevens opsturen naar server!");
-      for (u_varrdn::TSeinBesturing* s : omgeving_.GeefSeinBesturingen())
+      for (u_varrdn::TSeinBesturing* s : omgeving_->GeefSeinBesturingen())
         if (s && s->Sein && s->Blok) u_varrdn::TBlok::MeldNetwerk(s->Blok, s->Sein, "", s->Sein->GetoondStand != 0);
       return true;
     case 82: {
       if (Data.size() < 6) return true;
-      u_varrdn::TBlok* b = omgeving_.ZoekBlok(BaanNetWoord(Data, 0));
+      u_varrdn::TBlok* b = omgeving_->ZoekBlok(BaanNetWoord(Data, 0));
       auto* sein = b ? dynamic_cast<::Wissels::TSein*>(b->SeinBeeldElement.data()) : nullptr;
       if (!sein) return true;
       sein->ZetNetwerkStand(static_cast<uint16_t>(BaanNetWoord(Data, 3)),
@@ -100,12 +100,12 @@ bool TNetwerkClient::VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& 
       return true;
     }
     case 94: {
-      TNetwerkRouteLijsten* editor = omgeving_.NetwerkRouteEditor();
+      TNetwerkRouteLijsten* editor = omgeving_->NetwerkRouteEditor();
       if (editor && !Data.empty()) editor->LeegNetwerkLijst(static_cast<uint8_t>(Data[0]));
       return true;
     }
     case 95: {
-      TNetwerkRouteLijsten* editor = omgeving_.NetwerkRouteEditor();
+      TNetwerkRouteLijsten* editor = omgeving_->NetwerkRouteEditor();
       if (!editor || Data.empty()) return true;
       const uint8_t lijst = static_cast<uint8_t>(Data[0]);
       const std::string database = platform::Trim(Data.substr(1, 15));
@@ -119,16 +119,16 @@ bool TNetwerkClient::VerwerkNetwerkBaanBericht(uint8_t Code, const std::string& 
       return true;
     }
     case 96:
-      if (TNetwerkRouteLijsten* editor = omgeving_.NetwerkRouteEditor()) editor->LeesNetwerkIdsOpnieuw();
+      if (TNetwerkRouteLijsten* editor = omgeving_->NetwerkRouteEditor()) editor->LeesNetwerkIdsOpnieuw();
       return true;
     case 97:
       if (Data.size() < 5) return true;
-      omgeving_.VerwerkVasteRouteStap(static_cast<uint16_t>(BaanNetWoord(Data, 0)),
+      omgeving_->VerwerkVasteRouteStap(static_cast<uint16_t>(BaanNetWoord(Data, 0)),
                                       static_cast<uint16_t>(BaanNetWoord(Data, 2)), Data[4] != 0);
       return true;
     case 100: {
       if (Data.size() < 3) return true;
-      const auto [van, tot] = omgeving_.GeefGedeeldeWissels().equal_range(std::to_string(BaanNetWoord(Data, 0)));
+      const auto [van, tot] = omgeving_->GeefGedeeldeWissels().equal_range(std::to_string(BaanNetWoord(Data, 0)));
       for (auto it = van; it != tot; ++it)
         if (it->second) it->second->ZetNetwerkStand(static_cast<uint8_t>(Data[2]));
       return true;

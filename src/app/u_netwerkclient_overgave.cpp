@@ -66,7 +66,7 @@ void TNetwerkClient::VerwerkNetwerkOverdracht(u_lok::TLokRij* Rij) {
 
 // The window's own view of the run (its hook) or the engine's.
 bool TNetwerkClient::OvergaveAutomatisch(u_lok::TLokRij* Rij) {
-  return omgeving_.IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij);
+  return omgeving_->IsAutomatisch(Rij) || u_lok::IsAutomatisch(Rij);
 }
 
 void TNetwerkClient::NetwerkZetStand(u_lok::TLokRij* Rij, uint8_t Stap, uint8_t Vlaggen, int Lengte) {
@@ -96,8 +96,8 @@ void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
   const int pc = OvergavePcNummer(Data, 26);
   const std::string n = std::to_string(pc);
 
-  u_lok::TLokRij* rij = omgeving_.ZoekLokOpAdres(static_cast<uint16_t>(adres));
-  u_varrdn::TBlok* blok = omgeving_.ZoekBlok(blokId);
+  u_lok::TLokRij* rij = omgeving_->ZoekLokOpAdres(static_cast<uint16_t>(adres));
+  u_varrdn::TBlok* blok = omgeving_->ZoekBlok(blokId);
   std::string reden;
   if (!rij)
     reden = "niet gevonden";
@@ -107,9 +107,9 @@ void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
     reden = "rijdt al automatisch";
   else if (u_lok::GeefHuidigBlok(rij))
     reden = "staat al in een blok";
-  else if (!omgeving_.NetwerkTractie(rij, tractie, false))
+  else if (!omgeving_->NetwerkTractie(rij, tractie, false))
     reden = "(Multi)tractie kan niet worden gestart!";
-  else if (omgeving_.IsOpstartFase())
+  else if (omgeving_->IsOpstartFase())
     reden = "Netwerk PC bezig met initialisatie!";
 
   if (reden.empty()) {
@@ -123,14 +123,14 @@ void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
     rij->LichtModus = vlaggenA & 3;
     rij->FunctiesGewijzigd = true;
     rij->NetwerkElders = true;
-    u_varfil::TFileStuu* stuur = (vlaggenA & 32) ? omgeving_.ZoekStuurstand(static_cast<uint16_t>(stuurNr)) : nullptr;
+    u_varfil::TFileStuu* stuur = (vlaggenA & 32) ? omgeving_->ZoekStuurstand(static_cast<uint16_t>(stuurNr)) : nullptr;
     rij->NetwerkLok = pc;
     rij->NetwerkTestKlaar = false;
     u_lok::ZetInBlok(rij, blok);
     u_lok::StartAutomatischRijden(rij, static_cast<uint16_t>(route2), static_cast<uint16_t>(route1), "");
-    omgeving_.VerwerkLok(rij);
+    omgeving_->VerwerkLok(rij);
     if (OvergaveAutomatisch(rij) && u_lok::GeefVolgendBlok(rij)) {
-      omgeving_.NetwerkTractie(rij, tractie, true);
+      omgeving_->NetwerkTractie(rij, tractie, true);
       rij->InOpzending() = rij->Elektrisch && rij->TractieRol != 0 && (vlaggenA & 8) ? 1 : 0;
       if (vlaggenB & 1) {
         u_lok::WisVoorsteLoc(rij, rij);
@@ -140,7 +140,7 @@ void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
       StuurNaarServer(21, u_varnet::CodeerWoord(adres) + n);
       if (stuur) {
         if (rij->Stuurstand != stuur) {
-          omgeving_.OntkoppelStuurstand(stuur);
+          omgeving_->OntkoppelStuurstand(stuur);
           rij->Stuurstand = stuur;
         }
         rij->FunctiesGewijzigd = true;
@@ -150,7 +150,7 @@ void TNetwerkClient::OntvangOvergave20(const std::string& Data) {
     } else {
       reden = "(" + rij->KortOms() + ") kon geen blok reserveren!";
       rij->NetwerkLok = -1;
-      omgeving_.StopLok(rij, 1);
+      omgeving_->StopLok(rij, 1);
       u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(rij);
       u_lok::ZetInBlok(rij, nullptr);
       OvergaveWisMelders(huidig);
@@ -173,7 +173,7 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
   }
   if (Data.size() < 2) return;
   const int adres = OvergaveWoord(Data, 0);
-  u_lok::TLokRij* rij = omgeving_.ZoekLokOpAdres(static_cast<uint16_t>(adres));
+  u_lok::TLokRij* rij = omgeving_->ZoekLokOpAdres(static_cast<uint16_t>(adres));
   if (!rij) {
     Log("Loc met adres: " + std::to_string(adres) + " komt niet voor in deze database!");
     return;
@@ -186,7 +186,7 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       ZetNetwerkWachtendeStraten(rij);
       rij->NetwerkVolgendePc = pc;
       rij->Versturen() = true;
-      omgeving_.ZetNieuwRijcommando(rij);
+      omgeving_->ZetNieuwRijcommando(rij);
       if (u_varrdn::TBlok* huidig = u_lok::GeefHuidigBlok(rij)) {
         u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
         u_varrdn::TBlok* vorig = u_lok::GeefVorigBlok(rij);
@@ -197,7 +197,7 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       }
       log(": reservering is oke");
       u_varrdn::TBlok* volgend = u_lok::GeefVolgendBlok(rij);
-      if (!omgeving_.IsVerbonden() && !omgeving_.HeeftSimulatieMelding(rij) && volgend && volgend->Netwerk)
+      if (!omgeving_->IsVerbonden() && !omgeving_->HeeftSimulatieMelding(rij) && volgend && volgend->Netwerk)
         StuurNaarServer(30, adresWoord + std::to_string(rij->NetwerkVolgendePc));
       return;
     }
@@ -208,9 +208,9 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
     case 23: {
       log(": reservering wordt teruggedraaid");
       u_varrdn::TBlok* oud = u_lok::GeefHuidigBlok(rij);
-      omgeving_.StopLok(rij, 1);
+      omgeving_->StopLok(rij, 1);
       u_lok::ZetInBlok(rij, nullptr);
-      omgeving_.VrijgevenObjecten(rij);
+      omgeving_->VrijgevenObjecten(rij);
       OvergaveWisMelders(oud);
       return;
     }
@@ -237,7 +237,7 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       rij->NetwerkLok = pc;
       rij->NetwerkAangekomen = true;
       u_lok::NaarVolgendBlok(rij);
-      omgeving_.ToonInBaanoverzicht(rij, "");
+      omgeving_->ToonInBaanoverzicht(rij, "");
       return;
     }
     case 26:
@@ -246,11 +246,11 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
       return;
     case 27:
       log(": op andere PC wordt noodstop gebruikt bij deze loc");
-      omgeving_.StopLok(rij, 7);
+      omgeving_->StopLok(rij, 7);
       return;
     case 28:
       log(": op andere PC is de GO knop ingedrukt");
-      omgeving_.OpheffenStop(rij);
+      omgeving_->OpheffenStop(rij);
       return;
     case 29:
       log(": andere PC is gereed, de loc kan vertrekken!");
@@ -266,7 +266,7 @@ void TNetwerkClient::VerwerkOvergave(uint8_t Code, const std::string& Data) {
     case 32:
       log(": opvragen of deze loc hier is");
       if (u_lok::GeefHuidigBlok(rij)) {
-        omgeving_.ToonLokInBaanoverzicht(rij);
+        omgeving_->ToonLokInBaanoverzicht(rij);
         StuurNaarServer(33, adresWoord + u_varnet::VulAan(u_varia::DatabaseNaam, 20) +
                                 std::to_string(OvergavePcNummer(Data, 2)));
       }

@@ -18,7 +18,7 @@ namespace u_netwerkclient {
 void TNetwerkClient::VerwerkRecordBericht(uint8_t Code, const std::string& Data) {
   auto log = [this](const std::string& t) { Log(t); };
   auto melding = [this](const std::string& t) {
-    if (u_varia::MeldWin) omgeving_.ToonMelding(t);
+    if (u_varia::MeldWin) omgeving_->ToonMelding(t);
   };
   struct Soort {
     char letter;
@@ -52,7 +52,7 @@ void TNetwerkClient::VerwerkRecordBericht(uint8_t Code, const std::string& Data)
   }
   const Soort& s = soorten[k];
   const int sub = Code == 65 ? 65 : Code >= 60 ? 60 : Code - (k == 0 ? 40 : k == 1 ? 45 : 55);
-  TNetwerkTabel* tabel = omgeving_.NetwerkTabel(s.letter);
+  TNetwerkTabel* tabel = omgeving_->NetwerkTabel(s.letter);
   auto notice = [&](const char* waar) {
     melding(std::string("Window: ") + s.venster + " komt niet voor (" + waar + ")!");
   };

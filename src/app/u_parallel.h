@@ -32,7 +32,15 @@ class TParallelOmgeving {
   virtual void VraagNoodstop() = 0;
 };
 
-class TParallelKaarten {
+// The command the model's "P" decoders give a card (the cards answer it).
+class TParallelUitvoer {
+ public:
+  virtual ~TParallelUitvoer() = default;
+  // False when the write was refused by its check.
+  virtual bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) = 0;
+};
+
+class TParallelKaarten : public TParallelUitvoer {
  public:
   // The cards are the "P" decoders of the model's accessory decoders.
   TParallelKaarten(u_varrdn::TMdiModel& Model, TParallelOmgeving& Omgeving);
@@ -52,8 +60,7 @@ class TParallelKaarten {
   void SluitParallelleKaarten();
   // Every open port of the four reset and logged "Sluit LPT" (end of a run).
   void SluitLptPoorten();
-  // False when the write was refused by its check.
-  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht);
+  bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
   bool SchrijfLptPoort(int Poort, uint8_t Waarde);
   bool OpenLptPoort(int Nummer, int Adres);
   // The ports in use: the distinct addresses 1..4 of the "P" cards, in list order.

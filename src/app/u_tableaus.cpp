@@ -76,7 +76,7 @@ class TExterneTableaus::TDiensten final : public u_varrdn::TTableauDiensten {
     if (r) r->TableauVrijgave = w;   // the run record's name for "sent by a panel"
   }
   std::string GeefKorteNaam(TLokRij* r) override { return r ? r->KorteNaamR : std::string(); }
-  TLokRij* ZoekLokOpAdres(uint16_t a) override { return tableaus_.omgeving_.ZoekLokOpAdres(a); }
+  TLokRij* ZoekLokOpAdres(uint16_t a) override { return tableaus_.omgeving_->ZoekLokOpAdres(a); }
   void HefWdqGrenzenOp(TLokRij* r) override {
     if (!r) return;
     r->WdqTijdGrens = u_lok::kMaxInt;
@@ -103,7 +103,7 @@ class TExterneTableaus::TDiensten final : public u_varrdn::TTableauDiensten {
 };
 
 TExterneTableaus::TExterneTableaus(u_varrdn::TMdiModel& Model, TTableauOmgeving& Omgeving)
-    : model_(Model), omgeving_(Omgeving), diensten_(std::make_unique<TDiensten>(*this)) {}
+    : model_(Model), omgeving_(&Omgeving), diensten_(std::make_unique<TDiensten>(*this)) {}
 
 TExterneTableaus::~TExterneTableaus() {
   // The panels of a later model must not reach services that are gone.
@@ -135,7 +135,7 @@ void TExterneTableaus::MaakStartLokken() {
     model_.StartLokken.push_back(new TStartLoc(r));
   }
   if (!regels.empty())
-    omgeving_.VoegMeldingToe(
+    omgeving_->VoegMeldingToe(
         "Niet alle gegevens \"Extern starten locomotief\" zijn aangemaakt. De gegevens met volgnummer \"N.v.t.\" zijn "
         "niet geactiveerd. Of alle records moeten een uniek volgnummer hebben of alle records moeten geen volgnummer "
         "hebben.\n\nDe onderstaande records zijn niet geactiveerd:\n" +
@@ -171,7 +171,7 @@ void TExterneTableaus::AanmakenExterneTableaus() {
           p->ZetGeenSpookControle();
           t->ZetMeldpunt(p);
         }
-      omgeving_.KoppelTableauActies(t.get());
+      omgeving_->KoppelTableauActies(t.get());
       model_.ExterneTableaus.push_back(t.get());
       (void)t.release();
     } catch (...) {

@@ -26,6 +26,8 @@ class TTableauOmgeving {
 class TExterneTableaus {
  public:
   TExterneTableaus(u_varrdn::TMdiModel& Model, TTableauOmgeving& Omgeving);
+  // What the panels ask goes to Omgeving from now on.
+  void ZetOmgeving(TTableauOmgeving& Omgeving) { omgeving_ = &Omgeving; }
   ~TExterneTableaus();
   TExterneTableaus(const TExterneTableaus&) = delete;
   TExterneTableaus& operator=(const TExterneTableaus&) = delete;
@@ -53,7 +55,7 @@ class TExterneTableaus {
  private:
   class TDiensten;
   u_varrdn::TMdiModel& model_;
-  TTableauOmgeving& omgeving_;
+  TTableauOmgeving* omgeving_;
   std::unique_ptr<TDiensten> diensten_;
 };
 

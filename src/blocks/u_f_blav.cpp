@@ -868,7 +868,7 @@ void Tf_blav::ZendInfo() {
 }
 
 void Tf_blav::ZendAlleInfo() {
-  if (mdi_) mdi_->StuurInfoTekstenGespreid(AlleInfoBerichten());
+  if (mdi_) mdi_->NetwerkClient().StuurInfoTekstenGespreid(AlleInfoBerichten());
 }
 
 std::vector<std::string> Tf_blav::AlleInfoBerichten() const {

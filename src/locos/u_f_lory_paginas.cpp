@@ -49,6 +49,7 @@
 #include "u_lok_tractie.h"
 #include "u_lok_vasteroute.h"
 #include "u_systemen.h"
+#include "u_treinroutes.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -1100,7 +1101,7 @@ void Tf_lory::chk_vdienstClickCheck(int Index) {
   ld.SchrijfVasteTreinroutes(*r);
   if (u_varrdn::TBlok* b = u_lok::GeefHuidigBlok(r)) b->ToonStatus();
   if (u_varia::NetwerkModus && mdi_ && route->netwerkid != 0)
-    mdi_->StuurVasteRouteStap(route->netwerkid, r->DecoderAdres, aan ? 1 : 0);
+    mdi_->Treinroutes().StuurVasteRouteStap(route->netwerkid, r->DecoderAdres, aan ? 1 : 0);
 }
 
 void Tf_lory::spb_stopvdienstClick() {

@@ -11,10 +11,27 @@
 
 #include "mdihulp.h"
 #include "nepnetwerk.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_varnet.h"
 
 class NetMdi : public TestMdi {
  public:
+  // The window's side of the client, with the boxes and the table windows
+  // the test takes.
+  class Venster : public u_f_mdi::Tf_mdi::TNetwerkVenster {
+   public:
+    explicit Venster(NetMdi& Mdi) : TNetwerkVenster(Mdi), net_(Mdi) {}
+    void ToonNetwerkBox(const std::string& Tekst) override { net_.boxen.push_back(Tekst); }
+    TNetwerkTabel* NetwerkTabel(char Soort) override {
+      auto it = net_.tabellen.find(Soort);
+      return it == net_.tabellen.end() ? nullptr : it->second;
+    }
+
+   private:
+    NetMdi& net_;
+  };
+  NetMdi() { ZetNetwerkVenster(std::make_unique<Venster>(*this)); }
+
   using Tf_mdi::NetwerkActief;
   std::vector<std::string> logs;     // category 256
   std::vector<std::string> boxen;    // boxes after the handler
@@ -33,12 +50,7 @@ class NetMdi : public TestMdi {
       if (l.find(deel) != std::string::npos) return true;
     return false;
   }
-  void ToonNetwerkBox(const std::string& Tekst) override { boxen.push_back(Tekst); }
   void ToonMelding(const std::string& Tekst) override { meldingen.push_back(Tekst); }
-  TNetwerkTabel* NetwerkTabel(char Soort) override {
-    auto it = tabellen.find(Soort);
-    return it == tabellen.end() ? nullptr : it->second;
-  }
   void VerbindNetwerk() override {
     ++pogingen;
     Tf_mdi::VerbindNetwerk();

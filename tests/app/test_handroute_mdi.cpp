@@ -12,6 +12,7 @@
 
 #include "../layoutwin/baovhulp.h"
 #include "mdihulp.h"
+#include "u_f_mdi_delen.h"
 #include "tabelhulp.h"
 #include "u_lok_handrijden.h"
 #include "u_lok_positie.h"
@@ -28,7 +29,15 @@ class HandrouteMdi : public u_f_mdi::Tf_mdi {
  public:
   int Piepjes = 0;
   std::vector<std::string> Geluiden;   // "file|flags|text"
-  void HandroutePiep() override { ++Piepjes; }
+  class PiepVenster : public THandroutesVenster {
+   public:
+    explicit PiepVenster(HandrouteMdi& Mdi) : THandroutesVenster(Mdi), piepjes_(Mdi.Piepjes) {}
+    void Piep() override { ++piepjes_; }
+
+   private:
+    int& piepjes_;
+  };
+  HandrouteMdi() { ZetHandroutesVenster(std::make_unique<PiepVenster>(*this)); }
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Tekst) override {
     Geluiden.push_back(Bestand + "|" + std::to_string(Vlaggen) + "|" + Tekst);
   }

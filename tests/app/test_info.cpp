@@ -104,7 +104,7 @@ class Info : public ::testing::Test {
     lokken.rijen[1]->VasteRoute = &route;
     mdi->LokRijen = lokken.rijen;
     u_varia::TcpPoortInfo = TNepKruising::VrijePoort();
-    mdi->ZetInfoDienst();
+    mdi->Infodienst().ZetInfoDienst();
   }
   void TearDown() override {
     mdi->SluitInfoDienst();
@@ -198,13 +198,13 @@ TEST_F(Info, AMoveGoesToEveryClientOrToTheOneNamed) {
   ASSERT_TRUE(a.Wacht(2));
   ASSERT_TRUE(b.Wacht(2));
   ASSERT_TRUE(PompTot([&] { return mdi->Infodienst().InfoClientNummers().size() == 2; }));
-  mdi->StuurLokStand(-1, lokken.rijen[0], &blok);
+  mdi->Model().StuurLokStand(-1, lokken.rijen[0], &blok);
   ASSERT_TRUE(a.Wacht(3));
   ASSERT_TRUE(b.Wacht(3));
   EXPECT_EQ(Velden(a.records[2])[1], "12");
-  mdi->StuurLokStand(mdi->Infodienst().InfoClientNummers()[1], lokken.rijen[0], nullptr);
-  mdi->StuurLokStand(-1, nullptr, &blok);  // no loco: nothing
-  mdi->StuurLokStand(mdi->Infodienst().InfoClientNummers()[0], lokken.rijen[1], nullptr);
+  mdi->Model().StuurLokStand(mdi->Infodienst().InfoClientNummers()[1], lokken.rijen[0], nullptr);
+  mdi->Model().StuurLokStand(-1, nullptr, &blok);  // no loco: nothing
+  mdi->Model().StuurLokStand(mdi->Infodienst().InfoClientNummers()[0], lokken.rijen[1], nullptr);
   ASSERT_TRUE(b.Wacht(4));
   ASSERT_TRUE(a.Wacht(4));
   EXPECT_EQ(Velden(b.records[3])[0], "3");
@@ -213,19 +213,19 @@ TEST_F(Info, AMoveGoesToEveryClientOrToTheOneNamed) {
 }
 
 TEST_F(Info, ThePortSettingStartsMovesAndStopsTheService) {
-  EXPECT_TRUE(mdi->HeeftInfoPoort());
+  EXPECT_TRUE(mdi->Model().HeeftInfoPoort());
   ASSERT_TRUE(mdi->Infodienst().TCPServerInfo->isListening());
   EXPECT_EQ(mdi->Infodienst().TCPServerInfo->serverPort(), u_varia::TcpPoortInfo);
   InfoLezer oud(u_varia::TcpPoortInfo);
   ASSERT_TRUE(oud.Wacht(2));
   const uint16_t nieuw = TNepKruising::VrijePoort();
   u_varia::TcpPoortInfo = nieuw;
-  mdi->ZetInfoDienst();
+  mdi->Infodienst().ZetInfoDienst();
   EXPECT_EQ(mdi->Infodienst().TCPServerInfo->serverPort(), nieuw);
   EXPECT_TRUE(oud.Gesloten());
   u_varia::TcpPoortInfo = 0;
-  mdi->ZetInfoDienst();
-  EXPECT_FALSE(mdi->HeeftInfoPoort());
+  mdi->Infodienst().ZetInfoDienst();
+  EXPECT_FALSE(mdi->Model().HeeftInfoPoort());
   EXPECT_FALSE(mdi->Infodienst().TCPServerInfo->isListening());
   QTcpSocket s;
   s.connectToHost(QHostAddress::LocalHost, nieuw);

@@ -7,6 +7,7 @@
 
 #include "Wissels.h"
 #include "mdihulp.h"
+#include "u_f_mdi_delen.h"
 #include "nepkruising.h"
 #include "u_kruising.h"
 #include "u_varnet.h"
@@ -20,7 +21,16 @@ class KruisVensterMdi : public TestMdi {
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
     if (Categorie == 256) logs.push_back(Tekst);
   }
-  void ToonKruisingBox(const std::string& Tekst) override { boxen.push_back(Tekst); }
+  // The boxes of the link's faults, read by the test.
+  class BoxVenster : public TVerbindingVenster {
+   public:
+    explicit BoxVenster(KruisVensterMdi& Mdi) : TVerbindingVenster(Mdi), boxen_(Mdi.boxen) {}
+    void ToonKruisingBox(const std::string& Tekst) override { boxen_.push_back(Tekst); }
+
+   private:
+    std::vector<std::string>& boxen_;
+  };
+  KruisVensterMdi() { ZetVerbindingVenster(std::make_unique<BoxVenster>(*this)); }
 };
 
 class KruisingMdi : public ::testing::Test {

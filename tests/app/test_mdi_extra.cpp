@@ -17,6 +17,7 @@
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_delen.h"
 #include "u_tableaus.h"
 #include "u_varrdn_tableau.h"
 
@@ -29,10 +30,18 @@ using u_varrdn::TExternTableau;
 
 struct PaneelMdi : TestMdi {
   int32_t faaltBijId = -1;   // the panel whose action links fail
-  void KoppelTableauActies(TExternTableau* t) override {
-    Tf_mdi::KoppelTableauActies(t);
-    if (t->Id == faaltBijId) throw std::runtime_error("geen geheugen meer");
-  }
+  class FaalVenster : public TTableauVenster {
+   public:
+    explicit FaalVenster(PaneelMdi& Mdi) : TTableauVenster(Mdi), faaltBijId_(Mdi.faaltBijId) {}
+    void KoppelTableauActies(TExternTableau* t) override {
+      TTableauVenster::KoppelTableauActies(t);
+      if (t->Id == faaltBijId_) throw std::runtime_error("geen geheugen meer");
+    }
+
+   private:
+    const int32_t& faaltBijId_;
+  };
+  PaneelMdi() { ZetTableauVenster(std::make_unique<FaalVenster>(*this)); }
 };
 
 // Selectrix detectors 11..18 and 21..28 (internal 9..24), blocks 5 and 7

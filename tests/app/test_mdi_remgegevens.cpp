@@ -7,12 +7,15 @@
 
 #include "mdihulp.h"
 #include "u_f_info.h"
+#include "u_parallel.h"
 #include "u_varfilsnel.h"
 #include "u_varrdn_dec.h"
 
 namespace {
 
-struct RemMdi : TestMdi {
+// The window stands in for the parallel-port cards the model host commands.
+struct RemMdi : TestMdi, u_parallel::TParallelUitvoer {
+  RemMdi() { Model().VensterDelen.Parallel = this; }
   std::vector<std::pair<uint32_t, std::string>> log;
   std::vector<std::string> getoond;
   std::vector<std::string> parallel;

@@ -27,6 +27,7 @@
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
+#include "u_f_mdi_wdq.h"
 #include "u_vensterfabriek.h"
 
 namespace {
@@ -45,7 +46,14 @@ class MenuTabel : public u_f_childini::Tf_childini {
 // plain tables, the log and the server messages recorded.
 class MenuMdi : public TestMdi {
  public:
+  // The companion never runs here.
+  class GeenWdq : public TWdqStart {
+   public:
+    using TWdqStart::TWdqStart;
+    bool IsWdqActief() override { return false; }
+  };
   MenuMdi() {
+    ZetWdqStart(std::make_unique<GeenWdq>(*this));
     MaakMdiArea();
     MaakHoofdmenu();
   }
@@ -70,7 +78,6 @@ class MenuMdi : public TestMdi {
   void StuurNaarServerTekst(uint8_t code, const std::string& t) override {
     naarServer.push_back(std::to_string(code) + ":" + t);
   }
-  bool IsWdqActief() override { return false; }
   void HerlaadGegevens(bool Houden) override { herladen.push_back(Houden); }
   // A dialog is answered at once: OK unless the test says otherwise.
   int ToonModaalVenster(QWidget&) override { return antwoord; }

@@ -62,7 +62,16 @@ class BaanMdi : public NetMdi {
     gemaakt.push_back(Soort);
     return new TSein(houder);
   }
-  TNetwerkRouteLijsten* NetwerkRouteEditor() override { return editor; }
+  // The route editor the test hands.
+  class BaanVenster : public Venster {
+   public:
+    explicit BaanVenster(BaanMdi& Mdi) : Venster(Mdi), baan_(Mdi) {}
+    TNetwerkRouteLijsten* NetwerkRouteEditor() override { return baan_.editor; }
+
+   private:
+    BaanMdi& baan_;
+  };
+  BaanMdi() { ZetNetwerkVenster(std::make_unique<BaanVenster>(*this)); }
 };
 
 class NetwerkBaan : public NetwerkTest {

@@ -17,8 +17,17 @@ class OvergaveMdi : public NetMdi {
   using Tf_mdi::VerwerkNetwerkOverdracht;
   bool tractieOk = true;
   int getoond = 0;
-  bool NetwerkTractie(u_lok::TLokRij*, const std::string&, bool) override { return tractieOk; }
-  void ToonLokInBaanoverzicht(u_lok::TLokRij*) override { ++getoond; }
+  // The traction and the locomotive shown, as the test sets and counts them.
+  class OvergaveVenster : public Venster {
+   public:
+    explicit OvergaveVenster(OvergaveMdi& Mdi) : Venster(Mdi), overgave_(Mdi) {}
+    bool NetwerkTractie(u_lok::TLokRij*, const std::string&, bool) override { return overgave_.tractieOk; }
+    void ToonLokInBaanoverzicht(u_lok::TLokRij*) override { ++overgave_.getoond; }
+
+   private:
+    OvergaveMdi& overgave_;
+  };
+  OvergaveMdi() { ZetNetwerkVenster(std::make_unique<OvergaveVenster>(*this)); }
 };
 
 class Overgave : public NetwerkTest {

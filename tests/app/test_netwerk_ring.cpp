@@ -21,6 +21,7 @@
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "nepnetwerk.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
@@ -41,7 +42,12 @@ class RingNetMdi : public u_f_mdi::Tf_mdi {
     if (Categorie == 256) logs.push_back(Tekst);
   }
   bool Gelogd(const std::string& t) const { return std::find(logs.begin(), logs.end(), t) != logs.end(); }
-  void ToonNetwerkBox(const std::string&) override {}
+  // No box is shown.
+  struct StilVenster : u_f_mdi::Tf_mdi::TNetwerkVenster {
+    using TNetwerkVenster::TNetwerkVenster;
+    void ToonNetwerkBox(const std::string&) override {}
+  };
+  RingNetMdi() { ZetNetwerkVenster(std::make_unique<StilVenster>(*this)); }
 };
 
 class NetwerkRing : public ::testing::Test {

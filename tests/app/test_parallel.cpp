@@ -178,7 +178,7 @@ TEST(Parallel, CommandsAreWrittenInvertedWithSeriesSelection) {
     u_varia::Dec63Serie = g.serieAltijd;
     o.mdi.logOpen = true;
     o.lpt.opnames.clear();
-    EXPECT_TRUE(o.mdi.StuurParallelOpdracht(1, g.serie, g.opdracht));
+    EXPECT_TRUE(o.mdi.Model().StuurParallelOpdracht(1, g.serie, g.opdracht));
     EXPECT_EQ(o.lpt.Geschreven(1), g.geschreven);
     EXPECT_TRUE(o.mdi.Gelogd(g.log));
     // Every write was read back first.
@@ -193,7 +193,7 @@ TEST(Parallel, AWrongReadBackStopsTheRunUntilTheCardsAreInitialisedAgain) {
   ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   o.lpt.leesVast[1] = 0;   // someone else changed the port
   o.lpt.opnames.clear();
-  EXPECT_FALSE(o.mdi.StuurParallelOpdracht(1, 0, 69));
+  EXPECT_FALSE(o.mdi.Model().StuurParallelOpdracht(1, 0, 69));
   EXPECT_TRUE(o.lpt.Geschreven(1).empty());
   EXPECT_TRUE(o.mdi.ParallelHerstel);
   EXPECT_TRUE(o.mdi.Gelogd("!! Waarde op LPT-poort 1 is onjuist!."));
@@ -201,7 +201,7 @@ TEST(Parallel, AWrongReadBackStopsTheRunUntilTheCardsAreInitialisedAgain) {
   EXPECT_EQ(o.mdi.meldingen, std::vector<std::string>{"Fout tijdens aansturen van parallelle poort!"});
   // Refused without another check while the flag stands.
   o.lpt.leesVast.clear();
-  EXPECT_FALSE(o.mdi.StuurParallelOpdracht(1, 0, 69));
+  EXPECT_FALSE(o.mdi.Model().StuurParallelOpdracht(1, 0, 69));
   EXPECT_TRUE(o.lpt.Geschreven(1).empty());
   EXPECT_EQ(o.mdi.meldingen.size(), 1u);
 }
@@ -224,7 +224,7 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
   EXPECT_FALSE(o.mdi.IsParallelKaartOpen(1));
   // Nothing reaches a closed port.
   o.lpt.opnames.clear();
-  EXPECT_TRUE(o.mdi.StuurParallelOpdracht(1, 0, 69));
+  EXPECT_TRUE(o.mdi.Model().StuurParallelOpdracht(1, 0, 69));
   EXPECT_TRUE(o.lpt.opnames.empty());
 }
 
@@ -235,7 +235,7 @@ TEST(Parallel, WithoutAConfiguredPortNothingIsWritten) {
   u_varia::CommPort = 0;
   o.lpt.opnames.clear();
   o.mdi.logOpen = true;
-  EXPECT_TRUE(o.mdi.StuurParallelOpdracht(1, 0, 0));
+  EXPECT_TRUE(o.mdi.Model().StuurParallelOpdracht(1, 0, 0));
   EXPECT_TRUE(o.lpt.opnames.empty());
   EXPECT_TRUE(o.mdi.Gelogd("Parallel: stop opdracht"));
 }

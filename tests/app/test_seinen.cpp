@@ -233,7 +233,7 @@ TEST_F(SeinTest, ASignalOpenedByARouteFollowsTheTrainInTheRoutesBlock) {
   TSein* s = Sein();
   TSeinBesturing* c = Besturing(s, nullptr, {});
   s->ZetBlok(r);
-  mdi.ZetSeinVolgendBlok(s, naar);
+  mdi.Model().ZetSeinVolgendBlok(s, naar);
   EXPECT_EQ(c->VolgendBlok, naar);
   EXPECT_EQ(Stand(s), Wissels::ssOnveilig);   // no train in the route's block
   s->ZetBlok(r);

@@ -107,7 +107,7 @@ TEST(TableauOpbouw, PanelsGetTheirSwitchAndTheLogicalActionsThatWatchThem) {
   EXPECT_TRUE(t->Actief);
   EXPECT_EQ(o.b5->Tableau, t);
   EXPECT_TRUE(o.b5->IsVastgehoudenExtern(nullptr, 0));
-  EXPECT_TRUE(o.mdi.IsTableauActiefBuitenEersteModus(t));
+  EXPECT_TRUE(o.mdi.Model().IsTableauActiefBuitenEersteModus(t));
   o.mdi.GeefBezet(18)->VerwerkBezetWijziging(false);
   EXPECT_FALSE(t->Actief);
   EXPECT_FALSE(o.b5->IsVastgehoudenExtern(nullptr, 0));

@@ -258,21 +258,21 @@ TEST(InfoBezetmeldpunten, TheThreeKindsOfABlockWithNeighboursAlternativesOccupan
   o.Punt(108)->VoegItemToe(o.b40, false);
   o.blok->Bezetmeldpunt = "108";
 
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.blok, 0),
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.blok, 0),
             "Info bezetmeldpunten van blok 10\n"
             "\n- uit blok 20: 103(vrijkomen), R50, ?999?"
             "\n   - Alternatieve stopplaats(en):\n     104 <= 80 cm, 105 (vrijkomen) <= 60 cm"
             "\n- uit blok 30: 101, 102(=Gem)"
             "\n\n- bezet bij: 106, 107\n- Welke zijn nu bezet: 107"
             "\n\n- extern tableau: 108");
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.blok, 1),
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.blok, 1),
             "Uit blok\t20\tBezetmeldpunten\t103(vrijkomen), R50, ?999?"
             "\x1C" "Uit blok\t20\tBezetmelder/Lengte\t104 <= 80 cm, 105 (vrijkomen) <= 60 cm"
             "\nUit blok\t30\tBezetmeldpunten\t101, 102(=Gem)"
             "\x1B" "Bezet bij\t106, 107"
             "\x1B" "Extern tableau:\t108");
   // Kind 2: the last detector of each entry, no alternatives.
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.blok, 2), "999|102");
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.blok, 2), "999|102");
   // The unknown number was reported with where it stands.
   EXPECT_NE(std::find_if(o.mdi.log.begin(), o.mdi.log.end(),
                          [](const std::string& r) {
@@ -285,13 +285,13 @@ TEST(InfoBezetmeldpunten, TheThreeKindsOfABlockWithNeighboursAlternativesOccupan
 
 TEST(InfoBezetmeldpunten, ABlockNobodyEntersShowsOnlyItsOccupancy) {
   InfoOpzet o;
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.b40, 0),
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.b40, 0),
             "Info bezetmeldpunten van blok 40\n\n\n- bezet bij: niets vastgelegd\n- Welke zijn nu bezet: geen");
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.b40, 1), "\x1B" "Bezet bij\tNiets vastgelegd");
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.b40, 2), "");
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.b40, 1), "\x1B" "Bezet bij\tNiets vastgelegd");
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.b40, 2), "");
   // An unknown panel point is left out silently.
   o.b40->Bezetmeldpunt = "555";
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.b40, 1), "\x1B" "Bezet bij\tNiets vastgelegd");
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.b40, 1), "\x1B" "Bezet bij\tNiets vastgelegd");
 }
 
 TEST(InfoBezetmeldpunten, MarkersCountOnlyTheItemsThatAreShown) {
@@ -313,7 +313,7 @@ TEST(InfoBezetmeldpunten, MarkersCountOnlyTheItemsThatAreShown) {
     InfoOpzet o;
     o.b20->Binnenkomsten.clear();
     o.b30->Binnenkomsten = {"K1", "0,101,,102", "", "", g.merk};
-    EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.blok, 1),
+    EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.blok, 1),
               std::string("Uit blok\t30\tBezetmeldpunten\t") + g.regel + "\x1B" "Bezet bij\tNiets vastgelegd")
         << ::testing::PrintToString(g.merk);
   }
@@ -324,5 +324,5 @@ TEST(InfoBezetmeldpunten, KindTwoNamesASharedLastDetectorOnce) {
   o.b20->Binnenkomsten = {"K1", "101,b102", "", "104,80", ""};
   o.b30->Binnenkomsten = {"K1", "103,B102", "", "", ""};
   o.b40->Binnenkomsten = {"K1", "105,0", "", "", ""};   // its last item is ignored
-  EXPECT_EQ(o.mdi.GeefInfoBezetmeldpunten(o.blok, 2), "b102");
+  EXPECT_EQ(o.mdi.Model().GeefInfoBezetmeldpunten(o.blok, 2), "b102");
 }

@@ -88,7 +88,7 @@ TEST_F(VasteRouteMdi, TheRouteConditionsComeBeforeItsBlocks) {
     actie->waarde = g.waarde;
     route_->tractie = g.tractie;
     rij_->DubbeltractieRol() = g.rol;
-    EXPECT_EQ(mdi_.MagVasteRouteRijden(rij_, route_), g.mag);
+    EXPECT_EQ(mdi_.Model().MagVasteRouteRijden(rij_, route_), g.mag);
   }
   // An active route whose logical action is false is refused even when its
   // blocks are free.
@@ -98,7 +98,7 @@ TEST_F(VasteRouteMdi, TheRouteConditionsComeBeforeItsBlocks) {
   route_->aclo = 5;
   actie->waarde = false;
   Stappen({{Blok(10)}});
-  EXPECT_FALSE(mdi_.MagVasteRouteRijden(rij_, route_));
+  EXPECT_FALSE(mdi_.Model().MagVasteRouteRijden(rij_, route_));
 }
 
 TEST_F(VasteRouteMdi, EachStartStepNeedsOneFreeAlternative) {
@@ -123,7 +123,7 @@ TEST_F(VasteRouteMdi, EachStartStepNeedsOneFreeAlternative) {
     SCOPED_TRACE(g.naam);
     for (TBlok* blok : {a, b, c, d}) blok->ZetHandBlok(false);
     for (TBlok* blok : g.bezet) blok->ZetHandBlok(true);
-    EXPECT_EQ(mdi_.MagVasteRouteRijden(rij_, route_), g.mag);
+    EXPECT_EQ(mdi_.Model().MagVasteRouteRijden(rij_, route_), g.mag);
   }
 }
 
@@ -165,19 +165,19 @@ TEST_F(VasteRouteMdi, ARouteThatClaimsAtOnceClaimsTheFirstFreeBlockOfEachStep) {
   Stappen({{a, b}, {c}, {d}});
   a->ZetHandBlok(true);
   c->ZetHandBlok(true);
-  mdi_.BewaarVasteRouteBlokken(route_, rij_);
+  mdi_.Model().BewaarVasteRouteBlokken(route_, rij_);
   EXPECT_FALSE(a->IsGeclaimdVoorLok(rij_));
   EXPECT_TRUE(b->IsGeclaimdVoorLok(rij_));
   EXPECT_FALSE(c->IsGeclaimdVoorLok(rij_));   // a step without a free block stays unclaimed
   EXPECT_TRUE(d->IsGeclaimdVoorLok(rij_));
-  mdi_.VerwijderVasteRouteBlokken(route_->id);
+  mdi_.Model().VerwijderVasteRouteBlokken(route_->id);
   EXPECT_EQ(mdi_.VasteRouteBlokken.count(route_->id), 0u);
 }
 
 TEST_F(VasteRouteMdi, NetworkStepsGoOutAsCodes93And97) {
   mdi_.Treinroutes().VraagNetwerkVervolg(0x0102, 1);
-  mdi_.StuurVasteRouteStap(0x0304, 44, 1);
-  mdi_.StuurVasteRouteStap(7, 44, 0);
+  mdi_.Model().StuurVasteRouteStap(0x0304, 44, 1);
+  mdi_.Model().StuurVasteRouteStap(7, 44, 0);
   const std::vector<std::string> verwacht = {
       u_varnet::MaakBericht(93, std::string("\x01\x02\x01", 3)),
       u_varnet::MaakBericht(97, std::string("\x03\x04\x00\x2c\x01", 5)),

@@ -9,6 +9,7 @@
 #include "inifile.h"
 #include "mappen.h"
 #include "mdihulp.h"
+#include "u_f_mdi_wdq.h"
 #include "tijdelijkemap.h"
 #include "u_programma.h"
 #include "u_varia.h"
@@ -27,13 +28,23 @@ class WdqMdi : public TestMdi {
   std::vector<std::string> eigen;
   bool actief = false;
 
-  bool IsWdqActief() override { return actief; }
-  std::vector<std::string> EigenParameters() override { return eigen; }
-  bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters) override {
-    starts.push_back({Programma, Parameters});
-    actief = true;  // the companion takes its lock
-    return true;
-  }
+  // The companion's start with its lock, this copy's parameters and the
+  // starts as the test sets and reads them.
+  class WdqStart : public TWdqStart {
+   public:
+    explicit WdqStart(WdqMdi& Mdi) : TWdqStart(Mdi), wdq_(Mdi) {}
+    bool IsWdqActief() override { return wdq_.actief; }
+    std::vector<std::string> EigenParameters() override { return wdq_.eigen; }
+    bool StartProces(const std::string& Programma, const std::vector<std::string>& Parameters) override {
+      wdq_.starts.push_back({Programma, Parameters});
+      wdq_.actief = true;  // the companion takes its lock
+      return true;
+    }
+
+   private:
+    WdqMdi& wdq_;
+  };
+  WdqMdi() { ZetWdqStart(std::make_unique<WdqStart>(*this)); }
 };
 
 struct WdqInstellingen {
@@ -64,7 +75,7 @@ TEST(Wdq, OnlyDatabasesSetUpForModelCarsAreListed) {
 TEST(Wdq, TheCompanionGetsItsDatabaseAndTheOtherOptionsEachAsOneParameter) {
   const std::vector<std::string> eigen = {"/Database=Treinen", " /test ", "/schijfD", "/NETWERK", "/nosplash",
                                           "/wdq=Oud"};
-  EXPECT_EQ(u_f_mdi::Tf_mdi::WdqParameters("Mijn dorp", eigen),
+  EXPECT_EQ(u_f_mdi::Tf_mdi::TWdqStart::WdqParameters("Mijn dorp", eigen),
             (std::vector<std::string>{"/wdq=Mijn dorp", "/test", "/nosplash", "/wdq=Oud"}));
 }
 
@@ -86,22 +97,22 @@ TEST(Wdq, TheCompanionStartsOnceAndOnlyWithADatabaseName) {
 TEST(Wdq, AskingWhetherTheCompanionRunsNeverTakesItsLock) {
   WdqInstellingen terug;
   testhulp::TijdelijkeMap map;
-  EXPECT_FALSE(u_f_mdi::Tf_mdi::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
+  EXPECT_FALSE(u_f_mdi::Tf_mdi::TWdqStart::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
   {
     u_programma::ZetStandaardOpties();
     u_programma::LeesOpdrachtregel({"/wdq=Autos"});
     u_programma::TInstantieSloten companion(map.Pad());
     std::string melding;
     ASSERT_TRUE(companion.Neem(melding));
-    EXPECT_TRUE(u_f_mdi::Tf_mdi::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
+    EXPECT_TRUE(u_f_mdi::Tf_mdi::TWdqStart::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
     // The question left the lock with its holder: a second companion is refused.
     u_programma::TInstantieSloten tweede(map.Pad());
     EXPECT_FALSE(tweede.Neem(melding));
   }
-  EXPECT_FALSE(u_f_mdi::Tf_mdi::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
+  EXPECT_FALSE(u_f_mdi::Tf_mdi::TWdqStart::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
   // A lock file left by a process that is gone does not count.
   map.Schrijf(u_programma::kWdqSlotNaam, "999999999\nzorvalen\n\n");
-  EXPECT_FALSE(u_f_mdi::Tf_mdi::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
+  EXPECT_FALSE(u_f_mdi::Tf_mdi::TWdqStart::IsSlotBezet(map.Pad(), u_programma::kWdqSlotNaam));
   EXPECT_TRUE(platform::BestaatBestand(map.Pad() + u_programma::kWdqSlotNaam));
 }
 

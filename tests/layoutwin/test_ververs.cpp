@@ -11,6 +11,7 @@
 #include "baovhulp.h"
 #include "u_bnvar.h"
 #include "u_f_mdi_runwerk.h"
+#include "u_kruising.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_sleep.h"
@@ -30,9 +31,11 @@ namespace {
 
 constexpr int WM = platform::WM_USER;
 
-// A main window that records what the diagram asks of it.
-class VerversMdi : public u_f_mdi::Tf_mdi {
+// A main window that records what the diagram asks of it, standing in for
+// the crossing link the model host sends to as well.
+class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten {
  public:
+  VerversMdi() { Model().VensterDelen.Kruising = this; }
   // Communication on or off, as its menu item shows it.
   void ZetCommunicatie(bool Aan) { ma_centrale->setChecked(Aan); }
   std::vector<std::pair<int, std::string>> server;
@@ -46,6 +49,7 @@ class VerversMdi : public u_f_mdi::Tf_mdi {
 
   // The cycle's calls of the diagram.
   using u_f_mdi::Tf_mdi::TekenGewijzigd;
+  bool IsKruisingVerbonden() const override { return false; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { rijwindows.push_back(Lok); }
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
