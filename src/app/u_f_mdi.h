@@ -371,9 +371,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The run's mode as the menu shows it (u_rijmodus; the model host asks it
   // directly), also as the logical actions ask after it.
   const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
-  bool IsNietRijden() override;
-  bool IsGeheelAutomatisch() override;
-  bool IsVolgensBestemming() override;
+  bool IsNietRijden();
+  bool IsGeheelAutomatisch();
+  bool IsVolgensBestemming();
   bool IsNaarOpstelblokken();
   // ---- what reaches the window from the network while it is still busy ----
   // Code 101, commands 1-4, while the start of communication still runs: the
