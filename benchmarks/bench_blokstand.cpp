@@ -14,6 +14,7 @@
 #include "grotedatabase.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
+#include "u_loopstand.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
@@ -53,11 +54,11 @@ void BM_BewaarEnHerstelBlokken(benchmark::State& state) {
     GeefBlokkenStand(mdi);
     int hersteld = 0;
     for (auto _ : state) {
-      mdi.BewaarStand();
+      mdi.Loopstand().BewaarStand();
       state.PauseTiming();
       WisBlokken(mdi);
       state.ResumeTiming();
-      mdi.LeesVorigeStand(false);
+      mdi.Loopstand().LeesVorigeStand(false);
       hersteld = 0;
       for (const u_varrdn::TBlok* b : mdi.Blokken) hersteld += b->BewaardeLengte != 0;
     }

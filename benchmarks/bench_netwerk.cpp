@@ -16,6 +16,7 @@
 #include "benchmain.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_varia.h"
 #include "u_varnet.h"
 #include "u_varrdn_blok.h"
@@ -69,7 +70,16 @@ class BenchNetMdi : public u_f_mdi::Tf_mdi {
     else if (Tekst != "Server draait; stuur alle gegevens op")
       ++fouten;
   }
-  void ToonNetwerkBox(const std::string&) override { ++fouten; }
+  // A box of the network counts as an error.
+  class Venster : public u_f_mdi::Tf_mdi::TNetwerkVenster {
+   public:
+    explicit Venster(BenchNetMdi& Mdi) : TNetwerkVenster(Mdi), mdi_(Mdi) {}
+    void ToonNetwerkBox(const std::string&) override { ++mdi_.fouten; }
+
+   private:
+    BenchNetMdi& mdi_;
+  };
+  BenchNetMdi() { ZetNetwerkVenster(std::make_unique<Venster>(*this)); }
 };
 
 bool BenchPompTot(const std::function<bool()>& Klaar, int Ms) {

@@ -30,8 +30,8 @@ constexpr int kGroepTreinen = 6;
 class OpstelBenchMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::Aanmaken_Blokgroepen;
-  // Running "Geheel automatisch", without the menu.
-  bool IsGeheelAutomatisch() override { return true; }
+  // Running "Geheel automatisch", as its menu item is set.
+  OpstelBenchMdi() { mr_automatisch->setChecked(true); }
 };
 
 struct OpstelBenchModel {

@@ -17,6 +17,7 @@
 #include "inifile.h"
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
+#include "u_loopstand.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
 #include "u_varfil.h"
@@ -41,11 +42,11 @@ void BM_BewaarEnHerstelStand(benchmark::State& state) {
     }
     int geplaatst = 0;
     for (auto _ : state) {
-      mdi.BewaarStand();
+      mdi.Loopstand().BewaarStand();
       state.PauseTiming();
-      mdi.SchoonAlleStanden();
+      mdi.Loopstand().SchoonAlleStanden();
       state.ResumeTiming();
-      mdi.LeesVorigeStand(false);
+      mdi.Loopstand().LeesVorigeStand(false);
       geplaatst = 0;
       for (const u_lok::TLokRij* r : mdi.LokRijen) geplaatst += r->HuidigBlok != nullptr;
     }

@@ -15,6 +15,7 @@
 #include "u_f_info.h"
 #include "u_f_klok.h"
 #include "u_f_mome.h"
+#include "u_infodienst.h"
 #include "u_kleurenschema.h"
 #include "u_loopstand.h"
 #include "u_loopstatistiek.h"
