@@ -5,20 +5,25 @@
 //
 // Files by concern:
 //   u_f_mdi.cpp             creation, closing and freeing, small services
-//   u_f_mdi_besturing.cpp   start/stop click, the work of a control cycle, the
-//                           end of a run
+//   u_f_mdi_besturing.cpp   the start/stop click and its checks
+//   u_f_mdi_runwerk*.cpp    the window's work in a run: its start, a cycle and
+//                           its end (TRunWerk, which the control run calls)
 //   u_f_mdi_noodstop.cpp    what the emergency stop's steps reach, locking the
 //                           run controls, the driving modes
-//   u_f_mdi_timers.cpp      the message, test and blink timers, unique numbers
-//                           and the other small services
-//   u_f_mdi_start.cpp       the start of a run
+//   u_f_mdi_timers.cpp      the message, test and blink timers' window side
 //   u_f_mdi_model.cpp       services around the model: drive windows, start
 //                           phase, checks, sending the stored element states,
 //                           stopping all locomotives, default signals
 //   u_f_mdi_centrale.cpp    the run's steps on the model's feedback modules,
 //                           occupancy points and decoders; a broken link
-//   u_f_mdi_centralestappen.cpp  what the station steps (u_centralestappen,
-//                           a part) ask of the window, and its hooks
+//   u_f_mdi_centralestappen.cpp  the window's steps on the command station
+//                           and its ports (TCentraleHaken)
+// The window's side of a part (what the part asks of the windows) is a class
+// of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
+// loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
+// opbouw, netwerk, wdq, delen (train routes, hand routes, panels, the crossing
+// link and the info service), handregelaars, noodstop. A test puts its own in
+// place through the part's or the window's setter.
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
@@ -58,6 +63,10 @@
 //   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
 //   u_joystick              the game-port joystick of the hand controllers (u_f_mdi_rand.cpp)
 //   u_handregelaars         the hand controllers (u_f_mdi_handregelaars.cpp)
+//   u_hoofdtimers           the work of the message, test and blink timers:
+//                           the message queue, blinking, network recovery
+//   u_rijmodus              the run's mode as the "&Rijden" menu shows it
+//   u_modelopbouw           what the model host's build asks of the program
 
 #include <QMainWindow>
 #include <QPointer>

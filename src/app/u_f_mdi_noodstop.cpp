@@ -256,6 +256,7 @@ int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {
 void TNoodstopVanMdi::MarklinWissel(uint16_t Adres, bool Recht) { mdi_.com_digitaal->MarklinWissel(Adres, Recht); }
 void TNoodstopVanMdi::LenzGeefWisselVrij() { mdi_.com_digitaal->LenzGeefWisselVrij(); }
 void TNoodstopVanMdi::ParallelUitgangenUit() { mdi_.ZetParallelleUitgangenUit(); }
+void TNoodstopVanMdi::VoorkomDoorbranden() { mdi_.VoorkomDoorbranden(); }
 
 void TNoodstopVanMdi::ToonNoodstopVenster(bool Aan) {
   if (!mdi_.NoodstopWindow) {

@@ -58,6 +58,7 @@ class Tf_mdi::TNoodstopOmgeving : public u_noodstop::TNoodstopOmgeving {
   // DINAMO has no stop message: its block cards send step 0 while the stop is on.
   void DinamoNoodstop(bool) override {}
   void ParallelUitgangenUit() override;
+  void VoorkomDoorbranden() override;
   void ToonNoodstopVenster(bool Aan) override;
   void WisLokTimers(u_lok::TLokRij* Rij) override;
   void ExtraVenstersBeginstand() override;

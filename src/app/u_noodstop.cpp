@@ -116,6 +116,7 @@ void TNoodstopStappen::NoodstopAan(std::vector<std::string>& Fouten) {
   NoodstopStap(Fouten, "Parallelle uitgangen", [&om] { om.ParallelUitgangenUit(); });
   om.ZetStatusTekst("!!!   N O O D S T O P   !!!");
   NoodstopStap(Fouten, "Noodstopvenster", [&om] { om.ToonNoodstopVenster(true); });
+  NoodstopStap(Fouten, "Voorkom doorbranden", [&om] { om.VoorkomDoorbranden(); });
   const std::vector<u_lok::TLokRij*> lokken = om.LokRijen();
   for (u_lok::TLokRij* rij : lokken) {
     if (!InLijst(om.LokRijen(), rij)) continue;

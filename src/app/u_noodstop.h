@@ -90,6 +90,9 @@ class TNoodstopOmgeving {
   virtual void DinamoNoodstop(bool Aan) = 0;
   virtual void ParallelUitgangenUit() = 0;                // held parallel outputs off
   virtual void ToonNoodstopVenster(bool Aan) = 0;         // the notice shown / hidden
+  // The parallel cards' burn-out guard: once the longest switching pulse has
+  // ended, every card in use gets its stop command.
+  virtual void VoorkomDoorbranden() = 0;
   virtual void WisLokTimers(u_lok::TLokRij* Rij) = 0;     // waiting and departure timers
   virtual void ExtraVenstersBeginstand() = 0;             // every "Extra functies" window to its start
   virtual void StopLengteMetingen() = 0;                  // every detector's length measurement

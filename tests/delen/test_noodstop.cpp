@@ -110,6 +110,7 @@ class NoodstopStandin : public u_noodstop::TNoodstopOmgeving {
   void DinamoNoodstop(bool) override {}
   void ParallelUitgangenUit() override { Doe("parallel uit"); }
   void ToonNoodstopVenster(bool Aan) override { Doe(Aan ? "venster aan" : "venster uit"); }
+  void VoorkomDoorbranden() override { Doe("doorbranden"); }
   void WisLokTimers(u_lok::TLokRij* Rij) override { Doe("timers " + Rij->Naam); }
   void ExtraVenstersBeginstand() override { Doe("extra"); }
   void StopLengteMetingen() override { Doe("lengtemetingen"); }
@@ -203,6 +204,8 @@ TEST(NoodstopStappen, SwitchingOnCutsThePowerOncePausesTheModelWorkAndStopsEvery
   EXPECT_EQ(o.stap.Aantal("aan Digitaal"), 0);
   EXPECT_EQ(o.stap.statusTekst, "!!!   N O O D S T O P   !!!");
   EXPECT_EQ(o.stap.Aantal("venster aan"), 1);
+  // The parallel cards' burn-out guard runs once, on switching on only.
+  EXPECT_EQ(o.stap.Aantal("doorbranden"), 1);
   EXPECT_EQ(o.stap.Aantal("Ae 6/6 aan"), 1);
   EXPECT_EQ(o.stap.Aantal("Re 4/4 aan"), 1);
   // The station's own stop is looked at in the next cycle.
@@ -241,6 +244,8 @@ TEST(NoodstopStappen, AFailingStepIsQueuedAndTheStepsAfterItStillRun) {
       // The lift ends whole: the stop is off and the driving mode is back.
       EXPECT_FALSE(o.stap.noodstopItem);
       EXPECT_EQ(o.stap.soortRijden, 1);
+      // The burn-out guard is for switching on: the lift does not run it.
+      EXPECT_EQ(o.stap.Aantal("doorbranden"), 1);
     }
     ASSERT_EQ(o.lus.meldingen.size(), 1u);
     EXPECT_EQ(o.lus.meldingen[0], g.melding);
