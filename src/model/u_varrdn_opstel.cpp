@@ -353,6 +353,9 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::GeefEerste() {
 
 void TOpstelSpoor::GeefLokken(std::vector<TLokRij*>& Lijst) {
   Lijst.clear();
+  // Each locomotive listed stands in one of the group's blocks: one
+  // allocation at most instead of one per doubling.
+  Lijst.reserve(Blokken.size());
   auto voeg = [&](TLokRij* l) {
     if (l && std::find(Lijst.begin(), Lijst.end(), l) == Lijst.end()) Lijst.push_back(l);
   };
