@@ -566,7 +566,11 @@ TBlokUitgang* ReserveerUitgang(TReserveerAanroep& A) {
     if (!ok) continue;
     if (lok.AantalKandidaten < 255) ++lok.AantalKandidaten;
     TBlok* volgendDoel = nullptr;
-    const bool door = MoetDoorrijden(A, t, A.Blok, volgendDoel) || staart;
+    // A probe does not use whether the train would go on through t; it only
+    // needs the walk along a fixed route's steps, which that test advances.
+    const bool routeStap = lok.VasteRouteStappen && A.StapIndex >= 0 &&
+                           static_cast<size_t>(A.StapIndex) < lok.VasteRouteStappen->size();
+    const bool door = ((!probe || routeStap) && MoetDoorrijden(A, t, A.Blok, volgendDoel)) || staart;
     const int vrij = VrijeLengte(lok, t, A.Blok);
 
     // Length.

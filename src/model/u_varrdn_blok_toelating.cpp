@@ -207,9 +207,12 @@ void TBlok::ZetVolgKansen(TBlokHerkomst* Herkomst, const u_varfil::TFileType* Tr
         break;
       }
   }
-  if (!Herkomst->Volgorde)
-    std::stable_sort(Herkomst->Uitgangen.begin(), Herkomst->Uitgangen.end(),
-                     [](const auto& a, const auto& b) { return VergelijkKans(a.get(), b.get()) < 0; });
+  // Asked on every reservation while the weights seldom change: a stable
+  // sort leaves an ordered list as it is, so only an unordered one is sorted
+  // (which spares the sort's buffer).
+  const auto lager = [](const auto& a, const auto& b) { return VergelijkKans(a.get(), b.get()) < 0; };
+  if (!Herkomst->Volgorde && !std::is_sorted(Herkomst->Uitgangen.begin(), Herkomst->Uitgangen.end(), lager))
+    std::stable_sort(Herkomst->Uitgangen.begin(), Herkomst->Uitgangen.end(), lager);
 }
 
 std::string TBlok::GeefHerkomstenNaar(int Modus, TBlok* Van, TBlok* Naar) {

@@ -243,16 +243,37 @@ bool TOpstelSpoor::IsInGroep(TLokRij* Lok) const {
 
 // ---- Order
 
+namespace {
+
+// Lends a group's key storage to one caller and gives it back after.
+class TGeleendeSleutels {
+ public:
+  explicit TGeleendeSleutels(TOpstelSpoor::TVolgordeSleutels& Buffer) : buffer_(Buffer) { sleutels_.swap(buffer_); }
+  ~TGeleendeSleutels() { buffer_.swap(sleutels_); }
+  TGeleendeSleutels(const TGeleendeSleutels&) = delete;
+  TGeleendeSleutels& operator=(const TGeleendeSleutels&) = delete;
+  TOpstelSpoor::TVolgordeSleutels& operator*() { return sleutels_; }
+
+ private:
+  TOpstelSpoor::TVolgordeSleutels& buffer_;
+  TOpstelSpoor::TVolgordeSleutels sleutels_;
+};
+
+}  // namespace
+
 std::vector<TOpstelSpoor::TLokRij*> TOpstelSpoor::GeefVolgorde() {
   int laatste = 0;
   std::vector<TLokRij*> volgorde;
-  for (const auto& s : MaakVolgorde(laatste)) volgorde.push_back(s.second);
+  TGeleendeSleutels sleutels(VolgordeBuffer);
+  MaakVolgorde(laatste, *sleutels);
+  for (const auto& s : *sleutels) volgorde.push_back(s.second);
   return volgorde;
 }
 
-std::vector<std::pair<int64_t, TOpstelSpoor::TLokRij*>> TOpstelSpoor::MaakVolgorde(int& UitLaatsteRegel) {
+void TOpstelSpoor::MaakVolgorde(int& UitLaatsteRegel, TVolgordeSleutels& Sleutels) {
   using Sleutel = std::pair<int64_t, TLokRij*>;
-  std::vector<Sleutel> sleutels;
+  TVolgordeSleutels& sleutels = Sleutels;
+  sleutels.clear();
   int& uitLaatsteRegel = UitLaatsteRegel;
   uitLaatsteRegel = 0;
   TOpstelOmgeving& om = OpstelOmgeving();
@@ -292,7 +313,6 @@ std::vector<std::pair<int64_t, TOpstelSpoor::TLokRij*>> TOpstelSpoor::MaakVolgor
     for (; j > 0 && s.first < sleutels[j - 1].first; --j) sleutels[j] = sleutels[j - 1];
     sleutels[j] = s;
   }
-  return sleutels;
 }
 
 int TOpstelSpoor::GeefPlaats(TLokRij* Lok) {
@@ -322,7 +342,9 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::GeefEerste() {
   // The first in turn; with the random priority rule there is none while
   // more than one train ranks only by its list position.
   int laatste = 0;
-  const auto v = MaakVolgorde(laatste);
+  TGeleendeSleutels sleutels(VolgordeBuffer);
+  const TVolgordeSleutels& v = *sleutels;
+  MaakVolgorde(laatste, *sleutels);
   if (v.empty()) return nullptr;
   if (u_varia::VoorrangType == 0 && v.size() > 1 && v.front().first >= 300000 && v.front().first < 400000 && laatste > 1)
     return nullptr;
@@ -331,6 +353,9 @@ TOpstelSpoor::TLokRij* TOpstelSpoor::GeefEerste() {
 
 void TOpstelSpoor::GeefLokken(std::vector<TLokRij*>& Lijst) {
   Lijst.clear();
+  // Each locomotive listed stands in one of the group's blocks: one
+  // allocation at most instead of one per doubling.
+  Lijst.reserve(Blokken.size());
   auto voeg = [&](TLokRij* l) {
     if (l && std::find(Lijst.begin(), Lijst.end(), l) == Lijst.end()) Lijst.push_back(l);
   };
@@ -339,7 +364,9 @@ void TOpstelSpoor::GeefLokken(std::vector<TLokRij*>& Lijst) {
       if (IsInGroep(l)) voeg(l);
   if (GeefVertraagSoort() == 0) {
     int laatste = 0;
-    for (const auto& s : MaakVolgorde(laatste)) voeg(s.second);
+    TGeleendeSleutels sleutels(VolgordeBuffer);
+    MaakVolgorde(laatste, *sleutels);
+    for (const auto& s : *sleutels) voeg(s.second);
   }
   for (const TOpstelBlok& ob : Blokken) voeg(ob.Blok->Lok);
 }

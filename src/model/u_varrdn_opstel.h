@@ -184,6 +184,7 @@ class TOpstelSpoor {
   bool IsVrijmaakPunt(const std::string& Punt) const;
   bool BevatBlok(const TBlok* Blok) const;
   // Order and display.
+  using TVolgordeSleutels = std::vector<std::pair<int64_t, TLokRij*>>;
   std::vector<TLokRij*> GeefVolgorde();
   int GeefPlaats(TLokRij* Lok);
   TLokRij* GeefEerste();
@@ -228,7 +229,11 @@ class TOpstelSpoor {
 
  private:
   int ZoekIndex(const TBlok* Blok) const;
-  std::vector<std::pair<int64_t, TLokRij*>> MaakVolgorde(int& UitLaatsteRegel);
+  // Fills Sleutels (cleared first) with the order keys of the group's trains.
+  void MaakVolgorde(int& UitLaatsteRegel, TVolgordeSleutels& Sleutels);
+  // The keys' storage, kept between the calls made every cycle; a caller
+  // takes it out while it uses it, so a nested call simply gets a new one.
+  TVolgordeSleutels VolgordeBuffer;
   void ZetSchaduwUit();
   bool IsInGroep(TLokRij* Lok) const;
   void MaakPlaatsKandidaat(TLokRij*& Wacht, int& Ruimte);

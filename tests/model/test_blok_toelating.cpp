@@ -339,6 +339,23 @@ TEST_F(Toelating, ExitOrderByTrainType) {
   h->VolgordeStandaard = false;
   b.ZetVolgKansen(h, nullptr);
   EXPECT_EQ(volgorde(), (V{{5, 10}, {6, 20}, {4, 30}}));
+  // The weights change from call to call while the list may already be in
+  // order: every call leaves the exits ordered by the weights it just set.
+  const struct {
+    const u_varfil::TFileType* type;
+    V verwacht;
+  } stappen[] = {
+      {&type7, V{{4, 5}, {5, 10}, {6, 20}}},
+      {nullptr, V{{5, 10}, {6, 20}, {4, 30}}},
+      {nullptr, V{{5, 10}, {6, 20}, {4, 30}}},
+      {&type8, V{{5, 1}, {6, 20}, {4, 30}}},
+      {&type7, V{{4, 5}, {5, 10}, {6, 20}}},
+  };
+  for (size_t i = 0; i < std::size(stappen); ++i) {
+    SCOPED_TRACE(i);
+    b.ZetVolgKansen(h, stappen[i].type);
+    EXPECT_EQ(volgorde(), stappen[i].verwacht);
+  }
 }
 
 TEST_F(Toelating, FromBlocksTowardsANextBlock) {
