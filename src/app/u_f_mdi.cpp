@@ -254,7 +254,13 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   centraleHaken_ = MaakCentraleHaken();
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
-  Model().KoppelDelen(simulatie_.get(), loopstand_.get(), lokRijen_.get(), netwerkclient_.get());
+  {
+    u_modelhouder::TModelHouder::TDelen& delen = Model().Delen;
+    delen.Simulatie = simulatie_.get();
+    delen.Loopstand = loopstand_.get();
+    delen.LokRijen = lokRijen_.get();
+    delen.NetwerkClient = netwerkclient_.get();
+  }
   kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
   instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
@@ -273,7 +279,9 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
   rijmodus_ = std::make_unique<u_rijmodus::TRijmodus>(u_rijmodus::TRijmodusItems{
       &ma_centrale, &mr_nostop, &mr_nietrijden, &mr_automatisch, &mr_bestemming, &mr_opstelblokken});
-  Model().ZetRijdenDelen({besturingsloop_.get(), loopstatistiek_.get(), cyclusstappen_.get(), rijmodus_.get()});
+  Model().Delen.Besturingsloop = besturingsloop_.get();
+  Model().Delen.Statistiek = loopstatistiek_.get();
+  Model().Delen.Rijmodus = rijmodus_.get();
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
   u_varrdn::ZetLokDiensten(&lokDiensten_);
@@ -304,7 +312,9 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*centraleStappenOmgeving_, *centraleLink_,
                                                                            Model(), *meldingen_);
   centraleStappen_->KoppelCentrale();
-  Model().ZetCentraleDelen(meldingen_.get(), centraleStappen_.get(), handregelaars_.get());
+  Model().Delen.Meldingen = meldingen_.get();
+  Model().Delen.CentraleOpdrachten = centraleStappen_.get();
+  Model().Delen.Handregelaars = handregelaars_.get();
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -314,12 +324,13 @@ Tf_mdi::~Tf_mdi() {
     if (t) t->stop();
   // The model host outlives the timers' part: from here its messages go to
   // the log only.
-  Model().Hoofdtimers = nullptr;
+  Model().Delen.Hoofdtimers = nullptr;
   // No call of the thread may reach this window any more.
   besturingsloop_->SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
   centraleStappen_->OntkoppelCentrale();
-  Model().ZetCentraleDelen(nullptr, nullptr, nullptr);
+  // From here a call of the model reaches none of the window's parts.
+  Model().Delen = {};
   if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
   if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
   if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
@@ -577,7 +588,7 @@ void Tf_mdi::MaakCyclusstappen() {
                                    PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
                                    SpookRustTot, VolgendeHandCheck});
-  Model().ZetCyclusstappen(cyclusstappen_.get());
+  Model().Delen.Cyclusstappen = cyclusstappen_.get();
 }
 
 void Tf_mdi::ToonHccmMonitor() {

@@ -27,7 +27,7 @@
 namespace u_f_mdi {
 
 void Tf_mdi::ZetModelDelen() {
-  u_modelhouder::TModelHouder::TVensterDelen& delen = Model().VensterDelen;
+  u_modelhouder::TModelHouder::TDelen& delen = Model().Delen;
   delen.Seinstanden = seinstanden_.get();
   delen.Tableaus = tableaus_.get();
   delen.Parallel = parallelKaarten_.get();

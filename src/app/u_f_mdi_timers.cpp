@@ -31,7 +31,7 @@ void Tf_mdi::MaakTimers() {
   tim_divers = maak(250, &Tf_mdi::tim_diversTimer);
   hoofdtimers_ = std::make_unique<u_hoofdtimers::THoofdtimers>(Model(), std::make_unique<THoofdtimersOmgeving>(*this),
                                                                *tim_melding, *tim_test);
-  Model().Hoofdtimers = hoofdtimers_.get();
+  Model().Delen.Hoofdtimers = hoofdtimers_.get();
   // The blink phase and the refreshes run as long as the window lives.
   tim_divers->start();
 }

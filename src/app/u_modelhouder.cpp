@@ -181,7 +181,7 @@ void TModelHouder::Aanmaken_Blokken() {
     for (int i = 0; i < u_varfil::LijstBlav->Count(); ++i) {
       const u_varfil::TFileBlav* r = u_varfil::LijstBlav->Records(i);
       if (TBlok* b = ZoekBlok(r->id); b && b->LeesBlokEigenschappen(*r))
-        if (cyclusstappen_) cyclusstappen_->ZetBlokInNummerLijst(b);
+        if (Delen.Cyclusstappen) Delen.Cyclusstappen->ZetBlokInNummerLijst(b);
     }
 
   if (u_varfil::LijstBdyn)
@@ -355,33 +355,33 @@ void TModelHouder::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
 
 // The counts, the delayed jobs and the stop's switch go to the run's parts.
 void TModelHouder::TelMelding(bool RijMelding) {
-  if (rijden_.Statistiek)
-    rijden_.Statistiek->TelMelding(RijMelding);
+  if (Delen.Statistiek)
+    Delen.Statistiek->TelMelding(RijMelding);
   else
     TMdiModel::TelMelding(RijMelding);
 }
 
 void TModelHouder::TelWisselOpdracht() {
-  if (rijden_.Statistiek)
-    rijden_.Statistiek->TelWisselOpdracht();
+  if (Delen.Statistiek)
+    Delen.Statistiek->TelWisselOpdracht();
   else
     TMdiModel::TelWisselOpdracht();
 }
 
 void TModelHouder::TelLocOpdracht() {
-  if (rijden_.Statistiek)
-    rijden_.Statistiek->TelLocOpdracht();
+  if (Delen.Statistiek)
+    Delen.Statistiek->TelLocOpdracht();
   else
     TMdiModel::TelLocOpdracht();
 }
 
 bool TModelHouder::IsCommunicatieAan() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsCommunicatieAan() : TMdiModel::IsCommunicatieAan();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsCommunicatieAan() : TMdiModel::IsCommunicatieAan();
 }
 
 void TModelHouder::VoegVertraagdeOpdrachtToe(const std::string& Regel, std::unique_ptr<TWisselOpdracht> Opdracht) {
-  if (rijden_.Besturingsloop)
-    rijden_.Besturingsloop->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
+  if (Delen.Besturingsloop)
+    Delen.Besturingsloop->VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
   else
     TMdiModel::VoegVertraagdeOpdrachtToe(Regel, std::move(Opdracht));
 }
@@ -394,15 +394,15 @@ void TModelHouder::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, cons
 }
 
 void TModelHouder::WisselNoodstop() {
-  if (rijden_.Besturingsloop)
-    rijden_.Besturingsloop->WisselNoodstop();
+  if (Delen.Besturingsloop)
+    Delen.Besturingsloop->WisselNoodstop();
   else
     TMdiModel::WisselNoodstop();
 }
 
 void TModelHouder::VraagNoodstop(bool Aan) {
-  if (rijden_.Besturingsloop)
-    rijden_.Besturingsloop->VraagNoodstop(Aan);
+  if (Delen.Besturingsloop)
+    Delen.Besturingsloop->VraagNoodstop(Aan);
   else
     TMdiModel::VraagNoodstop(Aan);
 }
@@ -410,33 +410,33 @@ void TModelHouder::VraagNoodstop(bool Aan) {
 // The run's mode: asked for every loco in every cycle, read from the menu
 // items without a further virtual call.
 bool TModelHouder::IsNietRijden() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNietRijden() : TMdiModel::IsNietRijden();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsNietRijden() : TMdiModel::IsNietRijden();
 }
 
 bool TModelHouder::IsGeheelAutomatisch() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsGeheelAutomatisch() : TMdiModel::IsGeheelAutomatisch();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsGeheelAutomatisch() : TMdiModel::IsGeheelAutomatisch();
 }
 
 bool TModelHouder::IsVolgensBestemming() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsVolgensBestemming() : TMdiModel::IsVolgensBestemming();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsVolgensBestemming() : TMdiModel::IsVolgensBestemming();
 }
 
 bool TModelHouder::IsNegeerStopTijden() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNegeerStopTijden() : TMdiModel::IsNegeerStopTijden();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsNegeerStopTijden() : TMdiModel::IsNegeerStopTijden();
 }
 
 bool TModelHouder::IsNaarOpstelblokken() {
-  return rijden_.Rijmodus ? rijden_.Rijmodus->IsNaarOpstelblokken() : TMdiModel::IsNaarOpstelblokken();
+  return Delen.Rijmodus ? Delen.Rijmodus->IsNaarOpstelblokken() : TMdiModel::IsNaarOpstelblokken();
 }
 
 int TModelHouder::GeefRijdendeTreinen() {
-  return rijden_.Cyclusstappen ? rijden_.Cyclusstappen->RijdendTeller : TMdiModel::GeefRijdendeTreinen();
+  return Delen.Cyclusstappen ? Delen.Cyclusstappen->RijdendTeller : TMdiModel::GeefRijdendeTreinen();
 }
 
 // In a run the commands queued since the queue's last pass count too; the
 // bare model answers the count last shown.
 int TModelHouder::GeefTeVerwerkenOpdrachten() {
-  return rijden_.Besturingsloop ? GeefAantalTeVerwerken() : TMdiModel::GeefTeVerwerkenOpdrachten();
+  return Delen.Besturingsloop ? GeefAantalTeVerwerken() : TMdiModel::GeefTeVerwerkenOpdrachten();
 }
 
 bool TModelHouder::IsOpstartFaseActief() {
@@ -448,8 +448,8 @@ bool TModelHouder::IsNetwerkActiefGekozen() {
 }
 
 void TModelHouder::MeldBlokVrij(u_varrdn::TBlok* Blok) {
-  if (cyclusstappen_)
-    cyclusstappen_->MeldBlokVrij(Blok);
+  if (Delen.Cyclusstappen)
+    Delen.Cyclusstappen->MeldBlokVrij(Blok);
   else
     TMdiModel::MeldBlokVrij(Blok);
 }
@@ -478,12 +478,12 @@ void TModelHouder::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& T
 
 void TModelHouder::VoegMeldingToe(const std::string& Tekst) {
   TMdiModel::VoegMeldingToe(Tekst);
-  if (Hoofdtimers) Hoofdtimers->VoegMeldingToe(Tekst);
+  if (Delen.Hoofdtimers) Delen.Hoofdtimers->VoegMeldingToe(Tekst);
 }
 
 void TModelHouder::MeldStilstaandeLok(u_lok::TLokRij* Lok) {
-  if (Hoofdtimers)
-    Hoofdtimers->MeldStilstaandeLok(Lok);
+  if (Delen.Hoofdtimers)
+    Delen.Hoofdtimers->MeldStilstaandeLok(Lok);
   else
     TMdiModel::MeldStilstaandeLok(Lok);
 }
@@ -602,8 +602,8 @@ u_bnvar::TLijnen* TModelHouder::ZoekLijn(int Nummer) {
 }
 
 void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
-  if (meldingen_)
-    meldingen_->com_digitaalAlgTekst(Soort, Tekst);
+  if (Delen.Meldingen)
+    Delen.Meldingen->com_digitaalAlgTekst(Soort, Tekst);
   else
     TMdiModel::com_digitaalAlgTekst(Soort, Tekst);
 }
@@ -611,70 +611,62 @@ void TModelHouder::com_digitaalAlgTekst(int Soort, const std::string& Tekst) {
 bool TModelHouder::IsNoodstop() { return omgeving_ ? omgeving_->IsNoodstop() : TMdiModel::IsNoodstop(); }
 
 void TModelHouder::DinZetBlokLicht(uint16_t Blok, uint8_t Soort) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->DinZetBlokLicht(Blok, Soort);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->DinZetBlokLicht(Blok, Soort);
   else
     TMdiModel::DinZetBlokLicht(Blok, Soort);
 }
 
 void TModelHouder::DinZetBlokUit(uint16_t Blok, uint8_t Soort) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->DinZetBlokUit(Blok, Soort);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->DinZetBlokUit(Blok, Soort);
   else
     TMdiModel::DinZetBlokUit(Blok, Soort);
 }
 
 void TModelHouder::DinStuurBlok(uint16_t Blok, uint16_t Adres, const std::string& Modus, uint8_t Snelheid, bool Vooruit,
                                 bool Licht, const std::string& Functies, uint8_t Extra) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
   else
     TMdiModel::DinStuurBlok(Blok, Adres, Modus, Snelheid, Vooruit, Licht, Functies, Extra);
 }
 
 void TModelHouder::DinBlokPolling(uint16_t Kaart, bool Gelijk) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->DinBlokPolling(Kaart, Gelijk);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->DinBlokPolling(Kaart, Gelijk);
   else
     TMdiModel::DinBlokPolling(Kaart, Gelijk);
 }
 
 void TModelHouder::DinOntkoppelBlokkaart(uint16_t Kaart, uint8_t Soort) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->DinOntkoppelBlokkaart(Kaart, Soort);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->DinOntkoppelBlokkaart(Kaart, Soort);
   else
     TMdiModel::DinOntkoppelBlokkaart(Kaart, Soort);
 }
 
 void TModelHouder::EPLeesEvents(const std::string& Adressen) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->EPLeesEvents(Adressen);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->EPLeesEvents(Adressen);
   else
     TMdiModel::EPLeesEvents(Adressen);
 }
 
 void TModelHouder::MassothLocOpdracht(uint16_t Adres, bool Claim) {
-  if (centraleOpdrachten_)
-    centraleOpdrachten_->MassothLocOpdracht(Adres, Claim);
+  if (Delen.CentraleOpdrachten)
+    Delen.CentraleOpdrachten->MassothLocOpdracht(Adres, Claim);
   else
     TMdiModel::MassothLocOpdracht(Adres, Claim);
 }
 
 bool TModelHouder::KoppelHandregelaar(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok, bool Controleer) {
-  return handregelaars_ ? handregelaars_->KoppelHandregelaar(Regelaar, Lok, Controleer)
+  return Delen.Handregelaars ? Delen.Handregelaars->KoppelHandregelaar(Regelaar, Lok, Controleer)
                    : TMdiModel::KoppelHandregelaar(Regelaar, Lok, Controleer);
 }
 
-void TModelHouder::KoppelDelen(u_simulatie::TSimulatie* Simulatie, u_loopstand::TLoopstand* Loopstand,
-                               u_lokrijen::TLokRijen* LokRijen, u_netwerkclient::TNetwerkClient* NetwerkClient) {
-  simulatie_ = Simulatie;
-  loopstand_ = Loopstand;
-  lokRijen_ = LokRijen;
-  netwerkClient_ = NetwerkClient;
-}
-
 bool TModelHouder::HeeftSimulatieMelding(u_lok::TLokRij* Lok) {
-  return simulatie_ ? simulatie_->HeeftSimulatieMelding(Lok) : TMdiModel::HeeftSimulatieMelding(Lok);
+  return Delen.Simulatie ? Delen.Simulatie->HeeftSimulatieMelding(Lok) : TMdiModel::HeeftSimulatieMelding(Lok);
 }
 
 void TModelHouder::ControleerNoodstopKnop(int Nummer) {
@@ -685,56 +677,56 @@ void TModelHouder::ControleerNoodstopKnop(int Nummer) {
 }
 
 bool TModelHouder::IsNetwerkPcActief() {
-  return netwerkClient_ ? netwerkClient_->IsNetwerkPcActief() : TMdiModel::IsNetwerkPcActief();
+  return Delen.NetwerkClient ? Delen.NetwerkClient->IsNetwerkPcActief() : TMdiModel::IsNetwerkPcActief();
 }
 
 void TModelHouder::VerwijderClaims(int32_t LokId) {
-  if (loopstand_)
-    loopstand_->VerwijderClaims(LokId);
+  if (Delen.Loopstand)
+    Delen.Loopstand->VerwijderClaims(LokId);
   else
     TMdiModel::VerwijderClaims(LokId);
 }
 
 void TModelHouder::VerwijderLokUitBlokkaarten(u_lok::TLokRij* Rij, bool HccmPauze) {
-  if (loopstand_)
-    loopstand_->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
+  if (Delen.Loopstand)
+    Delen.Loopstand->VerwijderLokUitBlokkaarten(Rij, HccmPauze);
   else
     TMdiModel::VerwijderLokUitBlokkaarten(Rij, HccmPauze);
 }
 
-bool TModelHouder::StandHerstellen() { return loopstand_ ? loopstand_->StandHerstellen() : TMdiModel::StandHerstellen(); }
+bool TModelHouder::StandHerstellen() { return Delen.Loopstand ? Delen.Loopstand->StandHerstellen() : TMdiModel::StandHerstellen(); }
 
 void TModelHouder::SorteerLokken(u_lok::TLokRij* Rij) {
-  if (lokRijen_)
-    lokRijen_->SorteerLokken(Rij);
+  if (Delen.LokRijen)
+    Delen.LokRijen->SorteerLokken(Rij);
   else
     TMdiModel::SorteerLokken(Rij);
 }
 
 void TModelHouder::BijwerkenTreintypeLokken(u_varfil::TFileType* Type) {
-  if (lokRijen_)
-    lokRijen_->BijwerkenTreintypeLokken(Type);
+  if (Delen.LokRijen)
+    Delen.LokRijen->BijwerkenTreintypeLokken(Type);
   else
     TMdiModel::BijwerkenTreintypeLokken(Type);
 }
 
 void TModelHouder::ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij, bool Vooraan) {
-  if (lokRijen_)
-    lokRijen_->ZetVerhoogdeVoorrang(Rij, Vooraan);
+  if (Delen.LokRijen)
+    Delen.LokRijen->ZetVerhoogdeVoorrang(Rij, Vooraan);
   else
     TMdiModel::ZetVerhoogdeVoorrang(Rij, Vooraan);
 }
 
 void TModelHouder::PostTreintypeGewijzigd() {
-  if (lokRijen_)
-    lokRijen_->PostVoorrangVolgorde();
+  if (Delen.LokRijen)
+    Delen.LokRijen->PostVoorrangVolgorde();
   else
     TMdiModel::PostTreintypeGewijzigd();
 }
 
 void TModelHouder::OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) {
-  if (lokRijen_)
-    lokRijen_->OntkoppelStuurstand(Stuurstand);
+  if (Delen.LokRijen)
+    Delen.LokRijen->OntkoppelStuurstand(Stuurstand);
   else
     TMdiModel::OntkoppelStuurstand(Stuurstand);
 }
@@ -803,64 +795,64 @@ QWidget* TModelHouder::MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) {
 }
 
 void TModelHouder::ZetSeinVolgendBlok(::Wissels::TSein* Sein, u_varrdn::TBlok* Blok) {
-  if (VensterDelen.Seinstanden)
-    VensterDelen.Seinstanden->ZetSeinVolgendBlok(Sein, Blok);
+  if (Delen.Seinstanden)
+    Delen.Seinstanden->ZetSeinVolgendBlok(Sein, Blok);
   else
     TMdiModel::ZetSeinVolgendBlok(Sein, Blok);
 }
 
 void TModelHouder::VerwerkTableauBlok(u_varrdn::TBlok* Blok, bool Bezet) {
-  if (VensterDelen.Tableaus)
-    VensterDelen.Tableaus->VerwerkTableauKnop(Blok, Bezet);
+  if (Delen.Tableaus)
+    Delen.Tableaus->VerwerkTableauKnop(Blok, Bezet);
   else
     TMdiModel::VerwerkTableauBlok(Blok, Bezet);
 }
 
 bool TModelHouder::IsTableauBlokVast(u_varrdn::TExternTableau* Tableau, u_varrdn::TBlok* Blok, u_lok::TLokRij* Lok,
                                      int Modus) {
-  return VensterDelen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus)
+  return Delen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauBlokVast(Tableau, Blok, Lok, Modus)
                                : TMdiModel::IsTableauBlokVast(Tableau, Blok, Lok, Modus);
 }
 
 bool TModelHouder::IsTableauActiefBuitenEersteModus(u_varrdn::TExternTableau* Tableau) {
-  return VensterDelen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau)
+  return Delen.Tableaus ? u_tableaus::TExterneTableaus::IsTableauActiefBuitenEersteModus(Tableau)
                                : TMdiModel::IsTableauActiefBuitenEersteModus(Tableau);
 }
 
 bool TModelHouder::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) {
-  return VensterDelen.Parallel ? VensterDelen.Parallel->StuurParallelOpdracht(Poort, Serie, Opdracht)
+  return Delen.Parallel ? Delen.Parallel->StuurParallelOpdracht(Poort, Serie, Opdracht)
                                : TMdiModel::StuurParallelOpdracht(Poort, Serie, Opdracht);
 }
 
 bool TModelHouder::MagVasteRouteRijden(u_lok::TLokRij* Rij, u_varfil::TFileDvhe* Route) {
-  return VensterDelen.Treinroutes ? VensterDelen.Treinroutes->MagVasteRouteRijden(Rij, Route)
+  return Delen.Treinroutes ? Delen.Treinroutes->MagVasteRouteRijden(Rij, Route)
                                   : TMdiModel::MagVasteRouteRijden(Rij, Route);
 }
 
 void TModelHouder::BewaarVasteRouteBlokken(u_varfil::TFileDvhe* Route, u_lok::TLokRij* Rij) {
-  if (VensterDelen.Treinroutes)
-    VensterDelen.Treinroutes->BewaarVasteRouteBlokken(Route, Rij);
+  if (Delen.Treinroutes)
+    Delen.Treinroutes->BewaarVasteRouteBlokken(Route, Rij);
   else
     TMdiModel::BewaarVasteRouteBlokken(Route, Rij);
 }
 
 void TModelHouder::VerwijderVasteRouteBlokken(int32_t RouteId) {
-  if (VensterDelen.Treinroutes)
-    VensterDelen.Treinroutes->VerwijderVasteRouteBlokken(RouteId);
+  if (Delen.Treinroutes)
+    Delen.Treinroutes->VerwijderVasteRouteBlokken(RouteId);
   else
     TMdiModel::VerwijderVasteRouteBlokken(RouteId);
 }
 
 void TModelHouder::StuurVasteRouteStap(int Nummer, uint16_t Adres, int Vlag) {
-  if (VensterDelen.Treinroutes)
-    VensterDelen.Treinroutes->StuurVasteRouteStap(Nummer, Adres, Vlag);
+  if (Delen.Treinroutes)
+    Delen.Treinroutes->StuurVasteRouteStap(Nummer, Adres, Vlag);
   else
     TMdiModel::StuurVasteRouteStap(Nummer, Adres, Vlag);
 }
 
 void TModelHouder::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
-  if (VensterDelen.Logica)
-    VensterDelen.Logica->ZetWaarTot(Actie, Ms);
+  if (Delen.Logica)
+    Delen.Logica->ZetWaarTot(Actie, Ms);
   else
     TMdiModel::ZetWaarTot(Actie, Ms);
 }
@@ -870,32 +862,32 @@ void TModelHouder::ZetWaarTot(u_varfil::TFileAclo* Actie, int Ms) {
 }
 
 std::string TModelHouder::GeefInfoBezetmeldpunten(u_varrdn::TBlok* Blok, uint8_t Soort) {
-  return VensterDelen.Treinroutes ? VensterDelen.Treinroutes->GeefInfoBezetmeldpunten(Blok, Soort)
+  return Delen.Treinroutes ? Delen.Treinroutes->GeefInfoBezetmeldpunten(Blok, Soort)
                                   : TMdiModel::GeefInfoBezetmeldpunten(Blok, Soort);
 }
 
 bool TModelHouder::IsKruisingWissel(::Wissels::TWissel* Wissel) {
-  return VensterDelen.Kruising ? u_kruising::TKruising::IsKruisingWissel(Wissel) : TMdiModel::IsKruisingWissel(Wissel);
+  return Delen.Kruising ? u_kruising::TKruising::IsKruisingWissel(Wissel) : TMdiModel::IsKruisingWissel(Wissel);
 }
 
 bool TModelHouder::IsKruisingVerbonden() {
-  return VensterDelen.Kruising ? VensterDelen.Kruising->IsKruisingVerbonden() : TMdiModel::IsKruisingVerbonden();
+  return Delen.Kruising ? Delen.Kruising->IsKruisingVerbonden() : TMdiModel::IsKruisingVerbonden();
 }
 
 void TModelHouder::StuurNaarKruising(int Code, int Nummer) {
-  if (VensterDelen.Kruising)
-    VensterDelen.Kruising->StuurNaarKruising(Code, Nummer);
+  if (Delen.Kruising)
+    Delen.Kruising->StuurNaarKruising(Code, Nummer);
   else
     TMdiModel::StuurNaarKruising(Code, Nummer);
 }
 
 bool TModelHouder::HeeftInfoPoort() {
-  return VensterDelen.Infodienst ? u_infodienst::TInfoDienst::HeeftInfoPoort() : TMdiModel::HeeftInfoPoort();
+  return Delen.Infodienst ? u_infodienst::TInfoDienst::HeeftInfoPoort() : TMdiModel::HeeftInfoPoort();
 }
 
 void TModelHouder::StuurLokStand(int Soort, u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) {
-  if (VensterDelen.Infodienst)
-    VensterDelen.Infodienst->StuurLokStand(Soort, Lok, Blok);
+  if (Delen.Infodienst)
+    Delen.Infodienst->StuurLokStand(Soort, Lok, Blok);
   else
     TMdiModel::StuurLokStand(Soort, Lok, Blok);
 }

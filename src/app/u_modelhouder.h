@@ -130,7 +130,7 @@ class TModelHouder : public u_varrdn::TMdiModel {
   using TMdiModel::VrijgevenModelLijsten;
 
   // The questions that are not the model's own go to the surroundings, or
-  // to the run's parts it reaches directly (ZetRijdenDelen).
+  // to the program's parts it reaches directly (Delen).
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
   void TelMelding(bool RijMelding) override;
   void TelWisselOpdracht() override;
@@ -387,34 +387,42 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // the braking records of a loco and/or block; 0 matches an empty item.
   void WisRemgegevens(char Modus, int Lok, int Blok);
 
-  // ==== The command station's parts (the window's reports, station steps and
-  // hand controllers region): the model's commands to the station, its
-  // general texts and the hand controllers go to them directly; without
-  // them (a test) the bare model answers.
-  void ZetCentraleDelen(u_meldingen::TMeldingen* Meldingen, u_centralestappen::TCentraleOpdrachten* Opdrachten,
-                        u_handregelaars::THandregelaars* Handregelaars) {
-    meldingen_ = Meldingen;
-    centraleOpdrachten_ = Opdrachten;
-    handregelaars_ = Handregelaars;
-  }
-  // A test puts its own in place to watch the commands.
-  void ZetCentraleOpdrachten(u_centralestappen::TCentraleOpdrachten* Opdrachten) { centraleOpdrachten_ = Opdrachten; }
-  u_centralestappen::TCentraleOpdrachten* CentraleOpdrachten() const { return centraleOpdrachten_; }
-  // ---- The main window's timers (u_hoofdtimers): the operator's messages
-  // and the loco that stands still wrongly are queued there (set by the
-  // window that makes them; without them a message goes to the log only).
-  u_hoofdtimers::THoofdtimers* Hoofdtimers = nullptr;
-  // ---- Reading the feedback and ordering the loco steps (u_cyclusstappen) ----
-  // The cycle's steps that the window made: a block with a priority
-  // indication joins their numbered list, a freed block waits there for its
-  // tail time. Without them a freed block gets the bare model's answer.
-  void ZetCyclusstappen(u_cyclusstappen::TCyclusStappen* Stappen) { cyclusstappen_ = Stappen; }
-  // ---- The window's parts the model reaches directly (the simulated
-  // reports, the run state, the active-loco list and the network client;
-  // the lookups, run state and loco list of the main window). Set by the
-  // window once it made them; without them (a test) the bare model answers.
-  void KoppelDelen(u_simulatie::TSimulatie* Simulatie, u_loopstand::TLoopstand* Loopstand,
-                   u_lokrijen::TLokRijen* LokRijen, u_netwerkclient::TNetwerkClient* NetwerkClient);
+  // ---- The parts of the program the model reaches directly: the main
+  // window sets each once it made it and clears them when it goes; while one
+  // is nil (a model in a test) the bare model's answer is given. ----
+  struct TDelen {
+    // The command station: the reports' general texts, the model's commands
+    // to the station, the hand controllers.
+    u_meldingen::TMeldingen* Meldingen = nullptr;
+    u_centralestappen::TCentraleOpdrachten* CentraleOpdrachten = nullptr;
+    u_handregelaars::THandregelaars* Handregelaars = nullptr;
+    // The run: delayed jobs and the emergency stop's switch, the counts, the
+    // cycle's steps (freed and numbered blocks, the running trains), the
+    // run's mode and the operator's messages.
+    u_besturingsloop::TBesturingsloop* Besturingsloop = nullptr;
+    u_loopstatistiek::TLoopstatistiek* Statistiek = nullptr;
+    u_cyclusstappen::TCyclusStappen* Cyclusstappen = nullptr;
+    const u_rijmodus::TRijmodus* Rijmodus = nullptr;
+    u_hoofdtimers::THoofdtimers* Hoofdtimers = nullptr;
+    // The simulated reports, the run state, the active-loco list, the
+    // network client.
+    u_simulatie::TSimulatie* Simulatie = nullptr;
+    u_loopstand::TLoopstand* Loopstand = nullptr;
+    u_lokrijen::TLokRijen* LokRijen = nullptr;
+    u_netwerkclient::TNetwerkClient* NetwerkClient = nullptr;
+    // The layout overview's neighbours: signal aspects, panels, parallel-port
+    // cards, train routes, the logical actions' pulses, the crossing link,
+    // the info service.
+    u_seinstanden::TSeinstanden* Seinstanden = nullptr;
+    u_tableaus::TExterneTableaus* Tableaus = nullptr;
+    u_parallel::TParallelUitvoer* Parallel = nullptr;
+    u_treinroutes::TTreinroutes* Treinroutes = nullptr;
+    u_logica::TLogischeActies* Logica = nullptr;
+    u_kruising::TKruisingBerichten* Kruising = nullptr;
+    u_infodienst::TInfoDienst* Infodienst = nullptr;
+  };
+  TDelen Delen;
+
   // ---- Building the run-time model (u_modelhouder_opbouw.cpp); what the
   // build asks of the windows, the diagram and the station goes to the
   // build's surroundings (none: the bare model is built) ----
@@ -428,47 +436,11 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // The block belongs to a siding group.
   bool IsBlokInBlokgroep(const u_varrdn::TBlok* Blok) const;
 
-  // ---- The run's parts it asks directly (the window's status bar,
-  // statistics, delayed jobs, emergency stop and driving modes): the counts,
-  // the delayed jobs, the stop's switch, the running trains and the run's
-  // mode. Without them (a test) the bare model answers. ----
-  struct TRijdenDelen {
-    u_besturingsloop::TBesturingsloop* Besturingsloop = nullptr;
-    u_loopstatistiek::TLoopstatistiek* Statistiek = nullptr;
-    const u_cyclusstappen::TCyclusStappen* Cyclusstappen = nullptr;
-    const u_rijmodus::TRijmodus* Rijmodus = nullptr;
-  };
-  void ZetRijdenDelen(const TRijdenDelen& Delen) { rijden_ = Delen; }
-  // ---- The window's parts the model asks directly (the layout overview's
-  // neighbours: signal aspects, panels, parallel-port cards, train routes,
-  // the logical actions' pulses, the crossing link, the info service). The
-  // main window sets them once it made its parts; while one is nil the
-  // bare model's answer is given. ----
-  struct TVensterDelen {
-    u_seinstanden::TSeinstanden* Seinstanden = nullptr;
-    u_tableaus::TExterneTableaus* Tableaus = nullptr;
-    u_parallel::TParallelUitvoer* Parallel = nullptr;
-    u_treinroutes::TTreinroutes* Treinroutes = nullptr;
-    u_logica::TLogischeActies* Logica = nullptr;
-    u_kruising::TKruisingBerichten* Kruising = nullptr;
-    u_infodienst::TInfoDienst* Infodienst = nullptr;
-  };
-  TVensterDelen VensterDelen;
-
  private:
   void KoppelBlokkenNaOpbouw();
   void MeldOnbekendeBezetmeldpunten();
   u_modelopbouw::TOpbouwOmgeving* opbouw_ = nullptr;
   TModelOmgeving* omgeving_;
-  u_meldingen::TMeldingen* meldingen_ = nullptr;
-  u_centralestappen::TCentraleOpdrachten* centraleOpdrachten_ = nullptr;
-  u_handregelaars::THandregelaars* handregelaars_ = nullptr;
-  u_cyclusstappen::TCyclusStappen* cyclusstappen_ = nullptr;
-  u_simulatie::TSimulatie* simulatie_ = nullptr;
-  u_loopstand::TLoopstand* loopstand_ = nullptr;
-  u_lokrijen::TLokRijen* lokRijen_ = nullptr;
-  u_netwerkclient::TNetwerkClient* netwerkClient_ = nullptr;
-  TRijdenDelen rijden_;
 };
 
 // Reads one table of the block or layout file: runs Lees until it answers

@@ -15,7 +15,7 @@ namespace {
 
 // The window stands in for the parallel-port cards the model host commands.
 struct RemMdi : TestMdi, u_parallel::TParallelUitvoer {
-  RemMdi() { Model().VensterDelen.Parallel = this; }
+  RemMdi() { Model().Delen.Parallel = this; }
   std::vector<std::pair<uint32_t, std::string>> log;
   std::vector<std::string> getoond;
   std::vector<std::string> parallel;

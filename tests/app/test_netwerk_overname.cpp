@@ -41,8 +41,8 @@ class PollingOpname : public u_centralestappen::TCentraleOpdrachten {
 
 class OvernameMdi : public NetMdi {
  public:
-  OvernameMdi() { Model().ZetCentraleOpdrachten(&opname_); }
-  ~OvernameMdi() override { Model().ZetCentraleOpdrachten(&CentraleStappen()); }
+  OvernameMdi() { Model().Delen.CentraleOpdrachten = &opname_; }
+  ~OvernameMdi() override { Model().Delen.CentraleOpdrachten = &CentraleStappen(); }
 
  private:
   PollingOpname opname_{CentraleStappen()};

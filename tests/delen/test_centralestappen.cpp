@@ -227,8 +227,8 @@ TEST_F(CentraleStappen, TheModelHostPassesTheModelsRequestsAndTextsToTheStationP
   EXPECT_TRUE(stappen.MassothLocOpdrachten.empty());
   EXPECT_TRUE(meldStandIn.logs.empty());
 
-  houder.ZetCentraleDelen(&meld, &stappen, nullptr);
-  EXPECT_EQ(houder.CentraleOpdrachten(), &stappen);
+  houder.Delen.Meldingen = &meld;
+  houder.Delen.CentraleOpdrachten = &stappen;
   houder.MassothLocOpdracht(3, true);
   houder.MassothLocOpdracht(3, false);
   houder.com_digitaalAlgTekst(ToviComm::aaTest, "met");
@@ -236,7 +236,8 @@ TEST_F(CentraleStappen, TheModelHostPassesTheModelsRequestsAndTextsToTheStationP
   EXPECT_EQ(stappen.MassothLocOpdrachten, (std::vector<std::string>{"3", "-3"}));
   EXPECT_EQ(meldStandIn.logs, (std::vector<std::string>{"test:met", "kanaal1:wissel"}));
 
-  houder.ZetCentraleDelen(nullptr, nullptr, nullptr);
+  houder.Delen.Meldingen = nullptr;
+  houder.Delen.CentraleOpdrachten = nullptr;
   houder.MassothLocOpdracht(5, true);
   EXPECT_EQ(stappen.MassothLocOpdrachten.size(), 2u);
 }

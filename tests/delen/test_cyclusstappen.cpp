@@ -215,7 +215,7 @@ TEST_F(CyclusStappen, TheModelHostHandsItsFreedBlocksToTheStepsItWasGiven) {
   houder.MeldBlokVrij(blok.get());
   EXPECT_TRUE(eigen.VertraagdeBlokvrijgaven.empty());
 
-  houder.ZetCyclusstappen(&eigen);
+  houder.Delen.Cyclusstappen = &eigen;
   houder.MeldBlokVrij(blok.get());
   ASSERT_EQ(eigen.VertraagdeBlokvrijgaven.size(), 1u);
   u_varia::TickNu = 1500;

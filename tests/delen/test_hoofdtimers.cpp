@@ -284,7 +284,7 @@ TEST_F(Hoofdtimers, TheModelHostQueuesItsMessagesAndTheStandingLocoWithTheTimers
   model.MeldStilstaandeLok(l[0]);
   EXPECT_TRUE(timers->Meldingen.empty());
   EXPECT_EQ(timers->StilstaandeLok, nullptr);
-  model.Hoofdtimers = timers.get();
+  model.Delen.Hoofdtimers = timers.get();
   model.VoegMeldingToe("met timers");
   model.MeldStilstaandeLok(l[0]);
   EXPECT_EQ(timers->Meldingen, std::vector<std::string>{"met timers"});

@@ -175,7 +175,7 @@ TEST_F(LokRijenDeel, TheModelHostAsksTheListOnceCoupledAndAProgramPutInPlaceAnsw
   EXPECT_EQ(Volgorde(), "ABC") << "the bare model keeps its order";
   EXPECT_TRUE(programma_.gedaan.empty());
 
-  model_.KoppelDelen(nullptr, nullptr, &lijst_, nullptr);
+  model_.Delen.LokRijen = &lijst_;
   model_.SorteerLokken(nullptr);
   model_.PostTreintypeGewijzigd();
   EXPECT_EQ(Volgorde(), "BAC");
@@ -188,7 +188,7 @@ TEST_F(LokRijenDeel, TheModelHostAsksTheListOnceCoupledAndAProgramPutInPlaceAnsw
   model_.PostTreintypeGewijzigd();
   EXPECT_EQ(programma_.gedaan.size(), 2u);
   EXPECT_EQ(tweede.gedaan, std::vector<std::string>{"volgorde"});
-  model_.KoppelDelen(nullptr, nullptr, nullptr, nullptr);
+  model_.Delen.LokRijen = nullptr;
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ModelHouderDelen, WithoutThePartsTheBareModelAnswers) {
 }
 
 TEST_F(ModelHouderDelen, TheCardsGetTheCommandsAndTheirRefusalComesBack) {
-  host.VensterDelen.Parallel = &kaarten;
+  host.Delen.Parallel = &kaarten;
   EXPECT_FALSE(host.StuurParallelOpdracht(2, 1, 69));
   kaarten.antwoord = true;
   EXPECT_TRUE(host.StuurParallelOpdracht(3, 0, 0));
@@ -86,7 +86,7 @@ TEST_F(ModelHouderDelen, TheCardsGetTheCommandsAndTheirRefusalComesBack) {
 }
 
 TEST_F(ModelHouderDelen, TheCrossingLinkSaysWhetherItIsUpAndTakesTheMessages) {
-  host.VensterDelen.Kruising = &kruising;
+  host.Delen.Kruising = &kruising;
   EXPECT_TRUE(host.IsKruisingVerbonden());
   kruising.verbonden = false;
   EXPECT_FALSE(host.IsKruisingVerbonden());
@@ -99,7 +99,7 @@ TEST_F(ModelHouderDelen, TheCrossingLinkSaysWhetherItIsUpAndTakesTheMessages) {
 }
 
 TEST_F(ModelHouderDelen, TheTrainRoutesSendARoutesStepToTheServer) {
-  host.VensterDelen.Treinroutes = &routes;
+  host.Delen.Treinroutes = &routes;
   host.StuurVasteRouteStap(0x0304, 44, 1);
   EXPECT_EQ(naarServer, (std::vector<std::string>{u_varnet::MaakBericht(97, std::string("\x03\x04\x00\x2c\x01", 5))}));
 }

@@ -27,7 +27,7 @@ class Rijmodus : public ::testing::Test {
     for (QAction* a : {nietRijden, automatisch, bestemming, opstel}) rijden.addAction(a);
     rijden.setExclusive(true);
     nietRijden->setChecked(true);
-    host.ZetRijdenDelen({nullptr, nullptr, nullptr, &modus});
+    host.Delen.Rijmodus = &modus;
   }
 
  public:   // the cases of a table name the items

@@ -35,7 +35,7 @@ constexpr int WM = platform::WM_USER;
 // the crossing link the model host sends to as well.
 class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten {
  public:
-  VerversMdi() { Model().VensterDelen.Kruising = this; }
+  VerversMdi() { Model().Delen.Kruising = this; }
   // Communication on or off, as its menu item shows it.
   void ZetCommunicatie(bool Aan) { ma_centrale->setChecked(Aan); }
   std::vector<std::pair<int, std::string>> server;
