@@ -666,16 +666,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void Aanmaken_Locomotieven();
   // Every run record loads its function rules per block.
   void LeesLokFuncties();
-  // ---- Burn-out guard and the save buttons (u_f_mdi_remgegevens.cpp); the
-  // learned braking records are the model host's ----
-  // Emergency stop: stops the parallel-port output cards once the longest
-  // switching pulse has ended.
-  void VoorkomDoorbranden();
-  // The wait of the burn-out guard in ms, without processing messages;
-  // empty: a real sleep. Tests put their own in.
-  std::function<void(int)> WachtZonderBerichten;
-  // The parallel-port output card 1..4 is open.
-  virtual bool IsParallelKaartOpen(int Kaart);
+  // ---- The save buttons (u_f_mdi_remgegevens.cpp); the learned braking
+  // records are the model host's ----
   // The buttons "Save de wijzigingen" of the block and layout toolbars.
   void tbb_saveblClick(QObject* Sender);
   void tbb_savebaClick(QObject* Sender);
@@ -690,7 +682,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   QAction* BewaarKnopBaan() const { return tbb_saveba; }
   virtual void ZetZandloper();                            // the hourglass cursor
   void SlaEditorOp(QAction* Knop, bool Blokken);
-  // ---- end burn-out guard and the save buttons ----
+  // ---- end the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
   void ma_opnieuwClick(QObject* Sender);
   // A maintenance window changed layout data.

@@ -14,10 +14,12 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
+#include "u_centralelink.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_nstp.h"
+#include "u_parallel.h"
 #include "u_rijmodus.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
@@ -256,7 +258,7 @@ int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {
 void TNoodstopVanMdi::MarklinWissel(uint16_t Adres, bool Recht) { mdi_.com_digitaal->MarklinWissel(Adres, Recht); }
 void TNoodstopVanMdi::LenzGeefWisselVrij() { mdi_.com_digitaal->LenzGeefWisselVrij(); }
 void TNoodstopVanMdi::ParallelUitgangenUit() { mdi_.ZetParallelleUitgangenUit(); }
-void TNoodstopVanMdi::VoorkomDoorbranden() { mdi_.VoorkomDoorbranden(); }
+void TNoodstopVanMdi::VoorkomDoorbranden() { mdi_.ParallelKaarten().VoorkomDoorbranden(); }
 
 void TNoodstopVanMdi::ToonNoodstopVenster(bool Aan) {
   if (!mdi_.NoodstopWindow) {

@@ -50,8 +50,6 @@ void Tf_mdi::SluitParallel() {
   parallelKaarten_->SluitLptPoorten();
 }
 
-bool Tf_mdi::IsParallelKaartOpen(int Kaart) { return parallelKaarten_->IsParallelKaartOpen(Kaart); }
-
 // ==== end parallel-port output cards ====
 
 // ==== External panels and start keypads (u_tableaus) ====

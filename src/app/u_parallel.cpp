@@ -1,11 +1,13 @@
 // Decoder63 output cards on the parallel printer ports: finding the ports in
-// use, the start-up pulses of the cards, the commands and their check, and
-// closing them at the end of a run. The ports are reached through the
-// platform's port layer (platform::PoortIO).
+// use, the start-up pulses of the cards, the commands and their check, the
+// burn-out guard of the emergency stop, and closing them at the end of a run.
+// The ports are reached through the platform's port layer (platform::PoortIO).
 #include "u_parallel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "U_basis.h"
@@ -196,6 +198,22 @@ void TParallelKaarten::SluitParallelleKaarten() {
   U_basis::Wacht(200, false);
   for (int n : open) StuurParallelOpdracht(static_cast<uint16_t>(n), 0, 0);
   for (int n : GeefParallellePoorten()) LptPoorten[n - 1].Geinitialiseerd = false;
+}
+
+void TParallelKaarten::VoorkomDoorbranden() {
+  if (u_varia::CommPort == 0 || u_varia::NoCommPrt) return;
+  omgeving_.SchrijfLog(16, "voorkom doorbranden-1");
+  const std::vector<int> kaarten = GeefParallellePoorten();
+  if (kaarten.empty()) return;
+  omgeving_.SchrijfLog(16, "voorkom doorbranden-2");
+  const int ms = std::max({u_varia::WisInterval, u_varia::SeinInterval, 0});
+  if (WachtZonderBerichten)
+    WachtZonderBerichten(ms);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // Through the model: it hands the command to the cards it was given.
+  for (int kaart : kaarten)
+    if (IsParallelKaartOpen(kaart)) model_.StuurParallelOpdracht(static_cast<uint16_t>(kaart), 0, 0);
 }
 
 void TParallelKaarten::SluitLptPoorten() {

@@ -1,9 +1,11 @@
 #pragma once
 // The Decoder63 output cards on the parallel printer ports LPT1 to LPT4. The
 // part owns the state of the four ports: it starts the cards up, writes their
-// commands (inverted on the port, each write checked) and closes them after a run.
+// commands (inverted on the port, each write checked), stops them at an
+// emergency stop and closes them after a run.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,13 @@ class TParallelKaarten : public TParallelUitvoer {
   std::vector<int> GeefParallellePoorten() const;
   // The card 1..4 has an open port.
   bool IsParallelKaartOpen(int Kaart) const;
+
+  // Burn-out guard of the emergency stop: once the longest switching pulse
+  // has ended, every open card of the "P" decoders gets the stop command.
+  void VoorkomDoorbranden();
+  // The guard's wait in ms, without processing messages; empty: a real
+  // sleep. Tests put their own in.
+  std::function<void(int)> WachtZonderBerichten;
 
  private:
   u_varrdn::TMdiModel& model_;

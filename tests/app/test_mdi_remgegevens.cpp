@@ -19,7 +19,6 @@ struct RemMdi : TestMdi, u_parallel::TParallelUitvoer {
   std::vector<std::pair<uint32_t, std::string>> log;
   std::vector<std::string> getoond;
   std::vector<std::string> parallel;
-  std::vector<int> gesloten;  // parallel cards that are not open
   bool blokEditor = false, baanEditor = false;
   int blokkenGeschreven = 0, baanGeschreven = 0;
   void SchrijfLog(uint32_t c, const std::string& t) override { log.emplace_back(c, t); }
@@ -27,9 +26,6 @@ struct RemMdi : TestMdi, u_parallel::TParallelUitvoer {
   bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override {
     parallel.push_back(std::to_string(Poort) + "/" + std::to_string(Serie) + "/" + std::to_string(Opdracht));
     return true;
-  }
-  bool IsParallelKaartOpen(int Kaart) override {
-    return std::find(gesloten.begin(), gesloten.end(), Kaart) == gesloten.end();
   }
   bool BlokOnderhoudActief() override { return blokEditor; }
   bool BaanEditorActief() override { return baanEditor; }
@@ -57,6 +53,7 @@ class MdiRemgegevens : public ::testing::Test {
  protected:
   void SetUp() override { u_varia::LeerRemInit = 60000; }
   void TearDown() override {
+    for (auto& poort : mdi.ParallelKaarten().LptPoorten) poort = {};
     u_varia::WisInterval = wis;
     u_varia::SeinInterval = sein;
     u_varia::LeerRemInit = 60000;
@@ -193,11 +190,13 @@ TEST_F(MdiRemgegevens, TheBurnOutGuardStopsEachOpenParallelCardOnceAfterTheLonge
   decoder(6, "P", 1);
   decoder(6, "P", 3);
   decoder(6, "P", 4);
-  mdi.gesloten = {4};
+  // Cards 1 to 3 have an open port, card 4 has none.
+  u_parallel::TParallelKaarten& kaarten = mdi.ParallelKaarten();
+  for (int kaart : {1, 2, 3}) kaarten.LptPoorten[kaart - 1].Adres = 888;
   std::vector<std::string> volgorde;
-  mdi.WachtZonderBerichten = [&](int ms) { volgorde.push_back("wacht " + std::to_string(ms) + " na " +
-                                                             std::to_string(mdi.parallel.size())); };
-  mdi.VoorkomDoorbranden();
+  kaarten.WachtZonderBerichten = [&](int ms) { volgorde.push_back("wacht " + std::to_string(ms) + " na " +
+                                                                 std::to_string(mdi.parallel.size())); };
+  kaarten.VoorkomDoorbranden();
   EXPECT_EQ(volgorde, std::vector<std::string>{"wacht 400 na 0"});
   EXPECT_EQ(mdi.parallel, (std::vector<std::string>{"3/0/0", "1/0/0"}));
   ASSERT_EQ(mdi.log.size(), 2u);
@@ -207,14 +206,15 @@ TEST_F(MdiRemgegevens, TheBurnOutGuardStopsEachOpenParallelCardOnceAfterTheLonge
 
 TEST_F(MdiRemgegevens, TheBurnOutGuardWithoutCardsOrPortWaitsNothing) {
   int gewacht = 0;
-  mdi.WachtZonderBerichten = [&](int) { ++gewacht; };
+  u_parallel::TParallelKaarten& kaarten = mdi.ParallelKaarten();
+  kaarten.WachtZonderBerichten = [&](int) { ++gewacht; };
   u_varia::CommPort = 3;
-  mdi.VoorkomDoorbranden();
+  kaarten.VoorkomDoorbranden();
   ASSERT_EQ(mdi.log.size(), 1u);
   EXPECT_EQ(mdi.log[0].second, "voorkom doorbranden-1");
   mdi.log.clear();
   u_varia::NoCommPrt = true;
-  mdi.VoorkomDoorbranden();
+  kaarten.VoorkomDoorbranden();
   EXPECT_TRUE(mdi.log.empty());
   EXPECT_EQ(gewacht, 0);
 }

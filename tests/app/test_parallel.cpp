@@ -221,7 +221,7 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
   EXPECT_TRUE(o.mdi.Gelogd("Sluit LPT3"));
   EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[0].Nummer, -1);
   EXPECT_EQ(o.mdi.ParallelKaarten().LptPoorten[0].Adres, 0);
-  EXPECT_FALSE(o.mdi.IsParallelKaartOpen(1));
+  EXPECT_FALSE(o.mdi.ParallelKaarten().IsParallelKaartOpen(1));
   // Nothing reaches a closed port.
   o.lpt.opnames.clear();
   EXPECT_TRUE(o.mdi.Model().StuurParallelOpdracht(1, 0, 69));
