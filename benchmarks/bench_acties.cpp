@@ -151,7 +151,6 @@ class GroteActieDatabase {
 
 class LoacMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::KoppelLogischeTabellen;
   using Tf_mdi::VerwerkLogischeActie;
 };
 
@@ -164,7 +163,7 @@ struct OpenUitkomst {
   OpenUitkomst() {
     if (!db.Goed()) return;
     mdi.MaakMdiArea();
-    mdi.KoppelLogischeTabellen();
+    mdi.LogischeActies().KoppelLogischeTabellen();
     venster = new u_f_loac::Tf_loac(&mdi, mdi.MdiArea);
     venster->Toon();
   }

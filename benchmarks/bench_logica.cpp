@@ -28,7 +28,6 @@ constexpr int kSequensen = 20;
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::CyclusActies;
-  using Tf_mdi::KoppelLogischeTabellen;
   using Tf_mdi::VerwerkLogischeActie;
 };
 
@@ -99,7 +98,7 @@ void BM_CyclusActies(benchmark::State& state) {
   u_varia::NetwerkModus = false;
   LogicaMdi mdi;
   BouwModel(mdi);
-  mdi.KoppelLogischeTabellen();
+  mdi.LogischeActies().KoppelLogischeTabellen();
   for (int i = 0; i < kSequensen; ++i)
     mdi.VerwerkLogischeActie(u_varfil::ZoekRecord((i + 1) * 10, u_varfil::LijstAclo), true);
   for (auto _ : state) {

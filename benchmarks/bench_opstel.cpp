@@ -14,6 +14,7 @@
 #include "benchmain.h"
 #include "u_cyclusstappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -29,7 +30,6 @@ constexpr int kGroepTreinen = 6;
 
 class OpstelBenchMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::Aanmaken_Blokgroepen;
   // Running "Geheel automatisch", as its menu item is set.
   OpstelBenchMdi() { mr_automatisch->setChecked(true); }
 };
@@ -62,7 +62,7 @@ struct OpstelBenchModel {
       const std::string sleutel = std::to_string(r->id);
       u_varfil::LijstOpst->Append(sleutel, std::move(r));
     }
-    mdi.Aanmaken_Blokgroepen();
+    mdi.OpbouwVenster().Aanmaken_Blokgroepen();
     for (int g = 0; g < kGroepen; ++g)
       for (int i = 0; i < kGroepTreinen; ++i) {
         u_lok::TLokRij* rij = u_lok::MaakLokRij();

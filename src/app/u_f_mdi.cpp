@@ -662,7 +662,6 @@ void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
 }
 void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
 void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
-void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
 // ==== end the logical actions ====
 
 }  // namespace u_f_mdi

@@ -701,7 +701,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
   // What the model host's build asks of the windows, the diagram and the
-  // station (u_f_mdi_opbouw.h); a test puts its own in to watch a hook.
+  // station, and the window work around a build: the start-up window, the
+  // lists refreshed and the loco overview filled (u_f_mdi_opbouw.h); a test
+  // puts its own in to watch a hook.
   class TOpbouwVenster;
   TOpbouwVenster& OpbouwVenster() { return *opbouwVenster_; }
   void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
@@ -716,27 +718,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   TOpbouwVensterPtr opbouwVenster_ = MaakOpbouwVenster(*this);
 
  protected:
-  void ToonOpstartStap(const std::string& Tekst);             // start-up window: step text, progress
-  // Links the logic tables to the model
-  // (u_logica::TLogischeActies::KoppelLogischeTabellen).
-  void KoppelLogischeTabellen();
-  void Aanmaken_Blokgroepen();                                // siding groups (u_f_mdi_opstel.cpp)
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  void VernieuwWindowLijsten();                               // open windows refresh their lists
-  void WerkInfoTekstenBij();                                  // information texts (WLBK)
   void VernieuwInfo() override;                               // the information window
   void TekenBaanoverzichtBij() override { TekenGewijzigd(); }
-  virtual void LokOverzichtVullen();                          // the loco overview gets LokRijen
-  virtual void LeesLokFunctieBestand(u_lok::TLokRij* Rij);    // a run record's function settings
-  virtual void ZetOverzichtBijwerken(bool Aan);               // loco overview updating
-  // The start-up window, shown. A start or a change of database learns its
-  // number of steps; a rebuild of the diagram (Herbouw) does not.
-  virtual void MaakStartWindow(bool Herbouw = false);
-  virtual void VrijStartWindow();
-  // Yes/No question; true for Yes.
-  virtual bool VraagJaNee(const std::string& Tekst);
   // Reloads the database into the running program (Houden: the operator
-  // asked; the run records are built again when they were freed).
+  // asked; the run records are built again when they were freed). The
+  // window's own: the rebuild command, the timers' deferred reload and the
+  // settings' change of database run it.
   virtual void HerlaadGegevens(bool Houden);
 
  public:
@@ -1183,6 +1171,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   TLokInfoVenster* LokInfoWindow = nullptr;
   // Overview updating is on: hidden row areas are shown after each cycle.
   bool OverzichtBijwerken = true;
+  virtual void ZetOverzichtBijwerken(bool Aan);  // off while the model is built, reloaded or freed
   void MaakLokVensters();
   void ToonLokInfo(u_lok::TLokRij* Lok);
   // "Stop loc" and "Eind loop" (stop after the last item of a repeating

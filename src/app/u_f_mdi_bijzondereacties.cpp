@@ -8,6 +8,7 @@
 
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_logica.h"
 #include "u_lokrijen.h"
 #include "u_tick.h"
 
@@ -28,7 +29,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecia
   }
   void ZetMeldingControleTijd(int Ms) override { mdi_.MeldingControleTijd = Ms; }
   void VerlengMeldingControle(int Ms) override { mdi_.VerlengBezetmeldingControle(Ms); }
-  void KoppelLogischeTabellen() override { mdi_.KoppelLogischeTabellen(); }
+  void KoppelLogischeTabellen() override { mdi_.LogischeActies().KoppelLogischeTabellen(); }
   bool IsHsi88Bijgewerkt() override { return mdi_.IsHsi88Bijgewerkt(); }
   void ZetGeenGeluid(bool Aan) override {
     if (mdi_.ma_mute && mdi_.ma_mute->isChecked() != Aan) mdi_.ma_mute->trigger();

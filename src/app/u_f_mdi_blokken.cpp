@@ -13,6 +13,7 @@
 #include "u_baanoverzicht.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_typen.h"
@@ -72,10 +73,10 @@ bool Tf_mdi::IsOnderhoudVensterOpen(bool Alleen) {
   return kpntBewerkt;
 }
 
-// ---- After the model was built ----
+// ---- After the model was built: the build's window side ----
 
-void Tf_mdi::VernieuwWindowLijsten() {
-  for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>()) {
+void Tf_mdi::TOpbouwVenster::VernieuwWindowLijsten() {
+  for (u_f_child::Tf_child* kind : mdi_.findChildren<u_f_child::Tf_child*>()) {
     auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind);
     // A window that edits a record keeps its list until the edit ends.
     if (!tabel || tabel->WordtVernietigd() || !tabel->Records || tabel->Status != u_f_childini::kStatusBladeren)
@@ -92,7 +93,7 @@ void Tf_mdi::VernieuwWindowLijsten() {
   }
 }
 
-void Tf_mdi::WerkInfoTekstenBij() {
+void Tf_mdi::TOpbouwVenster::WerkInfoTekstenBij() {
   auto& lijst = u_varfil::LijstWlbk;
   if (!lijst) return;
   for (int i = 0; i < lijst->Count(); ++i) {

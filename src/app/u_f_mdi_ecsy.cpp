@@ -2,6 +2,7 @@
 // synchronisation window, shown modally.
 #include "u_f_ecsy.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 
 namespace u_f_mdi {
 
@@ -12,7 +13,7 @@ void Tf_mdi::ma_ecsyClick() {
   }
   // The maintenance windows of locomotives, cab cars and hand controllers
   // show what changed.
-  VernieuwWindowLijsten();
+  OpbouwVenster().VernieuwWindowLijsten();
 }
 
 }  // namespace u_f_mdi

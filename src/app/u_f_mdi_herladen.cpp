@@ -10,6 +10,7 @@
 #include "ansi.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok.h"
 #include "u_lok_functies.h"
 #include "u_lok_rij.h"
@@ -19,7 +20,7 @@
 
 namespace u_f_mdi {
 
-void Tf_mdi::LeesLokFunctieBestand(u_lok::TLokRij* Rij) {
+void Tf_mdi::TOpbouwVenster::LeesLokFunctieBestand(u_lok::TLokRij* Rij) {
   if (!Rij) return;
   const u_varfil::TFileLoko* loko = u_varfil::ZoekRecord(Rij->LokId, u_varfil::LijstLoko);
   if (!loko) return;

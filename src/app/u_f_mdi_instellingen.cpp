@@ -14,6 +14,7 @@
 #include "u_f_child.h"
 #include "u_f_info.h"
 #include "u_f_klok.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_f_mome.h"
 #include "u_infodienst.h"
 #include "u_kleurenschema.h"
@@ -52,9 +53,9 @@ bool Tf_mdi::TInstellingenOmgeving::IsVolledigHerladen() { return mdi_.VolledigH
 
 void Tf_mdi::TInstellingenOmgeving::WisVolledigHerladen() { mdi_.VolledigHerladen = false; }
 
-void Tf_mdi::TInstellingenOmgeving::MaakStartWindow() { mdi_.MaakStartWindow(); }
+void Tf_mdi::TInstellingenOmgeving::MaakStartWindow() { mdi_.OpbouwVenster().MaakStartWindow(); }
 
-void Tf_mdi::TInstellingenOmgeving::VrijStartWindow() { mdi_.VrijStartWindow(); }
+void Tf_mdi::TInstellingenOmgeving::VrijStartWindow() { mdi_.OpbouwVenster().VrijStartWindow(); }
 
 void Tf_mdi::TInstellingenOmgeving::ZetInitNaLaden() {
   mdi_.InitNaOpbouw = true;
@@ -115,7 +116,7 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
       // The database's settings file is open now: the start-up window takes
       // the number of steps it learned for this database.
       if (mdi_.StartWindow) mdi_.StartWindow->LeesAantalStappen();
-      mdi_.ToonOpstartStap("");
+      mdi_.OpbouwVenster().ToonOpstartStap("");
       return;
     case TInstBuur::HerstelPosities:
       mdi_.HerstelPosities();

@@ -53,14 +53,6 @@ void Tf_mdi::LokOverzichtVerversen() {
   if (f_over) f_over->VerversRegels(false);
 }
 
-// The rows of every active loco, built again, then sorted once.
-void Tf_mdi::LokOverzichtVullen() {
-  if (!f_over) return;
-  f_over->WisRegels();
-  for (u_lok::TLokRij* r : LokRijen) f_over->ZetRegel(r, false);
-  f_over->HersorteerRegels();
-}
-
 void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
   OverzichtBijwerken = Aan;
   if (Aan && f_over) f_over->ToonRegels();

@@ -2,6 +2,7 @@
 #include "u_f_mdi_loopstand.h"
 
 #include "Wissels.h"
+#include "berichten.h"
 #include "u_baanoverzicht.h"
 #include "u_besturingsloop.h"
 #include "u_bijzondereacties.h"
@@ -17,7 +18,9 @@ void Tf_mdi::TLoopstandOmgeving::SchrijfLog(uint32_t Categorie, const std::strin
 
 void Tf_mdi::TLoopstandOmgeving::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
 
-bool Tf_mdi::TLoopstandOmgeving::VraagJaNee(const std::string& Vraag) { return mdi_.VraagJaNee(Vraag); }
+bool Tf_mdi::TLoopstandOmgeving::VraagJaNee(const std::string& Vraag) {
+  return platform::Bericht(Vraag, platform::BerichtSoort::Bevestiging, platform::mbYesNo) == platform::mrYes;
+}
 
 u_baanoverzicht::TBaanoverzicht* Tf_mdi::TLoopstandOmgeving::Baanoverzicht() { return mdi_.Baanoverzicht.get(); }
 

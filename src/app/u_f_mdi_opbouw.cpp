@@ -1,9 +1,12 @@
 // Building the run-time model: the model host runs the build's sequence
 // (u_modelhouder_opbouw.cpp); here the main window answers what the build
-// asks of its windows, the diagram and the station (TOpbouwVenster), and
-// builds the run records and rebuilds the model on request.
+// asks of its windows, the diagram and the station (TOpbouwVenster), shows
+// the start-up window, and builds the run records and rebuilds the model on
+// request.
 #include <QAction>
+#include <QCoreApplication>
 #include <QPalette>
+#include <QProgressBar>
 #include <QWidget>
 #include <memory>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_opbouw.h"
+#include "u_f_mome.h"
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
 #include "u_loopstand.h"
@@ -65,7 +69,32 @@ TBlok* Tf_mdi::TOpbouwVenster::MaakBlok() { return new TBlok(); }
 TBezetmelder* Tf_mdi::TOpbouwVenster::MaakBezetmelder() { return new TBezetmelder(); }
 TWisselDec* Tf_mdi::TOpbouwVenster::MaakWisselDecoder() { return new TWisselDec(); }
 
-void Tf_mdi::TOpbouwVenster::ToonOpstartStap(const std::string& Tekst) { mdi_.ToonOpstartStap(Tekst); }
+// ---- The start-up window ----
+
+void Tf_mdi::TOpbouwVenster::ToonOpstartStap(const std::string& Tekst) {
+  if (!mdi_.StartWindow) return;
+  if (!Tekst.empty()) mdi_.StartWindow->ZetStapTekst(" " + Tekst);
+  QCoreApplication::processEvents();
+  // Messages may have freed the window meanwhile.
+  if (mdi_.StartWindow) mdi_.StartWindow->VolgendeStap();
+}
+
+void Tf_mdi::TOpbouwVenster::MaakStartWindow(bool Herbouw) {
+  if (!mdi_.StartWindow) mdi_.StartWindow = new u_f_mome::Tf_mome(&mdi_);
+  // A rebuild takes fewer steps than a start: its count is not kept.
+  if (Herbouw) mdi_.StartWindow->BewaarNiet();
+  mdi_.StartWindow->ProgressBar1->setValue(0);
+  mdi_.StartWindow->show();
+  QCoreApplication::processEvents();
+}
+
+void Tf_mdi::TOpbouwVenster::VrijStartWindow() {
+  u_f_mome::Tf_mome* venster = mdi_.StartWindow;
+  mdi_.StartWindow = nullptr;
+  delete venster;
+}
+
+// ---- What the build asks ----
 
 void Tf_mdi::TOpbouwVenster::SluitMeldPoorten() {
   if (mdi_.IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
@@ -118,7 +147,6 @@ bool Tf_mdi::TOpbouwVenster::BouwBaanoverzicht() {
 
 void Tf_mdi::TOpbouwVenster::Aanmaken_Acties() { mdi_.SpecialeActies().Aanmaken_Acties(); }
 void Tf_mdi::TOpbouwVenster::MaakStartLokken() { mdi_.tableaus_->MaakStartLokken(); }
-void Tf_mdi::TOpbouwVenster::Aanmaken_Blokgroepen() { mdi_.Aanmaken_Blokgroepen(); }
 void Tf_mdi::TOpbouwVenster::MaakExterneTableaus() { mdi_.tableaus_->MaakExterneTableaus(); }
 
 bool Tf_mdi::TOpbouwVenster::ZetBaanoverzichtInBedrijf() {
@@ -170,8 +198,8 @@ void Tf_mdi::TOpbouwVenster::MeldSeinControles() {
 }
 
 void Tf_mdi::TOpbouwVenster::VernieuwNaOpbouw() {
-  mdi_.VernieuwWindowLijsten();
-  mdi_.WerkInfoTekstenBij();
+  VernieuwWindowLijsten();
+  WerkInfoTekstenBij();
 }
 
 bool Tf_mdi::TOpbouwVenster::DigitaleOnderdelenGeldig() { return mdi_.ControleerDigitaleOnderdelen(); }
@@ -228,18 +256,27 @@ u_bnvar::TLijnen* Tf_mdi::ZoekLijn(int Nummer) { return Baanoverzicht ? Baanover
   return Baanoverzicht ? Baanoverzicht->ZoekSchakelaar(Nummer) : nullptr;
 }
 
-bool Tf_mdi::VraagJaNee(const std::string& Vraag) {
+bool Tf_mdi::TOpbouwVenster::VraagJaNee(const std::string& Vraag) {
   return platform::Bericht(Vraag, platform::BerichtSoort::Bevestiging, platform::mbYesNo) == platform::mrYes;
 }
 
 // ---- Run records ----
+
+// The rows of every active loco, built again, then sorted once.
+void Tf_mdi::TOpbouwVenster::LokOverzichtVullen() {
+  TLokOverzicht* overzicht = mdi_.f_over;
+  if (!overzicht) return;
+  overzicht->WisRegels();
+  for (u_lok::TLokRij* r : mdi_.LokRijen) overzicht->ZetRegel(r, false);
+  overzicht->HersorteerRegels();
+}
 
 void Tf_mdi::Aanmaken_Locomotieven() {
   // The engine builds, checks, caps and orders the run records; whatever was
   // freed before, these must be freed again.
   modelVrijgegeven_ = false;
   u_lok::MaakLokRijen(Model());
-  LokOverzichtVullen();
+  OpbouwVenster().LokOverzichtVullen();
   // Empty drive windows made in advance. Showing "no locomotive" reuses an
   // empty window, so a window that did not come is made here.
   if (u_varia::GeenMinMem && u_varia::CreateAll) {
@@ -256,7 +293,7 @@ void Tf_mdi::Aanmaken_Locomotieven() {
 }
 
 void Tf_mdi::LeesLokFuncties() {
-  for (u_lok::TLokRij* rij : LokRijen) LeesLokFunctieBestand(rij);
+  for (u_lok::TLokRij* rij : LokRijen) OpbouwVenster().LeesLokFunctieBestand(rij);
 }
 
 // ---- Rebuild ----
@@ -302,7 +339,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
       for (u_lok::TLokRij* rij : LokRijen)
         if (rij) u_lok::KoppelAanModel(*rij);
       LeesLokFuncties();
-      LokOverzichtVullen();
+      OpbouwVenster().LokOverzichtVullen();
     } else {
       Aanmaken_Locomotieven();
     }
@@ -324,9 +361,9 @@ void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
     return;
   }
   ZetOverzichtBijwerken(false);
-  MaakStartWindow(true);
+  OpbouwVenster().MaakStartWindow(true);
   auto afronden = [this] {
-    VrijStartWindow();
+    OpbouwVenster().VrijStartWindow();
     BaanoverzichtOud = false;
     ZetNormaleCursor();
   };
@@ -346,7 +383,7 @@ void Tf_mdi::ma_opnieuwClick(QObject* Sender) {
 }
 
 void Tf_mdi::MeldBaanoverzichtGewijzigd(bool Gewijzigd) {
-  if (Gewijzigd && (u_varia::AutoOpb || VraagJaNee("Baanoverzicht nu opnieuw opbouwen ?"))) {
+  if (Gewijzigd && (u_varia::AutoOpb || OpbouwVenster().VraagJaNee("Baanoverzicht nu opnieuw opbouwen ?"))) {
     ma_opnieuwClick(this);
     Gewijzigd = false;
   }

@@ -2,7 +2,9 @@
 // What the model host's build asks of the main window: the objects it makes,
 // the start-up window's progress, the live track diagram, the command
 // station's ports and the parts whose lists the build fills (the running
-// checks, the special actions, the external panels and the siding groups).
+// checks, the special actions, the external panels and the siding groups);
+// and the window's work around a build: the start-up window, the open lists
+// refreshed, the loco overview filled and the run records' functions read.
 // A test derives from it to make objects that fail or to watch a hook.
 #include <cstdint>
 #include <string>
@@ -28,7 +30,7 @@ class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
   bool BouwBaanoverzicht() override;
   void Aanmaken_Acties() override;
   void MaakStartLokken() override;
-  void Aanmaken_Blokgroepen() override;
+  void Aanmaken_Blokgroepen() override;  // u_f_mdi_opstel.cpp
   void MaakExterneTableaus() override;
   bool ZetBaanoverzichtInBedrijf() override;
   bool LeesHandStraatBlokken() override;
@@ -49,6 +51,26 @@ class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
   void KoppelBaanPunten(int InBlokId, int HandPuntNummer, int BezetNr, u_varrdn::TBezet* Punt) override;
   void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) override;
   void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) override;
+
+  // ---- The start-up window (the window's StartWindow): the start, a change
+  // of database and a rebuild of the diagram show it; ToonOpstartStap above
+  // sets a step's text (empty: the text stays) and the progress ----
+  // Shown. A start or a change of database learns its number of steps; a
+  // rebuild of the diagram (Herbouw) does not.
+  void MaakStartWindow(bool Herbouw = false);
+  void VrijStartWindow();
+
+  // ---- After a build, a reload or a change of the tables ----
+  // Open table windows that browse refresh their lists (u_f_mdi_blokken.cpp).
+  void VernieuwWindowLijsten();
+  // The information texts (WLBK) take their objects' names and are sorted.
+  void WerkInfoTekstenBij();
+  // The loco overview gets the rows of LokRijen.
+  virtual void LokOverzichtVullen();
+  // A run record's function settings, read anew (u_f_mdi_herladen.cpp).
+  void LeesLokFunctieBestand(u_lok::TLokRij* Rij);
+  // The yes/no question of a rebuild; true for Yes.
+  virtual bool VraagJaNee(const std::string& Tekst);
 
  protected:
   Tf_mdi& mdi_;

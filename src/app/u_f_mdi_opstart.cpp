@@ -31,6 +31,7 @@
 #include "u_f_klok.h"
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_f_meld.h"
 #include "u_loopstand.h"
 #include "u_varfil.h"
@@ -91,7 +92,7 @@ void Tf_mdi::MaakOnderhoudVensters() {
   bool eerste = true;
   for (const std::string& code : codes) {
     if (ZoekKindWindow("f_" + code)) continue;
-    if (!eerste) ToonOpstartStap({});
+    if (!eerste) OpbouwVenster().ToonOpstartStap({});
     eerste = false;
     u_f_childini::Tf_childini* venster = MaakTabelWindow(code);
     if (!venster) continue;
@@ -230,8 +231,8 @@ void Tf_mdi::FormCreate(QObject*) {
   formCreateGedaan_ = true;
   OpstartBezig = true;
   Beschermd("Tf_mdi.FormCreate", [this] {
-    MaakStartWindow();
-    ToonOpstartStap("Initialisatie programma");
+    OpbouwVenster().MaakStartWindow();
+    OpbouwVenster().ToonOpstartStap("Initialisatie programma");
     u_varia::ThreadKlaarEvent.Reset();
     qApp->installEventFilter(this);
     setWindowTitle(platform::NaarQString("Zorvalen " + U_basis::GeefVersie()));
@@ -374,20 +375,20 @@ void Tf_mdi::LaadDatabase() {
   setEnabled(false);
   ZetLaden(true);
   VoorEersteStart = true;
-  ToonOpstartStap("Lezen inifile");
+  OpbouwVenster().ToonOpstartStap("Lezen inifile");
   instellingen_->LeesInifile();
   InitCommPoorten(false);
-  ToonOpstartStap("Openen van de database");
+  OpbouwVenster().ToonOpstartStap("Openen van de database");
   OpenenDatabase();
-  ToonOpstartStap("Aanmaken locomotieven");
+  OpbouwVenster().ToonOpstartStap("Aanmaken locomotieven");
   Aanmaken_Locomotieven();
   BaanGeladen = true;
   Aanmaken_Blokgegevens();
-  ToonOpstartStap({});
+  OpbouwVenster().ToonOpstartStap({});
   LeesLokFuncties();
-  ToonOpstartStap({});
+  OpbouwVenster().ToonOpstartStap({});
   VulAlleTreinroutes();
-  ToonOpstartStap({});
+  OpbouwVenster().ToonOpstartStap({});
   BijwerkenTreintypeLijsten();
   LeesRemgegevens();
 }
@@ -396,7 +397,7 @@ void Tf_mdi::FormShow(QObject*) {
   Beschermd("Tf_mdi.FormShow", [this] {
     ZetOverzichtBijwerken(false);
     ZetLaden(true);
-    ToonOpstartStap("Aanmaken windows");
+    OpbouwVenster().ToonOpstartStap("Aanmaken windows");
     MaakVasteVensters();
     if ((u_varia::GeenMinMem && (u_varia::CreateAll || u_varia::StartDrgl)) || u_varia::NetwerkModus)
       MaakOnderhoudVensters();
@@ -406,7 +407,7 @@ void Tf_mdi::FormShow(QObject*) {
   Beschermd("Tf_mdi.FormShow", [this] { InitCommPoorten(false); });
   if (u_varia::DatabaseGeldig)
     Beschermd("Tf_mdi.FormShow", [this] {
-      ToonOpstartStap("Bijlezen vorige stand");
+      OpbouwVenster().ToonOpstartStap("Bijlezen vorige stand");
       Loopstand().LeesVorigeStand(true);
     });
   centraleLink_->AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
@@ -414,9 +415,9 @@ void Tf_mdi::FormShow(QObject*) {
   for (QToolBar* b : {tb_onderhouden, tb_blokken, tb_baanontwerp})
     if (b) b->hide();
   if (QScreen* scherm = screen()) setGeometry(scherm->availableGeometry());
-  ToonOpstartStap({});
+  OpbouwVenster().ToonOpstartStap({});
   Beschermd("Tf_mdi.FormShow", [this] { VerwijderBtttRecords(); });
-  VrijStartWindow();
+  OpbouwVenster().VrijStartWindow();
   OpstartBezig = false;
   ZetOverzichtBijwerken(true);
   ZetLaden(false);

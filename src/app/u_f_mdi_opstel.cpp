@@ -9,6 +9,7 @@
 #include "berichten.h"
 #include "u_cyclusstappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
@@ -110,7 +111,7 @@ TMdiOpstelOmgeving& MdiOmgeving() {
 
 }  // namespace
 
-void Tf_mdi::Aanmaken_Blokgroepen() {
+void Tf_mdi::TOpbouwVenster::Aanmaken_Blokgroepen() {
   u_varrdn::ZetOpstelOmgeving(&MdiOmgeving());
   if (!u_varfil::LijstOpst) return;
   std::string regels;
@@ -124,7 +125,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
     for (const std::string& item : platform::Splits(rec->blokken, ',')) {
       if (platform::Trim(item).empty()) continue;
       const int32_t id = Getal(item, 0);
-      u_varrdn::TBlok* b = ZoekBlok(id);
+      u_varrdn::TBlok* b = mdi_.ZoekBlok(id);
       if (!b) continue;
       if (b->OpstelSpoor) {
         regels += "Blok " + std::to_string(b->Nummer) + " komt voor bij \"" + b->OpstelSpoor->Naam + "\" en bij \"" +
@@ -140,7 +141,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
         const std::vector<std::string> delen = platform::Splits(uitgangen[p + 1], '|');
         if (delen.size() >= 2) {
           adres = Getal(delen[1], -1);
-          decoder = Model().ZoekWisselDecoder(Getal(delen[0], -1), adres);
+          decoder = mdi_.Model().ZoekWisselDecoder(Getal(delen[0], -1), adres);
         }
         omgekeerd = delen.size() >= 3 && platform::Trim(delen[2]) == "*";
         break;
@@ -155,9 +156,9 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
     };
     // "Eén trein vertrekken" lets the group send its first train;
     // "Blokkeer vertrek" holds every departure.
-    if (u_varfil::TFileAclo* een = zoekAclo(rec->aclovertid)) Model().Koppeling(een).Blokgroepen.push_back(groep);
+    if (u_varfil::TFileAclo* een = zoekAclo(rec->aclovertid)) mdi_.Model().Koppeling(een).Blokgroepen.push_back(groep);
     groep->BlokkeerVertrek = zoekAclo(rec->acloblok);
-    Blokgroepen.push_back(groep);
+    mdi_.Blokgroepen.push_back(groep);
   }
   if (!regels.empty())
     platform::Bericht(
@@ -167,7 +168,7 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
             regels,
         platform::BerichtSoort::Fout, platform::mbOK);
   // Actions that send trains out of a group find it now.
-  SpecialeActies().KoppelActieOpstelsporen();
+  mdi_.SpecialeActies().KoppelActieOpstelsporen();
 }
 
 void Tf_mdi::BijwerkenBlokgroepen() {

@@ -5,14 +5,12 @@
 #include "u_f_mdi_status.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -24,7 +22,6 @@
 
 #include "ansi.h"
 #include "u_f_mdi.h"
-#include "u_f_mome.h"
 #include "u_f_perc.h"
 #include "u_loopstatistiek.h"
 #include "u_varia.h"
@@ -289,31 +286,6 @@ void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
 // ---- Counters ----
 
 
-
-// ---- The start-up window ----
-
-void Tf_mdi::ToonOpstartStap(const std::string& Tekst) {
-  if (!StartWindow) return;
-  if (!Tekst.empty()) StartWindow->ZetStapTekst(" " + Tekst);
-  QCoreApplication::processEvents();
-  // Messages may have freed the window meanwhile.
-  if (StartWindow) StartWindow->VolgendeStap();
-}
-
-void Tf_mdi::MaakStartWindow(bool Herbouw) {
-  if (!StartWindow) StartWindow = new u_f_mome::Tf_mome(this);
-  // A rebuild takes fewer steps than a start: its count is not kept.
-  if (Herbouw) StartWindow->BewaarNiet();
-  StartWindow->ProgressBar1->setValue(0);
-  StartWindow->show();
-  QCoreApplication::processEvents();
-}
-
-void Tf_mdi::VrijStartWindow() {
-  u_f_mome::Tf_mome* venster = StartWindow;
-  StartWindow = nullptr;
-  delete venster;
-}
 
 // ---- The progress window ----
 

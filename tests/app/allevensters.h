@@ -74,6 +74,7 @@
 #include "u_f_klok.h"
 #include "u_f_lory.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_f_over.h"
 #include "u_f_test.h"
 #include "u_systemen.h"
@@ -823,7 +824,7 @@ class AlleVensters : public VenstersMaat {
   void WandelRijvensters() {
     std::printf("Rijden:\n");
     mdi->MaakVasteVensters();
-    mdi->LokOverzichtVullen();
+    mdi->OpbouwVenster().LokOverzichtVullen();
     ASSERT_NE(mdi->f_over, nullptr);
     mdi->f_over->ZetZichtbaar(true);
     // The clock shows when the settings ask for it ("Toon klok"), which the

@@ -22,7 +22,6 @@
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::CyclusActies;
-  using Tf_mdi::KoppelLogischeTabellen;
   using Tf_mdi::MeldLogischeGebeurtenis;
   using Tf_mdi::ResetLogischeActies;
   using Tf_mdi::VerwerkLogischeActie;
@@ -130,7 +129,7 @@ class LogicaWereld {
   void Rijden(uint8_t Soort) {
     if (QAction* a = mdi.Rijmodus().RijdenItem(Soort)) a->setChecked(true);
   }
-  void Koppel() { mdi.KoppelLogischeTabellen(); }
+  void Koppel() { mdi.LogischeActies().KoppelLogischeTabellen(); }
   void Cyclus() { mdi.CyclusActies(); }
   static void Tijd(int64_t Ms) { u_varia::TickNu += Ms; }
 

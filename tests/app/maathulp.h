@@ -108,7 +108,6 @@ std::vector<std::string> AfgeknipteTeksten(const QWidget* W) {
 class MaatMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::InitCommPoorten;
-  using Tf_mdi::LokOverzichtVullen;
   using Tf_mdi::MaakHoofdmenu;
   using Tf_mdi::MaakMdiArea;
   using Tf_mdi::MaakVasteVensters;

@@ -20,6 +20,7 @@
 #include "tabelhulp.h"
 #include "u_f_baov.h"
 #include "u_f_child.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
 #include "u_varfil.h"
@@ -227,14 +228,19 @@ class HerlaadMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
   using Tf_mdi::InitCommPoorten;
+  HerlaadMdi() { ZetOpbouwVenster(std::make_unique<Venster>(*this)); }
   // The state of the menu "Onderhouden" while the run records are made.
   std::vector<bool> OnderhoudenTijdensLaden;
 
- protected:
-  void LokOverzichtVullen() override {
-    if (QAction* menu = OnderhoudenMenu()) OnderhoudenTijdensLaden.push_back(menu->isEnabled());
-    Tf_mdi::LokOverzichtVullen();
-  }
+ private:
+  struct Venster : TOpbouwVenster {
+    explicit Venster(HerlaadMdi& m) : TOpbouwVenster(m), t(m) {}
+    HerlaadMdi& t;
+    void LokOverzichtVullen() override {
+      if (QAction* menu = t.OnderhoudenMenu()) t.OnderhoudenTijdensLaden.push_back(menu->isEnabled());
+      TOpbouwVenster::LokOverzichtVullen();
+    }
+  };
 };
 
 class Herladen : public testhulp::RingModelTest<HerlaadMdi> {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mdihulp.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_varfil.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-class OpstelDinamoMdi : public u_f_mdi::Tf_mdi {
- public:
-  using Tf_mdi::Aanmaken_Blokgroepen;
-};
+class OpstelDinamoMdi : public u_f_mdi::Tf_mdi {};
 
 }  // namespace
 
@@ -54,7 +52,7 @@ TEST(OpstelDinamoKeten, ShadowOutputMarksThenRestartsTheChain) {
     r->blokken = "1";
     r->hccmblok = "1,4|3";
     u_varfil::LijstOpst->Append("Schaduw", std::move(r));
-    mdi.Aanmaken_Blokgroepen();
+    mdi.OpbouwVenster().Aanmaken_Blokgroepen();
     ASSERT_EQ(mdi.Blokgroepen.size(), 1u);
     u_varrdn::TOpstelSpoor* g = mdi.Blokgroepen[0];
     ASSERT_EQ(g->Blokken.size(), 1u);

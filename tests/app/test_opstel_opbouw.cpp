@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mdihulp.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_blok.h"
@@ -21,7 +22,6 @@ using u_varrdn::TOpstelSpoor;
 
 class OpstelOpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::Aanmaken_Blokgroepen;
   using Tf_mdi::BlokgroepLokken;
 };
 
@@ -80,7 +80,7 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
   eerste->aclovertid = 5;
   eerste->acloblok = 6;
   Groep(2, "Yard", "2,3");
-  mdi.Aanmaken_Blokgroepen();
+  mdi.OpbouwVenster().Aanmaken_Blokgroepen();
 
   ASSERT_EQ(mdi.Blokgroepen.size(), 2u);
   TOpstelSpoor* g1 = mdi.Blokgroepen[0];
@@ -117,7 +117,7 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
 
 TEST_F(OpstelOpbouw, ZonderTabelGeenGroepen) {
   Blok(1);
-  mdi.Aanmaken_Blokgroepen();
+  mdi.OpbouwVenster().Aanmaken_Blokgroepen();
   EXPECT_TRUE(mdi.Blokgroepen.empty());
   EXPECT_TRUE(vanger.berichten.empty());
 }

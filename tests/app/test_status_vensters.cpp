@@ -17,6 +17,7 @@
 #include "inifile.h"
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_f_mome.h"
 #include "u_f_nstp.h"
 #include "u_f_perc.h"
@@ -155,46 +156,43 @@ TEST(StartVenster, TheMainWindowsStartUpStepsAdvanceTheBarAndARebuildDoesNotStor
   LopendeKlok klok;
   Instellingenbestand ini;
   u_varia::IniFile->WriteInteger("Instellingen", "StatusBar", 40);
-  struct OpstartMdi : TestMdi {
-    using Tf_mdi::MaakStartWindow;
-    using Tf_mdi::ToonOpstartStap;
-    using Tf_mdi::VrijStartWindow;
-  } mdi;
+  TestMdi mdi;
+  u_f_mdi::Tf_mdi::TOpbouwVenster& opbouw = mdi.OpbouwVenster();
   // Without the window a step does nothing.
-  mdi.ToonOpstartStap("Aanmaken blokgegevens");
+  opbouw.ToonOpstartStap("Aanmaken blokgegevens");
 
-  mdi.MaakStartWindow(true);
+  opbouw.MaakStartWindow(true);
   ASSERT_NE(mdi.StartWindow, nullptr);
   EXPECT_FALSE(mdi.StartWindow->isHidden());
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->value(), 0);
   // A rebuild does not read the learned count either.
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 22);
-  mdi.ToonOpstartStap("Aanmaken blokgegevens");
+  opbouw.ToonOpstartStap("Aanmaken blokgegevens");
   EXPECT_EQ(Tekst(mdi.StartWindow->Paneel2), " Aanmaken blokgegevens");
-  mdi.ToonOpstartStap({});
+  opbouw.ToonOpstartStap({});
   EXPECT_EQ(Tekst(mdi.StartWindow->Paneel2), " Aanmaken blokgegevens");
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->value(), 2);
-  mdi.VrijStartWindow();
+  opbouw.VrijStartWindow();
   EXPECT_EQ(mdi.StartWindow, nullptr);
   EXPECT_EQ(ini.StatusBar(), 40);
 
   // The window of a start (or of a change of database) reads the learned
   // count and stores what it counted.
-  mdi.MaakStartWindow();
+  opbouw.MaakStartWindow();
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 40);
-  for (int i = 0; i < 4; ++i) mdi.ToonOpstartStap("stap");
-  mdi.VrijStartWindow();
+  for (int i = 0; i < 4; ++i) opbouw.ToonOpstartStap("stap");
+  opbouw.VrijStartWindow();
   EXPECT_EQ(ini.StatusBar(), 4);
 
   // Made before the database's settings file is open, it takes the learned
   // count as soon as that file is opened.
   auto bestand = std::move(u_varia::IniFile);
-  mdi.MaakStartWindow();
+  opbouw.MaakStartWindow();
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 22);
   u_varia::IniFile = std::move(bestand);
   mdi.InstBuur(u_f_mdi::Tf_mdi::TInstBuur::StartWindowStap);
   EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 4);
-  mdi.VrijStartWindow();
+  opbouw.VrijStartWindow();
 }
 
 TEST(StartVenster, AScreenWithFewColoursGetsTheBlackAndWhitePicture) {

@@ -45,6 +45,7 @@
 #include "inifile.h"
 #include "maathulp.h"
 #include "mdihulp.h"
+#include "u_f_mdi_opbouw.h"
 #include "u_actievensters.h"
 #include "u_beheervensters.h"
 #include "u_f_blok.h"
@@ -266,7 +267,7 @@ TEST_F(VenstersMaat, ToolbarAndRecordButtonsShowPicturesAndFitTheRow) {
 TEST_F(VenstersMaat, TheOverviewsStatusCellShowsTheStartOfALongText) {
   mdi->MaakLokVensters();
   ASSERT_NE(mdi->f_over, nullptr);
-  mdi->LokOverzichtVullen();
+  mdi->OpbouwVenster().LokOverzichtVullen();
   ASSERT_FALSE(mdi->LokRijen.empty());
   u_lok::TLokRij* lok = mdi->LokRijen.front();
   mdi->f_over->ZetZichtbaar(true);

@@ -5,6 +5,7 @@
 
 #include "overhulp.h"
 #include "u_f_hide.h"
+#include "u_f_mdi_opbouw.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
@@ -418,10 +419,7 @@ namespace {
 
 // The program's factory: the main window makes both windows and its hooks
 // reach the overview.
-class FabriekMdi : public TestMdi {
- public:
-  using Tf_mdi::LokOverzichtVullen;
-};
+using FabriekMdi = TestMdi;
 
 TEST(OverzichtFabriek, MainWindowMakesBothWindowsAndFillsTheRows) {
   StandaardInstellingen standaard;
@@ -441,9 +439,9 @@ TEST(OverzichtFabriek, MainWindowMakesBothWindowsAndFillsTheRows) {
       r->DecoderAdres = static_cast<uint16_t>(10 - i);
       mdi.LokRijen.push_back(r);
     }
-    mdi.LokOverzichtVullen();
+    mdi.OpbouwVenster().LokOverzichtVullen();
     EXPECT_EQ(over->Regels().size(), 3u);
-    mdi.LokOverzichtVullen();  // built again, not doubled
+    mdi.OpbouwVenster().LokOverzichtVullen();  // built again, not doubled
     EXPECT_EQ(over->Regels().size(), 3u);
     mdi.LokNonActief(mdi.LokRijen.front());
     EXPECT_EQ(over->Regels().size(), 2u);

@@ -35,7 +35,6 @@ namespace actiehulp {
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::InitCommPoorten;
-  using Tf_mdi::KoppelLogischeTabellen;
   // Answers a modal window in place of the operator; unset: shown as always.
   std::function<int(QWidget&)> Modaal;
   int ToonModaalVenster(QWidget& Venster) override {
@@ -68,7 +67,7 @@ class ActieTest : public ::testing::Test {
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();
-    mdi->KoppelLogischeTabellen();
+    mdi->LogischeActies().KoppelLogischeTabellen();
   }
   void TearDown() override {
     mdi.reset();

@@ -172,7 +172,7 @@ TEST_F(ActieTest, ALogicalActionComesBackFromTheFileAndFollowsItsBlock) {
   mdi->BaanGeladen = true;
   mdi->Aanmaken_Blokgegevens();
   mdi->Aanmaken_Locomotieven();
-  mdi->KoppelLogischeTabellen();
+  mdi->LogischeActies().KoppelLogischeTabellen();
   auto* los = u_varfil::ZoekRecord(15, u_varfil::LijstAclo);
   const auto& k = mdi->LogischeActies().Logica(los);
   ASSERT_EQ(k.Blokken.size(), 1u);

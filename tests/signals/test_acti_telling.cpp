@@ -187,7 +187,7 @@ TEST_F(TelfVenster, ADeletedCounterIsNoLongerCountedByTheEngine) {
   ASSERT_NO_FATAL_FAILURE(Wijzig(22));
   TelVink(w->lst_acloidplus, {"Los"});
   ASSERT_TRUE(Verwerk(*w)) << vanger.Teksten();
-  mdi->KoppelLogischeTabellen();
+  mdi->LogischeActies().KoppelLogischeTabellen();
   u_varfil::TFileAclo* los = TelAclo(15);
   ASSERT_EQ(mdi->LogischeActies().Logica(los).Telfuncties.size(), 1u);
   // Nothing refers to it: it goes, and "Los" becoming true counts nothing freed.
