@@ -151,6 +151,8 @@ TToviCom& TCentraleLink::Com(TPoort Poort) const {
   return *com_digitaal;
 }
 
+bool TCentraleLink::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
+
 void TCentraleLink::LeesCommInstellingen() {
   namespace v = u_varia;
   // Without an open settings file every value is its default.

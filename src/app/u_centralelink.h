@@ -67,6 +67,8 @@ class TCentraleLink {
 
   // Reads the communication settings of the open database (defaults without one).
   static void LeesCommInstellingen();
+  // The port is configured: "commport" set and "nocommprt" off.
+  static bool IsPoortIngesteld();
   TToviCom& Com(TPoort Poort) const;
   // The decoders' view of the component of a port, and the run records'
   // view of the command-station component.

@@ -108,6 +108,13 @@ void TCyclusStappen::LogLezen(bool Start, int64_t Ms) {
   }
 }
 
+void TCyclusStappen::LenzPolBezetmeldersNu() {
+  if (u_varia::DigitaalSysteem != 4) return;
+  velden_.PollMoment = u_tick::kMeteen;
+  LeesEvents();
+  if (velden_.PollInterval == 0) velden_.PollMoment = u_tick::kNietGewapend;
+}
+
 void TCyclusStappen::LeesEvents() {
   const uint8_t ds = DS();
   const bool eventSysteem = ds == 4 || ds == 10 || ds == 12 || ds == 13 || ds == 15;

@@ -112,6 +112,9 @@ class TCyclusStappen {
   // ---- Reading the feedback ----
   bool BezetmeldersPollen() const { return velden_.HeeftBezetmelders; }
   void LeesEvents();
+  // Lenz: the feedback is read at once, outside the poll interval (without
+  // one the poll stays unarmed after it).
+  void LenzPolBezetmeldersNu();
   // The next line of the test window's Intellibox reports.
   void VerwerkTestMelding();
   void VerwerkIbMelding(int Module, int Waarde, int Masker);  // the first module's report processing

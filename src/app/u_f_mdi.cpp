@@ -119,8 +119,9 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void ZetMeldingTimer() override { mdi_.Hoofdtimers().ZetMeldingTimer(); }
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
   bool HeeftVerbindingen() override {
-    return IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 || mdi_.IsVerbonden(TPoort::Digitaal) ||
-           mdi_.IsVerbonden(TPoort::Hccm) || mdi_.IsVerbonden(TPoort::Hsi88) || mdi_.IsVerbonden(TPoort::Som);
+    return u_centralelink::TCentraleLink::IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 ||
+           mdi_.IsVerbonden(TPoort::Digitaal) || mdi_.IsVerbonden(TPoort::Hccm) || mdi_.IsVerbonden(TPoort::Hsi88) ||
+           mdi_.IsVerbonden(TPoort::Som);
   }
   void StopKlikAfronden() override { mdi_.StopKlikAfronden(); }
   void VrijgevenModel() override { mdi_.VrijgevenModel(); }
@@ -413,8 +414,6 @@ void Tf_mdi::ZetCentraleTag(int Tag) {
   centraleTag_ = Tag;
   ma_centrale->setData(Tag);
 }
-
-bool Tf_mdi::IsPoortIngesteld() { return u_varia::CommPort != 0 && !u_varia::NoCommPrt; }
 
 void Tf_mdi::ZetDefaultTabTijd() {
   DefTabMoment = u_varia::DefTijd == 0 ? u_tick::kNietGewapend : u_tick::GeefTickCount() + u_varia::DefTijd;

@@ -587,20 +587,20 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
                                        u_varrdn::TBlok* Blok) override;
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
   void FormCloseQuery(QObject* Sender, bool& CanClose);
+  // Kept by the window (u_f_mdi_model.cpp): the start phase reads the run's
+  // moment; the others ask the window's run hooks, diagram, drive windows or
+  // status bar, and other windows call them here.
   bool IsOpstartFase() const;
-  bool MaakWisselsVrij(bool Vlag);
   void ControleerLokDecoders();
   void ControleerCentraleWissels();
   void MaakStandaardSeinen();
   void InitWisselsEnSeinen(uint8_t Modus);
   void StartKnipperenIndienNodig();
   void StopAlleLokRijen(bool Afsluiten);
-  void LenzPolBezetmeldersNu();
+  void LenzPolBezetmeldersNu() { cyclusstappen_->LenzPolBezetmeldersNu(); }  // the test window asks it
   void SluitAndereRijwindows(u_lok::TLokRij* Lok);
   void ZetDefaultTabTijd();
   void AanvullenBttt();
-  // The port is configured: "commport" set and "nocommprt" off.
-  static bool IsPoortIngesteld();
 
   // ---- The station link (u_centralelink): the ports' components, their
   // set-up, opening and closing, and the CTS watch ----

@@ -9,6 +9,7 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "inifile.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
@@ -132,13 +133,6 @@ void Tf_mdi::SluitAndereRijwindows(u_lok::TLokRij* Lok) {
 
 // ---- Start phase ----
 
-bool Tf_mdi::MaakWisselsVrij(bool Vlag) {
-  for (::Wissels::TWissel* w : Wissels)
-    if (w->NetwerkRol != 2) w->WisReservering();
-  WisselsVrijMaken = !Vlag;
-  return WisselsVrijMaken;
-}
-
 bool Tf_mdi::IsOpstartFase() const {
   // The clock never runs back: once the cycle's own time has passed the
   // moment, so has the clock, and the engine's many questions per cycle need
@@ -154,7 +148,7 @@ void Tf_mdi::ControleerLokDecoders() {
   if (intellibox) ToonVoortgang("Check locomotiefdecoders", static_cast<int>(LokRijen.size()));
   for (u_lok::TLokRij* rij : LokRijen) {
     ControleerAantalStappen(rij);
-    if (!IsPoortIngesteld()) U_basis::Wacht(25, true);
+    if (!u_centralelink::TCentraleLink::IsPoortIngesteld()) U_basis::Wacht(25, true);
   }
   if (intellibox) VerbergVoortgang();
 }
@@ -361,13 +355,6 @@ void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
     }
   }
   if (!Afsluiten) ZetAantalRijdend(0);
-}
-
-void Tf_mdi::LenzPolBezetmeldersNu() {
-  if (u_varia::DigitaalSysteem != 4) return;
-  PollMoment = u_tick::kMeteen;
-  cyclusstappen_->LeesEvents();
-  if (PollInterval == 0) PollMoment = u_tick::kNietGewapend;
 }
 
 bool Tf_mdi::IsBezetmeldpuntBezet(int Nummer) { return Model().u_varrdn::TMdiModel::IsBezetmeldpuntBezet(Nummer); }

@@ -224,13 +224,13 @@ int TNoodstopVanMdi::GeefAantalTeVerwerken() { return mdi_.GeefAantalTeVerwerken
 void TNoodstopVanMdi::VerwerkWisselOpdrachten() { mdi_.VerwerkWisselOpdrachten(); }
 bool& TNoodstopVanMdi::WachtOpWissels() { return mdi_.WachtOpWissels; }
 bool& TNoodstopVanMdi::StandenGewijzigd() { return mdi_.StandenGewijzigd; }
-bool TNoodstopVanMdi::MaakWisselsVrij(bool Vlag) { return mdi_.MaakWisselsVrij(Vlag); }
+bool TNoodstopVanMdi::MaakWisselsVrij(bool Vlag) { return mdi_.Model().MaakWisselsVrij(Vlag); }
 void TNoodstopVanMdi::InitWisselsEnSeinen(uint8_t Modus) { mdi_.InitWisselsEnSeinen(Modus); }
 bool TNoodstopVanMdi::HeeftBlokgroepen() { return !mdi_.Blokgroepen.empty(); }
 void TNoodstopVanMdi::BijwerkenBlokgroepen() { mdi_.BijwerkenBlokgroepen(); }
 void TNoodstopVanMdi::ZetSpookRustTot(int64_t Tick) { mdi_.SpookRustTot = Tick; }
 const std::vector<u_lok::TLokRij*>& TNoodstopVanMdi::LokRijen() { return mdi_.LokRijen; }
-bool TNoodstopVanMdi::IsPoortIngesteld() { return Tf_mdi::IsPoortIngesteld(); }
+bool TNoodstopVanMdi::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
 bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.IsVerbonden(Poort); }
 bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.GetVerbindingOke(Poort); }
 bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.SysteemAan(Poort); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "u_besturingsloop.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_delen.h"
 #include "u_joystick.h"
@@ -26,7 +27,7 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override { mdi_.ZetStatusPaneel(Paneel, Tekst); }
   bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
-  bool IsPoortIngesteld() override { return Tf_mdi::IsPoortIngesteld(); }
+  bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool ParallelHerstel() override { return mdi_.ParallelHerstel; }
   void ZetParallelHerstel() override { mdi_.ParallelHerstel = true; }

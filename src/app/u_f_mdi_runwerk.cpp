@@ -70,7 +70,7 @@ void Tf_mdi::TRunWerk::CyclusAfronden() {
 
 void Tf_mdi::TRunWerk::HandshakeStap() {
   u_centralestappen::TCentraleStappen& stappen = *mdi_.centraleStappen_;
-  const bool gereed = !IsPoortIngesteld() || stappen.CentraleGereed();
+  const bool gereed = !u_centralelink::TCentraleLink::IsPoortIngesteld() || stappen.CentraleGereed();
   if (gereed) {
     switch (DS()) {
       case 6:
@@ -195,7 +195,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
           m.seinstanden_->BepaalSeinstanden();
       }
       if (m.WisselsVrijMaken && m.TeVerwerkenAantal == 0 && u_varia::TickNu >= m.WisselsVrijMoment)
-        m.MaakWisselsVrij(true);
+        m.Model().MaakWisselsVrij(true);
     }
     if ((DS() == 3 || u_varia::HccmWisProt) && HccmVernieuwen()) m.VernieuwWisseldecoders(false);
     DecodersParallel63();
@@ -316,7 +316,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.EventsVanaf = u_tick::kNietGewapend;
     m.StatusPaneel[3] = "Rijdend: -";
     m.StatusPaneel[4].clear();
-    if (IsPoortIngesteld()) m.SluitParallel();
+    if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.SluitParallel();
     if (m.IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || m.IsNT) && SI() != 14) {
       m.SluitCommPoorten(false);
       if (DS() == 10) LeegMetDeadline([this] { return EcosSluitBezig(); }, kLeegTijd, "Ecos sluiten");

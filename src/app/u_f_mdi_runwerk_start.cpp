@@ -55,7 +55,7 @@ void Tf_mdi::TRunWerk::StartRun() {
   Tf_mdi& m = mdi_;
   const uint8_t ds = u_varia::DigitaalSysteem;
   const uint8_t si = u_varia::IngesteldDigitaalSysteem;
-  const bool poort = IsPoortIngesteld();
+  const bool poort = u_centralelink::TCentraleLink::IsPoortIngesteld();
 
   u_varia::BesturingLoopt = false;
   u_varia::TickNu = Nu();
@@ -81,7 +81,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.joystick_->StartJoystick();
     if (u_varia::IsWdqDatabase) m.seinstanden_->ResetOverwegen();
     // The occupancy points of MeldBezetStatus are set at the start.
-    m.ZetBezetStatusBijStart(m.MeldBezetStatus, IsPoortIngesteld());
+    m.ZetBezetStatusBijStart(m.MeldBezetStatus, u_centralelink::TCentraleLink::IsPoortIngesteld());
     m.SpecialeActies().ActiesBezetStand();
     if (u_varia::WdqComb != 0) {
       if (u_varia::IsWdqDatabase || u_varia::WdqComb == 3)
@@ -193,7 +193,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (ds == 3 || u_varia::HccmWisProt)
       for (int i = 0; i < 4; ++i) m.VernieuwWisseldecoders(true);
     if (u_varia::BlokSysteem) m.BijwerkenBlokgroepen();
-    if (ds == 4) m.LenzPolBezetmeldersNu();
+    if (ds == 4) m.cyclusstappen_->LenzPolBezetmeldersNu();
     if (ds == 2 || ds == 6 || ds == 8)
       m.StuurAlleLocs(true);
     else

@@ -99,7 +99,7 @@ bool Tf_mdi::THoofdtimersOmgeving::IsAutostartBezig() { return mdi_.centraleLink
 
 void Tf_mdi::THoofdtimersOmgeving::BeeindigAutostart() { mdi_.centraleLink_->AutostartBezig = false; }
 
-bool Tf_mdi::THoofdtimersOmgeving::IsPoortIngesteld() { return Tf_mdi::IsPoortIngesteld(); }
+bool Tf_mdi::THoofdtimersOmgeving::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
 
 bool Tf_mdi::THoofdtimersOmgeving::IsStationVerbonden() { return mdi_.GetVerbindingOke(TPoort::Digitaal); }
 

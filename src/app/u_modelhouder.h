@@ -342,6 +342,11 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void ZetWisselInstellingen();
   // Every signal of a signal control takes "seinvertrekbij0".
   void ZetSeinVertrekInstelling();
+  // The end of the start phase (Vlag) or its start: every turnout that is
+  // not a shared crossing of another PC (network role 2) drops its
+  // reservation, and while WisselsVrijMaken is set, as it is when Vlag is
+  // off, arrival order alone counts. Answers WisselsVrijMaken.
+  bool MaakWisselsVrij(bool Vlag);
   // Every active loco works out its step speeds again.
   void HerberekenSnelheden();
   // The first siding group built from Record reads it again.

@@ -1,6 +1,7 @@
 // Wiring the model after a load: the block pairs of the block file and the
 // settings that the turnouts, signals, run records and siding groups take
-// once the run-time model exists.
+// once the run-time model exists, and the turnouts' reservations freed around
+// the start phase.
 #include <string>
 
 #include "Sein.h"
@@ -60,6 +61,13 @@ int TModelHouder::GeefBlokPaarSoort(u_varrdn::TBlok* Van, u_varrdn::TBlok* Naar)
 }
 
 // ---- Settings handed to the elements ---------------------------------------
+
+bool TModelHouder::MaakWisselsVrij(bool Vlag) {
+  for (::Wissels::TWissel* w : Wissels)
+    if (w->NetwerkRol != 2) w->WisReservering();
+  WisselsVrijMaken = !Vlag;
+  return WisselsVrijMaken;
+}
 
 void TModelHouder::ZetWisselInstellingen() {
   GedeeldeWissels.clear();

@@ -183,12 +183,12 @@ TEST_F(Diensten, TheStartPhaseClearsReservationsExceptSharedCrossings) {
   mdi.WisselsVrijMoment = u_tick::GeefTickCount() + 100000;
   mdi.WisselsVrijMaken = true;
   EXPECT_TRUE(mdi.IsOpstartFase());
-  EXPECT_FALSE(mdi.MaakWisselsVrij(true));
+  EXPECT_FALSE(mdi.Model().MaakWisselsVrij(true));
   EXPECT_EQ(gewoon.ReserveringLok, nullptr);
   EXPECT_NE(gedeeld.ReserveringLok, nullptr);
   mdi.WisselsVrijMoment = 0;
   EXPECT_FALSE(mdi.IsOpstartFase());
-  EXPECT_TRUE(mdi.MaakWisselsVrij(false));
+  EXPECT_TRUE(mdi.Model().MaakWisselsVrij(false));
   EXPECT_TRUE(mdi.IsOpstartFase());
   mdi.Wissels.clear();
 }
