@@ -176,39 +176,8 @@ namespace u_f_mdi {
 // The ports of the main window (the station link's).
 using TPoort = u_centralelink::TPoort;
 
-// One entry of a variable-train-route choice list (u_treinroutes).
-using TTreinrouteKeuze = u_treinroutes::TTreinrouteKeuze;
-
-// A drive window as the main window sees it. The drive window of the
-// locomotive windows derives from it; this base shows nothing.
-
-class TRijwindow : public QWidget {
- public:
-  // ==== Train-route choices: the window keeps the list it was given ====
-  std::vector<TTreinrouteKeuze> Treinroutes;
-  virtual void ZetTreinroutes(const std::vector<TTreinrouteKeuze>& Keuzes) { Treinroutes = Keuzes; }
-  // ==== end train-route choices ====
-  explicit TRijwindow(QWidget* parent) : QWidget(parent) {}
-  // The locomotive shown (nil: none).
-  u_lok::TLokRij* Lok = nullptr;
-  // Locked on its locomotive: not reused for another.
-  bool Vergrendeld = false;
-  virtual void ZetLok(u_lok::TLokRij* rij) { Lok = rij; }
-  // Sets the cab-car choice to its first entry (no cab car) and applies it:
-  // the locomotive's cab car is detached. This base detaches it directly.
-  virtual void KiesGeenStuurstand();
-  bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
-  // ==== Driving window (u_f_lory) ====
-  // Refreshes what the window shows of its locomotive (the 250 ms timer).
-  virtual void VerversGegevens() {}
-  // Refills its fixed-route list from table DVHE.
-  virtual void VulVasteRoutes() {}
-  // "Klein rijwindow": the small or the large layout.
-  virtual void ZetKlein(bool /*Klein*/) {}
-  // Flashes the caption once (the control step calls it every 500 ms).
-  virtual void Knipper() {}
-  // ==== end driving window ====
-};
+// A drive window as the main window sees it (u_f_mdi_rijwindow.h).
+class TRijwindow;
 
 class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
                public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
@@ -883,7 +852,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
   }
   // Drive windows.
-  virtual TRijwindow* MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
+  virtual TRijwindow* MaakRijwindow();
   virtual void VulTreinroutes(TRijwindow* Venster);  // hands it the drive-window route choices
   virtual void ArrangeerIconen();  // the minimised windows in a row along the bottom
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)

@@ -34,6 +34,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_rijwindow.h"
 
 namespace u_f_over {
 
