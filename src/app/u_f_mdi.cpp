@@ -55,6 +55,7 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_mdi_rijwindow.h"

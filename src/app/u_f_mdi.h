@@ -1112,45 +1112,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== Loco overview and loco information window (u_f_mdi_lokvensters.cpp) ====
   // The loco overview (f_over) and the loco information window live in the
   // locomotive windows' folder above this one; the main window knows them by
-  // these two classes. The program registers a factory that makes both at
-  // start-up (MaakVasteVensters); without one (tests of the main window
-  // alone) none is made and every hook below does nothing.
-  class TLokOverzicht {
-   public:
-    virtual ~TLokOverzicht() = default;
-    virtual QWidget* Venster() = 0;
-    // A row for a new active loco (an existing one is shown again).
-    virtual void ZetRegel(u_lok::TLokRij* Lok, bool Schikken) = 0;
-    virtual void VerwijderRegel(u_lok::TLokRij* Lok) = 0;
-    // Every row goes (the run records are about to be freed).
-    virtual void WisRegels() = 0;
-    // The fixed texts of the loco's row (nil: of every row).
-    virtual void VerversLokken(u_lok::TLokRij* Lok) = 0;
-    virtual void ZetRegelVerborgen(u_lok::TLokRij* Lok, bool Verbergen) = 0;
-    // The changing cells (Forceer: hidden rows too, even while minimised).
-    virtual void VerversRegels(bool Forceer) = 0;
-    virtual void ZetZichtbaar(bool Tonen) = 0;
-    // Arranges the rows and shows the row area.
-    virtual void ToonRegels() = 0;
-    virtual bool IsRegelGebiedVerborgen() const = 0;
-    // Re-keys and re-sorts every row.
-    virtual void HersorteerRegels() = 0;
-    virtual void ZetStatusTekst(int Paneel, const std::string& Tekst) = 0;
-    virtual bool IsSnelheidZichtbaar() const = 0;
-    virtual void ExporteerHtml() = 0;
-    virtual void HefAlleStopsOp() = 0;
-  };
-  class TLokInfoVenster {
-   public:
-    virtual ~TLokInfoVenster() = default;
-    virtual void ToonInfo(u_lok::TLokRij* Lok) = 0;
-    virtual void ToonVenster(bool Tonen) = 0;
-    virtual void SluitDefinitief() = 0;
-  };
-  struct TLokVensters {
-    TLokOverzicht* Overzicht = nullptr;
-    TLokInfoVenster* Info = nullptr;
-  };
+  // these two classes (u_f_mdi_lokvensters.h). The program registers a
+  // factory that makes both at start-up (MaakVasteVensters); without one
+  // (tests of the main window alone) none is made and every hook below does
+  // nothing.
+  class TLokOverzicht;
+  class TLokInfoVenster;
+  struct TLokVensters;
   // Makes both windows (owned by Qt: their parent is the MDI area).
   using TLokVenstersFabriek = std::function<TLokVensters(Tf_mdi& Mdi)>;
   static void ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek);

@@ -18,6 +18,7 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_kleurenschema.h"
 #include "u_lok.h"

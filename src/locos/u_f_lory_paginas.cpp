@@ -56,6 +56,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "veldlezer.h"
+#include "u_f_mdi_lokvensters.h"
 
 namespace u_f_lory {
 
