@@ -73,7 +73,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -1130,13 +1129,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   bool OverzichtBijwerken = true;
   void MaakLokVensters();
   void ToonLokInfo(u_lok::TLokRij* Lok);
-  // "Stop loc" and "Eind loop" (stop after the last item of a repeating
-  // fixed route) of an active loco, by loco id; a loco leaving the run
-  // loses both.
-  void ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan);
-  bool IsStopNaLaatste(u_lok::TLokRij* Rij) const;
-  void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan);
-  void VergeetLokMarkeringen(u_lok::TLokRij* Rij);
   // The loco's driving window reloads its data.
   virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
   void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
@@ -1149,10 +1141,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   double LokDagAfstand(u_lok::TLokRij* Rij) { return GeefDagAfstand(Rij); }
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 
- private:
-  std::unordered_map<int32_t, uint8_t> lokMarkeringen_;  // bit 0 "Stop loc", bit 1 "Eind loop"
-
- public:
   // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
   // set, then lets the open windows refresh their lists.

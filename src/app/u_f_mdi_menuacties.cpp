@@ -590,7 +590,7 @@ void Tf_mdi::mr_locStartStopClick(bool Stoppen) {
   for (u_lok::TLokRij* rij : LokRijen) {
     if (!rij || !IsAutomatisch(rij)) continue;
     rij->HandmatigeStop = Stoppen;
-    ZetHandmatigeStop(rij, Stoppen);
+    lokRijen_->ZetHandmatigeStop(rij, Stoppen);
     rij->FunctiesGewijzigd = true;
   }
 }
