@@ -55,8 +55,10 @@
 #include "u_lok_opdracht.h"
 #include "u_lok_stappen.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
 #include "u_rijmodus.h"
@@ -95,6 +97,8 @@ Tf_mdi::TRijwindowFabriek& RijFabriek() {
 void Tf_mdi::ZetRijwindowFabriek(TRijwindowFabriek F) { RijFabriek() = std::move(F); }
 
 const Tf_mdi::TRijwindowFabriek& Tf_mdi::RijwindowFabriek() { return RijFabriek(); }
+
+TRijwindow* Tf_mdi::MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
 // ==== end driving window factory ====
 
 // ==== The crossing link and the info service ====

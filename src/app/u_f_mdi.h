@@ -73,7 +73,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,39 +175,8 @@ namespace u_f_mdi {
 // The ports of the main window (the station link's).
 using TPoort = u_centralelink::TPoort;
 
-// One entry of a variable-train-route choice list (u_treinroutes).
-using TTreinrouteKeuze = u_treinroutes::TTreinrouteKeuze;
-
-// A drive window as the main window sees it. The drive window of the
-// locomotive windows derives from it; this base shows nothing.
-
-class TRijwindow : public QWidget {
- public:
-  // ==== Train-route choices: the window keeps the list it was given ====
-  std::vector<TTreinrouteKeuze> Treinroutes;
-  virtual void ZetTreinroutes(const std::vector<TTreinrouteKeuze>& Keuzes) { Treinroutes = Keuzes; }
-  // ==== end train-route choices ====
-  explicit TRijwindow(QWidget* parent) : QWidget(parent) {}
-  // The locomotive shown (nil: none).
-  u_lok::TLokRij* Lok = nullptr;
-  // Locked on its locomotive: not reused for another.
-  bool Vergrendeld = false;
-  virtual void ZetLok(u_lok::TLokRij* rij) { Lok = rij; }
-  // Sets the cab-car choice to its first entry (no cab car) and applies it:
-  // the locomotive's cab car is detached. This base detaches it directly.
-  virtual void KiesGeenStuurstand();
-  bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
-  // ==== Driving window (u_f_lory) ====
-  // Refreshes what the window shows of its locomotive (the 250 ms timer).
-  virtual void VerversGegevens() {}
-  // Refills its fixed-route list from table DVHE.
-  virtual void VulVasteRoutes() {}
-  // "Klein rijwindow": the small or the large layout.
-  virtual void ZetKlein(bool /*Klein*/) {}
-  // Flashes the caption once (the control step calls it every 500 ms).
-  virtual void Knipper() {}
-  // ==== end driving window ====
-};
+// A drive window as the main window sees it (u_f_mdi_rijwindow.h).
+class TRijwindow;
 
 class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
                public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
@@ -863,7 +831,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
     return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
   }
   // Drive windows.
-  virtual TRijwindow* MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabriek()(this) : new TRijwindow(this); }
+  virtual TRijwindow* MaakRijwindow();
   virtual void VulTreinroutes(TRijwindow* Venster);  // hands it the drive-window route choices
   virtual void ArrangeerIconen();  // the minimised windows in a row along the bottom
   virtual void ToonVoortgang(const std::string& Tekst, int Stappen);  // progress window (f_perc)
@@ -1123,45 +1091,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== Loco overview and loco information window (u_f_mdi_lokvensters.cpp) ====
   // The loco overview (f_over) and the loco information window live in the
   // locomotive windows' folder above this one; the main window knows them by
-  // these two classes. The program registers a factory that makes both at
-  // start-up (MaakVasteVensters); without one (tests of the main window
-  // alone) none is made and every hook below does nothing.
-  class TLokOverzicht {
-   public:
-    virtual ~TLokOverzicht() = default;
-    virtual QWidget* Venster() = 0;
-    // A row for a new active loco (an existing one is shown again).
-    virtual void ZetRegel(u_lok::TLokRij* Lok, bool Schikken) = 0;
-    virtual void VerwijderRegel(u_lok::TLokRij* Lok) = 0;
-    // Every row goes (the run records are about to be freed).
-    virtual void WisRegels() = 0;
-    // The fixed texts of the loco's row (nil: of every row).
-    virtual void VerversLokken(u_lok::TLokRij* Lok) = 0;
-    virtual void ZetRegelVerborgen(u_lok::TLokRij* Lok, bool Verbergen) = 0;
-    // The changing cells (Forceer: hidden rows too, even while minimised).
-    virtual void VerversRegels(bool Forceer) = 0;
-    virtual void ZetZichtbaar(bool Tonen) = 0;
-    // Arranges the rows and shows the row area.
-    virtual void ToonRegels() = 0;
-    virtual bool IsRegelGebiedVerborgen() const = 0;
-    // Re-keys and re-sorts every row.
-    virtual void HersorteerRegels() = 0;
-    virtual void ZetStatusTekst(int Paneel, const std::string& Tekst) = 0;
-    virtual bool IsSnelheidZichtbaar() const = 0;
-    virtual void ExporteerHtml() = 0;
-    virtual void HefAlleStopsOp() = 0;
-  };
-  class TLokInfoVenster {
-   public:
-    virtual ~TLokInfoVenster() = default;
-    virtual void ToonInfo(u_lok::TLokRij* Lok) = 0;
-    virtual void ToonVenster(bool Tonen) = 0;
-    virtual void SluitDefinitief() = 0;
-  };
-  struct TLokVensters {
-    TLokOverzicht* Overzicht = nullptr;
-    TLokInfoVenster* Info = nullptr;
-  };
+  // these two classes (u_f_mdi_lokvensters.h). The program registers a
+  // factory that makes both at start-up (MaakVasteVensters); without one
+  // (tests of the main window alone) none is made and every hook below does
+  // nothing.
+  class TLokOverzicht;
+  class TLokInfoVenster;
+  struct TLokVensters;
   // Makes both windows (owned by Qt: their parent is the MDI area).
   using TLokVenstersFabriek = std::function<TLokVensters(Tf_mdi& Mdi)>;
   static void ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek);
@@ -1174,13 +1110,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   virtual void ZetOverzichtBijwerken(bool Aan);  // off while the model is built, reloaded or freed
   void MaakLokVensters();
   void ToonLokInfo(u_lok::TLokRij* Lok);
-  // "Stop loc" and "Eind loop" (stop after the last item of a repeating
-  // fixed route) of an active loco, by loco id; a loco leaving the run
-  // loses both.
-  void ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan);
-  bool IsStopNaLaatste(u_lok::TLokRij* Rij) const;
-  void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan);
-  void VergeetLokMarkeringen(u_lok::TLokRij* Rij);
   // The loco's driving window reloads its data.
   virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
   void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
@@ -1193,10 +1122,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   double LokDagAfstand(u_lok::TLokRij* Rij) { return GeefDagAfstand(Rij); }
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 
- private:
-  std::unordered_map<int32_t, uint8_t> lokMarkeringen_;  // bit 0 "Stop loc", bit 1 "Eind loop"
-
- public:
   // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
   // set, then lets the open windows refresh their lists.

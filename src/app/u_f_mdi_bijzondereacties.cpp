@@ -9,6 +9,7 @@
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_logica.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lokrijen.h"
 #include "u_tick.h"
 

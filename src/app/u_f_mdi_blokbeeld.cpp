@@ -4,6 +4,7 @@
 
 #include "u_baanoverzicht.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_varrdn_blok.h"
 
 namespace u_f_mdi {

@@ -12,6 +12,7 @@
 #include "u_baanoverzicht.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_delen.h"
+#include "u_f_mdi_rijwindow.h"
 #include "berichten.h"
 #include "u_handroutes.h"
 #include "u_infodienst.h"

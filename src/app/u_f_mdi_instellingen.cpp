@@ -1,6 +1,7 @@
 // The main window's answers to the settings (u_instellingen): the routines
 // of the rest of the program the settings call, and their other questions.
 #include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_lokvensters.h"
 
 #include <QAction>
 #include <QLabel>

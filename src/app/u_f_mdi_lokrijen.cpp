@@ -1,6 +1,8 @@
 // The main window's answers to the upkeep of the active-loco list
 // (u_lokrijen).
 #include "u_f_mdi_lokrijen.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_rijwindow.h"
 
 #include <algorithm>
 #include <memory>

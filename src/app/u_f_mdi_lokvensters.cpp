@@ -7,6 +7,7 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_lok.h"
 #include "wm.h"
 
@@ -17,8 +18,6 @@ Tf_mdi::TLokVenstersFabriek& LokFabriek() {
   static Tf_mdi::TLokVenstersFabriek fabriek;
   return fabriek;
 }
-constexpr uint8_t kStopLoc = 1;
-constexpr uint8_t kEindLoop = 2;
 }  // namespace
 
 void Tf_mdi::ZetLokVenstersFabriek(TLokVenstersFabriek Fabriek) { LokFabriek() = std::move(Fabriek); }
@@ -59,7 +58,6 @@ void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
 }
 
 void Tf_mdi::LokOverzichtVerwijder(u_lok::TLokRij* Rij) {
-  VergeetLokMarkeringen(Rij);
   if (f_over && Rij) f_over->VerwijderRegel(Rij);
 }
 
@@ -80,35 +78,9 @@ void Tf_mdi::ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {
     Rij->Verborgen() = Verborgen;
 }
 
-// ---- "Stop loc" and "Eind loop" ----
+// ---- "Stop loc" (the active-loco list keeps the marks) ----
 
-bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) {
-  if (!Rij) return false;
-  const auto it = lokMarkeringen_.find(Rij->LokId);
-  return it != lokMarkeringen_.end() && (it->second & kStopLoc);
-}
-
-void Tf_mdi::ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan) {
-  if (!Rij) return;
-  uint8_t& m = lokMarkeringen_[Rij->LokId];
-  m = Aan ? (m | kStopLoc) : (m & ~kStopLoc);
-}
-
-bool Tf_mdi::IsStopNaLaatste(u_lok::TLokRij* Rij) const {
-  if (!Rij) return false;
-  const auto it = lokMarkeringen_.find(Rij->LokId);
-  return it != lokMarkeringen_.end() && (it->second & kEindLoop);
-}
-
-void Tf_mdi::ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan) {
-  if (!Rij) return;
-  uint8_t& m = lokMarkeringen_[Rij->LokId];
-  m = Aan ? (m | kEindLoop) : (m & ~kEindLoop);
-}
-
-void Tf_mdi::VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
-  if (Rij) lokMarkeringen_.erase(Rij->LokId);
-}
+bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return lokRijen_->IsHandmatigeStop(Rij); }
 
 // ---- Drive windows ----
 

@@ -18,6 +18,8 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_kleurenschema.h"
 #include "u_lok.h"
 #include "u_lok_klein.h"
@@ -588,7 +590,7 @@ void Tf_mdi::mr_locStartStopClick(bool Stoppen) {
   for (u_lok::TLokRij* rij : LokRijen) {
     if (!rij || !IsAutomatisch(rij)) continue;
     rij->HandmatigeStop = Stoppen;
-    ZetHandmatigeStop(rij, Stoppen);
+    lokRijen_->ZetHandmatigeStop(rij, Stoppen);
     rij->FunctiesGewijzigd = true;
   }
 }

@@ -16,6 +16,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lok_positie.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"

@@ -18,6 +18,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_f_mome.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lok.h"
 #include "u_lok_herbouw.h"
 #include "u_loopstand.h"

@@ -32,6 +32,7 @@
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_opbouw.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_meld.h"
 #include "u_loopstand.h"
 #include "u_varfil.h"

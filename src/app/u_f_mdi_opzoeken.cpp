@@ -8,15 +8,10 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_hulp.h"
-#include "u_lok_diensten.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
-
-void TRijwindow::KiesGeenStuurstand() {
-  if (Lok) u_lok::LokDiensten().VerwijderStuurstand(*Lok);
-}
 
 // ---- Lookups ----
 

@@ -23,6 +23,8 @@
 #include "u_f_klok.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_wdq.h"
 #include "u_f_meld.h"
 #include "u_f_nstp.h"

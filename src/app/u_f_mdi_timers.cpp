@@ -14,6 +14,7 @@
 #include "u_centralelink.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_hoofdtimers.h"
 #include "u_kindvensters.h"
 

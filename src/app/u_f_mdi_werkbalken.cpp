@@ -24,6 +24,8 @@
 #include "mappen.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_f_wlbk.h"
 #include "u_lok.h"
 #include "u_varia.h"

@@ -208,6 +208,7 @@ void TLokRijen::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   omgeving_->StopEnGeefLokVrij(Rij);
   // 4. Out of every list that names it, then freed.
   std::erase(model_.LokRijen, Rij);
+  VergeetLokMarkeringen(Rij);
   // Also while the window goes: no row may keep the freed record.
   omgeving_->LokOverzichtVerwijder(Rij);
   for (u_varrdn::TActiObject* a : model_.Acties)
@@ -223,6 +224,12 @@ void TLokRijen::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   for (::Wissels::TWissel* w : model_.Wissels)
     if (w && w->ReserveringLok == Rij) w->WisReservering();
   u_lok::VernietigLokRij(Rij);
+}
+
+void TLokRijen::ZetMarkering(const u_lok::TLokRij* Rij, uint8_t Markering, bool Aan) {
+  if (!Rij) return;
+  uint8_t& m = lokMarkeringen_[Rij->LokId];
+  m = Aan ? (m | Markering) : (m & ~Markering);
 }
 
 }  // namespace u_lokrijen

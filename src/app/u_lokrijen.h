@@ -3,13 +3,15 @@
 // order by train type, the raised-priority list, run records that follow
 // their locomotive records or leave running, the active locomotives of train
 // types with a fixed loco set, and letting go of cab cars and hand
-// controllers that are changed or deleted. The lists are the model's.
+// controllers that are changed or deleted. The lists are the model's; the
+// list keeps the "Stop loc" and "Eind loop" marks of its active locomotives.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
-namespace u_lok { class TLokRij; }
+#include "u_lok_rij.h"
 namespace u_varfil {
 struct TFileHand;
 struct TFileLoko;
@@ -83,10 +85,31 @@ class TLokRijen {
   // windows let go of it, it leaves the layout and every list, and is freed.
   void VerwijderActieveLok(u_lok::TLokRij* Rij);
 
+  // "Stop loc" and "Eind loop" (stop after the last item of a repeating
+  // fixed route) of an active loco, by loco id; a loco leaving running loses
+  // both. The cycle asks "Stop loc" of every loco.
+  bool IsHandmatigeStop(const u_lok::TLokRij* Rij) const { return HeeftMarkering(Rij, kStopLoc); }
+  void ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan) { ZetMarkering(Rij, kStopLoc, Aan); }
+  bool IsStopNaLaatste(const u_lok::TLokRij* Rij) const { return HeeftMarkering(Rij, kEindLoop); }
+  void ZetStopNaLaatste(u_lok::TLokRij* Rij, bool Aan) { ZetMarkering(Rij, kEindLoop, Aan); }
+  void VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
+    if (Rij) lokMarkeringen_.erase(Rij->LokId);
+  }
+
  private:
+  static constexpr uint8_t kStopLoc = 1;
+  static constexpr uint8_t kEindLoop = 2;
+  bool HeeftMarkering(const u_lok::TLokRij* Rij, uint8_t Markering) const {
+    if (!Rij) return false;
+    const auto it = lokMarkeringen_.find(Rij->LokId);
+    return it != lokMarkeringen_.end() && (it->second & Markering);
+  }
+  void ZetMarkering(const u_lok::TLokRij* Rij, uint8_t Markering, bool Aan);
+
   u_varrdn::TMdiModel& model_;
   TLokRijenOmgeving* omgeving_;
   std::unique_ptr<TLokRijenOmgeving> eigenOmgeving_;
+  std::unordered_map<int32_t, uint8_t> lokMarkeringen_;  // bit 0 "Stop loc", bit 1 "Eind loop"
 };
 
 }  // namespace u_lokrijen

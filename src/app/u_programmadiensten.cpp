@@ -5,6 +5,7 @@
 
 #include "ToviComm.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lok_beperking.h"
 #include "u_lok_blok.h"
 #include "u_lok_handrijden.h"

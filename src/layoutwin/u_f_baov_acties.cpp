@@ -32,6 +32,7 @@
 #include "u_f_childini.h"
 #include "u_vensterfabriek.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_claim.h"
 #include "u_lok_positie.h"

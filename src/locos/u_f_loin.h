@@ -7,6 +7,7 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
 
 class QComboBox;
 class QLabel;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_sleep.h"
 
 class QAction;

@@ -56,6 +56,7 @@
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
 #include "veldlezer.h"
+#include "u_f_mdi_lokvensters.h"
 
 namespace u_f_lory {
 
@@ -562,7 +563,7 @@ void Tf_lory::LaadPaginaGegevens() {
   chk_trekduw->setEnabled(!r->TreinStel);
   chk_trekduw->setChecked(!r->TreinStel && r->TrekDuw);
   chk_geheledetectie->setChecked(r->GeheleDetectie);
-  chk_stopnalaatste->setChecked(mdi_ && mdi_->IsStopNaLaatste(r));
+  chk_stopnalaatste->setChecked(mdi_ && mdi_->LokRijenDeel().IsStopNaLaatste(r));
   ToonLengteTekst();
   if (r->Wijzig2) BouwFuncties();
   ToonPagina(tab_functies, lst_functies->count() > 0);
@@ -1114,7 +1115,7 @@ void Tf_lory::spb_stopvdienstClick() {
 }
 
 void Tf_lory::chk_stopnalaatsteClick() {
-  if (Lok && !Bezig && mdi_) mdi_->ZetStopNaLaatste(Lok, chk_stopnalaatste->isChecked());
+  if (Lok && !Bezig && mdi_) mdi_->LokRijenDeel().ZetStopNaLaatste(Lok, chk_stopnalaatste->isChecked());
 }
 
 // ---- Manual train routes ----

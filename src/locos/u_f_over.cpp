@@ -691,7 +691,7 @@ void Tf_over::VerversRegel(TRegel* Regel) {
   if (u_f_mdi::f_mdi) {
     const bool hs = u_f_mdi::f_mdi->LokHandmatigeStop(l);
     if (Regel->chk_handstop->isChecked() != hs) Regel->chk_handstop->setChecked(hs);
-    const bool el = u_f_mdi::f_mdi->IsStopNaLaatste(l);
+    const bool el = u_f_mdi::f_mdi->LokRijenDeel().IsStopNaLaatste(l);
     if (Regel->chk_eindedienst->isChecked() != el) Regel->chk_eindedienst->setChecked(el);
   }
 }

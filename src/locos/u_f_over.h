@@ -21,6 +21,7 @@
 #include "berichten.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
 
 class QAction;
 class QActionGroup;

@@ -34,6 +34,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_rijwindow.h"
 
 namespace u_f_over {
 
@@ -76,14 +77,14 @@ void Tf_over::OpheffenKlik(TRegel* Regel) {
 
 void Tf_over::HandStopKlik(TRegel* Regel, bool Aan) {
   if (u_lok::TLokRij* l = GeldigeLok(Regel); l && u_f_mdi::f_mdi) {
-    u_f_mdi::f_mdi->ZetHandmatigeStop(l, Aan);
+    u_f_mdi::f_mdi->LokRijenDeel().ZetHandmatigeStop(l, Aan);
     u_f_mdi::f_mdi->MeldHerladen(l);
   }
 }
 
 void Tf_over::EindLoopKlik(TRegel* Regel, bool Aan) {
   if (u_lok::TLokRij* l = GeldigeLok(Regel); l && u_f_mdi::f_mdi) {
-    u_f_mdi::f_mdi->ZetStopNaLaatste(l, Aan);
+    u_f_mdi::f_mdi->LokRijenDeel().ZetStopNaLaatste(l, Aan);
     u_f_mdi::f_mdi->MeldHerladen(l);
   }
 }
@@ -178,7 +179,7 @@ void Tf_over::VoerUitBijAlleLokken(int Kolom, bool Aan) {
         if (!u_lok::StaatStil(*l)) {
           m->LokNoodstop(l);
         } else if (u_lok::IsAutomatisch(l)) {
-          m->ZetHandmatigeStop(l, true);
+          m->LokRijenDeel().ZetHandmatigeStop(l, true);
           m->MeldHerladen(l);
         }
         break;
@@ -187,13 +188,13 @@ void Tf_over::VoerUitBijAlleLokken(int Kolom, bool Aan) {
         break;
       case kStopLoc:
         if (u_lok::IsAutomatisch(l)) {
-          m->ZetHandmatigeStop(l, Aan);
+          m->LokRijenDeel().ZetHandmatigeStop(l, Aan);
           m->MeldHerladen(l);
         }
         break;
       case kEindLoop:
         if (IsHerhalend(l)) {
-          m->ZetStopNaLaatste(l, Aan);
+          m->LokRijenDeel().ZetStopNaLaatste(l, Aan);
           m->MeldHerladen(l);
         }
         break;
@@ -210,7 +211,7 @@ bool Tf_over::MagOpheffen(u_lok::TLokRij* Lok) const {
   if (m && m->mr_opstelblokken && m->mr_opstelblokken->isChecked() && Lok->HuidigBlok &&
       Lok->HuidigBlok->IsVrijOpstelblok())
     return false;
-  if (Lok->RouteEindeBereikt && Lok->VasteRoute && m && m->IsStopNaLaatste(Lok)) return false;
+  if (Lok->RouteEindeBereikt && Lok->VasteRoute && m && m->LokRijenDeel().IsStopNaLaatste(Lok)) return false;
   if (Lok->Gestopt || Lok->WachtVoorwaardenActief) return false;
   if (Lok->Wachttijd > 0 || Lok->Blokkade) return true;
   if (!u_lok::StaatStil(*Lok)) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokvensters.h"
 
 namespace testhulp {
 

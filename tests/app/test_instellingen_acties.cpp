@@ -31,6 +31,7 @@
 #include "u_f_klok.h"
 #include "u_f_log.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_f_over.h"
 #include "u_lok.h"
 #include "u_programma.h"

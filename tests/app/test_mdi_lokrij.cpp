@@ -12,6 +12,7 @@
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_f_mdi_lokrijen.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"

@@ -8,6 +8,7 @@
 #include "Sein.h"
 #include "Wissels.h"
 #include "mdihulp.h"
+#include "u_f_mdi_rijwindow.h"
 
 namespace {
 

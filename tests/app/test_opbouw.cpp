@@ -19,6 +19,7 @@
 #include "nepbaanoverzicht.h"
 #include "tijdelijkemap.h"
 #include "u_f_mdi_opbouw.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_bnvar.h"
 #include "u_lok.h"
 #include "u_varfil.h"

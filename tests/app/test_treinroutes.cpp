@@ -12,6 +12,7 @@
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_rijwindow.h"
 
 namespace {
 

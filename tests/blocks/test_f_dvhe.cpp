@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include "sleephulp.h"
 #include "veilig.h"
+#include "u_f_mdi_rijwindow.h"
 
 using u_f_dvhe::Tf_dvhe;
 namespace ci = u_f_childini;

@@ -132,6 +132,35 @@ TEST_F(LokRijenDeel, ALocoLeavingRunningLeavesTheWindowsTheLayoutAndEveryList) {
   EXPECT_EQ(programma_.gedaan, (std::vector<std::string>{"los W", "stop W", "overzicht W", "bezetmelders W"}));
 }
 
+TEST_F(LokRijenDeel, StopLocAndEindLoopAreKeptPerLocoAndGoWhenItLeavesRunning) {
+  lijst_.ZetHandmatigeStop(l_[0], true);
+  lijst_.ZetStopNaLaatste(l_[1], true);
+  lijst_.ZetHandmatigeStop(l_[1], true);
+  lijst_.ZetHandmatigeStop(l_[1], false);  // clearing one mark keeps the other
+  lijst_.ZetHandmatigeStop(nullptr, true);
+  struct Verwacht {
+    const TLokRij* lok;
+    bool stopLoc, eindLoop;
+  };
+  for (const Verwacht& v : {Verwacht{l_[0], true, false}, Verwacht{l_[1], false, true},
+                            Verwacht{l_[2], false, false}, Verwacht{nullptr, false, false}}) {
+    EXPECT_EQ(lijst_.IsHandmatigeStop(v.lok), v.stopLoc) << (v.lok ? v.lok->Naam : "geen");
+    EXPECT_EQ(lijst_.IsStopNaLaatste(v.lok), v.eindLoop) << (v.lok ? v.lok->Naam : "geen");
+  }
+
+  // Leaving running forgets both; the loco's next run record starts without.
+  TLokRij* weg = u_lok::MaakLokRij();
+  weg->LokId = 9;
+  model_.LokRijen = {l_[0], weg};
+  lijst_.ZetHandmatigeStop(weg, true);
+  lijst_.ZetStopNaLaatste(weg, true);
+  lijst_.VerwijderActieveLok(weg);
+  l_[2]->LokId = 9;
+  EXPECT_FALSE(lijst_.IsHandmatigeStop(l_[2]));
+  EXPECT_FALSE(lijst_.IsStopNaLaatste(l_[2]));
+  EXPECT_TRUE(lijst_.IsHandmatigeStop(l_[0]));
+}
+
 TEST_F(LokRijenDeel, ACabCarIsLetGoThroughTheDriveWindowOrDirectly) {
   StuurstandDiensten diensten;
   TabelVervanger<u_varfil::TFileStuu> stuuTabel(u_varfil::LijstStuu);
