@@ -7,6 +7,7 @@
 
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_lok.h"
 #include "wm.h"
 
@@ -95,6 +96,13 @@ bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) {
   const auto it = lokMarkeringen_.find(Rij->LokId);
   return it != lokMarkeringen_.end() && (it->second & kStopLoc);
 }
+
+// The cycle asks it for every loco in every cycle: its answer sits beside the
+// marks, where the window's own is taken in without a call of its own.
+bool Tf_mdi::TCyclusVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
+
+// The day's distance as the cycle counts it.
+double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return cyclusVenster_->GeefDagAfstand(Rij); }
 
 void Tf_mdi::ZetHandmatigeStop(u_lok::TLokRij* Rij, bool Aan) {
   if (!Rij) return;
