@@ -21,9 +21,9 @@
 // The window's side of a part (what the part asks of the windows) is a class
 // of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
 // loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
-// opbouw, cyclusvenster, netwerk, wdq, delen (train routes, hand routes, panels, the crossing
-// link and the info service), handregelaars, noodstop. A test puts its own in
-// place through the part's or the window's setter.
+// opbouw, cyclusvenster, netwerk, wdq, delen (train routes, hand routes,
+// panels, the crossing link and the info service), handregelaars, noodstop.
+// A test puts its own in place through the part's or the window's setter.
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
@@ -440,6 +440,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   }
   // ==== end model wiring ====
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
+
   // What the cycle's steps ask of the window and the station
   // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
   // window's own back.
@@ -448,7 +449,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
 
  protected:
-  // ---- What the logical actions ask of the window ----
+  // ---- What the logical actions and the siding groups ask of the window ----
   bool IsHandmatigeStop(u_lok::TLokRij* Rij);                 // "Stop loc"
   // The log line of a change of raised priority, then the priority window anew.
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;

@@ -274,6 +274,28 @@ TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
   mdi.Bezetmelders.clear();
 }
 
+TEST_F(LocVolgorde, TheReadingAsksTheSurroundingsLastPutInPlace) {
+  // The test's surroundings, put in place after the steps were made, hear the
+  // reading's log lines; a null puts the window's own back, whose log window
+  // is closed.
+  VolgMdi mdi;
+  mdi.HeeftBezetmelders = true;
+  mdi.logVenster = true;
+  mdi.PollInterval = 100;
+  auto lees = [&] {
+    mdi.PollMoment = u_tick::kMeteen;
+    u_varia::TickNu = u_tick::GeefTickCount();
+    mdi.Cyclusstappen().LeesEvents();
+  };
+  lees();
+  EXPECT_FALSE(mdi.leesLog.empty());
+  mdi.leesLog.clear();
+  mdi.ZetCyclusVenster(nullptr);
+  lees();
+  EXPECT_TRUE(mdi.leesLog.empty());
+  EXPECT_EQ(mdi.LeesAantal, 2);
+}
+
 TEST_F(LocVolgorde, ABlockCheckWithoutChangeReportsEveryTenSecondsAndBlinksUntilAChange) {
   u_varia::Uitgebreid = true;
   auto blok = std::make_unique<u_varrdn::TBlok>();
