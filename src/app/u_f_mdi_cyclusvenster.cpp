@@ -1,7 +1,7 @@
 // The main window's answers to the cycle's work steps. The reading and the
-// loco order ask them in every control cycle: each reads the window's state
-// or its part directly. The log line, the message and the block's blinking
-// are the window's own services, which tests replace there.
+// loco order ask them in every control cycle: each reads the window's state,
+// or the unit that holds it, directly. The log line, the message and the
+// block's blinking are the window's own services, which tests replace there.
 #include "u_f_mdi_cyclusvenster.h"
 
 #include <QAction>
