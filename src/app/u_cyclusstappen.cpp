@@ -83,7 +83,7 @@ void TCyclusOmgeving::BlokgroepKiesVolgendeTrein(u_varrdn::TOpstelSpoor* Groep) 
 }
 
 TCyclusStappen::TCyclusStappen(TCyclusOmgeving& Omgeving, u_varrdn::TMdiModel& Model, const TLoopVelden& Velden)
-    : omgeving_(Omgeving), model_(Model), velden_(Velden) {}
+    : omgeving_(&Omgeving), model_(Model), velden_(Velden) {}
 
 // ---- Reading the feedback ----
 
@@ -91,20 +91,20 @@ void TCyclusStappen::LogLezen(bool Start, int64_t Ms) {
   const std::string woord = BezetmeldersPollen() ? " bezetmelding " : " lees events ";
   const int64_t interval = velden_.PollInterval;
   if (Start) {
-    omgeving_.LogLeesEvents(1, "- Start" + woord + "na (" + std::to_string(Ms) + ")");
+    omgeving_->LogLeesEvents(1, "- Start" + woord + "na (" + std::to_string(Ms) + ")");
     if (interval != 0 && Ms > interval + 15) {
       uint8_t niveau = Ms * 10 < interval * 11 ? 2 : 6;
       if (Ms * 4 >= interval * 5) niveau += 8;
-      omgeving_.LogLeesEvents(niveau, "- ## Fout:" + woord + "(te lang gewacht) (" + std::to_string(Ms) + ")");
+      omgeving_->LogLeesEvents(niveau, "- ## Fout:" + woord + "(te lang gewacht) (" + std::to_string(Ms) + ")");
     }
     return;
   }
-  omgeving_.LogLeesEvents(1, "- Klaar" + woord + "(" + std::to_string(Ms) + ")");
+  omgeving_->LogLeesEvents(1, "- Klaar" + woord + "(" + std::to_string(Ms) + ")");
   if (interval != 0 && Ms > interval) {
     const int64_t sindsStart = Nu() - velden_.LeesStart;
     uint8_t niveau = interval * 11 > sindsStart * 10 ? 2 : 6;
     if (sindsStart * 4 >= interval * 5) niveau += 8;
-    omgeving_.LogLeesEvents(niveau, "- ## Fout:" + woord + "(te lang geduurd) (" + std::to_string(Ms) + ")");
+    omgeving_->LogLeesEvents(niveau, "- ## Fout:" + woord + "(te lang geduurd) (" + std::to_string(Ms) + ")");
   }
 }
 
@@ -119,7 +119,7 @@ void TCyclusStappen::LeesEvents() {
   const uint8_t ds = DS();
   const bool eventSysteem = ds == 4 || ds == 10 || ds == 12 || ds == 13 || ds == 15;
   const bool pollen = BezetmeldersPollen();
-  const bool loggen = omgeving_.LogVensterOpen() && (pollen || ds == 6 || ds == 8);
+  const bool loggen = omgeving_->LogVensterOpen() && (pollen || ds == 6 || ds == 8);
   bool gelezen = false;
   TLoopVelden& v = velden_;
   if (!(((v.PollInterval != 0 && !v.PollNu) || eventSysteem) && v.PollMoment >= u_varia::TickNu)) {
@@ -129,27 +129,27 @@ void TCyclusStappen::LeesEvents() {
     vorigeLeesStart_ = start;
     ++v.LeesAantal;
     v.LeesStart = start;
-    if ((ds <= 2 || ds == 8) && omgeving_.GetSysteemNoodstop()) {
+    if ((ds <= 2 || ds == 8) && omgeving_->GetSysteemNoodstop()) {
       v.SysteemNoodstopControle = u_tick::kMeteen;
-      omgeving_.SysteemNoodstopGelezen();
+      omgeving_->SysteemNoodstopGelezen();
     } else if (ds == 6) {
-      if (omgeving_.IBLeesEvents()) {
+      if (omgeving_->IBLeesEvents()) {
         v.IbResetControle = u_tick::kNietGewapend;
-      } else if (omgeving_.IBResetBewaking()) {
+      } else if (omgeving_->IBResetBewaking()) {
         if (v.IbResetControle == u_tick::kNietGewapend) {
           v.IbResetControle = Nu() + 2000;
         } else if (v.IbResetControle != kResetGemeld && v.IbResetControle < Nu()) {
           v.IbResetControle = kResetGemeld;
-          omgeving_.CentraleGereset();
+          omgeving_->CentraleGereset();
         }
       }
     } else if (ds == 8) {
-      omgeving_.EPLeesEvents();
+      omgeving_->EPLeesEvents();
     } else if ((pollen || (ds <= 1 && v.PollNu)) && (ds >= 2 || !u_varia::RautenhausAuto || v.PollNu)) {
       const std::vector<u_varrdn::TBezetmelder*> modules = model_.Bezetmelders;
       for (u_varrdn::TBezetmelder* m : modules) {
-        if (ds == 3 && omgeving_.HccmPoortBezig()) break;
-        if (!omgeving_.BezetmelderLeesStand(m)) break;
+        if (ds == 3 && omgeving_->HccmPoortBezig()) break;
+        if (!omgeving_->BezetmelderLeesStand(m)) break;
       }
       if (ds <= 1 && u_varia::RautenhausAuto) v.PollNu = false;
     }
@@ -162,14 +162,14 @@ void TCyclusStappen::LeesEvents() {
     if (v.PollInterval != 0 && v.LeesDuur > v.PollInterval) ++v.LeesTeLang;
     if (loggen) {
       LogLezen(false, v.LeesDuur);
-      if (ds == 3) omgeving_.ToonHccmMonitor();
+      if (ds == 3) omgeving_->ToonHccmMonitor();
     }
-    omgeving_.HandregelaarsPerCyclus();
+    omgeving_->HandregelaarsPerCyclus();
   }
   BezetpuntenPerCyclus();
   if (!u_varia::SpookActief && v.SpookRustTot <= Nu() && (gelezen || eventSysteem)) u_varia::SpookActief = true;
-  if ((ds == 6 && !omgeving_.IsVerbonden(u_centralelink::TPoort::Digitaal)) || eventSysteem)
-    omgeving_.HandregelaarsPerCyclus();
+  if ((ds == 6 && !omgeving_->IsVerbonden(u_centralelink::TPoort::Digitaal)) || eventSysteem)
+    omgeving_->HandregelaarsPerCyclus();
 }
 
 void TCyclusStappen::BezetpuntenPerCyclus() {
@@ -208,7 +208,7 @@ void TCyclusStappen::VerwerkTestMelding() {
     begin = eind + 1;
   }
   VerwerkIbMelding(waarden[0], waarden[1], waarden[2]);
-  omgeving_.TestVensterMelding("IB", waarden[0], waarden[1], waarden[2]);
+  omgeving_->TestVensterMelding("IB", waarden[0], waarden[1], waarden[2]);
 }
 
 // ---- The loco steps ----
@@ -238,21 +238,21 @@ void TCyclusStappen::VergeetLok(const u_lok::TLokRij* Rij) {
 bool TCyclusStappen::VerwerkLokInCyclus(u_lok::TLokRij* Rij) {
   if (!Rij || GeefLaatsteCyclus(Rij) == velden_.CyclusNummer) return false;
   bool antwoord;
-  if (omgeving_.VerwerkLok(Rij)) {
+  if (omgeving_->VerwerkLok(Rij)) {
     if (lopendeLocs_) ++lopendeLocs_->Rijdend;
     antwoord = true;
   } else {
-    if (u_lok::GeefVolgendBlok(Rij) && (!omgeving_.IsBlokReserverend(Rij) || u_varia::BlokSysteem) && lopendeLocs_)
+    if (u_lok::GeefVolgendBlok(Rij) && (!omgeving_->IsBlokReserverend(Rij) || u_varia::BlokSysteem) && lopendeLocs_)
       lopendeLocs_->NietsWachtend = false;
     antwoord = Rij->TractieRol == 2;
   }
   // The step may have freed the record: nothing of it is read then.
   if (!Bevat<u_lok::TLokRij>(model_.LokRijen, Rij)) return antwoord;
-  if (u_varia::MaxRijdendeTreinen != 999 && omgeving_.IsRijdend(Rij, 1)) ++RijdendTeller;
-  const double afstand = omgeving_.GeefDagAfstand(Rij);
+  if (u_varia::MaxRijdendeTreinen != 999 && omgeving_->IsRijdend(Rij, 1)) ++RijdendTeller;
+  const double afstand = omgeving_->GeefDagAfstand(Rij);
   if (afstand > 0 && lopendeLocs_) lopendeLocs_->Afstand += afstand;
   ZetLaatsteCyclus(Rij, velden_.CyclusNummer);
-  if (omgeving_.IsHandmatigeStop(Rij)) ++StopLocTeller;
+  if (omgeving_->IsHandmatigeStop(Rij)) ++StopLocTeller;
   return antwoord;
 }
 
@@ -275,11 +275,11 @@ void TCyclusStappen::VerwerkLocs() {
 
   if (u_varia::MaxRijdendeTreinen != 999)
     for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(lokRijen))
-      if (omgeving_.IsRijdend(r, 0)) ++RijdendTeller;
+      if (omgeving_->IsRijdend(r, 0)) ++RijdendTeller;
 
   if (u_varia::NetwerkModus)
     for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(lokRijen))
-      if (nogActief(r) && omgeving_.HeeftNetwerkOverdracht(r)) omgeving_.VerwerkNetwerkOverdracht(r);
+      if (nogActief(r) && omgeving_->HeeftNetwerkOverdracht(r)) omgeving_->VerwerkNetwerkOverdracht(r);
 
   // Raised priority, in its order as it stood when the walk began.
   for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(verhoogd)) {
@@ -291,8 +291,8 @@ void TCyclusStappen::VerwerkLocs() {
     if (!nogActief(r)) continue;
     std::string regel = "Loc \"" + r->Naam + "\" uit verhoogde voorrang";
     if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(r)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
-    omgeving_.SchrijfLog(kLogVoorrang, regel);
-    omgeving_.MaakVoorrangMelding();
+    omgeving_->SchrijfLog(kLogVoorrang, regel);
+    omgeving_->MaakVoorrangMelding();
   }
 
   // Locos whose last reserved block has an order number, by that number.
@@ -309,8 +309,8 @@ void TCyclusStappen::VerwerkLocs() {
       const int i = u_willekeur::Random(static_cast<int>(groepen.size()));
       u_varrdn::TOpstelSpoor* groep = groepen[static_cast<size_t>(i)];
       groepen.erase(groepen.begin() + i);
-      if (!Bevat<u_varrdn::TOpstelSpoor>(model_.Blokgroepen, groep) || !omgeving_.IsBlokgroepKlaar(groep)) continue;
-      for (u_lok::TLokRij* r : omgeving_.BlokgroepLokken(groep))
+      if (!Bevat<u_varrdn::TOpstelSpoor>(model_.Blokgroepen, groep) || !omgeving_->IsBlokgroepKlaar(groep)) continue;
+      for (u_lok::TLokRij* r : omgeving_->BlokgroepLokken(groep))
         if (nogActief(r)) VerwerkLokInCyclus(r);
     }
   }
@@ -325,8 +325,8 @@ void TCyclusStappen::VerwerkLocs() {
     sorteer.reserve(lokken.size());
     double totaal = 0;
     auto waarde = [this](u_lok::TLokRij* r) {
-      return u_varia::VoorrangType == 2 ? std::max(0.0, omgeving_.GeefDagAfstand(r))
-                                        : std::max(0.0, omgeving_.GeefRijtijd(r));
+      return u_varia::VoorrangType == 2 ? std::max(0.0, omgeving_->GeefDagAfstand(r))
+                                        : std::max(0.0, omgeving_->GeefRijtijd(r));
     };
     if (u_varia::VoorrangType == 2 || u_varia::VoorrangType == 3)
       for (u_lok::TLokRij* r : lokken) totaal += waarde(r);
@@ -346,7 +346,7 @@ void TCyclusStappen::VerwerkLocs() {
     }
   }
 
-  omgeving_.LocsGeteld(stand.Rijdend, stand.Afstand, stand.NietsWachtend);
+  omgeving_->LocsGeteld(stand.Rijdend, stand.Afstand, stand.NietsWachtend);
 }
 
 void TCyclusStappen::ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) {
@@ -364,12 +364,12 @@ void TCyclusStappen::ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) {
 
 void TCyclusStappen::VerwerkOpstelsporen() {
   for (u_varrdn::TOpstelSpoor* groep : std::vector<u_varrdn::TOpstelSpoor*>(model_.Blokgroepen))
-    omgeving_.BlokgroepKiesVolgendeTrein(groep);
+    omgeving_->BlokgroepKiesVolgendeTrein(groep);
 }
 
 void TCyclusStappen::ControleerHandmatigeWissels() {
   bool bewaakt = false;
-  if (omgeving_.IsVerbonden(u_centralelink::TPoort::Digitaal))
+  if (omgeving_->IsVerbonden(u_centralelink::TPoort::Digitaal))
     bewaakt = u_varrdn::ControleerHandmatigeDecoders(model_.WisselDecoders);
   velden_.VolgendeHandCheck = bewaakt ? Nu() + u_varia::ActueelCheckHand : u_tick::kNietGewapend;
 }
@@ -399,7 +399,7 @@ void TCyclusStappen::VerwerkVertraagdeBlokvrijgaven() {
 // ---- Block checks ----
 
 void TCyclusStappen::VerwerkControleblokken() {
-  if (!u_varia::Uitgebreid || !omgeving_.BlokControleActief() || u_varia::TickNu < VolgendeBlokControle) return;
+  if (!u_varia::Uitgebreid || !omgeving_->BlokControleActief() || u_varia::TickNu < VolgendeBlokControle) return;
   VolgendeBlokControle = u_varia::TickNu + 1000;
   for (TControleblok& c : Controleblokken) {
     if (c.Blokken.empty() || c.Tijd <= 0) continue;
@@ -408,7 +408,7 @@ void TCyclusStappen::VerwerkControleblokken() {
     if (c.Record && c.Record->tijdelijkUit) {
       if (c.Alarm != 0) {
         for (u_varrdn::TBlok* b : c.Blokken)
-          if (b) omgeving_.BlokStopKnipperen(b);
+          if (b) omgeving_->BlokStopKnipperen(b);
         c.Alarm = 0;
       }
       c.Aftelling = c.Tijd;
@@ -426,11 +426,11 @@ void TCyclusStappen::VerwerkControleblokken() {
       c.Aftelling = c.Tijd;
       if (c.Alarm != 0) {
         for (u_varrdn::TBlok* b : c.Blokken)
-          if (b) omgeving_.BlokStopKnipperen(b);
+          if (b) omgeving_->BlokStopKnipperen(b);
         c.Alarm = 0;
       }
     } else if (c.Aftelling < 2) {
-      omgeving_.VoegMeldingToe("Controle blok: " + c.Omschrijving);
+      omgeving_->VoegMeldingToe("Controle blok: " + c.Omschrijving);
       if (c.Alarm == 0) {
         c.Alarm = u_varia::TickNu;
         for (u_varrdn::TBlok* b : c.Blokken)

@@ -108,6 +108,8 @@ class TCyclusStappen {
   TCyclusStappen(TCyclusOmgeving& Omgeving, u_varrdn::TMdiModel& Model, const TLoopVelden& Velden);
   TCyclusStappen(const TCyclusStappen&) = delete;
   TCyclusStappen& operator=(const TCyclusStappen&) = delete;
+  // Other surroundings from now on (only while the control run is idle).
+  void ZetOmgeving(TCyclusOmgeving& Omgeving) { omgeving_ = &Omgeving; }
 
   // ---- Reading the feedback ----
   bool BezetmeldersPollen() const { return velden_.HeeftBezetmelders; }
@@ -180,7 +182,7 @@ class TCyclusStappen {
   };
   TLocsStand* lopendeLocs_ = nullptr;
 
-  TCyclusOmgeving& omgeving_;
+  TCyclusOmgeving* omgeving_;
   u_varrdn::TMdiModel& model_;
   TLoopVelden velden_;
   int64_t vorigeLeesStart_ = 0;

@@ -20,6 +20,7 @@
 #include "u_centralestappen.h"
 #include "u_cyclusstappen.h"
 #include "u_f_log.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_instellingen.h"
@@ -137,7 +138,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   int GeefAantalRijdend() override { return mdi_.loopstatistiek_->AantalRijdend; }
   void VernieuwInfo() override { mdi_.VernieuwInfo(); }
   void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
-  bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
+  bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsSrcpLokaal() override { return u_centralestappen::TCentraleStappen::IsSrcpLokaal(); }
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override {
@@ -555,14 +556,9 @@ void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
 
 // ==== The upkeep of the active-loco list ====
 
-// The priority window and the drive windows of the window's own.
-void Tf_mdi::MaakVoorrangMelding() {
-  if (auto* venster = dynamic_cast<u_kindvensters::TVoorrangVenster*>(ZoekKindWindow("f_volg"))) venster->VulVoorrangLijst();
-}
-
 void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
   Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
-  if (Rij) MaakVoorrangMelding();
+  if (Rij) cyclusVenster_->MaakVoorrangMelding();
 }
 
 void Tf_mdi::VulHandregelaarsRijwindows() {
@@ -582,11 +578,13 @@ void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
 
 // ==== end hand routes ====
 
-// ==== The cycle's work steps (u_cyclusstappen): what they ask of the window ====
+// ==== The cycle's work steps (u_cyclusstappen); what they ask of the window
+// is answered by TCyclusVenster (u_f_mdi_cyclusvenster.cpp) ====
 
 void Tf_mdi::MaakCyclusstappen() {
+  cyclusVenster_ = std::make_unique<TCyclusVenster>(*this);
   cyclusstappen_ = std::make_unique<u_cyclusstappen::TCyclusStappen>(
-      *this, Model(),
+      *cyclusVenster_, Model(),
       u_cyclusstappen::TLoopVelden{besturingsloop_->CyclusNummer, besturingsloop_->SysteemNoodstopControle,
                                    PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
@@ -594,53 +592,8 @@ void Tf_mdi::MaakCyclusstappen() {
   Model().Delen.Cyclusstappen = cyclusstappen_.get();
 }
 
-void Tf_mdi::ToonHccmMonitor() {
-  if (LogWindow) LogWindow->ToonBlokkaarten();
-}
-
 void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t /*Licht*/) {
   if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
-}
-
-void Tf_mdi::SysteemNoodstopGelezen() {
-  if (ma_noodstop->isChecked()) return;
-  ZetNoodstop(true);
-  MeldLogischeGebeurtenis(51);
-}
-
-void Tf_mdi::CentraleGereset() {
-  ZetNoodstop(true);
-  noodstop_->Omgeving().IbStatusWissen();
-  VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
-}
-
-bool Tf_mdi::BlokControleActief() {
-  return !ma_noodstop->isChecked() && (mr_bestemming->isChecked() || mr_automatisch->isChecked());
-}
-
-void Tf_mdi::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
-  LokOverzichtZichtbaar();
-  ZetAantalRijdend(Rijdend);
-  loopstatistiek_->DagAfstand = Afstand;
-  ZetDagKilometers(Afstand);
-  if (loopstatistiek_->AfstandStart == 2147483647.0) {
-    loopstatistiek_->AfstandStart = Afstand;
-    loopstatistiek_->AfstandMoment = hulp::Nu();
-  }
-  const bool centraleVrij = CentraleTag() == 0 && !BedieningGeblokkeerd && Rijdend == 0 && NietsWachtend;
-  ma_centrale->setEnabled(centraleVrij);
-  tbb_centraleAan->setEnabled(centraleVrij);
-  tbb_centraleUit->setEnabled(centraleVrij);
-  m_netwerk->setEnabled(centraleVrij);
-  ZetNoodstopKnop(ma_centrale->isChecked());
-  if (centraleVrij && u_varia::AutoUit >= 1) {
-    if (AutomatischStopMoment == u_tick::kNietGewapend)
-      AutomatischStopMoment = u_varia::TickNu + u_varia::AutoUit;
-    else if (u_varia::TickNu >= AutomatischStopMoment)
-      MeldingTimerNodig = true;
-  } else {
-    AutomatischStopMoment = u_tick::kNietGewapend;
-  }
 }
 
 void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {

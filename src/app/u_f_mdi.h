@@ -21,9 +21,9 @@
 // The window's side of a part (what the part asks of the windows) is a class
 // of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
 // loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
-// opbouw, netwerk, wdq, delen (train routes, hand routes, panels, the crossing
-// link and the info service), handregelaars, noodstop. A test puts its own in
-// place through the part's or the window's setter.
+// opbouw, cyclusvenster, netwerk, wdq, delen (train routes, hand routes,
+// panels, the crossing link and the info service), handregelaars, noodstop.
+// A test puts its own in place through the part's or the window's setter.
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
@@ -179,8 +179,7 @@ using TPoort = u_centralelink::TPoort;
 class TRijwindow;
 
 class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
-               public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar,
-               public u_cyclusstappen::TCyclusOmgeving {
+               public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -282,10 +281,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // What the statistics ask of the window, its statistics windows and the
   // screen (u_f_mdi_statistiek.h).
   class TStatistiekOmgeving;
-
- protected:
-  // The communication log window is open (the cycle's log asks).
-  bool LogVensterOpen() override;
 
  private:
   std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
@@ -414,26 +409,24 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // ==== end model wiring ====
   void VergeetLokRij(u_lok::TLokRij* Lok) override;
 
+  // What the cycle's steps ask of the window and the station
+  // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
+  // window's own back.
+  class TCyclusVenster;
+  TCyclusVenster& CyclusVenster() { return *cyclusVenster_; }
+  void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
+
  protected:
-  // ---- What the cycle's steps and the logical actions ask of the window ----
-  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;        // "Stop loc"
-  // u_lok.IsRijdend (both parts ask it; a test replaces it here).
-  bool IsRijdend(u_lok::TLokRij* Rij, int Modus) override { return TCyclusOmgeving::IsRijdend(Rij, Modus); }
-  // The open priority window shows the raised-priority list anew (its other
-  // lists follow message 1129).
-  void MaakVoorrangMelding() override;
+  // ---- What the logical actions and the siding groups ask of the window ----
+  bool IsHandmatigeStop(u_lok::TLokRij* Rij);                 // "Stop loc"
   // The log line of a change of raised priority, then the priority window anew.
   void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
-  void ToonHccmMonitor() override;
-  void SysteemNoodstopGelezen() override;
-  void CentraleGereset() override;
-  bool BlokControleActief() override;
-  void LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) override;
 
  private:
   void MaakCyclusstappen();
+  std::unique_ptr<TCyclusVenster> cyclusVenster_;
   std::unique_ptr<u_cyclusstappen::TCyclusStappen> cyclusstappen_;
   // The state of the communication switch (CentraleTag), asked in every cycle.
   int centraleTag_ = 0;
@@ -458,7 +451,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void tim_diversTimer();
   // A message for the operator (the cycle's steps send theirs here too): the
   // model host logs it and queues it with the timers.
-  void VoegMeldingToe(const std::string& Tekst) override { Model().VoegMeldingToe(Tekst); }
+  virtual void VoegMeldingToe(const std::string& Tekst) { Model().VoegMeldingToe(Tekst); }
   void WisLogVenster();
   void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
 
@@ -723,7 +716,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  protected:
   // The hardware test window, while open, shows the data of a report
   // (Bron: the handler's kind).
-  void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3) override;
+  virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
   // A line for the test log list; writing it is its whole job.
   void SchrijfTestLog(const std::string& Tekst) override;
 
@@ -746,8 +739,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
 
  protected:
-  // The port is connected (the station link's own answer; the cycle asks it).
-  bool IsVerbonden(TPoort Poort) const override;
+  // The port is connected (the station link's own answer).
+  virtual bool IsVerbonden(TPoort Poort) const;
   // The ports and the station's power, as the window's many callers reach them.
   bool InitCommPoorten(bool Openen);
   void SluitCommPoorten(bool Forceer);
@@ -779,15 +772,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  public:
   // ==== end the hand controllers ====
  protected:
-  // ---- What the cycle's steps read of the station (u_cyclusstappen) ----
-  bool GetSysteemNoodstop() override;                      // the station reports its own stop
-  bool IBLeesEvents() override;                            // Intellibox: events were read
-  void EPLeesEvents() override;                            // EDiTS-Pro: read the events
-  bool BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) override;  // module reads its state
-  void HandregelaarsPerCyclus() override { handregelaars_->HandregelaarsPerCyclus(); }
-  // The HCCM busy mark: the start and the end of a stop clear it, and nothing
-  // sets it, so the port never counts as busy.
-  bool HccmPoortBezig() override { return false; }
   // ---- Services that the window's work in a run (TRunWerk) and others call ----
   // The layout overview repaints what changed (each cycle, and for the model).
   void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }
@@ -1119,7 +1103,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void LokNoodstop(u_lok::TLokRij* Rij) { StopLok(Rij, 7); }
   void LokOpheffen(u_lok::TLokRij* Rij) { OpheffenStop(Rij); }
   void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
-  double LokDagAfstand(u_lok::TLokRij* Rij) { return GeefDagAfstand(Rij); }
+  double LokDagAfstand(u_lok::TLokRij* Rij);
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 
   // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====

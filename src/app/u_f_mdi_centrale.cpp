@@ -1,13 +1,11 @@
-// The run's reading of the model's feedback modules, the model's view of the
-// link, and a link that breaks mid-run. The steps on the command-station components themselves are the
-// part u_centralestappen's.
+// The model's view of the link and a link that breaks mid-run. The steps on
+// the command-station components themselves are the part u_centralestappen's.
 //
 #include <QAction>
 #include <string>
 
 #include "u_f_mdi.h"
 #include "u_varia.h"
-#include "u_varrdn_bezet.h"
 #include "u_varrdn_dec.h"
 
 namespace u_f_mdi {
@@ -18,10 +16,6 @@ bool Tf_mdi::IsVerbonden() { return IsVerbonden(TPoort::Digitaal); }
 
 bool Tf_mdi::IsCommunicatieAan() { return ma_centrale && ma_centrale->isChecked(); }
 
-
-// ---- Feedback modules ----
-
-bool Tf_mdi::BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) { return Module ? Module->LeesStand() : true; }
 
 // ---- A link that breaks mid-run ----
 

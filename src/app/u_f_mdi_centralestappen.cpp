@@ -11,6 +11,7 @@
 #include "u_centralelink.h"
 #include "u_centralestappen.h"
 #include "u_f_ecos.h"
+#include "u_f_mdi_cyclusvenster.h"
 
 namespace u_f_mdi {
 
@@ -26,7 +27,7 @@ class Tf_mdi::TStappenOmgeving final : public u_centralestappen::TCentraleStappe
   bool& LnStroomHerstel() override { return mdi_.LnStroomHerstel; }
   uint8_t MaxModuleAantal() override { return mdi_.MaxModuleAantal; }
   bool SysteemAan(TPoort Poort) override { return mdi_.centraleHaken_->SysteemAan(Poort); }
-  bool IBLeesEvents() override { return mdi_.IBLeesEvents(); }
+  bool IBLeesEvents() override { return mdi_.cyclusVenster_->IBLeesEvents(); }
   std::string DinamoConfigBestand() override { return mdi_.centraleHaken_->DinamoConfigBestand(); }
   int LocoNetModuleAantal() override { return mdi_.centraleHaken_->LocoNetModuleAantal(); }
 
@@ -78,11 +79,7 @@ bool THaken::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
 std::string THaken::DinamoConfigBestand() { return mdi_.centraleStappen_->DinamoConfigBestand(); }
 int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleAantal(); }
 
-// ---- The window's own forwarders to the station steps ----
-
-bool Tf_mdi::GetSysteemNoodstop() { return centraleStappen_->GetSysteemNoodstop(); }
-bool Tf_mdi::IBLeesEvents() { return centraleStappen_->IBLeesEvents(); }
-void Tf_mdi::EPLeesEvents() { centraleStappen_->EPLeesEvents(); }
+// ---- The window's own forwarder to the station steps ----
 
 void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
   centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);

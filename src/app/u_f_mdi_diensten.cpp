@@ -29,8 +29,6 @@ void Tf_mdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
     Model().u_varrdn::TMdiModel::SchrijfLog(Categorie, Tekst);  // the diagnostic log only
 }
 
-bool Tf_mdi::LogVensterOpen() { return LogWindow != nullptr; }
-
 void Tf_mdi::WisLogVenster() { LogWindow = nullptr; }
 
 int Tf_mdi::MeldingRuimte() const { return centralWidget() ? centralWidget()->height() : height(); }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_lok_diensten.h"
 #include "u_lok_rij.h"
 #include "u_rijmodus.h"
@@ -24,7 +25,7 @@ bool Tf_mdi::TLogicaVenster::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
   return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);
 }
 
-bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return mdi_.IsRijdend(Rij, Modus); }
+bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return mdi_.cyclusVenster_->IsRijdend(Rij, Modus); }
 bool Tf_mdi::TLogicaVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
 bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.IsNietRijden(); }
 bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.IsGeheelAutomatisch(); }

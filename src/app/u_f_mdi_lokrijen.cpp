@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "u_f_mdi_cyclusvenster.h"
 #include "ToviComm.h"
 #include "u_lok.h"
 #include "u_lok_opdracht.h"
@@ -25,7 +26,7 @@ bool Tf_mdi::TLokRijenOmgeving::IsVolledigHerladen() { return mdi_.VolledigHerla
 
 void Tf_mdi::TLokRijenOmgeving::PostVoorrangVolgorde() { platform::PostMessage(&mdi_, WM_VoorrangVolgorde); }
 
-void Tf_mdi::TLokRijenOmgeving::MaakVoorrangMelding() { mdi_.MaakVoorrangMelding(); }
+void Tf_mdi::TLokRijenOmgeving::MaakVoorrangMelding() { mdi_.cyclusVenster_->MaakVoorrangMelding(); }
 
 void Tf_mdi::TLokRijenOmgeving::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   mdi_.LokRijenDeel().VerwijderActieveLok(Rij);

@@ -8,6 +8,7 @@
 #include "u_f_child.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_lok.h"
 #include "wm.h"
 
@@ -81,6 +82,13 @@ void Tf_mdi::ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {
 // ---- "Stop loc" (the active-loco list keeps the marks) ----
 
 bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return lokRijen_->IsHandmatigeStop(Rij); }
+
+// The cycle asks it for every loco in every cycle: the window's own answer is
+// in this file, so it is taken in without a call of its own.
+bool Tf_mdi::TCyclusVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
+
+// The day's distance as the cycle counts it.
+double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return cyclusVenster_->GeefDagAfstand(Rij); }
 
 // ---- Drive windows ----
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_centralestappen.h"
 #include "u_f_log.h"
 #include "u_handregelaars.h"
@@ -40,7 +41,7 @@ bool TMeldVanMdi::IsNoodstop() { return mdi_.IsNoodstop(); }
 void TMeldVanMdi::WisselNoodstop() { mdi_.WisselNoodstop(); }
 // The logical-action event "Noodstop vanuit digitale centrale".
 void TMeldVanMdi::MeldNoodstopCentrale() { mdi_.MeldLogischeGebeurtenis(51); }
-bool TMeldVanMdi::GetSysteemNoodstop() { return mdi_.GetSysteemNoodstop(); }
+bool TMeldVanMdi::GetSysteemNoodstop() { return mdi_.cyclusVenster_->GetSysteemNoodstop(); }
 
 // ---- The run's state
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "u_f_mdi.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 
@@ -70,7 +71,7 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
   bool IsVerbonden() override { return mdi_.IsVerbonden(); }
   bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.Simulatie().HeeftSimulatieMelding(Rij); }
   bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.IsAutomatisch(Rij); }
-  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.VerwerkLok(Rij); }
+  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.cyclusVenster_->VerwerkLok(Rij); }
   void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.StopLok(Rij, Vlaggen); }
   void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.OpheffenStop(Rij); }
   void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.VrijgevenObjecten(Rij); }

@@ -30,6 +30,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_vensterfabriek.h"
 
 namespace u_f_mdi {
@@ -166,7 +167,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
       }
     }
     // With no train running the turnouts are set free a second later.
-    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return IsRijdend(r, 2); })) {
+    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return cyclusVenster_->IsRijdend(r, 2); })) {
       WisselsVrijMaken = true;
       WisselsVrijMoment = Nu() + 1000;
     }
@@ -235,7 +236,7 @@ bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.IsVerbonden(Poort)
 bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.GetVerbindingOke(Poort); }
 bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.SysteemAan(Poort); }
 void TNoodstopVanMdi::SysteemUit(TPoort Poort) { mdi_.SysteemUit(Poort); }
-bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.GetSysteemNoodstop(); }
+bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.cyclusVenster_->GetSysteemNoodstop(); }
 void TNoodstopVanMdi::WisLocFuncties() { mdi_.WisLocFuncties(); }
 std::vector<std::string>& TNoodstopVanMdi::IbPuntMeldingen() { return mdi_.IbPuntMeldingen; }
 

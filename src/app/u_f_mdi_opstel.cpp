@@ -7,7 +7,6 @@
 #include "U_basis.h"
 #include "ansi.h"
 #include "berichten.h"
-#include "u_cyclusstappen.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_lok.h"
@@ -33,10 +32,8 @@ int32_t Getal(const std::string& Tekst, int32_t Anders) {
   }
 }
 
-// The drive window's "Stop loc" of a run record, as the cycle asks it.
-bool OpstelHandStop(u_lok::TLokRij* Rij) {
-  return static_cast<u_cyclusstappen::TCyclusOmgeving&>(*f_mdi).IsHandmatigeStop(Rij);
-}
+// The drive window's "Stop loc" of a run record (the window's loco marks).
+bool OpstelHandStop(u_lok::TLokRij* Rij) { return f_mdi->LokHandmatigeStop(Rij); }
 
 // What the groups ask, answered from the run records and this window.
 class TMdiOpstelOmgeving : public u_varrdn::TOpstelOmgeving {

@@ -8,6 +8,7 @@
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_delen.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_joystick.h"
 #include "u_parallel.h"
 #include "u_tableaus.h"
@@ -26,7 +27,7 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
   void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override { mdi_.ZetStatusPaneel(Paneel, Tekst); }
-  bool LogVensterOpen() override { return mdi_.LogVensterOpen(); }
+  bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
   bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool ParallelHerstel() override { return mdi_.ParallelHerstel; }

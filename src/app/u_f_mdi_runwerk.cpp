@@ -20,6 +20,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_meld.h"
 #include "u_joystick.h"
 #include "u_hoofdtimers.h"
@@ -186,7 +187,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
     if (u_varia::ActueelCheckHand > 0 && m.VolgendeHandCheck < u_varia::TickNu) cyclus.ControleerHandmatigeWissels();
     cyclus.VerwerkVertraagdeBlokvrijgaven();
     cyclus.VerwerkControleblokken();
-    if (!(DS() == 3 && m.HccmPoortBezig())) {
+    if (!(DS() == 3 && m.cyclusVenster_->HccmPoortBezig())) {
       if (!m.ma_noodstop->isChecked() && loop.NoodstopBezig == 0) m.VerwerkWisselOpdrachten();
       if (DS() != 5) {
         if (u_varia::IsWdqDatabase)

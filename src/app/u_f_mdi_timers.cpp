@@ -15,6 +15,7 @@
 #include "u_f_child.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_rijwindow.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_hoofdtimers.h"
 #include "u_kindvensters.h"
 
@@ -59,7 +60,7 @@ bool Tf_mdi::VoerExtraFunctieUit(const std::string& Tekst) {
 }
 
 void Tf_mdi::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) {
-  if (LogVensterOpen()) ToonKaartMonitor(Module, Stap, Richting, Licht);
+  if (cyclusVenster_->LogVensterOpen()) ToonKaartMonitor(Module, Stap, Richting, Licht);
 }
 
 // ---- What the timers ask of the windows ----

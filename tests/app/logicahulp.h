@@ -12,6 +12,7 @@
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_logica.h"
 #include "u_rijmodus.h"
 #include "u_varfil.h"
@@ -26,7 +27,10 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::ResetLogischeActies;
   using Tf_mdi::VerwerkLogischeActie;
 
-  LogicaMdi() { LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this)); }
+  LogicaMdi() {
+    LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this));
+    ZetCyclusVenster(std::make_unique<Cyclus>(*this));
+  }
 
   std::map<int32_t, std::vector<u_lok::TLokRij*>> LokkenVan;   // by logical-action id
   std::vector<std::string> Log;
@@ -40,6 +44,11 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
     }
     bool IsTableauAan(u_varrdn::TExternTableau*) override { return t.TableauAan; }
     LogicaMdi& t;
+  };
+  // A loco runs while it has a step.
+  struct Cyclus : TCyclusVenster {
+    using TCyclusVenster::TCyclusVenster;
+    bool IsRijdend(u_lok::TLokRij* Rij, int) override { return Rij && Rij->Stap != 0; }
   };
   // The siding group's departure check answers this code.
   uint8_t VertrekCode = 0;
@@ -55,9 +64,6 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
       if (r.find(Deel) != std::string::npos) return true;
     return false;
   }
-
- protected:
-  bool IsRijdend(u_lok::TLokRij* Rij, int) override { return Rij && Rij->Stap != 0; }
 };
 
 class LogicaWereld {

@@ -15,6 +15,7 @@
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_lok.h"
 #include "u_tick.h"
@@ -53,6 +54,7 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   }
   ~TestMdi() override {
     ZetCentraleHaken(nullptr);
+    ZetCyclusVenster(nullptr);
     LokRijen.clear();
   }
   using Tf_mdi::InstBuur;

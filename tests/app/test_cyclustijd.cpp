@@ -13,6 +13,7 @@
 #include "u_f_mdi_statistiek.h"
 #include "u_loopstatistiek.h"
 #include "mdihulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "systeembronnen.h"
 
 namespace {
@@ -36,10 +37,16 @@ class TijdMdi : public TestMdi {
     void StatistiekVensterGemiddelde(double v) override { t.Gemiddelden.push_back(v); }
     void VerwerkDagStatistiek() override { ++t.DagVerwerkt; }
   };
-  TijdMdi() { Loopstatistiek().ZetOmgeving(std::make_unique<StatistiekBuren>(*this)); }
-
- protected:
-  bool LogVensterOpen() override { return LogOpen; }
+  // The communication log window, as the test opens it.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(TijdMdi& m) : TCyclusVenster(m), t(m) {}
+    TijdMdi& t;
+    bool LogVensterOpen() override { return t.LogOpen; }
+  };
+  TijdMdi() {
+    Loopstatistiek().ZetOmgeving(std::make_unique<StatistiekBuren>(*this));
+    ZetCyclusVenster(std::make_unique<Cyclus>(*this));
+  }
 };
 
 // The settings of the cycle timing at their defaults for the test's life.

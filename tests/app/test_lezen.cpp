@@ -11,6 +11,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_lok.h"
 #include "u_loopstatistiek.h"
 #include "u_varrdn_blok.h"
@@ -25,14 +26,21 @@ struct VolgMdi : TestMdi {
   std::function<void(u_lok::TLokRij*)> bijStap;
   std::vector<std::pair<uint8_t, std::string>> leesLog;
   bool logVenster = false;
-  bool VerwerkLok(u_lok::TLokRij* r) override {
-    stappen.push_back(r->Naam);
-    if (bijStap) bijStap(r);
-    return rijdend.count(r) > 0;
-  }
-  double GeefRijtijd(u_lok::TLokRij* r) override { return rijtijden[r]; }
-  bool LogVensterOpen() override { return logVenster; }
-  void LogLeesEvents(uint8_t n, const std::string& t) override { leesLog.emplace_back(n, t); }
+  // The cycle's questions: the loco steps, the driving times and the
+  // reading's log as the test sets and records them.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(VolgMdi& m) : TCyclusVenster(m), t(m) {}
+    bool VerwerkLok(u_lok::TLokRij* r) override {
+      t.stappen.push_back(r->Naam);
+      if (t.bijStap) t.bijStap(r);
+      return t.rijdend.count(r) > 0;
+    }
+    double GeefRijtijd(u_lok::TLokRij* r) override { return t.rijtijden[r]; }
+    bool LogVensterOpen() override { return t.logVenster; }
+    void LogLeesEvents(uint8_t n, const std::string& s) override { t.leesLog.emplace_back(n, s); }
+    VolgMdi& t;
+  };
+  VolgMdi() { ZetCyclusVenster(std::make_unique<Cyclus>(*this)); }
   ~VolgMdi() override { VerhoogdeVoorrang.clear(); }
 };
 
@@ -188,8 +196,13 @@ TEST_F(LocVolgorde, AnIntelliboxSilentForTwoSecondsStopsOnceAsAReset) {
   u_varia::DigitaalSysteem = 6;
   struct IbMdi : VolgMdi {
     bool events = false;
-    bool IBLeesEvents() override { return events; }
-    bool IBResetBewaking() override { return true; }
+    struct IbCyclus : Cyclus {
+      explicit IbCyclus(IbMdi& m) : Cyclus(m), ib(m) {}
+      bool IBLeesEvents() override { return ib.events; }
+      bool IBResetBewaking() override { return true; }
+      IbMdi& ib;
+    };
+    IbMdi() { ZetCyclusVenster(std::make_unique<IbCyclus>(*this)); }
   } mdi;
   mdi.PollMoment = u_tick::kMeteen;
   auto lees = [&] {
@@ -217,7 +230,11 @@ TEST_F(LocVolgorde, AQuietIntelliboxIsNoResetInTheProgram) {
   // watch switched on, the stop stays off and nothing is queued.
   u_varia::DigitaalSysteem = 6;
   struct StilleIbMdi : VolgMdi {
-    bool IBLeesEvents() override { return false; }
+    struct StilleCyclus : Cyclus {
+      using Cyclus::Cyclus;
+      bool IBLeesEvents() override { return false; }
+    };
+    StilleIbMdi() { ZetCyclusVenster(std::make_unique<StilleCyclus>(*this)); }
   } mdi;
   mdi.PollMoment = u_tick::kMeteen;
   for (int i = 0; i < 3; ++i) {
@@ -232,10 +249,14 @@ TEST_F(LocVolgorde, AQuietIntelliboxIsNoResetInTheProgram) {
 
 TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
   struct TraagMdi : VolgMdi {
-    bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) override {
-      LopendeKlok::Verder(130);
-      return true;
-    }
+    struct TraagCyclus : Cyclus {
+      using Cyclus::Cyclus;
+      bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) override {
+        LopendeKlok::Verder(130);
+        return true;
+      }
+    };
+    TraagMdi() { ZetCyclusVenster(std::make_unique<TraagCyclus>(*this)); }
   } mdi;
   LopendeKlok::ZetStap(0);
   int module;
@@ -251,6 +272,28 @@ TEST_F(LocVolgorde, AReadingLongerThanTheIntervalLogsItsEndLineAsAnError) {
   EXPECT_EQ(eind, (std::vector<std::pair<uint8_t, std::string>>{
                       {1, "- Klaar bezetmelding (130)"}, {14, "- ## Fout: bezetmelding (te lang geduurd) (130)"}}));
   mdi.Bezetmelders.clear();
+}
+
+TEST_F(LocVolgorde, TheReadingAsksTheSurroundingsLastPutInPlace) {
+  // The test's surroundings, put in place after the steps were made, hear the
+  // reading's log lines; a null puts the window's own back, whose log window
+  // is closed.
+  VolgMdi mdi;
+  mdi.HeeftBezetmelders = true;
+  mdi.logVenster = true;
+  mdi.PollInterval = 100;
+  auto lees = [&] {
+    mdi.PollMoment = u_tick::kMeteen;
+    u_varia::TickNu = u_tick::GeefTickCount();
+    mdi.Cyclusstappen().LeesEvents();
+  };
+  lees();
+  EXPECT_FALSE(mdi.leesLog.empty());
+  mdi.leesLog.clear();
+  mdi.ZetCyclusVenster(nullptr);
+  lees();
+  EXPECT_TRUE(mdi.leesLog.empty());
+  EXPECT_EQ(mdi.LeesAantal, 2);
 }
 
 TEST_F(LocVolgorde, ABlockCheckWithoutChangeReportsEveryTenSecondsAndBlinksUntilAChange) {

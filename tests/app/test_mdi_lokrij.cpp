@@ -11,6 +11,7 @@
 
 #include "mdihulp.h"
 #include "tabelhulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_lokrijen.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_lok.h"
@@ -27,7 +28,10 @@ struct LijstMdi : TestMdi {
   int vernieuwd = 0;
   std::vector<std::string> log;
   std::vector<std::string> verwijderd;
-  LijstMdi() { LokRijenDeel().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+  LijstMdi() {
+    LokRijenDeel().ZetOmgeving(std::make_unique<Omgeving>(*this));
+    ZetCyclusVenster(std::make_unique<Cyclus>(*this));
+  }
   void SchrijfLog(uint32_t categorie, const std::string& tekst) override {
     log.push_back(std::to_string(categorie) + " " + tekst);
   }
@@ -43,9 +47,12 @@ struct LijstMdi : TestMdi {
     }
     LijstMdi& t;
   };
-
- protected:
-  void MaakVoorrangMelding() override { ++vernieuwd; }
+  // The priority window's refills are counted.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(LijstMdi& m) : TCyclusVenster(m), t(m) {}
+    void MaakVoorrangMelding() override { ++t.vernieuwd; }
+    LijstMdi& t;
+  };
 };
 
 // A drive window whose cab-car choice is recorded.

@@ -16,6 +16,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_meldingen.h"
 #include "u_meldingen.h"
 
@@ -90,6 +91,7 @@ class MeldMdi : public TestMdi {
   MeldMdi() : eigen_(CentraleMeldingen().Omgeving()) {
     ma_centrale->setChecked(true);
     ZetOpname(std::make_unique<MeldOpname>(*this));
+    ZetCyclusVenster(std::make_unique<Cyclus>(*this));
   }
   ~MeldMdi() override {
     CentraleMeldingen().ZetOmgeving(eigen_);
@@ -152,6 +154,12 @@ class MeldMdi : public TestMdi {
     }
   }
   void ZetNoodstop(bool Aan) { ma_noodstop->setChecked(Aan); }
+  // The station's own stop, as the test sets it.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(MeldMdi& m) : TCyclusVenster(m), t(m) {}
+    MeldMdi& t;
+    bool GetSysteemNoodstop() override { return t.systeemNoodstop; }
+  };
 
   // ---- What the handlers did ----
   std::vector<std::string> lokMeldingen;      // loco routines, "Naam(args)"
@@ -190,7 +198,6 @@ class MeldMdi : public TestMdi {
   void SchrijfLog(uint32_t c, const std::string& t) override { logRegels.push_back(std::to_string(c) + ":" + t); }
   void ZetBezetmeldpunt(int n, bool b) override { punten.emplace_back(n, b); }
   void ControleerNoodstopKnop(int n) override { noodKnoppen.push_back(n); }
-  bool GetSysteemNoodstop() override { return systeemNoodstop; }
   void TestVensterMelding(const std::string& b, int d1, int d2, int d3) override {
     testVenster.push_back(b + " " + std::to_string(d1) + " " + std::to_string(d2) + " " + std::to_string(d3));
   }

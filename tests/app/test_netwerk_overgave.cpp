@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "netwerkhulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_lok.h"
 #include "u_varnet.h"
 #include "u_varrdn_blok.h"
@@ -13,8 +14,6 @@ namespace {
 
 class OvergaveMdi : public NetMdi {
  public:
-  using Tf_mdi::HeeftNetwerkOverdracht;
-  using Tf_mdi::VerwerkNetwerkOverdracht;
   bool tractieOk = true;
   int getoond = 0;
   // The traction and the locomotive shown, as the test sets and counts them.
@@ -236,16 +235,17 @@ TEST_F(Overgave, OnArrivalElsewhereTheTotalsGoOutUnderTheLocosAddress) {
 // it over once (26 to that PC), taking it off its block.
 TEST_F(Overgave, AfterTheArrivalElsewhereTheLocoIsHandedOverOnce) {
   u_lok::ZetInBlok(lok.get(), blok);
-  EXPECT_FALSE(om->HeeftNetwerkOverdracht(lok.get()));
+  u_f_mdi::Tf_mdi::TCyclusVenster& cyclus = om->CyclusVenster();
+  EXPECT_FALSE(cyclus.HeeftNetwerkOverdracht(lok.get()));
   lok->NetwerkVolgendePc = 2;
   server.Stuur(1, 25, u_varnet::CodeerWoord(3) + "2");
   Barriere();
-  ASSERT_TRUE(om->HeeftNetwerkOverdracht(lok.get()));
-  om->VerwerkNetwerkOverdracht(lok.get());
+  ASSERT_TRUE(cyclus.HeeftNetwerkOverdracht(lok.get()));
+  cyclus.VerwerkNetwerkOverdracht(lok.get());
   Barriere();
   ASSERT_EQ(server.Van(26).size(), 1u);
   EXPECT_EQ(server.Van(26)[0].Data, u_varnet::CodeerWoord(3) + "2");
   EXPECT_EQ(u_lok::GeefHuidigBlok(lok.get()), nullptr);
   EXPECT_EQ(lok->NetwerkLok, -1);
-  EXPECT_FALSE(om->HeeftNetwerkOverdracht(lok.get()));
+  EXPECT_FALSE(cyclus.HeeftNetwerkOverdracht(lok.get()));
 }

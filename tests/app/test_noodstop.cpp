@@ -9,6 +9,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_lok.h"
 #include "u_rijmodus.h"
@@ -234,7 +235,12 @@ TEST_F(NoodstopSchakelen, EveryLocoIsToldTheStateUnlessASpeedMeasurementRuns) {
 TEST_F(NoodstopSchakelen, TheStationsOwnStopIsFollowedUntilItEnds) {
   struct StationMdi : NoodMdi {
     bool stationStop = true;
-    bool GetSysteemNoodstop() override { return stationStop; }
+    struct Cyclus : TCyclusVenster {
+      explicit Cyclus(StationMdi& m) : TCyclusVenster(m), t(m) {}
+      StationMdi& t;
+      bool GetSysteemNoodstop() override { return t.stationStop; }
+    };
+    StationMdi() { ZetCyclusVenster(std::make_unique<Cyclus>(*this)); }
   } mdi;
   mdi.WisselNoodstop();
   mdi.Besturingsloop().SysteemNoodstopControle = 0;

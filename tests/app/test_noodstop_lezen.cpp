@@ -8,6 +8,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 
 namespace {
 
@@ -73,12 +74,18 @@ TEST_F(Noodstop, AStationThatDoesNotAnswerKeepsTheStopOnExceptOnLenz) {
 struct LeesMdi : TestMdi {
   int gelezen = 0;
   bool noodstopCentrale = false;
-  bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) override {
-    ++gelezen;
-    LopendeKlok::Verder(130);  // the reading takes 130 ms
-    return true;
-  }
-  bool GetSysteemNoodstop() override { return noodstopCentrale; }
+  // The modules' reading and the station's own stop, as the test sets them.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(LeesMdi& m) : TCyclusVenster(m), t(m) {}
+    LeesMdi& t;
+    bool BezetmelderLeesStand(u_varrdn::TBezetmelder*) override {
+      ++t.gelezen;
+      LopendeKlok::Verder(130);  // the reading takes 130 ms
+      return true;
+    }
+    bool GetSysteemNoodstop() override { return t.noodstopCentrale; }
+  };
+  LeesMdi() { ZetCyclusVenster(std::make_unique<Cyclus>(*this)); }
 };
 
 TEST_F(Noodstop, AReadingThatTakesLongerThanTheIntervalIsCountedAndTheNextIsNotCaughtUp) {

@@ -22,7 +22,6 @@ using u_varrdn::TOpstelSpoor;
 
 class OpstelOpbouwMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::BlokgroepLokken;
 };
 
 class OpstelOpbouw : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_cyclusvenster.h"
 #include "neplpt.h"
 #include "u_parallel.h"
 #include "u_varrdn_dec.h"
@@ -22,7 +23,13 @@ struct ParMdi : TestMdi {
   void SchrijfLog(uint32_t c, const std::string& t) override { log.emplace_back(c, t); }
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
   void VoegMeldingToe(const std::string& t) override { meldingen.push_back(t); }
-  bool LogVensterOpen() override { return logOpen; }
+  // The communication log window, as the test opens it.
+  struct Cyclus : TCyclusVenster {
+    explicit Cyclus(ParMdi& m) : TCyclusVenster(m), t(m) {}
+    ParMdi& t;
+    bool LogVensterOpen() override { return t.logOpen; }
+  };
+  ParMdi() { ZetCyclusVenster(std::make_unique<Cyclus>(*this)); }
   void Kaart(uint16_t Poort) {
     auto* d = new u_varrdn::TWisselDec;
     d->Soort = 6;
