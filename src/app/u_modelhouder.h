@@ -127,6 +127,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   ~TModelHouder() override;
 
   TModelOmgeving* Omgeving() const { return omgeving_; }
+  // Its owner hands it other surroundings (none: the bare model's answers).
+  void ZetOmgeving(TModelOmgeving* Omgeving) { omgeving_ = Omgeving; }
   using TMdiModel::VrijgevenModelLijsten;
 
   // The questions that are not the model's own go to the surroundings, or
