@@ -84,8 +84,4 @@ bool Tf_mdi::GetSysteemNoodstop() { return centraleStappen_->GetSysteemNoodstop(
 bool Tf_mdi::IBLeesEvents() { return centraleStappen_->IBLeesEvents(); }
 void Tf_mdi::EPLeesEvents() { centraleStappen_->EPLeesEvents(); }
 
-void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
-  centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
-}
-
 }  // namespace u_f_mdi

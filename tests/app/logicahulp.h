@@ -13,6 +13,7 @@
 #include "mdihulp.h"
 #include "tabelhulp.h"
 #include "u_f_mdi_logica.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -27,7 +28,10 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   using Tf_mdi::ResetLogischeActies;
   using Tf_mdi::VerwerkLogischeActie;
 
-  LogicaMdi() { LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this)); }
+  LogicaMdi() {
+    LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this));
+    ZetModelVenster(std::make_unique<Venster>(*this));
+  }
 
   std::map<int32_t, std::vector<u_lok::TLokRij*>> LokkenVan;   // by logical-action id
   std::vector<std::string> Log;
@@ -44,10 +48,14 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   };
   // The siding group's departure check answers this code.
   uint8_t VertrekCode = 0;
-  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*, bool, int,
-                                       u_varrdn::TBlok*) override {
-    return VertrekCode;
-  }
+  struct Venster : TModelVenster {
+    explicit Venster(LogicaMdi& m) : TModelVenster(m), t(m) {}
+    uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*, bool, int,
+                                         u_varrdn::TBlok*) override {
+      return t.VertrekCode;
+    }
+    LogicaMdi& t;
+  };
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
     Log.push_back(std::to_string(Categorie) + " " + Tekst);
   }
