@@ -179,6 +179,42 @@ TEST_F(MdiOpzoeken, SwitchableAndAnyObjectAreSoughtInTheirOrder) {
   EXPECT_EQ(mdi.GeefHandpunt("12"), nullptr) << "no overview, no hand point";
 }
 
+// The model host asks the window side in place: a test's, the window's own
+// again after null. One that goes while the host still asks it leaves the
+// host without surroundings; one the host does not ask leaves the host alone.
+TEST_F(MdiOpzoeken, TheModelHostAsksTheWindowSideInPlaceAndNeverOneThatWent) {
+  struct Volgend : u_f_mdi::Tf_mdi::TModelVenster {
+    using TModelVenster::TModelVenster;
+    bool IsTreinVolgen() override { return true; }
+  };
+  TestMdi mdi;
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster());
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), &mdi);
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen());
+
+  mdi.ZetModelVenster(std::make_unique<Volgend>(mdi));
+  EXPECT_TRUE(mdi.Model().IsTreinVolgen());
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), &mdi);
+
+  mdi.ZetModelVenster(nullptr);
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster());
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen());
+  mdi.mr_volgen->setChecked(true);
+  EXPECT_TRUE(mdi.Model().IsTreinVolgen()) << "the window's own follows the menu";
+
+  auto los = std::make_unique<Volgend>(mdi);
+  los.reset();
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster()) << "one the host did not ask leaves it alone";
+
+  auto gevraagd = std::make_unique<Volgend>(mdi);
+  mdi.Model().ZetOmgeving(gevraagd.get());
+  gevraagd.reset();
+  EXPECT_EQ(mdi.Model().Omgeving(), nullptr);
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), nullptr);
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen()) << "the bare model answers";
+  mdi.ZetModelVenster(nullptr);
+}
+
 TEST_F(MdiOpzoeken, NegativeAndPositiveDetectorNumbersMapThroughTheirOwnOffset) {
   ZoekMdi mdi;
   MaakPunten(mdi, 40);
