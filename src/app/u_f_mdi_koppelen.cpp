@@ -8,8 +8,6 @@
 #include "Sein.h"
 #include "ansi.h"
 #include "Wissels.h"
-#include "u_f_child.h"
-#include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
