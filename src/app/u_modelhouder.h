@@ -47,8 +47,9 @@ namespace u_treinroutes { class TTreinroutes; }
 
 namespace u_modelhouder {
 
-// What the host passes on to the program around the model: the window, the
-// control run, the station link and the network answer these.
+// What the host passes on to the program around the model: the main window's
+// side of it answers these, from the windows, the control run, the station
+// link and the network.
 class TModelOmgeving {
  public:
   virtual ~TModelOmgeving() = default;
