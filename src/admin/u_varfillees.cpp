@@ -66,7 +66,7 @@ TOmgeving StandaardOmgeving() {
   o.ZoekObject = [](int n) -> Wissels::TWisselBasis* {
     return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->ZoekObject(n) : nullptr;
   };
-  o.ZoekWissel = [](int n) -> Wissels::TWissel* { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->ZoekWissel(n) : nullptr; };
+  o.ZoekWissel = [](int n) -> Wissels::TWissel* { return u_f_mdi::f_mdi ? u_f_mdi::f_mdi->Model().ZoekWissel(n) : nullptr; };
   return o;
 }
 

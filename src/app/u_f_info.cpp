@@ -121,11 +121,3 @@ bool Tf_info::eventFilter(QObject* o, QEvent* e) {
 }
 
 }  // namespace u_f_info
-
-namespace u_f_mdi {
-
-void Tf_mdi::VernieuwInfo() {
-  if (auto* info = dynamic_cast<u_f_info::Tf_info*>(InfoWindow.data())) info->Vernieuw();
-}
-
-}  // namespace u_f_mdi

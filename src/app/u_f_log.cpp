@@ -609,7 +609,7 @@ void Tf_log::cmb_bezetChange(int Index) {
     return;
   }
   try {
-    box->setChecked(u_f_mdi::f_mdi->IsBezetmeldpuntBezet(u_prcfil::BezetNaarNummer(A(c->currentText()))));
+    box->setChecked(u_f_mdi::f_mdi->Model().IsBezetmeldpuntBezet(u_prcfil::BezetNaarNummer(A(c->currentText()))));
   } catch (const std::exception&) {
     box->setChecked(false);
   }
@@ -619,7 +619,7 @@ void Tf_log::chk_bezetClick(int Index) {
   QComboBox* c = cmb_bezet[static_cast<size_t>(Index)];
   if (c->currentIndex() <= 0 || !u_f_mdi::f_mdi) return;
   try {
-    u_f_mdi::f_mdi->ZetBezetmeldpunt(u_prcfil::BezetNaarNummer(A(c->currentText())),
+    u_f_mdi::f_mdi->Model().ZetBezetmeldpunt(u_prcfil::BezetNaarNummer(A(c->currentText())),
                                      chk_bezet[static_cast<size_t>(Index)]->isChecked());
   } catch (const std::exception& e) {
     u_f_mdi::f_mdi->SchrijfLog(64, std::string("Bezetmelding simulatie: ") + e.what());
@@ -638,7 +638,7 @@ void Tf_log::ToonBlokkaarten() {
   for (size_t i = 0; i < spn_blokkaart.size(); ++i) {
     const int kaart = spn_blokkaart[i]->value();
     std::string tekst;
-    for (int d = 1; d <= 4; ++d) tekst += mdi->IsBezetmeldpuntBezet(kaart * 10 + d) ? 'x' : '-';
+    for (int d = 1; d <= 4; ++d) tekst += mdi->Model().IsBezetmeldpuntBezet(kaart * 10 + d) ? 'x' : '-';
     if (const u_varrdn::TBezetmelder* module = mdi->ZoekBezetmelder(kaart, 0)) {
       if (module->Lok)
         tekst += " " + std::to_string(module->Lok->Adres());

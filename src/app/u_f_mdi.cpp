@@ -58,6 +58,7 @@
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_meldingen.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
@@ -70,7 +71,8 @@ Tf_mdi* f_mdi = nullptr;
 
 Tf_mdi* VensterVanModel(u_varrdn::TMdiModel* Model) {
   auto* houder = dynamic_cast<u_modelhouder::TModelHouder*>(Model);
-  return houder ? dynamic_cast<Tf_mdi*>(houder->Omgeving()) : nullptr;
+  auto* venster = houder ? dynamic_cast<Tf_mdi::TModelVenster*>(houder->Omgeving()) : nullptr;
+  return venster ? &venster->Mdi() : nullptr;
 }
 
 namespace {
@@ -136,7 +138,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
     return mdi_.mr_automatisch->isChecked() || mdi_.mr_opstelblokken->isChecked();
   }
   int GeefAantalRijdend() override { return mdi_.loopstatistiek_->AantalRijdend; }
-  void VernieuwInfo() override { mdi_.VernieuwInfo(); }
+  void VernieuwInfo() override { mdi_.modelVenster_->VernieuwInfo(); }
   void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
   bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
@@ -245,7 +247,7 @@ void Tf_mdi::StartCyclusTijd(int64_t Start) {
 
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
-      TModelEigenaar(this),
+      TModelEigenaar(nullptr),
       centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
       centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
       com_digitaal(centraleLink_->com_digitaal),
@@ -556,11 +558,6 @@ void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
 
 // ==== The upkeep of the active-loco list ====
 
-void Tf_mdi::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
-  Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
-  if (Rij) cyclusVenster_->MaakVoorrangMelding();
-}
-
 void Tf_mdi::VulHandregelaarsRijwindows() {
   // A window may close while an earlier one refills: each is looked up again.
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
@@ -596,18 +593,6 @@ void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint
   if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
 }
 
-void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
-  Model().u_varrdn::TMdiModel::VergeetLokRij(Lok);
-  if (hoofdtimers_) hoofdtimers_->VergeetLok(Lok);
-  if (cyclusstappen_) cyclusstappen_->VergeetLok(Lok);
-  // A simulated report in force is freed by the next simulation step.
-  if (simulatie_) simulatie_->VergeetLok(Lok);
-  if (u_varfil::LijstType)
-    for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
-  // The priority window lists the active and the raised-priority
-  // locomotives: it shows its lists anew without the one that went.
-  if (!WordtVernietigd) lokRijen_->PostVoorrangVolgorde();
-}
 // ==== end the cycle's work steps ====
 
 // ==== The logical actions (u_logica): the routines other units and tests

@@ -22,8 +22,9 @@
 // of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
 // loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
 // opbouw, cyclusvenster, netwerk, wdq, delen (train routes, hand routes,
-// panels, the crossing link and the info service), handregelaars, noodstop.
-// A test puts its own in place through the part's or the window's setter.
+// panels, the crossing link and the info service), handregelaars, noodstop,
+// modelvenster (what the model host asks). A test puts its own in place
+// through the part's or the window's setter.
 //
 // Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
 // network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
@@ -178,11 +179,30 @@ using TPoort = u_centralelink::TPoort;
 // A drive window as the main window sees it (u_f_mdi_rijwindow.h).
 class TRijwindow;
 
-class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
-               public u_modelhouder::TModelOmgeving, public u_modelhouder::TModelEigenaar {
+class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_modelhouder::TModelEigenaar {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
+
+  // What the model host asks of the program around it, answered by the
+  // window's side (u_f_mdi_modelvenster.h); a test puts its own in place.
+  // Null puts the window's own back.
+  class TModelVenster;
+  TModelVenster& ModelVenster() { return *modelVenster_; }
+  void ZetModelVenster(std::unique_ptr<TModelVenster> Venster);
+
+ private:
+  // Frees it where its class is known (u_f_mdi_modelvenster.cpp). Made first
+  // and freed last of the window's members: the parts may ask the model host
+  // while they go; once it is freed the host asks no one.
+  struct TModelVensterVrij {
+    void operator()(TModelVenster* Venster) const;
+  };
+  using TModelVensterPtr = std::unique_ptr<TModelVenster, TModelVensterVrij>;
+  static TModelVensterPtr MaakModelVenster(Tf_mdi& Mdi);
+  TModelVensterPtr modelVenster_ = MaakModelVenster(*this);
+
+ public:
 
   // ---- Menu items and buttons that the run reads or sets ----
   QAction* ma_centrale = nullptr;      // "&Centrale eenheid": communication on
@@ -233,7 +253,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   u_f_mome::Tf_mome* StartWindow = nullptr;
 
   // Panel 4 follows the model's count of queued accessory commands.
-  void ZetStatusPaneel(int Paneel, const std::string& Tekst) override;
+  void ZetStatusPaneel(int Paneel, const std::string& Tekst);
   // Today's kilometres; the loco overview shows them when they changed or a
   // database loads.
   void ZetDagKilometers(double Km);
@@ -292,7 +312,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  protected:
   // ---- What the delayed jobs carry out ----
   // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
-  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override;
+  virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving);
   // A command for the "Extra functies" window; false when the window refused
   // it. Without the window there is nothing to refuse.
   virtual bool VoerExtraFunctieUit(const std::string& Tekst);
@@ -356,10 +376,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void NetwerkRijdenNaStart();
   QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
   // ---- end network while busy ----
-  // ---- control step of the locomotives ----
-  bool IsOpstartFaseActief() override { return IsOpstartFase(); }
-  bool IsNetwerkActiefGekozen() override { return NetwerkActief(); }
-  // ---- end control step ----
 
  protected:
   // ---- What choosing a driving mode reaches ----
@@ -394,12 +410,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
   // Control cycle: the turnouts' rest and return timers, every 500 ms.
   void VerwerkWisselTijden();
-  // The model clock of the clock window for the departure minutes (without
-  // the window: no time to wait, nothing cleared).
-  int KlokMinutenTot(int Minuut) override;
-  bool KlokWisAlsZelfdeMinuut(std::string& Minuut) override;
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
-  void MeldNamenLijstenBijgewerkt() override;
   void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
   const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
     const u_varfil::TFileTelf* t = TeTonenTelfunctie;
@@ -407,7 +418,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
     return t;
   }
   // ==== end model wiring ====
-  void VergeetLokRij(u_lok::TLokRij* Lok) override;
 
   // What the cycle's steps ask of the window and the station
   // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
@@ -419,8 +429,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  protected:
   // ---- What the logical actions and the siding groups ask of the window ----
   bool IsHandmatigeStop(u_lok::TLokRij* Rij);                 // "Stop loc"
-  // The log line of a change of raised priority, then the priority window anew.
-  void MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) override;
   virtual void LokOverzichtZichtbaar();                       // the loco overview's list
   virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
 
@@ -453,7 +461,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // model host logs it and queues it with the timers.
   virtual void VoegMeldingToe(const std::string& Tekst) { Model().VoegMeldingToe(Tekst); }
   void WisLogVenster();
-  void ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) override;
 
  protected:
   // ---- The windows the timers, the delayed jobs and the toolbars ask after
@@ -486,10 +493,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
   // The line goes to the log window, which keeps it when its category is
   // chosen. Without the window the line goes only to the diagnostic log.
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override;
+  virtual void SchrijfLog(uint32_t Categorie, const std::string& Tekst);
   // In the message window when "meldwin" is on, the text is longer than
   // 5000 characters or it would not fit in the main window; else a box.
-  void ToonMelding(const std::string& Tekst) override;
+  virtual void ToonMelding(const std::string& Tekst);
   // The message window; without one the text is shown at once.
   void MeldingNaarVenster(const std::string& Tekst);
   // Flag 0 toggles the mute item, 1 switches sound on, 2 off.
@@ -529,24 +536,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
  public:
   // ==== end main-window services ====
 
-  // ==== What the block panels ask of the windows (u_f_mdi_blokbeeld.cpp) ====
-  void BlokGewijzigd(u_varrdn::TBlok* Blok) override;
-  int GeefBaanoverzichtPagina() override;
-  void KiesBaanoverzichtPagina(int Pagina) override;
-  void VerversRijwindowVan(u_lok::TLokRij* Lok) override;
-  void SluitAndereRijwindowsVoor(u_lok::TLokRij* Lok) override;
-  // ==== end block panels ====
-
   // ---- Services around the model ----
-  // The model answers these from its own lists; they pass the window so that
-  // a window made for a test can answer in its place.
-  bool IsBezetmeldpuntBezet(int Nummer) override;
-  void ZetBezetmeldpunt(int Nummer, bool Bezet) override;
-  void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
-  bool HeeftLogischeActies() override;
-  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus,
-                                       u_varrdn::TBlok* Blok) override;
-  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) override;
+  // A block stops blinking: the model's own answer. The model host's and the
+  // cycle's window sides pass it here, so that a test window can watch it.
+  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
+  // The loco's drive window, as the model host's surroundings show it.
+  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) { Model().ToonRijwindow(Lok, Vlaggen); }
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   // Kept by the window (u_f_mdi_model.cpp): the start phase reads the run's
   // moment; the others ask the window's run hooks, diagram, drive windows or
@@ -606,10 +601,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
   ToviComm::TToviCom& Com(TPoort Poort) const;
 
-  // ---- The model's questions to the command station (u_f_mdi_centrale.cpp)
-  bool IsVerbonden() override;
-  void VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
-                        uint8_t Aantal) override;
+  // ---- The command station's port is connected (u_f_mdi_centrale.cpp)
+  bool IsVerbonden();
 
   // Frees the run-time model (once; later calls do nothing).
   void VrijgevenModel();
@@ -648,18 +641,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void ma_opnieuwClick(QObject* Sender);
   // A maintenance window changed layout data.
   void MeldBaanoverzichtGewijzigd(bool Gewijzigd);
-  // Diagram finders: nil without a diagram or a match.
-  u_bnvar::TLijnen* ZoekLijn(int Nummer) override;
-  ::Wissels::TPijl* ZoekPijl(int Nummer) override;
-  ::Wissels::TDraaischijf* ZoekDraaischijf(int Nummer) override;
-  ::Wissels::TSchakelaar* ZoekSchakelaar(int Nummer) override;
-  // Elements of the diagram by number or by decoder output (u_f_mdi_zoeken.cpp).
-  ::Wissels::TWissel* ZoekWissel(int Nummer) override;
-  ::Wissels::TOntkoppel* ZoekOntkoppel(int Nummer) override;
-  ::Wissels::TSein* ZoekSeinBesturing(int Nummer, uint8_t Modus) override;
-  ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
-  ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
-  ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) override;
 
   // What the model host's build asks of the windows, the diagram and the
   // station, and the window work around a build: the start-up window, the
@@ -680,8 +661,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  protected:
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
-  void VernieuwInfo() override;                               // the information window
-  void TekenBaanoverzichtBij() override { TekenGewijzigd(); }
   // Reloads the database into the running program (Houden: the operator
   // asked; the run records are built again when they were freed). The
   // window's own: the rebuild command, the timers' deferred reload and the
@@ -702,7 +681,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
   // "&Noodstop" is checked.
-  bool IsNoodstop() override;
+  virtual bool IsNoodstop();
   // The hardware test window is open.
   bool IsTestVensterOpen();
 
@@ -718,7 +697,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // (Bron: the handler's kind).
   virtual void TestVensterMelding(const std::string& Bron, int Data1, int Data2, int Data3);
   // A line for the test log list; writing it is its whole job.
-  void SchrijfTestLog(const std::string& Tekst) override;
+  virtual void SchrijfTestLog(const std::string& Tekst);
 
  private:
   std::unique_ptr<TMeldingenOmgeving> meldingenOmgeving_;
@@ -847,7 +826,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   // The simulated occupancy reports are a part of their own (u_simulatie).
   u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
   void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
-  void ControleerNoodstopKnop(int Nummer) override { simulatie_->ControleerNoodstopMelder(Nummer, true); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
@@ -1028,16 +1006,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   bool IsLokInBewerking(int32_t Id) const;
   bool IsTreintypeInBewerking(int32_t Id) const;
   bool MagHandregelaarsInstellen();
-  // The model's questions about the open windows (u_f_mdi_model.cpp).
-  bool LokInBewerking(int32_t LokId) override;
-  bool TypeInBewerking(int32_t TypeId) override;
-  u_lok::TLokRij* GeefRijvensterLok() override;
-  bool HeeftVasteTreinroute(u_lok::TLokRij* Lok) override;
-  // What a drag of a locomotive onto a block asks of its run record and
-  // sets (u_f_mdi_model.cpp).
-  bool MagVolgendBlokKiezen(u_lok::TLokRij* Lok) override;
-  void ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) override;
-  void ZetDoorrijdenNaarBestemming(u_lok::TLokRij* Lok) override;
 
  protected:
   // ---- Making the windows the openers show (tests replace them) ----
@@ -1096,8 +1064,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void ToonLokInfo(u_lok::TLokRij* Lok);
   // The loco's driving window reloads its data.
   virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
-  void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
-  void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
   void LokOverzichtVerwijder(u_lok::TLokRij* Rij);
   // The loco windows' way to services the main window keeps protected.
   void LokNoodstop(u_lok::TLokRij* Rij) { StopLok(Rij, 7); }
@@ -1222,23 +1188,11 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  public:
   // ==== Refresh of the layout overview (u_f_baov_ververs.cpp) ====
-  // The occupancy-point markers of a locomotive go to the layout overview.
-  void ToonInBaanoverzicht(u_lok::TLokRij* Lok, const std::string& Tekst) override {
-    if (Baanoverzicht) Baanoverzicht->ToonLokMarkeringen(Lok, Tekst);
-  }
-  std::string GeefBaanoverzichtLijst(int Nummer) override {
-    return Baanoverzicht ? Baanoverzicht->GeefInBlokNummers(Nummer) : std::string();
-  }
   // The layout overview's element messages reach these services.
   void BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) { VerwerkLogischeActie(Actie, Waarde); }
   void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
   void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
   // ==== end refresh of the layout overview ====
-  // ==== A block's mirrored network signal: the layout overview makes it ====
-  QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soort) override {
-    return Baanoverzicht ? Baanoverzicht->MaakBlokSeinBeeld(Blok, Soort) : nullptr;
-  }
-  // ==== end a block's mirrored network signal ====
   // ==== signal aspects and road-crossing lights (u_seinstanden) ====
   // The model host reaches it directly for a route's next block.
   u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
@@ -1287,12 +1241,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
 
  public:
   // ==== end game-port joystick ====
-
-  // ==== fixed train routes: what the model asks of the window ====
-  // (The routes themselves and the logical actions' pulses the model host
-  // reaches directly.)
-  ::Wissels::TWisselBasis* ZoekSchakelElement(int Nummer) override { return ZoekSchakelObject(Nummer); }
-  // ==== end fixed train routes ====
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;
@@ -1625,11 +1573,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void tbb_htmlClick(bool Alles);
   void tbb_excelClick();
   void tbb_printClick();
-  // The model asks for the switches of the menus.
-  bool IsGeenGeluid() override { return ma_mute && ma_mute->isChecked(); }
-  bool IsGeenRook() override { return ma_nosmoke && ma_nosmoke->isChecked(); }
-  bool IsTreinVolgen() override { return mr_volgen && mr_volgen->isChecked(); }
-  bool IsNietsVerbergen() override { return mr_niethidden && mr_niethidden->isChecked(); }
 
   // What the per-database settings dialog reports after OK; the opener
   // "inst" hands it to PasInstellingenToe.
@@ -1699,9 +1642,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden,
   void ToonHelp(int Context) { OpenHelp(Context); }
   // The loco editor's speed test (set by its maker): true while a test
   // drive runs, with its step and direction (1 forward). Block cards with
-  // their test flag drive at it.
+  // their test flag drive at it (the model host asks it, GeefTestRit).
   std::function<bool(uint8_t& Stap, uint8_t& Richting)> TestRit;
-  bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override { return TestRit && TestRit(Stap, Richting); }
 
  protected:
   // ---- What the menus ask of the windows and the desktop (tests replace them) ----

@@ -81,8 +81,4 @@ int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleA
 
 // ---- The window's own forwarder to the station steps ----
 
-void Tf_mdi::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting, uint8_t Aantal) {
-  centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
-}
-
 }  // namespace u_f_mdi

@@ -8,8 +8,6 @@
 #include "Sein.h"
 #include "ansi.h"
 #include "Wissels.h"
-#include "u_f_child.h"
-#include "u_f_klok.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
@@ -113,31 +111,6 @@ void Tf_mdi::VerwijderBtttRecords(int32_t TypeId, int32_t BlokTypeId) {
       weg = (TypeId != 0 && r->TypeID == TypeId) || (BlokTypeId != 0 && r->btypid == BlokTypeId);
     if (weg) u_varfil::VerwijderBttt(r);
   }
-}
-
-// ---- Block-connection name lists -------------------------------------------
-
-void Tf_mdi::MeldNamenLijstenBijgewerkt() {
-  // The station tracks look their blocks up in the model just built.
-  for (auto* kind : findChildren<u_f_child::Tf_child*>()) {
-    const QString naam = kind->objectName();
-    if (naam == "f_drgl" || naam == "f_hand" || naam == "f_hatr" || naam == "f_spst")
-      platform::PostMessage(kind, WM_NamenLijstenBijgewerkt);
-  }
-}
-
-// ---- The model clock ---------------------------------------------------------
-
-int Tf_mdi::KlokMinutenTot(int Minuut) {
-  if (!u_f_klok::f_klok || Minuut < 0 || Minuut > 255) return 0;
-  return u_f_klok::f_klok->MinutenTot(std::string(1, static_cast<char>(Minuut)));
-}
-
-bool Tf_mdi::KlokWisAlsZelfdeMinuut(std::string& Minuut) {
-  if (!u_f_klok::f_klok || Minuut.empty()) return false;
-  if (!u_f_klok::f_klok->WisAlsZelfdeMinuut(Minuut).empty()) return false;
-  Minuut.clear();
-  return true;
 }
 
 }  // namespace u_f_mdi

@@ -67,18 +67,6 @@ void Tf_mdi::PostLokOverzicht(int Bericht) {
     if (QWidget* w = f_over->Venster()) platform::PostMessage(w, Bericht);
 }
 
-void Tf_mdi::VerversLokOverzicht(u_lok::TLokRij* Rij) {
-  if (f_over) f_over->VerversLokken(Rij);
-}
-
-void Tf_mdi::ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) {
-  if (!Rij) return;
-  if (f_over)
-    f_over->ZetRegelVerborgen(Rij, Verborgen);
-  else
-    Rij->Verborgen() = Verborgen;
-}
-
 // ---- "Stop loc" (the active-loco list keeps the marks) ----
 
 bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return lokRijen_->IsHandmatigeStop(Rij); }

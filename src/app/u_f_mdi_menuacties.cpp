@@ -20,6 +20,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_kleurenschema.h"
 #include "u_lok.h"
 #include "u_lok_klein.h"
@@ -386,7 +387,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   if (U_basis::LeesInstelling("Alg", "autostart", false)) vh::AutoStart = false;
   if (W.RijwindowsGewijzigd)
     for (u_lok::TLokRij* rij : LokRijen)
-      if (rij) VerversRijwindowVan(rij);
+      if (rij) modelVenster_->VerversRijwindowVan(rij);
   if (W.SpookGewijzigd) ZetSpookBediening(vh::SpookVt);
   if (W.RefreshGewijzigd) VernieuwWisseldecoders(false);
   if (W.KleurenGewijzigd) {

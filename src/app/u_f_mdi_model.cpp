@@ -27,95 +27,7 @@ namespace {
 using hulp::Nu;
 }  // namespace
 
-// ---- What the model asks of the open windows ----
-
-bool Tf_mdi::LokInBewerking(int32_t LokId) { return IsLokInBewerking(LokId); }
-bool Tf_mdi::TypeInBewerking(int32_t TypeId) { return IsTreintypeInBewerking(TypeId); }
-u_lok::TLokRij* Tf_mdi::GeefRijvensterLok() { return ActiefRijwindow ? ActiefRijwindow->Lok : nullptr; }
-bool Tf_mdi::HeeftVasteTreinroute(u_lok::TLokRij* Lok) { return u_lok::HeeftVasteTreinroute(Lok); }
-
-// ---- A locomotive dragged onto a block ----
-
-// A held step reads as 0: the locomotive stands only when it is not held.
-bool Tf_mdi::MagVolgendBlokKiezen(u_lok::TLokRij* Lok) { return Lok && !Lok->Vastgehouden; }
-
-// A destination given by a drop searches a route to it ("AutoZoek" "auto").
-void Tf_mdi::ZetBestemming(u_lok::TLokRij* Lok, u_varrdn::TBlok* Blok) {
-  if (Lok) u_lok::ZetNaarBlok(Lok, Blok, true);
-}
-
-// No setting of the program asks a dropped destination to be run on to, so
-// the drop sets the destination only.
-void Tf_mdi::ZetDoorrijdenNaarBestemming(u_lok::TLokRij*) {}
-
 // ---- Drive windows ----
-
-void Tf_mdi::ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) {
-  TRijwindow* w = nullptr;
-  auto maakNieuw = [this] {
-    TRijwindow* nieuw = MaakRijwindow();
-    Rijwindows.push_back(nieuw);
-    VulTreinroutes(nieuw);
-    return nieuw;
-  };
-  if (Rijwindows.empty()) {
-    w = maakNieuw();
-  } else {
-    int leeg = -1;
-    for (size_t i = 0; i < Rijwindows.size(); ++i) {
-      if (Lok && Rijwindows[i]->Lok == Lok) {
-        w = Rijwindows[i];
-        break;
-      }
-      if (leeg < 0 && !Rijwindows[i]->Lok) leeg = static_cast<int>(i);
-    }
-    if (!w && !(Vlaggen & 1))
-      for (TRijwindow* r : Rijwindows)
-        if (!r->Vergrendeld) {
-          w = r;
-          break;
-        }
-    if (!w) {
-      if (leeg >= 0 && leeg < u_varia::MaxRijWin) {
-        w = Rijwindows[static_cast<size_t>(leeg)];
-      } else if (static_cast<int>(Rijwindows.size()) >= u_varia::MaxRijWin) {
-        VoegMeldingToe("Het maximum aantal rijwindows is bereikt!");
-        return;
-      } else {
-        w = maakNieuw();
-      }
-    }
-  }
-  if (Lok && std::find(LokRijen.begin(), LokRijen.end(), Lok) == LokRijen.end()) Lok = nullptr;
-  if (!Lok) {
-    w->ZetLok(nullptr);
-    return;
-  }
-  bool geminimaliseerd = false;
-  if ((Vlaggen & 2) && w != ActiefRijwindow) {
-    ZetRijwindowOpen(Lok, 0);
-    w->setWindowState(w->windowState() | Qt::WindowMinimized);
-    geminimaliseerd = true;
-  } else {
-    ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
-  }
-  w->ZetLok(Lok);
-  if (u_varia::NaastEerste && (Vlaggen & 1) && !(Vlaggen & 4)) {
-    TRijwindow* ander = nullptr;
-    int anderen = 0;
-    for (TRijwindow* r : Rijwindows)
-      if (r != w && r->Lok && r->Lok != Lok) {
-        ander = r;
-        ++anderen;
-      }
-    if (anderen == 1) {
-      int links = ander->x() + ander->width() + 5;
-      if (ander->x() + ander->width() + 6 + w->width() >= width()) links = ander->x() - 5 - ander->width();
-      w->move(links, ander->y());
-    }
-  }
-  if (geminimaliseerd) ArrangeerIconen();
-}
 
 void Tf_mdi::SluitAndereRijwindows(u_lok::TLokRij* Lok) {
   int metLok = 0;
@@ -358,12 +270,6 @@ void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
   if (!Afsluiten) ZetAantalRijdend(0);
 }
 
-bool Tf_mdi::IsBezetmeldpuntBezet(int Nummer) { return Model().u_varrdn::TMdiModel::IsBezetmeldpuntBezet(Nummer); }
-void Tf_mdi::ZetBezetmeldpunt(int Nummer, bool Bezet) { Model().u_varrdn::TMdiModel::ZetBezetmeldpunt(Nummer, Bezet); }
 void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) { Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok); }
-bool Tf_mdi::HeeftLogischeActies() { return Model().u_varrdn::TMdiModel::HeeftLogischeActies(); }
-uint8_t Tf_mdi::OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor* Groep, u_lok::TLokRij* Lok, bool HandRoute, int Modus, u_varrdn::TBlok* Blok) {
-  return Model().u_varrdn::TMdiModel::OpstelSpoorControleerVertrek(Groep, Lok, HandRoute, Modus, Blok);
-}
 
 }  // namespace u_f_mdi

@@ -54,7 +54,7 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
     mdi_.Treinroutes().VerwerkVasteRouteStap(NetwerkId, Adres, Aan);
   }
   void ToonInBaanoverzicht(u_lok::TLokRij* Rij, const std::string& Tekst) override {
-    mdi_.ToonInBaanoverzicht(Rij, Tekst);
+    mdi_.Model().ToonInBaanoverzicht(Rij, Tekst);
   }
   void ToonLokInBaanoverzicht(u_lok::TLokRij* Rij) override;
   const std::vector<u_varrdn::TBlok*>& GeefBlokken() override { return mdi_.Blokken; }

@@ -246,17 +246,6 @@ void Tf_mdi::TOpbouwVenster::ZetHandPuntBlok(int Nummer, TBlok* Blok) {
     if (u_bnvar::THandPunt* p = baan->ZoekHandPunt(Nummer)) baan->ZetHandPuntBlok(p, Blok);
 }
 
-// ---- The diagram finders ----
-
-u_bnvar::TLijnen* Tf_mdi::ZoekLijn(int Nummer) { return Baanoverzicht ? Baanoverzicht->ZoekLijnen(Nummer) : nullptr; }
-::Wissels::TPijl* Tf_mdi::ZoekPijl(int Nummer) { return Baanoverzicht ? Baanoverzicht->ZoekPijl(Nummer) : nullptr; }
-::Wissels::TDraaischijf* Tf_mdi::ZoekDraaischijf(int Nummer) {
-  return Baanoverzicht ? Baanoverzicht->ZoekDraaischijf(Nummer) : nullptr;
-}
-::Wissels::TSchakelaar* Tf_mdi::ZoekSchakelaar(int Nummer) {
-  return Baanoverzicht ? Baanoverzicht->ZoekSchakelaar(Nummer) : nullptr;
-}
-
 bool Tf_mdi::TOpbouwVenster::VraagJaNee(const std::string& Vraag) {
   return platform::Bericht(Vraag, platform::BerichtSoort::Bevestiging, platform::mbYesNo) == platform::mrYes;
 }

@@ -33,6 +33,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_f_meld.h"
 #include "u_loopstand.h"
 #include "u_varfil.h"
@@ -294,7 +295,7 @@ void TabInActiefVenster(Tf_mdi& Mdi, bool Terug) {
   auto* tabs = actief->findChild<QTabBar*>();
   if (!tabs || tabs->count() < 2) return;
   const int n = tabs->count();
-  Mdi.KiesBaanoverzichtPagina((tabs->currentIndex() + (Terug ? n - 1 : 1)) % n);
+  Mdi.ModelVenster().KiesBaanoverzichtPagina((tabs->currentIndex() + (Terug ? n - 1 : 1)) % n);
 }
 
 // Over the active loco overview the wheel scrolls its list (a page with

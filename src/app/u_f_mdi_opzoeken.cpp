@@ -7,6 +7,7 @@
 #include "Wissels.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_f_mdi_hulp.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -17,17 +18,17 @@ namespace u_f_mdi {
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekSchakelObject(int Nummer) {
   if (Nummer < 0) return nullptr;
-  if (::Wissels::TWisselBasis* s = ZoekSchakelaar(Nummer)) return s;
-  if (::Wissels::TWisselBasis* o = ZoekOntkoppel(Nummer)) return o;
-  return ZoekWissel(Nummer);
+  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSchakelaar(Nummer)) return s;
+  if (::Wissels::TWisselBasis* o = modelVenster_->ZoekOntkoppel(Nummer)) return o;
+  return modelVenster_->ZoekWissel(Nummer);
 }
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekObject(int Nummer) {
-  if (::Wissels::TWisselBasis* w = ZoekWissel(Nummer)) return w;
-  if (::Wissels::TWisselBasis* s = ZoekSeinBesturing(Nummer, 0)) return s;
-  if (::Wissels::TWisselBasis* s = ZoekSchakelaar(Nummer)) return s;
-  if (::Wissels::TWisselBasis* o = ZoekOntkoppel(Nummer)) return o;
-  if (::Wissels::TWisselBasis* d = ZoekDraaischijf(Nummer)) return d;
+  if (::Wissels::TWisselBasis* w = modelVenster_->ZoekWissel(Nummer)) return w;
+  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSeinBesturing(Nummer, 0)) return s;
+  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSchakelaar(Nummer)) return s;
+  if (::Wissels::TWisselBasis* o = modelVenster_->ZoekOntkoppel(Nummer)) return o;
+  if (::Wissels::TWisselBasis* d = modelVenster_->ZoekDraaischijf(Nummer)) return d;
   // A model-car database has traffic lights on the overview, no signal controls.
   if (u_varia::IsWdqDatabase)
     if (const auto* elementen = BaanoverzichtElementen())

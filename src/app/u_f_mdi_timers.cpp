@@ -59,10 +59,6 @@ bool Tf_mdi::VoerExtraFunctieUit(const std::string& Tekst) {
   return venster ? venster->VoerUit(Tekst) : true;
 }
 
-void Tf_mdi::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) {
-  if (cyclusVenster_->LogVensterOpen()) ToonKaartMonitor(Module, Stap, Richting, Licht);
-}
-
 // ---- What the timers ask of the windows ----
 
 bool Tf_mdi::THoofdtimersOmgeving::IsCommunicatieAan() { return mdi_.ma_centrale->isChecked(); }

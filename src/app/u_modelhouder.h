@@ -47,8 +47,9 @@ namespace u_treinroutes { class TTreinroutes; }
 
 namespace u_modelhouder {
 
-// What the host passes on to the program around the model: the window, the
-// control run, the station link and the network answer these.
+// What the host passes on to the program around the model: the main window's
+// side of it answers these, from the windows, the control run, the station
+// link and the network.
 class TModelOmgeving {
  public:
   virtual ~TModelOmgeving() = default;
@@ -127,6 +128,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   ~TModelHouder() override;
 
   TModelOmgeving* Omgeving() const { return omgeving_; }
+  // Its owner hands it other surroundings (none: the bare model's answers).
+  void ZetOmgeving(TModelOmgeving* Omgeving) { omgeving_ = Omgeving; }
   using TMdiModel::VrijgevenModelLijsten;
 
   // The questions that are not the model's own go to the surroundings, or

@@ -6,6 +6,7 @@
 #include "ToviComm.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_rijwindow.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_lok_beperking.h"
 #include "u_lok_blok.h"
 #include "u_lok_handrijden.h"
@@ -53,7 +54,7 @@ void TProgrammaLokDiensten::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Reg
 }
 
 void TProgrammaLokDiensten::ZetRegelVerborgen(u_lok::TLokRij& Rij, bool Verborgen) {
-  mdi_.ZetRegelVerborgen(&Rij, Verborgen);
+  mdi_.ModelVenster().ZetRegelVerborgen(&Rij, Verborgen);
 }
 
 void TProgrammaLokDiensten::KnipperRijVenster(u_lok::TLokRij& Rij) {

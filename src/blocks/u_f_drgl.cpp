@@ -648,7 +648,7 @@ void Tf_drgl::ToonGegevens() {
     if (const auto n = veldlezer::AlsGetal(s)) wissels.push_back(*n);
   std::sort(wissels.begin(), wissels.end());
   for (int n : wissels) {
-    ::Wissels::TWissel* w = mdi_ ? mdi_->ZoekWissel(n) : nullptr;
+    ::Wissels::TWissel* w = mdi_ ? mdi_->Model().ZoekWissel(n) : nullptr;
     auto* item = new QListWidgetItem(NaarQString(w ? w->GeefOmschrijving() : "Wissel " + std::to_string(n)),
                                      lst_uitgwissels);
     item->setData(Qt::UserRole, n);
@@ -902,7 +902,7 @@ bool Tf_drgl::Sleep(QWidget* Doel, const u_sleep::TSleep& Wat, bool Neerzetten) 
 
 void Tf_drgl::WisselGevallen(int Nummer) {
   if (!Bewerken() || !lst_uitgwissels->isEnabled() || Nummer <= 0 || !mdi_) return;
-  ::Wissels::TWissel* w = mdi_->ZoekWissel(Nummer);
+  ::Wissels::TWissel* w = mdi_->Model().ZoekWissel(Nummer);
   if (!w) return;
   // The list stands in the order of the numbers.
   int plaats = 0;

@@ -120,7 +120,7 @@ void Tf_loko::MaakMeetGroep(QWidget* Pagina, QGridLayout* Rooster, int Rij) {
 void Tf_loko::KoppelMeting() {
   // The station side.
   Meting.Nu = [] { return u_varia::TickNu; };
-  Meting.IsBezet = [](int Nummer) { return u_f_mdi::f_mdi && u_f_mdi::f_mdi->IsBezetmeldpuntBezet(Nummer); };
+  Meting.IsBezet = [](int Nummer) { return u_f_mdi::f_mdi && u_f_mdi::f_mdi->Model().IsBezetmeldpuntBezet(Nummer); };
   Meting.Verbonden = [] {
     const ToviComm::TToviCom* c = DigitaleCentrale();
     return c && c->IsVerbonden();

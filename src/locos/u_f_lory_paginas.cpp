@@ -1402,7 +1402,7 @@ void Tf_lory::ActiveerFunctie(bool Indrukken) {
   auto plan = [&](bool Aan, int64_t Ms) { ld.PlanFunctieSchakeling(*Lok, letter + (Aan ? "a" : "u") + ld.MaakTijdCode(Ms), toggle); };
   if (toggle) {
     if (!Indrukken) return;
-    if (f->Geluid() && mdi_ && mdi_->IsGeenGeluid()) return;
+    if (f->Geluid() && mdi_ && mdi_->Model().IsGeenGeluid()) return;
     const bool nu = f->Aan;
     plan(!nu, 0);
     if (f->Tijdsduur() > 0) plan(nu, int64_t{f->Tijdsduur()} * 1000);

@@ -1013,7 +1013,7 @@ void Tf_acti::VoegClaimToe(const std::string& Item) {
   if (Item[0] == 'B') {
     if (!mdi_ || !mdi_->ZoekBlok(std::atoi(Item.c_str() + 1))) return;
   } else {
-    if (!mdi_ || !mdi_->ZoekWissel(std::atoi(Item.c_str()))) return;
+    if (!mdi_ || !mdi_->Model().ZoekWissel(std::atoi(Item.c_str()))) return;
   }
   for (const std::string& s : platform::Splits(Claims, ','))
     if (s == Item) return;
@@ -1051,7 +1051,7 @@ void Tf_acti::ToonClaims() {
       if (!b) continue;
       tekst = "Blok: " + U_basis::FormatteerGetal(4, 0, b->Nummer);
     } else {
-      ::Wissels::TWissel* w = mdi_ ? mdi_->ZoekWissel(std::atoi(s.c_str())) : nullptr;
+      ::Wissels::TWissel* w = mdi_ ? mdi_->Model().ZoekWissel(std::atoi(s.c_str())) : nullptr;
       if (!w) continue;
       tekst = w->GeefOmschrijving();
       std::replace(tekst.begin(), tekst.end(), '\r', ' ');

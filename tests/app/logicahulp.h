@@ -14,6 +14,7 @@
 #include "tabelhulp.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_logica.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -30,6 +31,7 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   LogicaMdi() {
     LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this));
     ZetCyclusVenster(std::make_unique<Cyclus>(*this));
+    ZetModelVenster(std::make_unique<Venster>(*this));
   }
 
   std::map<int32_t, std::vector<u_lok::TLokRij*>> LokkenVan;   // by logical-action id
@@ -52,10 +54,14 @@ class LogicaMdi : public u_f_mdi::Tf_mdi {
   };
   // The siding group's departure check answers this code.
   uint8_t VertrekCode = 0;
-  uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*, bool, int,
-                                       u_varrdn::TBlok*) override {
-    return VertrekCode;
-  }
+  struct Venster : TModelVenster {
+    explicit Venster(LogicaMdi& m) : TModelVenster(m), t(m) {}
+    uint8_t OpstelSpoorControleerVertrek(u_varrdn::TOpstelSpoor*, u_lok::TLokRij*, bool, int,
+                                         u_varrdn::TBlok*) override {
+      return t.VertrekCode;
+    }
+    LogicaMdi& t;
+  };
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
     Log.push_back(std::to_string(Categorie) + " " + Tekst);
   }

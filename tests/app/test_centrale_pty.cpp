@@ -158,10 +158,10 @@ TEST_F(CentraleRun, AModuleNumberBeyondOneByteIsNotReadAsAnother) {
   Start();
   centrale.ZetWaarde(20, 0x81);
   std::string antwoord = "x";
-  mdi->VraagBezetmelder(256 + 20, 0, antwoord, 1, 1);
+  mdi->Model().VraagBezetmelder(256 + 20, 0, antwoord, 1, 1);
   EXPECT_EQ(antwoord, "");
   EXPECT_LT(Plek(centrale, Frame(20, 0x20)), 0);
-  mdi->VraagBezetmelder(20, 0, antwoord, 1, 1);
+  mdi->Model().VraagBezetmelder(20, 0, antwoord, 1, 1);
   EXPECT_EQ(antwoord, "\x81");
 }
 

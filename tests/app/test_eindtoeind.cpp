@@ -95,7 +95,7 @@ class EindTotEind : public ::testing::Test {
   }
 
   u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(100 + nummer); }
-  Wissels::TWissel* Wissel() { return mdi->ZoekWissel(3); }
+  Wissels::TWissel* Wissel() { return mdi->Model().ZoekWissel(3); }
   u_lok::TLokRij* Lok(uint16_t adres) {
     for (u_lok::TLokRij* rij : mdi->LokRijen)
       if (rij->DecoderAdres == adres) return rij;

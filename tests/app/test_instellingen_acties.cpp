@@ -332,9 +332,9 @@ TEST_F(InstellingActies, TheMainWindowsServicesShowTheirEffect) {
       {"a card's value on its monitor",
        [&]() -> std::string {
          log->spn_blokkaart[0]->setValue(kaart->Nummer);
-         mdi.ToonBlokkaartWaarde(kaart, 9, 1, 0);
+         mdi.Model().ToonBlokkaartWaarde(kaart, 9, 1, 0);
          const std::string vooruit = log->lbl_kaartwaarde[0]->text().toStdString();
-         mdi.ToonBlokkaartWaarde(kaart, 4, 0, 0);
+         mdi.Model().ToonBlokkaartWaarde(kaart, 4, 0, 0);
          const std::string achteruit = log->lbl_kaartwaarde[0]->text().toStdString();
          if (vooruit != "9 V" || achteruit != "4 A") return vooruit + " / " + achteruit;
          return {};

@@ -218,7 +218,7 @@ TEST_F(ActieveLokken, ATrainTypeWithAFixedLocoSetKeepsItsActiveLocos) {
   type->totaliseren = true;
   type->lokos = "1";
   mdi.Model().BijwerkenTreintypeLokken(type);
-  mdi.VergeetLokRij(l[0]);
+  mdi.Model().VergeetLokRij(l[0]);
   EXPECT_TRUE(type->ActieveLokken.empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_meldingen.h"
 #include "tabelhulp.h"
 #include "u_lok.h"
@@ -69,30 +70,37 @@ struct ZoekMdi : TestMdi {
   bool logischeActies = false;
   std::vector<std::string> gezocht;
 
-  ::Wissels::TSchakelaar* ZoekSchakelaar(int) override {
-    gezocht.push_back("schakelaar");
-    return nullptr;
-  }
-  ::Wissels::TOntkoppel* ZoekOntkoppel(int) override {
-    gezocht.push_back("ontkoppel");
-    return nullptr;
-  }
-  ::Wissels::TWissel* ZoekWissel(int) override {
-    gezocht.push_back("wissel");
-    return nullptr;
-  }
-  ::Wissels::TDraaischijf* ZoekDraaischijf(int) override {
-    gezocht.push_back("draaischijf");
-    return nullptr;
-  }
-  ::Wissels::TSein* ZoekSeinBesturing(int, uint8_t) override {
-    gezocht.push_back("sein");
-    return nullptr;
-  }
+  ZoekMdi() { ZetModelVenster(std::make_unique<Venster>(*this)); }
+
+  // The finders record the order they are asked in and find nothing.
+  struct Venster : TModelVenster {
+    explicit Venster(ZoekMdi& m) : TModelVenster(m), t(m) {}
+    ::Wissels::TSchakelaar* ZoekSchakelaar(int) override {
+      t.gezocht.push_back("schakelaar");
+      return nullptr;
+    }
+    ::Wissels::TOntkoppel* ZoekOntkoppel(int) override {
+      t.gezocht.push_back("ontkoppel");
+      return nullptr;
+    }
+    ::Wissels::TWissel* ZoekWissel(int) override {
+      t.gezocht.push_back("wissel");
+      return nullptr;
+    }
+    ::Wissels::TDraaischijf* ZoekDraaischijf(int) override {
+      t.gezocht.push_back("draaischijf");
+      return nullptr;
+    }
+    ::Wissels::TSein* ZoekSeinBesturing(int, uint8_t) override {
+      t.gezocht.push_back("sein");
+      return nullptr;
+    }
+    bool HeeftLogischeActies() override { return t.logischeActies; }
+    ZoekMdi& t;
+  };
 
  protected:
   bool NetwerkActief() override { return netwerkActief; }
-  bool HeeftLogischeActies() override { return logischeActies; }
 };
 
 class MdiOpzoeken : public ::testing::Test {
@@ -171,6 +179,42 @@ TEST_F(MdiOpzoeken, SwitchableAndAnyObjectAreSoughtInTheirOrder) {
   EXPECT_EQ(mdi.GeefHandpunt("12"), nullptr) << "no overview, no hand point";
 }
 
+// The model host asks the window side in place: a test's, the window's own
+// again after null. One that goes while the host still asks it leaves the
+// host without surroundings; one the host does not ask leaves the host alone.
+TEST_F(MdiOpzoeken, TheModelHostAsksTheWindowSideInPlaceAndNeverOneThatWent) {
+  struct Volgend : u_f_mdi::Tf_mdi::TModelVenster {
+    using TModelVenster::TModelVenster;
+    bool IsTreinVolgen() override { return true; }
+  };
+  TestMdi mdi;
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster());
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), &mdi);
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen());
+
+  mdi.ZetModelVenster(std::make_unique<Volgend>(mdi));
+  EXPECT_TRUE(mdi.Model().IsTreinVolgen());
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), &mdi);
+
+  mdi.ZetModelVenster(nullptr);
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster());
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen());
+  mdi.mr_volgen->setChecked(true);
+  EXPECT_TRUE(mdi.Model().IsTreinVolgen()) << "the window's own follows the menu";
+
+  auto los = std::make_unique<Volgend>(mdi);
+  los.reset();
+  EXPECT_EQ(mdi.Model().Omgeving(), &mdi.ModelVenster()) << "one the host did not ask leaves it alone";
+
+  auto gevraagd = std::make_unique<Volgend>(mdi);
+  mdi.Model().ZetOmgeving(gevraagd.get());
+  gevraagd.reset();
+  EXPECT_EQ(mdi.Model().Omgeving(), nullptr);
+  EXPECT_EQ(u_f_mdi::VensterVanModel(&mdi.Model()), nullptr);
+  EXPECT_FALSE(mdi.Model().IsTreinVolgen()) << "the bare model answers";
+  mdi.ZetModelVenster(nullptr);
+}
+
 TEST_F(MdiOpzoeken, NegativeAndPositiveDetectorNumbersMapThroughTheirOwnOffset) {
   ZoekMdi mdi;
   MaakPunten(mdi, 40);
@@ -180,17 +224,17 @@ TEST_F(MdiOpzoeken, NegativeAndPositiveDetectorNumbersMapThroughTheirOwnOffset) 
   EXPECT_EQ(mdi.GeefBezetOffset(12), -9);
   EXPECT_EQ(mdi.GeefBezetOffset(-101), 20);
 
-  mdi.ZetBezetmeldpunt(12, true);
+  mdi.Model().ZetBezetmeldpunt(12, true);
   EXPECT_TRUE(mdi.Bezetmeldpunten[1]->Bezet);
-  EXPECT_TRUE(mdi.IsBezetmeldpuntBezet(12));
-  EXPECT_FALSE(mdi.IsBezetmeldpuntBezet(-101));
-  mdi.ZetBezetmeldpunt(-101, true);
+  EXPECT_TRUE(mdi.Model().IsBezetmeldpuntBezet(12));
+  EXPECT_FALSE(mdi.Model().IsBezetmeldpuntBezet(-101));
+  mdi.Model().ZetBezetmeldpunt(-101, true);
   EXPECT_TRUE(mdi.Bezetmeldpunten[21]->Bezet);
-  EXPECT_TRUE(mdi.IsBezetmeldpuntBezet(-101));
+  EXPECT_TRUE(mdi.Model().IsBezetmeldpuntBezet(-101));
   // Outside the list: no state, and a report changes nothing.
-  EXPECT_FALSE(mdi.IsBezetmeldpuntBezet(999));
-  mdi.ZetBezetmeldpunt(999, true);
-  mdi.ZetBezetmeldpunt(-9901, true);
+  EXPECT_FALSE(mdi.Model().IsBezetmeldpuntBezet(999));
+  mdi.Model().ZetBezetmeldpunt(999, true);
+  mdi.Model().ZetBezetmeldpunt(-9901, true);
 }
 
 TEST_F(MdiOpzoeken, AnEmergencyStopButtonLiftsTheStopOnlyWhenEveryConditionHolds) {
@@ -532,7 +576,7 @@ TEST_F(SimulatieMeldingen, AnOccupiedPointStaysWhileItsLocoIsInTheFirstStopPhase
   mdi.Bezetmeldpunten[4]->Bezet = true;
   l[0]->StopReeks = "4";
   l[0]->StopReeksFase = 1;
-  mdi.VergeetLokRij(l[0]);
+  mdi.Model().VergeetLokRij(l[0]);
   mdi.VerwerkSimulatieMeldingen();
   EXPECT_TRUE(mdi.Simulatie().SimulatieBezig.empty());
   EXPECT_FALSE(mdi.Bezetmeldpunten[4]->Bezet);

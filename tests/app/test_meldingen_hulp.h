@@ -18,6 +18,7 @@
 #include "u_varrdn_dec.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_meldingen.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_meldingen.h"
 
 namespace meldtest {
@@ -92,6 +93,7 @@ class MeldMdi : public TestMdi {
     ma_centrale->setChecked(true);
     ZetOpname(std::make_unique<MeldOpname>(*this));
     ZetCyclusVenster(std::make_unique<Cyclus>(*this));
+    ZetModelVenster(std::make_unique<Venster>(*this));
   }
   ~MeldMdi() override {
     CentraleMeldingen().ZetOmgeving(eigen_);
@@ -196,8 +198,6 @@ class MeldMdi : public TestMdi {
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
   void VoegMeldingToe(const std::string& t) override { wachtrij.push_back(t); }
   void SchrijfLog(uint32_t c, const std::string& t) override { logRegels.push_back(std::to_string(c) + ":" + t); }
-  void ZetBezetmeldpunt(int n, bool b) override { punten.emplace_back(n, b); }
-  void ControleerNoodstopKnop(int n) override { noodKnoppen.push_back(n); }
   void TestVensterMelding(const std::string& b, int d1, int d2, int d3) override {
     testVenster.push_back(b + " " + std::to_string(d1) + " " + std::to_string(d2) + " " + std::to_string(d3));
   }
@@ -207,15 +207,23 @@ class MeldMdi : public TestMdi {
     Tf_mdi::BlokStopKnipperen(b);
   }
 
-  ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t a, u_varrdn::TWisselDec*, int s) override {
-    return dynamic_cast<::Wissels::TWissel*>(Zoek(a, s, Aandrijving::Eerste));
-  }
-  ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t a, u_varrdn::TWisselDec*, int s) override {
-    return dynamic_cast<::Wissels::TWissel*>(Zoek(a, s, Aandrijving::Tweede));
-  }
-  ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t a, u_varrdn::TWisselDec*, int s) override {
-    return Zoek(a, s, Aandrijving::Ander);
-  }
+  // What the model host asks: the occupancy reports and the button's are
+  // recorded, the elements are found among those the test placed.
+  struct Venster : TModelVenster {
+    explicit Venster(MeldMdi& m) : TModelVenster(m), t(m) {}
+    void ZetBezetmeldpunt(int n, bool b) override { t.punten.emplace_back(n, b); }
+    void ControleerNoodstopKnop(int n) override { t.noodKnoppen.push_back(n); }
+    ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t a, u_varrdn::TWisselDec*, int s) override {
+      return dynamic_cast<::Wissels::TWissel*>(t.Zoek(a, s, Aandrijving::Eerste));
+    }
+    ::Wissels::TWissel* ZoekWisselOpAdres2(uint16_t a, u_varrdn::TWisselDec*, int s) override {
+      return dynamic_cast<::Wissels::TWissel*>(t.Zoek(a, s, Aandrijving::Tweede));
+    }
+    ::Wissels::TWisselBasis* ZoekElementVanDecoder(uint16_t a, u_varrdn::TWisselDec*, int s) override {
+      return t.Zoek(a, s, Aandrijving::Ander);
+    }
+    MeldMdi& t;
+  };
 
  private:
   ::Wissels::TWisselBasis* Zoek(uint16_t a, int s, Aandrijving hoe) {

@@ -286,20 +286,20 @@ TEST_F(Menus, TheSwitchesKeepItemButtonAndSettingTogether) {
   EXPECT_TRUE(mdi->ma_nosmoke->isChecked());
   EXPECT_TRUE(mdi->tbb_nosmoke->isChecked());
   EXPECT_TRUE(U_basis::LeesInstelling("Alg", "nosmoke", false));
-  EXPECT_TRUE(mdi->IsGeenRook());
+  EXPECT_TRUE(mdi->Model().IsGeenRook());
   mdi->ma_nosmoke->trigger();
   EXPECT_FALSE(mdi->ma_nosmoke->isChecked());
   EXPECT_FALSE(mdi->tbb_nosmoke->isChecked());
   EXPECT_FALSE(U_basis::LeesInstelling("Alg", "nosmoke", true));
-  EXPECT_FALSE(mdi->IsGeenRook());
+  EXPECT_FALSE(mdi->Model().IsGeenRook());
 
   mdi->ma_mute->trigger();
-  EXPECT_TRUE(mdi->IsGeenGeluid());
+  EXPECT_TRUE(mdi->Model().IsGeenGeluid());
   EXPECT_TRUE(U_basis::LeesInstelling("Alg", "mute", false));
   mdi->mr_volgen->trigger();
-  EXPECT_TRUE(mdi->IsTreinVolgen());
+  EXPECT_TRUE(mdi->Model().IsTreinVolgen());
   mdi->mr_niethidden->trigger();
-  EXPECT_TRUE(mdi->IsNietsVerbergen());
+  EXPECT_TRUE(mdi->Model().IsNietsVerbergen());
 }
 
 // Speed corrections stay within the limit; stop and start only touch the

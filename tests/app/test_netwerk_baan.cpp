@@ -12,6 +12,7 @@
 #include "Sein.h"
 #include "Wissels.h"
 #include "netwerkhulp.h"
+#include "u_f_mdi_modelvenster.h"
 #include "tabelhulp.h"
 #include "u_lok.h"
 #include "u_varfil_overig.h"
@@ -58,10 +59,15 @@ class BaanMdi : public NetMdi {
   QWidget* houder = nullptr;   // owns the signal pictures it made
   std::vector<int> gemaakt;    // kinds of the pictures made
   NepRouteEditor* editor = nullptr;
-  QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok*, int Soort) override {
-    gemaakt.push_back(Soort);
-    return new TSein(houder);
-  }
+  // The model host's request for a block's mirrored signal.
+  struct SeinVenster : TModelVenster {
+    explicit SeinVenster(BaanMdi& m) : TModelVenster(m), t(m) {}
+    QWidget* MaakBlokSeinBeeld(u_varrdn::TBlok*, int Soort) override {
+      t.gemaakt.push_back(Soort);
+      return new TSein(t.houder);
+    }
+    BaanMdi& t;
+  };
   // The route editor the test hands.
   class BaanVenster : public Venster {
    public:
@@ -71,7 +77,10 @@ class BaanMdi : public NetMdi {
    private:
     BaanMdi& baan_;
   };
-  BaanMdi() { ZetNetwerkVenster(std::make_unique<BaanVenster>(*this)); }
+  BaanMdi() {
+    ZetNetwerkVenster(std::make_unique<BaanVenster>(*this));
+    ZetModelVenster(std::make_unique<SeinVenster>(*this));
+  }
 };
 
 class NetwerkBaan : public NetwerkTest {

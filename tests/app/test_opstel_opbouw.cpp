@@ -107,9 +107,9 @@ TEST_F(OpstelOpbouw, BlokkenUitgangenEnLogischeActies) {
   TBlok* los = Blok(4);
   EXPECT_FALSE(mdi.Model().IsBlokInBlokgroep(los));
   // The model's hooks reach the groups.
-  EXPECT_EQ(mdi.OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 0);
+  EXPECT_EQ(mdi.Model().OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 0);
   blokkeer->waarde = true;
-  EXPECT_EQ(mdi.OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 8);
+  EXPECT_EQ(mdi.Model().OpstelSpoorControleerVertrek(g1, nullptr, false, 1, a), 8);
   EXPECT_TRUE(mdi.Model().IsBlokInOpstelGroep(g1, b));
   EXPECT_FALSE(mdi.Model().IsBlokInOpstelGroep(g2, b));
 }

@@ -121,7 +121,7 @@ class Ring : public ::testing::Test {
     u_varrdn::TBlokUitgang* u = Uitgang(nummer);
     return u && u->Wisselstraten.size() == 1 ? u->Wisselstraten[0].get() : nullptr;
   }
-  Wissels::TWissel* Wissel(int nummer) { return mdi->ZoekWissel(nummer); }
+  Wissels::TWissel* Wissel(int nummer) { return mdi->Model().ZoekWissel(nummer); }
   // The run record of "Arend".
   u_lok::TLokRij* Arend() {
     for (u_lok::TLokRij* rij : mdi->LokRijen)

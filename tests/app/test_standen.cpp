@@ -79,8 +79,8 @@ class MdiStanden : public ::testing::Test {
   std::string Map() { return u_varia::BasisDir + "/ring/"; }
   std::string Lees(const char* naam) { return platform::LeesBestand(Map() + naam).value_or("<geen>"); }
   u_varrdn::TBlok* Blok(int nummer) { return mdi->ZoekBlok(100 + nummer); }
-  Wissels::TWissel* Wissel(int nummer) { return mdi->ZoekWissel(nummer); }
-  u_bnvar::TLijnen* Lijn(int nummer) { return mdi->ZoekLijn(nummer); }
+  Wissels::TWissel* Wissel(int nummer) { return mdi->Model().ZoekWissel(nummer); }
+  u_bnvar::TLijnen* Lijn(int nummer) { return mdi->Model().ZoekLijn(nummer); }
   u_lok::TLokRij* Arend() {
     for (u_lok::TLokRij* r : mdi->LokRijen)
       if (r->Naam == "Arend") return r;

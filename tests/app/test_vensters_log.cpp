@@ -21,6 +21,7 @@
 #include "mdihulp.h"
 #include "tijdelijkemap.h"
 #include "u_f_log.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_lok_rij.h"
 #include "u_varrdn_bezet.h"
 
@@ -320,7 +321,14 @@ namespace {
 class BezetMdi : public TestMdi {
  public:
   std::set<int> Bezet;
-  bool IsBezetmeldpuntBezet(int Nummer) override { return Bezet.count(Nummer) > 0; }
+  BezetMdi() { ZetModelVenster(std::make_unique<Venster>(*this)); }
+
+ private:
+  struct Venster : TModelVenster {
+    explicit Venster(BezetMdi& m) : TModelVenster(m), t(m) {}
+    bool IsBezetmeldpuntBezet(int Nummer) override { return t.Bezet.count(Nummer) > 0; }
+    BezetMdi& t;
+  };
 };
 
 u_varrdn::TBezetmelder* VoegModuleToe(BezetMdi& mdi, int Nummer, const char* Soort) {

@@ -32,7 +32,7 @@ class ElementSleep : public testhulp::RingModelTest<TabelMdi> {
   void SetUp() override {
     RingModelTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_NE(mdi->ZoekWissel(1), nullptr);
+    ASSERT_NE(mdi->Model().ZoekWissel(1), nullptr);
     mdi->ZetNamenLijstenOud(true);
     dvhe = new u_f_dvhe::Tf_dvhe(nullptr, mdi.get());
     mdi->f_dvhe = dvhe;
@@ -90,7 +90,7 @@ class ElementSleep : public testhulp::RingModelTest<TabelMdi> {
 
 TEST_F(ElementSleep, EachListTakesItsOwnKindsAndADropAddsWhatItNames) {
   Bewerk();
-  const std::string wissel1 = mdi->ZoekWissel(1)->GeefOmschrijving();
+  const std::string wissel1 = mdi->Model().ZoekWissel(1)->GeefOmschrijving();
   struct Geval {
     const char* naam;
     std::function<QWidget*()> doel;

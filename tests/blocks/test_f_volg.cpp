@@ -104,7 +104,7 @@ TEST_F(VoorrangVenster, ALocomotiveLeavingRunningLeavesBothLists) {
   ASSERT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A", "B"}));
   // B goes out of running: the main window forgets it and the window is told.
   mdi->LokRijen.erase(std::find(mdi->LokRijen.begin(), mdi->LokRijen.end(), B()));
-  mdi->VergeetLokRij(B());
+  mdi->Model().VergeetLokRij(B());
   QCoreApplication::processEvents();
   EXPECT_EQ(Regels(w->lst_lokos), (std::vector<std::string>{"A", "C", "Arend"}));
   EXPECT_EQ(Regels(w->lst_voorrang), (std::vector<std::string>{"A"}));

@@ -361,7 +361,7 @@ TEST_F(TreinrouteOpDemo, ARouteBuiltFromTheDrivingWindowIsFollowedAndTheTablesRe
 
   // 5. Turnout 6 set diverging on the diagram, dragged onto the stop row's
   // actions ("Gestopt"), and set straight again.
-  Wissels::TWissel* wissel = mdi->ZoekWissel(kWissel);
+  Wissels::TWissel* wissel = mdi->Model().ZoekWissel(kWissel);
   ASSERT_NE(wissel, nullptr);
   ASSERT_EQ(wissel->GeefStand(), 0);
   QTest::mouseClick(wissel, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));

@@ -92,13 +92,13 @@ TEST_F(ModelOpbouw, TheDiagramsElementsAreLinkedAndFoundAfterEveryBuild) {
     ASSERT_EQ(mdi->Wissels.size(), 1u);
     Wissels::TWissel* w = mdi->Wissels[0];
     EXPECT_EQ(w->GeefDecoder(1), d);
-    EXPECT_EQ(mdi->ZoekWissel(10), w);
-    EXPECT_EQ(mdi->ZoekWissel(11), nullptr);
-    EXPECT_EQ(mdi->ZoekWisselOpAdres(10, d, 0), w);
-    EXPECT_EQ(mdi->ZoekWisselOpAdres(10, nullptr, 255), w);
-    EXPECT_EQ(mdi->ZoekWisselOpAdres(10, d, 2), nullptr);
+    EXPECT_EQ(mdi->Model().ZoekWissel(10), w);
+    EXPECT_EQ(mdi->Model().ZoekWissel(11), nullptr);
+    EXPECT_EQ(mdi->Model().ZoekWisselOpAdres(10, d, 0), w);
+    EXPECT_EQ(mdi->Model().ZoekWisselOpAdres(10, nullptr, 255), w);
+    EXPECT_EQ(mdi->Model().ZoekWisselOpAdres(10, d, 2), nullptr);
     ASSERT_EQ(mdi->SeinBesturingen.size(), 1u);
-    Wissels::TSein* s = mdi->ZoekSeinBesturing(12, 0);
+    Wissels::TSein* s = mdi->Model().ZoekSeinBesturing(12, 0);
     ASSERT_TRUE(s);
     EXPECT_EQ(s, mdi->SeinBesturingen[0]->Sein);
     EXPECT_EQ(s->GeefDecoder(1), d);
@@ -118,9 +118,9 @@ TEST_F(ModelOpbouw, WithoutADiagramTheElementLookupsFindNothing) {
   u_f_mdi::Tf_mdi::ZetBaanoverzichtFabriek({});
   mdi->Aanmaken_Blokgegevens();
   EXPECT_FALSE(mdi->Baanoverzicht);
-  EXPECT_EQ(mdi->ZoekWissel(10), nullptr);
-  EXPECT_EQ(mdi->ZoekSeinBesturing(12, 0), nullptr);
-  EXPECT_EQ(mdi->ZoekElementVanDecoder(10, nullptr, 255), nullptr);
+  EXPECT_EQ(mdi->Model().ZoekWissel(10), nullptr);
+  EXPECT_EQ(mdi->Model().ZoekSeinBesturing(12, 0), nullptr);
+  EXPECT_EQ(mdi->Model().ZoekElementVanDecoder(10, nullptr, 255), nullptr);
   // The blocks are built all the same.
   EXPECT_EQ(mdi->Blokken.size(), 3u);
 }

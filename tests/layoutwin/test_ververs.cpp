@@ -10,6 +10,7 @@
 #include "u_besturingsloop.h"
 #include "baovhulp.h"
 #include "u_bnvar.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_kruising.h"
 #include "u_lok_rij.h"
@@ -35,7 +36,10 @@ constexpr int WM = platform::WM_USER;
 // the crossing link the model host sends to as well.
 class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten {
  public:
-  VerversMdi() { Model().Delen.Kruising = this; }
+  VerversMdi() {
+    Model().Delen.Kruising = this;
+    ZetModelVenster(std::make_unique<Venster>(*this));
+  }
   // Communication on or off, as its menu item shows it.
   void ZetCommunicatie(bool Aan) { ma_centrale->setChecked(Aan); }
   std::vector<std::pair<int, std::string>> server;
@@ -51,11 +55,16 @@ class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten
   using u_f_mdi::Tf_mdi::TekenGewijzigd;
   bool IsKruisingVerbonden() const override { return false; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
-  void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { rijwindows.push_back(Lok); }
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
   void BlokStopKnipperen(u_varrdn::TBlok* Blok) override { gestoptKnipperen.push_back(Blok); }
-  u_lok::TLokRij* GeefRijvensterLok() override { return rijvensterLok; }
-  bool IsTreinVolgen() override { return treinVolgen; }
+  // What the model host asks of the drive windows and the menus.
+  struct Venster : TModelVenster {
+    explicit Venster(VerversMdi& m) : TModelVenster(m), t(m) {}
+    void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { t.rijwindows.push_back(Lok); }
+    u_lok::TLokRij* GeefRijvensterLok() override { return t.rijvensterLok; }
+    bool IsTreinVolgen() override { return t.treinVolgen; }
+    VerversMdi& t;
+  };
 
  protected:
   void StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) override { server.emplace_back(Code, Tekst); }
@@ -720,7 +729,7 @@ TEST_F(Ververs, TheMarkersOfALocomotiveFollowItsList) {
   EXPECT_EQ(actief(), "9");
   EXPECT_EQ(b.GeefLokMarkeringen(lok), "");
   // Through the main window, as the engine calls it.
-  mdi->ToonInBaanoverzicht(lok, "3");
+  mdi->Model().ToonInBaanoverzicht(lok, "3");
   EXPECT_EQ(actief(), "39");
 
   u_varia::BztPntZicht = 2;

@@ -180,7 +180,7 @@ TEST_F(TestritTest, ARadioButtonWhileATestRunsChangesTheStepAtOnce) {
   EXPECT_EQ(Label(), " Snelheid: 12 achteruit");
   // Block cards, the station and the editor agree on what drives.
   uint8_t stap = 0, richting = 9;
-  ASSERT_TRUE(mdi->GeefTestRit(stap, richting));
+  ASSERT_TRUE(mdi->Model().GeefTestRit(stap, richting));
   EXPECT_EQ(stap, 12);
   EXPECT_EQ(richting, 0);
   // Leaving the edit ends the test: the locomotive stops.
@@ -188,7 +188,7 @@ TEST_F(TestritTest, ARadioButtonWhileATestRunsChangesTheStepAtOnce) {
   venster->ZetStatus(u_f_childini::kStatusAnnuleren);
   EXPECT_EQ(gezonden, std::vector<std::string>{"0A"});
   EXPECT_FALSE(venster->TestLoopt());
-  EXPECT_FALSE(mdi->GeefTestRit(stap, richting));
+  EXPECT_FALSE(mdi->Model().GeefTestRit(stap, richting));
 }
 
 TEST_F(TestritTest, RefusedWithoutTheCommandStationOrTheDinamoTestTrack) {
@@ -343,14 +343,14 @@ TEST_F(TestritTest, HccmTickedBlockCardsTakeTheTestStep) {
   EXPECT_FALSE(kaart4->HandTest);
   EXPECT_TRUE(kaart7->HandTest);
   uint8_t stap = 0, richting = 9;
-  ASSERT_TRUE(mdi->GeefTestRit(stap, richting));
+  ASSERT_TRUE(mdi->Model().GeefTestRit(stap, richting));
   EXPECT_EQ(stap, 5);
   EXPECT_EQ(richting, 1);
   // A card unticked while the test runs lets go at once.
   venster->chk_blokken->ZetAangevinkt(1, false);
   EXPECT_FALSE(kaart7->HandTest);
   venster->but_stoploc->click();
-  EXPECT_FALSE(mdi->GeefTestRit(stap, richting));
+  EXPECT_FALSE(mdi->Model().GeefTestRit(stap, richting));
   // Without block control there are no cards to choose.
   delete venster->Kader();
   u_varia::BlokSysteem = false;

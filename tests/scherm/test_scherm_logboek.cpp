@@ -28,7 +28,7 @@ class SchermLogboek : public TRitBasis {
   // Turnout 1 shown on its page, right-clicked, and "Logboek" chosen from
   // its popup: the log book that opens.
   u_f_wlbk::Tf_wlbk* OpenLogboekVanWissel1() {
-    ::Wissels::TWissel* wissel = mdi->ZoekWissel(1);
+    ::Wissels::TWissel* wissel = mdi->Model().ZoekWissel(1);
     EXPECT_NE(wissel, nullptr);
     auto* baov = dynamic_cast<u_f_baov::Tf_baov*>(mdi->Baanoverzicht.get());
     EXPECT_NE(baov, nullptr);
@@ -65,7 +65,7 @@ class SchermLogboek : public TRitBasis {
 
 TEST_F(SchermLogboek, AnEntryOfATurnoutNamesTheTurnoutAndItsDecoder) {
   ASSERT_NO_FATAL_FAILURE(StartProgramma());
-  ::Wissels::TWissel* wissel = mdi->ZoekWissel(1);
+  ::Wissels::TWissel* wissel = mdi->Model().ZoekWissel(1);
   ASSERT_NE(wissel, nullptr);
   // What the export writes: the turnout's description, then its decoder.
   const std::string beschrijving = wissel->LogTekst;

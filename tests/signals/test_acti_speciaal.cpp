@@ -454,7 +454,7 @@ TEST_F(ActiVenster, TheClaimListTakesBlocksAndTurnoutsDraggedFromTheDiagram) {
   EXPECT_FALSE(laat({B::Blok, 101}));
   Nieuw("Claim", 0, 40);
   ASSERT_TRUE(w->lst_claim->isEnabled());
-  ASSERT_NE(mdi->ZoekWissel(2), nullptr);
+  ASSERT_NE(mdi->Model().ZoekWissel(2), nullptr);
   struct Geval {
     const char* naam;
     u_sleep::TSleep sleep;
@@ -475,7 +475,7 @@ TEST_F(ActiVenster, TheClaimListTakesBlocksAndTurnoutsDraggedFromTheDiagram) {
     EXPECT_EQ(w->Claims, g.claims);
   }
   ASSERT_EQ(w->lst_claim->count(), 2);
-  EXPECT_EQ(platform::NaarAnsi(w->lst_claim->item(1)->text()).rfind(mdi->ZoekWissel(2)->GeefOmschrijving(), 0), 0u);
+  EXPECT_EQ(platform::NaarAnsi(w->lst_claim->item(1)->text()).rfind(mdi->Model().ZoekWissel(2)->GeefOmschrijving(), 0), 0u);
   w->ZetStatus(ci::kStatusAnnuleren);
 }
 
