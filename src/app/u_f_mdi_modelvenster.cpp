@@ -22,6 +22,8 @@
 #include "u_f_info.h"
 #include "u_f_klok.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_rijwindow.h"
 #include "u_hoofdtimers.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
