@@ -17,6 +17,7 @@
 #include "U_basis.h"
 #include "u_centralelink.h"
 #include "u_f_mdi_hulp.h"
+#include "u_leenlijst.h"
 #include "u_lok.h"
 #include "u_lok_stap.h"
 #include "u_netwerkclient.h"
@@ -43,6 +44,23 @@ template <class T>
 bool Bevat(const std::vector<T*>& Lijst, const T* Item) {
   return std::find(Lijst.begin(), Lijst.end(), Item) != Lijst.end();
 }
+
+// The copies the loco order walks are made in every cycle: their room is
+// kept (see u_leenlijst).
+template <class T>
+std::vector<T>& Bewaarde() {
+  thread_local std::vector<T> lijst;
+  return lijst;
+}
+
+// A copy of Lijst in a kept list, lent for as long as it lives.
+template <class T>
+class TKopie : public u_leenlijst::TLeenLijst<T*> {
+ public:
+  explicit TKopie(const std::vector<T*>& Lijst) : u_leenlijst::TLeenLijst<T*>(Bewaarde<T*>()) {
+    (*this)->assign(Lijst.begin(), Lijst.end());
+  }
+};
 
 }  // namespace
 
@@ -273,38 +291,49 @@ void TCyclusStappen::VerwerkLocs() {
   std::vector<u_lok::TLokRij*>& verhoogd = model_.VerhoogdeVoorrang;
   auto nogActief = [&lokRijen](u_lok::TLokRij* r) { return Bevat<u_lok::TLokRij>(lokRijen, r); };
 
-  if (u_varia::MaxRijdendeTreinen != 999)
-    for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(lokRijen))
+  if (u_varia::MaxRijdendeTreinen != 999) {
+    TKopie<u_lok::TLokRij> kopie(lokRijen);
+    for (u_lok::TLokRij* r : *kopie)
       if (omgeving_->IsRijdend(r, 0)) ++RijdendTeller;
+  }
 
-  if (u_varia::NetwerkModus)
-    for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(lokRijen))
+  if (u_varia::NetwerkModus) {
+    TKopie<u_lok::TLokRij> kopie(lokRijen);
+    for (u_lok::TLokRij* r : *kopie)
       if (nogActief(r) && omgeving_->HeeftNetwerkOverdracht(r)) omgeving_->VerwerkNetwerkOverdracht(r);
+  }
 
   // Raised priority, in its order as it stood when the walk began.
-  for (u_lok::TLokRij* r : std::vector<u_lok::TLokRij*>(verhoogd)) {
-    if (!Bevat<u_lok::TLokRij>(verhoogd, r) || !nogActief(r)) continue;
-    if (!VerwerkLokInCyclus(r)) continue;
-    auto it = std::find(verhoogd.begin(), verhoogd.end(), r);
-    if (it == verhoogd.end()) continue;
-    verhoogd.erase(it);
-    if (!nogActief(r)) continue;
-    std::string regel = "Loc \"" + r->Naam + "\" uit verhoogde voorrang";
-    if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(r)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
-    omgeving_->SchrijfLog(kLogVoorrang, regel);
-    omgeving_->MaakVoorrangMelding();
+  {
+    TKopie<u_lok::TLokRij> kopie(verhoogd);
+    for (u_lok::TLokRij* r : *kopie) {
+      if (!Bevat<u_lok::TLokRij>(verhoogd, r) || !nogActief(r)) continue;
+      if (!VerwerkLokInCyclus(r)) continue;
+      auto it = std::find(verhoogd.begin(), verhoogd.end(), r);
+      if (it == verhoogd.end()) continue;
+      verhoogd.erase(it);
+      if (!nogActief(r)) continue;
+      std::string regel = "Loc \"" + r->Naam + "\" uit verhoogde voorrang";
+      if (u_varrdn::TBlok* blok = u_lok::GeefHuidigBlok(r)) regel += " (blok " + std::to_string(blok->Nummer) + ")";
+      omgeving_->SchrijfLog(kLogVoorrang, regel);
+      omgeving_->MaakVoorrangMelding();
+    }
   }
 
   // Locos whose last reserved block has an order number, by that number.
-  for (u_varrdn::TBlok* blok : std::vector<u_varrdn::TBlok*>(GenummerdeBlokken)) {
-    if (!Bevat<u_varrdn::TBlok>(GenummerdeBlokken, blok)) continue;
-    u_lok::TLokRij* r = blok->Lok;
-    if (r && nogActief(r) && u_lok::GeefLaatsteGereserveerdBlok(r) == blok) VerwerkLokInCyclus(r);
+  {
+    TKopie<u_varrdn::TBlok> kopie(GenummerdeBlokken);
+    for (u_varrdn::TBlok* blok : *kopie) {
+      if (!Bevat<u_varrdn::TBlok>(GenummerdeBlokken, blok)) continue;
+      u_lok::TLokRij* r = blok->Lok;
+      if (r && nogActief(r) && u_lok::GeefLaatsteGereserveerdBlok(r) == blok) VerwerkLokInCyclus(r);
+    }
   }
 
   // Siding groups in random order.
   if (!model_.Blokgroepen.empty()) {
-    std::vector<u_varrdn::TOpstelSpoor*> groepen = model_.Blokgroepen;
+    TKopie<u_varrdn::TOpstelSpoor> kopie(model_.Blokgroepen);
+    std::vector<u_varrdn::TOpstelSpoor*>& groepen = *kopie;
     while (!groepen.empty()) {
       const int i = u_willekeur::Random(static_cast<int>(groepen.size()));
       u_varrdn::TOpstelSpoor* groep = groepen[static_cast<size_t>(i)];
@@ -316,12 +345,15 @@ void TCyclusStappen::VerwerkLocs() {
   }
 
   // The rest, by the priority rule.
-  const std::vector<u_lok::TLokRij*> lokken = lokRijen;
+  TKopie<u_lok::TLokRij> kopie(lokRijen);
+  const std::vector<u_lok::TLokRij*>& lokken = *kopie;
   if (u_varia::VoorrangType == 1) {
     for (u_lok::TLokRij* r : lokken)
       if (nogActief(r)) VerwerkLokInCyclus(r);
   } else {
-    std::vector<std::pair<std::string, u_lok::TLokRij*>> sorteer;
+    u_leenlijst::TLeenLijst<std::pair<std::string, u_lok::TLokRij*>> sorteerLijst(
+        Bewaarde<std::pair<std::string, u_lok::TLokRij*>>());
+    std::vector<std::pair<std::string, u_lok::TLokRij*>>& sorteer = *sorteerLijst;
     sorteer.reserve(lokken.size());
     double totaal = 0;
     auto waarde = [this](u_lok::TLokRij* r) {
@@ -363,8 +395,8 @@ void TCyclusStappen::ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) {
 // ---- The smaller per-cycle steps ----
 
 void TCyclusStappen::VerwerkOpstelsporen() {
-  for (u_varrdn::TOpstelSpoor* groep : std::vector<u_varrdn::TOpstelSpoor*>(model_.Blokgroepen))
-    omgeving_->BlokgroepKiesVolgendeTrein(groep);
+  TKopie<u_varrdn::TOpstelSpoor> kopie(model_.Blokgroepen);
+  for (u_varrdn::TOpstelSpoor* groep : *kopie) omgeving_->BlokgroepKiesVolgendeTrein(groep);
 }
 
 void TCyclusStappen::ControleerHandmatigeWissels() {

@@ -1,7 +1,10 @@
 #include "u_lok_vertrek.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "U_basis.h"
 #include "u_lok_blok.h"
@@ -29,6 +32,33 @@ std::string Minuut(int Waarde) {
 }
 
 bool HeeftVertrekWacht(const TLokRij& r) { return !r.VertrekTijd.empty() || r.Wachttijd != 0; }
+
+// "Vertrek over: ..." for a wait of so many seconds. A waiting train is given
+// this text anew in every cycle while its count changes once a second: each
+// text is made once per count and seconds setting (all it depends on), and
+// copied into the room the train's own text already has. A few counts are
+// kept, one for each of the trains that wait at the same time.
+struct TVertrekOver {
+  int32_t Seconden = 0;
+  std::string Tekst;  // no wait gives no text, whatever the setting
+};
+
+const std::string& VertrekOverTekst(int32_t Seconden) {
+  thread_local std::array<TVertrekOver, 8> teksten{};
+  thread_local size_t volgende = 0;
+  thread_local uint8_t toonSec = 0;
+  if (u_varia::ToonSec != toonSec) {
+    teksten = {};
+    toonSec = u_varia::ToonSec;
+  }
+  for (const TVertrekOver& t : teksten)
+    if (t.Seconden == Seconden) return t.Tekst;
+  TVertrekOver& t = teksten[volgende];
+  volgende = (volgende + 1) % teksten.size();
+  t.Seconden = Seconden;
+  t.Tekst = U_basis::GeefDuurTekst("Vertrek over: ", Seconden, 0);
+  return t.Tekst;
+}
 
 }  // namespace
 
@@ -107,7 +137,7 @@ void VerwerkVertrek(TLokRij* Lok) {
       else if (gewist)
         diensten.ControleerEindeVasteTreinroute(r);
     } else if (r.WachtReden.empty()) {
-      r.WachtReden = U_basis::GeefDuurTekst("Vertrek over: ", r.Wachttijd, 0);
+      r.WachtReden = VertrekOverTekst(r.Wachttijd);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Draaischijf.h"
 #include "Sein.h"
@@ -44,9 +45,12 @@ void ZetPunt(int Nummer, bool Bezet) {
 bool IsNoodstop() { return f_mdi && f_mdi->IsNoodstop(); }
 
 // A number with a dot before its last Cijfers digits, when it is longer.
-std::string MetPunt(const std::string& Tekst, size_t Cijfers) {
+std::string MetPunt(std::string Tekst, size_t Cijfers) {
   if (Cijfers == 0 || Tekst.size() <= Cijfers) return Tekst;
-  return Tekst.substr(0, Tekst.size() - Cijfers) + "." + Tekst.substr(Tekst.size() - Cijfers);
+  // A moving train's next point is named in every cycle: the point goes in
+  // place, without the two parts and their joins.
+  Tekst.insert(Tekst.size() - Cijfers, 1, '.');
+  return Tekst;
 }
 
 bool Bevat(const std::vector<TBezetDoel>* Lijst, const TBezetDoel& Doel) {
@@ -529,7 +533,7 @@ std::string TBezet::GetUserNummer() const {
     case 3: {
       std::string s = std::to_string(((n - 1) / 4) * 10 + (n - 1) % 4 + 1);
       if (n <= 4) s = "0" + s;
-      return MetPunt(s, 1);
+      return MetPunt(std::move(s), 1);
     }
     case 2: case 6: case 8: case 10: case 12: case 13:
       if (u_varia::BztNaamOld) return std::to_string(n);

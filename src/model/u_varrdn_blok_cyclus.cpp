@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Sein.h"
+#include "u_leenlijst.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
@@ -107,9 +108,12 @@ bool TBlok::IsWdqVrij(int Waarde) {
 // ---- Every block at once ----
 
 void TMdiModel::BlokkenCyclus() {
-  // A block's turn may not change the list, but hold on to what was there.
-  const std::vector<TBlok*> blokken = Blokken;
-  for (TBlok* blok : blokken)
+  // A block's turn may not change the list, but hold on to what was there
+  // (a copy made in every cycle, in a list whose room is kept).
+  thread_local std::vector<TBlok*> bewaard;
+  u_leenlijst::TLeenLijst<TBlok*> blokken(bewaard);
+  blokken->assign(Blokken.begin(), Blokken.end());
+  for (TBlok* blok : *blokken)
     if (blok) blok->Cyclus();
 }
 

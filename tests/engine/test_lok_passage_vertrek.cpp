@@ -1,6 +1,8 @@
 // The wait countdown and the departure step of a standing train.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "u_varfil_overig.h"
 
 #include "u_varrdn_opstel.h"
@@ -108,6 +110,41 @@ TEST_F(LokVertrek, WhatHoldsTheCountdown) {
   }
   mdi_.nietRijden = false;
   diensten_.koppelStap = false;
+}
+
+// The wait text follows every change of the count and of the seconds
+// setting, for two trains waiting side by side that ask in turn.
+TEST_F(LokVertrek, TheWaitTextFollowsTheCountAndTheSetting) {
+  u_lok::TLokRij ander;
+  ander.HuidigBlok = Blok(4);
+  ander.Automatisch = true;
+  struct Stap {
+    int32_t seconden, anderSeconden;
+    uint8_t toonSec;
+    const char *tekst, *anderTekst;
+  };
+  const std::vector<Stap> stappen = {
+      {6, 75, 1, "Vertrek over: 6 sec", "Vertrek over: 1:15 min"},
+      {6, 75, 1, "Vertrek over: 6 sec", "Vertrek over: 1:15 min"},
+      {5, 75, 1, "Vertrek over: 5 sec", "Vertrek over: 1:15 min"},
+      {5, 5, 1, "Vertrek over: 5 sec", "Vertrek over: 5 sec"},
+      {5, 5, 0, "Vertrek over: 0:05 min", "Vertrek over: 0:05 min"},
+      {4, 75, 0, "Vertrek over: 0:04 min", "Vertrek over: 1:15 min"},
+      {4, 3, 1, "Vertrek over: 4 sec", "Vertrek over: 3 sec"},
+  };
+  for (size_t i = 0; i < stappen.size(); ++i) {
+    const Stap& s = stappen[i];
+    SCOPED_TRACE(i);
+    u_varia::ToonSec = s.toonSec;
+    Wachtend(s.seconden);
+    ander.Wachttijd = s.anderSeconden;
+    rij_.WachtReden.clear();
+    ander.WachtReden.clear();
+    u_lok::VerwerkVertrek(&rij_);
+    u_lok::VerwerkVertrek(&ander);
+    EXPECT_EQ(rij_.WachtReden, s.tekst);
+    EXPECT_EQ(ander.WachtReden, s.anderTekst);
+  }
 }
 
 // The departure step while waiting shows how long; a departure minute shows
