@@ -23,6 +23,7 @@
 #include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_loopstand.h"
 #include "u_f_mdi_wdq.h"
 #include "u_geluiden.h"
@@ -139,9 +140,9 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
     mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.VerwerkLogischeActie(Actie, Waarde);
+    mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
   }
-  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.VoerExtraFunctieUit(Tekst); }
+  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.runWerk_->VoerExtraFunctieUit(Tekst); }
   void KiesSoortRijden(int Nummer) override {
     QAction* soort = nullptr;
     switch (Nummer) {
@@ -159,7 +160,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
       if (w->NetwerkRol != 2) w->ZetDefect(Defect);
   }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
-    mdi_.VoerActieLetterUit(Letter, Actie);
+    mdi_.runWerk_->VoerActieLetterUit(Letter, Actie);
   }
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
@@ -252,6 +253,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   centraleHaken_ = MaakCentraleHaken();
+  lokHaken_ = std::make_unique<TLokHaken>(*this);
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   {
@@ -569,9 +571,6 @@ void Tf_mdi::VulHandregelaarsRijwindows() {
       platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
 }
 
-void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
-  if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
-}
 // ==== end upkeep of the active-loco list ====
 
 
@@ -617,7 +616,7 @@ bool Tf_mdi::BlokControleActief() {
 
 void Tf_mdi::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   LokOverzichtZichtbaar();
-  ZetAantalRijdend(Rijdend);
+  lokHaken_->ZetAantalRijdend(Rijdend);
   loopstatistiek_->DagAfstand = Afstand;
   ZetDagKilometers(Afstand);
   if (loopstatistiek_->AfstandStart == 2147483647.0) {
@@ -656,12 +655,7 @@ void Tf_mdi::VergeetLokRij(u_lok::TLokRij* Lok) {
 
 // ==== The logical actions (u_logica): the routines other units and tests
 // call through the window ====
-void Tf_mdi::CyclusActies() { logica_->CyclusActies(); }
-void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
-  logica_->VerwerkLogischeActie(Actie, Waarde);
-}
 void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
-void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 void Tf_mdi::KoppelLogischeTabellen() { logica_->KoppelLogischeTabellen(); }
 // ==== end the logical actions ====
 

@@ -120,10 +120,6 @@ void Tf_mdi::VergeetLokMarkeringen(u_lok::TLokRij* Rij) {
 
 // ---- Drive windows ----
 
-void Tf_mdi::ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper) {
-  if (Lok) Lok->KnipperTijd = Knipper;
-}
-
 void Tf_mdi::MeldHerladen(u_lok::TLokRij* Rij) {
   if (Rij) Rij->Wijzig = true;
 }

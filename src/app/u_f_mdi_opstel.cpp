@@ -170,9 +170,4 @@ void Tf_mdi::Aanmaken_Blokgroepen() {
   SpecialeActies().KoppelActieOpstelsporen();
 }
 
-void Tf_mdi::BijwerkenBlokgroepen() {
-  for (u_varrdn::TOpstelSpoor* g : std::vector<u_varrdn::TOpstelSpoor*>(Blokgroepen))
-    if (g) g->ScanSchaduw();
-}
-
 }  // namespace u_f_mdi

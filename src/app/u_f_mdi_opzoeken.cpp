@@ -7,6 +7,7 @@
 #include "Wissels.h"
 #include "berichten.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_hulp.h"
 #include "u_lok_diensten.h"
 #include "u_varfil.h"
@@ -35,7 +36,7 @@ void TRijwindow::KiesGeenStuurstand() {
   if (::Wissels::TWisselBasis* d = ZoekDraaischijf(Nummer)) return d;
   // A model-car database has traffic lights on the overview, no signal controls.
   if (u_varia::IsWdqDatabase)
-    if (const auto* elementen = BaanoverzichtElementen())
+    if (const auto* elementen = runWerk_->BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e); sein && sein->GeefUitgangNummer(1) == Nummer)
           return sein;

@@ -42,21 +42,6 @@ void Tf_mdi::tim_testTimer() { hoofdtimers_->TestTimer(); }
 
 void Tf_mdi::tim_diversTimer() { hoofdtimers_->DiversTimer(); }
 
-bool Tf_mdi::VoerExtraFunctieUit(const std::string& Tekst) {
-  u_kindvensters::TExtraFunctiesVenster* venster = ZoekExtraFunctiesVenster();
-  // The registered crane window is found by its name.
-  auto kraanVenster = [this] {
-    return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
-  };
-  if (!venster) venster = kraanVenster();
-  if (!venster) {
-    OpenWindowOpNaam("ma_extr");
-    venster = ZoekExtraFunctiesVenster();
-    if (!venster) venster = kraanVenster();
-  }
-  return venster ? venster->VoerUit(Tekst) : true;
-}
-
 void Tf_mdi::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht) {
   if (LogVensterOpen()) ToonKaartMonitor(Module, Stap, Richting, Licht);
 }

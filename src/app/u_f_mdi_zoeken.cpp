@@ -4,6 +4,7 @@
 #include "Sein.h"
 #include "Wissels.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_varia.h"
 
 namespace u_f_mdi {
@@ -53,7 +54,7 @@ bool PastDecoder(const ::Wissels::TWisselBasis& e, u_varrdn::TWisselDec* Decoder
 }
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder, int Soort) {
-  const auto* elementen = BaanoverzichtElementen();
+  const auto* elementen = runWerk_->BaanoverzichtElementen();
   if (!elementen) return nullptr;
   for (::Wissels::TWisselPre* e : *elementen)
     if (auto* s = dynamic_cast<::Wissels::TSchakelaar*>(e))

@@ -2,6 +2,7 @@
 // settings that the turnouts, signals, run records and siding groups take
 // once the run-time model exists.
 #include <string>
+#include <vector>
 
 #include "Sein.h"
 #include "Wissels.h"
@@ -93,6 +94,11 @@ void TModelHouder::BijwerkenBlokgroep(u_varfil::TFileOpst* Record) {
       g->InitData(Record);
       return;
     }
+}
+
+void TModelHouder::BijwerkenBlokgroepen() {
+  for (u_varrdn::TOpstelSpoor* g : std::vector<u_varrdn::TOpstelSpoor*>(Blokgroepen))
+    if (g) g->ScanSchaduw();
 }
 
 void TModelHouder::BijwerkenWdqBlokken() {

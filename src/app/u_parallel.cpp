@@ -198,6 +198,11 @@ void TParallelKaarten::SluitParallelleKaarten() {
   for (int n : GeefParallellePoorten()) LptPoorten[n - 1].Geinitialiseerd = false;
 }
 
+void TParallelKaarten::SluitParallel() {
+  SluitParallelleKaarten();
+  SluitLptPoorten();
+}
+
 void TParallelKaarten::SluitLptPoorten() {
   for (int n = 1; n <= 4; ++n) {
     TLptPoort& p = LptPoorten[n - 1];
