@@ -27,6 +27,7 @@
 #include "u_baanoverzicht.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
+#include "u_parallel.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_f_mdi_centralestappen.h"
