@@ -151,7 +151,7 @@ class GroteActieDatabase {
 
 class LoacMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::VerwerkLogischeActie;
+  void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) { LogischeActies().VerwerkLogischeActie(a, w); }
 };
 
 // The main window on the large database with "Uitkomst logische acties" open

@@ -1,4 +1,4 @@
-// Speed of one evaluation of the logical actions (Tf_mdi::CyclusActies) on a
+// Speed of one evaluation of the logical actions (TLogischeActies::CyclusActies) on a
 // generated model: 500 blocks, 100 run records standing in blocks, 500
 // logical actions of mixed kinds (block, loco, gate, counting and kind-0
 // actions), 50 counting functions and 20 sequences. The tables are filled by
@@ -27,8 +27,8 @@ constexpr int kSequensen = 20;
 // The evaluation steps are the cycle's; the benchmark calls them itself.
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::CyclusActies;
-  using Tf_mdi::VerwerkLogischeActie;
+  void CyclusActies() { LogischeActies().CyclusActies(); }
+  void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) { LogischeActies().VerwerkLogischeActie(a, w); }
 };
 
 template <class R>

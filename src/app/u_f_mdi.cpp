@@ -24,6 +24,7 @@
 #include "u_f_mdi_delen.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_loopstand.h"
 #include "u_f_mdi_wdq.h"
 #include "u_geluiden.h"
@@ -147,9 +148,9 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
     mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.VerwerkLogischeActie(Actie, Waarde);
+    mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
   }
-  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.VoerExtraFunctieUit(Tekst); }
+  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.runWerk_->VoerExtraFunctieUit(Tekst); }
   void KiesSoortRijden(int Nummer) override {
     QAction* soort = nullptr;
     switch (Nummer) {
@@ -167,7 +168,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
       if (w->NetwerkRol != 2) w->ZetDefect(Defect);
   }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
-    mdi_.VoerActieLetterUit(Letter, Actie);
+    mdi_.runWerk_->VoerActieLetterUit(Letter, Actie);
   }
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
@@ -260,6 +261,7 @@ Tf_mdi::Tf_mdi(QWidget* parent)
       kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
       infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
   centraleHaken_ = MaakCentraleHaken();
+  lokHaken_ = std::make_unique<TLokHaken>(*this);
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
   loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
   {
@@ -565,9 +567,6 @@ void Tf_mdi::VulHandregelaarsRijwindows() {
       platform::SendMessage(w, u_rijwindowberichten::WM_VulHandregelaars);
 }
 
-void Tf_mdi::ControleerAantalStappen(u_lok::TLokRij* Rij) {
-  if (Rij) u_lok::ControleerAantalStappen(*Rij, false);
-}
 // ==== end upkeep of the active-loco list ====
 
 
@@ -597,12 +596,7 @@ void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint
 
 // ==== The logical actions (u_logica): the routines other units and tests
 // call through the window ====
-void Tf_mdi::CyclusActies() { logica_->CyclusActies(); }
-void Tf_mdi::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
-  logica_->VerwerkLogischeActie(Actie, Waarde);
-}
 void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
-void Tf_mdi::ResetLogischeActies() { logica_->ResetLogischeActies(); }
 // ==== end the logical actions ====
 
 }  // namespace u_f_mdi

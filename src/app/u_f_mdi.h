@@ -18,6 +18,7 @@
 //                           occupancy points and decoders; a broken link
 //   u_f_mdi_centralestappen.cpp  the window's steps on the command station
 //                           and its ports (TCentraleHaken)
+//   u_f_mdi_lokhaken.cpp    what the run's steps do to a run record (TLokHaken)
 // The window's side of a part (what the part asks of the windows) is a class
 // of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
 // loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
@@ -313,15 +314,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ---- What the delayed jobs carry out ----
   // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
   virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving);
-  // A command for the "Extra functies" window; false when the window refused
-  // it. Without the window there is nothing to refuse.
-  virtual bool VoerExtraFunctieUit(const std::string& Tekst);
-  // A logical action takes a new state and passes it on.
-  virtual void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde);
-  // The letter routine of a special action ("A"/"a", "B" ... "Y").
-  virtual void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) {
-    speciaal_->VoerActieLetterUit(Actie, Letter);
-  }
+  // (The "Extra functies", logical-action and letter jobs: TRunWerk.)
 
  public:
   // ==== end delayed jobs ====
@@ -379,12 +372,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  protected:
   // ---- What choosing a driving mode reaches ----
-  virtual bool EcosLokkenKloppen(std::string& LokTekst);    // ECoS loco list matches the database
+  // (the locomotives it reaches: TLokHaken)
   void ModelklokPauze(bool Pauze);                            // model clock window
-  virtual void OpheffenStop(u_lok::TLokRij* Rij) { u_lok::OpheffenStop(Rij); }
-  // Blocks reached from the block before them in a driving rule of kind
-  // "O" (table DRGL, not in the exception list): their locomotives.
-  virtual std::vector<u_lok::TLokRij*> LokkenInOpstelRegels();
   void VulAlleTreinroutes();
 
  private:
@@ -754,45 +743,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ---- Services that the window's work in a run (TRunWerk) and others call ----
   // The layout overview repaints what changed (each cycle, and for the model).
   void TekenGewijzigd() { if (Baanoverzicht) Baanoverzicht->TekenGewijzigd(); }
-  virtual void CyclusActies();                             // the logical actions' turn (u_logica)
-  virtual bool InitParallel();                             // parallel-port output cards
-  virtual void SluitParallel();
-  virtual void LaadOm32Configuratie();  // u_f_mdi_poortlijst.cpp
-  virtual void BijwerkenBlokgroepen();                     // siding groups bring themselves up to date
-  virtual void ResetLogischeActies();                      // logical actions start afresh
-  virtual bool ControleerDigitaleOnderdelen();             // every part's kind fits the station
   virtual void OpenDigitaleOnderdelen();                   // click of mo_bztm (u_f_mdi_blokken.cpp)
   virtual bool IsOnderhoudVensterOpen(bool Alleen);        // a layout-maintenance window (u_f_mdi_blokken.cpp)
   virtual void mr_deftabClick();                           // layout overview: default page
-  // Run records (u_lok).
-  // The step-count check of the locomotive's own decoder (u_f_mdi.cpp).
-  virtual void ControleerAantalStappen(u_lok::TLokRij* Rij);
-  // The loco runs automatically (not as a trailing unit); it stands still.
-  virtual bool IsAutomatisch(u_lok::TLokRij* Rij);
-  virtual bool StaatStil(u_lok::TLokRij* Rij);
-  virtual void VrijgevenObjecten(u_lok::TLokRij* Rij) {
-    if (Rij) u_lok::VrijgevenObjecten(*Rij);
-  }
-  virtual void StopLok(u_lok::TLokRij* Rij, int Vlaggen) { u_lok::StopLok(Rij, static_cast<uint8_t>(Vlaggen)); }
-  virtual void ZetNieuwRijcommando(u_lok::TLokRij* Rij) {  // a new drive command is to be sent
-    if (Rij) Rij->Versturen() = true;
-  }
-  virtual void WisHandEnTestRijden(u_lok::TLokRij* Rij) { u_lok::WisHandEnTestRijden(Rij); }
-  virtual void ZetHandStap(u_lok::TLokRij* Rij, int Stap) {  // the step a hand-driven loco is given
-    if (Rij) u_lok::ZetHuidigeStap(*Rij, static_cast<uint8_t>(Stap < 0 ? 0 : Stap > 255 ? 255 : Stap));
-  }
-  // The loco's drive-window flash (0 at once: the window opens minimised and
-  // flashes; kNietGewapend: it opens normally).
-  virtual void ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper);
-  virtual void ZetAantalRijdend(int Aantal);
-  // Blocks and decoders.
-  virtual bool BlokKnippert(u_varrdn::TBlok* Blok);  // the block asks to blink
-  virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
-  virtual void EcosOpruimenWissels();
-  // The layout view: its track elements in component order; nil while there is none.
-  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
-    return Baanoverzicht ? &Baanoverzicht->Elementen() : nullptr;
-  }
   // Drive windows.
   virtual TRijwindow* MaakRijwindow();
   virtual void VulTreinroutes(TRijwindow* Venster);  // hands it the drive-window route choices
@@ -810,14 +763,21 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  public:
   // The window's work in a run (u_f_mdi_runwerk.h): the start, the work of a
-  // cycle and the end that the control run's steps ask for. A test hands the
-  // window one of its own to watch a hook.
+  // cycle and the end that the control run's steps ask for, what the delayed
+  // jobs carry out and the layout view's elements the steps walk. A test
+  // hands the window one of its own to watch a hook.
   class TRunWerk;
   TRunWerk& RunWerk() { return *runWerk_; }
   void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
+  // What the run's steps do to a run record (u_f_mdi_lokhaken.h). A test
+  // hands the window one of its own; nil puts the window's own back.
+  class TLokHaken;
+  TLokHaken& LokHaken() { return *lokHaken_; }
+  void ZetLokHaken(std::unique_ptr<TLokHaken> Haken);
 
  private:
   std::unique_ptr<TRunWerk> runWerk_;
+  std::unique_ptr<TLokHaken> lokHaken_;
 
  public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
@@ -1066,8 +1026,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   virtual void MeldHerladen(u_lok::TLokRij* Rij);  // its drive window reloads its controls
   void LokOverzichtVerwijder(u_lok::TLokRij* Rij);
   // The loco windows' way to services the main window keeps protected.
-  void LokNoodstop(u_lok::TLokRij* Rij) { StopLok(Rij, 7); }
-  void LokOpheffen(u_lok::TLokRij* Rij) { OpheffenStop(Rij); }
+  void LokNoodstop(u_lok::TLokRij* Rij);  // u_f_mdi_lokhaken.cpp
+  void LokOpheffen(u_lok::TLokRij* Rij);
   void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij);
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
@@ -1189,7 +1149,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
  public:
   // ==== Refresh of the layout overview (u_f_baov_ververs.cpp) ====
   // The layout overview's element messages reach these services.
-  void BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) { VerwerkLogischeActie(Actie, Waarde); }
+  void BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde);  // u_f_mdi_runwerk.cpp
   void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
   void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
   // ==== end refresh of the layout overview ====

@@ -10,6 +10,7 @@
 #include "u_f_mdi.h"
 #include "u_logica.h"
 #include "u_f_mdi_rijwindow.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lokrijen.h"
 #include "u_tick.h"
 
@@ -59,7 +60,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecia
       if (w && w->Lok == Rij && w->isVisible() && !w->Vergrendeld) w->close();
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.VerwerkLogischeActie(Actie, Waarde);
+    mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
   }
   void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij) override { mdi_.LokRijenDeel().ZetVerhoogdeVoorrang(Rij, false); }
 

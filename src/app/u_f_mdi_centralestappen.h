@@ -41,6 +41,9 @@ class Tf_mdi::TCentraleHaken {
   // for once the station is ready.
   virtual std::string DinamoConfigBestand();
   virtual int LocoNetModuleAantal();
+  // ---- The ECoS's own turnouts (the check at the start, u_f_mdi_ecoswissels.cpp)
+  virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
+  virtual void EcosOpruimenWissels();  // it forgets those the layout does not use
 
  protected:
   Tf_mdi& mdi_;

@@ -41,7 +41,7 @@ void TVenster::MaakVoorrangMelding() {
 void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   Tf_mdi& m = mdi_;
   m.LokOverzichtZichtbaar();
-  m.ZetAantalRijdend(Rijdend);
+  m.lokHaken_->ZetAantalRijdend(Rijdend);
   m.loopstatistiek_->DagAfstand = Afstand;
   m.ZetDagKilometers(Afstand);
   if (m.loopstatistiek_->AfstandStart == 2147483647.0) {

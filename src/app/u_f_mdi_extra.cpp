@@ -116,18 +116,6 @@ void Tf_mdi::ZetDinamo3Onderdelen() {
   }
 }
 
-bool Tf_mdi::ControleerDigitaleOnderdelen() {
-  if (!u_varfil::LijstBztm) return true;
-  std::vector<std::string> aangeboden;
-  U_basis::AlleFunctieDecPerDigsys(true, nullptr, &aangeboden, false);
-  const auto& lijst = *u_varfil::LijstBztm;
-  for (int i = 0; i < lijst.Count(); ++i) {
-    const u_varfil::TFileBztm* r = lijst.Records(i);
-    if (r && std::find(aangeboden.begin(), aangeboden.end(), r->Soort) == aangeboden.end()) return false;
-  }
-  return true;
-}
-
 // ---- Hand controllers ----
 
 void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, TBlok* StartBlok,

@@ -8,6 +8,7 @@
 #include "Wissels.h"
 #include "u_centralestappen.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_log.h"
 #include "u_joystick.h"
 #include "u_lok_handrijden.h"
@@ -61,9 +62,9 @@ bool THandVanMdi::IsLokAutomatisch(u_lok::TLokRij* Lok) { return u_lok::IsAutoma
 
 int THandVanMdi::GeefAantalLokStappen(u_lok::TLokRij* Lok) { return u_lok::GeefAantalStappen(Lok); }
 
-void THandVanMdi::StopLok(u_lok::TLokRij* Lok, int Vlaggen) { mdi_.StopLok(Lok, Vlaggen); }
+void THandVanMdi::StopLok(u_lok::TLokRij* Lok, int Vlaggen) { mdi_.lokHaken_->StopLok(Lok, Vlaggen); }
 
-void THandVanMdi::OpheffenStop(u_lok::TLokRij* Lok) { mdi_.OpheffenStop(Lok); }
+void THandVanMdi::OpheffenStop(u_lok::TLokRij* Lok) { mdi_.lokHaken_->OpheffenStop(Lok); }
 
 void THandVanMdi::StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar) {
   if (Ontkoppelaar) Ontkoppelaar->StuurOntkoppel(false);

@@ -9,6 +9,7 @@
 #include "ansi.h"
 #include "Wissels.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_lok_stappen.h"
@@ -61,7 +62,7 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
 
   // 2. The switches of the layout overview: one that sets a logical action
   // follows it; else one that names an action to show shows it.
-  if (const auto* elementen = BaanoverzichtElementen())
+  if (const auto* elementen = runWerk_->BaanoverzichtElementen())
     for (::Wissels::TWisselPre* e : *elementen) {
       if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
       auto* s = static_cast<::Wissels::TSchakelaar*>(e);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_lok_diensten.h"
 #include "u_lok_rij.h"
 #include "u_rijmodus.h"
@@ -34,7 +35,7 @@ bool Tf_mdi::TLogicaVenster::IsNoodstop() { return mdi_.IsNoodstop(); }
 void Tf_mdi::TLogicaVenster::KiesNietRijden() { mdi_.SoortRijdenClick(mdi_.Rijmodus().RijdenItem(0)); }
 
 const std::vector<::Wissels::TWisselPre*>* Tf_mdi::TLogicaVenster::BaanoverzichtElementen() {
-  return mdi_.BaanoverzichtElementen();
+  return mdi_.runWerk_->BaanoverzichtElementen();
 }
 
 void Tf_mdi::TLogicaVenster::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {

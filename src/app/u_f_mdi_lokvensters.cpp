@@ -80,10 +80,6 @@ double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return cyclusVenster_->GeefD
 
 // ---- Drive windows ----
 
-void Tf_mdi::ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper) {
-  if (Lok) Lok->KnipperTijd = Knipper;
-}
-
 void Tf_mdi::MeldHerladen(u_lok::TLokRij* Rij) {
   if (Rij) Rij->Wijzig = true;
 }

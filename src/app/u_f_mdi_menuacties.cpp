@@ -21,6 +21,8 @@
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_modelvenster.h"
+#include "u_f_mdi_runwerk.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_kleurenschema.h"
 #include "u_lok.h"
 #include "u_lok_klein.h"
@@ -397,7 +399,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   }
   if (W.WisselsGewijzigd) {
     InstBuur(TInstBuur::WisselWeergave);
-    if (const auto* elementen = BaanoverzichtElementen())
+    if (const auto* elementen = runWerk_->BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e)) sein->VertrekBij0 = vh::SeinVertrekBij0;
   }
@@ -589,7 +591,7 @@ void Tf_mdi::mr_nostopClick() {
 
 void Tf_mdi::mr_locStartStopClick(bool Stoppen) {
   for (u_lok::TLokRij* rij : LokRijen) {
-    if (!rij || !IsAutomatisch(rij)) continue;
+    if (!rij || !lokHaken_->IsAutomatisch(rij)) continue;
     rij->HandmatigeStop = Stoppen;
     lokRijen_->ZetHandmatigeStop(rij, Stoppen);
     rij->FunctiesGewijzigd = true;

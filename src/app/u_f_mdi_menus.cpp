@@ -14,6 +14,7 @@
 #include "mappen.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_wdq.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -522,7 +523,7 @@ void Tf_mdi::mo_banenClick() {
   if (getoond(ZoekKindWindow("f_wlbk"))) vrij = false;
   if (IsBaanonderhoudOpen(false)) vrij = false;
   const bool aan = ma_centrale->isChecked();
-  const bool onderdelenOk = ControleerDigitaleOnderdelen();
+  const bool onderdelenOk = TRunWerk::ControleerDigitaleOnderdelen();
   mo_bztm->setEnabled(vrij && !aan);
   const bool A = vrij && !aan && onderdelenOk;
   mo_baan->setEnabled(A);

@@ -11,6 +11,9 @@
 #include "inifile.h"
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_lokhaken.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_prcfil.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -60,7 +63,7 @@ void Tf_mdi::ControleerLokDecoders() {
   const bool intellibox = u_varia::DigitaalSysteem == 6;
   if (intellibox) ToonVoortgang("Check locomotiefdecoders", static_cast<int>(LokRijen.size()));
   for (u_lok::TLokRij* rij : LokRijen) {
-    ControleerAantalStappen(rij);
+    lokHaken_->ControleerAantalStappen(rij);
     if (!u_centralelink::TCentraleLink::IsPoortIngesteld()) U_basis::Wacht(25, true);
   }
   if (intellibox) VerbergVoortgang();
@@ -74,22 +77,22 @@ void Tf_mdi::ControleerCentraleWissels() {
   };
   for (::Wissels::TWissel* w : Wissels) {
     if (w->FunctieDecoderSoort != 11 || w->WisselNummer == 0) continue;
-    w->InCentraleGedefinieerd = EcosMarkeerWissel(w->WisselNummer, 0);
+    w->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(w->WisselNummer, 0);
     const bool meer = w->HeeftMeerDanTweeStanden();
     if (w->InCentraleGedefinieerd && (w->FoutAangesloten || (meer && w->FoutAangesloten2)))
       voegToe(std::to_string(w->WisselNummer) + (meer ? "/" + std::to_string(w->NummerDrieweg) : std::string()));
   }
   for (::Wissels::TOntkoppel* o : Ontkoppelrails)
     if (o->FunctieDecoderSoort == 11 && o->OntkoppelNummer != 0)
-      o->InCentraleGedefinieerd = EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
-  if (const auto* elementen = BaanoverzichtElementen())
+      o->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
+  if (const auto* elementen = runWerk_->BaanoverzichtElementen())
     for (::Wissels::TWisselPre* p : *elementen) {
       auto* s = dynamic_cast<::Wissels::TSchakelaar*>(p);
       if (!s || s->FunctieDecoderSoort != 11 || s->SchakelNr == 0) continue;
-      s->InCentraleGedefinieerd = EcosMarkeerWissel(s->SchakelNr, 1);
+      s->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(s->SchakelNr, 1);
       if (s->InCentraleGedefinieerd && s->FoutAangesloten) voegToe(std::to_string(s->SchakelNr));
     }
-  EcosOpruimenWissels();
+  centraleHaken_->EcosOpruimenWissels();
   if (!lijst.empty())
     VoegMeldingToe(
         "Bij dit digitaal systeem kunnen wissels ook in de centrale worden gedefinieerd. In dit geval worden de "
@@ -201,7 +204,7 @@ void Tf_mdi::AanvullenBttt() {
 // ---- Sending the stored states of the track elements ----
 
 void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
-  const auto* elementen = BaanoverzichtElementen();
+  const auto* elementen = runWerk_->BaanoverzichtElementen();
   if (!elementen) return;
   const bool naNoodstop = (Modus & 2) != 0;
   const bool volledig = Modus == 1 || StandHersteld ||
@@ -238,36 +241,31 @@ void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
   StandHersteld = false;
 }
 
-bool Tf_mdi::BlokKnippert(u_varrdn::TBlok* Blok) { return Blok && Blok->Knipperen; }
-
 void Tf_mdi::StartKnipperenIndienNodig() {
   if (u_varia::KnipperenActief) return;
   for (u_varrdn::TBlok* b : Blokken)
-    if (BlokKnippert(b)) {
+    if (runWerk_->BlokKnippert(b)) {
       u_varia::KnipperenActief = true;
       if (u_varia::DefTijd > 0) ZetDefaultTabTijd();
       return;
     }
 }
 
-bool Tf_mdi::IsAutomatisch(u_lok::TLokRij* Rij) { return u_lok::IsAutomatisch(Rij); }
-
-bool Tf_mdi::StaatStil(u_lok::TLokRij* Rij) { return !Rij || u_lok::StaatStil(*Rij); }
-
 void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
+  TLokHaken& h = *lokHaken_;
   for (u_lok::TLokRij* rij : LokRijen) {
-    if (IsAutomatisch(rij)) {
-      StopLok(rij, Afsluiten ? 13 : 7);
-      VrijgevenObjecten(rij);
-      if (!u_varia::NulNood && !u_varia::InitLocOpn) ZetNieuwRijcommando(rij);
-      WisHandEnTestRijden(rij);
-    } else if (!Afsluiten && !StaatStil(rij)) {
-      WisHandEnTestRijden(rij);
-      ZetNieuwRijcommando(rij);
-      ZetHandStap(rij, 0);
+    if (h.IsAutomatisch(rij)) {
+      h.StopLok(rij, Afsluiten ? 13 : 7);
+      h.VrijgevenObjecten(rij);
+      if (!u_varia::NulNood && !u_varia::InitLocOpn) h.ZetNieuwRijcommando(rij);
+      h.WisHandEnTestRijden(rij);
+    } else if (!Afsluiten && !h.StaatStil(rij)) {
+      h.WisHandEnTestRijden(rij);
+      h.ZetNieuwRijcommando(rij);
+      h.ZetHandStap(rij, 0);
     }
   }
-  if (!Afsluiten) ZetAantalRijdend(0);
+  if (!Afsluiten) h.ZetAantalRijdend(0);
 }
 
 void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) { Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok); }

@@ -22,6 +22,8 @@
 #include "u_f_info.h"
 #include "u_f_klok.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_runwerk.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_hoofdtimers.h"
@@ -226,11 +228,11 @@ void Tf_mdi::TModelVenster::ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) 
   }
   bool geminimaliseerd = false;
   if ((Vlaggen & 2) && w != m.ActiefRijwindow) {
-    m.ZetRijwindowOpen(Lok, 0);
+    m.lokHaken_->ZetRijwindowOpen(Lok, 0);
     w->setWindowState(w->windowState() | Qt::WindowMinimized);
     geminimaliseerd = true;
   } else {
-    m.ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
+    m.lokHaken_->ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
   }
   w->ZetLok(Lok);
   if (u_varia::NaastEerste && (Vlaggen & 1) && !(Vlaggen & 4)) {
@@ -321,7 +323,7 @@ QWidget* Tf_mdi::TModelVenster::MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soo
 
 ::Wissels::TWisselBasis* Tf_mdi::TModelVenster::ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder,
                                                                       int Soort) {
-  const auto* elementen = mdi_.BaanoverzichtElementen();
+  const auto* elementen = mdi_.runWerk_->BaanoverzichtElementen();
   if (!elementen) return nullptr;
   for (::Wissels::TWisselPre* e : *elementen)
     if (auto* s = dynamic_cast<::Wissels::TSchakelaar*>(e))

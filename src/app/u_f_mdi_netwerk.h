@@ -11,6 +11,7 @@
 
 #include "u_f_mdi.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 
@@ -70,12 +71,12 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
   bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
   bool IsVerbonden() override { return mdi_.IsVerbonden(); }
   bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.Simulatie().HeeftSimulatieMelding(Rij); }
-  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.IsAutomatisch(Rij); }
+  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.lokHaken_->IsAutomatisch(Rij); }
   bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.cyclusVenster_->VerwerkLok(Rij); }
-  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.StopLok(Rij, Vlaggen); }
-  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.OpheffenStop(Rij); }
-  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.VrijgevenObjecten(Rij); }
-  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.ZetNieuwRijcommando(Rij); }
+  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.lokHaken_->StopLok(Rij, Vlaggen); }
+  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->OpheffenStop(Rij); }
+  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->VrijgevenObjecten(Rij); }
+  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->ZetNieuwRijcommando(Rij); }
   void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override {
     mdi_.LokRijenDeel().OntkoppelStuurstand(Stuurstand);
   }

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <charconv>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,10 @@
 #include "u_centralelink.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_runwerk.h"
+#include "u_parallel.h"
 #include "u_f_nstp.h"
 #include "u_parallel.h"
 #include "u_rijmodus.h"
@@ -40,78 +41,11 @@ namespace {
 using hulp::Nu;
 using hulp::DS;
 
-// A whole number with nothing else around it.
-bool IsGetal(const std::string& Tekst, int32_t& Waarde) {
-  const char* eind = Tekst.data() + Tekst.size();
-  auto [p, fout] = std::from_chars(Tekst.data(), eind, Waarde);
-  return !Tekst.empty() && fout == std::errc() && p == eind;
-}
-
 }  // namespace
 
 void Tf_mdi::ExtraVenstersBeginstand() {
   // The crane windows live above this unit; their opener puts every open one back.
   if (auto o = u_vensterfabriek::ZoekOpener("extr_beginstand")) o(*this);
-}
-
-bool Tf_mdi::EcosLokkenKloppen(std::string& LokTekst) {
-  std::vector<ToviComm::PEcosLoc> lijst;
-  com_digitaal->EcosGeefLocs(&lijst);
-  // Every loco of the ECoS belongs to an active loco, a cab car or a hand controller.
-  if (u_varia::EcosActieveLocs) {
-    std::set<int32_t> bekend;
-    for (const u_lok::TLokRij* rij : LokRijen)
-      if (rij) {
-        bekend.insert(rij->EcosId);
-        bekend.insert(rij->EcosId2);
-      }
-    if (u_varfil::LijstStuu)
-      for (int i = 0; i < u_varfil::LijstStuu->Count(); ++i) bekend.insert(u_varfil::LijstStuu->Records(i)->ecosid);
-    if (u_varfil::LijstHand)
-      for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) bekend.insert(u_varfil::LijstHand->Records(i)->ecosid);
-    for (const ToviComm::PEcosLoc loc : lijst)
-      if (loc && !bekend.count(loc->Id)) return false;
-  }
-  // Every run record has its loco there, with the same protocol (MFX: also address and name).
-  for (const u_lok::TLokRij* rij : LokRijen) {
-    if (!rij) continue;
-    const auto gelijk = [rij](const ToviComm::PEcosLoc loc) {
-      if (!loc || loc->Id != rij->EcosId || loc->Protocol != rij->Protocol) return false;
-      return rij->Protocol != "MFX" || (loc->Adres == rij->DecoderAdres && loc->Naam == rij->Naam);
-    };
-    if (rij->EcosId <= 0 || std::none_of(lijst.begin(), lijst.end(), gelijk)) {
-      LokTekst = "Fout bij locomotief: " + rij->Naam;
-      return false;
-    }
-  }
-  return true;
-}
-
-std::vector<u_lok::TLokRij*> Tf_mdi::LokkenInOpstelRegels() {
-  // The pairs "from|to" (block ids) of the rules of kind "O" the operator did not switch off.
-  std::set<std::pair<int32_t, int32_t>> paren;
-  if (u_varfil::LijstDrgl)
-    for (const std::string& id : platform::Splits(OpstelVarRoutes, ',')) {
-      const std::string naam = platform::Trim(id);
-      if (naam.empty() || U_basis::ZoekItem(UitgeschakeldeVarRoutes, naam) != 0) continue;
-      int32_t nummer = 0;
-      if (!IsGetal(naam, nummer)) continue;
-      const u_varfil::TFileDrgl* regel = u_varfil::ZoekRecord(nummer, u_varfil::LijstDrgl);
-      if (!regel) continue;
-      for (const std::string& paar : platform::Splits(regel->vannaar, ',')) {
-        const size_t streep = paar.find('|');
-        int32_t van = 0, naar = 0;
-        if (streep != std::string::npos && IsGetal(platform::Trim(paar.substr(0, streep)), van) &&
-            IsGetal(platform::Trim(paar.substr(streep + 1)), naar))
-          paren.emplace(van, naar);
-      }
-    }
-  std::vector<u_lok::TLokRij*> lokken;
-  if (paren.empty()) return lokken;
-  for (u_lok::TLokRij* rij : LokRijen)
-    if (rij && rij->HuidigBlok && rij->VorigBlok && paren.count({rij->VorigBlok->Id, rij->HuidigBlok->Id}))
-      lokken.push_back(rij);
-  return lokken;
 }
 
 // ---- Run controls and driving modes ----
@@ -156,7 +90,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (Item != mr_nietrijden && wasNietRijden) {
     if (DS() == 10 && IsVerbonden(TPoort::Digitaal)) {
       std::string lokTekst;
-      if (!EcosLokkenKloppen(lokTekst)) {
+      if (!lokHaken_->EcosLokkenKloppen(lokTekst)) {
         mr_nietrijden->setChecked(true);
         std::string tekst =
             "Er zijn verschillen geconstateerd voor locomotieven tussen Zorvalen en de digitale centrale!\n"
@@ -182,7 +116,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (opstel != wasOpstel) {
     VulAlleTreinroutes();
     if (opstel)
-      for (u_lok::TLokRij* rij : LokkenInOpstelRegels()) OpheffenStop(rij);
+      for (u_lok::TLokRij* rij : lokHaken_->LokkenInOpstelRegels()) lokHaken_->OpheffenStop(rij);
     if (u_varia::OpstelNegeer && mr_nostop->isChecked() != opstel) mr_nostop->trigger();
   }
 }
@@ -228,7 +162,7 @@ bool& TNoodstopVanMdi::StandenGewijzigd() { return mdi_.StandenGewijzigd; }
 bool TNoodstopVanMdi::MaakWisselsVrij(bool Vlag) { return mdi_.Model().MaakWisselsVrij(Vlag); }
 void TNoodstopVanMdi::InitWisselsEnSeinen(uint8_t Modus) { mdi_.InitWisselsEnSeinen(Modus); }
 bool TNoodstopVanMdi::HeeftBlokgroepen() { return !mdi_.Blokgroepen.empty(); }
-void TNoodstopVanMdi::BijwerkenBlokgroepen() { mdi_.BijwerkenBlokgroepen(); }
+void TNoodstopVanMdi::BijwerkenBlokgroepen() { mdi_.Model().BijwerkenBlokgroepen(); }
 void TNoodstopVanMdi::ZetSpookRustTot(int64_t Tick) { mdi_.SpookRustTot = Tick; }
 const std::vector<u_lok::TLokRij*>& TNoodstopVanMdi::LokRijen() { return mdi_.LokRijen; }
 bool TNoodstopVanMdi::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
@@ -248,7 +182,7 @@ bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
 bool TNoodstopVanMdi::IsSnelheidsmeting() { return mdi_.Snelheidsmeting; }
 
 int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {
-  const auto* elementen = mdi_.BaanoverzichtElementen();
+  const auto* elementen = mdi_.runWerk_->BaanoverzichtElementen();
   if (!elementen) return 0;
   int aantal = 0;
   for (::Wissels::TWisselPre* e : *elementen)
@@ -284,7 +218,7 @@ void TNoodstopVanMdi::KlikMeetknop() {
   if (auto o = u_vensterfabriek::ZoekOpener("loko_meetknop")) o(mdi_);
 }
 
-bool TNoodstopVanMdi::HervatParallel() { return mdi_.InitParallel(); }
+bool TNoodstopVanMdi::HervatParallel() { return mdi_.parallelKaarten_->InitParallelleKaarten(); }
 
 void TNoodstopVanMdi::IbStatusWissen() {
   if (mdi_.com_digitaal) mdi_.com_digitaal->IBWisStatus();

@@ -16,6 +16,7 @@
 #include "inifile.h"
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_f_mome.h"
 #include "u_f_mdi_rijwindow.h"
@@ -203,7 +204,7 @@ void Tf_mdi::TOpbouwVenster::VernieuwNaOpbouw() {
   WerkInfoTekstenBij();
 }
 
-bool Tf_mdi::TOpbouwVenster::DigitaleOnderdelenGeldig() { return mdi_.ControleerDigitaleOnderdelen(); }
+bool Tf_mdi::TOpbouwVenster::DigitaleOnderdelenGeldig() { return TRunWerk::ControleerDigitaleOnderdelen(); }
 
 u_varrdn::TCentraleKoppeling* Tf_mdi::TOpbouwVenster::DecoderKoppeling(TPoort Poort) { return mdi_.Koppeling(Poort); }
 

@@ -168,9 +168,4 @@ void Tf_mdi::TOpbouwVenster::Aanmaken_Blokgroepen() {
   mdi_.SpecialeActies().KoppelActieOpstelsporen();
 }
 
-void Tf_mdi::BijwerkenBlokgroepen() {
-  for (u_varrdn::TOpstelSpoor* g : std::vector<u_varrdn::TOpstelSpoor*>(Blokgroepen))
-    if (g) g->ScanSchaduw();
-}
-
 }  // namespace u_f_mdi

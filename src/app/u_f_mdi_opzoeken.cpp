@@ -8,6 +8,7 @@
 #include "berichten.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_modelvenster.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_hulp.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -31,7 +32,7 @@ namespace u_f_mdi {
   if (::Wissels::TWisselBasis* d = modelVenster_->ZoekDraaischijf(Nummer)) return d;
   // A model-car database has traffic lights on the overview, no signal controls.
   if (u_varia::IsWdqDatabase)
-    if (const auto* elementen = BaanoverzichtElementen())
+    if (const auto* elementen = runWerk_->BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e); sein && sein->GeefUitgangNummer(1) == Nummer)
           return sein;

@@ -14,6 +14,7 @@
 #include "berichten.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_loopstand.h"
 #include "u_om32.h"
 #include "u_varia.h"
@@ -52,32 +53,33 @@ void Tf_mdi::VulCommPoorten(std::vector<std::string>& Lijst) {
 
 // ---- The OM32 Serial configuration file ----
 
-void Tf_mdi::LaadOm32Configuratie() {
+void Tf_mdi::TRunWerk::LaadOm32Configuratie() {
+  Tf_mdi& m = mdi_;
   constexpr uint8_t kOm32 = 10;
-  for (u_varrdn::TWisselDec* d : WisselDecoders)
+  for (u_varrdn::TWisselDec* d : m.WisselDecoders)
     if (d && d->Soort == kOm32) d->OM32SerialClear();
   const std::string bestand = u_varia::SomConfig1;
   if (bestand.empty() || !platform::BestaatBestand(bestand)) return;
   const std::optional<std::string> inhoud = platform::LeesBestand(bestand);
   if (!inhoud) {
-    ToonMelding("Configfile kan niet worden gelezen: " + bestand);
+    m.ToonMelding("Configfile kan niet worden gelezen: " + bestand);
     return;
   }
   const u_om32::TConfiguratie c = u_om32::LeesConfiguratie(*inhoud, bestand);
-  for (const std::string& regel : c.Overgeslagen) SchrijfLog(64, regel);
+  for (const std::string& regel : c.Overgeslagen) m.SchrijfLog(64, regel);
   for (const u_om32::TRegel& r : c.Regels) {
     if (r.Uitgang == 0) {
       // The module set-up commands are not built on this system: the line
       // is logged and nothing is sent.
-      SchrijfLog(32, "OM32 module " + std::to_string(r.Module) + " instelling: " + r.Rest);
+      m.SchrijfLog(32, "OM32 module " + std::to_string(r.Module) + " instelling: " + r.Rest);
       continue;
     }
     const int adres = (r.Module - 1) * 32 + r.Uitgang;
-    if (u_varrdn::TWisselDec* d = Model().ZoekWisselDecoder(kOm32, adres))
+    if (u_varrdn::TWisselDec* d = m.Model().ZoekWisselDecoder(kOm32, adres))
       d->OM32SerialConfig(static_cast<uint8_t>(r.Module - 1), static_cast<uint8_t>(r.Uitgang), r.Rest,
                           static_cast<uint8_t>(r.Waarde));
   }
-  if (!c.Fout.empty()) ToonMelding(c.Fout);
+  if (!c.Fout.empty()) m.ToonMelding(c.Fout);
 }
 
 // ---- A dropped back-up ----

@@ -45,12 +45,6 @@ void Tf_mdi::MaakParallelKaarten() {
   parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *parallelOmgeving_);
 }
 
-bool Tf_mdi::InitParallel() { return parallelKaarten_->InitParallelleKaarten(); }
-
-void Tf_mdi::SluitParallel() {
-  parallelKaarten_->SluitParallelleKaarten();
-  parallelKaarten_->SluitLptPoorten();
-}
 
 // ==== end parallel-port output cards ====
 

@@ -23,12 +23,14 @@
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_meld.h"
 #include "u_joystick.h"
+#include "u_kindvensters.h"
 #include "u_hoofdtimers.h"
 #include "u_kruising.h"
 #include "u_logica.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 #include "u_noodstop.h"
+#include "u_parallel.h"
 #include "u_seinstanden.h"
 #include "u_tableaus.h"
 #include "u_varia.h"
@@ -230,6 +232,39 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
 
 void Tf_mdi::TRunWerk::BlokkenPerCyclus() { mdi_.BlokkenCyclus(); }
 
+bool Tf_mdi::TRunWerk::BlokKnippert(u_varrdn::TBlok* Blok) { return Blok && Blok->Knipperen; }
+
+// ---- What the delayed jobs carry out ----
+
+bool Tf_mdi::TRunWerk::VoerExtraFunctieUit(const std::string& Tekst) {
+  Tf_mdi& m = mdi_;
+  u_kindvensters::TExtraFunctiesVenster* venster = m.ZoekExtraFunctiesVenster();
+  // The registered crane window is found by its name.
+  auto kraanVenster = [&m] {
+    return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(m.ZoekKindWindow("f_extr"));
+  };
+  if (!venster) venster = kraanVenster();
+  if (!venster) {
+    m.OpenWindowOpNaam("ma_extr");
+    venster = m.ZoekExtraFunctiesVenster();
+    if (!venster) venster = kraanVenster();
+  }
+  return venster ? venster->VoerUit(Tekst) : true;
+}
+
+void Tf_mdi::TRunWerk::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
+  mdi_.logica_->VerwerkLogischeActie(Actie, Waarde);
+}
+
+void Tf_mdi::TRunWerk::VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) {
+  mdi_.speciaal_->VoerActieLetterUit(Actie, Letter);
+}
+
+// The layout overview's element messages set a logical action here.
+void Tf_mdi::BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
+  runWerk_->VerwerkLogischeActie(Actie, Waarde);
+}
+
 void Tf_mdi::TRunWerk::ToonStartPagina() {
   if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->ToonStartPagina();
 }
@@ -317,7 +352,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.EventsVanaf = u_tick::kNietGewapend;
     m.StatusPaneel[3] = "Rijdend: -";
     m.StatusPaneel[4].clear();
-    if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.SluitParallel();
+    if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.parallelKaarten_->SluitParallel();
     if (m.IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || m.IsNT) && SI() != 14) {
       m.SluitCommPoorten(false);
       if (DS() == 10) LeegMetDeadline([this] { return EcosSluitBezig(); }, kLeegTijd, "Ecos sluiten");

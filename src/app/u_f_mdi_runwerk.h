@@ -1,14 +1,19 @@
 #pragma once
 // The window's work in a run, which the control run (u_besturingsloop)
 // frames: the start of a run, the work of one cycle between its timing and
-// its counting, the step after the cycle's log and the end of a run. It
-// works on the window's controls, run state and parts. A test derives from
-// it to watch or replace a hook, and hands it to the window (ZetRunWerk).
+// its counting, the step after the cycle's log and the end of a run, and
+// what the cycle's delayed jobs carry out. It works on the window's
+// controls, run state and parts. A test derives from it to watch or replace
+// a hook, and hands it to the window (ZetRunWerk).
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "u_f_mdi.h"
 
-namespace u_varrdn { class TBezet; class TWisselDec; }
+namespace u_varrdn { class TActiObject; class TBezet; class TBlok; class TWisselDec; }
+namespace u_varfil { struct TFileAclo; }
+namespace Wissels { class TWisselPre; }
 
 namespace u_f_mdi {
 
@@ -38,6 +43,31 @@ class Tf_mdi::TRunWerk {
   void EcosKoppelHandregelaars();
   // The layout overview shows its start page (once its moment came).
   virtual void ToonStartPagina();
+
+  // ---- What the run's steps and the window's services ask (tests replace them) ----
+  // The layout view's track elements in component order; nil while there is none.
+  virtual const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() {
+    return mdi_.Baanoverzicht ? &mdi_.Baanoverzicht->Elementen() : nullptr;
+  }
+  // The block asks to blink (the cycle's look until blinking started).
+  virtual bool BlokKnippert(u_varrdn::TBlok* Blok);
+
+  // ---- What the cycle's delayed jobs carry out (tests replace them) ----
+  // A command for the "Extra functies" window; false when the window refused
+  // it. Without the window there is nothing to refuse.
+  virtual bool VoerExtraFunctieUit(const std::string& Tekst);
+  // A logical action takes a new state and passes it on (also when a special
+  // action or the live diagram sets it).
+  virtual void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde);
+  // The letter routine of a special action ("A"/"a", "B" ... "Y").
+  virtual void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie);
+
+  // ---- Steps of the start that the window also takes ----
+  // The OM32 Serial configuration file to the OM32 decoders (also when the
+  // "Initialisaties" window asks; u_f_mdi_poortlijst.cpp).
+  void LaadOm32Configuratie();
+  // Every digital part's kind fits the station (also for the menus and the build).
+  static bool ControleerDigitaleOnderdelen();
 
  protected:
   // ---- Hooks a test replaces ----

@@ -27,6 +27,8 @@
 #include "u_baanoverzicht.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
+#include "u_parallel.h"
+#include "u_varfil.h"
 #include "u_varia.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
@@ -93,7 +95,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.ExtraVenstersBeginstand();
     m.WisLocFuncties();
     if (!poort) m.SluitCommPoorten(false);
-    if (poort && !m.InitParallel()) throw TStartFout("");
+    if (poort && !m.parallelKaarten_->InitParallelleKaarten()) throw TStartFout("");
     if (poort && !m.IsVerbonden(TPoort::Digitaal) && !m.InitCommPoorten(true))
       throw TStartFout("Communicatie kan niet worden gestart!");
     if (ds != 5) {
@@ -166,7 +168,7 @@ void Tf_mdi::TRunWerk::StartRun() {
       if (ds == 8) m.centraleStappen_->EditsProStart();
       if (ds == 13 || m.centraleStappen_->LocoNetViaIntellibox()) m.centraleStappen_->LocoNetSlots();
     }
-    m.LaadOm32Configuratie();
+    LaadOm32Configuratie();
     const int64_t nu = Nu();
     m.WisselsVrijMaken = true;
     m.WisselsVrijMoment = nu + 1000;
@@ -192,14 +194,14 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (m.Baanoverzicht) m.Baanoverzicht->HerhaalHandStraten();
     if (ds == 3 || u_varia::HccmWisProt)
       for (int i = 0; i < 4; ++i) m.VernieuwWisseldecoders(true);
-    if (u_varia::BlokSysteem) m.BijwerkenBlokgroepen();
+    if (u_varia::BlokSysteem) m.Model().BijwerkenBlokgroepen();
     if (ds == 4) m.cyclusstappen_->LenzPolBezetmeldersNu();
     if (ds == 2 || ds == 6 || ds == 8)
       m.StuurAlleLocs(true);
     else
       m.LocsGestuurd = false;
 
-    if (!m.ControleerDigitaleOnderdelen()) {
+    if (!ControleerDigitaleOnderdelen()) {
       m.OpenDigitaleOnderdelen();
       throw TStartFout("Digitale onderdelen bevat \xE9\xE9n of meer ongeldige records!");
     }
@@ -254,7 +256,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (m.CommGereed) m.InitWisselsEnSeinen(0);
     m.loopstand_->SchrijfCrashBestand();
     m.cyclusstappen_->ResetControleblokken(true);
-    m.ResetLogischeActies();
+    m.logica_->ResetLogischeActies();
     m.logica_->CyclusActies();
     m.MeldingControleMoment = m.MeldingControleTijd > 0 && m.IsVerbonden(TPoort::Digitaal)
                                 ? Nu() + 2 * static_cast<int64_t>(m.MeldingControleTijd)
@@ -285,6 +287,18 @@ void Tf_mdi::TRunWerk::StartRun() {
 void Tf_mdi::TRunWerk::BlokkenInitBlokkaart() {
   mdi_.InitBlokkaarten();
   if (DS() == 7 && mdi_.IsVerbonden(TPoort::Digitaal)) mdi_.com_digitaal->DinZetLichtNiveau(u_varia::DinLicht);
+}
+
+bool Tf_mdi::TRunWerk::ControleerDigitaleOnderdelen() {
+  if (!u_varfil::LijstBztm) return true;
+  std::vector<std::string> aangeboden;
+  U_basis::AlleFunctieDecPerDigsys(true, nullptr, &aangeboden, false);
+  const auto& lijst = *u_varfil::LijstBztm;
+  for (int i = 0; i < lijst.Count(); ++i) {
+    const u_varfil::TFileBztm* r = lijst.Records(i);
+    if (r && std::find(aangeboden.begin(), aangeboden.end(), r->Soort) == aangeboden.end()) return false;
+  }
+  return true;
 }
 
 void Tf_mdi::TRunWerk::ControleerLokFormaten() {

@@ -252,19 +252,6 @@ void Tf_mdi::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
   StatusPaneel[Paneel] = Tekst;
 }
 
-void Tf_mdi::ZetAantalRijdend(int Aantal) {
-  if (Aantal != loopstatistiek_->AantalRijdend) {
-    StatusPaneel[3] = Aantal == 0 ? std::string("Rijdend: -") : "Rijdend: " + std::to_string(Aantal);
-    LokOverzichtStatus(1, StatusPaneel[3]);
-    // Communication can be switched off only with every train standing;
-    // the cycle refines this by its own rules afterwards.
-    ma_centrale->setEnabled(Aantal == 0);
-    m_netwerk->setEnabled(Aantal == 0);
-  }
-  // Stores the number and sums it into the running second.
-  loopstatistiek_->TelRijdend(Aantal);
-}
-
 void Tf_mdi::ZetDagKilometers(double Km) {
   if (Km == DagKilometers && !IsBezigMetLaden()) return;
   DagKilometers = Km;

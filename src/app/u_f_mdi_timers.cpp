@@ -44,21 +44,6 @@ void Tf_mdi::tim_testTimer() { hoofdtimers_->TestTimer(); }
 
 void Tf_mdi::tim_diversTimer() { hoofdtimers_->DiversTimer(); }
 
-bool Tf_mdi::VoerExtraFunctieUit(const std::string& Tekst) {
-  u_kindvensters::TExtraFunctiesVenster* venster = ZoekExtraFunctiesVenster();
-  // The registered crane window is found by its name.
-  auto kraanVenster = [this] {
-    return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
-  };
-  if (!venster) venster = kraanVenster();
-  if (!venster) {
-    OpenWindowOpNaam("ma_extr");
-    venster = ZoekExtraFunctiesVenster();
-    if (!venster) venster = kraanVenster();
-  }
-  return venster ? venster->VoerUit(Tekst) : true;
-}
-
 // ---- What the timers ask of the windows ----
 
 bool Tf_mdi::THoofdtimersOmgeving::IsCommunicatieAan() { return mdi_.ma_centrale->isChecked(); }

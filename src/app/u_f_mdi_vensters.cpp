@@ -21,6 +21,7 @@
 #include "u_f_wlbk.h"
 #include "Wissels.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -96,7 +97,7 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
     auto* init = new u_f_init::Tf_init(MdiArea, *this);
     init->IsPoortOpen = [this] { return IsVerbonden(TPoort::Digitaal); };
     init->SluitPoorten = [this] { SluitCommPoorten(false); };
-    init->LeesOm32 = [this] { LaadOm32Configuratie(); };
+    init->LeesOm32 = [this] { runWerk_->LaadOm32Configuratie(); };
     return init;
   }
   if (Deel == "info") {

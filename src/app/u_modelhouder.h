@@ -354,6 +354,8 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void HerberekenSnelheden();
   // The first siding group built from Record reads it again.
   void BijwerkenBlokgroep(u_varfil::TFileOpst* Record);
+  // Every siding group brings itself up to date (scans its shadow blocks).
+  void BijwerkenBlokgroepen();
   // WDQ database: every block sets its two service marks.
   void BijwerkenWdqBlokken();
   // A signal that goes leaves the lists of every occupancy point.

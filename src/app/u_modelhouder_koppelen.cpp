@@ -3,6 +3,7 @@
 // once the run-time model exists, and the turnouts' reservations freed around
 // the start phase.
 #include <string>
+#include <vector>
 
 #include "Sein.h"
 #include "Wissels.h"
@@ -101,6 +102,11 @@ void TModelHouder::BijwerkenBlokgroep(u_varfil::TFileOpst* Record) {
       g->InitData(Record);
       return;
     }
+}
+
+void TModelHouder::BijwerkenBlokgroepen() {
+  for (u_varrdn::TOpstelSpoor* g : std::vector<u_varrdn::TOpstelSpoor*>(Blokgroepen))
+    if (g) g->ScanSchaduw();
 }
 
 void TModelHouder::BijwerkenWdqBlokken() {

@@ -216,6 +216,11 @@ void TParallelKaarten::VoorkomDoorbranden() {
     if (IsParallelKaartOpen(kaart)) model_.StuurParallelOpdracht(static_cast<uint16_t>(kaart), 0, 0);
 }
 
+void TParallelKaarten::SluitParallel() {
+  SluitParallelleKaarten();
+  SluitLptPoorten();
+}
+
 void TParallelKaarten::SluitLptPoorten() {
   for (int n = 1; n <= 4; ++n) {
     TLptPoort& p = LptPoorten[n - 1];

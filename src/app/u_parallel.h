@@ -62,6 +62,8 @@ class TParallelKaarten : public TParallelUitvoer {
   void SluitParallelleKaarten();
   // Every open port of the four reset and logged "Sluit LPT" (end of a run).
   void SluitLptPoorten();
+  // The end of a run: the cards stopped, then their ports released.
+  void SluitParallel();
   bool StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint8_t Opdracht) override;
   bool SchrijfLptPoort(int Poort, uint8_t Waarde);
   bool OpenLptPoort(int Nummer, int Adres);

@@ -23,10 +23,10 @@
 
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::CyclusActies;
+  void CyclusActies() { LogischeActies().CyclusActies(); }
   using Tf_mdi::MeldLogischeGebeurtenis;
-  using Tf_mdi::ResetLogischeActies;
-  using Tf_mdi::VerwerkLogischeActie;
+  void ResetLogischeActies() { LogischeActies().ResetLogischeActies(); }
+  void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) { LogischeActies().VerwerkLogischeActie(a, w); }
 
   LogicaMdi() {
     LogischeActies().ZetOmgeving(std::make_unique<Logica>(*this));

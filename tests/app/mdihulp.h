@@ -16,6 +16,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_lok.h"
 #include "u_tick.h"
@@ -44,6 +45,25 @@ class TestHaken : public u_f_mdi::Tf_mdi::TCentraleHaken {
   TestMdi& t_;
 };
 
+// What the run's steps do to a run record, as the test scripts and records
+// it: which records run automatically and which stand still come from the
+// window's lists, the steps taken are recorded in its Aanroepen.
+class TestLokHaken : public u_f_mdi::Tf_mdi::TLokHaken {
+ public:
+  explicit TestLokHaken(TestMdi& Mdi);
+  bool IsAutomatisch(u_lok::TLokRij* r) override;
+  bool StaatStil(u_lok::TLokRij* r) override;
+  void StopLok(u_lok::TLokRij*, int reden) override;
+  void VrijgevenObjecten(u_lok::TLokRij*) override;
+  void ZetNieuwRijcommando(u_lok::TLokRij*) override;
+  void WisHandEnTestRijden(u_lok::TLokRij*) override;
+  void ZetHandStap(u_lok::TLokRij*, int s) override;
+  void ZetAantalRijdend(int n) override;
+
+ protected:
+  TestMdi& t_;
+};
+
 // A main window whose neighbours the test scripts and records.
 class TestMdi : public u_f_mdi::Tf_mdi {
  public:
@@ -51,10 +71,12 @@ class TestMdi : public u_f_mdi::Tf_mdi {
     BaanGeladen = true;
     ZetCentraleHaken(std::make_unique<TestHaken>(*this));
     ZetRunWerk(std::make_unique<TestRunWerk>(*this));
+    ZetLokHaken(std::make_unique<TestLokHaken>(*this));
   }
   ~TestMdi() override {
     ZetCentraleHaken(nullptr);
     ZetCyclusVenster(nullptr);
+    ZetLokHaken(nullptr);
     LokRijen.clear();
   }
   using Tf_mdi::InstBuur;
@@ -94,27 +116,31 @@ class TestMdi : public u_f_mdi::Tf_mdi {
     void DagStatistiek() override {
       if (t.ModelVrijgegeven()) ++t.NaVrijgeven;
     }
+    const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override { return t.Elementen; }
     TestMdi& t;
   };
-
- protected:
-  bool IsAutomatisch(u_lok::TLokRij* r) override {
-    return std::find(Automatisch.begin(), Automatisch.end(), r) != Automatisch.end();
-  }
-  bool StaatStil(u_lok::TLokRij* r) override {
-    return std::find(Rijdend.begin(), Rijdend.end(), r) == Rijdend.end();
-  }
-  void StopLok(u_lok::TLokRij*, int reden) override { Aanroepen.push_back("StopLok " + std::to_string(reden)); }
-  void VrijgevenObjecten(u_lok::TLokRij*) override { Aanroepen.push_back("VrijgevenObjecten"); }
-  void ZetNieuwRijcommando(u_lok::TLokRij*) override { Aanroepen.push_back("NieuwRijcommando"); }
-  void WisHandEnTestRijden(u_lok::TLokRij*) override { Aanroepen.push_back("WisHandEnTest"); }
-  void ZetHandStap(u_lok::TLokRij*, int s) override { Aanroepen.push_back("HandStap " + std::to_string(s)); }
-  void ZetAantalRijdend(int n) override {
-    Aanroepen.push_back("AantalRijdend " + std::to_string(n));
-    Tf_mdi::ZetAantalRijdend(n);
-  }
-  const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override { return Elementen; }
 };
+
+inline TestLokHaken::TestLokHaken(TestMdi& Mdi) : TLokHaken(Mdi), t_(Mdi) {}
+inline bool TestLokHaken::IsAutomatisch(u_lok::TLokRij* r) {
+  return std::find(t_.Automatisch.begin(), t_.Automatisch.end(), r) != t_.Automatisch.end();
+}
+inline bool TestLokHaken::StaatStil(u_lok::TLokRij* r) {
+  return std::find(t_.Rijdend.begin(), t_.Rijdend.end(), r) == t_.Rijdend.end();
+}
+inline void TestLokHaken::StopLok(u_lok::TLokRij*, int reden) {
+  t_.Aanroepen.push_back("StopLok " + std::to_string(reden));
+}
+inline void TestLokHaken::VrijgevenObjecten(u_lok::TLokRij*) { t_.Aanroepen.push_back("VrijgevenObjecten"); }
+inline void TestLokHaken::ZetNieuwRijcommando(u_lok::TLokRij*) { t_.Aanroepen.push_back("NieuwRijcommando"); }
+inline void TestLokHaken::WisHandEnTestRijden(u_lok::TLokRij*) { t_.Aanroepen.push_back("WisHandEnTest"); }
+inline void TestLokHaken::ZetHandStap(u_lok::TLokRij*, int s) {
+  t_.Aanroepen.push_back("HandStap " + std::to_string(s));
+}
+inline void TestLokHaken::ZetAantalRijdend(int n) {
+  t_.Aanroepen.push_back("AantalRijdend " + std::to_string(n));
+  TLokHaken::ZetAantalRijdend(n);
+}
 
 // The settings of a Selectrix run on port com7, put back afterwards.
 // VertraagBzt: how long a point stays occupied after its detector let go.

@@ -27,16 +27,23 @@ using u_varrdn::TActiObject;
 // The main window recording the sounds and logical actions it is asked for.
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
+  ActieMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
   std::vector<std::string> Gedaan;
 
  protected:
   void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
     Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
   }
-  void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) override {
-    a->waarde = w;
-    Gedaan.push_back("logisch " + std::to_string(a->id) + (w ? " 1" : " 0"));
-  }
+
+ private:
+  struct Werk : TRunWerk {
+    explicit Werk(ActieMdi& m) : TRunWerk(m), a_(m) {}
+    ActieMdi& a_;
+    void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) override {
+      a->waarde = w;
+      a_.Gedaan.push_back("logisch " + std::to_string(a->id) + (w ? " 1" : " 0"));
+    }
+  };
 };
 
 class Acties : public ::testing::Test {

@@ -21,7 +21,8 @@ namespace {
 // The timing steps of the main window, called one by one.
 class TijdMdi : public TestMdi {
  public:
-  using TestMdi::ZetAantalRijdend;
+  // The running count as the cycle hands it to the window.
+  void ZetAantalRijdend(int n) { LokHaken().ZetAantalRijdend(n); }
   // The main window's own end-of-run step (the fixture counts its calls).
   void SchrijfDagStatistiek() { Loopstatistiek().DagStatistiek(); }
   bool LogOpen = false;

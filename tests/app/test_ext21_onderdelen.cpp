@@ -24,7 +24,7 @@ const char kOnderdelenBox[] =
     "gestart als deze fout(en) is verholpen!";
 
 struct OnderdelenMdi : TestMdi {
-  using Tf_mdi::ControleerDigitaleOnderdelen;
+  bool ControleerDigitaleOnderdelen() { return TRunWerk::ControleerDigitaleOnderdelen(); }
 };
 
 class DigitaleOnderdelen : public ::testing::Test {

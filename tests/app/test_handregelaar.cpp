@@ -43,7 +43,10 @@ class HandMdi : public TestMdi {
   std::array<int, 8> testPaneel{0, 1, 0, 0, 0, 0, 0, 0};
   bool massothInit = false;          // MassothInitLoc makes the state known
 
-  HandMdi() { Handregelaars().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
+  HandMdi() {
+    Handregelaars().ZetOmgeving(std::make_unique<Omgeving>(*this));
+    ZetLokHaken(std::make_unique<Lokken>(*this));
+  }
 
   // The controllers' hooks answer from the test's state.
   struct Omgeving : THandregelaarsOmgeving {
@@ -60,10 +63,15 @@ class HandMdi : public TestMdi {
     bool IsBezetmeldpuntBezet(int n) override { return t.bezettePunten.count(n) != 0; }
     int GeefTestHandregelaar(int n) override { return t.testPaneel[static_cast<size_t>(n)]; }
   };
+  // The stop and its lift that the buttons give a locomotive.
+  struct Lokken : TestLokHaken {
+    explicit Lokken(HandMdi& m) : TestLokHaken(m), t(m) {}
+    HandMdi& t;
+    void StopLok(u_lok::TLokRij*, int v) override { t.gedaan.push_back("StopLok " + std::to_string(v)); }
+    void OpheffenStop(u_lok::TLokRij*) override { t.gedaan.push_back("OpheffenStop"); }
+  };
 
  protected:
-  void StopLok(u_lok::TLokRij*, int v) override { gedaan.push_back("StopLok " + std::to_string(v)); }
-  void OpheffenStop(u_lok::TLokRij*) override { gedaan.push_back("OpheffenStop"); }
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <memory>
 
 #include "Sein.h"
 #include "Wissels.h"
@@ -134,8 +135,14 @@ TEST_F(Diensten, ATurnoutOutsideTheOverlapListIsNotSentAndWithoutALayoutViewNoth
 
 // Tokens stand in for the run records: the window-open mark is not written.
 class TokenMdi : public TestMdi {
- protected:
-  void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) override {}
+ public:
+  TokenMdi() { ZetLokHaken(std::make_unique<Haken>(*this)); }
+
+ private:
+  struct Haken : TestLokHaken {
+    using TestLokHaken::TestLokHaken;
+    void ZetRijwindowOpen(u_lok::TLokRij*, int64_t) override {}
+  };
 };
 
 TEST_F(Diensten, DriveWindowsAreReusedAndLimited) {
@@ -226,9 +233,11 @@ TEST_F(Diensten, StoppingAllLocomotives) {
 // trailing unit of a traction never counts as automatic, and a loco that
 // still has a step, or one it wants, does not stand still.
 TEST_F(Diensten, TheMainWindowAsksTheRunRecordWhetherALocoRunsAutomaticallyOrStands) {
-  struct EigenVragen : TestMdi {
-    bool Automatisch_(u_lok::TLokRij* r) { return Tf_mdi::IsAutomatisch(r); }
-    bool Stil(u_lok::TLokRij* r) { return Tf_mdi::StaatStil(r); }
+  struct EigenVragen {
+    TestMdi venster;
+    u_f_mdi::Tf_mdi::TLokHaken eigen{venster};
+    bool Automatisch_(u_lok::TLokRij* r) { return eigen.IsAutomatisch(r); }
+    bool Stil(u_lok::TLokRij* r) { return eigen.StaatStil(r); }
   } mdi;
   u_lok::TLokRij automatisch, achteraan, rijdend, stil;
   automatisch.Automatisch = true;
@@ -260,9 +269,14 @@ TEST_F(Diensten, TheLenzReadingAtOnceOnlyOnLenz) {
 TEST_F(Diensten, TurnoutsKnownToTheEcosThatAreWiredTheWrongWayAreListed) {
   struct EcosMdi : TestMdi {
     std::vector<uint16_t> bekend{5, 7, 9};
-    bool EcosMarkeerWissel(uint16_t adres, uint8_t) override {
-      return std::find(bekend.begin(), bekend.end(), adres) != bekend.end();
-    }
+    struct Haken : TestHaken {
+      explicit Haken(EcosMdi& m) : TestHaken(m), e(m) {}
+      EcosMdi& e;
+      bool EcosMarkeerWissel(uint16_t adres, uint8_t) override {
+        return std::find(e.bekend.begin(), e.bekend.end(), adres) != e.bekend.end();
+      }
+    };
+    EcosMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
   } mdi;
   Wissels::TWissel a, b, c, d;
   a.ZetWisselNummer(5);   // known, wrong way
@@ -287,7 +301,12 @@ TEST_F(Diensten, TurnoutsKnownToTheEcosThatAreWiredTheWrongWayAreListed) {
 TEST_F(Diensten, BlinkingStartsForTheFirstBlockThatAsks) {
   struct KnipperMdi : TestMdi {
     int gevraagd = 0;
-    bool BlokKnippert(u_varrdn::TBlok*) override { return ++gevraagd == 2; }
+    struct Werk : TestRunWerk {
+      explicit Werk(KnipperMdi& m) : TestRunWerk(m), k(m) {}
+      KnipperMdi& k;
+      bool BlokKnippert(u_varrdn::TBlok*) override { return ++k.gevraagd == 2; }
+    };
+    KnipperMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
   } mdi;
   int blokken[3];
   for (int& b : blokken) mdi.Blokken.push_back(reinterpret_cast<u_varrdn::TBlok*>(&b));

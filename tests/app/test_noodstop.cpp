@@ -49,20 +49,32 @@ struct NoodMdi : TestMdi {
     bool RijwindowOpen() override { return true; }
     void KlikMeetknop() override { t.meetknop = true; }
   };
+  // The ECoS's loco list, the locos the siding rules reach and their lifts.
+  struct Lokken : TestLokHaken {
+    explicit Lokken(NoodMdi& m) : TestLokHaken(m), n(m) {}
+    NoodMdi& n;
+    bool EcosLokkenKloppen(std::string& tekst) override {
+      tekst = n.ecosTekst;
+      return n.ecosKlopt;
+    }
+    std::vector<u_lok::TLokRij*> LokkenInOpstelRegels() override { return n.opstelLokken; }
+    void OpheffenStop(u_lok::TLokRij* r) override { n.opgeheven.push_back(r); }
+  };
+  // The layout view's elements, or a view that cannot be reached.
+  struct Werk : TestRunWerk {
+    explicit Werk(NoodMdi& m) : TestRunWerk(m), n(m) {}
+    NoodMdi& n;
+    const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
+      if (n.elementenFout) throw std::runtime_error("wissel 7 onbereikbaar");
+      return TestRunWerk::BaanoverzichtElementen();
+    }
+  };
   NoodMdi() {
     Noodstop().ZetOmgeving(std::make_unique<Omgeving>(*this));
     ZetCentraleHaken(std::make_unique<Haken>(*this));
+    ZetLokHaken(std::make_unique<Lokken>(*this));
+    ZetRunWerk(std::make_unique<Werk>(*this));
   }
-  const std::vector<::Wissels::TWisselPre*>* BaanoverzichtElementen() override {
-    if (elementenFout) throw std::runtime_error("wissel 7 onbereikbaar");
-    return TestMdi::BaanoverzichtElementen();
-  }
-  bool EcosLokkenKloppen(std::string& tekst) override {
-    tekst = ecosTekst;
-    return ecosKlopt;
-  }
-  std::vector<u_lok::TLokRij*> LokkenInOpstelRegels() override { return opstelLokken; }
-  void OpheffenStop(u_lok::TLokRij* r) override { opgeheven.push_back(r); }
 };
 
 class NoodstopSchakelen : public ::testing::Test {

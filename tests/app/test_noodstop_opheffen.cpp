@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,21 @@ namespace {
 
 class OpheffenMdi : public u_f_mdi::Tf_mdi {
  public:
+  OpheffenMdi() { ZetLokHaken(std::make_unique<Haken>(*this)); }
+  ~OpheffenMdi() override { ZetLokHaken(nullptr); }
   using Tf_mdi::InitCommPoorten;
   // Nothing per locomotive by hand: a lift that needs it shows here.
   int handmatigOpgeheven = 0;
-  void OpheffenStop(u_lok::TLokRij* r) override {
-    ++handmatigOpgeheven;
-    Tf_mdi::OpheffenStop(r);
-  }
+
+ private:
+  struct Haken : TLokHaken {
+    explicit Haken(OpheffenMdi& m) : TLokHaken(m), o(m) {}
+    OpheffenMdi& o;
+    void OpheffenStop(u_lok::TLokRij* r) override {
+      ++o.handmatigOpgeheven;
+      TLokHaken::OpheffenStop(r);
+    }
+  };
 };
 
 class NoodstopOpheffen : public demo::RitBasis<OpheffenMdi> {

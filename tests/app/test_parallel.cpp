@@ -15,7 +15,6 @@
 namespace {
 
 struct ParMdi : TestMdi {
-  using Tf_mdi::SluitParallel;
   std::vector<std::pair<uint32_t, std::string>> log;
   std::vector<std::string> getoond;
   std::vector<std::string> meldingen;
@@ -219,7 +218,7 @@ TEST(Parallel, ClosingStopsTheCardsAndReleasesThePorts) {
   o.mdi.Kaart(3);
   ASSERT_TRUE(o.mdi.ParallelKaarten().InitParallelleKaarten());
   o.lpt.opnames.clear();
-  o.mdi.SluitParallel();
+  o.mdi.ParallelKaarten().SluitParallel();
   EXPECT_EQ(o.lpt.Geschreven(1), (std::vector<int>{63, 255}));
   EXPECT_EQ(o.lpt.Geschreven(3), (std::vector<int>{63, 255}));
   EXPECT_FALSE(o.lpt.IsOpen(1));

@@ -13,6 +13,7 @@
 #include "u_besturingsloop.h"
 #include "berichten.h"
 #include "ringmodel.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
 #include "u_tick.h"
@@ -26,15 +27,21 @@ namespace {
 
 class RunMdi : public u_f_mdi::Tf_mdi {
  public:
+  RunMdi() { ZetLokHaken(std::make_unique<Haken>(*this)); }
+  ~RunMdi() override { ZetLokHaken(nullptr); }
   using Tf_mdi::InitCommPoorten;
   // The locomotives whose stop the choice of a driving mode lifted.
   std::vector<u_lok::TLokRij*> Opgeheven;
 
- protected:
-  void OpheffenStop(u_lok::TLokRij* Rij) override {
-    Opgeheven.push_back(Rij);
-    Tf_mdi::OpheffenStop(Rij);
-  }
+ private:
+  struct Haken : TLokHaken {
+    explicit Haken(RunMdi& m) : TLokHaken(m), r(m) {}
+    RunMdi& r;
+    void OpheffenStop(u_lok::TLokRij* Rij) override {
+      r.Opgeheven.push_back(Rij);
+      TLokHaken::OpheffenStop(Rij);
+    }
+  };
 };
 
 class RunHaken : public testhulp::RingModelTest<RunMdi> {

@@ -23,7 +23,8 @@ namespace {
 
 // A main window whose loco overview and network menu the test plays.
 struct StatusMdi : TestMdi {
-  using Tf_mdi::ZetAantalRijdend;
+  // The running count as the cycle hands it to the window.
+  void ZetAantalRijdend(int n) { LokHaken().ZetAantalRijdend(n); }
   std::vector<std::pair<int, std::string>> overzicht;  // the overview's panel writes
   bool laden = false;
   bool netwerkActief = false;

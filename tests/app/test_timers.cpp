@@ -216,7 +216,7 @@ TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
     }
   };
   struct ExtraMdi : TimerMdi {
-    using TimerMdi::VoerExtraFunctieUit;
+    bool VoerExtraFunctieUit(const std::string& t) { return RunWerk().VoerExtraFunctieUit(t); }
     Venster venster;
     bool open = false, opentBijVraag = false;
     std::vector<std::string> geopend;

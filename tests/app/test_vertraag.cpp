@@ -25,6 +25,7 @@ u_varfil::TFileAclo* LogischToken(int n) {
 
 class VertraagMdi : public TestMdi {
  public:
+  VertraagMdi() { ZetRunWerk(std::make_unique<Jobs>(*this)); }
   std::vector<std::string> Gedaan;
   // Answers of the "Extra functies" window, in turn; true when none is left.
   std::deque<bool> ExtraAntwoorden;
@@ -39,21 +40,26 @@ class VertraagMdi : public TestMdi {
   void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
     Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
   }
-  bool VoerExtraFunctieUit(const std::string& t) override {
-    Gedaan.push_back("extra " + t);
-    if (ExtraAntwoorden.empty()) return true;
-    const bool a = ExtraAntwoorden.front();
-    ExtraAntwoorden.pop_front();
-    return a;
-  }
-  void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) override {
-    for (int i = 0; i < 4; ++i)
-      if (a == LogischToken(i)) Gedaan.push_back("logisch " + std::to_string(i) + (w ? " 1" : " 0"));
-  }
-  // The letter routines of a special action: only which one ran, for which action.
-  void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* a) override {
-    Gedaan.push_back(std::string(1, Letter) + " " + Naam(a));
-  }
+  // What the jobs carry out: only what was asked, in turn.
+  struct Jobs : TestRunWerk {
+    explicit Jobs(VertraagMdi& m) : TestRunWerk(m), v(m) {}
+    VertraagMdi& v;
+    bool VoerExtraFunctieUit(const std::string& t) override {
+      v.Gedaan.push_back("extra " + t);
+      if (v.ExtraAntwoorden.empty()) return true;
+      const bool a = v.ExtraAntwoorden.front();
+      v.ExtraAntwoorden.pop_front();
+      return a;
+    }
+    void VerwerkLogischeActie(u_varfil::TFileAclo* a, bool w) override {
+      for (int i = 0; i < 4; ++i)
+        if (a == LogischToken(i)) v.Gedaan.push_back("logisch " + std::to_string(i) + (w ? " 1" : " 0"));
+    }
+    // The letter routines of a special action: only which one ran, for which action.
+    void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* a) override {
+      v.Gedaan.push_back(std::string(1, Letter) + " " + v.Naam(a));
+    }
+  };
 };
 
 class Vertraag : public ::testing::Test {

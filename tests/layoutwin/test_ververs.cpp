@@ -39,6 +39,7 @@ class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten
   VerversMdi() {
     Model().Delen.Kruising = this;
     ZetModelVenster(std::make_unique<Venster>(*this));
+    ZetRunWerk(std::make_unique<Werk>(*this));
   }
   // Communication on or off, as its menu item shows it.
   void ZetCommunicatie(bool Aan) { ma_centrale->setChecked(Aan); }
@@ -68,7 +69,15 @@ class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten
 
  protected:
   void StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) override { server.emplace_back(Code, Tekst); }
-  void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override { acties.emplace_back(Actie->id, Waarde); }
+
+ private:
+  struct Werk : TRunWerk {
+    explicit Werk(VerversMdi& m) : TRunWerk(m), v(m) {}
+    VerversMdi& v;
+    void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
+      v.acties.emplace_back(Actie->id, Waarde);
+    }
+  };
 };
 
 // A stand-in block group the diagram asks its values of.

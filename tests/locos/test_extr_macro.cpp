@@ -177,7 +177,7 @@ TEST_F(ExtrMacroTest, StoppingForgetsTheCloseRequest) {
 
 class KraanMdi : public LokMdi {
  public:
-  using Tf_mdi::VoerExtraFunctieUit;
+  bool VoerExtraFunctieUit(const std::string& t) { return RunWerk().VoerExtraFunctieUit(t); }
 };
 
 TEST_F(ExtrMacroTest, TheMainWindowOpensTheCraneWindowForASpecialAction) {
