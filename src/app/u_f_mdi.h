@@ -1,74 +1,11 @@
 #pragma once
-// The main window: it owns the host of the run-time model (u_modelhouder),
-// switches the communication with the command station on and off, and runs
-// the control cycle that its control thread paces.
-//
-// Files by concern:
-//   u_f_mdi.cpp             creation, closing and freeing, small services
-//   u_f_mdi_besturing.cpp   the start/stop click and its checks
-//   u_f_mdi_runwerk*.cpp    the window's work in a run: its start, a cycle and
-//                           its end (TRunWerk, which the control run calls)
-//   u_f_mdi_noodstop.cpp    what the emergency stop's steps reach, locking the
-//                           run controls, the driving modes
-//   u_f_mdi_timers.cpp      the message, test and blink timers' window side
-//   u_f_mdi_model.cpp       services around the model: drive windows, start
-//                           phase, checks, sending the stored element states,
-//                           stopping all locomotives, default signals
-//   u_f_mdi_centrale.cpp    the run's steps on the model's feedback modules,
-//                           occupancy points and decoders; a broken link
-//   u_f_mdi_centralestappen.cpp  the window's steps on the command station
-//                           and its ports (TCentraleHaken)
-//   u_f_mdi_lokhaken.cpp    what the run's steps do to a run record (TLokHaken)
-// The window's side of a part (what the part asks of the windows) is a class
-// of its own in u_f_mdi_<part>.h/.cpp: meldingen, timers, statistiek,
-// loopstand, lokrijen, instellingen, logica, simulatie, bijzondereacties,
-// opbouw, cyclusvenster, netwerk, wdq, delen (train routes, hand routes,
-// panels, the crossing link and the info service), handregelaars, noodstop,
-// modelvenster (what the model host asks). A test puts its own in place
-// through the part's or the window's setter.
-//
-// Parts the window owns, each in a unit of its own (made in u_f_mdi.cpp; the
-// network client in u_f_mdi_netwerk.cpp, beside the "&Netwerk" menu):
-//   u_modelhouder           the run-time model, its build and wiring, and what
-//                           it asks of the program
-//   u_besturingsloop        the control run: the control thread, the cycle's
-//                           frame and timing, delayed jobs, the emergency stop
-//   u_cyclusstappen         the cycle's work steps: reading the feedback, the
-//                           order of the loco steps, block releases and checks
-//   u_noodstop              the emergency stop's steps on the layout
-//   u_centralelink          the station link: the ports' components, their
-//                           set-up, opening and closing, the CTS watch
-//   u_centralestappen       the run's steps on the station's components:
-//                           start-up, power, send queues, Massoth requests, CVs
-//   u_meldingen             the handlers of the components' reports per kind
-//                           of command station
-//   u_kleurenschema         the colour schemes of the layout display
-//   u_kruising              the crossing link to the companion copy
-//   u_infodienst            the loco position info service
-//   u_loopstand             the run state saved and restored, the crash file
-//   u_loopvelden            the state of a run that its steps share (a base
-//                           of the window, so the steps name it as before)
-//   u_netwerkclient         the multi-PC network client: the link to the
-//                           server, its codes and the shared layout
-//   u_instellingen          choosing the database, reading its settings file
-//   u_loopstatistiek        the running statistics and the day file
-//   u_logica                the logical actions, counting functions, sequences
-//   u_treinroutes           the fixed and variable train routes
-//   u_lokrijen              the upkeep of the active-loco list
-//   u_handroutes            the engine's hand-route services
-//   u_bijzondereacties      the special actions and their letter routines
-//   u_seinstanden           the signal aspects and the road-crossing lights
-//   u_simulatie             the simulated occupancy reports, the external
-//                           emergency-stop button
-//   u_geluiden              the sounds and videos and their players
-//   u_parallel              the parallel-port output cards (u_f_mdi_rand.cpp)
-//   u_tableaus              the external panels and start keypads (u_f_mdi_rand.cpp)
-//   u_joystick              the game-port joystick of the hand controllers (u_f_mdi_rand.cpp)
-//   u_handregelaars         the hand controllers (u_f_mdi_handregelaars.cpp)
-//   u_hoofdtimers           the work of the message, test and blink timers:
-//                           the message queue, blinking, network recovery
-//   u_rijmodus              the run's mode as the "&Rijden" menu shows it
-//   u_modelopbouw           what the model host's build asks of the program
+// The main window: the frame, its menus and toolbars, the status bar, the
+// MDI area with its child windows and the openers of every window, and the
+// window messages it receives. It owns the program's parts (the model host,
+// the control run, the station link and the others; each unit's header says
+// what it owns) and the window-side classes that answer what a part asks of
+// the windows (Tf_mdi::TXxx in u_f_mdi_<part>.h/.cpp; a test puts its own in
+// place through the setter). The README's "Layout of the source" lists them.
 
 #include <QMainWindow>
 #include <QPointer>
