@@ -12,6 +12,7 @@
 #include "u_centralestappen.h"
 #include "u_f_log.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_handregelaars.h"
 #include "u_kindvensters.h"
 #include "u_loopstatistiek.h"
