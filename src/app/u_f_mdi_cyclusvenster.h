@@ -17,7 +17,8 @@ class Tf_mdi::TCyclusVenster : public u_cyclusstappen::TCyclusOmgeving {
   TCyclusVenster& operator=(const TCyclusVenster&) = delete;
 
   // ---- The loco order ----
-  // "Stop loc" of the loco (the window's marks; u_f_mdi_lokvensters.cpp).
+  // "Stop loc" of the loco (the active-loco list keeps the marks; the answer
+  // is in u_f_mdi_lokvensters.cpp).
   bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;
   // The open priority window shows the raised-priority list anew (its other
   // lists follow message 1129).
