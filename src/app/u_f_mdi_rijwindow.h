@@ -31,6 +31,9 @@ class TRijwindow : public QWidget {
   virtual void KiesGeenStuurstand();
   bool IsGeminimaliseerd() const { return (windowState() & Qt::WindowMinimized) != 0; }
   // ==== Driving window (u_f_lory) ====
+  // This base has no controls, caption timer or route list of its own, so
+  // the four below are empty here; the program's drive window (Tf_lory,
+  // made by the registered factory) gives each its body.
   // Refreshes what the window shows of its locomotive (the 250 ms timer).
   virtual void VerversGegevens() {}
   // Refills its fixed-route list from table DVHE.
