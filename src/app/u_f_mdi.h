@@ -1025,7 +1025,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void SluitKindVensters(bool HoudVensters);
   // ---- end teardown steps ----
 
-  bool WindowsNT = true;             // every system this program runs on behaves as NT
   std::string TeHerstellenBestand;   // a back-up file waiting to be restored
   bool DialoogActief = false;        // a modal dialog of the main menu shows
   bool PcAfsluiten = false;          // "Einde en &Pc afsluiten" was chosen

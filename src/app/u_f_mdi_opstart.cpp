@@ -240,8 +240,7 @@ void Tf_mdi::FormCreate(QObject*) {
     setWindowTitle(platform::NaarQString("Zorvalen " + U_basis::GeefVersie()));
     MaakMdiArea();
     MaakHoofdmenu();
-    // Both Windows-version flags describe Windows; this platform is neither.
-    WindowsNT = true;
+    // The Windows-version flag describes Windows; this platform is not.
     u_varia::WinVersieAanpassing = false;
     WisLogVenster();
     m_netwerk->setVisible(u_varia::NetwerkModus);
