@@ -1015,10 +1015,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   std::string PositieSleutel() const;
   // ---- end main window position ----
   // ---- teardown steps (mdi14c) ----
-  // The run values the database records hold for the running model: hand
-  // controllers, logical actions and their sequences, counting functions,
-  // monitoring checks and train types start afresh.
-  void WisDatabaseLooptijd();
   // The child windows at a teardown: with HoudVensters only the panel
   // switching and the two result windows go; otherwise every child window
   // but the loco overview and the system information (message window hidden).
@@ -1029,11 +1025,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool DialoogActief = false;        // a modal dialog of the main menu shows
   bool PcAfsluiten = false;          // "Einde en &Pc afsluiten" was chosen
   bool OpstartBezig = false;         // from FormCreate to the end of the first showing
-  // A database was loaded and communication has not started since.
-  bool VoorEersteStart = true;
-  // After a load: the logical actions take their start values (those that
-  // apply at loading only before the first start of communication).
-  virtual void BijwerkenTreintypeLijsten();
   // Menus, toolbars and the items the start and the close set.
   QMenu* m_algemeen = nullptr;
   QMenu* m_rijden = nullptr;

@@ -335,7 +335,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
     } else {
       Aanmaken_Locomotieven();
     }
-    BijwerkenTreintypeLijsten();
+    LogischeActies().BijwerkenTreintypeLijsten();
     Loopstand().LeesVorigeStand(true);
     VulAlleTreinroutes();
     LeesRemgegevens();

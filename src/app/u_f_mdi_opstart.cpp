@@ -375,7 +375,7 @@ void Tf_mdi::LaadDatabase() {
   }
   setEnabled(false);
   ZetLaden(true);
-  VoorEersteStart = true;
+  LogischeActies().VoorEersteStart = true;
   OpbouwVenster().ToonOpstartStap("Lezen inifile");
   instellingen_->LeesInifile();
   InitCommPoorten(false);
@@ -390,7 +390,7 @@ void Tf_mdi::LaadDatabase() {
   OpbouwVenster().ToonOpstartStap({});
   VulAlleTreinroutes();
   OpbouwVenster().ToonOpstartStap({});
-  BijwerkenTreintypeLijsten();
+  LogischeActies().BijwerkenTreintypeLijsten();
   LeesRemgegevens();
 }
 

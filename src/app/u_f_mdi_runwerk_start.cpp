@@ -262,7 +262,7 @@ void Tf_mdi::TRunWerk::StartRun() {
                                 ? Nu() + 2 * static_cast<int64_t>(m.MeldingControleTijd)
                                 : u_tick::kNietGewapend;
     m.EersteRun = false;
-    m.VoorEersteStart = false;
+    m.logica_->VoorEersteStart = false;
     u_varia::BesturingLoopt = true;
     m.ZetDefaultTabTijd();
     m.hoofdtimers_->ZetTestKnop(true);

@@ -206,7 +206,9 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
         }
     loopstatistiek_->StatSeconden.clear();
   }
-  WisDatabaseLooptijd();
+  // The run values the database records hold for the old model.
+  Model().WisDatabaseLooptijd();
+  LogischeActies().WisLooptijd();
   VrijgevenModel();
   // The kept records' rows left the overview with the model; they come back
   // with the rebuild.
@@ -216,45 +218,6 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   if (!HoudVensters) u_varfil::SluitAlleFiles();
   modelVastgehouden_ = false;
   return true;
-}
-
-void Tf_mdi::WisDatabaseLooptijd() {
-  namespace f = u_varfil;
-  auto elk = [](const auto& lijst, auto&& doe) {
-    if (lijst)
-      for (int i = 0; i < lijst->Count(); ++i) doe(*lijst->Records(i));
-  };
-  // A hand controller drives no locomotive any more and is set up anew; the
-  // input card and the uncoupler it knew belong to the old model.
-  elk(f::LijstHand, [](f::TFileHand& h) {
-    h.Lok = nullptr;
-    h.Stap = 0;
-    h.opzetten = true;
-    h.ingangDecoder = nullptr;
-    h.IngangGezocht = false;
-    h.Ontkoppelaar = nullptr;
-    h.StapStand.reset();
-    h.loop = {};
-  });
-  // Sequences stop; logical actions and counting functions lose their
-  // evaluation state and the links into the model.
-  elk(f::LijstLseq, [](f::TFileLseq& s) { s.loop = {}; });
-  elk(f::LijstAclo, [](f::TFileAclo& a) { a.loop = {}; });
-  elk(f::LijstTelf, [](f::TFileTelf& t) {
-    t.huidig = 0;
-    t.bijwerken = false;
-    t.loop = {};
-  });
-  LogischeActies().SequensStanden.clear();
-  LogischeActies().LogicaStanden.clear();
-  LogischeActies().TelKoppelingen.clear();
-  elk(f::LijstCont, [](f::TFileCont& c) {
-    c.laatsteWijziging = 0;
-    c.stilSinds = 0;
-    c.teller = 0;
-    c.tijdelijkUit = false;
-  });
-  elk(f::LijstType, [](f::TFileType& t) { t.ActieveLokken.clear(); });
 }
 
 void Tf_mdi::SluitKindVensters(bool HoudVensters) {

@@ -1,23 +1,27 @@
 // Logical actions, counting functions and sequences: linking the tables to
-// the model when it is built, the loco-function rules, and their run state
-// in the run-state file.
+// the model when it is built, the loco-function rules, their start values
+// after a load and their teardown, and their run state in the run-state file.
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "U_basis.h"
+#include "ansi.h"
 #include "Wissels.h"
 #include "u_vensterfabriek.h"
 #include "u_logica.h"
 #include "u_lok.h"
+#include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_blok.h"
 #include "u_f_mdi_hulp.h"
 
 namespace u_logica {
@@ -70,6 +74,15 @@ void VoegEenmaalToe(std::vector<T*>& Lijst, T* Item) {
 }
 
 bool IsGatePoort(uint8_t Soort) { return Soort == 48 || Soort == 49; }
+
+// The whole text (spaces around it allowed) as a number; nullopt otherwise.
+std::optional<int> KoppelenGetal(const std::string& Tekst) {
+  const std::string t = platform::Trim(Tekst);
+  int waarde = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), waarde);
+  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+  return waarde;
+}
 
 }  // namespace
 
@@ -316,6 +329,78 @@ void TLogischeActies::ZetLokFunctieRegel(int Modus, bool Waarde, u_varfil::TFile
       }
     }
   }
+}
+
+// ---- Loading and teardown ----
+
+void TLogischeActies::BijwerkenTreintypeLijsten() {
+  // 1. Every logical action: its start value (0 none, 1 the stored value,
+  // 2/4 true/false at loading, only before the first start of communication,
+  // 3/5 true/false at every load), the run records it watches by its list of
+  // loco ids, and its switches let go (step 2 links them again).
+  if (u_varfil::LijstAclo)
+    for (int i = 0; i < u_varfil::LijstAclo->Count(); ++i) {
+      u_varfil::TFileAclo* actie = u_varfil::LijstAclo->Records(i);
+      switch (actie->startwaarde) {
+        case 2: if (VoorEersteStart) actie->waarde = true; break;
+        case 4: if (VoorEersteStart) actie->waarde = false; break;
+        case 3: actie->waarde = true; break;
+        case 5: actie->waarde = false; break;
+        default: break;
+      }
+      std::vector<u_lok::TLokRij*> lokken;
+      for (const std::string& item : platform::Splits(actie->locomotief, ','))
+        if (const std::optional<int> id = KoppelenGetal(item))
+          if (u_lok::TLokRij* rij = model_.ZoekLok(*id)) lokken.push_back(rij);
+      u_lok::ZetBewaakteLokken(*actie, lokken);
+      if (auto it = LogicaStanden.find(actie); it != LogicaStanden.end())
+        it->second.Schakelaar = it->second.IndicatieSchakelaar = nullptr;
+    }
+
+  // 2. The switches of the layout overview: one that sets a logical action
+  // follows it; else one that names an action to show shows it.
+  if (const auto* elementen = omgeving_->BaanoverzichtElementen())
+    for (::Wissels::TWisselPre* e : *elementen) {
+      if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
+      auto* s = static_cast<::Wissels::TSchakelaar*>(e);
+      if (s->LogActie >= 1) {
+        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActie, u_varfil::LijstAclo)) Logica(a).Schakelaar = s;
+      } else if (s->LogActieToon != 0) {
+        if (u_varfil::TFileAclo* a = u_varfil::ZoekRecord(s->LogActieToon, u_varfil::LijstAclo))
+          Logica(a).IndicatieSchakelaar = s;
+      }
+    }
+
+  // 3. Road crossings: the blocks they cover start dark and follow them.
+  // The switch-off action is looked up by id whenever the lights step.
+  if (u_varfil::LijstKpnt)
+    for (int i = 0; i < u_varfil::LijstKpnt->Count(); ++i) {
+      u_varfil::TFileKpnt* k = u_varfil::LijstKpnt->Records(i);
+      for (int32_t id : {k->blokid1, k->blokid2, k->blokid3, k->blokid4}) {
+        if (id < 1) continue;
+        if (u_varrdn::TBlok* b = model_.ZoekBlok(id)) {
+          b->ZetSeinStand(0);
+          b->Overweg = k;
+        }
+      }
+    }
+}
+
+void TLogischeActies::WisLooptijd() {
+  auto elk = [](const auto& lijst, auto&& doe) {
+    if (lijst)
+      for (int i = 0; i < lijst->Count(); ++i) doe(*lijst->Records(i));
+  };
+  elk(u_varfil::LijstLseq, [](u_varfil::TFileLseq& s) { s.loop = {}; });
+  elk(u_varfil::LijstAclo, [](u_varfil::TFileAclo& a) { a.loop = {}; });
+  elk(u_varfil::LijstTelf, [](u_varfil::TFileTelf& t) {
+    t.huidig = 0;
+    t.bijwerken = false;
+    t.loop = {};
+  });
+  SequensStanden.clear();
+  LogicaStanden.clear();
+  TelKoppelingen.clear();
 }
 
 // ---- Run state ----

@@ -184,6 +184,18 @@ class TLogischeActies {
   // The start of a run: every action is evaluated afresh.
   void ResetLogischeActies();
 
+  // ---- Loading and teardown (u_logica.cpp) ----
+  // A database was loaded and communication has not started since.
+  bool VoorEersteStart = true;
+  // After a load: every logical action takes its start value (those that
+  // apply at loading only before the first start of communication) and the
+  // locos it watches; the layout overview's switches follow or show their
+  // actions; the blocks of a road crossing start dark and follow it.
+  void BijwerkenTreintypeLijsten();
+  // At a teardown: sequences stop, logical actions and counting functions
+  // lose their evaluation state and their links into the model.
+  void WisLooptijd();
+
   // ---- Run state (u_logica.cpp) ----
   // The logical-action table, the TELS and SSEQ lines, and one restored.
   void BewaarLogischeActies();

@@ -35,6 +35,7 @@
 #include "u_tableaus.h"
 #include "u_treinroutes.h"
 #include "u_varfil.h"
+#include "u_varfil_overig.h"
 #include "u_varfilbaan.h"
 #include "u_varfilsnel.h"
 #include "u_varia.h"
@@ -900,6 +901,33 @@ bool TModelHouder::IsTreinVolgen() { return omgeving_ ? omgeving_->IsTreinVolgen
 
 bool TModelHouder::IsNietsVerbergen() {
   return omgeving_ ? omgeving_->IsNietsVerbergen() : TMdiModel::IsNietsVerbergen();
+}
+
+void TModelHouder::WisDatabaseLooptijd() {
+  namespace f = u_varfil;
+  auto elk = [](const auto& lijst, auto&& doe) {
+    if (lijst)
+      for (int i = 0; i < lijst->Count(); ++i) doe(*lijst->Records(i));
+  };
+  // A hand controller drives no locomotive any more and is set up anew; the
+  // input card and the uncoupler it knew belong to the old model.
+  elk(f::LijstHand, [](f::TFileHand& h) {
+    h.Lok = nullptr;
+    h.Stap = 0;
+    h.opzetten = true;
+    h.ingangDecoder = nullptr;
+    h.IngangGezocht = false;
+    h.Ontkoppelaar = nullptr;
+    h.StapStand.reset();
+    h.loop = {};
+  });
+  elk(f::LijstCont, [](f::TFileCont& c) {
+    c.laatsteWijziging = 0;
+    c.stilSinds = 0;
+    c.teller = 0;
+    c.tijdelijkUit = false;
+  });
+  elk(f::LijstType, [](f::TFileType& t) { t.ActieveLokken.clear(); });
 }
 
 bool TModelHouder::GeefTestRit(uint8_t& Stap, uint8_t& Richting) {

@@ -397,6 +397,13 @@ class TModelHouder : public u_varrdn::TMdiModel {
   // the braking records of a loco and/or block; 0 matches an empty item.
   void WisRemgegevens(char Modus, int Lok, int Blok);
 
+  // ---- Teardown (u_modelhouder.cpp) ----
+  // The run values the database records hold for the running model: a hand
+  // controller drives no loco and is set up anew, monitoring checks and the
+  // train types' active locos start afresh (the logical actions clear their
+  // own: u_logica::TLogischeActies::WisLooptijd).
+  void WisDatabaseLooptijd();
+
   // ---- The parts of the program the model reaches directly: the main
   // window sets each once it made it and clears them when it goes; while one
   // is nil (a model in a test) the bare model's answer is given. ----

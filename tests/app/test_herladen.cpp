@@ -79,7 +79,7 @@ TEST_F(Koppelwereld, ALogicalActionWatchesTheActiveLocosOfItsListAfterEveryLoad)
   TFileAclo* lijst = Actie(1, 1, "11, 13,99,x");
   TFileAclo* leeg = Actie(2, 1, "");
   TFileAclo* geenLokken = Actie(3, 20, "11");
-  mdi.BijwerkenTreintypeLijsten();
+  mdi.LogischeActies().BijwerkenTreintypeLijsten();
   EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(lijst),
             (std::vector<u_lok::TLokRij*>{Rij(11), Rij(13)}));
   EXPECT_TRUE(mdi.LogischeActies().Omgeving().GeefLogischeLokken(leeg).empty());
@@ -88,7 +88,7 @@ TEST_F(Koppelwereld, ALogicalActionWatchesTheActiveLocosOfItsListAfterEveryLoad)
   // The editor changed the list: the next load follows it, nothing stays.
   lijst->locomotief = "12,12";
   leeg->locomotief = "13";
-  mdi.BijwerkenTreintypeLijsten();
+  mdi.LogischeActies().BijwerkenTreintypeLijsten();
   EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(lijst), std::vector<u_lok::TLokRij*>{Rij(12)});
   EXPECT_EQ(mdi.LogischeActies().Omgeving().GeefLogischeLokken(leeg), std::vector<u_lok::TLokRij*>{Rij(13)});
 }
@@ -116,14 +116,14 @@ TEST_F(Koppelwereld, ASwitchFollowsTheActionItSetsElseShowsTheOneItNames) {
     mdi.LogischeActies().Logica(twee).IndicatieSchakelaar = &oud;
     s.LogActie = g.logActie;
     s.LogActieToon = g.logActieToon;
-    mdi.BijwerkenTreintypeLijsten();
+    mdi.LogischeActies().BijwerkenTreintypeLijsten();
     EXPECT_EQ(mdi.LogischeActies().Logica(een).Schakelaar, g.verwachtVolgt1);
     EXPECT_EQ(mdi.LogischeActies().Logica(twee).IndicatieSchakelaar, g.verwachtToont2);
     EXPECT_EQ(mdi.LogischeActies().Logica(twee).Schakelaar, nullptr);
   }
   // Without the layout overview no switch is linked.
   mdi.Elementen = nullptr;
-  mdi.BijwerkenTreintypeLijsten();
+  mdi.LogischeActies().BijwerkenTreintypeLijsten();
   EXPECT_EQ(mdi.LogischeActies().Logica(een).Schakelaar, nullptr);
   mdi.LogischeActies().LogicaStanden.clear();
 }
@@ -137,7 +137,7 @@ TEST_F(Koppelwereld, TheBlocksOfARoadCrossingStartDarkAndFollowIt) {
   u_varfil::TFileKpnt* ander = kpnt.Voeg(6);
   ander->blokid1 = 9;  // no such block
   for (u_varrdn::TBlok* b : mdi.Blokken) b->SeinStand = 3;
-  mdi.BijwerkenTreintypeLijsten();
+  mdi.LogischeActies().BijwerkenTreintypeLijsten();
   for (int32_t id : {1, 3}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(mdi.ZoekBlok(id)->SeinStand, 0);

@@ -240,7 +240,7 @@ TEST_F(Einde, TheTeardownStopsARunningThreadFirstAndThenFreesTheModel) {
   TestMdi mdi;
   Start(mdi);
   // The start of communication ends the time before the first start.
-  EXPECT_FALSE(mdi.VoorEersteStart);
+  EXPECT_FALSE(mdi.LogischeActies().VoorEersteStart);
   EXPECT_TRUE(mdi.VerwijderModel(false));
   EXPECT_FALSE(mdi.BesturingBezig());
   EXPECT_FALSE(mdi.ma_centrale->isChecked());
@@ -460,8 +460,8 @@ TEST(Koppelen, LogicalActionsTakeTheirStartValueAtLoading) {
     r->waarde = g.waarde;
     u_varfil::TFileAclo* actie = r.get();
     u_varfil::LijstAclo->Append("", std::move(r));
-    mdi.VoorEersteStart = g.voorEersteStart;
-    mdi.BijwerkenTreintypeLijsten();
+    mdi.LogischeActies().VoorEersteStart = g.voorEersteStart;
+    mdi.LogischeActies().BijwerkenTreintypeLijsten();
     EXPECT_EQ(actie->waarde, g.verwacht);
   }
   u_varfil::LijstAclo.reset();
