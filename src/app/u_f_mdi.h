@@ -1302,11 +1302,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // Runs the window's own teardown, then frees it with its frame.
   void SluitKindVenster(u_f_child::Tf_child* Kind);
 
- protected:
-  // The close saved the running state: the teardown that follows does not
-  // save it again over what the close left.
-  bool StandBewaardBijSluiten = false;
-
  public:
   // ==== end reloading, dependent windows and the end of the run ====
 

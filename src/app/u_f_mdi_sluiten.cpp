@@ -90,7 +90,7 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   } catch (const std::exception& e) {
     SchrijfLog(64, std::string("BewaarStand: ") + e.what());
   }
-  StandBewaardBijSluiten = true;
+  Loopstand().StandBewaardBijSluiten = true;
   // The window settings that go with the state: the toolbars and the model
   // time (while the clock window exists). A failure here stops nothing.
   if (u_varia::IniFile) {
@@ -166,7 +166,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // The state of a standing model is saved, unless the close just did (it
   // let go of what the blocks held after its save) or the first showing,
   // which restores the previous state, has not ended.
-  if (f_over && !ModelVrijgegeven() && !StandBewaardBijSluiten && !OpstartBezig) {
+  if (f_over && !ModelVrijgegeven() && !Loopstand().StandBewaardBijSluiten && !OpstartBezig) {
     try {
       Loopstand().BewaarStand();
     } catch (const std::exception& e) {

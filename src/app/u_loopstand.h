@@ -87,6 +87,9 @@ class TLoopstand {
   bool AllesOpnieuwZetten = false;
   // The running day (yyyymmdd) the restore found; the save writes it back.
   std::string StandDatum;
+  // The close saved the running state: the teardown that follows does not
+  // save it again over what the close left.
+  bool StandBewaardBijSluiten = false;
 
   // At close the run state goes into "save.txt" of the database folder (and
   // the learned braking data into "Snel.dba"); at the next start it is read
