@@ -1522,10 +1522,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void BedienGekozenOntkoppelaar() { if (Baanoverzicht) Baanoverzicht->BedienGekozenOntkoppelaar(); }
   // The Help button of a dialog: the help at its context.
   void ToonHelp(int Context) { OpenHelp(Context); }
-  // The loco editor's speed test (set by its maker): true while a test
-  // drive runs, with its step and direction (1 forward). Block cards with
-  // their test flag drive at it (the model host asks it, GeefTestRit).
-  std::function<bool(uint8_t& Stap, uint8_t& Richting)> TestRit;
 
  protected:
   // ---- What the menus ask of the windows and the desktop (tests replace them) ----

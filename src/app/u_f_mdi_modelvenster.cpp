@@ -370,10 +370,6 @@ void Tf_mdi::TModelVenster::ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborge
     Rij->Verborgen() = Verborgen;
 }
 
-bool Tf_mdi::TModelVenster::GeefTestRit(uint8_t& Stap, uint8_t& Richting) {
-  return mdi_.TestRit && mdi_.TestRit(Stap, Richting);
-}
-
 // ---- The menus' switches ----
 
 bool Tf_mdi::TModelVenster::IsGeenGeluid() { return mdi_.ma_mute && mdi_.ma_mute->isChecked(); }

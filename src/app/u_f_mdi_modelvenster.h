@@ -106,8 +106,6 @@ class Tf_mdi::TModelVenster : public u_modelhouder::TModelOmgeving {
   // The loco overview's row of a locomotive.
   void VerversLokOverzicht(u_lok::TLokRij* Rij) override;
   void ZetRegelVerborgen(u_lok::TLokRij* Rij, bool Verborgen) override;
-  // The loco editor's speed test drive.
-  bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override;
 
   // ---- The menus' switches ----
   bool IsGeenGeluid() override;

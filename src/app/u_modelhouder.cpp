@@ -931,7 +931,7 @@ void TModelHouder::WisDatabaseLooptijd() {
 }
 
 bool TModelHouder::GeefTestRit(uint8_t& Stap, uint8_t& Richting) {
-  return omgeving_ ? omgeving_->GeefTestRit(Stap, Richting) : TMdiModel::GeefTestRit(Stap, Richting);
+  return TestRit ? TestRit(Stap, Richting) : TMdiModel::GeefTestRit(Stap, Richting);
 }
 
 void TModelHouder::SchrijfTestLog(const std::string& Tekst) {

@@ -7,6 +7,7 @@
 // after a load, answers the lookups over it and is what the model and the
 // engine ask through u_varrdn::f_mdi.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,7 +112,6 @@ class TModelOmgeving {
   virtual bool IsGeenRook() = 0;
   virtual bool IsTreinVolgen() = 0;
   virtual bool IsNietsVerbergen() = 0;
-  virtual bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) = 0;
   virtual void SchrijfTestLog(const std::string& Tekst) = 0;
   virtual bool IsBezetmeldpuntBezet(int Nummer) = 0;
   virtual void ZetBezetmeldpunt(int Nummer, bool Bezet) = 0;
@@ -236,6 +236,10 @@ class TModelHouder : public u_varrdn::TMdiModel {
   bool IsGeenRook() override;
   bool IsTreinVolgen() override;
   bool IsNietsVerbergen() override;
+  // The loco editor's speed test (set by its maker): true while a test
+  // drive runs, with its step and direction (1 forward). Block cards with
+  // their test flag drive at it; without one the bare model's answer.
+  std::function<bool(uint8_t& Stap, uint8_t& Richting)> TestRit;
   bool GeefTestRit(uint8_t& Stap, uint8_t& Richting) override;
   void SchrijfTestLog(const std::string& Tekst) override;
   bool IsBezetmeldpuntBezet(int Nummer) override;

@@ -37,7 +37,7 @@ void RegistreerLokVensters() {
     auto* venster = new u_f_loko::Tf_loko(Mdi.MdiArea);
     Mdi.f_loko = venster;
     // Block cards with their test flag drive at the editor's test step.
-    Mdi.TestRit = [&Mdi](uint8_t& Stap, uint8_t& Richting) {
+    Mdi.Model().TestRit = [&Mdi](uint8_t& Stap, uint8_t& Richting) {
       auto* loko = dynamic_cast<u_f_loko::Tf_loko*>(Mdi.f_loko.data());
       return loko && loko->GeefTestRit(Stap, Richting);
     };
