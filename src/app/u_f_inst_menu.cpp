@@ -1,7 +1,8 @@
 // "Instellingen per database" from the main menu: the dialog shown modally
-// through the main window, and what its OK reports handed to the main window,
-// which applies it (a reload, the ports, the colours, ...). Also the
-// registration of the settings dialogs with the window register.
+// through the main window, and what its OK reports handed to the settings,
+// from which the main window applies it (a reload, the ports, the colours,
+// ...). Also the registration of the settings dialogs with the window
+// register.
 #include <QDialog>
 
 #include "berichten.h"
@@ -42,7 +43,7 @@ void ma_instelClick(u_f_mdi::Tf_mdi& Mdi) {
   dialoog.FormShow();
   Mdi.ToonModaal(dialoog);
   // The main window applies what changed once the dialog has closed.
-  if (dialoog.ModalResult == platform::mrOk) InstKopieerVlaggen(dialoog, Mdi.InstGewijzigd);
+  if (dialoog.ModalResult == platform::mrOk) InstKopieerVlaggen(dialoog, Mdi.Instellingen().InstGewijzigd);
 }
 
 void RegistreerInstellingen() {

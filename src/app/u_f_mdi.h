@@ -1456,23 +1456,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void tbb_excelClick();
   void tbb_printClick();
 
-  // What the per-database settings dialog reports after OK; the opener
-  // "inst" hands it to PasInstellingenToe.
-  struct TInstWijzigingen {
-    bool DatabaseHerladen = false, CommunicatieGewijzigd = false, ProtocolGewijzigd = false,
-         RijwindowsGewijzigd = false, SpookGewijzigd = false, RefreshGewijzigd = false, KleurenGewijzigd = false,
-         WisselsGewijzigd = false, WeergaveGewijzigd = false, MassaGewijzigd = false,
-         WisselstraatVrijGewijzigd = false, StatistiekGewijzigd = false;
-  };
-  // Applies what the settings dialog changed, in its fixed order (a change
-  // of command station reloads everything instead).
-  void PasInstellingenToe(const TInstWijzigingen& W);
-  // The command station, "hccmwisprot" and colour scheme before the dialog.
-  struct TInstVoor {
-    uint8_t Systeem = 0;
-    bool HccmWisProt = false;
-    std::string Kleurschema;
-  } InstVoor;
+  // Applies what the settings dialog changed (Instellingen().InstGewijzigd),
+  // in its fixed order (a change of command station reloads everything
+  // instead).
+  void PasInstellingenToe(const u_instellingen::TInstWijzigingen& W);
 
   // The menu bar and the toolbars (once; FormCreate makes them).
   void MaakHoofdmenu();
@@ -1514,8 +1501,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void VoerNetwerkOpdrachtUit(uint8_t Opdracht);
   // The result of the last modal window shown through ToonModaal.
   int LaatsteModaalResultaat = 0;
-  // Filled by the opener "inst" after OK; applied by ma_instelClick.
-  TInstWijzigingen InstGewijzigd;
   // The ECoS synchronisation question before the loco window; false: stop.
   bool MagLokBewerken();
   // A driving window's Enter or Space: the uncoupler chosen in the diagram.

@@ -357,14 +357,15 @@ void Tf_mdi::ma_insgClick() {
 }
 
 void Tf_mdi::ma_instelClick() {
-  InstVoor = {vh::IngesteldDigitaalSysteem, vh::HccmWisProt, vh::KleurProfielNaam};
-  InstGewijzigd = {};
+  instellingen_->InstVoor = {vh::IngesteldDigitaalSysteem, vh::HccmWisProt, vh::KleurProfielNaam};
+  instellingen_->InstGewijzigd = {};
   if (!OpenDialoog("inst", "Tf_inst")) return;
-  PasInstellingenToe(InstGewijzigd);
+  PasInstellingenToe(instellingen_->InstGewijzigd);
 }
 
-void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
-  if (InstVoor.Systeem == 5 && vh::IngesteldDigitaalSysteem != 5 && vh::CommPort != 0) {
+void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
+  const u_instellingen::TInstVoor& voor = instellingen_->InstVoor;
+  if (voor.Systeem == 5 && vh::IngesteldDigitaalSysteem != 5 && vh::CommPort != 0) {
     ToonMelding(
         "Vanwege de overgang naar een ander digitaal systeem moet je voor de zekerheid de commpoort opnieuw "
         "instellen!\n\nJe kan dit doen in menu \"Algemeen / algemene instellingen\".");
@@ -372,8 +373,8 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     if (vh::IniFile && !vh::IniFile->WriteInteger("Instellingen", "commport", 0))
       ToonMelding("Fout bij wegschrijven gegevens in " + vh::IniFile->FileName() + ": " + vh::IniFile->Fout());
   }
-  if (InstVoor.Systeem != vh::IngesteldDigitaalSysteem ||
-      (vh::DigitaalSysteem != 3 && InstVoor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
+  if (voor.Systeem != vh::IngesteldDigitaalSysteem ||
+      (vh::DigitaalSysteem != 3 && voor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
     ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
     VolledigHerladen = true;
     instellingen_->LeesAlgInstellingen();

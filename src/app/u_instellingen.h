@@ -127,6 +127,22 @@ class TInstellingenOmgeving {
 
 // ---- The settings ----
 
+// What the per-database settings dialog reports after OK; the opener "inst"
+// fills TInstellingen::InstGewijzigd, and the main window applies it.
+struct TInstWijzigingen {
+  bool DatabaseHerladen = false, CommunicatieGewijzigd = false, ProtocolGewijzigd = false,
+       RijwindowsGewijzigd = false, SpookGewijzigd = false, RefreshGewijzigd = false, KleurenGewijzigd = false,
+       WisselsGewijzigd = false, WeergaveGewijzigd = false, MassaGewijzigd = false,
+       WisselstraatVrijGewijzigd = false, StatistiekGewijzigd = false;
+};
+
+// The command station, "hccmwisprot" and colour scheme before that dialog.
+struct TInstVoor {
+  uint8_t Systeem = 0;
+  bool HccmWisProt = false;
+  std::string Kleurschema;
+};
+
 class TInstellingen {
  public:
   explicit TInstellingen(TInstellingenOmgeving& Omgeving) : omgeving_(&Omgeving) {}
@@ -169,6 +185,10 @@ class TInstellingen {
   // Visibility of the toolbars "Algemeen" and "Vensters verplaatsen".
   bool ToolbarAlgemeen = true;
   bool ToolbarVensters = false;
+  // The per-database settings dialog: the values before it, and what its OK
+  // reported.
+  TInstVoor InstVoor;
+  TInstWijzigingen InstGewijzigd;
 
  private:
   void LeesAlgEersteKeer();

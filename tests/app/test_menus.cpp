@@ -483,7 +483,7 @@ TEST_F(Menus, TheSettingsDialogsChangesApplyAfterOk) {
     QDialog dialoog;
     if (m.ToonModaal(dialoog) != QDialog::Accepted) return;
     vt::SpookVt = false;
-    m.InstGewijzigd.SpookGewijzigd = true;
+    m.Instellingen().InstGewijzigd.SpookGewijzigd = true;
   });
   vt::SpookVt = true;
   mdi->ZetSpookBediening(true);
