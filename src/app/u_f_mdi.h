@@ -1162,7 +1162,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void mn_instelClick();
   virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
   void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
-  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { netwerkclient_->VerwerkNetwerkBericht(Code, Data); }
   // The table window that takes the records of a kind: the open editor when
   // it takes network records, else none.
   TNetwerkTabel* NetwerkTabel(char Soort);

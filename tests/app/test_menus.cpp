@@ -57,7 +57,6 @@ class MenuMdi : public TestMdi {
     MaakMdiArea();
     MaakHoofdmenu();
   }
-  using Tf_mdi::VerwerkNetwerkBericht;
   using Tf_mdi::ZetActiefWindow;
   std::vector<std::string> log;
   std::vector<std::string> gemaakt;
@@ -386,7 +385,7 @@ TEST_F(Menus, TheServerHandsOutTheLocoWindow) {
   EXPECT_EQ(mdi->naarServer, std::vector<std::string>{"1:loko"});
   EXPECT_TRUE(mdi->gemaakt.empty());
 
-  mdi->VerwerkNetwerkBericht(1, "loko12");
+  mdi->NetwerkClient().VerwerkNetwerkBericht(1, "loko12");
   EXPECT_EQ(mdi->gemaakt, std::vector<std::string>{"loko"});
   EXPECT_EQ(mdi->TeTonenRecord, -1) << "the record was taken";
   EXPECT_EQ(mdi->naarServer.size(), 1u) << "no second request";
@@ -400,7 +399,7 @@ TEST_F(Menus, WhatComesDuringADialogWaitsForItsEnd) {
   std::vector<std::string> tijdens;
   u_vensterfabriek::RegistreerOpener("datk", [&](Tf_mdi& m) {
     tijdens.push_back(m.DialoogActief ? "dialoog" : "geen dialoog");
-    m.VerwerkNetwerkBericht(101, std::string(1, '\x02'));  // "Naar opstelblokken"
+    m.NetwerkClient().VerwerkNetwerkBericht(101, std::string(1, '\x02'));  // "Naar opstelblokken"
     if (m.mr_opstelblokken->isChecked()) tijdens.push_back("rijmodus gewijzigd");
     m.VoegMeldingToe("$$0");
     m.tim_meldingTimer();

@@ -92,27 +92,27 @@ TEST_F(DvheNetwerk, ShowingARouteAsksForBothListsAndAChangedNumberAsksAgain) {
 TEST_F(DvheNetwerk, TheAnswersFillTheListsWhileTheWindowIsShown) {
   w->ZoekRecord(route->id);
   w->VoegNetwerkRegelToe(0, "(Noord) Oud");
-  mdi->VerwerkNetwerkBericht(94, std::string(1, '\0'));
-  mdi->VerwerkNetwerkBericht(95, Regel(0, "Noord", "Rondje om de kerk"));
-  mdi->VerwerkNetwerkBericht(95, Regel(0, "ring", "Deze route zelf"));
-  mdi->VerwerkNetwerkBericht(95, Regel(1, "Ring", "Vervolg hier"));
-  mdi->VerwerkNetwerkBericht(95, Regel(1, "Zuid", "Naar het dorp"));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(94, std::string(1, '\0'));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(95, Regel(0, "Noord", "Rondje om de kerk"));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(95, Regel(0, "ring", "Deze route zelf"));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(95, Regel(1, "Ring", "Vervolg hier"));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(95, Regel(1, "Zuid", "Naar het dorp"));
   EXPECT_EQ(Regels(w->lst_netwerkid), std::vector<std::string>{"(Noord) Rondje om de kerk"});
   EXPECT_EQ(Regels(w->lst_netwerkvervolg),
             (std::vector<std::string>{"(>> Ring <<) Vervolg hier", "(Zuid) Naar het dorp"}));
 
   // Another PC changed its routes: both lists are asked for again.
   frames.clear();
-  mdi->VerwerkNetwerkBericht(96, "");
+  mdi->NetwerkClient().VerwerkNetwerkBericht(96, "");
   EXPECT_EQ(frames, (std::vector<std::string>{Vraag(5, 0), Vraag(7, 1)}));
   EXPECT_EQ(w->lst_netwerkid->count(), 0);
   EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
 
   // Hidden, the window takes no answers.
   w->ToonWindow(false);
-  mdi->VerwerkNetwerkBericht(95, Regel(1, "Zuid", "Te laat"));
+  mdi->NetwerkClient().VerwerkNetwerkBericht(95, Regel(1, "Zuid", "Te laat"));
   frames.clear();
-  mdi->VerwerkNetwerkBericht(96, "");
+  mdi->NetwerkClient().VerwerkNetwerkBericht(96, "");
   EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
   EXPECT_TRUE(frames.empty());
 }
