@@ -1162,11 +1162,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void mn_instelClick();
   virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
   void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
-  // The table window that takes the records of a kind: the open editor when
-  // it takes network records, else none.
-  TNetwerkTabel* NetwerkTabel(char Soort);
-  // The fixed-route editor while it is shown; nullptr otherwise.
-  TNetwerkRouteLijsten* NetwerkRouteEditor();
   // What the client asks of the window; a test puts a derived one in place.
   class TNetwerkVenster;
   void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);

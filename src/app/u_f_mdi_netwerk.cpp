@@ -125,9 +125,20 @@ void Tf_mdi::NetwerkRijdenNaStart() {
   if (item && u_varia::BesturingLoopt && ma_centrale && ma_centrale->isChecked()) SoortRijdenClick(item);
 }
 
-Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {
-  if (!f_dvhe || !f_dvhe->Getoond) return nullptr;
-  return dynamic_cast<TNetwerkRouteLijsten*>(f_dvhe.data());
+u_netrec::TNetwerkTabel* Tf_mdi::TNetwerkVenster::NetwerkTabel(char Soort) {
+  // The editors that take records over the network are table windows that
+  // are network tables as well.
+  u_f_childini::Tf_childini* venster = Soort == 'L'   ? mdi_.f_loko.data()
+                                       : Soort == 'T' ? mdi_.f_type.data()
+                                       : Soort == 'S' ? mdi_.f_stuu.data()
+                                                      : nullptr;
+  if (!venster || venster->WordtVernietigd()) return nullptr;
+  return dynamic_cast<u_netrec::TNetwerkTabel*>(venster);
+}
+
+u_netwerkclient::TNetwerkRouteLijsten* Tf_mdi::TNetwerkVenster::NetwerkRouteEditor() {
+  if (!mdi_.f_dvhe || !mdi_.f_dvhe->Getoond) return nullptr;
+  return dynamic_cast<u_netwerkclient::TNetwerkRouteLijsten*>(mdi_.f_dvhe.data());
 }
 
 }  // namespace u_f_mdi

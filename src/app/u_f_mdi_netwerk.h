@@ -45,11 +45,14 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
     return {mdi_.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
             stat.AantalRijdend};
   }
-  u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override { return mdi_.NetwerkTabel(Soort); }
+  // The table window that takes the records of a kind: the open editor when
+  // it takes network records, else none.
+  u_netrec::TNetwerkTabel* NetwerkTabel(char Soort) override;
   // Code 232: the log book (2) and the block properties (3); false when that
   // window is shown or missing.
   bool StuurInfoTekstenVan(int Soort) override;
-  u_netwerkclient::TNetwerkRouteLijsten* NetwerkRouteEditor() override { return mdi_.NetwerkRouteEditor(); }
+  // The fixed-route editor while it is shown; nullptr otherwise.
+  u_netwerkclient::TNetwerkRouteLijsten* NetwerkRouteEditor() override;
   void StuurVasteTreinroutes() override { mdi_.Treinroutes().StuurVasteTreinroutes(); }
   void VerwerkVasteRouteStap(uint16_t NetwerkId, uint16_t Adres, bool Aan) override {
     mdi_.Treinroutes().VerwerkVasteRouteStap(NetwerkId, Adres, Aan);

@@ -366,17 +366,6 @@ bool Tf_mdi::IsHandregelaarWindowGetoond() {
   return hand && hand->Getoond;
 }
 
-Tf_mdi::TNetwerkTabel* Tf_mdi::NetwerkTabel(char Soort) {
-  // The editors that take records over the network are table windows that
-  // are network tables as well.
-  u_f_childini::Tf_childini* venster = Soort == 'L'   ? f_loko.data()
-                                       : Soort == 'T' ? f_type.data()
-                                       : Soort == 'S' ? f_stuu.data()
-                                                      : nullptr;
-  if (!venster || venster->WordtVernietigd()) return nullptr;
-  return dynamic_cast<TNetwerkTabel*>(venster);
-}
-
 bool Tf_mdi::IsLokInBewerking(int32_t Id) const {
   return IsLokWindowGetoond() && f_loko->GeefIdInBewerking() == Id;
 }

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include "sleephulp.h"
 #include "veilig.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_f_mdi_rijwindow.h"
 
 using u_f_dvhe::Tf_dvhe;
@@ -297,13 +298,15 @@ TEST_F(VasteRouteVenster, TheRowDialogOffersTheChainAndRefusesAnUnknownBlock) {
 }
 
 TEST_F(VasteRouteVenster, TheNetworkListsReachTheEditorWhileItIsShown) {
-  EXPECT_EQ(mdi->NetwerkRouteEditor(), static_cast<u_f_mdi::Tf_mdi::TNetwerkRouteLijsten*>(w.data()));
+  // The window's side of the network client finds the editor.
+  u_f_mdi::Tf_mdi::TNetwerkVenster netwerk(*mdi);
+  EXPECT_EQ(netwerk.NetwerkRouteEditor(), static_cast<u_f_mdi::Tf_mdi::TNetwerkRouteLijsten*>(w.data()));
   w->VoegNetwerkRegelToe(1, "(Andere) Rondje");
   EXPECT_EQ(w->lst_netwerkvervolg->count(), 1);
   w->LeegNetwerkLijst(1);
   EXPECT_EQ(w->lst_netwerkvervolg->count(), 0);
   w->ToonWindow(false);
-  EXPECT_EQ(mdi->NetwerkRouteEditor(), nullptr);
+  EXPECT_EQ(netwerk.NetwerkRouteEditor(), nullptr);
 }
 
 TEST_F(VasteRouteVenster, OkAndNextWalksTheRowsAndBlocksDropFromTheDiagram) {

@@ -7,6 +7,7 @@
 #include "lokdbhulp.h"
 #include "u_f_hand.h"
 #include "u_f_loko.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_f_type.h"
 #include "u_netrec.h"
 #include "u_lokvensters.h"
@@ -47,7 +48,8 @@ TEST_F(LokVenstersTest, NetworkModeMakesTheReceivingEditorsInAdvanceHidden) {
   ASSERT_TRUE(mdi->f_stuu);
   // The database gives the lists; a train type from another PC then lands.
   mdi->OpenenDatabase();
-  u_f_mdi::Tf_mdi::TNetwerkTabel* types = mdi->NetwerkTabel('T');
+  u_f_mdi::Tf_mdi::TNetwerkVenster netwerk(*mdi);
+  u_f_mdi::Tf_mdi::TNetwerkTabel* types = netwerk.NetwerkTabel('T');
   ASSERT_NE(types, nullptr);
   EXPECT_FALSE(types->Getoond());
   u_varfil::TFileType t;

@@ -15,6 +15,7 @@
 #include "ToviCheckListbox.h"
 #include "ansi.h"
 #include "lokdbhulp.h"
+#include "u_f_mdi_netwerk.h"
 #include "u_f_type.h"
 #include "u_lok_treintype.h"
 #include "u_lokvensters.h"
@@ -483,7 +484,9 @@ TEST_F(TypeTest, MainWindowOpensTheRegisteredWindowOnARecord) {
   ASSERT_NE(geopend, nullptr);
   EXPECT_EQ(geopend->Status, ci_type::kStatusWijzigen);
   EXPECT_EQ(platform::NaarAnsi(geopend->edi_omschrijving->text()), "Sneltrein");
-  EXPECT_EQ(mdi->NetwerkTabel('T'), static_cast<u_f_mdi::Tf_mdi::TNetwerkTabel*>(geopend));
+  // The window's side of the network client hands the open editor.
+  u_f_mdi::Tf_mdi::TNetwerkVenster netwerk(*mdi);
+  EXPECT_EQ(netwerk.NetwerkTabel('T'), static_cast<u_f_mdi::Tf_mdi::TNetwerkTabel*>(geopend));
   u_vensterfabriek::WisAlles();
 }
 
