@@ -997,8 +997,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool VerwijderModel(bool HoudVensters);
   // A teardown left the model allocated for the control thread.
   bool ModelVastgehouden() const { return modelVastgehouden_; }
-  // Loads the tables that are not loaded yet; an empty signal table gets the
-  // default signals.
+  // Loads the tables that are not loaded yet, hands the lists to the open
+  // table windows, and gives an empty signal table the default signals.
   void OpenenDatabase();
   // ---- main window position (mdi14c) ----
   // The main window's own "Positie venster" popup. A top-level window has no
