@@ -5,7 +5,9 @@
 // the control run, the station link and the others; each unit's header says
 // what it owns) and the window-side classes that answer what a part asks of
 // the windows (Tf_mdi::TXxx in u_f_mdi_<part>.h/.cpp; a test puts its own in
-// place through the setter). The README's "Layout of the source" lists them.
+// place through the setter). Its controls are the fields of its base
+// TMdiBediening (u_f_mdi_bediening.h). The README's "Layout of the source"
+// lists them.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,6 +28,7 @@
 #include "u_centralekoppeling.h"
 #include "u_centralelink.h"
 #include "u_cyclusstappen.h"
+#include "u_f_mdi_bediening.h"
 #include "u_f_mdi_status.h"
 #include "u_hoofdtimers.h"
 #include "u_kindvensters.h"
@@ -117,7 +120,10 @@ using TPoort = u_centralelink::TPoort;
 // A drive window as the main window sees it (u_f_mdi_rijwindow.h).
 class TRijwindow;
 
-class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_modelhouder::TModelEigenaar {
+class Tf_mdi : public QMainWindow,
+               public TMdiBediening,
+               public u_loopvelden::TLoopVelden,
+               public u_modelhouder::TModelEigenaar {
  public:
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
@@ -142,20 +148,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  public:
 
-  // ---- Menu items and buttons that the run reads or sets ----
-  QAction* ma_centrale = nullptr;      // "&Centrale eenheid": communication on
-  QAction* ma_noodstop = nullptr;      // "&Noodstop": emergency stop on
-  QAction* mr_nostop = nullptr;        // "Negeer &stop- en wachttijden"
-  QAction* mr_nietrijden = nullptr;    // the driving modes (one checked)
-  QAction* mr_opstelblokken = nullptr;
-  QAction* mr_bestemming = nullptr;
-  QAction* mr_automatisch = nullptr;
-  QAction* tbb_centraleAan = nullptr;  // start and stop buttons; checked = down
-  QAction* tbb_centraleUit = nullptr;
-  QAction* tbb_noodstop = nullptr;     // the emergency-stop button
-  QAction* tbb_stopknipper = nullptr;  // stops the blinking of blocks
-  QAction* m_netwerk = nullptr;        // the network menu
-  QAction* mr_soortrijden = nullptr;   // the driving-mode menu
   // ma_centrale.Tag: non-zero while a start or a stop is in progress.
   int CentraleTag() const;
   void ZetCentraleTag(int Tag);
@@ -167,19 +159,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // Seven panels: 0 the maker's text, 1 the open database, 2 the command
   // station, 3 the running locos, 4 the queued accessory commands, 5 the
   // network indicator (drawn), 6 the run's progress text. StatusPaneel holds
-  // the texts; panels 0..4 and 6 show them.
-  QStatusBar* StatusBar1 = nullptr;
-  QWidget* NetwerkPaneel = nullptr;       // panel 5, painted by StatusBar1DrawPanel
-  // The test panel at the left edge, shown only in test mode; its dock's
-  // edge is the splitter.
-  QDockWidget* spl_test = nullptr;
-  QWidget* pan_test = nullptr;
-  QListWidget* lst_testlog = nullptr;
-  QWidget* Panel2 = nullptr;
-  QPushButton* but_clean = nullptr;       // "Schoon"
-  QPushButton* but_divers = nullptr;      // "Divers"
-  QLineEdit* Edit1 = nullptr;
-  QSpinBox* SpinEdit1 = nullptr;
+  // the texts; panels 0..4 and 6 show them. The widgets are fields of
+  // TMdiBediening (u_f_mdi_bediening.h).
   // Kilometres of the day as last shown.
   double DagKilometers = 0.0;
   // The network indicator's picture and the name it was made from.
@@ -413,7 +394,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // of them blocks.
   u_f_log::Tf_log* LogWindow = nullptr;     // the communication log; nil while it is closed
   u_f_meld::Tf_meld* MeldWindow = nullptr;  // the message window (made at start-up)
-  QAction* ma_mute = nullptr;               // "Geen gel&uid of video's": checked = muted
   bool BezigMetOpstarten = false;           // from creation to the end of the first showing
   bool BezigMetLaden = false;               // a database is being loaded
 
@@ -551,8 +531,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The buttons "Save de wijzigingen" of the block and layout toolbars.
   void tbb_saveblClick(QObject* Sender);
   void tbb_savebaClick(QObject* Sender);
-  QAction* tbb_savebl = nullptr;
-  QAction* tbb_saveba = nullptr;
   virtual bool BaanEditorActief() { return ActiefOntwerp() != nullptr; }  // Tf_baan is the active child
   virtual void SchrijfBaan() {                                             // Tf_baan.WegSchrijven
     if (u_baanontwerp::TBaanOntwerp* o = ActiefOntwerp()) o->SchrijfOntwerp();
@@ -1001,10 +979,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // table windows, and gives an empty signal table the default signals.
   void OpenenDatabase();
   // ---- main window position (mdi14c) ----
-  // The main window's own "Positie venster" popup. A top-level window has no
-  // system menu this program can add to, so it stands at the top of the
-  // "Vensters" menu; its items carry the commands 100, 101 and 105.
-  QMenu* mnu_positie = nullptr;
   // Commands 100 (store on closing, toggled), 101 (store now) and 105 (store
   // every shown window); others do nothing.
   void VerwerkSysteemCommando(int Commando);
@@ -1025,21 +999,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool DialoogActief = false;        // a modal dialog of the main menu shows
   bool PcAfsluiten = false;          // "Einde en &Pc afsluiten" was chosen
   bool OpstartBezig = false;         // from FormCreate to the end of the first showing
-  // Menus, toolbars and the items the start and the close set.
-  QMenu* m_algemeen = nullptr;
-  QMenu* m_rijden = nullptr;
-  QMenu* m_vensters = nullptr;
-  QMenu* m_netwerkMenu = nullptr;
-  QAction* ma_nosmoke = nullptr;     // "Geen rokende schoorstenen"
-  QAction* ma_noklok = nullptr;      // "Verberg klok"
-  QAction* ma_einde = nullptr;       // "&Einde"
-  QAction* tbb_mute = nullptr;       // the toolbar buttons of the three switches
-  QAction* tbb_nosmoke = nullptr;
-  QAction* tbb_noklok = nullptr;
-  QToolBar* tb_algemeen = nullptr;
-  QToolBar* tb_onderhouden = nullptr;
-  QToolBar* tb_blokken = nullptr;
-  QToolBar* tb_baanontwerp = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -1153,8 +1112,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
   u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
-  QAction* mn_actief = nullptr;      // "&Actief"
-  QAction* mn_instel = nullptr;      // "&Instellingen"
   // The record the maintenance window granted by code 1 shows (-1 none).
   int32_t TeTonenRecord = -1;
   void MaakNetwerkMenu();            // the items of "&Netwerk"
@@ -1303,64 +1260,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== Menus and toolbars (u_f_mdi_menus.cpp: the bar and the rules applied
   // when a menu opens; u_f_mdi_menuacties.cpp: the handlers;
   // u_f_mdi_werkbalken.cpp: the toolbars, "&Vensters", the active window and
-  // the dialog guard) ====
-  // Every item is a member; the rules and handlers use the members, never
-  // the captions. m_algemeen, m_rijden, m_vensters and m_netwerkMenu stand
-  // with the start-up members.
-  QMenu* m_edit = nullptr;            // "&Bewerken": empty; a table window's own stands in for it
-  QMenu* m_onderhouden = nullptr;     // "&Onderhouden"
-  QMenu* m_help = nullptr;            // "&Help"
-  QMenu* ma_toolbar = nullptr;        // "Toolbars"
-  QMenu* mr_spook = nullptr;          // "Spooktreinen"
-  QMenu* mr_stoplocindi = nullptr;    // "Stop loc 'indicatie'"
-  QMenu* mr_snelheid = nullptr;       // "Correctie snelheid"
-  QMenu* mo_banen = nullptr;          // "&Baan definities"
-  QMenu* mo_subsein = nullptr;        // "S&einen"
-  // "&Algemeen"
-  QAction *ma_kiesdb = nullptr, *ma_newdb = nullptr, *ma_deldb = nullptr, *ma_bare = nullptr, *ma_inex = nullptr,
-          *ma_insg = nullptr, *ma_instel = nullptr, *ma_insr = nullptr, *ma_init = nullptr,
-          *ma_toolbaralg = nullptr, *ma_toolbaroh = nullptr, *ma_toolbarwindow = nullptr, *ma_test = nullptr,
-          *ma_log = nullptr, *ma_lenz = nullptr, *ma_ecos = nullptr, *ma_info = nullptr, *ma_stat = nullptr,
-          *ma_extr = nullptr, *ma_dsta = nullptr, *ma_ecsy = nullptr, *ma_mccdb = nullptr, *ma_edits = nullptr,
-          *ma_selectrix = nullptr, *ma_massoth = nullptr, *ma_opnieuw = nullptr, *ma_locstand = nullptr,
-          *ma_eindexit = nullptr, *ma_eindeScheiding = nullptr;
-  // "&Help"
-  QAction *mh_help = nullptr, *mh_actief = nullptr, *mh_about = nullptr;
-  // "&Rijden" (besides the items the run sets)
-  QAction *mr_spookniet = nullptr, *mr_spookbeperkt = nullptr, *mr_spookactief = nullptr, *mr_startloc = nullptr,
-          *mr_stoploc = nullptr, *mr_snelheid0 = nullptr, *mr_snelheidm = nullptr, *mr_snelheidp = nullptr,
-          *mr_wtijd = nullptr, *mr_deftab = nullptr, *mr_volgen = nullptr, *mr_niethidden = nullptr,
-          *mr_dagreset = nullptr, *mr_volg = nullptr, *mr_taov = nullptr, *mr_loac = nullptr, *mr_telu = nullptr;
-  // "&Onderhouden" and its submenus
-  QAction *mo_type = nullptr, *mo_lofu = nullptr, *mo_loko = nullptr, *mo_stuu = nullptr, *mo_drgl = nullptr,
-          *mo_dvhe = nullptr, *mo_hatr = nullptr, *mo_bttt = nullptr, *mo_hand = nullptr, *mo_bztm = nullptr,
-          *mo_hs88 = nullptr, *mo_bzom = nullptr, *mo_btyp = nullptr, *mo_blok = nullptr, *mo_bdyn = nullptr,
-          *mo_blar = nullptr, *mo_spst = nullptr, *mo_sebe = nullptr, *mo_sein = nullptr, *mo_seinaan = nullptr,
-          *mo_seinaanScheiding = nullptr, *mo_baan = nullptr, *mo_aclo = nullptr, *mo_telf = nullptr,
-          *mo_lseq = nullptr, *mo_acti = nullptr, *mo_kpnt = nullptr, *mo_opst = nullptr, *mo_cont = nullptr,
-          *mo_spkm = nullptr, *mo_spkb = nullptr, *mo_tabl = nullptr, *mo_strt = nullptr, *mo_lmet = nullptr,
-          *mo_blav = nullptr, *mo_wlbk = nullptr, *mo_wlbkScheiding = nullptr, *mo_banenScheiding = nullptr;
-  // "&Vensters": the fixed items
-  QAction *mw_cascade = nullptr, *mw_normal = nullptr, *mw_minimized = nullptr, *mw_arrangeicons = nullptr,
-          *mw_lory_klein = nullptr;
-  // Toolbar "Algemeen" (besides the buttons the run sets)
-  QAction *tbb_nietrijden = nullptr, *tbb_opstelblokken = nullptr, *tbb_bestemming = nullptr,
-          *tbb_automatisch = nullptr, *tbb_spookniet = nullptr, *tbb_spookbeperkt = nullptr,
-          *tbb_spookactief = nullptr, *tbb_ohlok = nullptr, *tbb_nostop = nullptr, *tbb_test = nullptr,
-          *tbb_html = nullptr, *tbb_html1 = nullptr, *tbb_excel = nullptr, *tbb_print = nullptr;
-  // Toolbar "Onderhouden"
-  QAction *Btn_edit = nullptr, *Btn_oke = nullptr, *btn_noke = nullptr, *btn_kopie = nullptr, *btn_new = nullptr,
-          *btn_delete = nullptr;
-  // Toolbar "Baanontwerp": the drawing modes 1..14 in order, then the delete button
-  std::array<QAction*, 14> BaanTekenKnoppen{};
-  QAction *tbb_tekenen = nullptr, *tbb_baandel = nullptr;
-  // Toolbar "Blokken"
-  QAction *tbb_newblok = nullptr, *tbb_blokdel = nullptr, *tbb_verbindblok = nullptr, *tbb_moveblok = nullptr,
-          *tbb_moveallblok = nullptr, *tbb_blok_one = nullptr, *tbb_propblok = nullptr;
-  // Toolbar "Vensters verplaatsen"
-  QToolBar* tb_vensters = nullptr;
-  QAction *tbb_cascade = nullptr, *tbb_normal = nullptr, *tbb_minimized = nullptr, *tbb_arrangeicons = nullptr,
-          *tbb_lory_klein = nullptr;
+  // the dialog guard; the items and buttons are the fields of TMdiBediening,
+  // u_f_mdi_bediening.h) ====
   // The windows offered in "&Vensters", in the order they first appeared;
   // a window that went is skipped.
   std::vector<QPointer<QWidget>> Vensterlijst;
