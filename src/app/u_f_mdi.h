@@ -249,9 +249,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== Delayed jobs (the control run's list) ====
  protected:
   // ---- What the delayed jobs carry out ----
-  // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
-  virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving);
-  // (The "Extra functies", logical-action and letter jobs: TRunWerk.)
+  // (The sounds: TGeluidOmgeving; the "Extra functies", logical-action and
+  // letter jobs: TRunWerk.)
 
  public:
   // ==== end delayed jobs ====
@@ -408,9 +407,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== end main-window timers and small services ====
 
   // ==== Main-window services (u_f_mdi_diensten.cpp) ====
-  // The communication log line, the message box or message window, sounds
-  // and videos, the busy cursor, and the small requests of the model. None
-  // of them blocks.
+  // The communication log line, the message box or message window, the busy
+  // cursor, and the small requests of the model; the sounds and videos are
+  // the part u_geluiden with its window side. None of them blocks.
   u_f_log::Tf_log* LogWindow = nullptr;     // the communication log; nil while it is closed
   u_f_meld::Tf_meld* MeldWindow = nullptr;  // the message window (made at start-up)
   QAction* ma_mute = nullptr;               // "Geen gel&uid of video's": checked = muted
@@ -425,9 +424,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   virtual void ToonMelding(const std::string& Tekst);
   // The message window; without one the text is shown at once.
   void MeldingNaarVenster(const std::string& Tekst);
-  // Flag 0 toggles the mute item, 1 switches sound on, 2 off.
-  void ZetGeluid(uint8_t Soort);
-  bool IsGeluidUit() const;
   // Cursors by their numbers: 0 the normal one, -11 the hourglass, -19 the
   // arrow with hourglass. The pending messages run afterwards.
   void ZetCursor(int Cursor);
@@ -444,6 +440,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The sounds and videos: the requests and the players (a test puts its
   // own players in place).
   u_geluiden::TGeluiden& Geluiden() { return *geluiden_; }
+  // The window's side of the sounds (u_f_mdi_geluiden.h): the requests of
+  // the window's parts and the mute item; a test derives from it. Null puts
+  // the window's own back.
+  class TGeluidOmgeving;
+  TGeluidOmgeving& GeluidOmgeving();
+  void ZetGeluidOmgeving(std::unique_ptr<TGeluidOmgeving> Omgeving);
 
  protected:
   // The height the main window's client area offers a message.
@@ -455,7 +457,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
  private:
   int cursor_ = 0;
   void MaakGeluiden();
-  class TGeluidOmgeving;
   std::unique_ptr<u_geluiden::TGeluidOmgeving> geluidOmgeving_;
   std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 

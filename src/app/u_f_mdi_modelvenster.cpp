@@ -21,7 +21,9 @@
 #include "u_f_child.h"
 #include "u_f_info.h"
 #include "u_f_klok.h"
+#include "u_f_log.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_lokvensters.h"
@@ -96,7 +98,7 @@ void Tf_mdi::TModelVenster::ZetStatusPaneel(int Paneel, const std::string& Tekst
 }
 
 void Tf_mdi::TModelVenster::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {
-  mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
 }
 
 void Tf_mdi::TModelVenster::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {

@@ -14,6 +14,8 @@
 #include "u_centralelink.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_geluiden.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_hoofdtimers.h"
@@ -52,7 +54,7 @@ void Tf_mdi::THoofdtimersOmgeving::ZetOverzichtBijwerken(bool Aan) { mdi_.ZetOve
 
 void Tf_mdi::THoofdtimersOmgeving::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen,
                                                const std::string& Omschrijving) {
-  mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
 }
 
 void Tf_mdi::THoofdtimersOmgeving::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
