@@ -589,10 +589,6 @@ void Tf_mdi::MaakCyclusstappen() {
   Model().Delen.Cyclusstappen = cyclusstappen_.get();
 }
 
-void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t /*Licht*/) {
-  if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
-}
-
 // ==== end the cycle's work steps ====
 
 // ==== The logical actions (u_logica): the routines other units and tests

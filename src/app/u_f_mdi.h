@@ -385,12 +385,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // A message for the operator (the cycle's steps send theirs here too): the
   // model host logs it and queues it with the timers.
   virtual void VoegMeldingToe(const std::string& Tekst) { Model().VoegMeldingToe(Tekst); }
-  void WisLogVenster();
 
  protected:
-  // ---- The windows the timers, the delayed jobs and the toolbars ask after
-  // (tests replace them) ----
-  virtual u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
+  // ---- The windows and menu items the window's commands, the run's work
+  // and the toolbars ask after (tests replace them) ----
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
   virtual bool NetwerkActief();                               // mn_actief checked
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
@@ -398,9 +396,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  private:
   void MaakTimers();
-  void LokOverzichtVerversen();                               // the loco overview's lines
-  // The card monitor of the open log window shows a block card's value.
-  void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
@@ -411,6 +406,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // cursor, and the small requests of the model; the sounds and videos are
   // the part u_geluiden with its window side. None of them blocks.
   u_f_log::Tf_log* LogWindow = nullptr;     // the communication log; nil while it is closed
+  void WisLogVenster();                     // the log window closes
   u_f_meld::Tf_meld* MeldWindow = nullptr;  // the message window (made at start-up)
   QAction* ma_mute = nullptr;               // "Geen gel&uid of video's": checked = muted
   bool BezigMetOpstarten = false;           // from creation to the end of the first showing

@@ -38,6 +38,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
 #include "wm.h"
 
 namespace u_f_mdi {
@@ -147,8 +148,10 @@ void Tf_mdi::TModelVenster::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::
 }
 
 void Tf_mdi::TModelVenster::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting,
-                                                uint8_t Licht) {
-  if (mdi_.cyclusVenster_->LogVensterOpen()) mdi_.ToonKaartMonitor(Module, Stap, Richting, Licht);
+                                                uint8_t /*Licht*/) {
+  // The card monitor of the open log window shows the card's value.
+  if (mdi_.cyclusVenster_->LogVensterOpen() && mdi_.LogWindow && Module)
+    mdi_.LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
 }
 
 void Tf_mdi::TModelVenster::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,

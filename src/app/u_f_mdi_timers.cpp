@@ -1,6 +1,5 @@
 // The main window's three timers beside the control cycle and what their work
-// (u_hoofdtimers) asks of the windows; the "Extra functies" commands of the
-// delayed jobs and the card monitor of the log window.
+// (u_hoofdtimers) asks of the windows.
 #include "u_f_mdi_timers.h"
 
 #include <QAction>
@@ -108,7 +107,9 @@ std::vector<QObject*> Tf_mdi::THoofdtimersOmgeving::BaanEditors() {
   return v;
 }
 
-void Tf_mdi::THoofdtimersOmgeving::LokOverzichtVerversen() { mdi_.LokOverzichtVerversen(); }
+void Tf_mdi::THoofdtimersOmgeving::LokOverzichtVerversen() {
+  if (mdi_.f_over) mdi_.f_over->VerversRegels(false);
+}
 
 void Tf_mdi::THoofdtimersOmgeving::RijwindowsVerversen() {
   // A refresh may close a drive window: only those still open are refreshed.

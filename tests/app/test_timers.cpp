@@ -216,11 +216,18 @@ TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
     }
   };
   struct ExtraMdi : TimerMdi {
+    ExtraMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
     bool VoerExtraFunctieUit(const std::string& t) { return RunWerk().VoerExtraFunctieUit(t); }
     Venster venster;
     bool open = false, opentBijVraag = false;
     std::vector<std::string> geopend;
-    u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override { return open ? &venster : nullptr; }
+    struct Werk : TestRunWerk {
+      explicit Werk(ExtraMdi& m) : TestRunWerk(m), e(m) {}
+      ExtraMdi& e;
+      u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override {
+        return e.open ? &e.venster : nullptr;
+      }
+    };
     void OpenWindowOpNaam(const std::string& n) override {
       geopend.push_back(n);
       open = opentBijVraag;
