@@ -427,8 +427,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The normal cursor, except during start-up.
   virtual void ZetNormaleCursor();
   void ZetLaden(bool Bezig);
-  // Moves the occupancy-report watchdog to now + Ms, never earlier.
-  void VerlengBezetmeldingControle(int Ms);
   void ZetSnelheidsmeting(bool Aan);
   // A minute of the model clock's schedule was reached.
   void KlokTijdEvent(const std::string& Sleutel, int ActieId);

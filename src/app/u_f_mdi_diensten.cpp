@@ -12,6 +12,7 @@
 #include "u_f_log.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_hulp.h"
 #include "u_geluiden.h"
 #include "u_f_meld.h"
@@ -105,11 +106,6 @@ void Tf_mdi::ZetLaden(bool Bezig) {
 }
 
 // ---- Requests of the model and the engine ----
-
-void Tf_mdi::VerlengBezetmeldingControle(int Ms) {
-  const int64_t tot = u_tick::GeefTickCount() + Ms;
-  if (tot > MeldingControleMoment) MeldingControleMoment = tot;
-}
 
 void Tf_mdi::ZetSnelheidsmeting(bool Aan) {
   ZetBedieningGeblokkeerd(Aan);
