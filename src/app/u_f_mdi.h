@@ -180,8 +180,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   QPushButton* but_divers = nullptr;      // "Divers"
   QLineEdit* Edit1 = nullptr;
   QSpinBox* SpinEdit1 = nullptr;
-  // Kilometres of the day as last shown.
-  double DagKilometers = 0.0;
   // The network indicator's picture and the name it was made from.
   QPixmap NetwerkBitmap;
   std::string NetwerkBitmapNaam;
@@ -193,7 +191,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // Panel 4 follows the model's count of queued accessory commands.
   void ZetStatusPaneel(int Paneel, const std::string& Tekst);
   // Today's kilometres; the loco overview shows them when they changed or a
-  // database loads.
+  // database loads (the statistics keep the value last shown).
   void ZetDagKilometers(double Km);
   // Paints panel 5: "NETWERK" while every PC answers, "NETWERK_1" while the
   // network is active without that, else nothing.
