@@ -184,9 +184,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   QPixmap NetwerkBitmap;
   std::string NetwerkBitmapNaam;
   // The emergency-stop notice (made when the stop first shows it, unless the
-  // start made it before) and the start-up window while it exists.
+  // start made it before); the window frees it when it closes.
   u_f_nstp::Tf_nstp* NoodstopWindow = nullptr;
-  u_f_mome::Tf_mome* StartWindow = nullptr;
 
   // Panel 4 follows the model's count of queued accessory commands.
   void ZetStatusPaneel(int Paneel, const std::string& Tekst);
