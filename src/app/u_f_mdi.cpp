@@ -22,6 +22,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_delen.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_instellingen.h"
 #include "u_f_mdi_lokhaken.h"
@@ -145,7 +146,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsNT() override { return mdi_.IsNT; }
   bool IsSrcpLokaal() override { return u_centralestappen::TCentraleStappen::IsSrcpLokaal(); }
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override {
-    mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+    mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
     mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
@@ -586,10 +587,6 @@ void Tf_mdi::MaakCyclusstappen() {
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
                                    SpookRustTot, VolgendeHandCheck});
   Model().Delen.Cyclusstappen = cyclusstappen_.get();
-}
-
-void Tf_mdi::ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t /*Licht*/) {
-  if (LogWindow && Module) LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
 }
 
 // ==== end the cycle's work steps ====

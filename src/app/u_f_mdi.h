@@ -161,20 +161,17 @@ class Tf_mdi : public QMainWindow,
   // network indicator (drawn), 6 the run's progress text. StatusPaneel holds
   // the texts; panels 0..4 and 6 show them. The widgets are fields of
   // TMdiBediening (u_f_mdi_bediening.h).
-  // Kilometres of the day as last shown.
-  double DagKilometers = 0.0;
   // The network indicator's picture and the name it was made from.
   QPixmap NetwerkBitmap;
   std::string NetwerkBitmapNaam;
   // The emergency-stop notice (made when the stop first shows it, unless the
-  // start made it before) and the start-up window while it exists.
+  // start made it before); the window frees it when it closes.
   u_f_nstp::Tf_nstp* NoodstopWindow = nullptr;
-  u_f_mome::Tf_mome* StartWindow = nullptr;
 
   // Panel 4 follows the model's count of queued accessory commands.
   void ZetStatusPaneel(int Paneel, const std::string& Tekst);
   // Today's kilometres; the loco overview shows them when they changed or a
-  // database loads.
+  // database loads (the statistics keep the value last shown).
   void ZetDagKilometers(double Km);
   // Paints panel 5: "NETWERK" while every PC answers, "NETWERK_1" while the
   // network is active without that, else nothing.
@@ -230,9 +227,8 @@ class Tf_mdi : public QMainWindow,
   // ==== Delayed jobs (the control run's list) ====
  protected:
   // ---- What the delayed jobs carry out ----
-  // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
-  virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving);
-  // (The "Extra functies", logical-action and letter jobs: TRunWerk.)
+  // (The sounds: TGeluidOmgeving; the "Extra functies", logical-action and
+  // letter jobs: TRunWerk.)
 
  public:
   // ==== end delayed jobs ====
@@ -367,12 +363,10 @@ class Tf_mdi : public QMainWindow,
   // A message for the operator (the cycle's steps send theirs here too): the
   // model host logs it and queues it with the timers.
   virtual void VoegMeldingToe(const std::string& Tekst) { Model().VoegMeldingToe(Tekst); }
-  void WisLogVenster();
 
  protected:
-  // ---- The windows the timers, the delayed jobs and the toolbars ask after
-  // (tests replace them) ----
-  virtual u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster();  // the open "Extra functies" window
+  // ---- The windows and menu items the window's commands, the run's work
+  // and the toolbars ask after (tests replace them) ----
   virtual void OpenWindowOpNaam(const std::string& Naam);  // u_f_mdi_vensters.cpp
   virtual bool NetwerkActief();                               // mn_actief checked
   virtual bool BlokOnderhoudActief();                         // Tf_blok is the active child (u_f_mdi_blokken.cpp)
@@ -380,19 +374,17 @@ class Tf_mdi : public QMainWindow,
 
  private:
   void MaakTimers();
-  void LokOverzichtVerversen();                               // the loco overview's lines
-  // The card monitor of the open log window shows a block card's value.
-  void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
   std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
   // ==== end main-window timers and small services ====
 
   // ==== Main-window services (u_f_mdi_diensten.cpp) ====
-  // The communication log line, the message box or message window, sounds
-  // and videos, the busy cursor, and the small requests of the model. None
-  // of them blocks.
+  // The communication log line, the message box or message window, the busy
+  // cursor, and the small requests of the model; the sounds and videos are
+  // the part u_geluiden with its window side. None of them blocks.
   u_f_log::Tf_log* LogWindow = nullptr;     // the communication log; nil while it is closed
+  void WisLogVenster();                     // the log window closes
   u_f_meld::Tf_meld* MeldWindow = nullptr;  // the message window (made at start-up)
   bool BezigMetOpstarten = false;           // from creation to the end of the first showing
   bool BezigMetLaden = false;               // a database is being loaded
@@ -405,9 +397,6 @@ class Tf_mdi : public QMainWindow,
   virtual void ToonMelding(const std::string& Tekst);
   // The message window; without one the text is shown at once.
   void MeldingNaarVenster(const std::string& Tekst);
-  // Flag 0 toggles the mute item, 1 switches sound on, 2 off.
-  void ZetGeluid(uint8_t Soort);
-  bool IsGeluidUit() const;
   // Cursors by their numbers: 0 the normal one, -11 the hourglass, -19 the
   // arrow with hourglass. The pending messages run afterwards.
   void ZetCursor(int Cursor);
@@ -415,8 +404,6 @@ class Tf_mdi : public QMainWindow,
   // The normal cursor, except during start-up.
   virtual void ZetNormaleCursor();
   void ZetLaden(bool Bezig);
-  // Moves the occupancy-report watchdog to now + Ms, never earlier.
-  void VerlengBezetmeldingControle(int Ms);
   void ZetSnelheidsmeting(bool Aan);
   // A minute of the model clock's schedule was reached.
   void KlokTijdEvent(const std::string& Sleutel, int ActieId);
@@ -424,6 +411,12 @@ class Tf_mdi : public QMainWindow,
   // The sounds and videos: the requests and the players (a test puts its
   // own players in place).
   u_geluiden::TGeluiden& Geluiden() { return *geluiden_; }
+  // The window's side of the sounds (u_f_mdi_geluiden.h): the requests of
+  // the window's parts and the mute item; a test derives from it. Null puts
+  // the window's own back.
+  class TGeluidOmgeving;
+  TGeluidOmgeving& GeluidOmgeving();
+  void ZetGeluidOmgeving(std::unique_ptr<TGeluidOmgeving> Omgeving);
 
  protected:
   // The height the main window's client area offers a message.
@@ -435,7 +428,6 @@ class Tf_mdi : public QMainWindow,
  private:
   int cursor_ = 0;
   void MaakGeluiden();
-  class TGeluidOmgeving;
   std::unique_ptr<u_geluiden::TGeluidOmgeving> geluidOmgeving_;
   std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 

@@ -1,6 +1,6 @@
 // The main window's small services: the communication log line, the message
-// box or message window, the sound requests (played by u_geluiden), the busy
-// cursor and the small requests of the model and the engine.
+// box or message window, the making of the sounds' part, the busy cursor and
+// the small requests of the model and the engine.
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,6 +12,7 @@
 #include "u_f_log.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_hulp.h"
 #include "u_geluiden.h"
 #include "u_f_meld.h"
@@ -57,34 +58,11 @@ void Tf_mdi::MeldingNaarVenster(const std::string& Tekst) {
     ToonMeldingBox(Tekst);
 }
 
-// ---- Sounds and videos (u_geluiden) ----
-
-class Tf_mdi::TGeluidOmgeving final : public u_geluiden::TGeluidOmgeving {
- public:
-  explicit TGeluidOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
-  void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  bool IsGeluidUit() override { return mdi_.IsGeluidUit(); }
-  void MeldLogischeGebeurtenis(int Soort) override { mdi_.MeldLogischeGebeurtenis(Soort); }
-
- private:
-  Tf_mdi& mdi_;
-};
+// ---- Sounds and videos (u_geluiden; the window's side: u_f_mdi_geluiden.cpp) ----
 
 void Tf_mdi::MaakGeluiden() {
   geluidOmgeving_ = std::make_unique<TGeluidOmgeving>(*this);
   geluiden_ = std::make_unique<u_geluiden::TGeluiden>(*geluidOmgeving_, this);
-}
-
-void Tf_mdi::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {
-  geluiden_->SpeelGeluid(Bestand, Vlaggen, Omschrijving);
-}
-
-bool Tf_mdi::IsGeluidUit() const { return ma_mute && ma_mute->isChecked(); }
-
-void Tf_mdi::ZetGeluid(uint8_t Soort) {
-  if (!ma_mute) return;
-  if (Soort == 0 || (Soort == 1 && ma_mute->isChecked()) || (Soort == 2 && !ma_mute->isChecked()))
-    ma_mute->trigger();
 }
 
 // ---- Cursors ----
@@ -128,11 +106,6 @@ void Tf_mdi::ZetLaden(bool Bezig) {
 }
 
 // ---- Requests of the model and the engine ----
-
-void Tf_mdi::VerlengBezetmeldingControle(int Ms) {
-  const int64_t tot = u_tick::GeefTickCount() + Ms;
-  if (tot > MeldingControleMoment) MeldingControleMoment = tot;
-}
 
 void Tf_mdi::ZetSnelheidsmeting(bool Aan) {
   ZetBedieningGeblokkeerd(Aan);

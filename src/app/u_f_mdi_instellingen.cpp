@@ -116,7 +116,7 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
     case TInstBuur::StartWindowStap:
       // The database's settings file is open now: the start-up window takes
       // the number of steps it learned for this database.
-      if (mdi_.StartWindow) mdi_.StartWindow->LeesAantalStappen();
+      if (u_f_mome::Tf_mome* venster = mdi_.OpbouwVenster().StartWindow) venster->LeesAantalStappen();
       mdi_.OpbouwVenster().ToonOpstartStap("");
       return;
     case TInstBuur::HerstelPosities:

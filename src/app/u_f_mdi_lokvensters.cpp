@@ -49,10 +49,6 @@ void Tf_mdi::LokOverzichtZichtbaar() {
   if (f_over && OverzichtBijwerken && f_over->IsRegelGebiedVerborgen()) f_over->ToonRegels();
 }
 
-void Tf_mdi::LokOverzichtVerversen() {
-  if (f_over) f_over->VerversRegels(false);
-}
-
 void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
   OverzichtBijwerken = Aan;
   if (Aan && f_over) f_over->ToonRegels();
@@ -92,10 +88,6 @@ void Tf_mdi::ArrangeerIconen() {
     sub->move(x, MdiArea->viewport()->height() - sub->height());
     x += sub->width();
   }
-}
-
-u_kindvensters::TExtraFunctiesVenster* Tf_mdi::ZoekExtraFunctiesVenster() {
-  return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(ZoekKindWindow("f_extr"));
 }
 
 }  // namespace u_f_mdi

@@ -21,7 +21,9 @@
 #include "u_f_child.h"
 #include "u_f_info.h"
 #include "u_f_klok.h"
+#include "u_f_log.h"
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_lokvensters.h"
@@ -36,6 +38,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
+#include "u_varrdn_bezet.h"
 #include "wm.h"
 
 namespace u_f_mdi {
@@ -96,7 +99,7 @@ void Tf_mdi::TModelVenster::ZetStatusPaneel(int Paneel, const std::string& Tekst
 }
 
 void Tf_mdi::TModelVenster::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {
-  mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
 }
 
 void Tf_mdi::TModelVenster::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
@@ -145,8 +148,10 @@ void Tf_mdi::TModelVenster::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::
 }
 
 void Tf_mdi::TModelVenster::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting,
-                                                uint8_t Licht) {
-  if (mdi_.cyclusVenster_->LogVensterOpen()) mdi_.ToonKaartMonitor(Module, Stap, Richting, Licht);
+                                                uint8_t /*Licht*/) {
+  // The card monitor of the open log window shows the card's value.
+  if (mdi_.cyclusVenster_->LogVensterOpen() && mdi_.LogWindow && Module)
+    mdi_.LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
 }
 
 void Tf_mdi::TModelVenster::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,

@@ -42,7 +42,7 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
   bool IsNietRijden() override { return mdi_.IsNietRijden(); }
   u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
     const u_loopstatistiek::TLoopstatistiek& stat = mdi_.Loopstatistiek();
-    return {mdi_.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
+    return {stat.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,
             stat.AantalRijdend};
   }
   // The table window that takes the records of a kind: the open editor when

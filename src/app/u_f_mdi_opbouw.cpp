@@ -58,6 +58,8 @@ Tf_mdi::TOpbouwVensterPtr Tf_mdi::MaakOpbouwVenster(Tf_mdi& Mdi) {
 }
 
 void Tf_mdi::ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster) {
+  // The start-up window stays shown: the new side takes it over.
+  if (Venster && opbouwVenster_) Venster->StartWindow = opbouwVenster_->StartWindow;
   opbouwVenster_.reset(Venster.release());
   Model().ZetOpbouwOmgeving(opbouwVenster_.get());
 }
@@ -75,25 +77,25 @@ TWisselDec* Tf_mdi::TOpbouwVenster::MaakWisselDecoder() { return new TWisselDec(
 // ---- The start-up window ----
 
 void Tf_mdi::TOpbouwVenster::ToonOpstartStap(const std::string& Tekst) {
-  if (!mdi_.StartWindow) return;
-  if (!Tekst.empty()) mdi_.StartWindow->ZetStapTekst(" " + Tekst);
+  if (!StartWindow) return;
+  if (!Tekst.empty()) StartWindow->ZetStapTekst(" " + Tekst);
   QCoreApplication::processEvents();
   // Messages may have freed the window meanwhile.
-  if (mdi_.StartWindow) mdi_.StartWindow->VolgendeStap();
+  if (StartWindow) StartWindow->VolgendeStap();
 }
 
 void Tf_mdi::TOpbouwVenster::MaakStartWindow(bool Herbouw) {
-  if (!mdi_.StartWindow) mdi_.StartWindow = new u_f_mome::Tf_mome(&mdi_);
+  if (!StartWindow) StartWindow = new u_f_mome::Tf_mome(&mdi_);
   // A rebuild takes fewer steps than a start: its count is not kept.
-  if (Herbouw) mdi_.StartWindow->BewaarNiet();
-  mdi_.StartWindow->ProgressBar1->setValue(0);
-  mdi_.StartWindow->show();
+  if (Herbouw) StartWindow->BewaarNiet();
+  StartWindow->ProgressBar1->setValue(0);
+  StartWindow->show();
   QCoreApplication::processEvents();
 }
 
 void Tf_mdi::TOpbouwVenster::VrijStartWindow() {
-  u_f_mome::Tf_mome* venster = mdi_.StartWindow;
-  mdi_.StartWindow = nullptr;
+  u_f_mome::Tf_mome* venster = StartWindow;
+  StartWindow = nullptr;
   delete venster;
 }
 

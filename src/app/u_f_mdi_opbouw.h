@@ -12,6 +12,8 @@
 #include "u_f_mdi.h"
 #include "u_modelopbouw.h"
 
+namespace u_f_mome { class Tf_mome; }
+
 namespace u_f_mdi {
 
 class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
@@ -52,13 +54,15 @@ class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
   void LeesHandStraatRegel(const u_varfilbaan::TFileWstr& Regel) override;
   void ZetHandPuntBlok(int Nummer, u_varrdn::TBlok* Blok) override;
 
-  // ---- The start-up window (the window's StartWindow): the start, a change
-  // of database and a rebuild of the diagram show it; ToonOpstartStap above
-  // sets a step's text (empty: the text stays) and the progress ----
+  // ---- The start-up window: the start, a change of database and a rebuild
+  // of the diagram show it; ToonOpstartStap above sets a step's text (empty:
+  // the text stays) and the progress ----
   // Shown. A start or a change of database learns its number of steps; a
   // rebuild of the diagram (Herbouw) does not.
   void MaakStartWindow(bool Herbouw = false);
   void VrijStartWindow();
+  // The start-up window while it exists (a child of the main window).
+  u_f_mome::Tf_mome* StartWindow = nullptr;
 
   // ---- After a build, a reload or a change of the tables ----
   // Open table windows that browse refresh their lists (u_f_mdi_blokken.cpp).

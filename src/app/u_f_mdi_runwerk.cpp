@@ -238,7 +238,7 @@ bool Tf_mdi::TRunWerk::BlokKnippert(u_varrdn::TBlok* Blok) { return Blok && Blok
 
 bool Tf_mdi::TRunWerk::VoerExtraFunctieUit(const std::string& Tekst) {
   Tf_mdi& m = mdi_;
-  u_kindvensters::TExtraFunctiesVenster* venster = m.ZoekExtraFunctiesVenster();
+  u_kindvensters::TExtraFunctiesVenster* venster = ZoekExtraFunctiesVenster();
   // The registered crane window is found by its name.
   auto kraanVenster = [&m] {
     return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(m.ZoekKindWindow("f_extr"));
@@ -246,10 +246,14 @@ bool Tf_mdi::TRunWerk::VoerExtraFunctieUit(const std::string& Tekst) {
   if (!venster) venster = kraanVenster();
   if (!venster) {
     m.OpenWindowOpNaam("ma_extr");
-    venster = m.ZoekExtraFunctiesVenster();
+    venster = ZoekExtraFunctiesVenster();
     if (!venster) venster = kraanVenster();
   }
   return venster ? venster->VoerUit(Tekst) : true;
+}
+
+u_kindvensters::TExtraFunctiesVenster* Tf_mdi::TRunWerk::ZoekExtraFunctiesVenster() {
+  return dynamic_cast<u_kindvensters::TExtraFunctiesVenster*>(mdi_.ZoekKindWindow("f_extr"));
 }
 
 void Tf_mdi::TRunWerk::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {

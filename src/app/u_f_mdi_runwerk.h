@@ -14,6 +14,7 @@
 namespace u_varrdn { class TActiObject; class TBezet; class TBlok; class TWisselDec; }
 namespace u_varfil { struct TFileAclo; }
 namespace Wissels { class TWisselPre; }
+namespace u_kindvensters { class TExtraFunctiesVenster; }
 
 namespace u_f_mdi {
 
@@ -74,6 +75,8 @@ class Tf_mdi::TRunWerk {
   virtual void BlokkenPerCyclus();  // every block's per-cycle turn
   virtual void DagStatistiek();     // the day statistics at the end of a run
   virtual bool EcosSluitBezig();    // ECoS: the link is still closing
+  // The open "Extra functies" window (nil: none), for the delayed jobs.
+  virtual u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster();
 
   Tf_mdi& mdi_;
 

@@ -253,8 +253,9 @@ void Tf_mdi::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
 }
 
 void Tf_mdi::ZetDagKilometers(double Km) {
-  if (Km == DagKilometers && !IsBezigMetLaden()) return;
-  DagKilometers = Km;
+  double& getoond = loopstatistiek_->DagKilometers;
+  if (Km == getoond && !IsBezigMetLaden()) return;
+  getoond = Km;
   LokOverzichtStatus(2, "Kilometers:  " + Kilometers(Km));
 }
 

@@ -8,7 +8,6 @@
 class QLabel;
 
 namespace u_f_nstp { class Tf_nstp; }
-namespace u_f_mome { class Tf_mome; }
 
 namespace u_f_mdi {
 

@@ -1,6 +1,5 @@
 // The main window's three timers beside the control cycle and what their work
-// (u_hoofdtimers) asks of the windows; the "Extra functies" commands of the
-// delayed jobs and the card monitor of the log window.
+// (u_hoofdtimers) asks of the windows.
 #include "u_f_mdi_timers.h"
 
 #include <QAction>
@@ -14,6 +13,8 @@
 #include "u_centralelink.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_geluiden.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_hoofdtimers.h"
@@ -52,7 +53,7 @@ void Tf_mdi::THoofdtimersOmgeving::ZetOverzichtBijwerken(bool Aan) { mdi_.ZetOve
 
 void Tf_mdi::THoofdtimersOmgeving::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen,
                                                const std::string& Omschrijving) {
-  mdi_.SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
 }
 
 void Tf_mdi::THoofdtimersOmgeving::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
@@ -106,7 +107,9 @@ std::vector<QObject*> Tf_mdi::THoofdtimersOmgeving::BaanEditors() {
   return v;
 }
 
-void Tf_mdi::THoofdtimersOmgeving::LokOverzichtVerversen() { mdi_.LokOverzichtVerversen(); }
+void Tf_mdi::THoofdtimersOmgeving::LokOverzichtVerversen() {
+  if (mdi_.f_over) mdi_.f_over->VerversRegels(false);
+}
 
 void Tf_mdi::THoofdtimersOmgeving::RijwindowsVerversen() {
   // A refresh may close a drive window: only those still open are refreshed.

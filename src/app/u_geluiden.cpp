@@ -95,7 +95,7 @@ std::string GeluidPad(const std::string& Bestand) {
 // failure to play is logged with the file's name.
 class TGeluiden::TQtSpelers : public TSpelers {
  public:
-  TQtSpelers(TGeluidOmgeving& Omgeving, QObject* Ouder) : omgeving_(Omgeving), ouder_(Ouder) {}
+  TQtSpelers(TGeluiden& Geluiden, QObject* Ouder) : geluiden_(Geluiden), ouder_(Ouder) {}
   // The players go with the part: none of them can report to it afterwards.
   ~TQtSpelers() override {
     delete wave_;
@@ -152,7 +152,8 @@ class TGeluiden::TQtSpelers : public TSpelers {
 
  private:
   void Fout(const std::string& Bestand, const std::string& Tekst) {
-    omgeving_.SchrijfLog(kLogGeluidFout, "Fout '" + Tekst + "' tijdens afspelen " + GeluidZonderMap(Bestand));
+    geluiden_.omgeving_->SchrijfLog(kLogGeluidFout,
+                                    "Fout '" + Tekst + "' tijdens afspelen " + GeluidZonderMap(Bestand));
   }
   void MaakSpeler() {
     if (speler_) return;
@@ -165,7 +166,7 @@ class TGeluiden::TQtSpelers : public TSpelers {
                      });
   }
 
-  TGeluidOmgeving& omgeving_;
+  TGeluiden& geluiden_;  // its surroundings hear of a failure
   QObject* ouder_;
   // Children of Ouder, made when first used; freed with the part.
   QSoundEffect* wave_ = nullptr;
@@ -174,37 +175,37 @@ class TGeluiden::TQtSpelers : public TSpelers {
 };
 
 TGeluiden::TGeluiden(TGeluidOmgeving& Omgeving, QObject* Ouder)
-    : omgeving_(Omgeving), spelers_(std::make_unique<TQtSpelers>(Omgeving, Ouder)) {}
+    : omgeving_(&Omgeving), spelers_(std::make_unique<TQtSpelers>(*this, Ouder)) {}
 
 TGeluiden::~TGeluiden() = default;
 
 void TGeluiden::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {
   if (Vlaggen & 4) {
-    if (!Omschrijving.empty()) omgeving_.SchrijfLog(kLogGeluid, "Stop geluid: " + Omschrijving);
+    if (!Omschrijving.empty()) omgeving_->SchrijfLog(kLogGeluid, "Stop geluid: " + Omschrijving);
     spelers_->StopGeluiden();
     return;
   }
   if (Bestand.empty()) {
     spelers_->SpeelKrak();
-    omgeving_.MeldLogischeGebeurtenis(52);
+    omgeving_->MeldLogischeGebeurtenis(52);
     return;
   }
   if (!Omschrijving.empty())
-    omgeving_.SchrijfLog(kLogGeluid, "Geluid: " + GeluidZonderMap(Bestand) + ": " + Omschrijving);
+    omgeving_->SchrijfLog(kLogGeluid, "Geluid: " + GeluidZonderMap(Bestand) + ": " + Omschrijving);
   const std::string pad = GeluidPad(Bestand);
   const QFileInfo fi(platform::NaarQString(pad));
   if (!fi.exists() || !fi.isFile()) {
-    omgeving_.SchrijfLog(kLogGeluidFout, "Geluidsbestand " + Bestand + " komt niet voor!");
+    omgeving_->SchrijfLog(kLogGeluidFout, "Geluidsbestand " + Bestand + " komt niet voor!");
     return;
   }
-  if (omgeving_.IsGeluidUit() && !(Vlaggen & 8)) return;
+  if (omgeving_->IsGeluidUit() && !(Vlaggen & 8)) return;
   const bool onderbreken = (Vlaggen & 1) != 0, herhalen = (Vlaggen & 2) != 0;
   switch (BepaalGeluidSoort(pad)) {
     case TGeluidSoort::Wave: spelers_->SpeelWave(pad, onderbreken, herhalen); break;
     case TGeluidSoort::Audio: spelers_->SpeelAudio(pad, onderbreken, herhalen); break;
     case TGeluidSoort::Video: spelers_->OpenVideo(pad); break;
     case TGeluidSoort::Geweigerd:
-      omgeving_.SchrijfLog(kLogGeluidFout,
+      omgeving_->SchrijfLog(kLogGeluidFout,
                            "Geluidsbestand " + Bestand + " is geen geluid of video en wordt niet geopend");
       break;
   }

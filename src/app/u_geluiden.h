@@ -58,10 +58,13 @@ class TGeluiden {
 
   TSpelers& Spelers() { return *spelers_; }
   void ZetSpelers(std::unique_ptr<TSpelers> Spelers) { spelers_ = std::move(Spelers); }
+  // Other surroundings in place of the first (the program's players, too,
+  // report to them from now on).
+  void ZetOmgeving(TGeluidOmgeving& Omgeving) { omgeving_ = &Omgeving; }
 
  private:
   class TQtSpelers;
-  TGeluidOmgeving& omgeving_;
+  TGeluidOmgeving* omgeving_;
   std::unique_ptr<TSpelers> spelers_;
 };
 

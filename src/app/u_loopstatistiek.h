@@ -99,6 +99,7 @@ class TLoopstatistiek {
   std::unique_ptr<platform::TIniFile> StatistiekIni;
   std::string DagSleutel;          // the date key of the statistics day
   double DagAfstand = 0.0;         // km driven by all locos
+  double DagKilometers = 0.0;      // the same as the loco overview last showed it
   int64_t DagTijd = 0;             // ms of running time on that day
   int64_t StatMoment = 0;          // tick of the last per-second step
   bool NieuweDag = false;          // a new statistics day began with this run

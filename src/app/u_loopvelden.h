@@ -73,6 +73,13 @@ struct TLoopVelden {
   int64_t LeesDuurTotaal = 0;
   int LeesTeLang = 0;
   int64_t SpookRustTot = 0;
+
+  // Moves the occupancy-report watchdog (MeldingControleMoment) to now + Ms,
+  // never earlier.
+  void VerlengBezetmeldingControle(int Ms) {
+    const int64_t tot = u_tick::GeefTickCount() + Ms;
+    if (tot > MeldingControleMoment) MeldingControleMoment = tot;
+  }
 };
 
 }  // namespace u_loopvelden

@@ -12,6 +12,7 @@
 
 #include "u_besturingsloop.h"
 #include "mdihulp.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_bijzondereacties.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -27,15 +28,21 @@ using u_varrdn::TActiObject;
 // The main window recording the sounds and logical actions it is asked for.
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
-  ActieMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
+  ActieMdi() {
+    ZetRunWerk(std::make_unique<Werk>(*this));
+    ZetGeluidOmgeving(std::make_unique<Geluid>(*this));
+  }
+  ~ActieMdi() override { ZetGeluidOmgeving(nullptr); }
   std::vector<std::string> Gedaan;
 
- protected:
-  void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
-    Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
-  }
-
  private:
+  struct Geluid : TGeluidOmgeving {
+    explicit Geluid(ActieMdi& m) : TGeluidOmgeving(m), a_(m) {}
+    ActieMdi& a_;
+    void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
+      a_.Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
+    }
+  };
   struct Werk : TRunWerk {
     explicit Werk(ActieMdi& m) : TRunWerk(m), a_(m) {}
     ActieMdi& a_;

@@ -26,6 +26,7 @@
 #include "demomaker.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
+#include "u_f_mdi_geluiden.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
@@ -47,13 +48,19 @@ namespace {
 // played.
 class DemoAutoMdi : public u_f_mdi::Tf_mdi {
  public:
+  DemoAutoMdi() { ZetGeluidOmgeving(std::make_unique<Geluid>(*this)); }
+  ~DemoAutoMdi() override { ZetGeluidOmgeving(nullptr); }
   using Tf_mdi::InitCommPoorten;
   std::vector<std::string> geluiden;
 
- protected:
-  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string&) override {
-    if (!(Vlaggen & 4)) geluiden.push_back(Bestand);
-  }
+ private:
+  struct Geluid : TGeluidOmgeving {
+    explicit Geluid(DemoAutoMdi& m) : TGeluidOmgeving(m), d(m) {}
+    DemoAutoMdi& d;
+    void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string&) override {
+      if (!(Vlaggen & 4)) d.geluiden.push_back(Bestand);
+    }
+  };
 };
 
 class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {

@@ -13,6 +13,7 @@
 #include "../layoutwin/baovhulp.h"
 #include "mdihulp.h"
 #include "u_f_mdi_delen.h"
+#include "u_f_mdi_geluiden.h"
 #include "tabelhulp.h"
 #include "u_lok_handrijden.h"
 #include "u_lok_positie.h"
@@ -37,10 +38,21 @@ class HandrouteMdi : public u_f_mdi::Tf_mdi {
    private:
     int& piepjes_;
   };
-  HandrouteMdi() { ZetHandroutesVenster(std::make_unique<PiepVenster>(*this)); }
-  void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Tekst) override {
-    Geluiden.push_back(Bestand + "|" + std::to_string(Vlaggen) + "|" + Tekst);
+  class GeluidVenster : public TGeluidOmgeving {
+   public:
+    explicit GeluidVenster(HandrouteMdi& Mdi) : TGeluidOmgeving(Mdi), geluiden_(Mdi.Geluiden) {}
+    void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Tekst) override {
+      geluiden_.push_back(Bestand + "|" + std::to_string(Vlaggen) + "|" + Tekst);
+    }
+
+   private:
+    std::vector<std::string>& geluiden_;
+  };
+  HandrouteMdi() {
+    ZetHandroutesVenster(std::make_unique<PiepVenster>(*this));
+    ZetGeluidOmgeving(std::make_unique<GeluidVenster>(*this));
   }
+  ~HandrouteMdi() override { ZetGeluidOmgeving(nullptr); }
 };
 
 // Hand points 1, 2, 3 in blocks 101, 102, 103 (numbers 1, 2, 3). Manual

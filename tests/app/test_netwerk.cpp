@@ -193,7 +193,7 @@ TEST_F(Netwerk, TrainStatisticsCountTheAutomaticTrainsOutsideNetworkBlocksPerTyp
 TEST_F(Netwerk, TheCheckCodeIsAnsweredWithTheStatusAndItsLackClosesTheLink) {
   u_varia::NetwerkServerControle = 5000;
   Verbind();
-  mdi->DagKilometers = 12.5;
+  mdi->Loopstatistiek().DagKilometers = 12.5;
   mdi->Loopstatistiek().AantalLocOpdrachten = 31;
   mdi->Loopstatistiek().AantalWisselOpdrachten = 7;
   mdi->Loopstatistiek().AantalBezetmeldingen = 12345;

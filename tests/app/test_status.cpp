@@ -149,7 +149,7 @@ TEST_F(Status, TheDayKilometresReachTheOverviewWhenChangedOrWhileADatabaseLoads)
   mdi.ZetDagKilometers(12.46);
   ASSERT_EQ(mdi.overzicht.size(), 1u);
   EXPECT_EQ(mdi.overzicht[0], std::make_pair(2, std::string("Kilometers:  12.5")));
-  EXPECT_DOUBLE_EQ(mdi.DagKilometers, 12.46);
+  EXPECT_DOUBLE_EQ(mdi.Loopstatistiek().DagKilometers, 12.46);
   mdi.laden = true;
   mdi.ZetDagKilometers(12.46);
   ASSERT_EQ(mdi.overzicht.size(), 2u);

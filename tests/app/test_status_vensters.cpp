@@ -162,24 +162,24 @@ TEST(StartVenster, TheMainWindowsStartUpStepsAdvanceTheBarAndARebuildDoesNotStor
   opbouw.ToonOpstartStap("Aanmaken blokgegevens");
 
   opbouw.MaakStartWindow(true);
-  ASSERT_NE(mdi.StartWindow, nullptr);
-  EXPECT_FALSE(mdi.StartWindow->isHidden());
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->value(), 0);
+  ASSERT_NE(opbouw.StartWindow, nullptr);
+  EXPECT_FALSE(opbouw.StartWindow->isHidden());
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->value(), 0);
   // A rebuild does not read the learned count either.
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 22);
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->maximum(), 22);
   opbouw.ToonOpstartStap("Aanmaken blokgegevens");
-  EXPECT_EQ(Tekst(mdi.StartWindow->Paneel2), " Aanmaken blokgegevens");
+  EXPECT_EQ(Tekst(opbouw.StartWindow->Paneel2), " Aanmaken blokgegevens");
   opbouw.ToonOpstartStap({});
-  EXPECT_EQ(Tekst(mdi.StartWindow->Paneel2), " Aanmaken blokgegevens");
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->value(), 2);
+  EXPECT_EQ(Tekst(opbouw.StartWindow->Paneel2), " Aanmaken blokgegevens");
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->value(), 2);
   opbouw.VrijStartWindow();
-  EXPECT_EQ(mdi.StartWindow, nullptr);
+  EXPECT_EQ(opbouw.StartWindow, nullptr);
   EXPECT_EQ(ini.StatusBar(), 40);
 
   // The window of a start (or of a change of database) reads the learned
   // count and stores what it counted.
   opbouw.MaakStartWindow();
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 40);
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->maximum(), 40);
   for (int i = 0; i < 4; ++i) opbouw.ToonOpstartStap("stap");
   opbouw.VrijStartWindow();
   EXPECT_EQ(ini.StatusBar(), 4);
@@ -188,10 +188,10 @@ TEST(StartVenster, TheMainWindowsStartUpStepsAdvanceTheBarAndARebuildDoesNotStor
   // count as soon as that file is opened.
   auto bestand = std::move(u_varia::IniFile);
   opbouw.MaakStartWindow();
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 22);
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->maximum(), 22);
   u_varia::IniFile = std::move(bestand);
   mdi.InstBuur(u_f_mdi::Tf_mdi::TInstBuur::StartWindowStap);
-  EXPECT_EQ(mdi.StartWindow->ProgressBar1->maximum(), 4);
+  EXPECT_EQ(opbouw.StartWindow->ProgressBar1->maximum(), 4);
   opbouw.VrijStartWindow();
 }
 

@@ -27,16 +27,16 @@ struct TimerMdi : TestMdi {
   int herstel = 0;
   std::vector<QObject*> editors;
   TimerMdi() { Hoofdtimers().ZetOmgeving(std::make_unique<Omgeving>(*this)); }
-  // The boxes, the message window and the layout editors are the test's.
+  // The boxes, the message window, the sounds and the layout editors are the test's.
   struct Omgeving : THoofdtimersOmgeving {
     explicit Omgeving(TimerMdi& m) : THoofdtimersOmgeving(m), t(m) {}
     TimerMdi& t;
     void ToonInformatie(const std::string& tekst, int c) override { t.boxen.emplace_back(tekst, c); }
     void MeldingNaarVenster(const std::string& tekst) override { t.venster.push_back(tekst); }
+    void SpeelGeluid(const std::string& b, uint8_t, const std::string&) override { t.geluiden.push_back(b); }
     std::vector<QObject*> BaanEditors() override { return t.editors; }
   };
   void ToonMelding(const std::string& t) override { getoond.push_back(t); }
-  void SpeelGeluid(const std::string& b, uint8_t, const std::string&) override { geluiden.push_back(b); }
   void HerlaadGegevens(bool h) override { herladen.push_back(h); }
   void VerbindNetwerk() override { ++herstel; }
 };
@@ -216,11 +216,18 @@ TEST_F(Timers, AnExtraFunctionGoesToItsWindowWhichIsOpenedWhenMissing) {
     }
   };
   struct ExtraMdi : TimerMdi {
+    ExtraMdi() { ZetRunWerk(std::make_unique<Werk>(*this)); }
     bool VoerExtraFunctieUit(const std::string& t) { return RunWerk().VoerExtraFunctieUit(t); }
     Venster venster;
     bool open = false, opentBijVraag = false;
     std::vector<std::string> geopend;
-    u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override { return open ? &venster : nullptr; }
+    struct Werk : TestRunWerk {
+      explicit Werk(ExtraMdi& m) : TestRunWerk(m), e(m) {}
+      ExtraMdi& e;
+      u_kindvensters::TExtraFunctiesVenster* ZoekExtraFunctiesVenster() override {
+        return e.open ? &e.venster : nullptr;
+      }
+    };
     void OpenWindowOpNaam(const std::string& n) override {
       geopend.push_back(n);
       open = opentBijVraag;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mdihulp.h"
+#include "u_f_mdi_geluiden.h"
 #include "tijdelijkemap.h"
 #include "u_geluiden.h"
 #include "wavebestand.h"
@@ -20,7 +21,6 @@ namespace {
 // The players, the box and the logical-action events recorded.
 struct GeluidMdi : TestMdi {
   using Tf_mdi::MeldingNaarVenster;
-  using Tf_mdi::SpeelGeluid;
   std::vector<std::string> gespeeld;  // "wave x", "audio x", "video x", "krak", "stop"
   std::vector<std::string> log;       // "<category>:<text>"
   std::vector<int> gebeurtenissen;
@@ -86,7 +86,7 @@ TEST_F(VensterDiensten, OnlyAudioOrVideoByContentIsPlayedOrHandedOn) {
     const std::string pad = map.Schrijf(g.naam, g.inhoud);
     if (g.uitvoerbaar)
       QFile::setPermissions(QString::fromStdString(pad), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    mdi.SpeelGeluid(pad, 0, "");
+    mdi.GeluidOmgeving().SpeelGeluid(pad, 0, "");
     if (g.verwacht.empty()) {
       EXPECT_TRUE(mdi.gespeeld.empty()) << g.naam << ": " << mdi.gespeeld.front();
       EXPECT_EQ(mdi.log, std::vector<std::string>{"64:Geluidsbestand " + pad +
@@ -115,8 +115,8 @@ TEST_F(VensterDiensten, ABareSoundNameIsTheFileInTheOpenDatabasesFolder) {
     EXPECT_EQ(u_geluiden::GeluidPad(g.naam), g.pad) << g.naam;
 
   GeluidMdi mdi;
-  mdi.SpeelGeluid("bel.wav", 0, "");
-  mdi.SpeelGeluid("weg.wav", 0, "");
+  mdi.GeluidOmgeving().SpeelGeluid("bel.wav", 0, "");
+  mdi.GeluidOmgeving().SpeelGeluid("weg.wav", 0, "");
   EXPECT_EQ(mdi.gespeeld, std::vector<std::string>{"wave Bel.wav"});
   EXPECT_EQ(mdi.log, std::vector<std::string>{"64:Geluidsbestand weg.wav komt niet voor!"});
   u_varia::BasisDir = basis;
@@ -138,12 +138,12 @@ TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
     mdi.ma_mute->setCheckable(true);
     mdi.ma_mute->setChecked(g.voor);
     QObject::connect(mdi.ma_mute, &QAction::triggered, [&] { ++klikken; });
-    mdi.ZetGeluid(g.soort);
-    EXPECT_EQ(mdi.IsGeluidUit(), g.na) << g.voor << " " << int(g.soort);
+    mdi.GeluidOmgeving().ZetGeluid(g.soort);
+    EXPECT_EQ(mdi.GeluidOmgeving().IsGeluidUit(), g.na) << g.voor << " " << int(g.soort);
     EXPECT_EQ(klikken, g.voor != g.na ? 1 : 0) << "the menu item's handler runs as for a click";
     // The sounds follow the item; the crackle plays either way.
-    mdi.SpeelGeluid(bel, 0, "");
-    mdi.SpeelGeluid("", 0, "");
+    mdi.GeluidOmgeving().SpeelGeluid(bel, 0, "");
+    mdi.GeluidOmgeving().SpeelGeluid("", 0, "");
     const std::vector<std::string> verwacht =
         g.na ? std::vector<std::string>{"krak"} : std::vector<std::string>{"wave bel.wav", "krak"};
     EXPECT_EQ(mdi.gespeeld, verwacht) << g.voor << " " << int(g.soort);
@@ -152,8 +152,8 @@ TEST_F(VensterDiensten, TheMuteSwitchOfTheSpecialActions) {
   // Without the menu item the switch does nothing.
   GeluidMdi zonder;
   zonder.ma_mute = nullptr;
-  zonder.ZetGeluid(0);
-  EXPECT_FALSE(zonder.IsGeluidUit());
+  zonder.GeluidOmgeving().ZetGeluid(0);
+  EXPECT_FALSE(zonder.GeluidOmgeving().IsGeluidUit());
 }
 
 TEST_F(VensterDiensten, AMessageGoesToTheMessageWindowWhenItIsLongDoesNotFitOrIsAsked) {

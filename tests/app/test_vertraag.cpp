@@ -10,6 +10,7 @@
 #include "u_besturingsloop.h"
 #include "Wissels.h"
 #include "mdihulp.h"
+#include "u_f_mdi_geluiden.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ u_varfil::TFileAclo* LogischToken(int n) {
 
 class VertraagMdi : public TestMdi {
  public:
-  VertraagMdi() { ZetRunWerk(std::make_unique<Jobs>(*this)); }
+  VertraagMdi() {
+    ZetRunWerk(std::make_unique<Jobs>(*this));
+    ZetGeluidOmgeving(std::make_unique<Geluid>(*this));
+  }
+  ~VertraagMdi() override { ZetGeluidOmgeving(nullptr); }
   std::vector<std::string> Gedaan;
   // Answers of the "Extra functies" window, in turn; true when none is left.
   std::deque<bool> ExtraAntwoorden;
@@ -37,9 +42,13 @@ class VertraagMdi : public TestMdi {
   }
 
  protected:
-  void SpeelGeluid(const std::string& b, uint8_t v, const std::string& o) override {
-    Gedaan.push_back("geluid " + b + " " + std::to_string(v) + " " + o);
-  }
+  struct Geluid : TGeluidOmgeving {
+    explicit Geluid(VertraagMdi& m) : TGeluidOmgeving(m), v(m) {}
+    VertraagMdi& v;
+    void SpeelGeluid(const std::string& b, uint8_t s, const std::string& o) override {
+      v.Gedaan.push_back("geluid " + b + " " + std::to_string(s) + " " + o);
+    }
+  };
   // What the jobs carry out: only what was asked, in turn.
   struct Jobs : TestRunWerk {
     explicit Jobs(VertraagMdi& m) : TestRunWerk(m), v(m) {}

@@ -1,6 +1,7 @@
 // The sounds on their own, with stand-ins for the program and the players:
 // the flags of a request, the mute switch and its override, a missing file,
-// the built-in crackle and stopping every sound.
+// the built-in crackle, stopping every sound and other surroundings put in
+// place.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,6 +65,30 @@ TEST(Geluiden, FlagsMuteMissingFilesAndTheBuiltInSound) {
     EXPECT_EQ(omgeving.log, g.log) << "case " << i;
     EXPECT_EQ(omgeving.gebeurtenissen, g.gebeurtenissen) << "case " << i;
   }
+}
+
+// The window puts other surroundings in place (a test's): from then on the
+// requests ask those, and the first hear of nothing.
+TEST(Geluiden, OtherSurroundingsAnswerEveryRequestAfterwards) {
+  testhulp::TijdelijkeMap map;
+  const std::string bel = map.Schrijf("bel.wav", testhulp::WaveBestand());
+  const std::string weg = map.Pad() + "weg.wav";
+  GeluidOmgeving eerste, tweede;
+  tweede.gedempt = true;
+  u_geluiden::TGeluiden geluiden(eerste, nullptr);
+  auto spelers = std::make_unique<testhulp::StilleSpelers>();
+  testhulp::StilleSpelers* s = spelers.get();
+  geluiden.ZetSpelers(std::move(spelers));
+  geluiden.ZetOmgeving(tweede);
+  geluiden.SpeelGeluid(bel, 0, "deur");
+  geluiden.SpeelGeluid(weg, 0, "");
+  geluiden.SpeelGeluid("", 0, "");
+  EXPECT_EQ(s->Gespeeld, std::vector<std::string>{"krak"});
+  EXPECT_EQ(tweede.log, (std::vector<std::string>{"2048:Geluid: bel.wav: deur",
+                                                  "64:Geluidsbestand " + weg + " komt niet voor!"}));
+  EXPECT_EQ(tweede.gebeurtenissen, std::vector<int>{52});
+  EXPECT_TRUE(eerste.log.empty());
+  EXPECT_TRUE(eerste.gebeurtenissen.empty());
 }
 
 }  // namespace
