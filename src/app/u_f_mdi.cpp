@@ -61,6 +61,7 @@
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_modelvenster.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
@@ -187,6 +188,10 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   Tf_mdi& mdi_;
 };
 
+std::unique_ptr<u_besturingsloop::TBesturingsOmgeving> Tf_mdi::TOnderdelen::MaakBesturingsOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TBesturingsOmgeving>(Mdi);
+}
+
 bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
 bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
 void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
@@ -214,6 +219,10 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
  private:
   Tf_mdi& mdi_;
 };
+
+std::unique_ptr<u_centralelink::TCentraleLinkOmgeving> Tf_mdi::TOnderdelen::MaakCentraleOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TCentraleLinkOmgeving>(Mdi);
+}
 
 void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
 void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
@@ -249,17 +258,11 @@ void Tf_mdi::StartCyclusTijd(int64_t Start) {
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(nullptr),
-      centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
-      centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
-      com_digitaal(centraleLink_->com_digitaal),
-      com_hccm(centraleLink_->com_hccm),
-      com_hsi88(centraleLink_->com_hsi88),
-      com_som(centraleLink_->com_som),
-      besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
-      besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
-      verbindingOmgeving_(std::make_unique<TVerbindingVenster>(*this)),
-      kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
-      infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
+      onderdelen_(std::make_unique<TOnderdelen>(*this)),
+      com_digitaal(Centralelink().com_digitaal),
+      com_hccm(Centralelink().com_hccm),
+      com_hsi88(Centralelink().com_hsi88),
+      com_som(Centralelink().com_som) {
   centraleHaken_ = MaakCentraleHaken();
   lokHaken_ = std::make_unique<TLokHaken>(*this);
   loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);

@@ -126,19 +126,16 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // window's side (u_f_mdi_modelvenster.h); a test puts its own in place.
   // Null puts the window's own back.
   class TModelVenster;
-  TModelVenster& ModelVenster() { return *modelVenster_; }
+  TModelVenster& ModelVenster();
   void ZetModelVenster(std::unique_ptr<TModelVenster> Venster);
 
  private:
-  // Frees it where its class is known (u_f_mdi_modelvenster.cpp). Made first
-  // and freed last of the window's members: the parts may ask the model host
-  // while they go; once it is freed the host asks no one.
-  struct TModelVensterVrij {
-    void operator()(TModelVenster* Venster) const;
-  };
-  using TModelVensterPtr = std::unique_ptr<TModelVenster, TModelVensterVrij>;
-  static TModelVensterPtr MaakModelVenster(Tf_mdi& Mdi);
-  TModelVensterPtr modelVenster_ = MaakModelVenster(*this);
+  // The parts the window owns (u_f_mdi_onderdelen.h), made first and freed
+  // last of the window's members, the model host's window side first of them
+  // and last: the parts may ask the model host while they go; once it is
+  // freed the host asks no one.
+  struct TOnderdelen;
+  std::unique_ptr<TOnderdelen> onderdelen_;
 
  public:
 
@@ -217,8 +214,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ---- The control run (u_besturingsloop): the thread, the cycle's frame
   // and timing, the delayed jobs and the emergency stop's state ----
-  u_besturingsloop::TBesturingsloop& Besturingsloop() { return *besturingsloop_; }
-  const u_besturingsloop::TBesturingsloop& Besturingsloop() const { return *besturingsloop_; }
+  u_besturingsloop::TBesturingsloop& Besturingsloop();
+  const u_besturingsloop::TBesturingsloop& Besturingsloop() const;
   bool BesturingBezig() const;
 
   // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
@@ -228,8 +225,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   TRijwindow* ActiefRijwindow = nullptr;
 
   // ==== Running statistics (u_loopstatistiek) ====
-  u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
-  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
+  u_loopstatistiek::TLoopstatistiek& Loopstatistiek();
+  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const;
   // Sets the counters of a run (the control run's and the second's) to 0 and
   // its start to Start.
   void StartCyclusTijd(int64_t Start);
@@ -239,9 +236,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // What the statistics ask of the window, its statistics windows and the
   // screen (u_f_mdi_statistiek.h).
   class TStatistiekOmgeving;
-
- private:
-  std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
   // ==== end running statistics ====
@@ -279,7 +273,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool ParallelHerstel = false;                  // the parallel cards must be set up again
   bool Snelheidsmeting = false;                  // the loco window measures a speed
   class TNoodstopOmgeving;
-  u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
+  u_noodstop::TNoodstopStappen& Noodstop();
 
   // The control run's switch and its request. The model host asks the control
   // run itself; the station's reports switch it here (a test watches them).
@@ -292,7 +286,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void SoortRijdenClick(QAction* Item);
   // The run's mode as the menu shows it (u_rijmodus; the model host asks it
   // directly), also as the logical actions ask after it.
-  const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
+  const u_rijmodus::TRijmodus& Rijmodus() const;
   bool IsNietRijden();
   bool IsGeheelAutomatisch();
   bool IsVolgensBestemming();
@@ -314,8 +308,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void VulAlleTreinroutes();
 
  private:
-  std::unique_ptr<u_noodstop::TNoodstopStappen> noodstop_;
-  std::unique_ptr<u_rijmodus::TRijmodus> rijmodus_;
   // Every Tf_extr to its start state (at the start of a run and at the stop).
   void ExtraVenstersBeginstand();
 
@@ -323,7 +315,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== end emergency stop and driving modes ====
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
-  u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
+  u_cyclusstappen::TCyclusStappen& Cyclusstappen();
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
@@ -349,7 +341,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
   // window's own back.
   class TCyclusVenster;
-  TCyclusVenster& CyclusVenster() { return *cyclusVenster_; }
+  TCyclusVenster& CyclusVenster();
   void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
 
  protected:
@@ -360,8 +352,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  private:
   void MaakCyclusstappen();
-  std::unique_ptr<TCyclusVenster> cyclusVenster_;
-  std::unique_ptr<u_cyclusstappen::TCyclusStappen> cyclusstappen_;
   // The state of the communication switch (CentraleTag), asked in every cycle.
   int centraleTag_ = 0;
 
@@ -377,7 +367,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   QTimer* tim_melding = nullptr;   // 50 ms
   QTimer* tim_test = nullptr;      // 750 ms (25 ms while the controls are locked)
   QTimer* tim_divers = nullptr;    // 250 ms
-  u_hoofdtimers::THoofdtimers& Hoofdtimers() { return *hoofdtimers_; }
+  u_hoofdtimers::THoofdtimers& Hoofdtimers();
   class THoofdtimersOmgeving;
 
   void tim_meldingTimer();
@@ -402,7 +392,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void LokOverzichtVerversen();                               // the loco overview's lines
   // The card monitor of the open log window shows a block card's value.
   void ToonKaartMonitor(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting, uint8_t Licht);
-  std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
   // ==== end main-window timers and small services ====
@@ -443,7 +432,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // The sounds and videos: the requests and the players (a test puts its
   // own players in place).
-  u_geluiden::TGeluiden& Geluiden() { return *geluiden_; }
+  u_geluiden::TGeluiden& Geluiden();
 
  protected:
   // The height the main window's client area offers a message.
@@ -456,8 +445,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   int cursor_ = 0;
   void MaakGeluiden();
   class TGeluidOmgeving;
-  std::unique_ptr<u_geluiden::TGeluidOmgeving> geluidOmgeving_;
-  std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 
  public:
   // ==== end main-window services ====
@@ -486,14 +473,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ---- The station link (u_centralelink): the ports' components, their
   // set-up, opening and closing, and the CTS watch ----
-  u_centralelink::TCentraleLink& Centralelink() { return *centraleLink_; }
-  const u_centralelink::TCentraleLink& Centralelink() const { return *centraleLink_; }
+  u_centralelink::TCentraleLink& Centralelink();
+  const u_centralelink::TCentraleLink& Centralelink() const;
 
  private:
-  // What the link asks of the window (u_f_mdi.cpp), and the link.
+  // What the link asks of the window (u_f_mdi.cpp).
   class TCentraleLinkOmgeving;
-  std::unique_ptr<TCentraleLinkOmgeving> centraleOmgeving_;
-  std::unique_ptr<u_centralelink::TCentraleLink> centraleLink_;
 
  public:
   // The link's components, as the window's code and the other windows name them.
@@ -573,17 +558,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // lists refreshed and the loco overview filled (u_f_mdi_opbouw.h); a test
   // puts its own in to watch a hook.
   class TOpbouwVenster;
-  TOpbouwVenster& OpbouwVenster() { return *opbouwVenster_; }
+  TOpbouwVenster& OpbouwVenster();
   void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
-
- private:
-  // Frees it where its class is known (u_f_mdi_opbouw.cpp).
-  struct TOpbouwVensterVrij {
-    void operator()(TOpbouwVenster* Venster) const;
-  };
-  using TOpbouwVensterPtr = std::unique_ptr<TOpbouwVenster, TOpbouwVensterVrij>;
-  static TOpbouwVensterPtr MaakOpbouwVenster(Tf_mdi& Mdi);
-  TOpbouwVensterPtr opbouwVenster_ = MaakOpbouwVenster(*this);
 
  protected:
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
@@ -596,7 +572,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
  public:
   // ==== end building the run-time model =====================================
   // ==== Reports of the command-station components (u_meldingen) ====
-  u_meldingen::TMeldingen& CentraleMeldingen() { return *meldingen_; }
+  u_meldingen::TMeldingen& CentraleMeldingen();
   // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
   // derives from it to watch a hook.
   class TMeldingenOmgeving;
@@ -625,9 +601,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // A line for the test log list; writing it is its whole job.
   virtual void SchrijfTestLog(const std::string& Tekst);
 
- private:
-  std::unique_ptr<TMeldingenOmgeving> meldingenOmgeving_;
-  std::unique_ptr<u_meldingen::TMeldingen> meldingen_;
   // ==== end reports of the command-station components ====
 
  protected:
@@ -635,12 +608,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
-  u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
+  u_centralestappen::TCentraleStappen& CentraleStappen();
   // The window's steps on the station, its ports and the station traffic
   // window (u_f_mdi_centralestappen.h); a test derives from it to script the
   // station. Null puts the window's own back.
   class TCentraleHaken;
-  TCentraleHaken& CentraleHaken() { return *centraleHaken_; }
+  TCentraleHaken& CentraleHaken();
   void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
 
  protected:
@@ -657,9 +630,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
   std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
-  std::unique_ptr<TCentraleHaken> centraleHaken_;
-  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> centraleStappenOmgeving_;
-  std::unique_ptr<u_centralestappen::TCentraleStappen> centraleStappen_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
 
  public:
@@ -667,11 +637,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== The hand controllers (u_handregelaars; what they reach in
   // u_f_mdi_handregelaars.cpp) ====
-  u_handregelaars::THandregelaars& Handregelaars() { return *handregelaars_; }
+  u_handregelaars::THandregelaars& Handregelaars();
   class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
 
  private:
-  std::unique_ptr<u_handregelaars::THandregelaars> handregelaars_;
   void MaakHandregelaars();
 
  public:
@@ -704,24 +673,20 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // jobs carry out and the layout view's elements the steps walk. A test
   // hands the window one of its own to watch a hook.
   class TRunWerk;
-  TRunWerk& RunWerk() { return *runWerk_; }
+  TRunWerk& RunWerk();
   void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
   // What the run's steps do to a run record (u_f_mdi_lokhaken.h). A test
   // hands the window one of its own; nil puts the window's own back.
   class TLokHaken;
-  TLokHaken& LokHaken() { return *lokHaken_; }
+  TLokHaken& LokHaken();
   void ZetLokHaken(std::unique_ptr<TLokHaken> Haken);
-
- private:
-  std::unique_ptr<TRunWerk> runWerk_;
-  std::unique_ptr<TLokHaken> lokHaken_;
 
  public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
   // Every lookup walks its list from the front and answers the first match,
   // or nil (false) when there is none; none of them raises.
   // The simulated occupancy reports are a part of their own (u_simulatie).
-  u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
+  u_simulatie::TSimulatie& Simulatie();
   void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
 
   // ---- Further lookups and state queries ----
@@ -742,50 +707,36 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool BevestigBaanWijziging();
 
  private:
-  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp), and the part.
+  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp).
   class TSimulatieOmgeving;
-  static std::unique_ptr<u_simulatie::TSimulatieOmgeving> MaakSimulatieOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_simulatie::TSimulatieOmgeving> simulatieOmgeving_ = MaakSimulatieOmgeving(*this);
-  std::unique_ptr<u_simulatie::TSimulatie> simulatie_ =
-      std::make_unique<u_simulatie::TSimulatie>(Model(), *simulatieOmgeving_);
   // ==== end lookups and simulated occupancy reports ====
 
  public:
   // ==== Running state saved and restored (u_loopstand) ====
-  u_loopstand::TLoopstand& Loopstand() { return *loopstand_; }
+  u_loopstand::TLoopstand& Loopstand();
   // ==== special actions (u_bijzondereacties) ====
   // The part that builds them, answers what they ask and runs their letter
   // routines; the window answers what it asks (TSpecialeActiesOmgeving,
   // u_f_mdi_bijzondereacties.cpp).
-  u_bijzondereacties::TSpecialeActies& SpecialeActies() { return *speciaal_; }
+  u_bijzondereacties::TSpecialeActies& SpecialeActies();
 
  private:
   class TSpecialeActiesOmgeving;
-  static std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> MaakSpecialeActiesOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> speciaalOmgeving_ = MaakSpecialeActiesOmgeving(*this);
-  std::unique_ptr<u_bijzondereacties::TSpecialeActies> speciaal_ =
-      std::make_unique<u_bijzondereacties::TSpecialeActies>(Model(), *speciaalOmgeving_);
   // ==== end special actions ====
 
  public:
   // ==== logical actions, counting functions and sequences (u_logica) ====
   // The part that keeps them and runs their evaluation in the control cycle.
-  u_logica::TLogischeActies& LogischeActies() { return *logica_; }
+  u_logica::TLogischeActies& LogischeActies();
   class TLogicaVenster;  // the part's questions (u_f_mdi_logica.h); a test derives from it
 
- private:
-  static std::unique_ptr<u_logica::TLogicaOmgeving> MaakLogicaVenster(Tf_mdi& Mdi);
-  std::unique_ptr<u_logica::TLogicaOmgeving> logicaVenster_ = MaakLogicaVenster(*this);
-  std::unique_ptr<u_logica::TLogischeActies> logica_;
   // ==== end logical actions ====
 
  private:
   // "St&oppen" (u_f_mdi_menuacties.cpp); with "beginstop" also at a run's start.
   void mr_stoplocClick();
-  // What the run state asks of the window (u_f_mdi_loopstand.h), and the run state.
+  // What the run state asks of the window (u_f_mdi_loopstand.h).
   class TLoopstandOmgeving;
-  std::unique_ptr<TLoopstandOmgeving> loopstandOmgeving_;
-  std::unique_ptr<u_loopstand::TLoopstand> loopstand_;
   // ==== end running state saved and restored ====
 
  public:
@@ -793,20 +744,15 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // A full reload of the model is pending: the order is left alone.
   bool VolledigHerladen = false;
   static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
-  u_lokrijen::TLokRijen& LokRijenDeel() { return *lokRijen_; }
+  u_lokrijen::TLokRijen& LokRijenDeel();
   class TLokRijenOmgeving;  // the list's questions (u_f_mdi_lokrijen.h); a test derives from it
 
- private:
-  static std::unique_ptr<u_lokrijen::TLokRijenOmgeving> MaakLokRijenOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_lokrijen::TLokRijenOmgeving> lokRijenOmgeving_ = MaakLokRijenOmgeving(*this);
-  std::unique_ptr<u_lokrijen::TLokRijen> lokRijen_ =
-      std::make_unique<u_lokrijen::TLokRijen>(Model(), *lokRijenOmgeving_);
   // ==== end upkeep of the active-loco list ====
 
  public:
   // ==== Settings (u_instellingen) ====
-  u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
-  const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
+  u_instellingen::TInstellingen& Instellingen();
+  const u_instellingen::TInstellingen& Instellingen() const;
   // Enables (Aan) or disables what needs a database (u_f_mdi_menus.cpp).
   void ZetMenusAan(bool Aan);
   using TInstBuur = u_instellingen::TInstBuur;
@@ -819,16 +765,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
     instellingen_->Omgeving().InstBuur(Wat, Waarde, Tekst);
   }
 
- private:
-  std::unique_ptr<TInstellingenOmgeving> instellingenOmgeving_;
-  std::unique_ptr<u_instellingen::TInstellingen> instellingen_;
  public:
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====
-  u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
-
- private:
-  std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
+  u_kleurenschema::TKleurenschemas& Kleurenschemas();
 
  public:
   // ==== end colour schemes ====
@@ -1092,9 +1032,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== end refresh of the layout overview ====
   // ==== signal aspects and road-crossing lights (u_seinstanden) ====
   // The model host reaches it directly for a route's next block.
-  u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
- private:
-  std::unique_ptr<u_seinstanden::TSeinstanden> seinstanden_ = std::make_unique<u_seinstanden::TSeinstanden>(Model());
+  u_seinstanden::TSeinstanden& Seinstanden();
  public:
   // ==== end signal aspects and road-crossing lights ====
 
@@ -1102,22 +1040,18 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The external panels and start keypads (u_tableaus) and the parallel-port
   // output cards on LPT1 to LPT4 (u_parallel); the model host reaches them
   // directly for its block switches, holding questions and card commands.
-  u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
-  u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
+  u_tableaus::TExterneTableaus& Tableaus();
+  u_parallel::TParallelKaarten& ParallelKaarten();
   // What the panels ask of the window (u_f_mdi_delen.h); a test puts a
   // derived one in place.
   class TTableauVenster;
   void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
 
  private:
-  // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
+  // What the cards ask of the window (u_f_mdi_rand.cpp).
   class TParallelVenster;
-  std::unique_ptr<u_parallel::TParallelOmgeving> parallelOmgeving_;
-  std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
   void MaakParallelKaarten();
   // The same for the panels.
-  std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
-  std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
   void MaakTableaus();
 
  public:
@@ -1125,13 +1059,11 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== game-port joystick ====
   // The game-port joystick of the hand controllers (u_joystick).
-  u_joystick::TJoystick& Joystick() { return *joystick_; }
+  u_joystick::TJoystick& Joystick();
 
  private:
-  // What the joystick asks of the window (u_f_mdi_rand.cpp), and the joystick.
+  // What the joystick asks of the window (u_f_mdi_rand.cpp).
   class TJoystickVenster;
-  std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
-  std::unique_ptr<u_joystick::TJoystick> joystick_;
   void MaakJoystick();
   // Hands the model host the parts it asks directly (u_f_mdi_delen.cpp).
   void ZetModelDelen();
@@ -1141,17 +1073,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;
-  // What the model asks of the run records, answered by the engine.
-  u_lok::TModelLokDiensten lokDiensten_;
-  // What the run records ask of the model, answered over this window's lists.
-  u_lok::TModelBlokDiensten blokDiensten_{&Model()};
-  // What the run records ask of the rest of the program.
-  std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
   bool modelVrijgegeven_ = false;
-  // What the control run asks of the window (u_f_mdi.cpp), and the run.
+  // What the control run asks of the window (u_f_mdi.cpp).
   class TBesturingsOmgeving;
-  std::unique_ptr<TBesturingsOmgeving> besturingsOmgeving_;
-  std::unique_ptr<u_besturingsloop::TBesturingsloop> besturingsloop_;
 
  public:
   // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
@@ -1162,7 +1086,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // NetwerkHerstelAftelling of the timers.
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
-  u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
+  u_netwerkclient::TNetwerkClient& NetwerkClient();
   QAction* mn_actief = nullptr;      // "&Actief"
   QAction* mn_instel = nullptr;      // "&Instellingen"
   // The record the maintenance window granted by code 1 shows (-1 none).
@@ -1181,11 +1105,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // What the client asks of the window; a test puts a derived one in place.
   class TNetwerkVenster;
   void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
-
- private:
-  std::unique_ptr<u_netwerkclient::TNetwerkOmgeving> netwerkOmgeving_;
-  std::unique_ptr<u_netwerkclient::TNetwerkClient> netwerkclient_ = MaakNetwerkClient();
-  std::unique_ptr<u_netwerkclient::TNetwerkClient> MaakNetwerkClient();
 
  public:
   // ==== end multi-PC network client ====
@@ -1215,7 +1134,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== Train routes (u_treinroutes), detector info, external panels and
   // station services (u_f_mdi_extra.cpp) ====
-  u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
+  u_treinroutes::TTreinroutes& Treinroutes();
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
@@ -1232,12 +1151,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
-  // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.
+  // What the train routes ask of the window (u_f_mdi_delen.cpp).
   class TTreinrouteOmgeving;
-  static std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> MaakTreinrouteOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> treinrouteOmgeving_ = MaakTreinrouteOmgeving(*this);
-  std::unique_ptr<u_treinroutes::TTreinroutes> treinroutes_ =
-      std::make_unique<u_treinroutes::TTreinroutes>(Model(), *treinrouteOmgeving_);
 
  public:
   // ==== end train routes, detector info, external panels and station services ====
@@ -1247,8 +1162,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The link and the service are parts of their own; the window answers what
   // they ask of it and passes the run's calls on to them (the model host
   // reaches them directly).
-  u_kruising::TKruising& Kruising() { return *kruising_; }
-  u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
+  u_kruising::TKruising& Kruising();
+  u_infodienst::TInfoDienst& Infodienst();
   // What the link and the service ask of the window (u_f_mdi_delen.h); a
   // test puts a derived one in place.
   class TVerbindingVenster;
@@ -1258,13 +1173,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   class TWdqStart;
   void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
 
- private:
-  std::unique_ptr<TWdqStart> wdq_;
-  std::unique_ptr<TVerbindingVenster> verbindingOmgeving_;
-  u_tcpverbinding::TVerbindingNummers verbindingNummers_;
-  std::unique_ptr<u_kruising::TKruising> kruising_;
-  std::unique_ptr<u_infodienst::TInfoDienst> infodienst_;
-
  public:
   // ==== end crossing link, WDQ companion and info service ====
 
@@ -1273,14 +1181,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // derived one in place.
   class THandroutesVenster;
   void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
-
- private:
-  // The window's side and the engine's hand-route services, installed while
-  // the window lives.
-  static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
-  std::unique_ptr<u_handroutes::THandroutes> handroutes_ =
-      std::make_unique<u_handroutes::THandroutes>(*handroutesOmgeving_);
 
  public:
   // ==== end hand routes of hand-driven locomotives ====

@@ -62,11 +62,6 @@ bool Tf_mdi::TNetwerkVenster::StuurInfoTekstenVan(int Soort) {
   return false;
 }
 
-std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
-  netwerkOmgeving_ = std::make_unique<TNetwerkVenster>(*this);
-  return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
-}
-
 void Tf_mdi::ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster) {
   netwerkclient_->ZetOmgeving(*Venster);
   netwerkOmgeving_ = std::move(Venster);
