@@ -316,7 +316,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen();
-  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { Cyclusstappen().ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
   // model's elements are the model host's (u_modelhouder_koppelen.cpp).
@@ -466,7 +466,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void InitWisselsEnSeinen(uint8_t Modus);
   void StartKnipperenIndienNodig();
   void StopAlleLokRijen(bool Afsluiten);
-  void LenzPolBezetmeldersNu() { cyclusstappen_->LenzPolBezetmeldersNu(); }  // the test window asks it
+  void LenzPolBezetmeldersNu() { Cyclusstappen().LenzPolBezetmeldersNu(); }  // the test window asks it
   void SluitAndereRijwindows(u_lok::TLokRij* Lok);
   void ZetDefaultTabTijd();
   void AanvullenBttt();
@@ -687,7 +687,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // or nil (false) when there is none; none of them raises.
   // The simulated occupancy reports are a part of their own (u_simulatie).
   u_simulatie::TSimulatie& Simulatie();
-  void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
+  void VerwerkSimulatieMeldingen() { Simulatie().VerwerkSimulatieMeldingen(); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
@@ -762,7 +762,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The routines of the rest of the program that the settings call, as the
   // settings' surroundings answer them.
   void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {}) {
-    instellingen_->Omgeving().InstBuur(Wat, Waarde, Tekst);
+    Instellingen().Omgeving().InstBuur(Wat, Waarde, Tekst);
   }
 
  public:
@@ -905,7 +905,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The loco windows' way to services the main window keeps protected.
   void LokNoodstop(u_lok::TLokRij* Rij);  // u_f_mdi_lokhaken.cpp
   void LokOpheffen(u_lok::TLokRij* Rij);
-  void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
+  void LokNonActief(u_lok::TLokRij* Rij) { LokRijenDeel().VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij);
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 
@@ -1094,9 +1094,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void MaakNetwerkMenu();            // the items of "&Netwerk"
   void mn_actiefClick();
   void mn_instelClick();
-  virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
-  void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
-  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { netwerkclient_->VerwerkNetwerkBericht(Code, Data); }
+  virtual void VerbindNetwerk() { NetwerkClient().VerbindNetwerk(); }
+  void StuurNaarServer(int Code, const std::string& Data) { NetwerkClient().StuurNaarServer(Code, Data); }
+  void VerwerkNetwerkBericht(uint8_t Code, const std::string& Data) { NetwerkClient().VerwerkNetwerkBericht(Code, Data); }
   // The table window that takes the records of a kind: the open editor when
   // it takes network records, else none.
   TNetwerkTabel* NetwerkTabel(char Soort);
@@ -1135,7 +1135,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== Train routes (u_treinroutes), detector info, external panels and
   // station services (u_f_mdi_extra.cpp) ====
   u_treinroutes::TTreinroutes& Treinroutes();
-  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
+  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { Treinroutes().VulTreinroutes(Rij, AlleenLijsten); }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ansi.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_log.h"
@@ -71,12 +72,12 @@ class Tf_mdi::TGeluidOmgeving final : public u_geluiden::TGeluidOmgeving {
 };
 
 void Tf_mdi::MaakGeluiden() {
-  geluidOmgeving_ = std::make_unique<TGeluidOmgeving>(*this);
-  geluiden_ = std::make_unique<u_geluiden::TGeluiden>(*geluidOmgeving_, this);
+  onderdelen_->geluidOmgeving_ = std::make_unique<TGeluidOmgeving>(*this);
+  onderdelen_->geluiden_ = std::make_unique<u_geluiden::TGeluiden>(*onderdelen_->geluidOmgeving_, this);
 }
 
 void Tf_mdi::SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) {
-  geluiden_->SpeelGeluid(Bestand, Vlaggen, Omschrijving);
+  Geluiden().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
 }
 
 bool Tf_mdi::IsGeluidUit() const { return ma_mute && ma_mute->isChecked(); }
@@ -115,7 +116,7 @@ void Tf_mdi::ZetLaden(bool Bezig) {
     ZetCursor(-19);
     return;
   }
-  infodienst_->StuurInfoNaLaden();
+  Infodienst().StuurInfoNaLaden();
   if (Baanoverzicht) {
     if (QWidget* w = Baanoverzicht->Venster()) {
       w->showNormal();
@@ -146,7 +147,7 @@ void Tf_mdi::ModelklokPauze(bool Pauze) {
 void Tf_mdi::KlokTijdEvent(const std::string& Sleutel, int ActieId) {
   SpecialeActies().VerwerkKlokTijdActies(Sleutel, ActieId);
   // While communication is off the cycle does not run: the delayed jobs now.
-  if (!IsCommunicatieAan() && besturingsloop_->HeeftVertraagdeActies()) besturingsloop_->CyclusActieVertraag();
+  if (!IsCommunicatieAan() && Besturingsloop().HeeftVertraagdeActies()) Besturingsloop().CyclusActieVertraag();
 }
 
 }  // namespace u_f_mdi

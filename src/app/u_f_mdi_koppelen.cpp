@@ -62,7 +62,7 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
 
   // 2. The switches of the layout overview: one that sets a logical action
   // follows it; else one that names an action to show shows it.
-  if (const auto* elementen = runWerk_->BaanoverzichtElementen())
+  if (const auto* elementen = RunWerk().BaanoverzichtElementen())
     for (::Wissels::TWisselPre* e : *elementen) {
       if (!e || e->GeefSoort() != ::Wissels::TElementSoort::Schakelaar) continue;
       auto* s = static_cast<::Wissels::TSchakelaar*>(e);

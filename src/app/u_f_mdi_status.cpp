@@ -259,8 +259,8 @@ void Tf_mdi::ZetDagKilometers(double Km) {
 }
 
 void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
-  if (!netwerkclient_->AllePcsOk && !NetwerkActief()) return;
-  const std::string naam = netwerkclient_->AllePcsOk ? "NETWERK" : "NETWERK_1";
+  if (!NetwerkClient().AllePcsOk && !NetwerkActief()) return;
+  const std::string naam = NetwerkClient().AllePcsOk ? "NETWERK" : "NETWERK_1";
   if (naam != NetwerkBitmapNaam) {
     NetwerkBitmap = MaakNetwerkPlaatje(naam);
     NetwerkBitmapNaam = naam;
