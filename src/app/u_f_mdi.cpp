@@ -66,6 +66,7 @@
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
 #include "u_rijmodus.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 

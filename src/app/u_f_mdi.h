@@ -27,24 +27,17 @@
 #include "u_centralelink.h"
 #include "u_cyclusstappen.h"
 #include "u_f_mdi_status.h"
-#include "u_hoofdtimers.h"
 #include "u_kindvensters.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
-#include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_instellingen.h"
-#include "u_logica.h"
 #include "u_loopvelden.h"
-#include "u_bijzondereacties.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
-#include "u_handregelaars.h"
-#include "u_handroutes.h"
 #include "u_lokrijen.h"
 #include "u_simulatie.h"
 #include "u_treinroutes.h"
-#include "u_seinstanden.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -87,6 +80,11 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
+namespace u_bijzondereacties { class TSpecialeActies; }
+namespace u_handregelaars { class THandregelaars; }
+namespace u_hoofdtimers { class THoofdtimers; }
+namespace u_logica { class TLogischeActies; }
+namespace u_seinstanden { class TSeinstanden; }
 namespace u_noodstop { class TNoodstopStappen; }
 namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }

@@ -14,6 +14,7 @@
 #include "u_f_mdi_runwerk.h"
 #include "u_lokrijen.h"
 #include "u_tick.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 

@@ -18,6 +18,7 @@
 #include "u_f_meld.h"
 #include "u_infodienst.h"
 #include "u_varia.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 

@@ -35,6 +35,7 @@
 #include "u_varrdn_opstel.h"
 #include "veilig.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 

@@ -20,6 +20,7 @@
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 #include "u_varia.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 

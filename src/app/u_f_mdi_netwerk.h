@@ -14,6 +14,7 @@
 #include "u_f_mdi_lokhaken.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 

@@ -35,6 +35,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "u_logica.h"
 
 namespace u_f_mdi {
 

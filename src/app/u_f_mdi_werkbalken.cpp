@@ -31,6 +31,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
