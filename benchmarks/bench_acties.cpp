@@ -38,6 +38,7 @@
 #include "u_varfillees.h"
 #include "u_varia.h"
 #include "veilig.h"
+#include "u_logica.h"
 
 namespace {
 

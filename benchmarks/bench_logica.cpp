@@ -15,6 +15,7 @@
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_logica.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "u_lok_rij.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
+#include "u_seinstanden.h"
 
 namespace {
 

@@ -62,10 +62,12 @@
 #include "u_f_mdi_meldingen.h"
 #include "u_f_mdi_modelvenster.h"
 #include "u_f_mdi_noodstop.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
 #include "u_rijmodus.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
@@ -109,7 +111,7 @@ TRijwindow* Tf_mdi::MaakRijwindow() { return RijwindowFabriek() ? RijwindowFabri
 // ==== The crossing link and the info service ====
 
 
-void Tf_mdi::SluitInfoDienst() { infodienst_->SluitInfoDienst(); }
+void Tf_mdi::SluitInfoDienst() { Infodienst().SluitInfoDienst(); }
 // ==== end crossing link and info service ====
 
 // ==== The control run ====
@@ -120,10 +122,10 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
   void SchrijfTestLog(const std::string& Tekst) override { mdi_.SchrijfTestLog(Tekst); }
   void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
-  void StartRun() override { mdi_.runWerk_->StartRun(); }
-  void StopRun() override { mdi_.runWerk_->StopRun(); }
-  void CyclusWerk() override { mdi_.runWerk_->CyclusWerk(); }
-  void CyclusAfronden() override { mdi_.runWerk_->CyclusAfronden(); }
+  void StartRun() override { mdi_.RunWerk().StartRun(); }
+  void StopRun() override { mdi_.RunWerk().StopRun(); }
+  void CyclusWerk() override { mdi_.RunWerk().CyclusWerk(); }
+  void CyclusAfronden() override { mdi_.RunWerk().CyclusAfronden(); }
   void VerbindingVerbroken(const std::string& Fout) override { mdi_.VerbindingVerbroken(Fout); }
   void ZetMeldingTimer() override { mdi_.Hoofdtimers().ZetMeldingTimer(); }
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
@@ -139,19 +141,19 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsAutomatischRijden() override {
     return mdi_.mr_automatisch->isChecked() || mdi_.mr_opstelblokken->isChecked();
   }
-  int GeefAantalRijdend() override { return mdi_.loopstatistiek_->AantalRijdend; }
-  void VernieuwInfo() override { mdi_.modelVenster_->VernieuwInfo(); }
-  void BijwerkenStatistiek() override { mdi_.loopstatistiek_->BijwerkenStatistiek(); }
-  bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
+  int GeefAantalRijdend() override { return mdi_.Loopstatistiek().AantalRijdend; }
+  void VernieuwInfo() override { mdi_.ModelVenster().VernieuwInfo(); }
+  void BijwerkenStatistiek() override { mdi_.Loopstatistiek().BijwerkenStatistiek(); }
+  bool LogVensterOpen() override { return mdi_.CyclusVenster().LogVensterOpen(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsSrcpLokaal() override { return u_centralestappen::TCentraleStappen::IsSrcpLokaal(); }
   void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving) override {
     mdi_.GeluidOmgeving().SpeelGeluid(Bestand, Vlaggen, Omschrijving);
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
+    mdi_.RunWerk().VerwerkLogischeActie(Actie, Waarde);
   }
-  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.runWerk_->VoerExtraFunctieUit(Tekst); }
+  bool VoerExtraFunctieUit(const std::string& Tekst) override { return mdi_.RunWerk().VoerExtraFunctieUit(Tekst); }
   void KiesSoortRijden(int Nummer) override {
     QAction* soort = nullptr;
     switch (Nummer) {
@@ -169,17 +171,17 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
       if (w->NetwerkRol != 2) w->ZetDefect(Defect);
   }
   void VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) override {
-    mdi_.runWerk_->VoerActieLetterUit(Letter, Actie);
+    mdi_.RunWerk().VoerActieLetterUit(Letter, Actie);
   }
   void VoegWisselOpdrachtToe(std::unique_ptr<TWisselOpdracht> Opdracht) override {
     mdi_.WisselOpdrachten.Voeg(std::move(Opdracht), {});
   }
-  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.noodstop_->NoodstopAan(Fouten); }
+  void NoodstopAan(std::vector<std::string>& Fouten) override { mdi_.Noodstop().NoodstopAan(Fouten); }
   bool NoodstopUit(std::vector<std::string>& Fouten, std::string& Reden) override {
-    return mdi_.noodstop_->NoodstopUit(Fouten, Reden);
+    return mdi_.Noodstop().NoodstopUit(Fouten, Reden);
   }
   void NoodstopPerLok(bool Aan, std::vector<std::string>& Fouten) override {
-    mdi_.noodstop_->NoodstopPerLok(Aan, Fouten);
+    mdi_.Noodstop().NoodstopPerLok(Aan, Fouten);
   }
   // Every HSI-88 module has to report again before its inputs count.
   void NaNoodstopWissel() override { mdi_.HsiHoogsteModule = 0; }
@@ -188,12 +190,16 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   Tf_mdi& mdi_;
 };
 
-bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
-bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
-void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
-void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
-void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
-void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
+std::unique_ptr<u_besturingsloop::TBesturingsOmgeving> Tf_mdi::TOnderdelen::MaakBesturingsOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TBesturingsOmgeving>(Mdi);
+}
+
+bool Tf_mdi::BesturingBezig() const { return onderdelen_->besturingsloop_->BesturingBezig(); }
+bool Tf_mdi::WachtOpBesturing(int Ms) { return Besturingsloop().WachtOpBesturing(Ms); }
+void Tf_mdi::BVerwerkRun() { Besturingsloop().BVerwerkRun(); }
+void Tf_mdi::WisselNoodstop() { Besturingsloop().WisselNoodstop(); }
+void Tf_mdi::ZetNoodstop(bool Aan) { Besturingsloop().ZetNoodstop(Aan); }
+void Tf_mdi::VraagNoodstop(bool Aan) { Besturingsloop().VraagNoodstop(Aan); }
 // ==== end control run ====
 
 // ==== The station link ====
@@ -207,30 +213,34 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
   void ZetTestKnop(bool Aan) override { mdi_.Hoofdtimers().ZetTestKnop(Aan); }
-  bool CentraleVensterOpen() override { return mdi_.centraleHaken_->CentraleVensterOpen(); }
+  bool CentraleVensterOpen() override { return mdi_.CentraleHaken().CentraleVensterOpen(); }
   void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) override {
-    mdi_.centraleHaken_->CentraleVensterRegel(Soort, Tekst);
+    mdi_.CentraleHaken().CentraleVensterRegel(Soort, Tekst);
   }
 
  private:
   Tf_mdi& mdi_;
 };
 
+std::unique_ptr<u_centralelink::TCentraleLinkOmgeving> Tf_mdi::TOnderdelen::MaakCentraleOmgeving(Tf_mdi& Mdi) {
+  return std::make_unique<TCentraleLinkOmgeving>(Mdi);
+}
+
 void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
-void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
-void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
-u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
-ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
+void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { Centralelink().CommInstVrijTeWijzigen(Com); }
+void Tf_mdi::com_digitaalCTSChange(bool OnOff) { Centralelink().com_digitaalCTSChange(OnOff); }
+u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return onderdelen_->centraleLink_->Koppeling(Poort); }
+ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return onderdelen_->centraleLink_->Com(Poort); }
 // ==== end station link ====
 
 // ==== The report handlers ====
 
 void Tf_mdi::com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
                                    uint16_t AData4) {
-  meldingen_->com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
+  CentraleMeldingen().com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
 }
-u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return meldingen_->ZoekLokOpAdres(Adres); }
-u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return meldingen_->ZoekBlokOpNummer(Nummer); }
+u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return onderdelen_->meldingen_->ZoekLokOpAdres(Adres); }
+u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return onderdelen_->meldingen_->ZoekBlokOpNummer(Nummer); }
 bool Tf_mdi::IsNoodstop() { return ma_noodstop->isChecked(); }
 void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst); }
 // ==== end report handlers ====
@@ -242,69 +252,63 @@ void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst
 // ==== The running statistics ====
 
 void Tf_mdi::StartCyclusTijd(int64_t Start) {
-  besturingsloop_->StartCyclusTijd(Start);
-  loopstatistiek_->StartCyclusTijd(Start);
+  Besturingsloop().StartCyclusTijd(Start);
+  Loopstatistiek().StartCyclusTijd(Start);
 }
 // ==== end running statistics ====
 
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(nullptr),
-      centraleOmgeving_(std::make_unique<TCentraleLinkOmgeving>(*this)),
-      centraleLink_(std::make_unique<u_centralelink::TCentraleLink>(*centraleOmgeving_)),
-      com_digitaal(centraleLink_->com_digitaal),
-      com_hccm(centraleLink_->com_hccm),
-      com_hsi88(centraleLink_->com_hsi88),
-      com_som(centraleLink_->com_som),
-      besturingsOmgeving_(std::make_unique<TBesturingsOmgeving>(*this)),
-      besturingsloop_(std::make_unique<u_besturingsloop::TBesturingsloop>(*besturingsOmgeving_)),
-      verbindingOmgeving_(std::make_unique<TVerbindingVenster>(*this)),
-      kruising_(std::make_unique<u_kruising::TKruising>(*verbindingOmgeving_, verbindingNummers_)),
-      infodienst_(std::make_unique<u_infodienst::TInfoDienst>(*verbindingOmgeving_, verbindingNummers_)) {
-  centraleHaken_ = MaakCentraleHaken();
-  lokHaken_ = std::make_unique<TLokHaken>(*this);
-  loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
-  loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *loopstandOmgeving_);
+      onderdelen_(std::make_unique<TOnderdelen>(*this)),
+      com_digitaal(Centralelink().com_digitaal),
+      com_hccm(Centralelink().com_hccm),
+      com_hsi88(Centralelink().com_hsi88),
+      com_som(Centralelink().com_som) {
+  onderdelen_->centraleHaken_ = MaakCentraleHaken();
+  onderdelen_->lokHaken_ = std::make_unique<TLokHaken>(*this);
+  onderdelen_->loopstandOmgeving_ = std::make_unique<TLoopstandOmgeving>(*this);
+  onderdelen_->loopstand_ = std::make_unique<u_loopstand::TLoopstand>(Model(), *onderdelen_->loopstandOmgeving_);
   {
     u_modelhouder::TModelHouder::TDelen& delen = Model().Delen;
-    delen.Simulatie = simulatie_.get();
-    delen.Loopstand = loopstand_.get();
-    delen.LokRijen = lokRijen_.get();
-    delen.NetwerkClient = netwerkclient_.get();
+    delen.Simulatie = onderdelen_->simulatie_.get();
+    delen.Loopstand = onderdelen_->loopstand_.get();
+    delen.LokRijen = onderdelen_->lokRijen_.get();
+    delen.NetwerkClient = onderdelen_->netwerkclient_.get();
   }
-  kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
+  onderdelen_->kleurenschemas_ = std::make_unique<u_kleurenschema::TKleurenschemas>(
       Model(), [this]() -> QWidget* { return Baanoverzicht ? Baanoverzicht->Venster() : nullptr; });
-  instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
-  instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*instellingenOmgeving_);
-  loopstatistiek_ =
+  onderdelen_->instellingenOmgeving_ = std::make_unique<TInstellingenOmgeving>(*this);
+  onderdelen_->instellingen_ = std::make_unique<u_instellingen::TInstellingen>(*onderdelen_->instellingenOmgeving_);
+  onderdelen_->loopstatistiek_ =
       std::make_unique<u_loopstatistiek::TLoopstatistiek>(std::make_unique<TStatistiekOmgeving>(*this));
   MaakGeluiden();
   MaakCyclusstappen();
-  runWerk_ = std::make_unique<TRunWerk>(*this);
-  logica_ = std::make_unique<u_logica::TLogischeActies>(
-      *logicaVenster_, Model(),
-      u_logica::TLogicaBronnen{this, &mr_opstelblokken, &besturingsloop_->NoodstopOpgeheven,
-                               &besturingsloop_->NoodstopPulsTot, &loopstatistiek_->NieuweDagTot,
-                               &loopstand_->DatabaseHersteld});
-  noodstop_ =
-      std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), *besturingsloop_);
-  rijmodus_ = std::make_unique<u_rijmodus::TRijmodus>(u_rijmodus::TRijmodusItems{
+  onderdelen_->runWerk_ = std::make_unique<TRunWerk>(*this);
+  onderdelen_->logica_ = std::make_unique<u_logica::TLogischeActies>(
+      *onderdelen_->logicaVenster_, Model(),
+      u_logica::TLogicaBronnen{this, &mr_opstelblokken, &Besturingsloop().NoodstopOpgeheven,
+                               &Besturingsloop().NoodstopPulsTot, &Loopstatistiek().NieuweDagTot,
+                               &Loopstand().DatabaseHersteld});
+  onderdelen_->noodstop_ =
+      std::make_unique<u_noodstop::TNoodstopStappen>(std::make_unique<TNoodstopOmgeving>(*this), Besturingsloop());
+  onderdelen_->rijmodus_ = std::make_unique<u_rijmodus::TRijmodus>(u_rijmodus::TRijmodusItems{
       &ma_centrale, &mr_nostop, &mr_nietrijden, &mr_automatisch, &mr_bestemming, &mr_opstelblokken});
-  Model().Delen.Besturingsloop = besturingsloop_.get();
-  Model().Delen.Statistiek = loopstatistiek_.get();
-  Model().Delen.Rijmodus = rijmodus_.get();
+  Model().Delen.Besturingsloop = onderdelen_->besturingsloop_.get();
+  Model().Delen.Statistiek = onderdelen_->loopstatistiek_.get();
+  Model().Delen.Rijmodus = onderdelen_->rijmodus_.get();
   f_mdi = this;
   u_varrdn::f_mdi = &Model();
-  u_varrdn::ZetLokDiensten(&lokDiensten_);
-  u_lok::ZetBlokDiensten(&blokDiensten_);
-  programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
-  u_lok::ZetLokDiensten(programmaDiensten_.get());
-  handroutes_->Koppel();
+  u_varrdn::ZetLokDiensten(&onderdelen_->lokDiensten_);
+  u_lok::ZetBlokDiensten(&onderdelen_->blokDiensten_);
+  onderdelen_->programmaDiensten_ = std::make_unique<u_programmadiensten::TProgrammaLokDiensten>(*this);
+  u_lok::ZetLokDiensten(onderdelen_->programmaDiensten_.get());
+  onderdelen_->handroutes_->Koppel();
   MaakParallelKaarten();
   MaakTableaus();
   MaakJoystick();
   ZetModelDelen();
-  wdq_ = std::make_unique<TWdqStart>(*this);
+  onderdelen_->wdq_ = std::make_unique<TWdqStart>(*this);
   MaakHandregelaars();
   u_varia::BesturingLoopt = false;
   u_varia::ThreadKlaarEvent.Reset();
@@ -316,16 +320,16 @@ Tf_mdi::Tf_mdi(QWidget* parent)
   MaakMenus();
   MaakStatusBar();
   MaakTimers();
-  meldingenOmgeving_ = std::make_unique<TMeldingenOmgeving>(*this);
-  meldingen_ = std::make_unique<u_meldingen::TMeldingen>(*meldingenOmgeving_, Model(), *centraleLink_);
-  meldingen_->MaakPoorten();
-  centraleStappenOmgeving_ = MaakStappenOmgeving();
-  centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*centraleStappenOmgeving_, *centraleLink_,
-                                                                           Model(), *meldingen_);
-  centraleStappen_->KoppelCentrale();
-  Model().Delen.Meldingen = meldingen_.get();
-  Model().Delen.CentraleOpdrachten = centraleStappen_.get();
-  Model().Delen.Handregelaars = handregelaars_.get();
+  onderdelen_->meldingenOmgeving_ = std::make_unique<TMeldingenOmgeving>(*this);
+  onderdelen_->meldingen_ = std::make_unique<u_meldingen::TMeldingen>(*onderdelen_->meldingenOmgeving_, Model(), Centralelink());
+  CentraleMeldingen().MaakPoorten();
+  onderdelen_->centraleStappenOmgeving_ = MaakStappenOmgeving();
+  onderdelen_->centraleStappen_ = std::make_unique<u_centralestappen::TCentraleStappen>(*onderdelen_->centraleStappenOmgeving_, Centralelink(),
+                                                                           Model(), CentraleMeldingen());
+  CentraleStappen().KoppelCentrale();
+  Model().Delen.Meldingen = onderdelen_->meldingen_.get();
+  Model().Delen.CentraleOpdrachten = onderdelen_->centraleStappen_.get();
+  Model().Delen.Handregelaars = onderdelen_->handregelaars_.get();
 }
 
 Tf_mdi::~Tf_mdi() {
@@ -337,15 +341,15 @@ Tf_mdi::~Tf_mdi() {
   // the log only.
   Model().Delen.Hoofdtimers = nullptr;
   // No call of the thread may reach this window any more.
-  besturingsloop_->SluitBesturing(kSluitWachtTijd);
+  Besturingsloop().SluitBesturing(kSluitWachtTijd);
   VrijgevenModel();
-  centraleStappen_->OntkoppelCentrale();
+  CentraleStappen().OntkoppelCentrale();
   // From here a call of the model reaches none of the window's parts.
   Model().Delen = {};
-  if (u_varrdn::LokDiensten == &lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
-  if (&u_lok::BlokDiensten() == &blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
-  if (&u_lok::LokDiensten() == programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
-  handroutes_->Ontkoppel();
+  if (u_varrdn::LokDiensten == &onderdelen_->lokDiensten_) u_varrdn::ZetLokDiensten(nullptr);
+  if (&u_lok::BlokDiensten() == &onderdelen_->blokDiensten_) u_lok::ZetBlokDiensten(nullptr);
+  if (&u_lok::LokDiensten() == onderdelen_->programmaDiensten_.get()) u_lok::ZetLokDiensten(nullptr);
+  onderdelen_->handroutes_->Ontkoppel();
   if (u_varrdn::f_mdi == &Model()) u_varrdn::f_mdi = nullptr;
   if (f_mdi == this) f_mdi = nullptr;
 }
@@ -458,7 +462,7 @@ void Tf_mdi::FormCloseQuery(QObject*, bool& CanClose) {
       CanClose = false;
     } else {
       u_varia::ThreadKlaarEvent.Zet();
-      besturingsloop_->WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
+      Besturingsloop().WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
     }
   }
   // The drive window's edit of the distance is taken over by its own
@@ -487,7 +491,7 @@ void Tf_mdi::SluitAf() {
       ma_centrale->setChecked(false);
       ZetCentraleTag(1);
     }
-    u_besturingsloop::TBesturingsloop& loop = *besturingsloop_;
+    u_besturingsloop::TBesturingsloop& loop = Besturingsloop();
     loop.VrijgevenNaBesturing = true;
     if (loop.WachtDeadline == u_tick::kNietGewapend) loop.WachtDeadline = u_tick::GeefTickCount() + kSluitWachtTijd;
     if (loop.InBesturingStap() > 0) {
@@ -495,7 +499,7 @@ void Tf_mdi::SluitAf() {
       // The end of the thread frees the model; should it not come, the
       // timer cuts the thread off.
       QTimer::singleShot(kSluitWachtTijd, this, [this] {
-        u_besturingsloop::TBesturingsloop& loop = *besturingsloop_;
+        u_besturingsloop::TBesturingsloop& loop = Besturingsloop();
         if (!loop.VrijgevenNaBesturing || !loop.BesturingBezig() || loop.InBesturingStap() > 0) return;
         loop.OntkoppelBesturing();
         SchrijfLog(0x40, "Besturing afgekapt bij afsluiten");
@@ -532,17 +536,17 @@ void Tf_mdi::VrijgevenModel() {
   Rijwindows.clear();
   ActiefRijwindow = nullptr;
   // The jobs name actions and logical actions of the model.
-  besturingsloop_->VertraagdeActies.Clear();
+  Besturingsloop().VertraagdeActies.Clear();
   // The main window's own lists name blocks, groups and run records.
-  cyclusstappen_->VertraagdeBlokvrijgaven.clear();
-  cyclusstappen_->GenummerdeBlokken.clear();
+  Cyclusstappen().VertraagdeBlokvrijgaven.clear();
+  Cyclusstappen().GenummerdeBlokken.clear();
   BlokParen.clear();
   BlokParenV.clear();
   GedeeldeWissels.clear();
   BouwNamenLijsten(false);
-  cyclusstappen_->Controleblokken.clear();
+  Cyclusstappen().Controleblokken.clear();
   VerhoogdeVoorrang.clear();
-  hoofdtimers_->StilstaandeLok = nullptr;
+  Hoofdtimers().StilstaandeLok = nullptr;
   // The run records first: they refer to blocks and points.
   if (f_over) f_over->WisRegels();
   u_lok::VrijgevenLokRijen(Model());
@@ -554,7 +558,7 @@ void Tf_mdi::VrijgevenModel() {
 // ==== The train routes ====
 
 void Tf_mdi::VulTreinroutes(TRijwindow* Venster) {
-  if (Venster) Venster->ZetTreinroutes(treinroutes_->RijwindowTreinroutes);
+  if (Venster) Venster->ZetTreinroutes(Treinroutes().RijwindowTreinroutes);
 }
 // ==== end train routes ====
 
@@ -579,21 +583,21 @@ void Tf_mdi::VulHandregelaarsRijwindows() {
 // is answered by TCyclusVenster (u_f_mdi_cyclusvenster.cpp) ====
 
 void Tf_mdi::MaakCyclusstappen() {
-  cyclusVenster_ = std::make_unique<TCyclusVenster>(*this);
-  cyclusstappen_ = std::make_unique<u_cyclusstappen::TCyclusStappen>(
-      *cyclusVenster_, Model(),
-      u_cyclusstappen::TLoopVelden{besturingsloop_->CyclusNummer, besturingsloop_->SysteemNoodstopControle,
+  onderdelen_->cyclusVenster_ = std::make_unique<TCyclusVenster>(*this);
+  onderdelen_->cyclusstappen_ = std::make_unique<u_cyclusstappen::TCyclusStappen>(
+      CyclusVenster(), Model(),
+      u_cyclusstappen::TLoopVelden{Besturingsloop().CyclusNummer, Besturingsloop().SysteemNoodstopControle,
                                    PollInterval, PollMoment, PollNu, IbResetControle, IbMeldingen, IbMeldingBezig,
                                    HeeftBezetmelders, LeesStart, LeesDuur, LeesAantal, LeesDuurTotaal, LeesTeLang,
                                    SpookRustTot, VolgendeHandCheck});
-  Model().Delen.Cyclusstappen = cyclusstappen_.get();
+  Model().Delen.Cyclusstappen = onderdelen_->cyclusstappen_.get();
 }
 
 // ==== end the cycle's work steps ====
 
 // ==== The logical actions (u_logica): the routines other units and tests
 // call through the window ====
-void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { logica_->MeldLogischeGebeurtenis(Soort); }
+void Tf_mdi::MeldLogischeGebeurtenis(int Soort) { LogischeActies().MeldLogischeGebeurtenis(Soort); }
 // ==== end the logical actions ====
 
 }  // namespace u_f_mdi

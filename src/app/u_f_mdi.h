@@ -30,24 +30,17 @@
 #include "u_cyclusstappen.h"
 #include "u_f_mdi_bediening.h"
 #include "u_f_mdi_status.h"
-#include "u_hoofdtimers.h"
 #include "u_kindvensters.h"
 #include "u_lok_centrale.h"
 #include "u_lok_model.h"
-#include "u_tcpverbinding.h"
 #include "u_tick.h"
 #include "u_instellingen.h"
-#include "u_logica.h"
 #include "u_loopvelden.h"
-#include "u_bijzondereacties.h"
 #include "u_modelhouder.h"
 #include "u_netwerkclient.h"
-#include "u_handregelaars.h"
-#include "u_handroutes.h"
 #include "u_lokrijen.h"
 #include "u_simulatie.h"
 #include "u_treinroutes.h"
-#include "u_seinstanden.h"
 #include "u_varia.h"
 #include "u_varrdn.h"
 #include "u_varfilsnel.h"
@@ -90,6 +83,11 @@ namespace u_varrdn { class TCentraleKoppeling; }
 namespace u_programmadiensten { class TProgrammaLokDiensten; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
+namespace u_bijzondereacties { class TSpecialeActies; }
+namespace u_handregelaars { class THandregelaars; }
+namespace u_hoofdtimers { class THoofdtimers; }
+namespace u_logica { class TLogischeActies; }
+namespace u_seinstanden { class TSeinstanden; }
 namespace u_noodstop { class TNoodstopStappen; }
 namespace u_kleurenschema { class TKleurenschemas; }
 namespace u_loopstand { class TLoopstand; }
@@ -132,19 +130,16 @@ class Tf_mdi : public QMainWindow,
   // window's side (u_f_mdi_modelvenster.h); a test puts its own in place.
   // Null puts the window's own back.
   class TModelVenster;
-  TModelVenster& ModelVenster() { return *modelVenster_; }
+  TModelVenster& ModelVenster();
   void ZetModelVenster(std::unique_ptr<TModelVenster> Venster);
 
  private:
-  // Frees it where its class is known (u_f_mdi_modelvenster.cpp). Made first
-  // and freed last of the window's members: the parts may ask the model host
-  // while they go; once it is freed the host asks no one.
-  struct TModelVensterVrij {
-    void operator()(TModelVenster* Venster) const;
-  };
-  using TModelVensterPtr = std::unique_ptr<TModelVenster, TModelVensterVrij>;
-  static TModelVensterPtr MaakModelVenster(Tf_mdi& Mdi);
-  TModelVensterPtr modelVenster_ = MaakModelVenster(*this);
+  // The parts the window owns (u_f_mdi_onderdelen.h), made first and freed
+  // last of the window's members, the model host's window side first of them
+  // and last: the parts may ask the model host while they go; once it is
+  // freed the host asks no one.
+  struct TOnderdelen;
+  std::unique_ptr<TOnderdelen> onderdelen_;
 
  public:
 
@@ -195,8 +190,8 @@ class Tf_mdi : public QMainWindow,
 
   // ---- The control run (u_besturingsloop): the thread, the cycle's frame
   // and timing, the delayed jobs and the emergency stop's state ----
-  u_besturingsloop::TBesturingsloop& Besturingsloop() { return *besturingsloop_; }
-  const u_besturingsloop::TBesturingsloop& Besturingsloop() const { return *besturingsloop_; }
+  u_besturingsloop::TBesturingsloop& Besturingsloop();
+  const u_besturingsloop::TBesturingsloop& Besturingsloop() const;
   bool BesturingBezig() const;
 
   // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
@@ -206,8 +201,8 @@ class Tf_mdi : public QMainWindow,
   TRijwindow* ActiefRijwindow = nullptr;
 
   // ==== Running statistics (u_loopstatistiek) ====
-  u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
-  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
+  u_loopstatistiek::TLoopstatistiek& Loopstatistiek();
+  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const;
   // Sets the counters of a run (the control run's and the second's) to 0 and
   // its start to Start.
   void StartCyclusTijd(int64_t Start);
@@ -217,9 +212,6 @@ class Tf_mdi : public QMainWindow,
   // What the statistics ask of the window, its statistics windows and the
   // screen (u_f_mdi_statistiek.h).
   class TStatistiekOmgeving;
-
- private:
-  std::unique_ptr<u_loopstatistiek::TLoopstatistiek> loopstatistiek_;
 
  public:
   // ==== end running statistics ====
@@ -256,7 +248,7 @@ class Tf_mdi : public QMainWindow,
   bool ParallelHerstel = false;                  // the parallel cards must be set up again
   bool Snelheidsmeting = false;                  // the loco window measures a speed
   class TNoodstopOmgeving;
-  u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
+  u_noodstop::TNoodstopStappen& Noodstop();
 
   // The control run's switch and its request. The model host asks the control
   // run itself; the station's reports switch it here (a test watches them).
@@ -269,7 +261,7 @@ class Tf_mdi : public QMainWindow,
   void SoortRijdenClick(QAction* Item);
   // The run's mode as the menu shows it (u_rijmodus; the model host asks it
   // directly), also as the logical actions ask after it.
-  const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
+  const u_rijmodus::TRijmodus& Rijmodus() const;
   bool IsNietRijden();
   bool IsGeheelAutomatisch();
   bool IsVolgensBestemming();
@@ -291,8 +283,6 @@ class Tf_mdi : public QMainWindow,
   void VulAlleTreinroutes();
 
  private:
-  std::unique_ptr<u_noodstop::TNoodstopStappen> noodstop_;
-  std::unique_ptr<u_rijmodus::TRijmodus> rijmodus_;
   // Every Tf_extr to its start state (at the start of a run and at the stop).
   void ExtraVenstersBeginstand();
 
@@ -300,8 +290,8 @@ class Tf_mdi : public QMainWindow,
   // ==== end emergency stop and driving modes ====
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
-  u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
-  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
+  u_cyclusstappen::TCyclusStappen& Cyclusstappen();
+  void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { Cyclusstappen().ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
   // The block pairs, the shared turnouts and the settings handed to the
   // model's elements are the model host's (u_modelhouder_koppelen.cpp).
@@ -326,7 +316,7 @@ class Tf_mdi : public QMainWindow,
   // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
   // window's own back.
   class TCyclusVenster;
-  TCyclusVenster& CyclusVenster() { return *cyclusVenster_; }
+  TCyclusVenster& CyclusVenster();
   void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
 
  protected:
@@ -337,8 +327,6 @@ class Tf_mdi : public QMainWindow,
 
  private:
   void MaakCyclusstappen();
-  std::unique_ptr<TCyclusVenster> cyclusVenster_;
-  std::unique_ptr<u_cyclusstappen::TCyclusStappen> cyclusstappen_;
   // The state of the communication switch (CentraleTag), asked in every cycle.
   int centraleTag_ = 0;
 
@@ -354,7 +342,7 @@ class Tf_mdi : public QMainWindow,
   QTimer* tim_melding = nullptr;   // 50 ms
   QTimer* tim_test = nullptr;      // 750 ms (25 ms while the controls are locked)
   QTimer* tim_divers = nullptr;    // 250 ms
-  u_hoofdtimers::THoofdtimers& Hoofdtimers() { return *hoofdtimers_; }
+  u_hoofdtimers::THoofdtimers& Hoofdtimers();
   class THoofdtimersOmgeving;
 
   void tim_meldingTimer();
@@ -374,7 +362,6 @@ class Tf_mdi : public QMainWindow,
 
  private:
   void MaakTimers();
-  std::unique_ptr<u_hoofdtimers::THoofdtimers> hoofdtimers_;
 
  public:
   // ==== end main-window timers and small services ====
@@ -410,7 +397,7 @@ class Tf_mdi : public QMainWindow,
 
   // The sounds and videos: the requests and the players (a test puts its
   // own players in place).
-  u_geluiden::TGeluiden& Geluiden() { return *geluiden_; }
+  u_geluiden::TGeluiden& Geluiden();
   // The window's side of the sounds (u_f_mdi_geluiden.h): the requests of
   // the window's parts and the mute item; a test derives from it. Null puts
   // the window's own back.
@@ -428,8 +415,6 @@ class Tf_mdi : public QMainWindow,
  private:
   int cursor_ = 0;
   void MaakGeluiden();
-  std::unique_ptr<u_geluiden::TGeluidOmgeving> geluidOmgeving_;
-  std::unique_ptr<u_geluiden::TGeluiden> geluiden_;
 
  public:
   // ==== end main-window services ====
@@ -451,21 +436,19 @@ class Tf_mdi : public QMainWindow,
   void InitWisselsEnSeinen(uint8_t Modus);
   void StartKnipperenIndienNodig();
   void StopAlleLokRijen(bool Afsluiten);
-  void LenzPolBezetmeldersNu() { cyclusstappen_->LenzPolBezetmeldersNu(); }  // the test window asks it
+  void LenzPolBezetmeldersNu() { Cyclusstappen().LenzPolBezetmeldersNu(); }  // the test window asks it
   void SluitAndereRijwindows(u_lok::TLokRij* Lok);
   void ZetDefaultTabTijd();
   void AanvullenBttt();
 
   // ---- The station link (u_centralelink): the ports' components, their
   // set-up, opening and closing, and the CTS watch ----
-  u_centralelink::TCentraleLink& Centralelink() { return *centraleLink_; }
-  const u_centralelink::TCentraleLink& Centralelink() const { return *centraleLink_; }
+  u_centralelink::TCentraleLink& Centralelink();
+  const u_centralelink::TCentraleLink& Centralelink() const;
 
  private:
-  // What the link asks of the window (u_f_mdi.cpp), and the link.
+  // What the link asks of the window (u_f_mdi.cpp).
   class TCentraleLinkOmgeving;
-  std::unique_ptr<TCentraleLinkOmgeving> centraleOmgeving_;
-  std::unique_ptr<u_centralelink::TCentraleLink> centraleLink_;
 
  public:
   // The link's components, as the window's code and the other windows name them.
@@ -543,17 +526,8 @@ class Tf_mdi : public QMainWindow,
   // lists refreshed and the loco overview filled (u_f_mdi_opbouw.h); a test
   // puts its own in to watch a hook.
   class TOpbouwVenster;
-  TOpbouwVenster& OpbouwVenster() { return *opbouwVenster_; }
+  TOpbouwVenster& OpbouwVenster();
   void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
-
- private:
-  // Frees it where its class is known (u_f_mdi_opbouw.cpp).
-  struct TOpbouwVensterVrij {
-    void operator()(TOpbouwVenster* Venster) const;
-  };
-  using TOpbouwVensterPtr = std::unique_ptr<TOpbouwVenster, TOpbouwVensterVrij>;
-  static TOpbouwVensterPtr MaakOpbouwVenster(Tf_mdi& Mdi);
-  TOpbouwVensterPtr opbouwVenster_ = MaakOpbouwVenster(*this);
 
  protected:
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
@@ -566,7 +540,7 @@ class Tf_mdi : public QMainWindow,
  public:
   // ==== end building the run-time model =====================================
   // ==== Reports of the command-station components (u_meldingen) ====
-  u_meldingen::TMeldingen& CentraleMeldingen() { return *meldingen_; }
+  u_meldingen::TMeldingen& CentraleMeldingen();
   // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
   // derives from it to watch a hook.
   class TMeldingenOmgeving;
@@ -595,9 +569,6 @@ class Tf_mdi : public QMainWindow,
   // A line for the test log list; writing it is its whole job.
   virtual void SchrijfTestLog(const std::string& Tekst);
 
- private:
-  std::unique_ptr<TMeldingenOmgeving> meldingenOmgeving_;
-  std::unique_ptr<u_meldingen::TMeldingen> meldingen_;
   // ==== end reports of the command-station components ====
 
  protected:
@@ -605,12 +576,12 @@ class Tf_mdi : public QMainWindow,
 
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
-  u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
+  u_centralestappen::TCentraleStappen& CentraleStappen();
   // The window's steps on the station, its ports and the station traffic
   // window (u_f_mdi_centralestappen.h); a test derives from it to script the
   // station. Null puts the window's own back.
   class TCentraleHaken;
-  TCentraleHaken& CentraleHaken() { return *centraleHaken_; }
+  TCentraleHaken& CentraleHaken();
   void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
 
  protected:
@@ -627,9 +598,6 @@ class Tf_mdi : public QMainWindow,
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
   std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
-  std::unique_ptr<TCentraleHaken> centraleHaken_;
-  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> centraleStappenOmgeving_;
-  std::unique_ptr<u_centralestappen::TCentraleStappen> centraleStappen_;
   std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
 
  public:
@@ -637,11 +605,10 @@ class Tf_mdi : public QMainWindow,
 
   // ==== The hand controllers (u_handregelaars; what they reach in
   // u_f_mdi_handregelaars.cpp) ====
-  u_handregelaars::THandregelaars& Handregelaars() { return *handregelaars_; }
+  u_handregelaars::THandregelaars& Handregelaars();
   class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
 
  private:
-  std::unique_ptr<u_handregelaars::THandregelaars> handregelaars_;
   void MaakHandregelaars();
 
  public:
@@ -674,25 +641,21 @@ class Tf_mdi : public QMainWindow,
   // jobs carry out and the layout view's elements the steps walk. A test
   // hands the window one of its own to watch a hook.
   class TRunWerk;
-  TRunWerk& RunWerk() { return *runWerk_; }
+  TRunWerk& RunWerk();
   void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
   // What the run's steps do to a run record (u_f_mdi_lokhaken.h). A test
   // hands the window one of its own; nil puts the window's own back.
   class TLokHaken;
-  TLokHaken& LokHaken() { return *lokHaken_; }
+  TLokHaken& LokHaken();
   void ZetLokHaken(std::unique_ptr<TLokHaken> Haken);
-
- private:
-  std::unique_ptr<TRunWerk> runWerk_;
-  std::unique_ptr<TLokHaken> lokHaken_;
 
  public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
   // Every lookup walks its list from the front and answers the first match,
   // or nil (false) when there is none; none of them raises.
   // The simulated occupancy reports are a part of their own (u_simulatie).
-  u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
-  void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
+  u_simulatie::TSimulatie& Simulatie();
+  void VerwerkSimulatieMeldingen() { Simulatie().VerwerkSimulatieMeldingen(); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
@@ -712,50 +675,36 @@ class Tf_mdi : public QMainWindow,
   bool BevestigBaanWijziging();
 
  private:
-  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp), and the part.
+  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp).
   class TSimulatieOmgeving;
-  static std::unique_ptr<u_simulatie::TSimulatieOmgeving> MaakSimulatieOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_simulatie::TSimulatieOmgeving> simulatieOmgeving_ = MaakSimulatieOmgeving(*this);
-  std::unique_ptr<u_simulatie::TSimulatie> simulatie_ =
-      std::make_unique<u_simulatie::TSimulatie>(Model(), *simulatieOmgeving_);
   // ==== end lookups and simulated occupancy reports ====
 
  public:
   // ==== Running state saved and restored (u_loopstand) ====
-  u_loopstand::TLoopstand& Loopstand() { return *loopstand_; }
+  u_loopstand::TLoopstand& Loopstand();
   // ==== special actions (u_bijzondereacties) ====
   // The part that builds them, answers what they ask and runs their letter
   // routines; the window answers what it asks (TSpecialeActiesOmgeving,
   // u_f_mdi_bijzondereacties.cpp).
-  u_bijzondereacties::TSpecialeActies& SpecialeActies() { return *speciaal_; }
+  u_bijzondereacties::TSpecialeActies& SpecialeActies();
 
  private:
   class TSpecialeActiesOmgeving;
-  static std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> MaakSpecialeActiesOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> speciaalOmgeving_ = MaakSpecialeActiesOmgeving(*this);
-  std::unique_ptr<u_bijzondereacties::TSpecialeActies> speciaal_ =
-      std::make_unique<u_bijzondereacties::TSpecialeActies>(Model(), *speciaalOmgeving_);
   // ==== end special actions ====
 
  public:
   // ==== logical actions, counting functions and sequences (u_logica) ====
   // The part that keeps them and runs their evaluation in the control cycle.
-  u_logica::TLogischeActies& LogischeActies() { return *logica_; }
+  u_logica::TLogischeActies& LogischeActies();
   class TLogicaVenster;  // the part's questions (u_f_mdi_logica.h); a test derives from it
 
- private:
-  static std::unique_ptr<u_logica::TLogicaOmgeving> MaakLogicaVenster(Tf_mdi& Mdi);
-  std::unique_ptr<u_logica::TLogicaOmgeving> logicaVenster_ = MaakLogicaVenster(*this);
-  std::unique_ptr<u_logica::TLogischeActies> logica_;
   // ==== end logical actions ====
 
  private:
   // "St&oppen" (u_f_mdi_menuacties.cpp); with "beginstop" also at a run's start.
   void mr_stoplocClick();
-  // What the run state asks of the window (u_f_mdi_loopstand.h), and the run state.
+  // What the run state asks of the window (u_f_mdi_loopstand.h).
   class TLoopstandOmgeving;
-  std::unique_ptr<TLoopstandOmgeving> loopstandOmgeving_;
-  std::unique_ptr<u_loopstand::TLoopstand> loopstand_;
   // ==== end running state saved and restored ====
 
  public:
@@ -763,20 +712,15 @@ class Tf_mdi : public QMainWindow,
   // A full reload of the model is pending: the order is left alone.
   bool VolledigHerladen = false;
   static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
-  u_lokrijen::TLokRijen& LokRijenDeel() { return *lokRijen_; }
+  u_lokrijen::TLokRijen& LokRijenDeel();
   class TLokRijenOmgeving;  // the list's questions (u_f_mdi_lokrijen.h); a test derives from it
 
- private:
-  static std::unique_ptr<u_lokrijen::TLokRijenOmgeving> MaakLokRijenOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_lokrijen::TLokRijenOmgeving> lokRijenOmgeving_ = MaakLokRijenOmgeving(*this);
-  std::unique_ptr<u_lokrijen::TLokRijen> lokRijen_ =
-      std::make_unique<u_lokrijen::TLokRijen>(Model(), *lokRijenOmgeving_);
   // ==== end upkeep of the active-loco list ====
 
  public:
   // ==== Settings (u_instellingen) ====
-  u_instellingen::TInstellingen& Instellingen() { return *instellingen_; }
-  const u_instellingen::TInstellingen& Instellingen() const { return *instellingen_; }
+  u_instellingen::TInstellingen& Instellingen();
+  const u_instellingen::TInstellingen& Instellingen() const;
   // Enables (Aan) or disables what needs a database (u_f_mdi_menus.cpp).
   void ZetMenusAan(bool Aan);
   using TInstBuur = u_instellingen::TInstBuur;
@@ -786,19 +730,13 @@ class Tf_mdi : public QMainWindow,
   // The routines of the rest of the program that the settings call, as the
   // settings' surroundings answer them.
   void InstBuur(TInstBuur Wat, int Waarde = 0, const std::string& Tekst = {}) {
-    instellingen_->Omgeving().InstBuur(Wat, Waarde, Tekst);
+    Instellingen().Omgeving().InstBuur(Wat, Waarde, Tekst);
   }
 
- private:
-  std::unique_ptr<TInstellingenOmgeving> instellingenOmgeving_;
-  std::unique_ptr<u_instellingen::TInstellingen> instellingen_;
  public:
   // ==== end settings ====
   // ==== Colour schemes of the layout display (u_kleurenschema) ====
-  u_kleurenschema::TKleurenschemas& Kleurenschemas() { return *kleurenschemas_; }
-
- private:
-  std::unique_ptr<u_kleurenschema::TKleurenschemas> kleurenschemas_;
+  u_kleurenschema::TKleurenschemas& Kleurenschemas();
 
  public:
   // ==== end colour schemes ====
@@ -935,7 +873,7 @@ class Tf_mdi : public QMainWindow,
   // The loco windows' way to services the main window keeps protected.
   void LokNoodstop(u_lok::TLokRij* Rij);  // u_f_mdi_lokhaken.cpp
   void LokOpheffen(u_lok::TLokRij* Rij);
-  void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
+  void LokNonActief(u_lok::TLokRij* Rij) { LokRijenDeel().VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij);
   bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
 
@@ -1033,9 +971,7 @@ class Tf_mdi : public QMainWindow,
   // ==== end refresh of the layout overview ====
   // ==== signal aspects and road-crossing lights (u_seinstanden) ====
   // The model host reaches it directly for a route's next block.
-  u_seinstanden::TSeinstanden& Seinstanden() { return *seinstanden_; }
- private:
-  std::unique_ptr<u_seinstanden::TSeinstanden> seinstanden_ = std::make_unique<u_seinstanden::TSeinstanden>(Model());
+  u_seinstanden::TSeinstanden& Seinstanden();
  public:
   // ==== end signal aspects and road-crossing lights ====
 
@@ -1043,22 +979,18 @@ class Tf_mdi : public QMainWindow,
   // The external panels and start keypads (u_tableaus) and the parallel-port
   // output cards on LPT1 to LPT4 (u_parallel); the model host reaches them
   // directly for its block switches, holding questions and card commands.
-  u_tableaus::TExterneTableaus& Tableaus() { return *tableaus_; }
-  u_parallel::TParallelKaarten& ParallelKaarten() { return *parallelKaarten_; }
+  u_tableaus::TExterneTableaus& Tableaus();
+  u_parallel::TParallelKaarten& ParallelKaarten();
   // What the panels ask of the window (u_f_mdi_delen.h); a test puts a
   // derived one in place.
   class TTableauVenster;
   void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
 
  private:
-  // What the cards ask of the window (u_f_mdi_rand.cpp), and the cards.
+  // What the cards ask of the window (u_f_mdi_rand.cpp).
   class TParallelVenster;
-  std::unique_ptr<u_parallel::TParallelOmgeving> parallelOmgeving_;
-  std::unique_ptr<u_parallel::TParallelKaarten> parallelKaarten_;
   void MaakParallelKaarten();
   // The same for the panels.
-  std::unique_ptr<u_tableaus::TTableauOmgeving> tableauOmgeving_;
-  std::unique_ptr<u_tableaus::TExterneTableaus> tableaus_;
   void MaakTableaus();
 
  public:
@@ -1066,13 +998,11 @@ class Tf_mdi : public QMainWindow,
 
   // ==== game-port joystick ====
   // The game-port joystick of the hand controllers (u_joystick).
-  u_joystick::TJoystick& Joystick() { return *joystick_; }
+  u_joystick::TJoystick& Joystick();
 
  private:
-  // What the joystick asks of the window (u_f_mdi_rand.cpp), and the joystick.
+  // What the joystick asks of the window (u_f_mdi_rand.cpp).
   class TJoystickVenster;
-  std::unique_ptr<u_joystick::TJoystickOmgeving> joystickOmgeving_;
-  std::unique_ptr<u_joystick::TJoystick> joystick_;
   void MaakJoystick();
   // Hands the model host the parts it asks directly (u_f_mdi_delen.cpp).
   void ZetModelDelen();
@@ -1082,17 +1012,9 @@ class Tf_mdi : public QMainWindow,
 
  private:
   QActionGroup* rijdenGroep_ = nullptr;
-  // What the model asks of the run records, answered by the engine.
-  u_lok::TModelLokDiensten lokDiensten_;
-  // What the run records ask of the model, answered over this window's lists.
-  u_lok::TModelBlokDiensten blokDiensten_{&Model()};
-  // What the run records ask of the rest of the program.
-  std::unique_ptr<u_programmadiensten::TProgrammaLokDiensten> programmaDiensten_;
   bool modelVrijgegeven_ = false;
-  // What the control run asks of the window (u_f_mdi.cpp), and the run.
+  // What the control run asks of the window (u_f_mdi.cpp).
   class TBesturingsOmgeving;
-  std::unique_ptr<TBesturingsOmgeving> besturingsOmgeving_;
-  std::unique_ptr<u_besturingsloop::TBesturingsloop> besturingsloop_;
 
  public:
   // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
@@ -1103,22 +1025,17 @@ class Tf_mdi : public QMainWindow,
   // NetwerkHerstelAftelling of the timers.
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
-  u_netwerkclient::TNetwerkClient& NetwerkClient() { return *netwerkclient_; }
+  u_netwerkclient::TNetwerkClient& NetwerkClient();
   // The record the maintenance window granted by code 1 shows (-1 none).
   int32_t TeTonenRecord = -1;
   void MaakNetwerkMenu();            // the items of "&Netwerk"
   void mn_actiefClick();
   void mn_instelClick();
-  virtual void VerbindNetwerk() { netwerkclient_->VerbindNetwerk(); }
-  void StuurNaarServer(int Code, const std::string& Data) { netwerkclient_->StuurNaarServer(Code, Data); }
+  virtual void VerbindNetwerk() { NetwerkClient().VerbindNetwerk(); }
+  void StuurNaarServer(int Code, const std::string& Data) { NetwerkClient().StuurNaarServer(Code, Data); }
   // What the client asks of the window; a test puts a derived one in place.
   class TNetwerkVenster;
   void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
-
- private:
-  std::unique_ptr<u_netwerkclient::TNetwerkOmgeving> netwerkOmgeving_;
-  std::unique_ptr<u_netwerkclient::TNetwerkClient> netwerkclient_ = MaakNetwerkClient();
-  std::unique_ptr<u_netwerkclient::TNetwerkClient> MaakNetwerkClient();
 
  public:
   // ==== end multi-PC network client ====
@@ -1148,8 +1065,8 @@ class Tf_mdi : public QMainWindow,
 
   // ==== Train routes (u_treinroutes), detector info, external panels and
   // station services (u_f_mdi_extra.cpp) ====
-  u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
-  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
+  u_treinroutes::TTreinroutes& Treinroutes();
+  void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { Treinroutes().VulTreinroutes(Rij, AlleenLijsten); }
   // The station's MFX locos into the loco table.
   void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
@@ -1165,12 +1082,8 @@ class Tf_mdi : public QMainWindow,
   virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
-  // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.
+  // What the train routes ask of the window (u_f_mdi_delen.cpp).
   class TTreinrouteOmgeving;
-  static std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> MaakTreinrouteOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> treinrouteOmgeving_ = MaakTreinrouteOmgeving(*this);
-  std::unique_ptr<u_treinroutes::TTreinroutes> treinroutes_ =
-      std::make_unique<u_treinroutes::TTreinroutes>(Model(), *treinrouteOmgeving_);
 
  public:
   // ==== end train routes, detector info, external panels and station services ====
@@ -1180,8 +1093,8 @@ class Tf_mdi : public QMainWindow,
   // The link and the service are parts of their own; the window answers what
   // they ask of it and passes the run's calls on to them (the model host
   // reaches them directly).
-  u_kruising::TKruising& Kruising() { return *kruising_; }
-  u_infodienst::TInfoDienst& Infodienst() { return *infodienst_; }
+  u_kruising::TKruising& Kruising();
+  u_infodienst::TInfoDienst& Infodienst();
   // What the link and the service ask of the window (u_f_mdi_delen.h); a
   // test puts a derived one in place.
   class TVerbindingVenster;
@@ -1191,13 +1104,6 @@ class Tf_mdi : public QMainWindow,
   class TWdqStart;
   void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
 
- private:
-  std::unique_ptr<TWdqStart> wdq_;
-  std::unique_ptr<TVerbindingVenster> verbindingOmgeving_;
-  u_tcpverbinding::TVerbindingNummers verbindingNummers_;
-  std::unique_ptr<u_kruising::TKruising> kruising_;
-  std::unique_ptr<u_infodienst::TInfoDienst> infodienst_;
-
  public:
   // ==== end crossing link, WDQ companion and info service ====
 
@@ -1206,14 +1112,6 @@ class Tf_mdi : public QMainWindow,
   // derived one in place.
   class THandroutesVenster;
   void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
-
- private:
-  // The window's side and the engine's hand-route services, installed while
-  // the window lives.
-  static std::unique_ptr<u_handroutes::THandroutesOmgeving> MaakHandroutesOmgeving(Tf_mdi& Mdi);
-  std::unique_ptr<u_handroutes::THandroutesOmgeving> handroutesOmgeving_ = MaakHandroutesOmgeving(*this);
-  std::unique_ptr<u_handroutes::THandroutes> handroutes_ =
-      std::make_unique<u_handroutes::THandroutes>(*handroutesOmgeving_);
 
  public:
   // ==== end hand routes of hand-driven locomotives ====

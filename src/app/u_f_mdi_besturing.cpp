@@ -133,11 +133,11 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     u_varia::ThreadKlaarEvent.Reset();
     StatusPaneel[6] = "Bezig met afsluiten communicatie tussen PC & interface!";
     SoortRijdenClick(mr_nietrijden);
-    if (besturingsloop_->InBesturingStap() > 0) {
+    if (Besturingsloop().InBesturingStap() > 0) {
       // Clicked while a step of the thread waits with messages running: the
       // end of the thread can only come after that step, so the rest of the
       // click runs when the thread has ended.
-      besturingsloop_->StopAfrondenBijEinde = true;
+      Besturingsloop().StopAfrondenBijEinde = true;
       return;
     }
     const int64_t deadline = Nu() + kStopWachtTijd;
@@ -145,7 +145,7 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     echt.start();
     while (BesturingBezig() && !u_varia::ThreadKlaarEvent.IsGezet()) {
       int64_t nu = Nu();
-      if (nu > deadline || nu > besturingsloop_->WachtDeadline || echt.elapsed() > kStopWachtTijd) {
+      if (nu > deadline || nu > Besturingsloop().WachtDeadline || echt.elapsed() > kStopWachtTijd) {
         SchrijfLog(0x40, "Einde besturing niet afgewacht");
         break;
       }
@@ -158,7 +158,7 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     return;
   }
 
-  if (besturingsloop_->Besturing != nullptr || (BesturingBezig() && !WachtOpBesturing(1000))) {
+  if (Besturingsloop().Besturing != nullptr || (BesturingBezig() && !WachtOpBesturing(1000))) {
     // The previous thread has not ended.
     ma_centrale->setEnabled(true);
     tbb_centraleAan->setEnabled(true);
@@ -171,10 +171,10 @@ void Tf_mdi::ma_centraleClick(QObject*) {
     QApplication::beep();
     return;
   }
-  besturingsloop_->RuimBesturingOp();
+  Besturingsloop().RuimBesturingOp();
   u_varia::ThreadKlaarEvent.Reset();
-  besturingsloop_->StartBesturing();
-  if (u_varia::NetwerkModus && !netwerkclient_->IsNetwerkPcActief() && HeeftNetwerkBlok())
+  Besturingsloop().StartBesturing();
+  if (u_varia::NetwerkModus && !NetwerkClient().IsNetwerkPcActief() && HeeftNetwerkBlok())
     platform::Bericht("Netwerk is (nog) niet geactiveerd op deze PC!", platform::BerichtSoort::Waarschuwing,
                       platform::mbOK, 96100);
   tbb_centraleAan->setChecked(true);

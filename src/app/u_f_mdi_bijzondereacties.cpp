@@ -7,12 +7,14 @@
 #include <string>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi.h"
 #include "u_logica.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_lokrijen.h"
 #include "u_tick.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 
@@ -60,7 +62,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecia
       if (w && w->Lok == Rij && w->isVisible() && !w->Vergrendeld) w->close();
   }
   void VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) override {
-    mdi_.runWerk_->VerwerkLogischeActie(Actie, Waarde);
+    mdi_.RunWerk().VerwerkLogischeActie(Actie, Waarde);
   }
   void ZetVerhoogdeVoorrang(u_lok::TLokRij* Rij) override { mdi_.LokRijenDeel().ZetVerhoogdeVoorrang(Rij, false); }
 
@@ -68,7 +70,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecia
   Tf_mdi& mdi_;
 };
 
-std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> Tf_mdi::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_bijzondereacties::TSpecialeActiesOmgeving> Tf_mdi::TOnderdelen::MaakSpecialeActiesOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TSpecialeActiesOmgeving>(Mdi);
 }
 

@@ -2,6 +2,7 @@
 // (u_f_mdi_centralestappen.h), and what the station steps (u_centralestappen,
 // a part) ask of the window.
 #include "u_f_mdi_centralestappen.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <memory>
@@ -26,10 +27,10 @@ class Tf_mdi::TStappenOmgeving final : public u_centralestappen::TCentraleStappe
   int& SlotVoortgang() override { return mdi_.SlotVoortgang; }
   bool& LnStroomHerstel() override { return mdi_.LnStroomHerstel; }
   uint8_t MaxModuleAantal() override { return mdi_.MaxModuleAantal; }
-  bool SysteemAan(TPoort Poort) override { return mdi_.centraleHaken_->SysteemAan(Poort); }
-  bool IBLeesEvents() override { return mdi_.cyclusVenster_->IBLeesEvents(); }
-  std::string DinamoConfigBestand() override { return mdi_.centraleHaken_->DinamoConfigBestand(); }
-  int LocoNetModuleAantal() override { return mdi_.centraleHaken_->LocoNetModuleAantal(); }
+  bool SysteemAan(TPoort Poort) override { return mdi_.CentraleHaken().SysteemAan(Poort); }
+  bool IBLeesEvents() override { return mdi_.CyclusVenster().IBLeesEvents(); }
+  std::string DinamoConfigBestand() override { return mdi_.CentraleHaken().DinamoConfigBestand(); }
+  int LocoNetModuleAantal() override { return mdi_.CentraleHaken().LocoNetModuleAantal(); }
 
  private:
   Tf_mdi& mdi_;
@@ -42,42 +43,42 @@ std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> Tf_mdi::MaakStappen
 std::unique_ptr<Tf_mdi::TCentraleHaken> Tf_mdi::MaakCentraleHaken() { return std::make_unique<TCentraleHaken>(*this); }
 
 void Tf_mdi::ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken) {
-  centraleHaken_ = Haken ? std::move(Haken) : MaakCentraleHaken();
+  onderdelen_->centraleHaken_ = Haken ? std::move(Haken) : MaakCentraleHaken();
 }
 
 // ---- The window's forwarders ----
 
-bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
-bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleHaken_->InitCommPoorten(Openen); }
-void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleHaken_->SluitCommPoorten(Forceer); }
-void Tf_mdi::WisLocFuncties() { centraleHaken_->WisLocFuncties(); }
-bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return centraleHaken_->GetVerbindingOke(Poort); }
-bool Tf_mdi::SysteemAan(TPoort Poort) { return centraleHaken_->SysteemAan(Poort); }
-void Tf_mdi::SysteemUit(TPoort Poort) { centraleHaken_->SysteemUit(Poort); }
+bool Tf_mdi::IsVerbonden(TPoort Poort) const { return onderdelen_->centraleLink_->IsVerbonden(Poort); }
+bool Tf_mdi::InitCommPoorten(bool Openen) { return CentraleHaken().InitCommPoorten(Openen); }
+void Tf_mdi::SluitCommPoorten(bool Forceer) { CentraleHaken().SluitCommPoorten(Forceer); }
+void Tf_mdi::WisLocFuncties() { CentraleHaken().WisLocFuncties(); }
+bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return CentraleHaken().GetVerbindingOke(Poort); }
+bool Tf_mdi::SysteemAan(TPoort Poort) { return CentraleHaken().SysteemAan(Poort); }
+void Tf_mdi::SysteemUit(TPoort Poort) { CentraleHaken().SysteemUit(Poort); }
 
 // ---- The hooks ----
 
 using THaken = Tf_mdi::TCentraleHaken;
 
-bool THaken::InitCommPoorten(bool Openen) { return mdi_.centraleLink_->InitCommPoorten(Openen); }
-void THaken::SluitCommPoorten(bool Forceer) { mdi_.centraleLink_->SluitCommPoorten(Forceer); }
-void THaken::WisLocFuncties() { mdi_.centraleLink_->WisLocFuncties(); }
+bool THaken::InitCommPoorten(bool Openen) { return mdi_.Centralelink().InitCommPoorten(Openen); }
+void THaken::SluitCommPoorten(bool Forceer) { mdi_.Centralelink().SluitCommPoorten(Forceer); }
+void THaken::WisLocFuncties() { mdi_.Centralelink().WisLocFuncties(); }
 bool THaken::CentraleVensterOpen() { return !mdi_.EcosWindow.isNull(); }
 void THaken::CentraleVensterRegel(uint8_t Soort, const std::string& Tekst) {
   if (auto* venster = dynamic_cast<u_f_ecos::Tf_ecos*>(mdi_.EcosWindow.data()))
     venster->VerwerkRegel(static_cast<ToviComm::TComLog>(Soort), Tekst);
 }
-bool THaken::InitSysteem(TPoort Poort, std::string& Fout) { return mdi_.centraleStappen_->InitSysteem(Poort, Fout); }
-bool THaken::GetVerbindingOke(TPoort Poort) { return mdi_.centraleStappen_->GetVerbindingOke(Poort); }
-bool THaken::SysteemAan(TPoort Poort) { return mdi_.centraleStappen_->SysteemAan(Poort); }
-void THaken::SysteemUit(TPoort Poort) { mdi_.centraleStappen_->SysteemUit(Poort); }
-double THaken::LenzVersieCentrale() { return mdi_.centraleStappen_->LenzVersieCentrale(); }
-bool THaken::CentraleAfsluitStap() { return mdi_.centraleStappen_->CentraleAfsluitStap(); }
+bool THaken::InitSysteem(TPoort Poort, std::string& Fout) { return mdi_.CentraleStappen().InitSysteem(Poort, Fout); }
+bool THaken::GetVerbindingOke(TPoort Poort) { return mdi_.CentraleStappen().GetVerbindingOke(Poort); }
+bool THaken::SysteemAan(TPoort Poort) { return mdi_.CentraleStappen().SysteemAan(Poort); }
+void THaken::SysteemUit(TPoort Poort) { mdi_.CentraleStappen().SysteemUit(Poort); }
+double THaken::LenzVersieCentrale() { return mdi_.CentraleStappen().LenzVersieCentrale(); }
+bool THaken::CentraleAfsluitStap() { return mdi_.CentraleStappen().CentraleAfsluitStap(); }
 bool THaken::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
-  return mdi_.centraleStappen_->MassothInitLoc(Adres, Formaat);
+  return mdi_.CentraleStappen().MassothInitLoc(Adres, Formaat);
 }
-std::string THaken::DinamoConfigBestand() { return mdi_.centraleStappen_->DinamoConfigBestand(); }
-int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleAantal(); }
+std::string THaken::DinamoConfigBestand() { return mdi_.CentraleStappen().DinamoConfigBestand(); }
+int THaken::LocoNetModuleAantal() { return mdi_.CentraleStappen().LocoNetModuleAantal(); }
 
 // ---- The window's own forwarder to the station steps ----
 

@@ -21,11 +21,11 @@ namespace u_f_mdi {
 void Tf_mdi::TOpbouwVenster::ConverteerGegevens() {
   Tf_mdi* mdi = &mdi_;
   u_conversie::TOmgeving o;
-  o.ConverteerKleuren = [mdi] { mdi->kleurenschemas_->ConverteerKleuren(); };
-  o.SluitStatistiek = [mdi] { mdi->loopstatistiek_->StatistiekIni.reset(); };
+  o.ConverteerKleuren = [mdi] { mdi->Kleurenschemas().ConverteerKleuren(); };
+  o.SluitStatistiek = [mdi] { mdi->Loopstatistiek().StatistiekIni.reset(); };
   o.OpenStatistiek = [mdi] {
     const std::string map = U_basis::GeefDatabaseMap(u_varia::DatabaseNaam, u_varia::DemoDatabase);
-    mdi->loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
+    mdi->Loopstatistiek().StatistiekIni = std::make_unique<platform::TIniFile>(platform::ZoekInMap(map, "zorvg.dba"));
   };
   o.ZetLokTellers = [mdi](int32_t LokId, double Afstand, double Tijd) {
     for (u_lok::TLokRij* rij : mdi->LokRijen)

@@ -3,6 +3,7 @@
 // or the unit that holds it, directly. The log line, the message and the
 // block's blinking are the window's own services, which tests replace there.
 #include "u_f_mdi_cyclusvenster.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <memory>
@@ -28,8 +29,8 @@ using TVenster = Tf_mdi::TCyclusVenster;
 // ---- The window's setter ----
 
 void Tf_mdi::ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster) {
-  cyclusVenster_ = Venster ? std::move(Venster) : std::make_unique<TCyclusVenster>(*this);
-  if (cyclusstappen_) cyclusstappen_->ZetOmgeving(*cyclusVenster_);
+  onderdelen_->cyclusVenster_ = Venster ? std::move(Venster) : std::make_unique<TCyclusVenster>(*this);
+  if (onderdelen_->cyclusstappen_) Cyclusstappen().ZetOmgeving(CyclusVenster());
 }
 
 // ---- The loco order ----
@@ -42,12 +43,12 @@ void TVenster::MaakVoorrangMelding() {
 void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   Tf_mdi& m = mdi_;
   m.LokOverzichtZichtbaar();
-  m.lokHaken_->ZetAantalRijdend(Rijdend);
-  m.loopstatistiek_->DagAfstand = Afstand;
+  m.LokHaken().ZetAantalRijdend(Rijdend);
+  m.Loopstatistiek().DagAfstand = Afstand;
   m.ZetDagKilometers(Afstand);
-  if (m.loopstatistiek_->AfstandStart == 2147483647.0) {
-    m.loopstatistiek_->AfstandStart = Afstand;
-    m.loopstatistiek_->AfstandMoment = hulp::Nu();
+  if (m.Loopstatistiek().AfstandStart == 2147483647.0) {
+    m.Loopstatistiek().AfstandStart = Afstand;
+    m.Loopstatistiek().AfstandMoment = hulp::Nu();
   }
   const bool centraleVrij = m.CentraleTag() == 0 && !m.BedieningGeblokkeerd && Rijdend == 0 && NietsWachtend;
   m.ma_centrale->setEnabled(centraleVrij);
@@ -67,12 +68,12 @@ void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
 
 // ---- The station's reading ----
 
-bool TVenster::GetSysteemNoodstop() { return mdi_.centraleStappen_->GetSysteemNoodstop(); }
-bool TVenster::IBLeesEvents() { return mdi_.centraleStappen_->IBLeesEvents(); }
-void TVenster::EPLeesEvents() { mdi_.centraleStappen_->EPLeesEvents(); }
+bool TVenster::GetSysteemNoodstop() { return mdi_.CentraleStappen().GetSysteemNoodstop(); }
+bool TVenster::IBLeesEvents() { return mdi_.CentraleStappen().IBLeesEvents(); }
+void TVenster::EPLeesEvents() { mdi_.CentraleStappen().EPLeesEvents(); }
 bool TVenster::BezetmelderLeesStand(u_varrdn::TBezetmelder* Module) { return Module ? Module->LeesStand() : true; }
-void TVenster::HandregelaarsPerCyclus() { mdi_.handregelaars_->HandregelaarsPerCyclus(); }
-bool TVenster::IsVerbonden(u_centralelink::TPoort Poort) const { return mdi_.centraleLink_->IsVerbonden(Poort); }
+void TVenster::HandregelaarsPerCyclus() { mdi_.Handregelaars().HandregelaarsPerCyclus(); }
+bool TVenster::IsVerbonden(u_centralelink::TPoort Poort) const { return mdi_.onderdelen_->centraleLink_->IsVerbonden(Poort); }
 
 void TVenster::SysteemNoodstopGelezen() {
   if (mdi_.ma_noodstop->isChecked()) return;
@@ -82,7 +83,7 @@ void TVenster::SysteemNoodstopGelezen() {
 
 void TVenster::CentraleGereset() {
   mdi_.ZetNoodstop(true);
-  mdi_.noodstop_->Omgeving().IbStatusWissen();
+  mdi_.Noodstop().Omgeving().IbStatusWissen();
   mdi_.VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
 }
 

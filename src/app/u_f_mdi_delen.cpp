@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "u_baanoverzicht.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_delen.h"
 #include "u_f_mdi_rijwindow.h"
@@ -29,13 +30,13 @@ namespace u_f_mdi {
 
 void Tf_mdi::ZetModelDelen() {
   u_modelhouder::TModelHouder::TDelen& delen = Model().Delen;
-  delen.Seinstanden = seinstanden_.get();
-  delen.Tableaus = tableaus_.get();
-  delen.Parallel = parallelKaarten_.get();
-  delen.Treinroutes = treinroutes_.get();
-  delen.Logica = logica_.get();
-  delen.Kruising = kruising_.get();
-  delen.Infodienst = infodienst_.get();
+  delen.Seinstanden = onderdelen_->seinstanden_.get();
+  delen.Tableaus = onderdelen_->tableaus_.get();
+  delen.Parallel = onderdelen_->parallelKaarten_.get();
+  delen.Treinroutes = onderdelen_->treinroutes_.get();
+  delen.Logica = onderdelen_->logica_.get();
+  delen.Kruising = onderdelen_->kruising_.get();
+  delen.Infodienst = onderdelen_->infodienst_.get();
 }
 
 // ==== The train routes ====
@@ -62,7 +63,7 @@ class Tf_mdi::TTreinrouteOmgeving final : public u_treinroutes::TTreinroutesOmge
   Tf_mdi& mdi_;
 };
 
-std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_treinroutes::TTreinroutesOmgeving> Tf_mdi::TOnderdelen::MaakTreinrouteOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TTreinrouteOmgeving>(Mdi);
 }
 // ==== end train routes ====
@@ -82,13 +83,13 @@ void Tf_mdi::THandroutesVenster::ToonKnipperendBlok() {
   venster->activateWindow();
 }
 
-std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_handroutes::THandroutesOmgeving> Tf_mdi::TOnderdelen::MaakHandroutesOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<THandroutesVenster>(Mdi);
 }
 
 void Tf_mdi::ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster) {
-  handroutes_->ZetOmgeving(*Venster);
-  handroutesOmgeving_ = std::move(Venster);
+  onderdelen_->handroutes_->ZetOmgeving(*Venster);
+  onderdelen_->handroutesOmgeving_ = std::move(Venster);
 }
 // ==== end hand routes ====
 
@@ -97,9 +98,9 @@ void Tf_mdi::ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster) {
 void Tf_mdi::TVerbindingVenster::ToonKruisingBox(const std::string& Tekst) { platform::ToonMelding(Tekst); }
 
 void Tf_mdi::ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster) {
-  kruising_->ZetOmgeving(*Venster);
-  infodienst_->ZetOmgeving(*Venster);
-  verbindingOmgeving_ = std::move(Venster);
+  Kruising().ZetOmgeving(*Venster);
+  Infodienst().ZetOmgeving(*Venster);
+  onderdelen_->verbindingOmgeving_ = std::move(Venster);
 }
 // ==== end crossing link and info service ====
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ansi.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_log.h"
@@ -18,6 +19,7 @@
 #include "u_f_meld.h"
 #include "u_infodienst.h"
 #include "u_varia.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 
@@ -61,8 +63,8 @@ void Tf_mdi::MeldingNaarVenster(const std::string& Tekst) {
 // ---- Sounds and videos (u_geluiden; the window's side: u_f_mdi_geluiden.cpp) ----
 
 void Tf_mdi::MaakGeluiden() {
-  geluidOmgeving_ = std::make_unique<TGeluidOmgeving>(*this);
-  geluiden_ = std::make_unique<u_geluiden::TGeluiden>(*geluidOmgeving_, this);
+  onderdelen_->geluidOmgeving_ = std::make_unique<TGeluidOmgeving>(*this);
+  onderdelen_->geluiden_ = std::make_unique<u_geluiden::TGeluiden>(*onderdelen_->geluidOmgeving_, this);
 }
 
 // ---- Cursors ----
@@ -93,7 +95,7 @@ void Tf_mdi::ZetLaden(bool Bezig) {
     ZetCursor(-19);
     return;
   }
-  infodienst_->StuurInfoNaLaden();
+  Infodienst().StuurInfoNaLaden();
   if (Baanoverzicht) {
     if (QWidget* w = Baanoverzicht->Venster()) {
       w->showNormal();
@@ -119,7 +121,7 @@ void Tf_mdi::ModelklokPauze(bool Pauze) {
 void Tf_mdi::KlokTijdEvent(const std::string& Sleutel, int ActieId) {
   SpecialeActies().VerwerkKlokTijdActies(Sleutel, ActieId);
   // While communication is off the cycle does not run: the delayed jobs now.
-  if (!IsCommunicatieAan() && besturingsloop_->HeeftVertraagdeActies()) besturingsloop_->CyclusActieVertraag();
+  if (!IsCommunicatieAan() && Besturingsloop().HeeftVertraagdeActies()) Besturingsloop().CyclusActieVertraag();
 }
 
 }  // namespace u_f_mdi

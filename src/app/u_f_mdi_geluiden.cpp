@@ -1,6 +1,7 @@
 // The main window's side of the sounds and videos: the requests to the part
 // u_geluiden and the mute item it reads and switches.
 #include "u_f_mdi_geluiden.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <memory>
@@ -34,13 +35,13 @@ void Tf_mdi::TGeluidOmgeving::ZetGeluid(uint8_t Soort) {
 
 Tf_mdi::TGeluidOmgeving& Tf_mdi::GeluidOmgeving() {
   // Only the window's side or a test's, derived from it, is ever put in place.
-  return static_cast<TGeluidOmgeving&>(*geluidOmgeving_);
+  return static_cast<TGeluidOmgeving&>(*onderdelen_->geluidOmgeving_);
 }
 
 void Tf_mdi::ZetGeluidOmgeving(std::unique_ptr<TGeluidOmgeving> Omgeving) {
   if (!Omgeving) Omgeving = std::make_unique<TGeluidOmgeving>(*this);
-  geluiden_->ZetOmgeving(*Omgeving);
-  geluidOmgeving_ = std::move(Omgeving);
+  Geluiden().ZetOmgeving(*Omgeving);
+  onderdelen_->geluidOmgeving_ = std::move(Omgeving);
 }
 
 }  // namespace u_f_mdi

@@ -1,6 +1,7 @@
 // The hand controllers (u_handregelaars) made by the window, and what they
 // reach of it.
 #include "u_f_mdi_handregelaars.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <memory>
 #include <string>
@@ -20,9 +21,9 @@
 namespace u_f_mdi {
 
 void Tf_mdi::MaakHandregelaars() {
-  handregelaars_ = std::make_unique<u_handregelaars::THandregelaars>(
+  onderdelen_->handregelaars_ = std::make_unique<u_handregelaars::THandregelaars>(
       std::make_unique<THandregelaarsOmgeving>(*this),
-      u_handregelaars::THandBronnen{LokRijen, WisselDecoders, com_digitaal, *joystick_});
+      u_handregelaars::THandBronnen{LokRijen, WisselDecoders, com_digitaal, Joystick()});
 }
 
 using THandVanMdi = Tf_mdi::THandregelaarsOmgeving;
@@ -30,7 +31,7 @@ using THandVanMdi = Tf_mdi::THandregelaarsOmgeving;
 void THandVanMdi::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
 
 // The station steps' own answer, as the window gives it.
-bool THandVanMdi::GetSysteemNoodstop() { return mdi_.centraleStappen_->GetSysteemNoodstop(); }
+bool THandVanMdi::GetSysteemNoodstop() { return mdi_.CentraleStappen().GetSysteemNoodstop(); }
 
 int THandVanMdi::GeefTestHandregelaar(int Nummer) {
   return mdi_.LogWindow ? mdi_.LogWindow->GeefTestWaarde(Nummer) : (Nummer == 1 ? 1 : 0);
@@ -43,15 +44,15 @@ bool THandVanMdi::IsBezetmeldpuntBezet(int Nummer) {
 u_varrdn::TBlok* THandVanMdi::ZoekBlok(int Nummer) { return mdi_.ZoekBlok(Nummer); }
 
 bool THandVanMdi::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
-  return mdi_.centraleHaken_->MassothInitLoc(Adres, Formaat);
+  return mdi_.CentraleHaken().MassothInitLoc(Adres, Formaat);
 }
 
 void THandVanMdi::MassothLocOpdracht(uint16_t Adres, bool Reserveer) {
-  mdi_.centraleStappen_->MassothLocOpdracht(Adres, Reserveer);
+  mdi_.CentraleStappen().MassothLocOpdracht(Adres, Reserveer);
 }
 
 void THandVanMdi::EcosZetHandProtocol(uint16_t Adres, const std::string& Protocol) {
-  mdi_.meldingen_->EcosZetHandProtocol(Adres, Protocol);
+  mdi_.CentraleMeldingen().EcosZetHandProtocol(Adres, Protocol);
 }
 
 void THandVanMdi::OntkoppelHandregelaarOveral(u_varfil::TFileHand* Regelaar) {
@@ -62,9 +63,9 @@ bool THandVanMdi::IsLokAutomatisch(u_lok::TLokRij* Lok) { return u_lok::IsAutoma
 
 int THandVanMdi::GeefAantalLokStappen(u_lok::TLokRij* Lok) { return u_lok::GeefAantalStappen(Lok); }
 
-void THandVanMdi::StopLok(u_lok::TLokRij* Lok, int Vlaggen) { mdi_.lokHaken_->StopLok(Lok, Vlaggen); }
+void THandVanMdi::StopLok(u_lok::TLokRij* Lok, int Vlaggen) { mdi_.LokHaken().StopLok(Lok, Vlaggen); }
 
-void THandVanMdi::OpheffenStop(u_lok::TLokRij* Lok) { mdi_.lokHaken_->OpheffenStop(Lok); }
+void THandVanMdi::OpheffenStop(u_lok::TLokRij* Lok) { mdi_.LokHaken().OpheffenStop(Lok); }
 
 void THandVanMdi::StuurOntkoppelaar(::Wissels::TOntkoppel* Ontkoppelaar) {
   if (Ontkoppelaar) Ontkoppelaar->StuurOntkoppel(false);

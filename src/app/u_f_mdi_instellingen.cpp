@@ -38,8 +38,8 @@ void Tf_mdi::TInstellingenOmgeving::ZetMenusAan(bool Aan) { mdi_.ZetMenusAan(Aan
 void Tf_mdi::TInstellingenOmgeving::StaCommunicatieToe() { mdi_.CommStartMogelijk = true; }
 
 void Tf_mdi::TInstellingenOmgeving::OpenDagStatistiek(const std::string& Pad) {
-  mdi_.loopstatistiek_->StatistiekIni.reset();
-  if (!Pad.empty()) mdi_.loopstatistiek_->StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
+  mdi_.Loopstatistiek().StatistiekIni.reset();
+  if (!Pad.empty()) mdi_.Loopstatistiek().StatistiekIni = std::make_unique<platform::TIniFile>(Pad);
 }
 
 void Tf_mdi::TInstellingenOmgeving::ZetStatusTekst(int Paneel, const std::string& Tekst) {
@@ -92,11 +92,11 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
   switch (Wat) {
     case TInstBuur::LeesKleurenschema:
       // Tekst: the name of the scheme in use ("": the scheme without a name).
-      mdi_.kleurenschemas_->LeesKleurenschema(u_varia::IniFile.get(), Tekst, u_varia::TekstKleuren,
+      mdi_.Kleurenschemas().LeesKleurenschema(u_varia::IniFile.get(), Tekst, u_varia::TekstKleuren,
                                               u_varia::Kleuren, u_varia::KleurTl, u_varia::KleurIbg, u_varia::KleurKl);
       return;
     case TInstBuur::ZorgVoorCrashBestand:
-      mdi_.loopstand_->ZorgVoorCrashBestand();
+      mdi_.Loopstand().ZorgVoorCrashBestand();
       return;
     case TInstBuur::LokOnderhoudMeting:
       if (auto o = u_vensterfabriek::ZoekOpener("loko_meetinstellingen")) o(mdi_);
@@ -135,11 +135,11 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
       mdi_.StartWdq();
       return;
     case TInstBuur::InfoDienst:
-      mdi_.infodienst_->ZetInfoDienst();
+      mdi_.Infodienst().ZetInfoDienst();
       return;
     case TInstBuur::ZetToolbars:
-      if (mdi_.tb_algemeen) mdi_.tb_algemeen->setVisible(mdi_.instellingen_->ToolbarAlgemeen);
-      if (mdi_.tb_vensters) mdi_.tb_vensters->setVisible(mdi_.instellingen_->ToolbarVensters);
+      if (mdi_.tb_algemeen) mdi_.tb_algemeen->setVisible(mdi_.Instellingen().ToolbarAlgemeen);
+      if (mdi_.tb_vensters) mdi_.tb_vensters->setVisible(mdi_.Instellingen().ToolbarVensters);
       return;
     // ---- menus and toolbars ----
     case TInstBuur::MenuSpook: {
@@ -208,8 +208,8 @@ void Tf_mdi::TInstellingenOmgeving::InstBuur(TInstBuur Wat, int Waarde, const st
     case TInstBuur::ResetPoortControles:
       // The ports of the database now loaded have not answered yet.
       mdi_.VerbindingGemaakt = false;
-      mdi_.meldingen_->IBStartGelezen = false;
-      mdi_.centraleLink_->CtsUit = false;
+      mdi_.CentraleMeldingen().IBStartGelezen = false;
+      mdi_.Centralelink().CtsUit = false;
       mdi_.Om32Actief = false;
       mdi_.Hsi88Actief = 0;
       return;

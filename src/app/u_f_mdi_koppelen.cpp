@@ -17,6 +17,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_opstel.h"
+#include "u_logica.h"
 
 namespace u_f_mdi {
 

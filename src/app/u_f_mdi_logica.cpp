@@ -1,5 +1,6 @@
 // The main window's answers to the logical actions (u_logica).
 #include "u_f_mdi_logica.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ bool Tf_mdi::TLogicaVenster::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
   return u_tableaus::TExterneTableaus::IsTableauAan(Tableau);
 }
 
-bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return mdi_.cyclusVenster_->IsRijdend(Rij, Modus); }
+bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return mdi_.CyclusVenster().IsRijdend(Rij, Modus); }
 bool Tf_mdi::TLogicaVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
 bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.IsNietRijden(); }
 bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.IsGeheelAutomatisch(); }
@@ -35,7 +36,7 @@ bool Tf_mdi::TLogicaVenster::IsNoodstop() { return mdi_.IsNoodstop(); }
 void Tf_mdi::TLogicaVenster::KiesNietRijden() { mdi_.SoortRijdenClick(mdi_.Rijmodus().RijdenItem(0)); }
 
 const std::vector<::Wissels::TWisselPre*>* Tf_mdi::TLogicaVenster::BaanoverzichtElementen() {
-  return mdi_.runWerk_->BaanoverzichtElementen();
+  return mdi_.RunWerk().BaanoverzichtElementen();
 }
 
 void Tf_mdi::TLogicaVenster::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
@@ -45,7 +46,7 @@ void Tf_mdi::TLogicaVenster::SchrijfLog(uint32_t Categorie, const std::string& T
 void Tf_mdi::TLogicaVenster::SchrijfTestLog(const std::string& Tekst) { mdi_.SchrijfTestLog(Tekst); }
 void Tf_mdi::TLogicaVenster::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
 
-std::unique_ptr<u_logica::TLogicaOmgeving> Tf_mdi::MaakLogicaVenster(Tf_mdi& Mdi) {
+std::unique_ptr<u_logica::TLogicaOmgeving> Tf_mdi::TOnderdelen::MaakLogicaVenster(Tf_mdi& Mdi) {
   return std::make_unique<TLogicaVenster>(Mdi);
 }
 

@@ -1,5 +1,6 @@
 // What the run's steps do to a run record, as the window does it.
 #include "u_f_mdi_lokhaken.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <algorithm>
@@ -40,11 +41,11 @@ bool IsGetal(const std::string& Tekst, int32_t& Waarde) {
 }  // namespace
 
 void Tf_mdi::ZetLokHaken(std::unique_ptr<TLokHaken> Haken) {
-  lokHaken_ = Haken ? std::move(Haken) : std::make_unique<TLokHaken>(*this);
+  onderdelen_->lokHaken_ = Haken ? std::move(Haken) : std::make_unique<TLokHaken>(*this);
 }
 
-void Tf_mdi::LokNoodstop(u_lok::TLokRij* Rij) { lokHaken_->StopLok(Rij, 7); }
-void Tf_mdi::LokOpheffen(u_lok::TLokRij* Rij) { lokHaken_->OpheffenStop(Rij); }
+void Tf_mdi::LokNoodstop(u_lok::TLokRij* Rij) { LokHaken().StopLok(Rij, 7); }
+void Tf_mdi::LokOpheffen(u_lok::TLokRij* Rij) { LokHaken().OpheffenStop(Rij); }
 
 using TLokHakenVanMdi = Tf_mdi::TLokHaken;
 
@@ -80,7 +81,7 @@ void TLokHakenVanMdi::ZetRijwindowOpen(u_lok::TLokRij* Lok, int64_t Knipper) {
 
 void TLokHakenVanMdi::ZetAantalRijdend(int Aantal) {
   Tf_mdi& m = mdi_;
-  if (Aantal != m.loopstatistiek_->AantalRijdend) {
+  if (Aantal != m.Loopstatistiek().AantalRijdend) {
     m.StatusPaneel[3] = Aantal == 0 ? std::string("Rijdend: -") : "Rijdend: " + std::to_string(Aantal);
     m.LokOverzichtStatus(1, m.StatusPaneel[3]);
     // Communication can be switched off only with every train standing;
@@ -89,7 +90,7 @@ void TLokHakenVanMdi::ZetAantalRijdend(int Aantal) {
     m.m_netwerk->setEnabled(Aantal == 0);
   }
   // Stores the number and sums it into the running second.
-  m.loopstatistiek_->TelRijdend(Aantal);
+  m.Loopstatistiek().TelRijdend(Aantal);
 }
 
 std::vector<u_lok::TLokRij*> TLokHakenVanMdi::LokkenInOpstelRegels() {

@@ -1,6 +1,7 @@
 // The main window's answers to the upkeep of the active-loco list
 // (u_lokrijen).
 #include "u_f_mdi_lokrijen.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 
@@ -26,7 +27,7 @@ bool Tf_mdi::TLokRijenOmgeving::IsVolledigHerladen() { return mdi_.VolledigHerla
 
 void Tf_mdi::TLokRijenOmgeving::PostVoorrangVolgorde() { platform::PostMessage(&mdi_, WM_VoorrangVolgorde); }
 
-void Tf_mdi::TLokRijenOmgeving::MaakVoorrangMelding() { mdi_.cyclusVenster_->MaakVoorrangMelding(); }
+void Tf_mdi::TLokRijenOmgeving::MaakVoorrangMelding() { mdi_.CyclusVenster().MaakVoorrangMelding(); }
 
 void Tf_mdi::TLokRijenOmgeving::VerwijderActieveLok(u_lok::TLokRij* Rij) {
   mdi_.LokRijenDeel().VerwijderActieveLok(Rij);
@@ -77,7 +78,7 @@ void Tf_mdi::TLokRijenOmgeving::LokOverzichtVerwijder(u_lok::TLokRij* Rij) { mdi
 
 void Tf_mdi::TLokRijenOmgeving::WisLokUitBezetmelders(u_lok::TLokRij* Rij) { mdi_.WisLokUitBezetmelders(Rij); }
 
-std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::MaakLokRijenOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::TOnderdelen::MaakLokRijenOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TLokRijenOmgeving>(Mdi);
 }
 

@@ -65,14 +65,14 @@ void Tf_mdi::PostLokOverzicht(int Bericht) {
 
 // ---- "Stop loc" (the active-loco list keeps the marks) ----
 
-bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return lokRijen_->IsHandmatigeStop(Rij); }
+bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return LokRijenDeel().IsHandmatigeStop(Rij); }
 
 // The cycle asks it for every loco in every cycle: the window's own answer is
 // in this file, so it is taken in without a call of its own.
 bool Tf_mdi::TCyclusVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
 
 // The day's distance as the cycle counts it.
-double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return cyclusVenster_->GeefDagAfstand(Rij); }
+double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return CyclusVenster().GeefDagAfstand(Rij); }
 
 // ---- Drive windows ----
 

@@ -41,7 +41,7 @@ bool TMeldVanMdi::IsNoodstop() { return mdi_.IsNoodstop(); }
 void TMeldVanMdi::WisselNoodstop() { mdi_.WisselNoodstop(); }
 // The logical-action event "Noodstop vanuit digitale centrale".
 void TMeldVanMdi::MeldNoodstopCentrale() { mdi_.MeldLogischeGebeurtenis(51); }
-bool TMeldVanMdi::GetSysteemNoodstop() { return mdi_.cyclusVenster_->GetSysteemNoodstop(); }
+bool TMeldVanMdi::GetSysteemNoodstop() { return mdi_.CyclusVenster().GetSysteemNoodstop(); }
 
 // ---- The run's state
 

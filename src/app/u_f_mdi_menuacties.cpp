@@ -35,6 +35,7 @@
 #include "u_varrdn_opstel.h"
 #include "veilig.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
@@ -318,13 +319,13 @@ void Tf_mdi::m_StartWindow(QAction* Item) {
 }
 
 void Tf_mdi::ma_kiesdbClick() {
-  if (OpenDialoog("datk", "Tf_datk")) instellingen_->LeesAlgInstellingen();
+  if (OpenDialoog("datk", "Tf_datk")) Instellingen().LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_newdbClick() {
   if (!OpenDialoog("nwdb", "Tf_nwdb")) return;
   VolledigHerladen = true;
-  instellingen_->LeesAlgInstellingen();
+  Instellingen().LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_deldbClick() { OpenDialoog("dldb", "Tf_dldb"); }
@@ -333,7 +334,7 @@ void Tf_mdi::ma_bareClick() {
   if (!OpenDialoog("bare", "Tf_bare")) return;
   VolledigHerladen = true;
   Loopstand().DatabaseHersteld = true;
-  instellingen_->LeesAlgInstellingen();
+  Instellingen().LeesAlgInstellingen();
 }
 
 void Tf_mdi::ma_inexClick() {
@@ -347,8 +348,8 @@ void Tf_mdi::ma_insgClick() {
   const bool markInactief = vh::MarkInactief;
   const bool recCount = vh::RecCount;
   if (!OpenDialoog("insg", "Tf_insg")) return;
-  instellingen_->LeesAlgInstellingen();
-  instellingen_->NaLeesInifile();
+  Instellingen().LeesAlgInstellingen();
+  Instellingen().NaLeesInifile();
   if (markInactief == vh::MarkInactief && recCount == vh::RecCount) return;
   for (u_f_child::Tf_child* kind : findChildren<u_f_child::Tf_child*>())
     if (auto* tabel = dynamic_cast<u_f_childini::Tf_childini*>(kind); tabel && !tabel->WordtVernietigd())
@@ -357,14 +358,14 @@ void Tf_mdi::ma_insgClick() {
 }
 
 void Tf_mdi::ma_instelClick() {
-  instellingen_->InstVoor = {vh::IngesteldDigitaalSysteem, vh::HccmWisProt, vh::KleurProfielNaam};
-  instellingen_->InstGewijzigd = {};
+  Instellingen().InstVoor = {vh::IngesteldDigitaalSysteem, vh::HccmWisProt, vh::KleurProfielNaam};
+  Instellingen().InstGewijzigd = {};
   if (!OpenDialoog("inst", "Tf_inst")) return;
-  PasInstellingenToe(instellingen_->InstGewijzigd);
+  PasInstellingenToe(Instellingen().InstGewijzigd);
 }
 
 void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
-  const u_instellingen::TInstVoor& voor = instellingen_->InstVoor;
+  const u_instellingen::TInstVoor& voor = Instellingen().InstVoor;
   if (voor.Systeem == 5 && vh::IngesteldDigitaalSysteem != 5 && vh::CommPort != 0) {
     ToonMelding(
         "Vanwege de overgang naar een ander digitaal systeem moet je voor de zekerheid de commpoort opnieuw "
@@ -377,10 +378,10 @@ void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
       (vh::DigitaalSysteem != 3 && voor.HccmWisProt != vh::HccmWisProt) || W.DatabaseHerladen) {
     ToonMelding("Om alle wijzigingen goed door te voeren, wordt de gehele database opnieuw ingelezen!");
     VolledigHerladen = true;
-    instellingen_->LeesAlgInstellingen();
+    Instellingen().LeesAlgInstellingen();
     return;
   }
-  instellingen_->NaLeesInifile();
+  Instellingen().NaLeesInifile();
   if (W.CommunicatieGewijzigd) {
     InitCommPoorten(false);
   } else if (W.ProtocolGewijzigd) {
@@ -390,17 +391,17 @@ void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
   if (U_basis::LeesInstelling("Alg", "autostart", false)) vh::AutoStart = false;
   if (W.RijwindowsGewijzigd)
     for (u_lok::TLokRij* rij : LokRijen)
-      if (rij) modelVenster_->VerversRijwindowVan(rij);
+      if (rij) ModelVenster().VerversRijwindowVan(rij);
   if (W.SpookGewijzigd) ZetSpookBediening(vh::SpookVt);
   if (W.RefreshGewijzigd) VernieuwWisseldecoders(false);
   if (W.KleurenGewijzigd) {
     InstBuur(TInstBuur::LeesKleurenschema, 0, vh::KleurProfielNaam);
     for (u_baanontwerp::TBaanOntwerp* o : std::vector<u_baanontwerp::TBaanOntwerp*>(Ontwerpen)) o->UpdateKleuren();
-    kleurenschemas_->PasKleurenToe();
+    Kleurenschemas().PasKleurenToe();
   }
   if (W.WisselsGewijzigd) {
     InstBuur(TInstBuur::WisselWeergave);
-    if (const auto* elementen = runWerk_->BaanoverzichtElementen())
+    if (const auto* elementen = RunWerk().BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e)) sein->VertrekBij0 = vh::SeinVertrekBij0;
   }
@@ -414,7 +415,7 @@ void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
   } else if (W.StatistiekGewijzigd) {
     u_stathaken::DagStatistiek(DagstatWindow);
   }
-  hoofdtimers_->ZetTestKnop(ma_centrale->isChecked());
+  Hoofdtimers().ZetTestKnop(ma_centrale->isChecked());
 }
 
 void Tf_mdi::ma_insrClick() {
@@ -438,7 +439,7 @@ void Tf_mdi::ma_initClick() {
 void Tf_mdi::ma_testClick() {
   const bool aan = ma_centrale->isChecked();
   const bool poort = vh::CommPort != 0 && !vh::NoCommPrt;
-  if (aan && loopstatistiek_->AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
+  if (aan && Loopstatistiek().AantalRijdend == 0 && !IsTestVensterOpen() && !BedieningGeblokkeerd && (poort || vh::TestModus)) {
     if (auto opener = u_vensterfabriek::ZoekOpener("test"))
       opener(*this);
     else
@@ -473,7 +474,7 @@ void Tf_mdi::ma_muteClick() { ZetSchakelaar(ma_mute, tbb_mute, "mute"); }
 void Tf_mdi::ma_nosmokeClick() { ZetSchakelaar(ma_nosmoke, tbb_nosmoke, "nosmoke"); }
 void Tf_mdi::ma_noklokClick() {
   ZetSchakelaar(ma_noklok, tbb_noklok, "noklok");
-  instellingen_->VerbergKlok = ma_noklok->isChecked();
+  Instellingen().VerbergKlok = ma_noklok->isChecked();
   ToonKlok();
 }
 
@@ -592,9 +593,9 @@ void Tf_mdi::mr_nostopClick() {
 
 void Tf_mdi::mr_locStartStopClick(bool Stoppen) {
   for (u_lok::TLokRij* rij : LokRijen) {
-    if (!rij || !lokHaken_->IsAutomatisch(rij)) continue;
+    if (!rij || !LokHaken().IsAutomatisch(rij)) continue;
     rij->HandmatigeStop = Stoppen;
-    lokRijen_->ZetHandmatigeStop(rij, Stoppen);
+    LokRijenDeel().ZetHandmatigeStop(rij, Stoppen);
     rij->FunctiesGewijzigd = true;
   }
 }

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "U_basis.h"
+#include "u_f_mdi_onderdelen.h"
 #include "ansi.h"
 #include "mappen.h"
 #include "u_f_childini.h"
@@ -415,7 +416,7 @@ void Tf_mdi::m_algemeenClick() {
   ma_inex->setEnabled(ma_kiesdb->isEnabled() && bruikbaar);
   ma_inex->setVisible(ds != 5);
   // 7. The WDQ companion.
-  ma_mccdb->setEnabled(bruikbaar && !wdq_->IsWdqActief());
+  ma_mccdb->setEnabled(bruikbaar && !onderdelen_->wdq_->IsWdqActief());
   ma_mccdb->setVisible(!vm::WdqDatabaseNaam.empty() && vm::WdqDatabaseNaam != "N.v.t.");
   // 8.
   ma_noklok->setEnabled(bruikbaar && vm::ToonKlok);
@@ -566,8 +567,8 @@ void Tf_mdi::ma_toolbarClick() {
 void Tf_mdi::ma_toolbarsClick(QAction* Item) {
   QToolBar* balk = Item == ma_toolbaralg ? tb_algemeen : Item == ma_toolbaroh ? tb_onderhouden : tb_vensters;
   if (balk) balk->setVisible(Item->isChecked());
-  if (Item == ma_toolbaralg) instellingen_->ToolbarAlgemeen = Item->isChecked();
-  if (Item == ma_toolbarwindow) instellingen_->ToolbarVensters = Item->isChecked();
+  if (Item == ma_toolbaralg) Instellingen().ToolbarAlgemeen = Item->isChecked();
+  if (Item == ma_toolbarwindow) Instellingen().ToolbarVensters = Item->isChecked();
 }
 
 // ---- Enabling by the database (no caption is looked up) ----

@@ -63,7 +63,7 @@ void Tf_mdi::ControleerLokDecoders() {
   const bool intellibox = u_varia::DigitaalSysteem == 6;
   if (intellibox) ToonVoortgang("Check locomotiefdecoders", static_cast<int>(LokRijen.size()));
   for (u_lok::TLokRij* rij : LokRijen) {
-    lokHaken_->ControleerAantalStappen(rij);
+    LokHaken().ControleerAantalStappen(rij);
     if (!u_centralelink::TCentraleLink::IsPoortIngesteld()) U_basis::Wacht(25, true);
   }
   if (intellibox) VerbergVoortgang();
@@ -77,22 +77,22 @@ void Tf_mdi::ControleerCentraleWissels() {
   };
   for (::Wissels::TWissel* w : Wissels) {
     if (w->FunctieDecoderSoort != 11 || w->WisselNummer == 0) continue;
-    w->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(w->WisselNummer, 0);
+    w->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(w->WisselNummer, 0);
     const bool meer = w->HeeftMeerDanTweeStanden();
     if (w->InCentraleGedefinieerd && (w->FoutAangesloten || (meer && w->FoutAangesloten2)))
       voegToe(std::to_string(w->WisselNummer) + (meer ? "/" + std::to_string(w->NummerDrieweg) : std::string()));
   }
   for (::Wissels::TOntkoppel* o : Ontkoppelrails)
     if (o->FunctieDecoderSoort == 11 && o->OntkoppelNummer != 0)
-      o->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
-  if (const auto* elementen = runWerk_->BaanoverzichtElementen())
+      o->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
+  if (const auto* elementen = RunWerk().BaanoverzichtElementen())
     for (::Wissels::TWisselPre* p : *elementen) {
       auto* s = dynamic_cast<::Wissels::TSchakelaar*>(p);
       if (!s || s->FunctieDecoderSoort != 11 || s->SchakelNr == 0) continue;
-      s->InCentraleGedefinieerd = centraleHaken_->EcosMarkeerWissel(s->SchakelNr, 1);
+      s->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(s->SchakelNr, 1);
       if (s->InCentraleGedefinieerd && s->FoutAangesloten) voegToe(std::to_string(s->SchakelNr));
     }
-  centraleHaken_->EcosOpruimenWissels();
+  CentraleHaken().EcosOpruimenWissels();
   if (!lijst.empty())
     VoegMeldingToe(
         "Bij dit digitaal systeem kunnen wissels ook in de centrale worden gedefinieerd. In dit geval worden de "
@@ -204,7 +204,7 @@ void Tf_mdi::AanvullenBttt() {
 // ---- Sending the stored states of the track elements ----
 
 void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
-  const auto* elementen = runWerk_->BaanoverzichtElementen();
+  const auto* elementen = RunWerk().BaanoverzichtElementen();
   if (!elementen) return;
   const bool naNoodstop = (Modus & 2) != 0;
   const bool volledig = Modus == 1 || StandHersteld ||
@@ -244,7 +244,7 @@ void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
 void Tf_mdi::StartKnipperenIndienNodig() {
   if (u_varia::KnipperenActief) return;
   for (u_varrdn::TBlok* b : Blokken)
-    if (runWerk_->BlokKnippert(b)) {
+    if (RunWerk().BlokKnippert(b)) {
       u_varia::KnipperenActief = true;
       if (u_varia::DefTijd > 0) ZetDefaultTabTijd();
       return;
@@ -252,7 +252,7 @@ void Tf_mdi::StartKnipperenIndienNodig() {
 }
 
 void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
-  TLokHaken& h = *lokHaken_;
+  TLokHaken& h = LokHaken();
   for (u_lok::TLokRij* rij : LokRijen) {
     if (h.IsAutomatisch(rij)) {
       h.StopLok(rij, Afsluiten ? 13 : 7);

@@ -3,6 +3,7 @@
 // windows, the loco overview, the menus' switches, the clock window and the
 // open table windows.
 #include "u_f_mdi_modelvenster.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -54,19 +55,19 @@ bool PastDecoder(const ::Wissels::TWisselBasis& e, u_varrdn::TWisselDec* Decoder
 
 // ---- The window owns it ----
 
-void Tf_mdi::TModelVensterVrij::operator()(TModelVenster* Venster) const { delete Venster; }
+void Tf_mdi::TOnderdelen::TModelVensterVrij::operator()(TModelVenster* Venster) const { delete Venster; }
 
-Tf_mdi::TModelVensterPtr Tf_mdi::MaakModelVenster(Tf_mdi& Mdi) {
-  TModelVensterPtr venster(new TModelVenster(Mdi));
+Tf_mdi::TOnderdelen::TModelVensterPtr Tf_mdi::TOnderdelen::MaakModelVenster(Tf_mdi& Mdi) {
+  TOnderdelen::TModelVensterPtr venster(new TModelVenster(Mdi));
   Mdi.Model().ZetOmgeving(venster.get());
   return venster;
 }
 
 void Tf_mdi::ZetModelVenster(std::unique_ptr<TModelVenster> Venster) {
-  TModelVensterPtr nieuw = Venster ? TModelVensterPtr(Venster.release()) : MaakModelVenster(*this);
+  TOnderdelen::TModelVensterPtr nieuw = Venster ? TOnderdelen::TModelVensterPtr(Venster.release()) : TOnderdelen::MaakModelVenster(*this);
   Model().ZetOmgeving(nieuw.get());
   // The old one goes once the host asks the new one.
-  modelVenster_ = std::move(nieuw);
+  onderdelen_->modelVenster_ = std::move(nieuw);
 }
 
 Tf_mdi::TModelVenster::~TModelVenster() {
@@ -131,36 +132,36 @@ bool Tf_mdi::TModelVenster::KlokWisAlsZelfdeMinuut(std::string& Minuut) {
 
 void Tf_mdi::TModelVenster::VergeetLokRij(u_lok::TLokRij* Lok) {
   mdi_.Model().u_varrdn::TMdiModel::VergeetLokRij(Lok);
-  if (mdi_.hoofdtimers_) mdi_.hoofdtimers_->VergeetLok(Lok);
-  if (mdi_.cyclusstappen_) mdi_.cyclusstappen_->VergeetLok(Lok);
+  if (mdi_.onderdelen_->hoofdtimers_) mdi_.Hoofdtimers().VergeetLok(Lok);
+  if (mdi_.onderdelen_->cyclusstappen_) mdi_.Cyclusstappen().VergeetLok(Lok);
   // A simulated report in force is freed by the next simulation step.
-  if (mdi_.simulatie_) mdi_.simulatie_->VergeetLok(Lok);
+  if (mdi_.onderdelen_->simulatie_) mdi_.Simulatie().VergeetLok(Lok);
   if (u_varfil::LijstType)
     for (int i = 0; i < u_varfil::LijstType->Count(); ++i) std::erase(u_varfil::LijstType->Records(i)->ActieveLokken, Lok);
   // The priority window lists the active and the raised-priority
   // locomotives: it shows its lists anew without the one that went.
-  if (!mdi_.WordtVernietigd) mdi_.lokRijen_->PostVoorrangVolgorde();
+  if (!mdi_.WordtVernietigd) mdi_.LokRijenDeel().PostVoorrangVolgorde();
 }
 
 void Tf_mdi::TModelVenster::MaakVoorrangMelding(u_lok::TLokRij* Rij, const std::string& Tekst) {
   mdi_.Model().u_varrdn::TMdiModel::MaakVoorrangMelding(Rij, Tekst);
-  if (Rij) mdi_.cyclusVenster_->MaakVoorrangMelding();
+  if (Rij) mdi_.CyclusVenster().MaakVoorrangMelding();
 }
 
 void Tf_mdi::TModelVenster::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, uint8_t Stap, uint8_t Richting,
                                                 uint8_t /*Licht*/) {
   // The card monitor of the open log window shows the card's value.
-  if (mdi_.cyclusVenster_->LogVensterOpen() && mdi_.LogWindow && Module)
+  if (mdi_.CyclusVenster().LogVensterOpen() && mdi_.LogWindow && Module)
     mdi_.LogWindow->ToonBlokkaart(Module->Nummer, Stap, Richting != 0);
 }
 
 void Tf_mdi::TModelVenster::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
                                              uint8_t Aantal) {
-  mdi_.centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
+  mdi_.CentraleStappen().VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
 }
 
 void Tf_mdi::TModelVenster::ControleerNoodstopKnop(int Nummer) {
-  mdi_.simulatie_->ControleerNoodstopMelder(Nummer, true);
+  mdi_.Simulatie().ControleerNoodstopMelder(Nummer, true);
 }
 
 // ---- What the block panels ask ----
@@ -233,11 +234,11 @@ void Tf_mdi::TModelVenster::ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) 
   }
   bool geminimaliseerd = false;
   if ((Vlaggen & 2) && w != m.ActiefRijwindow) {
-    m.lokHaken_->ZetRijwindowOpen(Lok, 0);
+    m.LokHaken().ZetRijwindowOpen(Lok, 0);
     w->setWindowState(w->windowState() | Qt::WindowMinimized);
     geminimaliseerd = true;
   } else {
-    m.lokHaken_->ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
+    m.LokHaken().ZetRijwindowOpen(Lok, u_tick::kNietGewapend);
   }
   w->ZetLok(Lok);
   if (u_varia::NaastEerste && (Vlaggen & 1) && !(Vlaggen & 4)) {
@@ -328,7 +329,7 @@ QWidget* Tf_mdi::TModelVenster::MaakBlokSeinBeeld(u_varrdn::TBlok* Blok, int Soo
 
 ::Wissels::TWisselBasis* Tf_mdi::TModelVenster::ZoekElementVanDecoder(uint16_t Adres, u_varrdn::TWisselDec* Decoder,
                                                                       int Soort) {
-  const auto* elementen = mdi_.runWerk_->BaanoverzichtElementen();
+  const auto* elementen = mdi_.RunWerk().BaanoverzichtElementen();
   if (!elementen) return nullptr;
   for (::Wissels::TWisselPre* e : *elementen)
     if (auto* s = dynamic_cast<::Wissels::TSchakelaar*>(e))

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ansi.h"
+#include "u_f_mdi_onderdelen.h"
 #include "berichten.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
@@ -19,6 +20,7 @@
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 #include "u_varia.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
@@ -62,19 +64,14 @@ bool Tf_mdi::TNetwerkVenster::StuurInfoTekstenVan(int Soort) {
   return false;
 }
 
-std::unique_ptr<u_netwerkclient::TNetwerkClient> Tf_mdi::MaakNetwerkClient() {
-  netwerkOmgeving_ = std::make_unique<TNetwerkVenster>(*this);
-  return std::make_unique<u_netwerkclient::TNetwerkClient>(*netwerkOmgeving_);
-}
-
 void Tf_mdi::ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster) {
-  netwerkclient_->ZetOmgeving(*Venster);
-  netwerkOmgeving_ = std::move(Venster);
+  NetwerkClient().ZetOmgeving(*Venster);
+  onderdelen_->netwerkOmgeving_ = std::move(Venster);
 }
 
-void Tf_mdi::NetwerkHersynchroniseren() { netwerkclient_->NetwerkHersynchroniseren(); }
+void Tf_mdi::NetwerkHersynchroniseren() { NetwerkClient().NetwerkHersynchroniseren(); }
 void Tf_mdi::StuurNaarServerTekst(uint8_t Code, const std::string& Tekst) {
-  netwerkclient_->StuurNaarServer(Code, Tekst);
+  NetwerkClient().StuurNaarServer(Code, Tekst);
 }
 
 // ---- Menu ----
@@ -100,7 +97,7 @@ bool Tf_mdi::NetwerkActief() { return mn_actief && mn_actief->isChecked(); }
 
 void Tf_mdi::mn_actiefClick() {
   MaakNetwerkMenu();
-  if (!mn_actief->isChecked()) hoofdtimers_->NetwerkAfgebroken = true;
+  if (!mn_actief->isChecked()) Hoofdtimers().NetwerkAfgebroken = true;
   VerbindNetwerk();
   if (NetwerkPaneel) NetwerkPaneel->update();
 }
@@ -111,7 +108,7 @@ void Tf_mdi::mn_instelClick() {
     u_f_netw::Tf_netw dialoog(this, IsGeenDemoDatabase());
     oke = ToonModaal(dialoog) == QDialog::Accepted;
   }
-  if (oke) instellingen_->LeesInifile();
+  if (oke) Instellingen().LeesInifile();
 }
 
 // ---- A network command that came while the window was busy ----

@@ -14,6 +14,7 @@
 #include "u_f_mdi_lokhaken.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
@@ -27,8 +28,8 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
   bool IsNetwerkActief() override { return mdi_.NetwerkActief(); }
   void ZetNetwerkActief(bool Aan) override;
   void VernieuwNetwerkPaneel() override;
-  bool& NetwerkAfgebroken() override { return mdi_.hoofdtimers_->NetwerkAfgebroken; }
-  uint8_t& NetwerkHerstelAftelling() override { return mdi_.hoofdtimers_->NetwerkHerstelAftelling; }
+  bool& NetwerkAfgebroken() override { return mdi_.Hoofdtimers().NetwerkAfgebroken; }
+  uint8_t& NetwerkHerstelAftelling() override { return mdi_.Hoofdtimers().NetwerkHerstelAftelling; }
   void ZetAlleDatabasesVerbonden(bool Aan) override { mdi_.AlleDatabasesVerbonden = Aan; }
   void ZetOnderhoudZichtbaar(bool Zichtbaar) override;
   void OpenOnderhoud(const std::string& Tabel, std::optional<int32_t> Record) override {
@@ -74,12 +75,12 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
   bool IsOpstartFase() override { return mdi_.IsOpstartFase(); }
   bool IsVerbonden() override { return mdi_.IsVerbonden(); }
   bool HeeftSimulatieMelding(u_lok::TLokRij* Rij) override { return mdi_.Simulatie().HeeftSimulatieMelding(Rij); }
-  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.lokHaken_->IsAutomatisch(Rij); }
-  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.cyclusVenster_->VerwerkLok(Rij); }
-  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.lokHaken_->StopLok(Rij, Vlaggen); }
-  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->OpheffenStop(Rij); }
-  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->VrijgevenObjecten(Rij); }
-  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.lokHaken_->ZetNieuwRijcommando(Rij); }
+  bool IsAutomatisch(u_lok::TLokRij* Rij) override { return mdi_.LokHaken().IsAutomatisch(Rij); }
+  bool VerwerkLok(u_lok::TLokRij* Rij) override { return mdi_.CyclusVenster().VerwerkLok(Rij); }
+  void StopLok(u_lok::TLokRij* Rij, int Vlaggen) override { mdi_.LokHaken().StopLok(Rij, Vlaggen); }
+  void OpheffenStop(u_lok::TLokRij* Rij) override { mdi_.LokHaken().OpheffenStop(Rij); }
+  void VrijgevenObjecten(u_lok::TLokRij* Rij) override { mdi_.LokHaken().VrijgevenObjecten(Rij); }
+  void ZetNieuwRijcommando(u_lok::TLokRij* Rij) override { mdi_.LokHaken().ZetNieuwRijcommando(Rij); }
   void OntkoppelStuurstand(u_varfil::TFileStuu* Stuurstand) override {
     mdi_.LokRijenDeel().OntkoppelStuurstand(Stuurstand);
   }

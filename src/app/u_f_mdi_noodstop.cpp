@@ -75,10 +75,10 @@ void Tf_mdi::ZetRijdenMenu() {
   ZetNoodstopKnop(aan);
 }
 
-bool Tf_mdi::IsNietRijden() { return rijmodus_->IsNietRijden(); }
-bool Tf_mdi::IsGeheelAutomatisch() { return rijmodus_->IsGeheelAutomatisch(); }
-bool Tf_mdi::IsVolgensBestemming() { return rijmodus_->IsVolgensBestemming(); }
-bool Tf_mdi::IsNaarOpstelblokken() { return rijmodus_->IsNaarOpstelblokken(); }
+bool Tf_mdi::IsNietRijden() { return Rijmodus().IsNietRijden(); }
+bool Tf_mdi::IsGeheelAutomatisch() { return Rijmodus().IsGeheelAutomatisch(); }
+bool Tf_mdi::IsVolgensBestemming() { return Rijmodus().IsVolgensBestemming(); }
+bool Tf_mdi::IsNaarOpstelblokken() { return Rijmodus().IsNaarOpstelblokken(); }
 
 void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 
@@ -90,7 +90,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (Item != mr_nietrijden && wasNietRijden) {
     if (DS() == 10 && IsVerbonden(TPoort::Digitaal)) {
       std::string lokTekst;
-      if (!lokHaken_->EcosLokkenKloppen(lokTekst)) {
+      if (!LokHaken().EcosLokkenKloppen(lokTekst)) {
         mr_nietrijden->setChecked(true);
         std::string tekst =
             "Er zijn verschillen geconstateerd voor locomotieven tussen Zorvalen en de digitale centrale!\n"
@@ -101,7 +101,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
       }
     }
     // With no train running the turnouts are set free a second later.
-    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return cyclusVenster_->IsRijdend(r, 2); })) {
+    if (std::none_of(LokRijen.begin(), LokRijen.end(), [this](u_lok::TLokRij* r) { return CyclusVenster().IsRijdend(r, 2); })) {
       WisselsVrijMaken = true;
       WisselsVrijMoment = Nu() + 1000;
     }
@@ -116,7 +116,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (opstel != wasOpstel) {
     VulAlleTreinroutes();
     if (opstel)
-      for (u_lok::TLokRij* rij : lokHaken_->LokkenInOpstelRegels()) lokHaken_->OpheffenStop(rij);
+      for (u_lok::TLokRij* rij : LokHaken().LokkenInOpstelRegels()) LokHaken().OpheffenStop(rij);
     if (u_varia::OpstelNegeer && mr_nostop->isChecked() != opstel) mr_nostop->trigger();
   }
 }
@@ -135,9 +135,9 @@ void TNoodstopVanMdi::SchrijfLog(uint32_t Categorie, const std::string& Tekst) {
 void TNoodstopVanMdi::ToonMelding(const std::string& Tekst) { mdi_.ToonMelding(Tekst); }
 void TNoodstopVanMdi::ZetNoodstopItem(bool Aan) { mdi_.ma_noodstop->setChecked(Aan); }
 
-uint8_t TNoodstopVanMdi::GeefSoortRijden() { return mdi_.rijmodus_->GeefSoortRijden(); }
+uint8_t TNoodstopVanMdi::GeefSoortRijden() { return mdi_.Rijmodus().GeefSoortRijden(); }
 
-void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.rijmodus_->RijdenItem(Soort)); }
+void TNoodstopVanMdi::KiesSoortRijden(uint8_t Soort) { mdi_.SoortRijdenClick(mdi_.Rijmodus().RijdenItem(Soort)); }
 bool TNoodstopVanMdi::IsBedieningGeblokkeerd() { return mdi_.BedieningGeblokkeerd; }
 void TNoodstopVanMdi::ZetBedieningGeblokkeerd(bool Geblokkeerd) { mdi_.ZetBedieningGeblokkeerd(Geblokkeerd); }
 
@@ -170,7 +170,7 @@ bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.IsVerbonden(Poort)
 bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.GetVerbindingOke(Poort); }
 bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.SysteemAan(Poort); }
 void TNoodstopVanMdi::SysteemUit(TPoort Poort) { mdi_.SysteemUit(Poort); }
-bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.cyclusVenster_->GetSysteemNoodstop(); }
+bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.CyclusVenster().GetSysteemNoodstop(); }
 void TNoodstopVanMdi::WisLocFuncties() { mdi_.WisLocFuncties(); }
 std::vector<std::string>& TNoodstopVanMdi::IbPuntMeldingen() { return mdi_.IbPuntMeldingen; }
 
@@ -182,7 +182,7 @@ bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
 bool TNoodstopVanMdi::IsSnelheidsmeting() { return mdi_.Snelheidsmeting; }
 
 int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {
-  const auto* elementen = mdi_.runWerk_->BaanoverzichtElementen();
+  const auto* elementen = mdi_.RunWerk().BaanoverzichtElementen();
   if (!elementen) return 0;
   int aantal = 0;
   for (::Wissels::TWisselPre* e : *elementen)
@@ -218,7 +218,7 @@ void TNoodstopVanMdi::KlikMeetknop() {
   if (auto o = u_vensterfabriek::ZoekOpener("loko_meetknop")) o(mdi_);
 }
 
-bool TNoodstopVanMdi::HervatParallel() { return mdi_.parallelKaarten_->InitParallelleKaarten(); }
+bool TNoodstopVanMdi::HervatParallel() { return mdi_.ParallelKaarten().InitParallelleKaarten(); }
 
 void TNoodstopVanMdi::IbStatusWissen() {
   if (mdi_.com_digitaal) mdi_.com_digitaal->IBWisStatus();

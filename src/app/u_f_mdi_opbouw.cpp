@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "U_basis.h"
+#include "u_f_mdi_onderdelen.h"
 #include "berichten.h"
 #include "inifile.h"
 #include "u_bnvar.h"
@@ -32,6 +33,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
 #include "u_varrdn_dec.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 
@@ -49,19 +51,19 @@ constexpr int kHelpDubbelSein = 96040;
 
 // ---- The window's answers to the build ----
 
-void Tf_mdi::TOpbouwVensterVrij::operator()(TOpbouwVenster* Venster) const { delete Venster; }
+void Tf_mdi::TOnderdelen::TOpbouwVensterVrij::operator()(TOpbouwVenster* Venster) const { delete Venster; }
 
-Tf_mdi::TOpbouwVensterPtr Tf_mdi::MaakOpbouwVenster(Tf_mdi& Mdi) {
-  TOpbouwVensterPtr venster(new TOpbouwVenster(Mdi));
+Tf_mdi::TOnderdelen::TOpbouwVensterPtr Tf_mdi::TOnderdelen::MaakOpbouwVenster(Tf_mdi& Mdi) {
+  TOnderdelen::TOpbouwVensterPtr venster(new TOpbouwVenster(Mdi));
   Mdi.Model().ZetOpbouwOmgeving(venster.get());
   return venster;
 }
 
 void Tf_mdi::ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster) {
   // The start-up window stays shown: the new side takes it over.
-  if (Venster && opbouwVenster_) Venster->StartWindow = opbouwVenster_->StartWindow;
-  opbouwVenster_.reset(Venster.release());
-  Model().ZetOpbouwOmgeving(opbouwVenster_.get());
+  if (Venster && onderdelen_->opbouwVenster_) Venster->StartWindow = OpbouwVenster().StartWindow;
+  onderdelen_->opbouwVenster_.reset(Venster.release());
+  Model().ZetOpbouwOmgeving(onderdelen_->opbouwVenster_.get());
 }
 
 void Tf_mdi::Aanmaken_Blokgegevens() {
@@ -125,7 +127,7 @@ void Tf_mdi::TOpbouwVenster::MaakBaanoverzicht() {
 
 void Tf_mdi::TOpbouwVenster::MaakControleblokken() {
   // Each starts counting at its first cycle.
-  auto& controleblokken = mdi_.cyclusstappen_->Controleblokken;
+  auto& controleblokken = mdi_.Cyclusstappen().Controleblokken;
   controleblokken.clear();
   if (u_varia::Uitgebreid && u_varfil::LijstCont)
     for (int i = 0; i < u_varfil::LijstCont->Count(); ++i) {
@@ -151,8 +153,8 @@ bool Tf_mdi::TOpbouwVenster::BouwBaanoverzicht() {
 }
 
 void Tf_mdi::TOpbouwVenster::Aanmaken_Acties() { mdi_.SpecialeActies().Aanmaken_Acties(); }
-void Tf_mdi::TOpbouwVenster::MaakStartLokken() { mdi_.tableaus_->MaakStartLokken(); }
-void Tf_mdi::TOpbouwVenster::MaakExterneTableaus() { mdi_.tableaus_->MaakExterneTableaus(); }
+void Tf_mdi::TOpbouwVenster::MaakStartLokken() { mdi_.Tableaus().MaakStartLokken(); }
+void Tf_mdi::TOpbouwVenster::MaakExterneTableaus() { mdi_.Tableaus().MaakExterneTableaus(); }
 
 bool Tf_mdi::TOpbouwVenster::ZetBaanoverzichtInBedrijf() {
   if (!mdi_.Baanoverzicht) return false;

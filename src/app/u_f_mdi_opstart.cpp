@@ -115,7 +115,7 @@ std::string Tf_mdi::PositieSleutel() const {
 }
 
 void Tf_mdi::ZetOpslaanBijAfsluiten(bool Aan) {
-  instellingen_->PositiesBewarenBijSluiten = Aan;
+  Instellingen().PositiesBewarenBijSluiten = Aan;
   if (mnu_positie)
     for (QAction* a : mnu_positie->actions()) {
       if (a->data().toInt() == 100) a->setChecked(Aan);
@@ -178,7 +178,7 @@ void Tf_mdi::HerstelPosities() {
 void Tf_mdi::VerwerkSysteemCommando(int Commando) {
   switch (Commando) {
     case 100:
-      ZetOpslaanBijAfsluiten(!instellingen_->PositiesBewarenBijSluiten);
+      ZetOpslaanBijAfsluiten(!Instellingen().PositiesBewarenBijSluiten);
       return;
     case 101:
       BewaarPosities();
@@ -224,7 +224,7 @@ void Tf_mdi::MaakAutomatischeBackup() {
 // window first shows (no database is open yet, so a cancel still opens one).
 void Tf_mdi::HerstelBackupBestand() {
   HerstelBackup();
-  if (instellingen_->EersteKeer) instellingen_->LeesAlgInstellingen();
+  if (Instellingen().EersteKeer) Instellingen().LeesAlgInstellingen();
 }
 
 // ---- Creation ----
@@ -246,13 +246,13 @@ void Tf_mdi::FormCreate(QObject*) {
     m_netwerk->setVisible(u_varia::NetwerkModus);
     // The settings file, the databases folder and the settings of older versions.
     U_basis::StartInstellingen(u_varia::BasisDirSleutel != "basisdir");
-    instellingen_->EersteKeer = true;
+    Instellingen().EersteKeer = true;
     if (!u_varia::HerstelBestand.empty()) {
       TeHerstellenBestand = u_varia::HerstelBestand;
       u_varia::HerstelBestand.clear();
       HerstelBackupBestand();
     } else {
-      instellingen_->LeesAlgInstellingen();
+      Instellingen().LeesAlgInstellingen();
       TeHerstellenBestand.clear();
     }
   });
@@ -377,7 +377,7 @@ void Tf_mdi::LaadDatabase() {
   ZetLaden(true);
   LogischeActies().VoorEersteStart = true;
   OpbouwVenster().ToonOpstartStap("Lezen inifile");
-  instellingen_->LeesInifile();
+  Instellingen().LeesInifile();
   InitCommPoorten(false);
   OpbouwVenster().ToonOpstartStap("Openen van de database");
   OpenenDatabase();
@@ -411,8 +411,8 @@ void Tf_mdi::FormShow(QObject*) {
       OpbouwVenster().ToonOpstartStap("Bijlezen vorige stand");
       Loopstand().LeesVorigeStand(true);
     });
-  centraleLink_->AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
-  if (centraleLink_->AutostartBezig) tim_test->start();
+  Centralelink().AutostartBezig = u_varia::AutoStart && u_varia::DatabaseGeldig;
+  if (Centralelink().AutostartBezig) tim_test->start();
   for (QToolBar* b : {tb_onderhouden, tb_blokken, tb_baanontwerp})
     if (b) b->hide();
   if (QScreen* scherm = screen()) setGeometry(scherm->availableGeometry());

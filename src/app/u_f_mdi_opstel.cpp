@@ -19,6 +19,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_dec.h"
 #include "u_varrdn_opstel.h"
+#include "u_bijzondereacties.h"
 
 namespace u_f_mdi {
 

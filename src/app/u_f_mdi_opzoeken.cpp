@@ -19,20 +19,20 @@ namespace u_f_mdi {
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekSchakelObject(int Nummer) {
   if (Nummer < 0) return nullptr;
-  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSchakelaar(Nummer)) return s;
-  if (::Wissels::TWisselBasis* o = modelVenster_->ZoekOntkoppel(Nummer)) return o;
-  return modelVenster_->ZoekWissel(Nummer);
+  if (::Wissels::TWisselBasis* s = ModelVenster().ZoekSchakelaar(Nummer)) return s;
+  if (::Wissels::TWisselBasis* o = ModelVenster().ZoekOntkoppel(Nummer)) return o;
+  return ModelVenster().ZoekWissel(Nummer);
 }
 
 ::Wissels::TWisselBasis* Tf_mdi::ZoekObject(int Nummer) {
-  if (::Wissels::TWisselBasis* w = modelVenster_->ZoekWissel(Nummer)) return w;
-  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSeinBesturing(Nummer, 0)) return s;
-  if (::Wissels::TWisselBasis* s = modelVenster_->ZoekSchakelaar(Nummer)) return s;
-  if (::Wissels::TWisselBasis* o = modelVenster_->ZoekOntkoppel(Nummer)) return o;
-  if (::Wissels::TWisselBasis* d = modelVenster_->ZoekDraaischijf(Nummer)) return d;
+  if (::Wissels::TWisselBasis* w = ModelVenster().ZoekWissel(Nummer)) return w;
+  if (::Wissels::TWisselBasis* s = ModelVenster().ZoekSeinBesturing(Nummer, 0)) return s;
+  if (::Wissels::TWisselBasis* s = ModelVenster().ZoekSchakelaar(Nummer)) return s;
+  if (::Wissels::TWisselBasis* o = ModelVenster().ZoekOntkoppel(Nummer)) return o;
+  if (::Wissels::TWisselBasis* d = ModelVenster().ZoekDraaischijf(Nummer)) return d;
   // A model-car database has traffic lights on the overview, no signal controls.
   if (u_varia::IsWdqDatabase)
-    if (const auto* elementen = runWerk_->BaanoverzichtElementen())
+    if (const auto* elementen = RunWerk().BaanoverzichtElementen())
       for (::Wissels::TWisselPre* e : *elementen)
         if (auto* sein = dynamic_cast<::Wissels::TSein*>(e); sein && sein->GeefUitgangNummer(1) == Nummer)
           return sein;
@@ -46,16 +46,16 @@ u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
 
 // ---- State queries ----
 
-bool Tf_mdi::IsNetwerkAlgemeenOk() { return !u_varia::NetwerkModus || netwerkclient_->RechtAlgemeen; }
+bool Tf_mdi::IsNetwerkAlgemeenOk() { return !u_varia::NetwerkModus || NetwerkClient().RechtAlgemeen; }
 
-bool Tf_mdi::IsNetwerkBaanOk() { return !u_varia::NetwerkModus || (netwerkclient_->RechtBaan && NetwerkActief()); }
+bool Tf_mdi::IsNetwerkBaanOk() { return !u_varia::NetwerkModus || (NetwerkClient().RechtBaan && NetwerkActief()); }
 
 bool Tf_mdi::IsNetwerkOnderhoudOk() {
-  return !u_varia::NetwerkModus || (netwerkclient_->RechtTreinroutes && NetwerkActief());
+  return !u_varia::NetwerkModus || (NetwerkClient().RechtTreinroutes && NetwerkActief());
 }
 
 bool Tf_mdi::IsNetwerkLokOk() {
-  return !u_varia::NetwerkModus || (netwerkclient_->RechtTreingegevens && NetwerkActief());
+  return !u_varia::NetwerkModus || (NetwerkClient().RechtTreingegevens && NetwerkActief());
 }
 
 bool Tf_mdi::IsGeenDemoDatabase() const { return !u_varia::DemoDatabase; }

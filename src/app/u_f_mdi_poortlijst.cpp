@@ -134,9 +134,9 @@ void Tf_mdi::HerstelBackup() {
   if (oke) {
     VolledigHerladen = true;
     Loopstand().DatabaseHersteld = true;
-    instellingen_->LeesAlgInstellingen();
+    Instellingen().LeesAlgInstellingen();
   } else if (!u_varia::DatabaseGeldig) {
-    instellingen_->LeesAlgInstellingen();
+    Instellingen().LeesAlgInstellingen();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_delen.h"
@@ -27,7 +28,7 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   void ToonMelding(const std::string& Tekst) override { mdi_.ToonMelding(Tekst); }
   void VoegMeldingToe(const std::string& Tekst) override { mdi_.VoegMeldingToe(Tekst); }
   void ZetStatusPaneel(int Paneel, const std::string& Tekst) override { mdi_.ZetStatusPaneel(Paneel, Tekst); }
-  bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
+  bool LogVensterOpen() override { return mdi_.CyclusVenster().LogVensterOpen(); }
   bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
   bool ParallelHerstel() override { return mdi_.ParallelHerstel; }
@@ -41,8 +42,8 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
 };
 
 void Tf_mdi::MaakParallelKaarten() {
-  parallelOmgeving_ = std::make_unique<TParallelVenster>(*this);
-  parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *parallelOmgeving_);
+  onderdelen_->parallelOmgeving_ = std::make_unique<TParallelVenster>(*this);
+  onderdelen_->parallelKaarten_ = std::make_unique<u_parallel::TParallelKaarten>(Model(), *onderdelen_->parallelOmgeving_);
 }
 
 
@@ -51,13 +52,13 @@ void Tf_mdi::MaakParallelKaarten() {
 // ==== External panels and start keypads (u_tableaus) ====
 
 void Tf_mdi::MaakTableaus() {
-  tableauOmgeving_ = std::make_unique<TTableauVenster>(*this);
-  tableaus_ = std::make_unique<u_tableaus::TExterneTableaus>(Model(), *tableauOmgeving_);
+  onderdelen_->tableauOmgeving_ = std::make_unique<TTableauVenster>(*this);
+  onderdelen_->tableaus_ = std::make_unique<u_tableaus::TExterneTableaus>(Model(), *onderdelen_->tableauOmgeving_);
 }
 
 void Tf_mdi::ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster) {
-  tableaus_->ZetOmgeving(*Venster);
-  tableauOmgeving_ = std::move(Venster);
+  Tableaus().ZetOmgeving(*Venster);
+  onderdelen_->tableauOmgeving_ = std::move(Venster);
 }
 
 void Tf_mdi::TTableauVenster::KoppelTableauActies(u_varrdn::TExternTableau* Tableau) {
@@ -88,8 +89,8 @@ class Tf_mdi::TJoystickVenster final : public u_joystick::TJoystickOmgeving {
 };
 
 void Tf_mdi::MaakJoystick() {
-  joystickOmgeving_ = std::make_unique<TJoystickVenster>(*this);
-  joystick_ = std::make_unique<u_joystick::TJoystick>(*joystickOmgeving_);
+  onderdelen_->joystickOmgeving_ = std::make_unique<TJoystickVenster>(*this);
+  onderdelen_->joystick_ = std::make_unique<u_joystick::TJoystick>(*onderdelen_->joystickOmgeving_);
 }
 
 

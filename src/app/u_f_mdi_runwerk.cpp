@@ -1,6 +1,7 @@
 // The work of a control cycle and the end of a run, as the window does them;
 // the control run (u_besturingsloop) frames them.
 #include "u_f_mdi_runwerk.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,28 +52,28 @@ constexpr int kLeegTijd = 5000;
 
 }  // namespace
 
-void Tf_mdi::ZetRunWerk(std::unique_ptr<TRunWerk> Werk) { runWerk_ = std::move(Werk); }
+void Tf_mdi::ZetRunWerk(std::unique_ptr<TRunWerk> Werk) { onderdelen_->runWerk_ = std::move(Werk); }
 
 // ---- One control cycle ----
 
 void Tf_mdi::TRunWerk::CyclusWerk() {
   if ((u_varia::IsWdqDatabase || u_varia::WdqComb == 3) && u_varia::WdqComb != 0 &&
       mdi_.KruisingStartMoment < u_varia::TickNu) {
-    mdi_.kruising_->StartKruisingVerbinding();
+    mdi_.Kruising().StartKruisingVerbinding();
     mdi_.KruisingStartMoment = u_tick::kNietGewapend;
   }
-  if (DS() == 15) mdi_.centraleStappen_->MassothVerwerkLocOpdrachten();
+  if (DS() == 15) mdi_.CentraleStappen().MassothVerwerkLocOpdrachten();
   if (!mdi_.CommGereed) HandshakeStap();
   if (mdi_.CommGereed) HoofdWerk();
   mdi_.TekenGewijzigd();
 }
 
 void Tf_mdi::TRunWerk::CyclusAfronden() {
-  if (u_varia::NetwerkModus) mdi_.netwerkclient_->NetwerkServerWacht();
+  if (u_varia::NetwerkModus) mdi_.NetwerkClient().NetwerkServerWacht();
 }
 
 void Tf_mdi::TRunWerk::HandshakeStap() {
-  u_centralestappen::TCentraleStappen& stappen = *mdi_.centraleStappen_;
+  u_centralestappen::TCentraleStappen& stappen = mdi_.CentraleStappen();
   const bool gereed = !u_centralelink::TCentraleLink::IsPoortIngesteld() || stappen.CentraleGereed();
   if (gereed) {
     switch (DS()) {
@@ -120,15 +121,15 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
 
 void Tf_mdi::TRunWerk::HoofdWerk() {
   Tf_mdi& m = mdi_;
-  u_centralestappen::TCentraleStappen& stappen = *m.centraleStappen_;
-  u_cyclusstappen::TCyclusStappen& cyclus = *m.cyclusstappen_;
-  u_besturingsloop::TBesturingsloop& loop = *m.besturingsloop_;
+  u_centralestappen::TCentraleStappen& stappen = m.CentraleStappen();
+  u_cyclusstappen::TCyclusStappen& cyclus = m.Cyclusstappen();
+  u_besturingsloop::TBesturingsloop& loop = m.Besturingsloop();
   const bool verbonden = m.IsVerbonden(TPoort::Digitaal);
   if (m.SlotVoortgang > 0) {
     while (m.SlotVoortgang > 0 && stappen.LNAantalInZendrij() < m.SlotVoortgang) --m.SlotVoortgang;
     if (m.SlotVoortgang == 0) m.VerbergVoortgang();
   }
-  if (verbonden && loop.IsSysteemNoodstopAan()) m.noodstop_->ControleerSysteemNoodstop();
+  if (verbonden && loop.IsSysteemNoodstopAan()) m.Noodstop().ControleerSysteemNoodstop();
   if ((DS() == 6 || DS() == 7) && verbonden && m.ma_noodstop->isChecked()) cyclus.LeesEvents();
   // The Intellibox's delayed loco commands, the LocoNet and Massoth send queues.
   stappen.CentraleLopendeStappen();
@@ -141,7 +142,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
       u_varia::KnipperenActief = false;
       cyclus.LeesEvents();
       if (m.LogWindow) m.LogWindow->ToonBlokkaarten();
-      m.tableaus_->ExterneTableausPerCyclus();
+      m.Tableaus().ExterneTableausPerCyclus();
       if (!m.ma_noodstop->isChecked()) {
         if (m.WachtOpWissels) m.WachtOpWissels = m.GeefAantalTeVerwerken() > 0;
         // DINAMO: the first missed occupancy report that is not occupied
@@ -162,7 +163,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
         m.VerwerkWisselstraatVrijgaven();
         cyclus.VerwerkLocs();
         m.StartKnipperenIndienNodig();
-        m.logica_->CyclusActies();
+        m.LogischeActies().CyclusActies();
         if (gemist) gemist->ZetBezet(false);
         if (DS() == 6 && m.SlotVoortgang == -1) {
           m.SlotVoortgang = stappen.LNAantalInZendrij();
@@ -177,7 +178,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
         m.mr_deftabClick();
       }
       m.tbb_stopknipper->setEnabled(u_varia::KnipperenActief);
-      if (SI() == 13 && Nu() > m.centraleLink_->CtsControleMoment && stappen.LnCheckCts() &&
+      if (SI() == 13 && Nu() > m.Centralelink().CtsControleMoment && stappen.LnCheckCts() &&
           !m.ma_noodstop->isChecked()) {
         m.StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
         stappen.LNWisSlots();
@@ -189,13 +190,13 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
     if (u_varia::ActueelCheckHand > 0 && m.VolgendeHandCheck < u_varia::TickNu) cyclus.ControleerHandmatigeWissels();
     cyclus.VerwerkVertraagdeBlokvrijgaven();
     cyclus.VerwerkControleblokken();
-    if (!(DS() == 3 && m.cyclusVenster_->HccmPoortBezig())) {
+    if (!(DS() == 3 && m.CyclusVenster().HccmPoortBezig())) {
       if (!m.ma_noodstop->isChecked() && loop.NoodstopBezig == 0) m.VerwerkWisselOpdrachten();
       if (DS() != 5) {
         if (u_varia::IsWdqDatabase)
-          m.seinstanden_->VerwerkVerkeerslichten();
+          m.Seinstanden().VerwerkVerkeerslichten();
         else
-          m.seinstanden_->BepaalSeinstanden();
+          m.Seinstanden().BepaalSeinstanden();
       }
       if (m.WisselsVrijMaken && m.TeVerwerkenAantal == 0 && u_varia::TickNu >= m.WisselsVrijMoment)
         m.Model().MaakWisselsVrij(true);
@@ -224,7 +225,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
     EcosKoppelHandregelaars();
     m.EcosKoppelen = false;
   }
-  m.logica_->CyclusActies();
+  m.LogischeActies().CyclusActies();
   std::erase_if(m.WachtendeDecoders, [](u_varrdn::TWisselDec* d) { return DecoderKlaar(d); });
 }
 
@@ -257,16 +258,16 @@ u_kindvensters::TExtraFunctiesVenster* Tf_mdi::TRunWerk::ZoekExtraFunctiesVenste
 }
 
 void Tf_mdi::TRunWerk::VerwerkLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
-  mdi_.logica_->VerwerkLogischeActie(Actie, Waarde);
+  mdi_.LogischeActies().VerwerkLogischeActie(Actie, Waarde);
 }
 
 void Tf_mdi::TRunWerk::VoerActieLetterUit(char Letter, u_varrdn::TActiObject* Actie) {
-  mdi_.speciaal_->VoerActieLetterUit(Actie, Letter);
+  mdi_.SpecialeActies().VoerActieLetterUit(Actie, Letter);
 }
 
 // The layout overview's element messages set a logical action here.
 void Tf_mdi::BaovLogischeActie(u_varfil::TFileAclo* Actie, bool Waarde) {
-  runWerk_->VerwerkLogischeActie(Actie, Waarde);
+  RunWerk().VerwerkLogischeActie(Actie, Waarde);
 }
 
 void Tf_mdi::TRunWerk::ToonStartPagina() {
@@ -303,9 +304,9 @@ void Tf_mdi::TRunWerk::WisLokSnelheden() {
 
 // ---- End of a run ----
 
-void Tf_mdi::TRunWerk::DagStatistiek() { mdi_.loopstatistiek_->DagStatistiek(); }
+void Tf_mdi::TRunWerk::DagStatistiek() { mdi_.Loopstatistiek().DagStatistiek(); }
 
-bool Tf_mdi::TRunWerk::EcosSluitBezig() { return mdi_.centraleStappen_->EcosSluitBezig(); }
+bool Tf_mdi::TRunWerk::EcosSluitBezig() { return mdi_.CentraleStappen().EcosSluitBezig(); }
 
 void Tf_mdi::TRunWerk::LeegMetDeadline(const std::function<bool()>& Stap, int Ms, const char* Naam) {
   const int64_t deadline = Nu() + Ms;
@@ -322,14 +323,14 @@ void Tf_mdi::TRunWerk::LeegMetDeadline(const std::function<bool()>& Stap, int Ms
 
 void Tf_mdi::TRunWerk::StopRun() {
   Tf_mdi& m = mdi_;
-  u_centralestappen::TCentraleStappen& stappen = *m.centraleStappen_;
+  u_centralestappen::TCentraleStappen& stappen = m.CentraleStappen();
   try {
     m.mr_bestemming->setEnabled(false);
     m.mr_bestemming->setChecked(false);
     m.mr_soortrijden->setEnabled(false);
     m.SoortRijdenClick(m.mr_nietrijden);
-    m.hoofdtimers_->ZetTestKnop(false);
-    m.joystick_->StopJoystick();
+    m.Hoofdtimers().ZetTestKnop(false);
+    m.Joystick().StopJoystick();
     if (m.LocsGestuurd) {
       bool gestuurd = m.StuurAlleLocs(false);
       if (m.IsVerbonden(TPoort::Digitaal)) {
@@ -352,11 +353,11 @@ void Tf_mdi::TRunWerk::StopRun() {
       m.SysteemUit(TPoort::Hsi88);
     }
     if (m.IsVerbonden(TPoort::Digitaal))
-      LeegMetDeadline([&m] { return m.centraleHaken_->CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
+      LeegMetDeadline([&m] { return m.CentraleHaken().CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
     m.EventsVanaf = u_tick::kNietGewapend;
     m.StatusPaneel[3] = "Rijdend: -";
     m.StatusPaneel[4].clear();
-    if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.parallelKaarten_->SluitParallel();
+    if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.ParallelKaarten().SluitParallel();
     if (m.IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || m.IsNT) && SI() != 14) {
       m.SluitCommPoorten(false);
       if (DS() == 10) LeegMetDeadline([this] { return EcosSluitBezig(); }, kLeegTijd, "Ecos sluiten");
@@ -364,7 +365,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.WisLocFuncties();
     if (DS() == 12) m.StartNietVoor = Nu() + 2500;
     m.SpecialeActies().SpeelGeluidStop();
-    if (u_varia::WdqComb != 0) m.kruising_->SluitKruisingVerbinding();
+    if (u_varia::WdqComb != 0) m.Kruising().SluitKruisingVerbinding();
     DagStatistiek();
   } catch (const std::exception& e) {
     m.SchrijfLog(0x40, std::string("Tf_mdi.BStopProgramma: ") + e.what());

@@ -72,16 +72,16 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.AutomatischStopMoment = u_tick::kNietGewapend;
     m.WisselTijdControle = 0;
     m.WachtOpWissels = false;
-    m.besturingsloop_->NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
+    m.Besturingsloop().NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
     m.SlotVoortgang = 0;
     m.IbResetControle = u_tick::kNietGewapend;
     m.EcosKoppelen = false;
-    m.centraleLink_->CtsControleMoment = u_tick::kNietGewapend;
-    m.centraleLink_->CtsUit = false;
-    m.loopstatistiek_->AfstandStart = 2147483647.0;
-    m.loopstatistiek_->AfstandMoment = Nu();
-    m.joystick_->StartJoystick();
-    if (u_varia::IsWdqDatabase) m.seinstanden_->ResetOverwegen();
+    m.Centralelink().CtsControleMoment = u_tick::kNietGewapend;
+    m.Centralelink().CtsUit = false;
+    m.Loopstatistiek().AfstandStart = 2147483647.0;
+    m.Loopstatistiek().AfstandMoment = Nu();
+    m.Joystick().StartJoystick();
+    if (u_varia::IsWdqDatabase) m.Seinstanden().ResetOverwegen();
     // The occupancy points of MeldBezetStatus are set at the start.
     m.ZetBezetStatusBijStart(m.MeldBezetStatus, u_centralelink::TCentraleLink::IsPoortIngesteld());
     m.SpecialeActies().ActiesBezetStand();
@@ -89,20 +89,20 @@ void Tf_mdi::TRunWerk::StartRun() {
       if (u_varia::IsWdqDatabase || u_varia::WdqComb == 3)
         m.KruisingStartMoment = u_tick::kMeteen;
       else
-        m.kruising_->StartKruisingVerbinding();
+        m.Kruising().StartKruisingVerbinding();
     }
     RunStartVensters();
     m.ExtraVenstersBeginstand();
     m.WisLocFuncties();
     if (!poort) m.SluitCommPoorten(false);
-    if (poort && !m.parallelKaarten_->InitParallelleKaarten()) throw TStartFout("");
+    if (poort && !m.ParallelKaarten().InitParallelleKaarten()) throw TStartFout("");
     if (poort && !m.IsVerbonden(TPoort::Digitaal) && !m.InitCommPoorten(true))
       throw TStartFout("Communicatie kan niet worden gestart!");
     if (ds != 5) {
       if (m.IsVerbonden(TPoort::Digitaal)) {
         std::string fout;
-        if (!m.centraleHaken_->InitSysteem(TPoort::Digitaal, fout)) throw TStartFout(fout);
-        if (m.IsVerbonden(TPoort::Hccm) && !m.centraleHaken_->InitSysteem(TPoort::Hccm, fout))
+        if (!m.CentraleHaken().InitSysteem(TPoort::Digitaal, fout)) throw TStartFout(fout);
+        if (m.IsVerbonden(TPoort::Hccm) && !m.CentraleHaken().InitSysteem(TPoort::Hccm, fout))
           throw TStartFout("HCCM: " + fout);
         auto geenRespons = [&](const std::string& basis) {
           std::string tekst = basis;
@@ -115,21 +115,21 @@ void Tf_mdi::TRunWerk::StartRun() {
           throw TStartFout(tekst);
         };
         if (!m.GetVerbindingOke(TPoort::Digitaal))
-          geenRespons(ds == 2 && !m.centraleStappen_->KanZenden()
+          geenRespons(ds == 2 && !m.CentraleStappen().KanZenden()
                           ? "De centrale eenheid is buiten Zorvalen om in de stopstand komen te staan. Je moet de "
                             "centrale eenheid ook weer handmatig aan zetten (=op \"GO\" drukken) of resetten."
                           : "Er is geen respons van de centrale eenheid van de treinbaan!");
         if (m.IsVerbonden(TPoort::Hccm) && !m.GetVerbindingOke(TPoort::Hccm))
           geenRespons("Er is geen respons van het HCCM-rek!");
-        if (m.Hsi88Actief != 0 && !m.centraleStappen_->StartHsi88(fout)) throw TStartFout("HSI-88: " + fout);
-        if (m.Om32Actief) m.centraleStappen_->OpenSom();
-        if (ds == 6 && m.centraleStappen_->IbAlleenMarklin())
+        if (m.Hsi88Actief != 0 && !m.CentraleStappen().StartHsi88(fout)) throw TStartFout("HSI-88: " + fout);
+        if (m.Om32Actief) m.CentraleStappen().OpenSom();
+        if (ds == 6 && m.CentraleStappen().IbAlleenMarklin())
           throw TStartFout(
               "De communicatie tussen de PC en de Intellibox of TWIN-Center staat ingesteld op alleen het "
               "M\xE4rklin protocol. Hierdoor kan Zorvalen niet juist functioneren.\n\nHet betreft hier 'special "
               "option' nr. 2. Deze moet worden ingesteld op '2' (=zowel M\xE4rklin als P50X)!");
         if (ds == 4) {
-          const double v = m.centraleHaken_->LenzVersieCentrale();
+          const double v = m.CentraleHaken().LenzVersieCentrale();
           // In tenths, rounded: 2.3 is 23 tenths, not 22.99...
           const long tienden = std::lround(v * 10);
           if (tienden < 20) throw TStartFout("Zorvalen heeft minimaal een Lenzversie 2.0 nodig!");
@@ -143,7 +143,7 @@ void Tf_mdi::TRunWerk::StartRun() {
                 "de juiste versie van het Lenzsysteem op.");
         }
         if (ds == 7) {
-          const double v = m.centraleStappen_->DinamoVersieCentrale();
+          const double v = m.CentraleStappen().DinamoVersieCentrale();
           if (std::lround(v * 10) < u_varia::DinVersie) {
             m.SluitCommPoorten(true);
             throw TStartFout(
@@ -152,21 +152,21 @@ void Tf_mdi::TRunWerk::StartRun() {
                 ". Pas eerst in Zorvalen in instellingen per database / systeem specifiek het versienummer aan.");
           }
         }
-        m.centraleStappen_->CentraleStartPerSoort();
+        m.CentraleStappen().CentraleStartPerSoort();
       }
-      m.centraleStappen_->SRCPSlaStroomOver();
+      m.CentraleStappen().SRCPSlaStroomOver();
       if (ds == 13 && m.LnStroomHerstel)
-        m.centraleStappen_->LNStroomUit();
+        m.CentraleStappen().LNStroomUit();
       else
         m.SysteemAan(TPoort::Digitaal);
       m.SysteemAan(TPoort::Hccm);
       m.SysteemAan(TPoort::Hsi88);
       if (ds == 6) {
-        m.centraleStappen_->IntelliboxStart();
+        m.CentraleStappen().IntelliboxStart();
         m.ControleerLokDecoders();
       }
-      if (ds == 8) m.centraleStappen_->EditsProStart();
-      if (ds == 13 || m.centraleStappen_->LocoNetViaIntellibox()) m.centraleStappen_->LocoNetSlots();
+      if (ds == 8) m.CentraleStappen().EditsProStart();
+      if (ds == 13 || m.CentraleStappen().LocoNetViaIntellibox()) m.CentraleStappen().LocoNetSlots();
     }
     LaadOm32Configuratie();
     const int64_t nu = Nu();
@@ -176,9 +176,9 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.EventsVanaf = nu + 500;
     m.StandenGewijzigd = false;
     m.CommGereed = !(ds == 7 || ds == 10 || ds == 12 || ds == 13 || ds == 15 ||
-                   (ds == 6 && si == 6 && m.centraleStappen_->LocoNetViaIntellibox()));
+                   (ds == 6 && si == 6 && m.CentraleStappen().LocoNetViaIntellibox()));
     m.ZetRijdenMenu();
-    if ((ds == 0 || ds == 1) && m.IsVerbonden(TPoort::Digitaal)) m.centraleStappen_->InitSelectrix();
+    if ((ds == 0 || ds == 1) && m.IsVerbonden(TPoort::Digitaal)) m.CentraleStappen().InitSelectrix();
     if (u_varia::AutoStart && m.CommGereed) {
       m.SoortRijdenClick(m.mr_automatisch);
       u_varia::AutoStart = false;
@@ -195,7 +195,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (ds == 3 || u_varia::HccmWisProt)
       for (int i = 0; i < 4; ++i) m.VernieuwWisseldecoders(true);
     if (u_varia::BlokSysteem) m.Model().BijwerkenBlokgroepen();
-    if (ds == 4) m.cyclusstappen_->LenzPolBezetmeldersNu();
+    if (ds == 4) m.Cyclusstappen().LenzPolBezetmeldersNu();
     if (ds == 2 || ds == 6 || ds == 8)
       m.StuurAlleLocs(true);
     else
@@ -249,23 +249,23 @@ void Tf_mdi::TRunWerk::StartRun() {
         m.PollMoment = u_tick::kMeteen;
         break;
     }
-    m.loopstatistiek_->NieuweStatistiekDag();
+    m.Loopstatistiek().NieuweStatistiekDag();
     u_varia::SpookActief = false;
     m.SpookRustTot = start + (u_varia::SpookRust >= 500 ? u_varia::SpookRust : 500);
     if (m.IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) m.VerbindingGemaakt = true;
     if (m.CommGereed) m.InitWisselsEnSeinen(0);
-    m.loopstand_->SchrijfCrashBestand();
-    m.cyclusstappen_->ResetControleblokken(true);
-    m.logica_->ResetLogischeActies();
-    m.logica_->CyclusActies();
+    m.Loopstand().SchrijfCrashBestand();
+    m.Cyclusstappen().ResetControleblokken(true);
+    m.LogischeActies().ResetLogischeActies();
+    m.LogischeActies().CyclusActies();
     m.MeldingControleMoment = m.MeldingControleTijd > 0 && m.IsVerbonden(TPoort::Digitaal)
                                 ? Nu() + 2 * static_cast<int64_t>(m.MeldingControleTijd)
                                 : u_tick::kNietGewapend;
     m.EersteRun = false;
-    m.logica_->VoorEersteStart = false;
+    m.LogischeActies().VoorEersteStart = false;
     u_varia::BesturingLoopt = true;
     m.ZetDefaultTabTijd();
-    m.hoofdtimers_->ZetTestKnop(true);
+    m.Hoofdtimers().ZetTestKnop(true);
   } catch (const std::exception& e) {
     m.StopCommunicatieMetFout(e.what());
   } catch (...) {

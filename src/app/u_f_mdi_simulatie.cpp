@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi.h"
 #include "u_simulatie.h"
 
@@ -14,14 +15,14 @@ class Tf_mdi::TSimulatieOmgeving final : public u_simulatie::TSimulatieOmgeving 
   explicit TSimulatieOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
   bool IsSnelheidsmeting() override { return mdi_.Snelheidsmeting; }
   bool IsNoodstop() override { return mdi_.IsNoodstop(); }
-  int64_t NoodstopOpheffenVanaf() override { return mdi_.besturingsloop_->NoodstopOpheffenVanaf; }
+  int64_t NoodstopOpheffenVanaf() override { return mdi_.Besturingsloop().NoodstopOpheffenVanaf; }
   void VraagNoodstop(bool Aan) override { mdi_.VraagNoodstop(Aan); }
 
  private:
   Tf_mdi& mdi_;
 };
 
-std::unique_ptr<u_simulatie::TSimulatieOmgeving> Tf_mdi::MaakSimulatieOmgeving(Tf_mdi& Mdi) {
+std::unique_ptr<u_simulatie::TSimulatieOmgeving> Tf_mdi::TOnderdelen::MaakSimulatieOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TSimulatieOmgeving>(Mdi);
 }
 

@@ -35,6 +35,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
+#include "u_logica.h"
 
 namespace u_f_mdi {
 
@@ -95,8 +96,8 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   // time (while the clock window exists). A failure here stops nothing.
   if (u_varia::IniFile) {
     try {
-      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : instellingen_->ToolbarAlgemeen);
-      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", instellingen_->ToolbarVensters);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbalg", tb_algemeen ? !tb_algemeen->isHidden() : Instellingen().ToolbarAlgemeen);
+      u_varia::IniFile->WriteBool("Toolbars", "tlbwin", Instellingen().ToolbarVensters);
       if (u_f_klok::f_klok) u_varia::IniFile->WriteInteger("Klok", "Tijd", u_f_klok::f_klok->GeefSeconden());
     } catch (const std::exception& e) {
       SchrijfLog(64, std::string("Vensterinstellingen niet opgeslagen: ") + e.what());
@@ -128,7 +129,7 @@ void Tf_mdi::SluitKlokEnNoodstopVenster() {
 bool Tf_mdi::VerwijderModel(bool HoudVensters) {
   // A call of the control thread under way returns into the model: it can
   // neither end nor be waited for from here.
-  if (besturingsloop_->InBesturingStap() > 0) {
+  if (Besturingsloop().InBesturingStap() > 0) {
     SchrijfLog(64, "VerwijderModel: een stap van de besturing is nog bezig; het model blijft bestaan");
     modelVastgehouden_ = true;
     return false;
@@ -142,7 +143,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
       return false;
     }
   }
-  besturingsloop_->RuimBesturingOp();
+  Besturingsloop().RuimBesturingOp();
   // The hourglass; an overview that was updating stops for the duration and
   // the window counts as loading. Both come back however the teardown ends.
   ZetZandloper();
@@ -204,7 +205,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
           editor->VerbiedAnnuleren();
           SluitKindVenster(editor);
         }
-    loopstatistiek_->StatSeconden.clear();
+    Loopstatistiek().StatSeconden.clear();
   }
   // The run values the database records hold for the old model.
   Model().WisDatabaseLooptijd();
@@ -289,7 +290,7 @@ void Tf_mdi::FormDestroy(QObject*) {
   stap("vensters", [this] {
     if (m_vensters) m_vensters->clear();
   });
-  loopstatistiek_->StatSeconden.clear();
+  Loopstatistiek().StatSeconden.clear();
   // The message and loco information windows learn that the program ends.
   stap("meldvenster", [this] {
     if (MeldWindow) {
@@ -317,10 +318,10 @@ void Tf_mdi::FormDestroy(QObject*) {
   });
   u_varia::ThreadKlaarEvent.Reset();
   stap("posities", [this] {
-    if (instellingen_->PositiesBewarenBijSluiten) BewaarPosities();
+    if (Instellingen().PositiesBewarenBijSluiten) BewaarPosities();
   });
   u_varia::IniFile.reset();
-  loopstatistiek_->StatistiekIni.reset();
+  Loopstatistiek().StatistiekIni.reset();
   stap("html", [] {
     if (u_varia::HtmlClear == 1 || u_varia::HtmlClear == 2) U_exporthtml::VerwijderHtmlBestanden(u_varia::HtmlClear == 2);
   });

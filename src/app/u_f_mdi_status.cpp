@@ -253,15 +253,15 @@ void Tf_mdi::ZetStatusPaneel(int Paneel, const std::string& Tekst) {
 }
 
 void Tf_mdi::ZetDagKilometers(double Km) {
-  double& getoond = loopstatistiek_->DagKilometers;
+  double& getoond = Loopstatistiek().DagKilometers;
   if (Km == getoond && !IsBezigMetLaden()) return;
   getoond = Km;
   LokOverzichtStatus(2, "Kilometers:  " + Kilometers(Km));
 }
 
 void Tf_mdi::StatusBar1DrawPanel(QPainter& Canvas, const QRect& Rect) {
-  if (!netwerkclient_->AllePcsOk && !NetwerkActief()) return;
-  const std::string naam = netwerkclient_->AllePcsOk ? "NETWERK" : "NETWERK_1";
+  if (!NetwerkClient().AllePcsOk && !NetwerkActief()) return;
+  const std::string naam = NetwerkClient().AllePcsOk ? "NETWERK" : "NETWERK_1";
   if (naam != NetwerkBitmapNaam) {
     NetwerkBitmap = MaakNetwerkPlaatje(naam);
     NetwerkBitmapNaam = naam;

@@ -1,6 +1,7 @@
 // The main window's three timers beside the control cycle and what their work
 // (u_hoofdtimers) asks of the windows.
 #include "u_f_mdi_timers.h"
+#include "u_f_mdi_onderdelen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,18 +33,18 @@ void Tf_mdi::MaakTimers() {
   tim_melding = maak(50, &Tf_mdi::tim_meldingTimer);
   tim_test = maak(750, &Tf_mdi::tim_testTimer);
   tim_divers = maak(250, &Tf_mdi::tim_diversTimer);
-  hoofdtimers_ = std::make_unique<u_hoofdtimers::THoofdtimers>(Model(), std::make_unique<THoofdtimersOmgeving>(*this),
+  onderdelen_->hoofdtimers_ = std::make_unique<u_hoofdtimers::THoofdtimers>(Model(), std::make_unique<THoofdtimersOmgeving>(*this),
                                                                *tim_melding, *tim_test);
-  Model().Delen.Hoofdtimers = hoofdtimers_.get();
+  Model().Delen.Hoofdtimers = onderdelen_->hoofdtimers_.get();
   // The blink phase and the refreshes run as long as the window lives.
   tim_divers->start();
 }
 
-void Tf_mdi::tim_meldingTimer() { hoofdtimers_->MeldingTimer(); }
+void Tf_mdi::tim_meldingTimer() { Hoofdtimers().MeldingTimer(); }
 
-void Tf_mdi::tim_testTimer() { hoofdtimers_->TestTimer(); }
+void Tf_mdi::tim_testTimer() { Hoofdtimers().TestTimer(); }
 
-void Tf_mdi::tim_diversTimer() { hoofdtimers_->DiversTimer(); }
+void Tf_mdi::tim_diversTimer() { Hoofdtimers().DiversTimer(); }
 
 // ---- What the timers ask of the windows ----
 
@@ -79,9 +80,9 @@ bool Tf_mdi::THoofdtimersOmgeving::WordtVernietigd() { return mdi_.WordtVernieti
 
 void Tf_mdi::THoofdtimersOmgeving::HerlaadGegevens(bool Houden) { mdi_.HerlaadGegevens(Houden); }
 
-bool Tf_mdi::THoofdtimersOmgeving::IsAutostartBezig() { return mdi_.centraleLink_->AutostartBezig; }
+bool Tf_mdi::THoofdtimersOmgeving::IsAutostartBezig() { return mdi_.Centralelink().AutostartBezig; }
 
-void Tf_mdi::THoofdtimersOmgeving::BeeindigAutostart() { mdi_.centraleLink_->AutostartBezig = false; }
+void Tf_mdi::THoofdtimersOmgeving::BeeindigAutostart() { mdi_.Centralelink().AutostartBezig = false; }
 
 bool Tf_mdi::THoofdtimersOmgeving::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
 

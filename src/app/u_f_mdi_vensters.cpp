@@ -97,7 +97,7 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
     auto* init = new u_f_init::Tf_init(MdiArea, *this);
     init->IsPoortOpen = [this] { return IsVerbonden(TPoort::Digitaal); };
     init->SluitPoorten = [this] { SluitCommPoorten(false); };
-    init->LeesOm32 = [this] { runWerk_->LaadOm32Configuratie(); };
+    init->LeesOm32 = [this] { RunWerk().LaadOm32Configuratie(); };
     return init;
   }
   if (Deel == "info") {
@@ -207,7 +207,7 @@ void Tf_mdi::OpenTabelRecord(QPointer<u_f_childini::Tf_childini>& Venster, const
   if (!Venster) return;
   if (!NetwerkTekst.empty() && u_varia::NetwerkModus && !Venster->Getoond) {
     // The server hands the record out; it is not shown here.
-    if (netwerkclient_->ServerActief)
+    if (NetwerkClient().ServerActief)
       StuurNaarServerTekst(1, Code + std::to_string(Id));
     else
       ToonMelding("In de netwerkversie moet ook het serverprogramma actief zijn om onderhouden " + NetwerkTekst +

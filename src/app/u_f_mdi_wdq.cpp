@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "U_basis.h"
+#include "u_f_mdi_onderdelen.h"
 #include "ansi.h"
 #include "inifile.h"
 #include "mappen.h"
@@ -92,8 +93,8 @@ void Tf_mdi::TWdqStart::StartWdq() {
     mdi_.SchrijfLog(64, "StartWdq: " + programma + " kan niet worden gestart");
 }
 
-void Tf_mdi::StartWdq() { wdq_->StartWdq(); }
+void Tf_mdi::StartWdq() { onderdelen_->wdq_->StartWdq(); }
 
-void Tf_mdi::ZetWdqStart(std::unique_ptr<TWdqStart> Start) { wdq_ = std::move(Start); }
+void Tf_mdi::ZetWdqStart(std::unique_ptr<TWdqStart> Start) { onderdelen_->wdq_ = std::move(Start); }
 
 }  // namespace u_f_mdi

@@ -31,6 +31,7 @@
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace u_f_mdi {
 
@@ -311,7 +312,7 @@ void Tf_mdi::MaakWerkbalken() {
   tb_vensters = balk("Vensters verplaatsen");
   for (QAction* a : {tbb_cascade, tbb_normal, tbb_minimized, tbb_arrangeicons, tbb_lory_klein})
     tb_vensters->addAction(a);
-  tb_vensters->setVisible(instellingen_->ToolbarVensters);
+  tb_vensters->setVisible(Instellingen().ToolbarVensters);
   // The block editor's tools likewise in view along the left side (the
   // editor and the designer are never open together).
   tb_blokken = balk("Blokken");
@@ -356,7 +357,7 @@ void Tf_mdi::tbb_stopknipperClick() {
     if (rij) rij->KnipperTijd = u_tick::kNietGewapend;
   for (u_varrdn::TBlok* blok : Blokken)
     if (blok) blok->StopKnipperen();
-  cyclusstappen_->ResetControleblokken(false);
+  Cyclusstappen().ResetControleblokken(false);
   tbb_stopknipper->setEnabled(false);
 }
 
@@ -538,12 +539,12 @@ void Tf_mdi::mw_click(QAction* Item) {
 
 void Tf_mdi::mw_lory_Click() {
   mw_lory_klein->setChecked(!mw_lory_klein->isChecked());
-  instellingen_->LoryKlein = mw_lory_klein->isChecked();
-  if (tbb_lory_klein) tbb_lory_klein->setChecked(instellingen_->LoryKlein);
-  if (vw::IniFile && !vw::IniFile->WriteBool("Instellingen", "loryklein", instellingen_->LoryKlein))
+  Instellingen().LoryKlein = mw_lory_klein->isChecked();
+  if (tbb_lory_klein) tbb_lory_klein->setChecked(Instellingen().LoryKlein);
+  if (vw::IniFile && !vw::IniFile->WriteBool("Instellingen", "loryklein", Instellingen().LoryKlein))
     SchrijfLog(64, "Schrijven " + vw::IniFile->FileName() + " mislukt: " + vw::IniFile->Fout());
   for (TRijwindow* w : std::vector<TRijwindow*>(Rijwindows))
-    if (w && w->Lok && w->isVisible()) w->ZetKlein(instellingen_->LoryKlein);
+    if (w && w->Lok && w->isVisible()) w->ZetKlein(Instellingen().LoryKlein);
 }
 
 void Tf_mdi::m_windowClick() {
@@ -646,7 +647,7 @@ void Tf_mdi::NaDialoog() {
     VoerNetwerkOpdrachtUit(o);
   }
   // A reload or an automatic start that waited comes at the next tick.
-  if (tim_melding && !hoofdtimers_->Meldingen.empty()) tim_melding->start();
+  if (tim_melding && !Hoofdtimers().Meldingen.empty()) tim_melding->start();
 }
 
 void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {

@@ -50,6 +50,7 @@
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
+#include "u_handregelaars.h"
 
 namespace u_f_mdi {
 

@@ -22,6 +22,7 @@
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "wm.h"
+#include "u_logica.h"
 
 namespace u_f_lofu {
 

@@ -18,6 +18,7 @@
 #include "u_varfil_overig.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
+#include "u_handregelaars.h"
 
 namespace u_lokvensters {
 

@@ -24,6 +24,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_opstel.h"
 #include "u_vensterfabriek.h"
+#include "u_logica.h"
 
 namespace u_actievensters {
 

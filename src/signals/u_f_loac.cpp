@@ -18,6 +18,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "u_vensterfabriek.h"
+#include "u_logica.h"
 
 namespace u_f_loac {
 

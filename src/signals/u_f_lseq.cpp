@@ -26,6 +26,7 @@
 #include "u_actievensters.h"
 #include "u_f_mdi.h"
 #include "u_varfil.h"
+#include "u_logica.h"
 
 namespace u_f_lseq {
 

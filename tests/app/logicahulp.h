@@ -20,6 +20,7 @@
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_logica.h"
 
 class LogicaMdi : public u_f_mdi::Tf_mdi {
  public:

@@ -23,6 +23,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
+#include "u_handregelaars.h"
 
 namespace {
 

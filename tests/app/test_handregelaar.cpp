@@ -15,6 +15,7 @@
 #include "u_lok_stap.h"
 #include "u_varfil_overig.h"
 #include "u_meldingen.h"
+#include "u_handregelaars.h"
 
 namespace {
 

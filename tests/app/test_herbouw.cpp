@@ -26,6 +26,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_blok.h"
+#include "u_logica.h"
 
 namespace {
 

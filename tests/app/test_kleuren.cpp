@@ -17,6 +17,7 @@
 #include "u_f_mdi_kleuren.h"
 #include "u_kleurenschema.h"
 #include "u_varia.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

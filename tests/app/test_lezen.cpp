@@ -16,6 +16,7 @@
 #include "u_loopstatistiek.h"
 #include "u_varrdn_blok.h"
 #include "u_willekeur.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

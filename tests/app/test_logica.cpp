@@ -13,6 +13,7 @@
 #include "u_loopstatistiek.h"
 #include "u_varrdn_acti.h"
 #include "u_varrdn_opstel.h"
+#include "u_logica.h"
 
 namespace {
 

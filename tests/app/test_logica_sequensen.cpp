@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logicahulp.h"
+#include "u_logica.h"
 
 namespace {
 

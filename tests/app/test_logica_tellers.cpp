@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logicahulp.h"
+#include "u_logica.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_varfil_overig.h"
+#include "u_handregelaars.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "u_f_netw.h"
 #include "u_varfil.h"
 #include "u_varnet.h"
+#include "u_hoofdtimers.h"
 
 
 namespace {

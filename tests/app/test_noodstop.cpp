@@ -14,6 +14,7 @@
 #include "u_lok.h"
 #include "u_rijmodus.h"
 #include "u_varnet.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "u_varia.h"
 #include "u_varrdn_acti.h"
 #include "u_varrdn_blok.h"
+#include "u_handregelaars.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "u_varfil_tabel.h"
 #include "u_varrdn_blok.h"
 #include "u_varrdn_groep.h"
+#include "u_seinstanden.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "u_lok.h"
 #include "u_varfil_tabel.h"
 #include "u_varrdn_blok.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "u_f_mdi_modelvenster.h"
 #include "u_lok_rij.h"
 #include "u_varrdn_bezet.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

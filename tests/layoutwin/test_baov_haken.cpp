@@ -17,6 +17,7 @@
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varrdn_opstel.h"
+#include "u_hoofdtimers.h"
 
 using namespace baovhulp;
 using u_f_baov::Tf_baov;

@@ -9,6 +9,7 @@
 #include "baovhulp.h"
 #include "u_varfil_overig.h"
 #include "u_varfil_tabel.h"
+#include "u_seinstanden.h"
 
 using namespace baovhulp;
 

@@ -7,6 +7,7 @@
 #include "u_f_baov.h"
 #include "u_f_mdi.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "u_varrdn_blok.h"
 #include "u_varrdn_blokbeeld.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

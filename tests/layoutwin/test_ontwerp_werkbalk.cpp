@@ -26,6 +26,7 @@
 #include "u_f_baov.h"
 #include "u_f_bntl.h"
 #include "u_vensterfabriek.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ansi.h"
 #include "lokdbhulp.h"
 #include "u_f_lofu.h"
+#include "u_logica.h"
 
 namespace {
 

@@ -44,6 +44,7 @@
 #include "u_varrdn_blok.h"
 #include "stillespelers.h"
 #include "u_f_mdi_timers.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

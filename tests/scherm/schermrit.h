@@ -41,6 +41,7 @@
 #include "u_varia.h"
 #include "u_geluiden.h"
 #include "u_varrdn_blok.h"
+#include "u_hoofdtimers.h"
 
 namespace schermrit {
 

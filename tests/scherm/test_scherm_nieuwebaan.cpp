@@ -65,6 +65,7 @@
 #include "u_f_blok.h"
 #include "u_f_bntl.h"
 #include "Wissels.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

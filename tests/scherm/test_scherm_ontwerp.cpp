@@ -34,6 +34,7 @@
 #include "u_f_suit.h"
 #include "u_vensterfabriek.h"
 #include "wm.h"
+#include "u_hoofdtimers.h"
 
 namespace {
 

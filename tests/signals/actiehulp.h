@@ -29,6 +29,7 @@
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "veilig.h"
+#include "u_logica.h"
 
 namespace actiehulp {
 

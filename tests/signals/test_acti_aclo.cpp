@@ -16,6 +16,7 @@
 #include "ansi.h"
 #include "u_actievensters.h"
 #include "u_f_aclo.h"
+#include "u_logica.h"
 
 using actiehulp::ActieTest;
 using u_f_aclo::GeefAcloVelden;

@@ -21,6 +21,7 @@
 #include "u_prcfil.h"
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
+#include "u_logica.h"
 
 using actiehulp::ActieTest;
 namespace ci = u_f_childini;

@@ -22,6 +22,7 @@
 #include "u_f_telf.h"
 #include "u_f_telu.h"
 #include "u_vensterfabriek.h"
+#include "u_logica.h"
 
 using actiehulp::ActieTest;
 namespace ci = u_f_childini;
