@@ -139,7 +139,20 @@ class Tf_mdi : public QMainWindow,
   // and last: the parts may ask the model host while they go; once it is
   // freed the host asks no one.
   struct TOnderdelen;
-  std::unique_ptr<TOnderdelen> onderdelen_;
+  // Unlike a unique_ptr, the holder keeps pointing at the parts while they
+  // are freed: a part that goes may still reach another through the window.
+  class TOnderdelenHouder {
+   public:
+    explicit TOnderdelenHouder(std::unique_ptr<TOnderdelen> Delen) : delen_(Delen.release()) {}
+    ~TOnderdelenHouder();  // u_f_mdi_onderdelen.cpp
+    TOnderdelenHouder(const TOnderdelenHouder&) = delete;
+    TOnderdelenHouder& operator=(const TOnderdelenHouder&) = delete;
+    TOnderdelen* operator->() const { return delen_; }
+
+   private:
+    TOnderdelen* delen_;
+  };
+  TOnderdelenHouder onderdelen_;
 
  public:
 

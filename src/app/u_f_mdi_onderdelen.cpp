@@ -71,6 +71,8 @@ Tf_mdi::TOnderdelen::TOnderdelen(Tf_mdi& Mdi)
 
 Tf_mdi::TOnderdelen::~TOnderdelen() = default;
 
+Tf_mdi::TOnderdelenHouder::~TOnderdelenHouder() { delete delen_; }
+
 // ---- The window's accessors of its parts ----
 Tf_mdi::TModelVenster& Tf_mdi::ModelVenster() { return *onderdelen_->modelVenster_; }
 u_besturingsloop::TBesturingsloop& Tf_mdi::Besturingsloop() { return *onderdelen_->besturingsloop_; }

@@ -17,6 +17,7 @@
 #include "inifile.h"
 #include "u_bnvar.h"
 #include "u_f_mdi.h"
+#include "u_logica.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_opbouw.h"

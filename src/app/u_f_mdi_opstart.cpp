@@ -31,6 +31,7 @@
 #include "u_f_klok.h"
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
+#include "u_logica.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_modelvenster.h"
