@@ -325,24 +325,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
-  // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
-  // The block pairs, the shared turnouts and the settings handed to the
-  // model's elements are the model host's (u_modelhouder_koppelen.cpp).
-  // So are the block-connection name lists; the editors that offer them
-  // hear of a new build by this message.
-  bool DraaischijfSoort2 = false;      // the layout has a turntable of kind 2
-  const u_varfil::TFileTelf* TeTonenTelfunctie = nullptr;
+  // ==== Model wiring after loading ====
+  // The wiring, the turnouts' timers and the block-connection name lists are
+  // the model host's (u_modelhouder_koppelen.cpp); the editors that offer
+  // the lists hear of a new build by this message, and ask here whether the
+  // lists are out of date while the window lives.
   static constexpr int WM_NamenLijstenBijgewerkt = platform::WM_USER + 0x64;  // 1124
-
-  // Control cycle: the turnouts' rest and return timers, every 500 ms.
-  void VerwerkWisselTijden();
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
-  void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
-  const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
-    const u_varfil::TFileTelf* t = TeTonenTelfunctie;
-    TeTonenTelfunctie = nullptr;
-    return t;
-  }
   // ==== end model wiring ====
 
   // What the cycle's steps ask of the window and the station
@@ -1294,8 +1283,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // Called by the train-type editor ("f_type") and the logical-action editor
   // ("f_aclo") after a save or a delete; any other window changes nothing.
   void BijwerkenAfhankelijkeWindows(const QObject* Venster);
-  // With a block-controlled system every feedback module forgets the loco.
-  void WisLokUitBezetmelders(u_lok::TLokRij* Rij);
   // The menu "Onderhouden" (its entry in the menu bar); nil while absent.
   QAction* OnderhoudenMenu() const;
   // The lock file of the network server program on this PC.

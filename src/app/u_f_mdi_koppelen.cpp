@@ -89,14 +89,6 @@ void Tf_mdi::BijwerkenTreintypeLijsten() {
     }
 }
 
-// ---- The turnouts' timers --------------------------------------------------
-
-void Tf_mdi::VerwerkWisselTijden() {
-  if (u_varia::TickNu < WisselTijdControle) return;
-  for (::Wissels::TWissel* w : u_varia::WisselsRustTijd != 0 ? Wissels : WisselsEigenRusttijd) w->VerwerkTijden();
-  WisselTijdControle = u_varia::TickNu + 500;
-}
-
 // ---- Tables ---------------------------------------------------------------
 
 void Tf_mdi::VerwijderBtttRecords(int32_t TypeId, int32_t BlokTypeId) {

@@ -217,7 +217,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
   stappen.CentraleZendrijStap();
   if (loop.HeeftVertraagdeActies()) loop.CyclusActieVertraag();
   // The turnouts' rest and return timers.
-  m.VerwerkWisselTijden();
+  m.Model().VerwerkWisselTijden();
   if (m.StartWachtOpWissels && m.GeefAantalTeVerwerken() == 0) m.StartWachtOpWissels = false;
   BlokkenPerCyclus();
   if (m.EcosKoppelen) {

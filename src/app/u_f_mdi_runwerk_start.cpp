@@ -70,7 +70,7 @@ void Tf_mdi::TRunWerk::StartRun() {
   m.IbMeldingBezig = false;
   try {
     m.AutomatischStopMoment = u_tick::kNietGewapend;
-    m.WisselTijdControle = 0;
+    m.Model().WisselTijdControle = 0;
     m.WachtOpWissels = false;
     m.besturingsloop_->NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
     m.SlotVoortgang = 0;
