@@ -324,6 +324,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen() { return *cyclusstappen_; }
+  // The block editor's: a block whose priority indication changed.
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { cyclusstappen_->ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading ====
   // The wiring, the turnouts' timers and the block-connection name lists are
@@ -342,10 +343,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
 
  protected:
-  // ---- What the logical actions and the siding groups ask of the window ----
-  bool IsHandmatigeStop(u_lok::TLokRij* Rij);                 // "Stop loc"
-  virtual void LokOverzichtZichtbaar();                       // the loco overview's list
-  virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
+  // A logical-action event (the logical actions' own); the window sides of
+  // the station's reports, the cycle and the sounds report it here, where a
+  // test watches it.
+  virtual void MeldLogischeGebeurtenis(int Soort);
 
  private:
   void MaakCyclusstappen();
@@ -956,7 +957,7 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void LokOpheffen(u_lok::TLokRij* Rij);
   void LokNonActief(u_lok::TLokRij* Rij) { lokRijen_->VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij);
-  bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
+  bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return lokRijen_->IsHandmatigeStop(Rij); }
 
   // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen

@@ -13,6 +13,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_lokhaken.h"
+#include "u_f_mdi_lokvensters.h"
 #include "u_handregelaars.h"
 #include "u_kindvensters.h"
 #include "u_loopstatistiek.h"
@@ -41,7 +42,7 @@ void TVenster::MaakVoorrangMelding() {
 
 void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   Tf_mdi& m = mdi_;
-  m.LokOverzichtZichtbaar();
+  LokOverzichtZichtbaar();
   m.lokHaken_->ZetAantalRijdend(Rijdend);
   m.loopstatistiek_->DagAfstand = Afstand;
   m.ZetDagKilometers(Afstand);
@@ -63,6 +64,11 @@ void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   } else {
     m.AutomatischStopMoment = u_tick::kNietGewapend;
   }
+}
+
+void TVenster::LokOverzichtZichtbaar() {
+  TLokOverzicht* overzicht = mdi_.f_over;
+  if (overzicht && mdi_.OverzichtBijwerken && overzicht->IsRegelGebiedVerborgen()) overzicht->ToonRegels();
 }
 
 // ---- The station's reading ----
