@@ -459,20 +459,22 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The loco's drive window, as the model host's surroundings show it.
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) { Model().ToonRijwindow(Lok, Vlaggen); }
   void FormCloseQuery(QObject* Sender, bool& CanClose);
-  // Kept by the window (u_f_mdi_model.cpp): the start phase reads the run's
-  // moment; the others ask the window's run hooks, diagram, drive windows or
-  // status bar, and other windows call them here.
+  // The window's own (u_f_mdi_model.cpp): the start phase reads the run's
+  // moment; the drive windows other than the loco's close; a new database
+  // gets its default signals, and every block type x train type pair its
+  // record (the status bar asks to wait meanwhile).
   bool IsOpstartFase() const;
-  void ControleerLokDecoders();
-  void ControleerCentraleWissels();
+  void SluitAndereRijwindows(u_lok::TLokRij* Lok);
   void MaakStandaardSeinen();
+  void AanvullenBttt();
+  // The overview's default page is due "deftijd" ms from now (never with 0;
+  // u_f_mdi.cpp).
+  void ZetDefaultTabTijd();
+  // Other windows reach these here: the run work's (TRunWerk), the loco
+  // hooks' (TLokHaken) and the cycle's steps'.
   void InitWisselsEnSeinen(uint8_t Modus);
-  void StartKnipperenIndienNodig();
   void StopAlleLokRijen(bool Afsluiten);
   void LenzPolBezetmeldersNu() { cyclusstappen_->LenzPolBezetmeldersNu(); }  // the test window asks it
-  void SluitAndereRijwindows(u_lok::TLokRij* Lok);
-  void ZetDefaultTabTijd();
-  void AanvullenBttt();
 
   // ---- The station link (u_centralelink): the ports' components, their
   // set-up, opening and closing, and the CTS watch ----

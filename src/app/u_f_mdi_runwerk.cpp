@@ -90,8 +90,8 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
       case 10:
         mdi_.CommGereed = true;
         mdi_.StuurAlleLocs(true);
-        mdi_.ControleerLokDecoders();
-        mdi_.ControleerCentraleWissels();
+        mdi_.LokHaken().ControleerLokDecoders();
+        ControleerCentraleWissels();
         mdi_.EcosKoppelen = true;
         stappen.CentraleGereedStappen();
         break;
@@ -106,7 +106,7 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
     }
     if (mdi_.CommGereed) {
       mdi_.ZetRijdenMenu();
-      mdi_.InitWisselsEnSeinen(0);
+      InitWisselsEnSeinen(0);
     }
   } else {
     stappen.CentraleHandshakeStap();
@@ -161,7 +161,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
         if (DS() == 6 && (m.IbMeldingBezig || !m.IbMeldingen.empty())) cyclus.VerwerkTestMelding();
         m.VerwerkWisselstraatVrijgaven();
         cyclus.VerwerkLocs();
-        m.StartKnipperenIndienNodig();
+        StartKnipperenIndienNodig();
         m.logica_->CyclusActies();
         if (gemist) gemist->ZetBezet(false);
         if (DS() == 6 && m.SlotVoortgang == -1) {

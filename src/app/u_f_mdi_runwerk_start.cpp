@@ -163,7 +163,7 @@ void Tf_mdi::TRunWerk::StartRun() {
       m.SysteemAan(TPoort::Hsi88);
       if (ds == 6) {
         m.centraleStappen_->IntelliboxStart();
-        m.ControleerLokDecoders();
+        m.LokHaken().ControleerLokDecoders();
       }
       if (ds == 8) m.centraleStappen_->EditsProStart();
       if (ds == 13 || m.centraleStappen_->LocoNetViaIntellibox()) m.centraleStappen_->LocoNetSlots();
@@ -253,7 +253,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     u_varia::SpookActief = false;
     m.SpookRustTot = start + (u_varia::SpookRust >= 500 ? u_varia::SpookRust : 500);
     if (m.IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) m.VerbindingGemaakt = true;
-    if (m.CommGereed) m.InitWisselsEnSeinen(0);
+    if (m.CommGereed) InitWisselsEnSeinen(0);
     m.loopstand_->SchrijfCrashBestand();
     m.cyclusstappen_->ResetControleblokken(true);
     m.logica_->ResetLogischeActies();
