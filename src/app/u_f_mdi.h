@@ -453,9 +453,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== end main-window services ====
 
   // ---- Services around the model ----
-  // A block stops blinking: the model's own answer. The model host's and the
-  // cycle's window sides pass it here, so that a test window can watch it.
-  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
   // The loco's drive window, as the model host's surroundings show it.
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) { Model().ToonRijwindow(Lok, Vlaggen); }
   void FormCloseQuery(QObject* Sender, bool& CanClose);

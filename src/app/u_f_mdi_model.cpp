@@ -274,6 +274,4 @@ void Tf_mdi::TLokHaken::StopAlleLokRijen(bool Afsluiten) {
   if (!Afsluiten) ZetAantalRijdend(0);
 }
 
-void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) { Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok); }
-
 }  // namespace u_f_mdi
