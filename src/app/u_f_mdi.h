@@ -529,12 +529,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // points, accessory decoders, the run records and the learned braking data.
   // What cannot be built is reported and left out; the rest is built.
 
-  // The whole block side of the model: the model host's build.
+  // The whole block side of the model, the model host's build; from then on
+  // the model is there to be freed.
   void Aanmaken_Blokgegevens();
-  // The run records of the active locomotives, by ascending priority.
+  // The run records of the active locomotives, by ascending priority (the
+  // engine builds them), their rows in the loco overview and, with
+  // "createall", the empty drive windows made in advance.
   void Aanmaken_Locomotieven();
-  // Every run record loads its function rules per block.
-  void LeesLokFuncties();
   // ---- The save buttons (u_f_mdi_remgegevens.cpp); the learned braking
   // records are the model host's ----
   // The buttons "Save de wijzigingen" of the block and layout toolbars.
@@ -554,7 +555,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ---- end the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
   void ma_opnieuwClick(QObject* Sender);
-  // A maintenance window changed layout data.
+  // A maintenance window changed layout data: the diagram is rebuilt at once
+  // ("autoopb", or the operator says yes), or shown to be out of date.
   void MeldBaanoverzichtGewijzigd(bool Gewijzigd);
 
   // What the model host's build asks of the windows, the diagram and the

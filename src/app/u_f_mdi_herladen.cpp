@@ -29,6 +29,10 @@ void Tf_mdi::TOpbouwVenster::LeesLokFunctieBestand(u_lok::TLokRij* Rij) {
   Rij->FunctiesGewijzigd = true;
 }
 
+void Tf_mdi::TOpbouwVenster::LeesLokFuncties() {
+  for (u_lok::TLokRij* rij : mdi_.LokRijen) LeesLokFunctieBestand(rij);
+}
+
 QAction* Tf_mdi::OnderhoudenMenu() const { return m_onderhouden ? m_onderhouden->menuAction() : nullptr; }
 
 void Tf_mdi::BijwerkenAfhankelijkeWindows(const QObject* Venster) {
