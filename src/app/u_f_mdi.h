@@ -713,7 +713,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // or nil (false) when there is none; none of them raises.
   // The simulated occupancy reports are a part of their own (u_simulatie).
   u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
-  void VerwerkSimulatieMeldingen() { simulatie_->VerwerkSimulatieMeldingen(); }
 
   // ---- Further lookups and state queries ----
   // The network state and rights are the network client's (NetwerkClient()).
