@@ -715,7 +715,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   u_simulatie::TSimulatie& Simulatie() { return *simulatie_; }
 
   // ---- Further lookups and state queries ----
-  // The network state and rights are the network client's (NetwerkClient()).
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
   // A turnout, signal, switch, uncoupler or turntable with that number; in a
@@ -723,10 +722,11 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   ::Wissels::TWisselBasis* ZoekObject(int Nummer);
   // The hand point of the overview with that number (text; 0 when no number).
   u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
-  bool IsNetwerkAlgemeenOk();
-  bool IsNetwerkBaanOk();
-  bool IsNetwerkOnderhoudOk();
-  bool IsNetwerkLokOk();
+  // The network client's rights (NetwerkClient()), as other windows ask them here.
+  bool IsNetwerkAlgemeenOk() { return NetwerkClient().IsNetwerkAlgemeenOk(); }
+  bool IsNetwerkBaanOk() { return NetwerkClient().IsNetwerkBaanOk(); }
+  bool IsNetwerkOnderhoudOk() { return NetwerkClient().IsNetwerkOnderhoudOk(); }
+  bool IsNetwerkLokOk() { return NetwerkClient().IsNetwerkLokOk(); }
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();

@@ -46,18 +46,6 @@ u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
 
 // ---- State queries ----
 
-bool Tf_mdi::IsNetwerkAlgemeenOk() { return !u_varia::NetwerkModus || netwerkclient_->RechtAlgemeen; }
-
-bool Tf_mdi::IsNetwerkBaanOk() { return !u_varia::NetwerkModus || (netwerkclient_->RechtBaan && NetwerkActief()); }
-
-bool Tf_mdi::IsNetwerkOnderhoudOk() {
-  return !u_varia::NetwerkModus || (netwerkclient_->RechtTreinroutes && NetwerkActief());
-}
-
-bool Tf_mdi::IsNetwerkLokOk() {
-  return !u_varia::NetwerkModus || (netwerkclient_->RechtTreingegevens && NetwerkActief());
-}
-
 bool Tf_mdi::IsGeenDemoDatabase() const { return !u_varia::DemoDatabase; }
 
 bool Tf_mdi::BevestigBaanWijziging() {
