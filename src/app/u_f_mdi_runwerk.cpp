@@ -20,6 +20,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_meld.h"
 #include "u_joystick.h"

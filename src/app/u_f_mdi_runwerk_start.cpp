@@ -32,6 +32,7 @@
 #include "u_varia.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_lokhaken.h"
 
 namespace u_f_mdi {
 
