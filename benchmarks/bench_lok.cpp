@@ -66,7 +66,7 @@ void BM_VerwerkLok(benchmark::State& state) {
       klok += 10;
       u_varia::TickNu = u_tick::GeefTickCount();
       for (u_lok::TLokRij* rij : mdi.LokRijen) u_lok::VerwerkLok(*rij);
-      mdi.VerwerkSimulatieMeldingen();
+      mdi.Simulatie().VerwerkSimulatieMeldingen();
     }
     state.counters["lokken"] = static_cast<double>(mdi.LokRijen.size());
     state.counters["automatisch"] = static_cast<double>(automatisch);

@@ -304,25 +304,15 @@ class Tf_mdi : public QMainWindow,
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
   u_cyclusstappen::TCyclusStappen& Cyclusstappen();
+  // The block editor's: a block whose priority indication changed.
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { Cyclusstappen().ZetBlokInNummerLijst(Blok); }
-  // ==== Model wiring after loading (u_f_mdi_koppelen.cpp) ====
-  // The block pairs, the shared turnouts and the settings handed to the
-  // model's elements are the model host's (u_modelhouder_koppelen.cpp).
-  // So are the block-connection name lists; the editors that offer them
-  // hear of a new build by this message.
-  bool DraaischijfSoort2 = false;      // the layout has a turntable of kind 2
-  const u_varfil::TFileTelf* TeTonenTelfunctie = nullptr;
+  // ==== Model wiring after loading ====
+  // The wiring, the turnouts' timers and the block-connection name lists are
+  // the model host's (u_modelhouder_koppelen.cpp); the editors that offer
+  // the lists hear of a new build by this message, and ask here whether the
+  // lists are out of date while the window lives.
   static constexpr int WM_NamenLijstenBijgewerkt = platform::WM_USER + 0x64;  // 1124
-
-  // Control cycle: the turnouts' rest and return timers, every 500 ms.
-  void VerwerkWisselTijden();
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
-  void MeldDraaischijfSoort2() { DraaischijfSoort2 = true; }
-  const u_varfil::TFileTelf* NeemTeTonenTelfunctie() {
-    const u_varfil::TFileTelf* t = TeTonenTelfunctie;
-    TeTonenTelfunctie = nullptr;
-    return t;
-  }
   // ==== end model wiring ====
 
   // What the cycle's steps ask of the window and the station
@@ -333,10 +323,10 @@ class Tf_mdi : public QMainWindow,
   void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
 
  protected:
-  // ---- What the logical actions and the siding groups ask of the window ----
-  bool IsHandmatigeStop(u_lok::TLokRij* Rij);                 // "Stop loc"
-  virtual void LokOverzichtZichtbaar();                       // the loco overview's list
-  virtual void MeldLogischeGebeurtenis(int Soort);            // logical-action event
+  // A logical-action event (the logical actions' own); the window sides of
+  // the station's reports, the cycle and the sounds report it here, where a
+  // test watches it.
+  virtual void MeldLogischeGebeurtenis(int Soort);
 
  private:
   void MaakCyclusstappen();
@@ -433,26 +423,25 @@ class Tf_mdi : public QMainWindow,
   // ==== end main-window services ====
 
   // ---- Services around the model ----
-  // A block stops blinking: the model's own answer. The model host's and the
-  // cycle's window sides pass it here, so that a test window can watch it.
-  virtual void BlokStopKnipperen(u_varrdn::TBlok* Blok);
   // The loco's drive window, as the model host's surroundings show it.
   void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t Vlaggen) { Model().ToonRijwindow(Lok, Vlaggen); }
   void FormCloseQuery(QObject* Sender, bool& CanClose);
-  // Kept by the window (u_f_mdi_model.cpp): the start phase reads the run's
-  // moment; the others ask the window's run hooks, diagram, drive windows or
-  // status bar, and other windows call them here.
+  // The window's own (u_f_mdi_model.cpp): the start phase reads the run's
+  // moment; the drive windows other than the loco's close; a new database
+  // gets its default signals, and every block type x train type pair its
+  // record (the status bar asks to wait meanwhile).
   bool IsOpstartFase() const;
-  void ControleerLokDecoders();
-  void ControleerCentraleWissels();
+  void SluitAndereRijwindows(u_lok::TLokRij* Lok);
   void MaakStandaardSeinen();
+  void AanvullenBttt();
+  // The overview's default page is due "deftijd" ms from now (never with 0;
+  // u_f_mdi.cpp).
+  void ZetDefaultTabTijd();
+  // Other windows reach these here: the run work's (TRunWerk), the loco
+  // hooks' (TLokHaken) and the cycle's steps'.
   void InitWisselsEnSeinen(uint8_t Modus);
-  void StartKnipperenIndienNodig();
   void StopAlleLokRijen(bool Afsluiten);
   void LenzPolBezetmeldersNu() { Cyclusstappen().LenzPolBezetmeldersNu(); }  // the test window asks it
-  void SluitAndereRijwindows(u_lok::TLokRij* Lok);
-  void ZetDefaultTabTijd();
-  void AanvullenBttt();
 
   // ---- The station link (u_centralelink): the ports' components, their
   // set-up, opening and closing, and the CTS watch ----
@@ -508,12 +497,13 @@ class Tf_mdi : public QMainWindow,
   // points, accessory decoders, the run records and the learned braking data.
   // What cannot be built is reported and left out; the rest is built.
 
-  // The whole block side of the model: the model host's build.
+  // The whole block side of the model, the model host's build; from then on
+  // the model is there to be freed.
   void Aanmaken_Blokgegevens();
-  // The run records of the active locomotives, by ascending priority.
+  // The run records of the active locomotives, by ascending priority (the
+  // engine builds them), their rows in the loco overview and, with
+  // "createall", the empty drive windows made in advance.
   void Aanmaken_Locomotieven();
-  // Every run record loads its function rules per block.
-  void LeesLokFuncties();
   // ---- The save buttons (u_f_mdi_remgegevens.cpp); the learned braking
   // records are the model host's ----
   // The buttons "Save de wijzigingen" of the block and layout toolbars.
@@ -531,7 +521,8 @@ class Tf_mdi : public QMainWindow,
   // ---- end the save buttons ----
   // Rebuild command "&Baanoverzicht opbouwen" (Sender nil: called by code).
   void ma_opnieuwClick(QObject* Sender);
-  // A maintenance window changed layout data.
+  // A maintenance window changed layout data: the diagram is rebuilt at once
+  // ("autoopb", or the operator says yes), or shown to be out of date.
   void MeldBaanoverzichtGewijzigd(bool Gewijzigd);
 
   // What the model host's build asks of the windows, the diagram and the
@@ -668,10 +659,8 @@ class Tf_mdi : public QMainWindow,
   // or nil (false) when there is none; none of them raises.
   // The simulated occupancy reports are a part of their own (u_simulatie).
   u_simulatie::TSimulatie& Simulatie();
-  void VerwerkSimulatieMeldingen() { Simulatie().VerwerkSimulatieMeldingen(); }
 
   // ---- Further lookups and state queries ----
-  // The network state and rights are the network client's (NetwerkClient()).
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
   ::Wissels::TWisselBasis* ZoekSchakelObject(int Nummer);
   // A turnout, signal, switch, uncoupler or turntable with that number; in a
@@ -679,10 +668,11 @@ class Tf_mdi : public QMainWindow,
   ::Wissels::TWisselBasis* ZoekObject(int Nummer);
   // The hand point of the overview with that number (text; 0 when no number).
   u_bnvar::THandPunt* GeefHandpunt(const std::string& Tekst);
-  bool IsNetwerkAlgemeenOk();
-  bool IsNetwerkBaanOk();
-  bool IsNetwerkOnderhoudOk();
-  bool IsNetwerkLokOk();
+  // The network client's rights (NetwerkClient()), as other windows ask them here.
+  bool IsNetwerkAlgemeenOk() { return NetwerkClient().IsNetwerkAlgemeenOk(); }
+  bool IsNetwerkBaanOk() { return NetwerkClient().IsNetwerkBaanOk(); }
+  bool IsNetwerkOnderhoudOk() { return NetwerkClient().IsNetwerkOnderhoudOk(); }
+  bool IsNetwerkLokOk() { return NetwerkClient().IsNetwerkLokOk(); }
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
@@ -888,7 +878,7 @@ class Tf_mdi : public QMainWindow,
   void LokOpheffen(u_lok::TLokRij* Rij);
   void LokNonActief(u_lok::TLokRij* Rij) { LokRijenDeel().VerwijderActieveLok(Rij); }
   double LokDagAfstand(u_lok::TLokRij* Rij);
-  bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return IsHandmatigeStop(Rij); }
+  bool LokHandmatigeStop(u_lok::TLokRij* Rij) { return LokRijenDeel().IsHandmatigeStop(Rij); }
 
   // ==== ECoS synchronisation window (u_f_mdi_ecsy.cpp) ====
   // "Synchronisatie digitaal systeem": shows Tf_ecsy modally with ModaalOpen
@@ -1138,8 +1128,6 @@ class Tf_mdi : public QMainWindow,
   // Called by the train-type editor ("f_type") and the logical-action editor
   // ("f_aclo") after a save or a delete; any other window changes nothing.
   void BijwerkenAfhankelijkeWindows(const QObject* Venster);
-  // With a block-controlled system every feedback module forgets the loco.
-  void WisLokUitBezetmelders(u_lok::TLokRij* Rij);
   // The menu "Onderhouden" (its entry in the menu bar); nil while absent.
   QAction* OnderhoudenMenu() const;
   // The lock file of the network server program on this PC.

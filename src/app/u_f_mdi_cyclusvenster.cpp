@@ -1,7 +1,8 @@
 // The main window's answers to the cycle's work steps. The reading and the
 // loco order ask them in every control cycle: each reads the window's state,
-// or the unit that holds it, directly. The log line, the message and the
-// block's blinking are the window's own services, which tests replace there.
+// or the unit that holds it, directly. The log line and the message are the
+// window's own services, which tests replace there; the block's blinking is
+// the model side's (TModelVenster), where a test watches it.
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_onderdelen.h"
 
@@ -14,6 +15,8 @@
 #include "u_f_log.h"
 #include "u_f_mdi_hulp.h"
 #include "u_f_mdi_lokhaken.h"
+#include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_modelvenster.h"
 #include "u_handregelaars.h"
 #include "u_kindvensters.h"
 #include "u_loopstatistiek.h"
@@ -42,7 +45,7 @@ void TVenster::MaakVoorrangMelding() {
 
 void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   Tf_mdi& m = mdi_;
-  m.LokOverzichtZichtbaar();
+  LokOverzichtZichtbaar();
   m.LokHaken().ZetAantalRijdend(Rijdend);
   m.Loopstatistiek().DagAfstand = Afstand;
   m.ZetDagKilometers(Afstand);
@@ -64,6 +67,11 @@ void TVenster::LocsGeteld(int Rijdend, double Afstand, bool NietsWachtend) {
   } else {
     m.AutomatischStopMoment = u_tick::kNietGewapend;
   }
+}
+
+void TVenster::LokOverzichtZichtbaar() {
+  TLokOverzicht* overzicht = mdi_.f_over;
+  if (overzicht && mdi_.OverzichtBijwerken && overzicht->IsRegelGebiedVerborgen()) overzicht->ToonRegels();
 }
 
 // ---- The station's reading ----
@@ -100,7 +108,7 @@ void TVenster::TestVensterMelding(const std::string& Bron, int Data1, int Data2,
 }
 void TVenster::SchrijfLog(uint32_t Categorie, const std::string& Tekst) { mdi_.SchrijfLog(Categorie, Tekst); }
 void TVenster::VoegMeldingToe(const std::string& Tekst) { mdi_.VoegMeldingToe(Tekst); }
-void TVenster::BlokStopKnipperen(u_varrdn::TBlok* Blok) { mdi_.BlokStopKnipperen(Blok); }
+void TVenster::BlokStopKnipperen(u_varrdn::TBlok* Blok) { mdi_.ModelVenster().BlokStopKnipperen(Blok); }
 
 bool TVenster::BlokControleActief() {
   return !mdi_.ma_noodstop->isChecked() && (mdi_.mr_bestemming->isChecked() || mdi_.mr_automatisch->isChecked());

@@ -17,9 +17,9 @@ class Tf_mdi::TCyclusVenster : public u_cyclusstappen::TCyclusOmgeving {
   TCyclusVenster& operator=(const TCyclusVenster&) = delete;
 
   // ---- The loco order ----
-  // "Stop loc" of the loco (the active-loco list keeps the marks; the answer
-  // is in u_f_mdi_lokvensters.cpp).
-  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;
+  // "Stop loc" of the loco: the active-loco list keeps the marks. Asked for
+  // every loco in every cycle, so the list's own inline answer is taken.
+  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override { return mdi_.LokRijenDeel().IsHandmatigeStop(Rij); }
   // The open priority window shows the raised-priority list anew (its other
   // lists follow message 1129).
   void MaakVoorrangMelding() override;
@@ -52,6 +52,11 @@ class Tf_mdi::TCyclusVenster : public u_cyclusstappen::TCyclusOmgeving {
 
  protected:
   Tf_mdi& mdi_;
+
+ private:
+  // After each cycle: a row area of the loco overview hidden while rows
+  // changed comes back.
+  void LokOverzichtZichtbaar();
 };
 
 }  // namespace u_f_mdi

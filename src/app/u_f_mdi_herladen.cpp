@@ -1,7 +1,6 @@
 // What a reload of the database and the editors of train types and logical
 // actions ask of the rest of the program: the function settings of a kept
-// run record read anew, the windows whose choices depend on those tables,
-// and the feedback modules that forget a locomotive.
+// run record read anew and the windows whose choices depend on those tables.
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -16,7 +15,6 @@
 #include "u_lok_rij.h"
 #include "u_varfil.h"
 #include "u_varia.h"
-#include "u_varrdn_bezet.h"
 
 namespace u_f_mdi {
 
@@ -31,10 +29,8 @@ void Tf_mdi::TOpbouwVenster::LeesLokFunctieBestand(u_lok::TLokRij* Rij) {
   Rij->FunctiesGewijzigd = true;
 }
 
-void Tf_mdi::WisLokUitBezetmelders(u_lok::TLokRij* Rij) {
-  if (!Rij || !u_varia::BlokSysteem) return;
-  for (u_varrdn::TBezetmelder* m : Bezetmelders)
-    if (m) m->WisLok(Rij);
+void Tf_mdi::TOpbouwVenster::LeesLokFuncties() {
+  for (u_lok::TLokRij* rij : mdi_.LokRijen) LeesLokFunctieBestand(rij);
 }
 
 QAction* Tf_mdi::OnderhoudenMenu() const { return m_onderhouden ? m_onderhouden->menuAction() : nullptr; }

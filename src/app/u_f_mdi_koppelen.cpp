@@ -1,4 +1,4 @@
-// The turnouts' timers and the tidy-up of the block type x train type table.
+// The tidy-up of the block type x train type table.
 #include <string>
 #include <vector>
 
@@ -20,14 +20,6 @@
 #include "u_logica.h"
 
 namespace u_f_mdi {
-
-// ---- The turnouts' timers --------------------------------------------------
-
-void Tf_mdi::VerwerkWisselTijden() {
-  if (u_varia::TickNu < WisselTijdControle) return;
-  for (::Wissels::TWissel* w : u_varia::WisselsRustTijd != 0 ? Wissels : WisselsEigenRusttijd) w->VerwerkTijden();
-  WisselTijdControle = u_varia::TickNu + 500;
-}
 
 // ---- Tables ---------------------------------------------------------------
 

@@ -28,7 +28,10 @@ bool Tf_mdi::TLogicaVenster::IsTableauAan(u_varrdn::TExternTableau* Tableau) {
 }
 
 bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return mdi_.CyclusVenster().IsRijdend(Rij, Modus); }
-bool Tf_mdi::TLogicaVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
+// "Stop loc": the active-loco list keeps the marks.
+bool Tf_mdi::TLogicaVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) {
+  return mdi_.LokRijenDeel().IsHandmatigeStop(Rij);
+}
 bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.IsNietRijden(); }
 bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.IsGeheelAutomatisch(); }
 bool Tf_mdi::TLogicaVenster::IsVolgensBestemming() { return mdi_.IsVolgensBestemming(); }

@@ -47,6 +47,15 @@ class Tf_mdi::TLokHaken {
   // controls and the running second's sum.
   virtual void ZetAantalRijdend(int Aantal);
 
+  // ---- Every locomotive at once (u_f_mdi_model.cpp) ----
+  // The step-count check of every run record (with a progress window on
+  // the Intellibox).
+  void ControleerLokDecoders();
+  // Stops every loco: the automatic ones with their objects released (at
+  // the close with the closing stop), and unless Afsluiten the hand-driven
+  // ones that still move.
+  void StopAlleLokRijen(bool Afsluiten);
+
   // ---- What choosing a driving mode reaches ----
   // Locomotives in blocks reached from the block before them in a driving
   // rule of kind "O" (table DRGL, not in the exception list).

@@ -76,7 +76,7 @@ void Tf_mdi::TLokRijenOmgeving::StopEnGeefLokVrij(u_lok::TLokRij* Rij) {
 
 void Tf_mdi::TLokRijenOmgeving::LokOverzichtVerwijder(u_lok::TLokRij* Rij) { mdi_.LokOverzichtVerwijder(Rij); }
 
-void Tf_mdi::TLokRijenOmgeving::WisLokUitBezetmelders(u_lok::TLokRij* Rij) { mdi_.WisLokUitBezetmelders(Rij); }
+void Tf_mdi::TLokRijenOmgeving::WisLokUitBezetmelders(u_lok::TLokRij* Rij) { mdi_.Model().WisLokUitBezetmelders(Rij); }
 
 std::unique_ptr<u_lokrijen::TLokRijenOmgeving> Tf_mdi::TOnderdelen::MaakLokRijenOmgeving(Tf_mdi& Mdi) {
   return std::make_unique<TLokRijenOmgeving>(Mdi);

@@ -44,11 +44,6 @@ void Tf_mdi::LokOverzichtStatus(int Paneel, const std::string& Tekst) {
   if (f_over) f_over->ZetStatusTekst(Paneel, Tekst);
 }
 
-// After each cycle: a row area hidden while rows changed comes back.
-void Tf_mdi::LokOverzichtZichtbaar() {
-  if (f_over && OverzichtBijwerken && f_over->IsRegelGebiedVerborgen()) f_over->ToonRegels();
-}
-
 void Tf_mdi::ZetOverzichtBijwerken(bool Aan) {
   OverzichtBijwerken = Aan;
   if (Aan && f_over) f_over->ToonRegels();
@@ -62,14 +57,6 @@ void Tf_mdi::PostLokOverzicht(int Bericht) {
   if (f_over)
     if (QWidget* w = f_over->Venster()) platform::PostMessage(w, Bericht);
 }
-
-// ---- "Stop loc" (the active-loco list keeps the marks) ----
-
-bool Tf_mdi::IsHandmatigeStop(u_lok::TLokRij* Rij) { return LokRijenDeel().IsHandmatigeStop(Rij); }
-
-// The cycle asks it for every loco in every cycle: the window's own answer is
-// in this file, so it is taken in without a call of its own.
-bool Tf_mdi::TCyclusVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) { return mdi_.IsHandmatigeStop(Rij); }
 
 // The day's distance as the cycle counts it.
 double Tf_mdi::LokDagAfstand(u_lok::TLokRij* Rij) { return CyclusVenster().GeefDagAfstand(Rij); }

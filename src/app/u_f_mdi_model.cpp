@@ -1,6 +1,7 @@
-// Services of the main window around the model: drive windows, the start
-// phase, the checks at the start of communication, sending the stored states
-// of the track elements, blinking, stopping all locomotives.
+// Services around the model: the window's drive windows and start phase and
+// the default records of a new database; the run work's checks at the start
+// of communication, sending the stored states of the track elements and the
+// start of blinking; the loco hooks' decoder check and stop of every loco.
 #include <QAction>
 #include <algorithm>
 
@@ -59,42 +60,43 @@ bool Tf_mdi::IsOpstartFase() const {
 
 // ---- Checks at the start of communication ----
 
-void Tf_mdi::ControleerLokDecoders() {
+void Tf_mdi::TLokHaken::ControleerLokDecoders() {
   const bool intellibox = u_varia::DigitaalSysteem == 6;
-  if (intellibox) ToonVoortgang("Check locomotiefdecoders", static_cast<int>(LokRijen.size()));
-  for (u_lok::TLokRij* rij : LokRijen) {
-    LokHaken().ControleerAantalStappen(rij);
+  if (intellibox) mdi_.ToonVoortgang("Check locomotiefdecoders", static_cast<int>(mdi_.LokRijen.size()));
+  for (u_lok::TLokRij* rij : mdi_.LokRijen) {
+    ControleerAantalStappen(rij);
     if (!u_centralelink::TCentraleLink::IsPoortIngesteld()) U_basis::Wacht(25, true);
   }
-  if (intellibox) VerbergVoortgang();
+  if (intellibox) mdi_.VerbergVoortgang();
 }
 
-void Tf_mdi::ControleerCentraleWissels() {
+void Tf_mdi::TRunWerk::ControleerCentraleWissels() {
+  TCentraleHaken& haken = mdi_.CentraleHaken();
   std::string lijst;
   auto voegToe = [&lijst](const std::string& tekst) {
     if (!lijst.empty()) lijst += ", ";
     lijst += tekst;
   };
-  for (::Wissels::TWissel* w : Wissels) {
+  for (::Wissels::TWissel* w : mdi_.Wissels) {
     if (w->FunctieDecoderSoort != 11 || w->WisselNummer == 0) continue;
-    w->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(w->WisselNummer, 0);
+    w->InCentraleGedefinieerd = haken.EcosMarkeerWissel(w->WisselNummer, 0);
     const bool meer = w->HeeftMeerDanTweeStanden();
     if (w->InCentraleGedefinieerd && (w->FoutAangesloten || (meer && w->FoutAangesloten2)))
       voegToe(std::to_string(w->WisselNummer) + (meer ? "/" + std::to_string(w->NummerDrieweg) : std::string()));
   }
-  for (::Wissels::TOntkoppel* o : Ontkoppelrails)
+  for (::Wissels::TOntkoppel* o : mdi_.Ontkoppelrails)
     if (o->FunctieDecoderSoort == 11 && o->OntkoppelNummer != 0)
-      o->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
-  if (const auto* elementen = RunWerk().BaanoverzichtElementen())
+      o->InCentraleGedefinieerd = haken.EcosMarkeerWissel(o->OntkoppelNummer, o->RechtOfAfbuigend);
+  if (const auto* elementen = BaanoverzichtElementen())
     for (::Wissels::TWisselPre* p : *elementen) {
       auto* s = dynamic_cast<::Wissels::TSchakelaar*>(p);
       if (!s || s->FunctieDecoderSoort != 11 || s->SchakelNr == 0) continue;
-      s->InCentraleGedefinieerd = CentraleHaken().EcosMarkeerWissel(s->SchakelNr, 1);
+      s->InCentraleGedefinieerd = haken.EcosMarkeerWissel(s->SchakelNr, 1);
       if (s->InCentraleGedefinieerd && s->FoutAangesloten) voegToe(std::to_string(s->SchakelNr));
     }
-  CentraleHaken().EcosOpruimenWissels();
+  haken.EcosOpruimenWissels();
   if (!lijst.empty())
-    VoegMeldingToe(
+    mdi_.VoegMeldingToe(
         "Bij dit digitaal systeem kunnen wissels ook in de centrale worden gedefinieerd. In dit geval worden de "
         "wissels vanuit de centrale worden aangestuurd en zullen daar dus juist werken. Dit houdt in dat de optie "
         "\"fout aangesloten\" in Zorvalen bij onderstaande wissels niet zal werken:\n" +
@@ -203,13 +205,16 @@ void Tf_mdi::AanvullenBttt() {
 
 // ---- Sending the stored states of the track elements ----
 
-void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
-  const auto* elementen = RunWerk().BaanoverzichtElementen();
+void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) { RunWerk().InitWisselsEnSeinen(Modus); }
+
+void Tf_mdi::TRunWerk::InitWisselsEnSeinen(uint8_t Modus) {
+  const auto* elementen = BaanoverzichtElementen();
   if (!elementen) return;
+  Tf_mdi& m = mdi_;
   const bool naNoodstop = (Modus & 2) != 0;
-  const bool volledig = Modus == 1 || StandHersteld ||
-                        (Modus == 0 && ((u_varia::InitSw == 0 && InitNaOpbouw) ||
-                                        (u_varia::InitSw == 1 && InitNaLaden) || u_varia::InitSw == 3));
+  const bool volledig = Modus == 1 || m.StandHersteld ||
+                        (Modus == 0 && ((u_varia::InitSw == 0 && m.InitNaOpbouw) ||
+                                        (u_varia::InitSw == 1 && m.InitNaLaden) || u_varia::InitSw == 3));
   for (::Wissels::TWisselPre* p : *elementen) {
     auto* e = dynamic_cast<::Wissels::TWisselBasis*>(p);
     if (!e || dynamic_cast<::Wissels::TDraaischijf*>(e) || dynamic_cast<::Wissels::TOntkoppel*>(e)) continue;
@@ -219,8 +224,8 @@ void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
     if (schakelaar && schakelaar->LogActie > 0) schakelaar->MeldLogischeActie();
     const bool zenden =
         (!naNoodstop && (e->FunctieDecoderSoort == 10 || e->AltijdInitialiseren)) ||
-        ((wissel || schakelaar) && (volledig || (naNoodstop && (u_varia::InitWisOpn || StandenGewijzigd)))) ||
-        (sein && (volledig || (naNoodstop && (u_varia::InitSeinOpn || StandenGewijzigd))));
+        ((wissel || schakelaar) && (volledig || (naNoodstop && (u_varia::InitWisOpn || m.StandenGewijzigd)))) ||
+        (sein && (volledig || (naNoodstop && (u_varia::InitSeinOpn || m.StandenGewijzigd))));
     if (!zenden) continue;
     if (wissel && wissel->HeeftBezetUitzonderingen() &&
         std::none_of(wissel->BezetParen->begin(), wissel->BezetParen->end(), [wissel](const ::Wissels::TBezetPaar& paar) {
@@ -238,36 +243,35 @@ void Tf_mdi::InitWisselsEnSeinen(uint8_t Modus) {
     else
       e->StuurStandOpnieuw();
   }
-  StandHersteld = false;
+  m.StandHersteld = false;
 }
 
-void Tf_mdi::StartKnipperenIndienNodig() {
+void Tf_mdi::TRunWerk::StartKnipperenIndienNodig() {
   if (u_varia::KnipperenActief) return;
-  for (u_varrdn::TBlok* b : Blokken)
-    if (RunWerk().BlokKnippert(b)) {
+  for (u_varrdn::TBlok* b : mdi_.Blokken)
+    if (BlokKnippert(b)) {
       u_varia::KnipperenActief = true;
-      if (u_varia::DefTijd > 0) ZetDefaultTabTijd();
+      if (u_varia::DefTijd > 0) mdi_.ZetDefaultTabTijd();
       return;
     }
 }
 
-void Tf_mdi::StopAlleLokRijen(bool Afsluiten) {
-  TLokHaken& h = LokHaken();
-  for (u_lok::TLokRij* rij : LokRijen) {
-    if (h.IsAutomatisch(rij)) {
-      h.StopLok(rij, Afsluiten ? 13 : 7);
-      h.VrijgevenObjecten(rij);
-      if (!u_varia::NulNood && !u_varia::InitLocOpn) h.ZetNieuwRijcommando(rij);
-      h.WisHandEnTestRijden(rij);
-    } else if (!Afsluiten && !h.StaatStil(rij)) {
-      h.WisHandEnTestRijden(rij);
-      h.ZetNieuwRijcommando(rij);
-      h.ZetHandStap(rij, 0);
+void Tf_mdi::StopAlleLokRijen(bool Afsluiten) { LokHaken().StopAlleLokRijen(Afsluiten); }
+
+void Tf_mdi::TLokHaken::StopAlleLokRijen(bool Afsluiten) {
+  for (u_lok::TLokRij* rij : mdi_.LokRijen) {
+    if (IsAutomatisch(rij)) {
+      StopLok(rij, Afsluiten ? 13 : 7);
+      VrijgevenObjecten(rij);
+      if (!u_varia::NulNood && !u_varia::InitLocOpn) ZetNieuwRijcommando(rij);
+      WisHandEnTestRijden(rij);
+    } else if (!Afsluiten && !StaatStil(rij)) {
+      WisHandEnTestRijden(rij);
+      ZetNieuwRijcommando(rij);
+      ZetHandStap(rij, 0);
     }
   }
-  if (!Afsluiten) h.ZetAantalRijdend(0);
+  if (!Afsluiten) ZetAantalRijdend(0);
 }
-
-void Tf_mdi::BlokStopKnipperen(u_varrdn::TBlok* Blok) { Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok); }
 
 }  // namespace u_f_mdi

@@ -111,7 +111,9 @@ void Tf_mdi::TModelVenster::ToonMelding(const std::string& Tekst) { mdi_.ToonMel
 void Tf_mdi::TModelVenster::SchrijfTestLog(const std::string& Tekst) { mdi_.SchrijfTestLog(Tekst); }
 bool Tf_mdi::TModelVenster::IsVerbonden() { return mdi_.IsVerbonden(); }
 bool Tf_mdi::TModelVenster::IsNoodstop() { return mdi_.IsNoodstop(); }
-void Tf_mdi::TModelVenster::BlokStopKnipperen(u_varrdn::TBlok* Blok) { mdi_.BlokStopKnipperen(Blok); }
+void Tf_mdi::TModelVenster::BlokStopKnipperen(u_varrdn::TBlok* Blok) {
+  mdi_.Model().u_varrdn::TMdiModel::BlokStopKnipperen(Blok);
+}
 
 // ---- The run's state ----
 

@@ -37,6 +37,8 @@ class Tf_mdi::TModelVenster : public u_modelhouder::TModelOmgeving {
   void SchrijfTestLog(const std::string& Tekst) override;
   bool IsVerbonden() override;
   bool IsNoodstop() override;
+  // A block stops blinking: the model's own answer. The cycle's window side
+  // passes it here too, so that a test's model side can watch it.
   void BlokStopKnipperen(u_varrdn::TBlok* Blok) override;
 
   // ---- The run's state ----

@@ -289,10 +289,6 @@ void Tf_mdi::Aanmaken_Locomotieven() {
   }
 }
 
-void Tf_mdi::LeesLokFuncties() {
-  for (u_lok::TLokRij* rij : LokRijen) OpbouwVenster().LeesLokFunctieBestand(rij);
-}
-
 // ---- Rebuild ----
 
 void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
@@ -335,7 +331,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
       // and take their rows in the overview again.
       for (u_lok::TLokRij* rij : LokRijen)
         if (rij) u_lok::KoppelAanModel(*rij);
-      LeesLokFuncties();
+      OpbouwVenster().LeesLokFuncties();
       OpbouwVenster().LokOverzichtVullen();
     } else {
       Aanmaken_Locomotieven();

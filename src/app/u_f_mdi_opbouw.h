@@ -71,8 +71,10 @@ class Tf_mdi::TOpbouwVenster : public u_modelopbouw::TOpbouwOmgeving {
   void WerkInfoTekstenBij();
   // The loco overview gets the rows of LokRijen.
   virtual void LokOverzichtVullen();
-  // A run record's function settings, read anew (u_f_mdi_herladen.cpp).
+  // A run record's function settings, read anew, and those of every run
+  // record (after a build or a reload; u_f_mdi_herladen.cpp).
   void LeesLokFunctieBestand(u_lok::TLokRij* Rij);
+  void LeesLokFuncties();
   // The yes/no question of a rebuild; true for Yes.
   virtual bool VraagJaNee(const std::string& Tekst);
 

@@ -387,7 +387,7 @@ void Tf_mdi::LaadDatabase() {
   BaanGeladen = true;
   Aanmaken_Blokgegevens();
   OpbouwVenster().ToonOpstartStap({});
-  LeesLokFuncties();
+  OpbouwVenster().LeesLokFuncties();
   OpbouwVenster().ToonOpstartStap({});
   VulAlleTreinroutes();
   OpbouwVenster().ToonOpstartStap({});

@@ -46,18 +46,6 @@ u_bnvar::THandPunt* Tf_mdi::GeefHandpunt(const std::string& Tekst) {
 
 // ---- State queries ----
 
-bool Tf_mdi::IsNetwerkAlgemeenOk() { return !u_varia::NetwerkModus || NetwerkClient().RechtAlgemeen; }
-
-bool Tf_mdi::IsNetwerkBaanOk() { return !u_varia::NetwerkModus || (NetwerkClient().RechtBaan && NetwerkActief()); }
-
-bool Tf_mdi::IsNetwerkOnderhoudOk() {
-  return !u_varia::NetwerkModus || (NetwerkClient().RechtTreinroutes && NetwerkActief());
-}
-
-bool Tf_mdi::IsNetwerkLokOk() {
-  return !u_varia::NetwerkModus || (NetwerkClient().RechtTreingegevens && NetwerkActief());
-}
-
 bool Tf_mdi::IsGeenDemoDatabase() const { return !u_varia::DemoDatabase; }
 
 bool Tf_mdi::BevestigBaanWijziging() {

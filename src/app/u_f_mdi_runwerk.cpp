@@ -21,6 +21,7 @@
 #include "u_f_log.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_meld.h"
 #include "u_joystick.h"
@@ -91,8 +92,8 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
       case 10:
         mdi_.CommGereed = true;
         mdi_.StuurAlleLocs(true);
-        mdi_.ControleerLokDecoders();
-        mdi_.ControleerCentraleWissels();
+        mdi_.LokHaken().ControleerLokDecoders();
+        ControleerCentraleWissels();
         mdi_.EcosKoppelen = true;
         stappen.CentraleGereedStappen();
         break;
@@ -107,7 +108,7 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
     }
     if (mdi_.CommGereed) {
       mdi_.ZetRijdenMenu();
-      mdi_.InitWisselsEnSeinen(0);
+      InitWisselsEnSeinen(0);
     }
   } else {
     stappen.CentraleHandshakeStap();
@@ -162,7 +163,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
         if (DS() == 6 && (m.IbMeldingBezig || !m.IbMeldingen.empty())) cyclus.VerwerkTestMelding();
         m.VerwerkWisselstraatVrijgaven();
         cyclus.VerwerkLocs();
-        m.StartKnipperenIndienNodig();
+        StartKnipperenIndienNodig();
         m.LogischeActies().CyclusActies();
         if (gemist) gemist->ZetBezet(false);
         if (DS() == 6 && m.SlotVoortgang == -1) {
@@ -218,7 +219,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
   stappen.CentraleZendrijStap();
   if (loop.HeeftVertraagdeActies()) loop.CyclusActieVertraag();
   // The turnouts' rest and return timers.
-  m.VerwerkWisselTijden();
+  m.Model().VerwerkWisselTijden();
   if (m.StartWachtOpWissels && m.GeefAantalTeVerwerken() == 0) m.StartWachtOpWissels = false;
   BlokkenPerCyclus();
   if (m.EcosKoppelen) {

@@ -53,6 +53,18 @@ class Tf_mdi::TRunWerk {
   // The block asks to blink (the cycle's look until blinking started).
   virtual bool BlokKnippert(u_varrdn::TBlok* Blok);
 
+  // ---- The layout's elements in a run (u_f_mdi_model.cpp) ----
+  // Sends the stored states of the turnouts, signals and switches: Modus 0
+  // at the start of a run (as "initsw" says), 1 by hand (everything), bit 2
+  // after an emergency stop (as "initwisopn" and "initseinopn" say).
+  void InitWisselsEnSeinen(uint8_t Modus);
+  // The first block that asks to blink starts the blinking (in every cycle
+  // until it started).
+  void StartKnipperenIndienNodig();
+  // ECoS: marks the turnouts, uncouplers and switches the station defines
+  // itself, and lists those whose "fout aangesloten" it then overrules.
+  void ControleerCentraleWissels();
+
   // ---- What the cycle's delayed jobs carry out (tests replace them) ----
   // A command for the "Extra functies" window; false when the window refused
   // it. Without the window there is nothing to refuse.

@@ -32,6 +32,7 @@
 #include "u_varia.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_hulp.h"
+#include "u_f_mdi_lokhaken.h"
 
 namespace u_f_mdi {
 
@@ -70,7 +71,7 @@ void Tf_mdi::TRunWerk::StartRun() {
   m.IbMeldingBezig = false;
   try {
     m.AutomatischStopMoment = u_tick::kNietGewapend;
-    m.WisselTijdControle = 0;
+    m.Model().WisselTijdControle = 0;
     m.WachtOpWissels = false;
     m.Besturingsloop().NoodstopVerzoek = u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Geen;
     m.SlotVoortgang = 0;
@@ -163,7 +164,7 @@ void Tf_mdi::TRunWerk::StartRun() {
       m.SysteemAan(TPoort::Hsi88);
       if (ds == 6) {
         m.CentraleStappen().IntelliboxStart();
-        m.ControleerLokDecoders();
+        m.LokHaken().ControleerLokDecoders();
       }
       if (ds == 8) m.CentraleStappen().EditsProStart();
       if (ds == 13 || m.CentraleStappen().LocoNetViaIntellibox()) m.CentraleStappen().LocoNetSlots();
@@ -253,7 +254,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     u_varia::SpookActief = false;
     m.SpookRustTot = start + (u_varia::SpookRust >= 500 ? u_varia::SpookRust : 500);
     if (m.IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) m.VerbindingGemaakt = true;
-    if (m.CommGereed) m.InitWisselsEnSeinen(0);
+    if (m.CommGereed) InitWisselsEnSeinen(0);
     m.Loopstand().SchrijfCrashBestand();
     m.Cyclusstappen().ResetControleblokken(true);
     m.LogischeActies().ResetLogischeActies();

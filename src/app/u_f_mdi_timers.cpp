@@ -94,7 +94,7 @@ void Tf_mdi::THoofdtimersOmgeving::StartCommunicatie() { mdi_.ma_centraleClick(m
 
 int64_t Tf_mdi::THoofdtimersOmgeving::EventsVanaf() { return mdi_.EventsVanaf; }
 
-void Tf_mdi::THoofdtimersOmgeving::TestSimulatieStap() { mdi_.VerwerkSimulatieMeldingen(); }
+void Tf_mdi::THoofdtimersOmgeving::TestSimulatieStap() { mdi_.Simulatie().VerwerkSimulatieMeldingen(); }
 
 std::vector<QObject*> Tf_mdi::THoofdtimersOmgeving::KnipperVensters() {
   std::vector<QObject*> v;

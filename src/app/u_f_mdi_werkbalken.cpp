@@ -136,7 +136,7 @@ void Tf_mdi::MaakKnoppen() {
       item->trigger();
     });
   Knop(this, tbb_test, "Simuleer bezetmelding", false)->setEnabled(false);
-  connect(tbb_test, &QAction::triggered, this, [this] { VerwerkSimulatieMeldingen(); });
+  connect(tbb_test, &QAction::triggered, this, [this] { Simulatie().VerwerkSimulatieMeldingen(); });
   Knop(this, tbb_html, "Exporteer alle records naar browser (html)", false);
   Knop(this, tbb_html1, "Exporteer huidig record naar browser (html)", false);
   Knop(this, tbb_excel, "Exporteer naar Excel", false);

@@ -56,7 +56,6 @@ struct TLoopVelden {
   bool StandenGewijzigd = false;
   bool StandHersteld = false;
   int64_t AutomatischStopMoment = u_tick::kNietGewapend;
-  int64_t WisselTijdControle = 0;   // when the turnout timers are next served
   // Build-time state read by the run.
   bool HeeftBezetmelders = false;
   bool BaanGeladen = false;

@@ -4,8 +4,8 @@
 // the block pairs, the shared turnouts, the block-connection name lists and
 // the learned braking records; it builds the block side of the model, its
 // feedback modules, occupancy points and accessory decoders and wires it all
-// after a load, answers the lookups over it and is what the model and the
-// engine ask through u_varrdn::f_mdi.
+// after a load, serves the turnouts' timers, answers the lookups over it and
+// is what the model and the engine ask through u_varrdn::f_mdi.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -311,6 +311,9 @@ class TModelHouder : public u_varrdn::TMdiModel {
   bool IsHsi88Bijgewerkt() const;
   // The HSI-88 interface's module, while one exists.
   u_varrdn::TBezetmelder* HsiModule = nullptr;
+  // A run record that leaves the active locos is forgotten by every feedback
+  // module (block systems only).
+  void WisLokUitBezetmelders(u_lok::TLokRij* Rij);
 
   // ---- Block pairs (u_modelhouder_koppelen.cpp) ----
   // A pair of the block file's BLOM records: from block, to block, flag.
@@ -364,6 +367,13 @@ class TModelHouder : public u_varrdn::TMdiModel {
   void BijwerkenWdqBlokken();
   // A signal that goes leaves the lists of every occupancy point.
   void VerwijderSeinUitDetectoren(::Wissels::TSein* Sein) override;
+
+  // ---- The turnouts' rest and return timers (u_modelhouder_koppelen.cpp) ----
+  // Control cycle: every 500 ms the turnouts serve their timers (all of them
+  // with a general rest time, else those with one of their own). The start
+  // of a run clears the moment, so that its first cycle serves them.
+  int64_t WisselTijdControle = 0;
+  void VerwerkWisselTijden();
 
   // ---- The block-connection name lists offered by the route editors
   // (u_modelhouder_koppelen.cpp) ----

@@ -327,4 +327,10 @@ void TModelHouder::Aanmaken_Bezetmelders() {
   ActieveDecoder = nullptr;
 }
 
+void TModelHouder::WisLokUitBezetmelders(u_lok::TLokRij* Rij) {
+  if (!Rij || !u_varia::BlokSysteem) return;
+  for (u_varrdn::TBezetmelder* m : Bezetmelders)
+    if (m) m->WisLok(Rij);
+}
+
 }  // namespace u_modelhouder

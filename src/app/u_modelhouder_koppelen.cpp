@@ -1,7 +1,7 @@
 // Wiring the model after a load: the block pairs of the block file and the
 // settings that the turnouts, signals, run records and siding groups take
-// once the run-time model exists, and the turnouts' reservations freed around
-// the start phase.
+// once the run-time model exists, the turnouts' reservations freed around
+// the start phase, and the turnouts' timers served in a run.
 #include <string>
 #include <vector>
 
@@ -147,6 +147,14 @@ void TModelHouder::BouwNamenLijsten(bool Opnieuw) {
   u_prcfil::BepaalBlokVanNaar(VanNaarLijst, false);
   u_prcfil::BepaalBlokVanNaar(VanNaarLijst2, true);
   if (omgeving_) omgeving_->MeldNamenLijstenBijgewerkt();
+}
+
+// ---- The turnouts' timers --------------------------------------------------
+
+void TModelHouder::VerwerkWisselTijden() {
+  if (u_varia::TickNu < WisselTijdControle) return;
+  for (::Wissels::TWissel* w : u_varia::WisselsRustTijd != 0 ? Wissels : WisselsEigenRusttijd) w->VerwerkTijden();
+  WisselTijdControle = u_varia::TickNu + 500;
 }
 
 }  // namespace u_modelhouder

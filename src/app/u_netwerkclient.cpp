@@ -70,6 +70,20 @@ void TNetwerkClient::TNetSocketWisser::operator()(QTcpSocket* s) const {
 
 // ---- Connecting and closing ----
 
+bool TNetwerkClient::IsNetwerkAlgemeenOk() const { return !u_varia::NetwerkModus || RechtAlgemeen; }
+
+bool TNetwerkClient::IsNetwerkBaanOk() {
+  return !u_varia::NetwerkModus || (RechtBaan && omgeving_->IsNetwerkActief());
+}
+
+bool TNetwerkClient::IsNetwerkOnderhoudOk() {
+  return !u_varia::NetwerkModus || (RechtTreinroutes && omgeving_->IsNetwerkActief());
+}
+
+bool TNetwerkClient::IsNetwerkLokOk() {
+  return !u_varia::NetwerkModus || (RechtTreingegevens && omgeving_->IsNetwerkActief());
+}
+
 bool TNetwerkClient::IsNetwerkVerbonden() const {
   return TCPClient1 && TCPClient1->state() == QAbstractSocket::ConnectedState;
 }

@@ -160,6 +160,13 @@ class TNetwerkClient : public QObject, public u_netrec::TRegelsOmgeving {
   bool RechtAlgemeen = false;
   bool RechtTreinroutes = false;
   bool RechtTreingegevens = false;
+  // What this PC may do: everything outside network mode; in it the general
+  // things with the general right, the layout, the train routes and the
+  // train data with their right while the network is active.
+  bool IsNetwerkAlgemeenOk() const;
+  bool IsNetwerkBaanOk();
+  bool IsNetwerkOnderhoudOk();
+  bool IsNetwerkLokOk();
 
   // Connects (or, in network mode with the network active, closes).
   void VerbindNetwerk();

@@ -62,7 +62,7 @@ class RitBasis : public ::testing::Test {
     LopendeKlok::Verder(kCyclusMs);
     mdi->BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
+      mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
     }
     NaCyclus();

@@ -164,7 +164,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
     LopendeKlok::Verder(kCyclusMs);
     mdi->BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
+      mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
     }
     Waarneem();

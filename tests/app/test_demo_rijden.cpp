@@ -108,7 +108,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
     LopendeKlok::Verder(kCyclusMs);
     mdi->BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
+      mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
     }
     for (auto& [id, v] : treinen) {

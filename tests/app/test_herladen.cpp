@@ -292,7 +292,7 @@ TEST_F(Herladen, OnlyTheFunctionsKeepTheStatesOfTheFunctionsThatStay) {
   };
   // Keys that are digits count as no numbered function, on every system.
   loko->func = functie('1', "Licht") + "\xff" + functie('2', "Hoorn");
-  mdi->LeesLokFuncties();
+  mdi->OpbouwVenster().LeesLokFuncties();
   u_lok::TLokRij* rij = Arend();
   ASSERT_EQ(rij->Functies.count("1"), 1u);
   ASSERT_EQ(rij->Functies.count("2"), 1u);
@@ -303,7 +303,7 @@ TEST_F(Herladen, OnlyTheFunctionsKeepTheStatesOfTheFunctionsThatStay) {
 
   // The editor dropped 2 and added 3.
   loko->func = functie('1', "Licht") + "\xff" + functie('3', "Rook");
-  mdi->LeesLokFuncties();
+  mdi->OpbouwVenster().LeesLokFuncties();
   ASSERT_EQ(rij->Functies.size(), 2u);
   const u_lok::TLokFunc& a = *rij->Functies.at("1");
   EXPECT_TRUE(a.Aan);

@@ -412,7 +412,7 @@ TEST_F(SimulatieMeldingen, QueuedReportsAreAppliedInOrderWithTheTestMarkSet) {
   EXPECT_TRUE(mdi.Model().HeeftSimulatieMelding(l[1]));
   EXPECT_FALSE(mdi.Model().HeeftSimulatieMelding(l[2]));
 
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{3, true, true}, {5, true, true}}));
   EXPECT_FALSE(mdi.TestMeldingActief);
   EXPECT_TRUE(mdi.SimulatieMeldingen.empty());
@@ -427,20 +427,20 @@ TEST_F(SimulatieMeldingen, AReportWaitsForItsLocoAndDoesNotHoldUpOthers) {
   mdi.Model().SimuleerBezetmelding(1, "2");
   mdi.Model().SimuleerBezetmelding(2, "4");
   mdi.Model().SimuleerBezetmelding(2, "6");  // its loco has one in force after the first
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{4, true, true}}));
   EXPECT_EQ(mdi.SimulatieMeldingen, (std::vector<std::string>{"1", "2", "2", "6"}));
 
   // The next step frees point 4 (no stop sequence pending), then applies
   // the loco's next report; the held loco keeps waiting.
   volger.meldingen.clear();
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{4, false, false}, {6, true, true}}));
   EXPECT_EQ(mdi.SimulatieMeldingen, (std::vector<std::string>{"1", "2"}));
 
   l[0]->Vastgehouden = false;
   volger.meldingen.clear();
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{6, false, false}, {2, true, true}}));
 }
 
@@ -514,7 +514,7 @@ TEST_F(SimulatieMeldingen, ReadinessOfTheLocoDecidesWhetherAReportIsApplied) {
     volger.meldingen.clear();
     mdi.SimulatieMeldingen.clear();
     mdi.Model().SimuleerBezetmelding(9, "4");
-    mdi.VerwerkSimulatieMeldingen();
+    mdi.Simulatie().VerwerkSimulatieMeldingen();
     EXPECT_EQ(!volger.meldingen.empty(), g.toegepast) << g.naam;
     EXPECT_EQ(mdi.SimulatieMeldingen.empty(), g.toegepast) << g.naam;
     mdi.Simulatie().SimulatieBezig.clear();
@@ -532,7 +532,7 @@ TEST_F(SimulatieMeldingen, AReportOfALocoThatDoesNotRunAutomaticallyIsDropped) {
   mdi.Model().SimuleerBezetmelding(1, "2");
   mdi.Model().SimuleerBezetmelding(42, "3");  // no such loco
   mdi.Model().SimuleerBezetmelding(2, "x");   // not a detector number
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_TRUE(volger.meldingen.empty());
   EXPECT_TRUE(mdi.SimulatieMeldingen.empty());
   EXPECT_TRUE(mdi.Simulatie().SimulatieBezig.empty());
@@ -542,7 +542,7 @@ TEST_F(SimulatieMeldingen, AReportOfALocoThatDoesNotRunAutomaticallyIsDropped) {
   l[1]->Vastgehouden = true;
   mdi.Model().SimuleerBezetmelding(1, "2");
   mdi.Model().SimuleerBezetmelding(2, "3");
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_EQ(volger.meldingen, (std::vector<std::tuple<int, bool, bool>>{{2, true, true}, {3, true, true}}));
   mdi.Snelheidsmeting = false;
 }
@@ -566,7 +566,7 @@ TEST_F(SimulatieMeldingen, AnOccupiedPointStaysWhileItsLocoIsInTheFirstStopPhase
     l[0]->StopReeks = g.reeks;
     l[0]->StopReeksFase = g.fase;
     l[0]->HuidigeStap() = g.stap;
-    mdi.VerwerkSimulatieMeldingen();
+    mdi.Simulatie().VerwerkSimulatieMeldingen();
     EXPECT_EQ(mdi.Simulatie().SimulatieBezig.size(), g.blijft ? 1u : 0u) << g.naam;
     EXPECT_EQ(mdi.Bezetmeldpunten[4]->Bezet, g.blijft) << g.naam;
   }
@@ -577,7 +577,7 @@ TEST_F(SimulatieMeldingen, AnOccupiedPointStaysWhileItsLocoIsInTheFirstStopPhase
   l[0]->StopReeks = "4";
   l[0]->StopReeksFase = 1;
   mdi.Model().VergeetLokRij(l[0]);
-  mdi.VerwerkSimulatieMeldingen();
+  mdi.Simulatie().VerwerkSimulatieMeldingen();
   EXPECT_TRUE(mdi.Simulatie().SimulatieBezig.empty());
   EXPECT_FALSE(mdi.Bezetmeldpunten[4]->Bezet);
 }

@@ -202,10 +202,6 @@ class MeldMdi : public TestMdi {
     testVenster.push_back(b + " " + std::to_string(d1) + " " + std::to_string(d2) + " " + std::to_string(d3));
   }
   void SchrijfTestLog(const std::string& t) override { testLog.push_back(t); }
-  void BlokStopKnipperen(u_varrdn::TBlok* b) override {
-    gestopt.push_back(b);
-    Tf_mdi::BlokStopKnipperen(b);
-  }
 
   // What the model host asks: the occupancy reports and the button's are
   // recorded, the elements are found among those the test placed.
@@ -213,6 +209,10 @@ class MeldMdi : public TestMdi {
     explicit Venster(MeldMdi& m) : TModelVenster(m), t(m) {}
     void ZetBezetmeldpunt(int n, bool b) override { t.punten.emplace_back(n, b); }
     void ControleerNoodstopKnop(int n) override { t.noodKnoppen.push_back(n); }
+    void BlokStopKnipperen(u_varrdn::TBlok* b) override {
+      t.gestopt.push_back(b);
+      TModelVenster::BlokStopKnipperen(b);
+    }
     ::Wissels::TWissel* ZoekWisselOpAdres(uint16_t a, u_varrdn::TWisselDec*, int s) override {
       return dynamic_cast<::Wissels::TWissel*>(t.Zoek(a, s, Aandrijving::Eerste));
     }

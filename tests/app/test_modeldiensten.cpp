@@ -290,7 +290,7 @@ TEST_F(Diensten, TurnoutsKnownToTheEcosThatAreWiredTheWrongWayAreListed) {
   d.FoutAangesloten = true;
   for (auto* w : {&a, &b, &c, &d}) w->FunctieDecoderSoort = 11;
   mdi.Wissels = {&a, &b, &c, &d};
-  mdi.ControleerCentraleWissels();
+  mdi.RunWerk().ControleerCentraleWissels();
   EXPECT_TRUE(a.InCentraleGedefinieerd);
   EXPECT_FALSE(d.InCentraleGedefinieerd);
   ASSERT_EQ(vanger.logregels.size(), 1u);
@@ -311,11 +311,11 @@ TEST_F(Diensten, BlinkingStartsForTheFirstBlockThatAsks) {
   int blokken[3];
   for (int& b : blokken) mdi.Blokken.push_back(reinterpret_cast<u_varrdn::TBlok*>(&b));
   u_varia::DefTijd = 3000;
-  mdi.StartKnipperenIndienNodig();
+  mdi.RunWerk().StartKnipperenIndienNodig();
   EXPECT_TRUE(u_varia::KnipperenActief);
   EXPECT_EQ(mdi.gevraagd, 2);
   EXPECT_NE(mdi.DefTabMoment, u_tick::kNietGewapend);
-  mdi.StartKnipperenIndienNodig();  // already blinking: no new look
+  mdi.RunWerk().StartKnipperenIndienNodig();  // already blinking: no new look
   EXPECT_EQ(mdi.gevraagd, 2);
   mdi.Blokken.clear();
 }

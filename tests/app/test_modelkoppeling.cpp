@@ -179,19 +179,19 @@ TEST_F(ModelKoppeling, TurnoutTimersAreServedEveryHalfSecondFromTheRightList) {
   for (const Geval& g : {Geval{0, false, true}, Geval{2000, true, true}}) {
     SCOPED_TRACE("rusttijd " + std::to_string(g.rusttijd));
     u_varia::WisselsRustTijd = static_cast<uint16_t>(g.rusttijd);
-    mdi.WisselTijdControle = 0;
+    mdi.Model().WisselTijdControle = 0;
     u_varia::TickNu = 10000;
     wapen();
-    mdi.VerwerkWisselTijden();
+    mdi.Model().VerwerkWisselTijden();
     EXPECT_EQ(bediend(a), g.aBediend);
     EXPECT_EQ(bediend(b), g.bBediend);
     // Within the next 500 ms the timers are left alone.
     wapen();
     u_varia::TickNu = 10499;
-    mdi.VerwerkWisselTijden();
+    mdi.Model().VerwerkWisselTijden();
     EXPECT_FALSE(bediend(b));
     u_varia::TickNu = 10500;
-    mdi.VerwerkWisselTijden();
+    mdi.Model().VerwerkWisselTijden();
     EXPECT_TRUE(bediend(b));
   }
   u_varia::TickNu = 0;

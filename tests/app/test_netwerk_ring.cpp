@@ -106,7 +106,7 @@ class NetwerkRing : public ::testing::Test {
     LopendeKlok::Verder(10);
     mdi->BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
+      mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
     }
     QCoreApplication::processEvents();

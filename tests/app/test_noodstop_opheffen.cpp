@@ -54,7 +54,7 @@ class NoodstopOpheffen : public demo::RitBasis<OpheffenMdi> {
     mdi->BVerwerkRun();
     const int64_t nu = u_tick::GeefTickCount();
     if (nu >= volgendeTest) {
-      if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->VerwerkSimulatieMeldingen();
+      if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = nu + u_varia::TestTijd;
     }
   }

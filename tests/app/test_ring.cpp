@@ -771,7 +771,7 @@ class RingAutomatisch : public Ring {
     LopendeKlok::Verder(kCyclusMs);
     mdi->BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
-      mdi->VerwerkSimulatieMeldingen();
+      mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
     }
     // The points of block 1 were set by hand when the train was put there;

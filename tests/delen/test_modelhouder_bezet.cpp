@@ -1,6 +1,7 @@
 // The model host's build of the feedback modules and accessory decoders,
 // without a main window: the port each decoder kind is driven through on each
-// command station, and the decoders and modules built from the digital parts.
+// command station, and the decoders and modules built from the digital parts;
+// and the modules forgetting a locomotive that leaves.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "../app/databasehulp.h"
 #include "../app/runhulp.h"
 #include "u_centralelink.h"
+#include "u_lok_rij.h"
 #include "u_modelhouder.h"
 #include "u_varfil.h"
 #include "u_varia.h"
@@ -108,6 +110,39 @@ TEST(ModelHouderBezet, BuildsTheModulesAndDecodersOfTheDigitalParts) {
   EXPECT_TRUE(vanger.Bevat("Tf_mdi.Aanmaken_Bezetmelders: aanvullen! (XYZ)")) << vanger.Teksten();
   EXPECT_FALSE(vanger.Bevat("(WM)")) << vanger.Teksten();
   u_varrdn::f_mdi = nullptr;
+}
+
+// Only the modules that carry the loco forget it, and only in a block
+// system; no loco (nil) must not empty every module.
+TEST(ModelHouderBezet, ALeavingLocoIsForgottenByTheModulesThatCarryIt) {
+  struct Geval {
+    const char* naam;
+    bool blokSysteem;
+    bool zonderLok;   // nil is handed over
+    bool eersteVrij;  // the module that carried the loco lost it
+  };
+  const Geval gevallen[] = {
+      {"block system", true, false, true},
+      {"no block system", false, false, false},
+      {"no loco", true, true, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    u_varia::BlokSysteem = g.blokSysteem;
+    u_lok::TLokRij weg, blijft;
+    u_modelhouder::TModelHouder houder;
+    auto* draagt = new u_varrdn::TBezetmelder;
+    auto* ander = new u_varrdn::TBezetmelder;
+    draagt->Lok = &weg;
+    draagt->AutoLos = true;
+    ander->Lok = &blijft;
+    houder.Bezetmelders = {draagt, nullptr, ander};
+    houder.WisLokUitBezetmelders(g.zonderLok ? nullptr : &weg);
+    EXPECT_EQ(draagt->Lok, g.eersteVrij ? nullptr : &weg);
+    EXPECT_EQ(draagt->AutoLos, !g.eersteVrij);
+    EXPECT_EQ(ander->Lok, &blijft);
+  }
+  u_varia::BlokSysteem = false;
 }
 
 }  // namespace

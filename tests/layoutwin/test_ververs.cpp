@@ -57,11 +57,11 @@ class VerversMdi : public u_f_mdi::Tf_mdi, public u_kruising::TKruisingBerichten
   bool IsKruisingVerbonden() const override { return false; }
   void StuurNaarKruising(int Code, int Nummer) override { kruising.emplace_back(Code, Nummer); }
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
-  void BlokStopKnipperen(u_varrdn::TBlok* Blok) override { gestoptKnipperen.push_back(Blok); }
-  // What the model host asks of the drive windows and the menus.
+  // What the model host asks of the drive windows, the menus and a block's blinking.
   struct Venster : TModelVenster {
     explicit Venster(VerversMdi& m) : TModelVenster(m), t(m) {}
     void ToonRijwindow(u_lok::TLokRij* Lok, uint8_t) override { t.rijwindows.push_back(Lok); }
+    void BlokStopKnipperen(u_varrdn::TBlok* Blok) override { t.gestoptKnipperen.push_back(Blok); }
     u_lok::TLokRij* GeefRijvensterLok() override { return t.rijvensterLok; }
     bool IsTreinVolgen() override { return t.treinVolgen; }
     VerversMdi& t;

@@ -166,7 +166,7 @@ class RondeDemo : public ::testing::Test {
         // lets go is seen by at least one cycle.
         const int64_t nu = u_tick::GeefTickCount();
         if (nu >= volgendeSimulatie) {
-          if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->VerwerkSimulatieMeldingen();
+          if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->Simulatie().VerwerkSimulatieMeldingen();
           volgendeSimulatie = nu + u_varia::TestTijd;
         }
       }

@@ -180,7 +180,7 @@ class TRitBasis : public ::testing::Test {
       gezien = mdi->Besturingsloop().CyclusNummer;
       const int64_t nu = u_tick::GeefTickCount();
       if (nu >= volgendeSimulatie) {
-        if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->VerwerkSimulatieMeldingen();
+        if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->Simulatie().VerwerkSimulatieMeldingen();
         volgendeSimulatie = nu + u_varia::TestTijd;
       }
     }
