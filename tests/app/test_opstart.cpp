@@ -24,6 +24,7 @@
 #include "u_f_baov.h"
 #include "instellinghulp.h"
 #include "u_f_perc.h"
+#include "u_logica.h"
 #include "u_loopstand.h"
 #include "u_programma.h"
 #include "u_varfil.h"
