@@ -215,11 +215,6 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
   Tf_mdi& mdi_;
 };
 
-void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
-void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { centraleLink_->CommInstVrijTeWijzigen(Com); }
-void Tf_mdi::com_digitaalCTSChange(bool OnOff) { centraleLink_->com_digitaalCTSChange(OnOff); }
-u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return centraleLink_->Koppeling(Poort); }
-ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return centraleLink_->Com(Poort); }
 // ==== end station link ====
 
 // ==== The report handlers ====

@@ -501,11 +501,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   std::unique_ptr<ToviComm::TToviCom>& com_hccm;
   std::unique_ptr<ToviComm::TToviCom>& com_hsi88;
   std::unique_ptr<ToviComm::TToviCom>& com_som;
-  // The link's: the settings reader, the settings that may change while a
-  // port is open, and the CTS event of the command-station port.
-  static void LeesCommInstellingen();
-  void CommInstVrijTeWijzigen(ToviComm::TToviCom& Com);
-  void com_digitaalCTSChange(bool OnOff);
 
   // ---- The live track diagram ----
   // Made by the model build through the factory; nil without one.
@@ -520,12 +515,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   static void ZetRijwindowFabriek(TRijwindowFabriek Fabriek);
   static const TRijwindowFabriek& RijwindowFabriek();
   // ==== end driving window factory ====
-
-  // The link's view of a port for the decoders (the model build hands it to
-  // TWisselDec::InitData; TMdiModel::CentraleKoppeling is the one of
-  // Digitaal while the window lives), and the component of a port.
-  u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
-  ToviComm::TToviCom& Com(TPoort Poort) const;
 
   // ---- The command station's port is connected (u_f_mdi_centrale.cpp)
   bool IsVerbonden();

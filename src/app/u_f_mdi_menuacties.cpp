@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "U_basis.h"
+#include "u_centralelink.h"
 #include "u_f_abox.h"
 #include "Sein.h"
 #include "Wissels.h"
@@ -384,7 +385,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
     InitCommPoorten(false);
   } else if (W.ProtocolGewijzigd) {
     for (ToviComm::TToviCom* com : {com_digitaal.get(), com_hccm.get()})
-      if (com) CommInstVrijTeWijzigen(*com);
+      if (com) Centralelink().CommInstVrijTeWijzigen(*com);
   }
   if (U_basis::LeesInstelling("Alg", "autostart", false)) vh::AutoStart = false;
   if (W.RijwindowsGewijzigd)

@@ -15,6 +15,7 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "u_bnvar.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokvensters.h"
@@ -207,7 +208,7 @@ void Tf_mdi::TOpbouwVenster::VernieuwNaOpbouw() {
 
 bool Tf_mdi::TOpbouwVenster::DigitaleOnderdelenGeldig() { return TRunWerk::ControleerDigitaleOnderdelen(); }
 
-u_varrdn::TCentraleKoppeling* Tf_mdi::TOpbouwVenster::DecoderKoppeling(TPoort Poort) { return mdi_.Koppeling(Poort); }
+u_varrdn::TCentraleKoppeling* Tf_mdi::TOpbouwVenster::DecoderKoppeling(TPoort Poort) { return mdi_.Centralelink().Koppeling(Poort); }
 
 void Tf_mdi::TOpbouwVenster::StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) {
   mdi_.com_hsi88->SetDigitaalSysteem(9);

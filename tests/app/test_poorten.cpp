@@ -54,7 +54,7 @@ struct CommStandaard {
   ~CommStandaard() { Zet(); }
   static void Zet() {
     u_varia::IniFile.reset();
-    u_f_mdi::Tf_mdi::LeesCommInstellingen();
+    u_centralelink::TCentraleLink::LeesCommInstellingen();
     u_varia::SelCheckNood = 250;
     u_varia::IbSleep = 0;
     u_varia::DinLogAll = false;
@@ -256,7 +256,7 @@ TEST_F(Poorten, FreelyChangeableSettingsReachTheComponentOfTheirKind) {
     PoortMdi mdi;
     mdi.InitCommPoorten(false);
     g.zet();
-    mdi.CommInstVrijTeWijzigen(*mdi.com_digitaal);
+    mdi.Centralelink().CommInstVrijTeWijzigen(*mdi.com_digitaal);
     EXPECT_TRUE(g.klopt(*mdi.com_digitaal));
   }
   EXPECT_EQ(vanger.Teksten(), "");
@@ -304,30 +304,30 @@ TEST_F(Poorten, CtsWatchOfALocoNetPort) {
   mdi.Verbonden = true;
   mdi.VensterOpen = true;
   const int64_t t0 = u_tick::GeefTickCount();
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(500);
-  mdi.com_digitaalCTSChange(false);  // a wait already runs: not moved
+  mdi.Centralelink().com_digitaalCTSChange(false);  // a wait already runs: not moved
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(1000);
-  mdi.com_digitaalCTSChange(true);  // back within 2000 ms
+  mdi.Centralelink().com_digitaalCTSChange(true);  // back within 2000 ms
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   EXPECT_TRUE(mdi.Centralelink().CtsControle);
   EXPECT_EQ(mdi.Regels, (std::vector<std::string>{"2 CTS: uit", "2 CTS: uit", "2 CTS: aan (na 1500)"}));
 
   // Not connected, or the handshake already off: no wait is armed.
   mdi.Verbonden = false;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   mdi.Verbonden = true;
   mdi.Centralelink().CtsControle = false;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 
   // Another kind: the event is ignored.
   Kies(4, 4);
   mdi.Centralelink().CtsControle = true;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 }
 
@@ -340,7 +340,7 @@ TEST_F(Poorten, SettingsAreReadFromTheDatabaseSettingsFile) {
          "[LN]\nslotvrijna=5\nkeren=1\n[ecos]\nip=10.1.2.3\n[HCCM]\nTimeOut=0\n";
   }
   u_varia::IniFile = std::make_unique<platform::TIniFile>(pad);
-  u_f_mdi::Tf_mdi::LeesCommInstellingen();
+  u_centralelink::TCentraleLink::LeesCommInstellingen();
   EXPECT_EQ(u_varia::IngesteldDigitaalSysteem, 14);
   EXPECT_EQ(u_varia::DigitaalSysteem, 6);
   EXPECT_EQ(u_varia::CommPort, 4);
@@ -359,7 +359,7 @@ TEST_F(Poorten, SettingsAreReadFromTheDatabaseSettingsFile) {
   EXPECT_TRUE(u_varia::LnCheckCts);
   // Without a settings file every value is its default.
   u_varia::IniFile.reset();
-  u_f_mdi::Tf_mdi::LeesCommInstellingen();
+  u_centralelink::TCentraleLink::LeesCommInstellingen();
   EXPECT_EQ(u_varia::CommPort, 0);
   EXPECT_EQ(u_varia::BaudRate, 9600);
   EXPECT_EQ(u_varia::IngesteldDigitaalSysteem, 0);
