@@ -128,8 +128,8 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
   bool HeeftVerbindingen() override {
     return u_centralelink::TCentraleLink::IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 ||
-           mdi_.IsVerbonden(TPoort::Digitaal) || mdi_.IsVerbonden(TPoort::Hccm) || mdi_.IsVerbonden(TPoort::Hsi88) ||
-           mdi_.IsVerbonden(TPoort::Som);
+           mdi_.CentraleHaken().IsVerbonden(TPoort::Digitaal) || mdi_.CentraleHaken().IsVerbonden(TPoort::Hccm) ||
+           mdi_.CentraleHaken().IsVerbonden(TPoort::Hsi88) || mdi_.CentraleHaken().IsVerbonden(TPoort::Som);
   }
   void StopKlikAfronden() override { mdi_.StopKlikAfronden(); }
   void VrijgevenModel() override { mdi_.VrijgevenModel(); }
@@ -201,7 +201,7 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
  public:
   explicit TCentraleLinkOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  bool IsVerbonden(TPoort Poort) override { return mdi_.IsVerbonden(Poort); }
+  bool IsVerbonden(TPoort Poort) override { return mdi_.CentraleHaken().IsVerbonden(Poort); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }

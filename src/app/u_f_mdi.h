@@ -516,7 +516,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   static const TRijwindowFabriek& RijwindowFabriek();
   // ==== end driving window factory ====
 
-  // ---- The command station's port is connected (u_f_mdi_centrale.cpp)
+  // The command station's port is connected (the station steps' answer);
+  // other units ask it here (u_f_mdi_centrale.cpp).
   bool IsVerbonden();
 
   // Frees the run-time model (once; later calls do nothing).
@@ -625,23 +626,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
   u_centralestappen::TCentraleStappen& CentraleStappen() { return *centraleStappen_; }
-  // The window's steps on the station, its ports and the station traffic
-  // window (u_f_mdi_centralestappen.h); a test derives from it to script the
-  // station. Null puts the window's own back.
+  // The window's steps on the station, its ports (their set-up, link state
+  // and power) and the station traffic window (u_f_mdi_centralestappen.h);
+  // the window's code reaches the ports through it, and a test derives from
+  // it to script the station. Null puts the window's own back.
   class TCentraleHaken;
   TCentraleHaken& CentraleHaken() { return *centraleHaken_; }
   void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
-
- protected:
-  // The port is connected (the station link's own answer).
-  virtual bool IsVerbonden(TPoort Poort) const;
-  // The ports and the station's power, as the window's many callers reach them.
-  bool InitCommPoorten(bool Openen);
-  void SluitCommPoorten(bool Forceer);
-  void WisLocFuncties();
-  bool GetVerbindingOke(TPoort Poort);
-  bool SysteemAan(TPoort Poort);
-  void SysteemUit(TPoort Poort);
 
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp

@@ -45,20 +45,11 @@ void Tf_mdi::ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken) {
   centraleHaken_ = Haken ? std::move(Haken) : MaakCentraleHaken();
 }
 
-// ---- The window's forwarders ----
-
-bool Tf_mdi::IsVerbonden(TPoort Poort) const { return centraleLink_->IsVerbonden(Poort); }
-bool Tf_mdi::InitCommPoorten(bool Openen) { return centraleHaken_->InitCommPoorten(Openen); }
-void Tf_mdi::SluitCommPoorten(bool Forceer) { centraleHaken_->SluitCommPoorten(Forceer); }
-void Tf_mdi::WisLocFuncties() { centraleHaken_->WisLocFuncties(); }
-bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return centraleHaken_->GetVerbindingOke(Poort); }
-bool Tf_mdi::SysteemAan(TPoort Poort) { return centraleHaken_->SysteemAan(Poort); }
-void Tf_mdi::SysteemUit(TPoort Poort) { centraleHaken_->SysteemUit(Poort); }
-
 // ---- The hooks ----
 
 using THaken = Tf_mdi::TCentraleHaken;
 
+bool THaken::IsVerbonden(TPoort Poort) const { return mdi_.Centralelink().IsVerbonden(Poort); }
 bool THaken::InitCommPoorten(bool Openen) { return mdi_.centraleLink_->InitCommPoorten(Openen); }
 void THaken::SluitCommPoorten(bool Forceer) { mdi_.centraleLink_->SluitCommPoorten(Forceer); }
 void THaken::WisLocFuncties() { mdi_.centraleLink_->WisLocFuncties(); }
@@ -78,7 +69,5 @@ bool THaken::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
 }
 std::string THaken::DinamoConfigBestand() { return mdi_.centraleStappen_->DinamoConfigBestand(); }
 int THaken::LocoNetModuleAantal() { return mdi_.centraleStappen_->LocoNetModuleAantal(); }
-
-// ---- The window's own forwarder to the station steps ----
 
 }  // namespace u_f_mdi

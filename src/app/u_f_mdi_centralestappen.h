@@ -20,6 +20,8 @@ class Tf_mdi::TCentraleHaken {
   TCentraleHaken& operator=(const TCentraleHaken&) = delete;
 
   // ---- The ports (the station link's own steps)
+  // The port is connected (the link's own answer; a test scripts it).
+  virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
   // Closes the ports (Forceer: also those that count as closed).

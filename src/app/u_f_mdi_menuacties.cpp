@@ -19,6 +19,7 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_modelvenster.h"
@@ -382,7 +383,7 @@ void Tf_mdi::PasInstellingenToe(const TInstWijzigingen& W) {
   }
   instellingen_->NaLeesInifile();
   if (W.CommunicatieGewijzigd) {
-    InitCommPoorten(false);
+    CentraleHaken().InitCommPoorten(false);
   } else if (W.ProtocolGewijzigd) {
     for (ToviComm::TToviCom* com : {com_digitaal.get(), com_hccm.get()})
       if (com) Centralelink().CommInstVrijTeWijzigen(*com);

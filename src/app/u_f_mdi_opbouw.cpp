@@ -17,6 +17,7 @@
 #include "u_bnvar.h"
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_opbouw.h"
@@ -101,8 +102,8 @@ void Tf_mdi::TOpbouwVenster::VrijStartWindow() {
 // ---- What the build asks ----
 
 void Tf_mdi::TOpbouwVenster::SluitMeldPoorten() {
-  if (mdi_.IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
-  if (mdi_.IsVerbonden(TPoort::Som)) mdi_.com_som->SluitVerbinding();
+  if (mdi_.CentraleHaken().IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
+  if (mdi_.CentraleHaken().IsVerbonden(TPoort::Som)) mdi_.com_som->SluitVerbinding();
 }
 
 void Tf_mdi::TOpbouwVenster::MaakBaanoverzicht() {
