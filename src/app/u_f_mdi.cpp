@@ -219,10 +219,6 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
 
 // ==== The report handlers ====
 
-void Tf_mdi::com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                                   uint16_t AData4) {
-  meldingen_->com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
-}
 u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return meldingen_->ZoekLokOpAdres(Adres); }
 u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return meldingen_->ZoekBlokOpNummer(Nummer); }
 bool Tf_mdi::IsNoodstop() { return ma_noodstop->isChecked(); }

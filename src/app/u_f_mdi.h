@@ -590,15 +590,13 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
   // derives from it to watch a hook.
   class TMeldingenOmgeving;
-  // The P50X report the emergency stop replays, and the lookups other
-  // windows use.
-  void com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                             uint16_t AData4);
+  // The handlers' lookups, as the loco overview and the block and drive
+  // windows ask them here.
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
-  // "&Noodstop" is checked.
+  // The window's own answers to the handlers and the other parts: "&Noodstop"
+  // is checked, and the hardware test window is open.
   virtual bool IsNoodstop();
-  // The hardware test window is open.
   bool IsTestVensterOpen();
 
   // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====

@@ -25,6 +25,7 @@
 #include "u_rijmodus.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
+#include "u_meldingen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -176,7 +177,7 @@ void TNoodstopVanMdi::WisLocFuncties() { mdi_.CentraleHaken().WisLocFuncties(); 
 std::vector<std::string>& TNoodstopVanMdi::IbPuntMeldingen() { return mdi_.IbPuntMeldingen; }
 
 void TNoodstopVanMdi::IbPuntMelding(uint16_t Punt, uint16_t Stand) {
-  mdi_.com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
+  mdi_.CentraleMeldingen().com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
 }
 
 bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
