@@ -1195,19 +1195,12 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // station services (u_f_mdi_extra.cpp) ====
   u_treinroutes::TTreinroutes& Treinroutes() { return *treinroutes_; }
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
-  // The station's MFX locos into the loco table.
-  void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
   void ZetDinamo3Onderdelen();
   // Starts the loco of a hand controller (or LokStandaard) from StartBlok.
   void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, u_varrdn::TBlok* StartBlok,
                             u_varrdn::TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
                             const std::string& Tekst);
-
- protected:
-  // The station's loco entries and telling it a loco's protocol.
-  virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
-  virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
   // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.

@@ -7,7 +7,9 @@
 // Tf_mdi::ZetCentraleHaken.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ToviComm.h"
 #include "u_f_mdi.h"
 
 namespace u_f_mdi {
@@ -46,6 +48,12 @@ class Tf_mdi::TCentraleHaken {
   // ---- The ECoS's own turnouts (the check at the start, u_f_mdi_ecoswissels.cpp)
   virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
   virtual void EcosOpruimenWissels();  // it forgets those the layout does not use
+  // ---- The ECoS's own locos (u_f_mdi_extra.cpp)
+  // The station's MFX locos into the loco table, once its loco list came in.
+  void ImporteerEcosMfxLokken();
+  // The station's loco entries, and telling it a loco's protocol.
+  virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
+  virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  protected:
   Tf_mdi& mdi_;

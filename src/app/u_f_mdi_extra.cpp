@@ -1,6 +1,6 @@
 // The small command-station services between the station and the model: the
-// ECoS MFX import, the DINAMO 3.0 module numbers, the check of the digital
-// parts and starting the loco of a hand controller.
+// ECoS MFX import (a step of the window's side of the station steps), the
+// DINAMO 3.0 module numbers and starting the loco of a hand controller.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "berichten.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_diensten.h"
@@ -30,17 +31,17 @@ using u_varrdn::TBlok;
 
 // ---- ECoS MFX locos ----
 
-std::vector<ToviComm::PEcosLoc> Tf_mdi::GeefEcosLocs() {
+std::vector<ToviComm::PEcosLoc> Tf_mdi::TCentraleHaken::GeefEcosLocs() {
   std::vector<ToviComm::PEcosLoc> lijst;
-  if (com_digitaal) com_digitaal->EcosGeefLocs(&lijst);
+  if (mdi_.com_digitaal) mdi_.com_digitaal->EcosGeefLocs(&lijst);
   return lijst;
 }
 
-void Tf_mdi::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol) {
-  if (com_digitaal) com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
+void Tf_mdi::TCentraleHaken::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol) {
+  if (mdi_.com_digitaal) mdi_.com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
 }
 
-void Tf_mdi::ImporteerEcosMfxLokken() {
+void Tf_mdi::TCentraleHaken::ImporteerEcosMfxLokken() {
   if (!u_varfil::LijstType || u_varfil::LijstType->Count() == 0 || !u_varfil::LijstLoko) return;
   bool gewijzigd = false;
   bool nieuweKoppeling = false;
@@ -79,9 +80,9 @@ void Tf_mdi::ImporteerEcosMfxLokken() {
     rec->kortoms = e->Naam;
     rec->stapid = e->Protocol;
     rec->decodernr = adres;
-    LokRijenDeel().BijwerkenLokRij(rec);
+    mdi_.LokRijenDeel().BijwerkenLokRij(rec);
   }
-  if (nieuweKoppeling && f_loko && f_loko->Records) f_loko->ZetLijst(u_varfil::LijstLoko.get());
+  if (nieuweKoppeling && mdi_.f_loko && mdi_.f_loko->Records) mdi_.f_loko->ZetLijst(u_varfil::LijstLoko.get());
   if (gewijzigd) u_varfil::SchrijfAlleLoko();
 }
 
