@@ -1471,13 +1471,9 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   virtual bool DrukVensterAf(QWidget* Venster);
 
   // ---- Serial-port list and the OM32 Serial configuration file ----
-  // The error about a missing serial port may still be shown.
-  bool MeldGeenCommpoort = true;
-  // Adds the port names ("COM" + n) to Lijst: COM1..n with "/comm=", else
-  // those whose device exists.
+  // The station's window side's list of serial ports, as the database and
+  // part windows ask it here (u_f_mdi_poortlijst.cpp).
   void VulCommPoorten(std::vector<std::string>& Lijst);
-  // The port numbers whose device exists (a test gives its own).
-  virtual std::vector<int> BestaandePoorten();
 
   // ---- A dropped back-up ----
   // One dropped ".bck" or ".zip" waits in TeHerstellenBestand and message

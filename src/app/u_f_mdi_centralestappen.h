@@ -32,6 +32,11 @@ class Tf_mdi::TCentraleHaken {
   // The station traffic window: open, and a line of the given kind for it.
   virtual bool CentraleVensterOpen();
   virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
+  // Adds the port names ("COM" + n) to Lijst: COM1..n with "/comm=", else
+  // those whose device exists; none found is reported once (u_f_mdi_poortlijst.cpp).
+  void VulCommPoorten(std::vector<std::string>& Lijst);
+  // The port numbers whose device exists.
+  virtual std::vector<int> BestaandePoorten();
   // ---- The steps of the station (u_centralestappen)
   virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
   virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
@@ -57,6 +62,10 @@ class Tf_mdi::TCentraleHaken {
 
  protected:
   Tf_mdi& mdi_;
+
+ private:
+  // The error about a missing serial port may still be shown.
+  bool meldGeenCommpoort_ = true;
 };
 
 }  // namespace u_f_mdi
