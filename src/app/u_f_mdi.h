@@ -1197,10 +1197,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { treinroutes_->VulTreinroutes(Rij, AlleenLijsten); }
   // DINAMO 3.0: the digital parts get their module numbers.
   void ZetDinamo3Onderdelen();
-  // Starts the loco of a hand controller (or LokStandaard) from StartBlok.
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, u_varrdn::TBlok* StartBlok,
-                            u_varrdn::TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
-                            const std::string& Tekst);
 
  private:
   // What the train routes ask of the window (u_f_mdi_delen.cpp), and the routes.

@@ -1,6 +1,6 @@
 // The small command-station services between the station and the model: the
-// ECoS MFX import (a step of the window's side of the station steps), the
-// DINAMO 3.0 module numbers and starting the loco of a hand controller.
+// ECoS MFX import (a step of the window's side of the station steps) and the
+// DINAMO 3.0 module numbers.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -26,8 +26,6 @@
 #include "u_varrdn_blok.h"
 
 namespace u_f_mdi {
-
-using u_varrdn::TBlok;
 
 // ---- ECoS MFX locos ----
 
@@ -115,36 +113,6 @@ void Tf_mdi::ZetDinamo3Onderdelen() {
     kopie->EersteNr = n;
     u_varfil::SchrijfBztm(kopie);
   }
-}
-
-// ---- Hand controllers ----
-
-void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, TBlok* StartBlok,
-                                  TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
-                                  const std::string& Tekst) {
-  if (!StartBlok) return;
-  u_lok::TLokRij* lok = nullptr;
-  if (u_varfil::LijstHand)
-    for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
-      u_varfil::TFileHand* c = u_varfil::LijstHand->Records(i);
-      if (!c || (Hand && c != Hand) || !c->Lok || c->Lok == lok) continue;
-      if ((u_lok::GeefHuidigeStap(*c->Lok) != 0) != Rijdend) continue;
-      if (lok) return;  // more than one: which one is meant is unknown
-      lok = c->Lok;
-    }
-  if (!lok && !Hand) lok = LokStandaard;
-  if (!lok || u_lok::IsAutomatisch(lok)) return;
-  if (u_lok::GeefHuidigBlok(lok) != StartBlok && !StartBlok->IsVrijVoorLok(lok, 2)) return;
-  // The manual route the loco holds on the layout overview is released.
-  if (Baanoverzicht) Baanoverzicht->GeefHandStraatVanLokVrij(lok);
-  if (Ontkoppel) u_lok::ZetHandregelaar(*lok, nullptr);
-  u_lok::StopLok(lok, 4);
-  if (Keren) u_lok::KeerRichting(*lok);
-  u_lok::ZetInBlok(lok, StartBlok);
-  if (NaarBlok)
-    u_lok::ZetNaarBlok(lok, NaarBlok, false);
-  else
-    u_lok::StartAutomatischRijden(lok, 0, 0, Tekst);
 }
 
 }  // namespace u_f_mdi

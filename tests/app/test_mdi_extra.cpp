@@ -385,8 +385,9 @@ TEST(HandStart, TheOneStandingLocoOfTheControllersIsPlacedAndSent) {
     HandOpzet o;
     std::vector<u_varfil::TFileHand*> regelaars;
     for (int i = 0; i < g.regelaars; ++i) regelaars.push_back(o.Regelaar(i + 1, o.lokken[static_cast<size_t>(i)]));
-    o.mdi.StartLokHandregelaar(g.gegeven >= 0 ? regelaars[static_cast<size_t>(g.gegeven)] : nullptr,
-                               g.standaard ? o.lokken[2] : nullptr, o.b5, o.b7, false, false, true, {});
+    o.mdi.Handregelaars().StartLokHandregelaar(g.gegeven >= 0 ? regelaars[static_cast<size_t>(g.gegeven)] : nullptr,
+                                               g.standaard ? o.lokken[2] : nullptr, o.b5, o.b7, false, false, true,
+                                               {});
     for (size_t i = 0; i < 3; ++i) {
       const bool gaat = static_cast<int>(i) == g.gestart;
       EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[i]), gaat ? o.b5 : nullptr) << g.naam << " lok " << i;
@@ -402,13 +403,13 @@ TEST(HandStart, MovingLocosAreLookedForOnlyWhenAsked) {
   HandOpzet o;
   o.Regelaar(1, o.lokken[0]);
   // The loco stands: a start for a moving loco finds none and takes no default.
-  o.mdi.StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, true, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, true, false, false, {});
   EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[0]), nullptr);
   // Without a start block nothing happens at all.
-  o.mdi.StartLokHandregelaar(nullptr, o.lokken[0], nullptr, o.b7, false, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, o.lokken[0], nullptr, o.b7, false, false, false, {});
   EXPECT_EQ(u_lok::GeefBestemming(o.lokken[0]), nullptr);
   // Without detaching, the controller stays with its loco.
-  o.mdi.StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, false, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, false, false, false, {});
   EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[0]), o.b5);
   EXPECT_NE(o.lokken[0]->Handregelaar, nullptr);
 }
