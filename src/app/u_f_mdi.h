@@ -1467,8 +1467,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   virtual bool DrukVensterAf(QWidget* Venster);
 
   // ---- Serial-port list and the OM32 Serial configuration file ----
-  // The station's window side's list of serial ports, as the database and
-  // part windows ask it here (u_f_mdi_poortlijst.cpp).
+  // Adds the serial ports' names to Lijst (TCentraleHaken::VulCommPoorten);
+  // the database and part windows ask it here (u_f_mdi_poortlijst.cpp).
   void VulCommPoorten(std::vector<std::string>& Lijst);
 
   // ---- A dropped back-up ----
