@@ -70,8 +70,10 @@ class TCentraleLink {
   // The port is configured: "commport" set and "nocommprt" off.
   static bool IsPoortIngesteld();
   TToviCom& Com(TPoort Poort) const;
-  // The decoders' view of the component of a port, and the run records'
-  // view of the command-station component.
+  // The decoders' view of the component of a port (the model build hands it
+  // to TWisselDec::InitData; TMdiModel::CentraleKoppeling is the one of
+  // Digitaal while the window lives), and the run records' view of the
+  // command-station component.
   u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
   u_lok::TCentraleDiensten& CentraleDiensten() const { return *centraleDiensten_; }
   // The component's own link state.

@@ -131,8 +131,8 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
   bool IsCentraleAan() override { return mdi_.ma_centrale->isChecked(); }
   bool HeeftVerbindingen() override {
     return u_centralelink::TCentraleLink::IsPoortIngesteld() || u_varia::NetwerkModus || u_varia::WdqComb != 0 ||
-           mdi_.IsVerbonden(TPoort::Digitaal) || mdi_.IsVerbonden(TPoort::Hccm) || mdi_.IsVerbonden(TPoort::Hsi88) ||
-           mdi_.IsVerbonden(TPoort::Som);
+           mdi_.CentraleHaken().IsVerbonden(TPoort::Digitaal) || mdi_.CentraleHaken().IsVerbonden(TPoort::Hccm) ||
+           mdi_.CentraleHaken().IsVerbonden(TPoort::Hsi88) || mdi_.CentraleHaken().IsVerbonden(TPoort::Som);
   }
   void StopKlikAfronden() override { mdi_.StopKlikAfronden(); }
   void VrijgevenModel() override { mdi_.VrijgevenModel(); }
@@ -208,7 +208,7 @@ class Tf_mdi::TCentraleLinkOmgeving final : public u_centralelink::TCentraleLink
  public:
   explicit TCentraleLinkOmgeving(Tf_mdi& Mdi) : mdi_(Mdi) {}
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override { mdi_.SchrijfLog(Categorie, Tekst); }
-  bool IsVerbonden(TPoort Poort) override { return mdi_.IsVerbonden(Poort); }
+  bool IsVerbonden(TPoort Poort) override { return mdi_.CentraleHaken().IsVerbonden(Poort); }
   bool IsNT() override { return mdi_.IsNT; }
   bool IsHsi88InGebruik() override { return mdi_.Hsi88Actief > 0; }
   bool IsOm32InGebruik() override { return mdi_.Om32Actief; }
@@ -226,19 +226,10 @@ std::unique_ptr<u_centralelink::TCentraleLinkOmgeving> Tf_mdi::TOnderdelen::Maak
   return std::make_unique<TCentraleLinkOmgeving>(Mdi);
 }
 
-void Tf_mdi::LeesCommInstellingen() { u_centralelink::TCentraleLink::LeesCommInstellingen(); }
-void Tf_mdi::CommInstVrijTeWijzigen(ToviComm::TToviCom& Com) { Centralelink().CommInstVrijTeWijzigen(Com); }
-void Tf_mdi::com_digitaalCTSChange(bool OnOff) { Centralelink().com_digitaalCTSChange(OnOff); }
-u_varrdn::TCentraleKoppeling* Tf_mdi::Koppeling(TPoort Poort) const { return onderdelen_->centraleLink_->Koppeling(Poort); }
-ToviComm::TToviCom& Tf_mdi::Com(TPoort Poort) const { return onderdelen_->centraleLink_->Com(Poort); }
 // ==== end station link ====
 
 // ==== The report handlers ====
 
-void Tf_mdi::com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                                   uint16_t AData4) {
-  CentraleMeldingen().com_digitaalIBDoeIets(AAktie, AData1, AData2, AData3, AData4);
-}
 u_lok::TLokRij* Tf_mdi::ZoekLokOpAdres(uint16_t Adres) const { return onderdelen_->meldingen_->ZoekLokOpAdres(Adres); }
 u_varrdn::TBlok* Tf_mdi::ZoekBlokOpNummer(int Nummer) const { return onderdelen_->meldingen_->ZoekBlokOpNummer(Nummer); }
 bool Tf_mdi::IsNoodstop() { return ma_noodstop->isChecked(); }

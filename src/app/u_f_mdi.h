@@ -458,11 +458,6 @@ class Tf_mdi : public QMainWindow,
   std::unique_ptr<ToviComm::TToviCom>& com_hccm;
   std::unique_ptr<ToviComm::TToviCom>& com_hsi88;
   std::unique_ptr<ToviComm::TToviCom>& com_som;
-  // The link's: the settings reader, the settings that may change while a
-  // port is open, and the CTS event of the command-station port.
-  static void LeesCommInstellingen();
-  void CommInstVrijTeWijzigen(ToviComm::TToviCom& Com);
-  void com_digitaalCTSChange(bool OnOff);
 
   // ---- The live track diagram ----
   // Made by the model build through the factory; nil without one.
@@ -478,13 +473,8 @@ class Tf_mdi : public QMainWindow,
   static const TRijwindowFabriek& RijwindowFabriek();
   // ==== end driving window factory ====
 
-  // The link's view of a port for the decoders (the model build hands it to
-  // TWisselDec::InitData; TMdiModel::CentraleKoppeling is the one of
-  // Digitaal while the window lives), and the component of a port.
-  u_varrdn::TCentraleKoppeling* Koppeling(TPoort Poort) const;
-  ToviComm::TToviCom& Com(TPoort Poort) const;
-
-  // ---- The command station's port is connected (u_f_mdi_centrale.cpp)
+  // The command station's port is connected (the station steps' answer);
+  // other units ask it here (u_f_mdi_centrale.cpp).
   bool IsVerbonden();
 
   // Frees the run-time model (once; later calls do nothing).
@@ -548,15 +538,13 @@ class Tf_mdi : public QMainWindow,
   // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
   // derives from it to watch a hook.
   class TMeldingenOmgeving;
-  // The P50X report the emergency stop replays, and the lookups other
-  // windows use.
-  void com_digitaalIBDoeIets(ToviComm::TIBAktie AAktie, uint16_t AData1, uint16_t AData2, uint16_t AData3,
-                             uint16_t AData4);
+  // The handlers' lookups, as the loco overview and the block and drive
+  // windows ask them here.
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
   u_varrdn::TBlok* ZoekBlokOpNummer(int Nummer) const;
-  // "&Noodstop" is checked.
+  // The window's own answers to the handlers and the other parts: "&Noodstop"
+  // is checked, and the hardware test window is open.
   virtual bool IsNoodstop();
-  // The hardware test window is open.
   bool IsTestVensterOpen();
 
   // ==== Operator actions of the live diagram (u_f_baov_acties.cpp) ====
@@ -581,23 +569,13 @@ class Tf_mdi : public QMainWindow,
   // ---- The steps on the command-station components (u_centralestappen) ----
  public:
   u_centralestappen::TCentraleStappen& CentraleStappen();
-  // The window's steps on the station, its ports and the station traffic
-  // window (u_f_mdi_centralestappen.h); a test derives from it to script the
-  // station. Null puts the window's own back.
+  // The window's steps on the station, its ports (their set-up, link state
+  // and power) and the station traffic window (u_f_mdi_centralestappen.h);
+  // the window's code reaches the ports through it, and a test derives from
+  // it to script the station. Null puts the window's own back.
   class TCentraleHaken;
   TCentraleHaken& CentraleHaken();
   void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
-
- protected:
-  // The port is connected (the station link's own answer).
-  virtual bool IsVerbonden(TPoort Poort) const;
-  // The ports and the station's power, as the window's many callers reach them.
-  bool InitCommPoorten(bool Openen);
-  void SluitCommPoorten(bool Forceer);
-  void WisLocFuncties();
-  bool GetVerbindingOke(TPoort Poort);
-  bool SysteemAan(TPoort Poort);
-  void SysteemUit(TPoort Poort);
 
  private:
   class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
@@ -1070,19 +1048,8 @@ class Tf_mdi : public QMainWindow,
   // station services (u_f_mdi_extra.cpp) ====
   u_treinroutes::TTreinroutes& Treinroutes();
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { Treinroutes().VulTreinroutes(Rij, AlleenLijsten); }
-  // The station's MFX locos into the loco table.
-  void ImporteerEcosMfxLokken();
   // DINAMO 3.0: the digital parts get their module numbers.
   void ZetDinamo3Onderdelen();
-  // Starts the loco of a hand controller (or LokStandaard) from StartBlok.
-  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, u_varrdn::TBlok* StartBlok,
-                            u_varrdn::TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
-                            const std::string& Tekst);
-
- protected:
-  // The station's loco entries and telling it a loco's protocol.
-  virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
-  virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  private:
   // What the train routes ask of the window (u_f_mdi_delen.cpp).
@@ -1258,13 +1225,9 @@ class Tf_mdi : public QMainWindow,
   virtual bool DrukVensterAf(QWidget* Venster);
 
   // ---- Serial-port list and the OM32 Serial configuration file ----
-  // The error about a missing serial port may still be shown.
-  bool MeldGeenCommpoort = true;
-  // Adds the port names ("COM" + n) to Lijst: COM1..n with "/comm=", else
-  // those whose device exists.
+  // Adds the serial ports' names to Lijst (TCentraleHaken::VulCommPoorten);
+  // the database and part windows ask it here (u_f_mdi_poortlijst.cpp).
   void VulCommPoorten(std::vector<std::string>& Lijst);
-  // The port numbers whose device exists (a test gives its own).
-  virtual std::vector<int> BestaandePoorten();
 
   // ---- A dropped back-up ----
   // One dropped ".bck" or ".zip" waits in TeHerstellenBestand and message

@@ -9,6 +9,7 @@
 #include "u_besturingsloop.h"
 #include "u_f_mdi_onderdelen.h"
 #include "u_f_mdi.h"
+#include "u_handregelaars.h"
 #include "u_logica.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_runwerk.h"
@@ -53,7 +54,7 @@ class Tf_mdi::TSpecialeActiesOmgeving final : public u_bijzondereacties::TSpecia
   }
   void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_varrdn::TBlok* StartBlok, bool Keren,
                             const std::string& NietNaar) override {
-    mdi_.StartLokHandregelaar(Hand, nullptr, StartBlok, nullptr, true, Keren, true, NietNaar);
+    mdi_.Handregelaars().StartLokHandregelaar(Hand, nullptr, StartBlok, nullptr, true, Keren, true, NietNaar);
   }
   void ToonRijwindow(u_lok::TLokRij* Rij) override { mdi_.ToonRijwindow(Rij, 0); }
   void SluitRijwindow(u_lok::TLokRij* Rij) override {

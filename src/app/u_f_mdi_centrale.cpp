@@ -5,6 +5,7 @@
 #include <string>
 
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_varia.h"
 #include "u_varrdn_dec.h"
 
@@ -12,7 +13,7 @@ namespace u_f_mdi {
 
 // ---- The model's questions ----
 
-bool Tf_mdi::IsVerbonden() { return IsVerbonden(TPoort::Digitaal); }
+bool Tf_mdi::IsVerbonden() { return CentraleHaken().IsVerbonden(TPoort::Digitaal); }
 
 bool Tf_mdi::IsCommunicatieAan() { return ma_centrale && ma_centrale->isChecked(); }
 
@@ -23,7 +24,7 @@ void Tf_mdi::VerbindingVerbroken(const std::string& Fout) {
   // Every later command would raise again: the run ends, and the ports are
   // closed so that the next start opens them afresh.
   SchrijfLog(0x40, "Verbinding verbroken: " + Fout);
-  SluitCommPoorten(false);
+  CentraleHaken().SluitCommPoorten(false);
   std::string tekst = "De communicatie met de digitale centrale is verbroken!";
   if (!Fout.empty()) tekst += "\n\nDe foutomschrijving is: " + Fout;
   StopCommunicatieMetFout(tekst);

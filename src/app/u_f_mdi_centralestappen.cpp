@@ -46,20 +46,11 @@ void Tf_mdi::ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken) {
   onderdelen_->centraleHaken_ = Haken ? std::move(Haken) : MaakCentraleHaken();
 }
 
-// ---- The window's forwarders ----
-
-bool Tf_mdi::IsVerbonden(TPoort Poort) const { return onderdelen_->centraleLink_->IsVerbonden(Poort); }
-bool Tf_mdi::InitCommPoorten(bool Openen) { return CentraleHaken().InitCommPoorten(Openen); }
-void Tf_mdi::SluitCommPoorten(bool Forceer) { CentraleHaken().SluitCommPoorten(Forceer); }
-void Tf_mdi::WisLocFuncties() { CentraleHaken().WisLocFuncties(); }
-bool Tf_mdi::GetVerbindingOke(TPoort Poort) { return CentraleHaken().GetVerbindingOke(Poort); }
-bool Tf_mdi::SysteemAan(TPoort Poort) { return CentraleHaken().SysteemAan(Poort); }
-void Tf_mdi::SysteemUit(TPoort Poort) { CentraleHaken().SysteemUit(Poort); }
-
 // ---- The hooks ----
 
 using THaken = Tf_mdi::TCentraleHaken;
 
+bool THaken::IsVerbonden(TPoort Poort) const { return mdi_.Centralelink().IsVerbonden(Poort); }
 bool THaken::InitCommPoorten(bool Openen) { return mdi_.Centralelink().InitCommPoorten(Openen); }
 void THaken::SluitCommPoorten(bool Forceer) { mdi_.Centralelink().SluitCommPoorten(Forceer); }
 void THaken::WisLocFuncties() { mdi_.Centralelink().WisLocFuncties(); }
@@ -79,7 +70,5 @@ bool THaken::MassothInitLoc(uint16_t Adres, const std::string& Formaat) {
 }
 std::string THaken::DinamoConfigBestand() { return mdi_.CentraleStappen().DinamoConfigBestand(); }
 int THaken::LocoNetModuleAantal() { return mdi_.CentraleStappen().LocoNetModuleAantal(); }
-
-// ---- The window's own forwarder to the station steps ----
 
 }  // namespace u_f_mdi

@@ -7,7 +7,9 @@
 // Tf_mdi::ZetCentraleHaken.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ToviComm.h"
 #include "u_f_mdi.h"
 
 namespace u_f_mdi {
@@ -20,6 +22,8 @@ class Tf_mdi::TCentraleHaken {
   TCentraleHaken& operator=(const TCentraleHaken&) = delete;
 
   // ---- The ports (the station link's own steps)
+  // The port is connected (the link's own answer; a test scripts it).
+  virtual bool IsVerbonden(TPoort Poort) const;
   // Sets up every port; with Openen also opens them. False when a port failed to open.
   virtual bool InitCommPoorten(bool Openen);
   // Closes the ports (Forceer: also those that count as closed).
@@ -28,6 +32,11 @@ class Tf_mdi::TCentraleHaken {
   // The station traffic window: open, and a line of the given kind for it.
   virtual bool CentraleVensterOpen();
   virtual void CentraleVensterRegel(uint8_t Soort, const std::string& Tekst);
+  // Adds the port names ("COM" + n) to Lijst: COM1..n with "/comm=", else
+  // those whose device exists; none found is reported once (u_f_mdi_poortlijst.cpp).
+  void VulCommPoorten(std::vector<std::string>& Lijst);
+  // The port numbers whose device exists.
+  virtual std::vector<int> BestaandePoorten();
   // ---- The steps of the station (u_centralestappen)
   virtual bool InitSysteem(TPoort Poort, std::string& Fout);  // start-up; false with its error text
   virtual bool GetVerbindingOke(TPoort Poort);             // the station answers
@@ -44,9 +53,19 @@ class Tf_mdi::TCentraleHaken {
   // ---- The ECoS's own turnouts (the check at the start, u_f_mdi_ecoswissels.cpp)
   virtual bool EcosMarkeerWissel(uint16_t Adres, uint8_t Kant);  // the ECoS knows the address
   virtual void EcosOpruimenWissels();  // it forgets those the layout does not use
+  // ---- The ECoS's own locos (u_f_mdi_extra.cpp)
+  // The station's MFX locos into the loco table, once its loco list came in.
+  void ImporteerEcosMfxLokken();
+  // The station's loco entries, and telling it a loco's protocol.
+  virtual std::vector<ToviComm::PEcosLoc> GeefEcosLocs();
+  virtual void EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol);
 
  protected:
   Tf_mdi& mdi_;
+
+ private:
+  // The error about a missing serial port may still be shown.
+  bool meldGeenCommpoort_ = true;
 };
 
 }  // namespace u_f_mdi

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "u_f_mdi.h"
+#include "u_handregelaars.h"
 #include "u_handroutes.h"
 #include "u_infodienst.h"
 #include "u_kruising.h"
@@ -26,7 +27,7 @@ class Tf_mdi::THandroutesVenster : public u_handroutes::THandroutesOmgeving {
   void Piep() override;
   void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* Lok, u_varrdn::TBlok* Start,
                             u_varrdn::TBlok* Doel, bool VerwijderHandregelaar) override {
-    mdi_.StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
+    mdi_.Handregelaars().StartLokHandregelaar(Hand, Lok, Start, Doel, false, false, VerwijderHandregelaar, {});
   }
   // "Stop knipperen" is enabled and the layout overview comes to the front.
   void ToonKnipperendBlok() override;

@@ -1,6 +1,6 @@
 // The small command-station services between the station and the model: the
-// ECoS MFX import, the DINAMO 3.0 module numbers, the check of the digital
-// parts and starting the loco of a hand controller.
+// ECoS MFX import (a step of the window's side of the station steps) and the
+// DINAMO 3.0 module numbers.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "berichten.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_diensten.h"
@@ -26,21 +27,19 @@
 
 namespace u_f_mdi {
 
-using u_varrdn::TBlok;
-
 // ---- ECoS MFX locos ----
 
-std::vector<ToviComm::PEcosLoc> Tf_mdi::GeefEcosLocs() {
+std::vector<ToviComm::PEcosLoc> Tf_mdi::TCentraleHaken::GeefEcosLocs() {
   std::vector<ToviComm::PEcosLoc> lijst;
-  if (com_digitaal) com_digitaal->EcosGeefLocs(&lijst);
+  if (mdi_.com_digitaal) mdi_.com_digitaal->EcosGeefLocs(&lijst);
   return lijst;
 }
 
-void Tf_mdi::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol) {
-  if (com_digitaal) com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
+void Tf_mdi::TCentraleHaken::EcosZetLocProtocol(uint16_t Id, uint16_t Adres, const std::string& Protocol) {
+  if (mdi_.com_digitaal) mdi_.com_digitaal->EcosZetLocProtocol(Id, Adres, Protocol);
 }
 
-void Tf_mdi::ImporteerEcosMfxLokken() {
+void Tf_mdi::TCentraleHaken::ImporteerEcosMfxLokken() {
   if (!u_varfil::LijstType || u_varfil::LijstType->Count() == 0 || !u_varfil::LijstLoko) return;
   bool gewijzigd = false;
   bool nieuweKoppeling = false;
@@ -79,9 +78,9 @@ void Tf_mdi::ImporteerEcosMfxLokken() {
     rec->kortoms = e->Naam;
     rec->stapid = e->Protocol;
     rec->decodernr = adres;
-    LokRijenDeel().BijwerkenLokRij(rec);
+    mdi_.LokRijenDeel().BijwerkenLokRij(rec);
   }
-  if (nieuweKoppeling && f_loko && f_loko->Records) f_loko->ZetLijst(u_varfil::LijstLoko.get());
+  if (nieuweKoppeling && mdi_.f_loko && mdi_.f_loko->Records) mdi_.f_loko->ZetLijst(u_varfil::LijstLoko.get());
   if (gewijzigd) u_varfil::SchrijfAlleLoko();
 }
 
@@ -114,36 +113,6 @@ void Tf_mdi::ZetDinamo3Onderdelen() {
     kopie->EersteNr = n;
     u_varfil::SchrijfBztm(kopie);
   }
-}
-
-// ---- Hand controllers ----
-
-void Tf_mdi::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, TBlok* StartBlok,
-                                  TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
-                                  const std::string& Tekst) {
-  if (!StartBlok) return;
-  u_lok::TLokRij* lok = nullptr;
-  if (u_varfil::LijstHand)
-    for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
-      u_varfil::TFileHand* c = u_varfil::LijstHand->Records(i);
-      if (!c || (Hand && c != Hand) || !c->Lok || c->Lok == lok) continue;
-      if ((u_lok::GeefHuidigeStap(*c->Lok) != 0) != Rijdend) continue;
-      if (lok) return;  // more than one: which one is meant is unknown
-      lok = c->Lok;
-    }
-  if (!lok && !Hand) lok = LokStandaard;
-  if (!lok || u_lok::IsAutomatisch(lok)) return;
-  if (u_lok::GeefHuidigBlok(lok) != StartBlok && !StartBlok->IsVrijVoorLok(lok, 2)) return;
-  // The manual route the loco holds on the layout overview is released.
-  if (Baanoverzicht) Baanoverzicht->GeefHandStraatVanLokVrij(lok);
-  if (Ontkoppel) u_lok::ZetHandregelaar(*lok, nullptr);
-  u_lok::StopLok(lok, 4);
-  if (Keren) u_lok::KeerRichting(*lok);
-  u_lok::ZetInBlok(lok, StartBlok);
-  if (NaarBlok)
-    u_lok::ZetNaarBlok(lok, NaarBlok, false);
-  else
-    u_lok::StartAutomatischRijden(lok, 0, 0, Tekst);
 }
 
 }  // namespace u_f_mdi

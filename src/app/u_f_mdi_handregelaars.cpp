@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Wissels.h"
+#include "u_baanoverzicht.h"
 #include "u_centralestappen.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokhaken.h"
@@ -76,7 +77,11 @@ void THandVanMdi::VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) { u_lok::VerwerkHa
 void THandVanMdi::StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant) { u_lok::Ontkoppelen(Lok, Achterkant); }
 
 void THandVanMdi::StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar) {
-  mdi_.StartLokHandregelaar(Regelaar, nullptr, Start, Naar, false, false, true, {});
+  mdi_.Handregelaars().StartLokHandregelaar(Regelaar, nullptr, Start, Naar, false, false, true, {});
+}
+
+void THandVanMdi::GeefHandStraatVanLokVrij(u_lok::TLokRij* Lok) {
+  if (mdi_.Baanoverzicht) mdi_.Baanoverzicht->GeefHandStraatVanLokVrij(Lok);
 }
 
 }  // namespace u_f_mdi

@@ -1,8 +1,9 @@
 #pragma once
 // What the hand controllers reach, answered by the main window: its messages,
 // the command station's steps and reports, the model's blocks and occupancy
-// points, the log window's test panel, and the locomotive operations the
-// controllers' buttons start. A test derives from it to watch a hook.
+// points, the log window's test panel, the layout overview's manual routes,
+// and the locomotive operations the controllers' buttons start. A test
+// derives from it to watch a hook.
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,7 @@ class Tf_mdi::THandregelaarsOmgeving : public u_handregelaars::THandregelaarsOmg
   void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) override;
   void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant) override;
   void StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar) override;
+  void GeefHandStraatVanLokVrij(u_lok::TLokRij* Lok) override;
 
  protected:
   Tf_mdi& mdi_;

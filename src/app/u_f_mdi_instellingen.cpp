@@ -1,6 +1,7 @@
 // The main window's answers to the settings (u_instellingen): the routines
 // of the rest of the program the settings call, and their other questions.
 #include "u_f_mdi_instellingen.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ void Tf_mdi::TInstellingenOmgeving::ZetInitNaLaden() {
   mdi_.InitNaLaden = true;
 }
 
-bool Tf_mdi::TInstellingenOmgeving::InitCommPoorten(bool Openen) { return mdi_.InitCommPoorten(Openen); }
+bool Tf_mdi::TInstellingenOmgeving::InitCommPoorten(bool Openen) { return mdi_.CentraleHaken().InitCommPoorten(Openen); }
 
 void Tf_mdi::TInstellingenOmgeving::HerlaadGegevens(bool Houden) { mdi_.HerlaadGegevens(Houden); }
 

@@ -2,6 +2,7 @@
 // (u_lokrijen).
 #include "u_f_mdi_lokrijen.h"
 #include "u_f_mdi_onderdelen.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 
@@ -68,7 +69,7 @@ void Tf_mdi::TLokRijenOmgeving::LaatRijwindowsLos(u_lok::TLokRij* Rij) {
 void Tf_mdi::TLokRijenOmgeving::StopEnGeefLokVrij(u_lok::TLokRij* Rij) {
   if (mdi_.WordtVernietigd) return;
   u_lok::StuurRijOpdracht(Rij, 0);
-  if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && mdi_.com_digitaal && mdi_.IsVerbonden(TPoort::Digitaal)) {
+  if (u_varia::DigitaalSysteem == 10 && Rij->EcosId > 0 && mdi_.com_digitaal && mdi_.CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
     mdi_.com_digitaal->EcosGeefLocVrij(static_cast<uint16_t>(Rij->EcosId));
     mdi_.com_digitaal->EcosStopVolgen(std::to_string(Rij->EcosId));
   }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_centralestappen.h"
 #include "u_f_log.h"
@@ -55,7 +56,7 @@ uint8_t& TMeldVanMdi::HsiHoogsteModule() { return mdi_.HsiHoogsteModule; }
 uint8_t& TMeldVanMdi::HsiHoogsteModuleOoit() { return mdi_.HsiHoogsteModuleOoit; }
 void TMeldVanMdi::ZetEcosKoppelen() { mdi_.EcosKoppelen = true; }
 // The station's loco list came: its MFX locos are matched with the database.
-void TMeldVanMdi::EcosLocLijstOntvangen() { mdi_.ImporteerEcosMfxLokken(); }
+void TMeldVanMdi::EcosLocLijstOntvangen() { mdi_.CentraleHaken().ImporteerEcosMfxLokken(); }
 void TMeldVanMdi::MassothLocBeantwoord(uint16_t Adres, bool Geweigerd) {
   mdi_.CentraleStappen().MassothLocBeantwoord(Adres, Geweigerd);
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "U_basis.h"
+#include "u_centralelink.h"
 #include "u_f_abox.h"
 #include "Sein.h"
 #include "Wissels.h"
@@ -18,6 +19,7 @@
 #include "u_f_childini.h"
 #include "u_f_klok.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_modelvenster.h"
@@ -383,10 +385,10 @@ void Tf_mdi::PasInstellingenToe(const u_instellingen::TInstWijzigingen& W) {
   }
   Instellingen().NaLeesInifile();
   if (W.CommunicatieGewijzigd) {
-    InitCommPoorten(false);
+    CentraleHaken().InitCommPoorten(false);
   } else if (W.ProtocolGewijzigd) {
     for (ToviComm::TToviCom* com : {com_digitaal.get(), com_hccm.get()})
-      if (com) CommInstVrijTeWijzigen(*com);
+      if (com) Centralelink().CommInstVrijTeWijzigen(*com);
   }
   if (U_basis::LeesInstelling("Alg", "autostart", false)) vh::AutoStart = false;
   if (W.RijwindowsGewijzigd)

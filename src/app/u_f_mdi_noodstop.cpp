@@ -15,6 +15,7 @@
 #include "u_centralelink.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokhaken.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_f_mdi_runwerk.h"
@@ -24,6 +25,7 @@
 #include "u_rijmodus.h"
 #include "u_lok.h"
 #include "u_lok_rij.h"
+#include "u_meldingen.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -88,7 +90,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   const bool wasOpstel = mr_opstelblokken->isChecked();
   Item->setChecked(true);
   if (Item != mr_nietrijden && wasNietRijden) {
-    if (DS() == 10 && IsVerbonden(TPoort::Digitaal)) {
+    if (DS() == 10 && CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
       std::string lokTekst;
       if (!LokHaken().EcosLokkenKloppen(lokTekst)) {
         mr_nietrijden->setChecked(true);
@@ -166,16 +168,16 @@ void TNoodstopVanMdi::BijwerkenBlokgroepen() { mdi_.Model().BijwerkenBlokgroepen
 void TNoodstopVanMdi::ZetSpookRustTot(int64_t Tick) { mdi_.SpookRustTot = Tick; }
 const std::vector<u_lok::TLokRij*>& TNoodstopVanMdi::LokRijen() { return mdi_.LokRijen; }
 bool TNoodstopVanMdi::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
-bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.IsVerbonden(Poort); }
-bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.GetVerbindingOke(Poort); }
-bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.SysteemAan(Poort); }
-void TNoodstopVanMdi::SysteemUit(TPoort Poort) { mdi_.SysteemUit(Poort); }
+bool TNoodstopVanMdi::IsVerbonden(TPoort Poort) { return mdi_.CentraleHaken().IsVerbonden(Poort); }
+bool TNoodstopVanMdi::GetVerbindingOke(TPoort Poort) { return mdi_.CentraleHaken().GetVerbindingOke(Poort); }
+bool TNoodstopVanMdi::SysteemAan(TPoort Poort) { return mdi_.CentraleHaken().SysteemAan(Poort); }
+void TNoodstopVanMdi::SysteemUit(TPoort Poort) { mdi_.CentraleHaken().SysteemUit(Poort); }
 bool TNoodstopVanMdi::GetSysteemNoodstop() { return mdi_.CyclusVenster().GetSysteemNoodstop(); }
-void TNoodstopVanMdi::WisLocFuncties() { mdi_.WisLocFuncties(); }
+void TNoodstopVanMdi::WisLocFuncties() { mdi_.CentraleHaken().WisLocFuncties(); }
 std::vector<std::string>& TNoodstopVanMdi::IbPuntMeldingen() { return mdi_.IbPuntMeldingen; }
 
 void TNoodstopVanMdi::IbPuntMelding(uint16_t Punt, uint16_t Stand) {
-  mdi_.com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
+  mdi_.CentraleMeldingen().com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
 }
 
 bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }

@@ -16,8 +16,10 @@
 #include "berichten.h"
 #include "inifile.h"
 #include "u_bnvar.h"
+#include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_logica.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_opbouw.h"
@@ -105,8 +107,8 @@ void Tf_mdi::TOpbouwVenster::VrijStartWindow() {
 // ---- What the build asks ----
 
 void Tf_mdi::TOpbouwVenster::SluitMeldPoorten() {
-  if (mdi_.IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
-  if (mdi_.IsVerbonden(TPoort::Som)) mdi_.com_som->SluitVerbinding();
+  if (mdi_.CentraleHaken().IsVerbonden(TPoort::Hsi88)) mdi_.com_hsi88->SluitVerbinding();
+  if (mdi_.CentraleHaken().IsVerbonden(TPoort::Som)) mdi_.com_som->SluitVerbinding();
 }
 
 void Tf_mdi::TOpbouwVenster::MaakBaanoverzicht() {
@@ -212,7 +214,7 @@ void Tf_mdi::TOpbouwVenster::VernieuwNaOpbouw() {
 
 bool Tf_mdi::TOpbouwVenster::DigitaleOnderdelenGeldig() { return TRunWerk::ControleerDigitaleOnderdelen(); }
 
-u_varrdn::TCentraleKoppeling* Tf_mdi::TOpbouwVenster::DecoderKoppeling(TPoort Poort) { return mdi_.Koppeling(Poort); }
+u_varrdn::TCentraleKoppeling* Tf_mdi::TOpbouwVenster::DecoderKoppeling(TPoort Poort) { return mdi_.Centralelink().Koppeling(Poort); }
 
 void Tf_mdi::TOpbouwVenster::StelHsi88In(int Nummer, uint8_t Links, uint8_t Midden, uint8_t Rechts) {
   mdi_.com_hsi88->SetDigitaalSysteem(9);

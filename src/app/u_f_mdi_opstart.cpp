@@ -32,6 +32,7 @@
 #include "u_centralelink.h"
 #include "u_f_mdi.h"
 #include "u_logica.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_opbouw.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_modelvenster.h"
@@ -379,7 +380,7 @@ void Tf_mdi::LaadDatabase() {
   LogischeActies().VoorEersteStart = true;
   OpbouwVenster().ToonOpstartStap("Lezen inifile");
   Instellingen().LeesInifile();
-  InitCommPoorten(false);
+  CentraleHaken().InitCommPoorten(false);
   OpbouwVenster().ToonOpstartStap("Openen van de database");
   OpenenDatabase();
   OpbouwVenster().ToonOpstartStap("Aanmaken locomotieven");
@@ -406,7 +407,7 @@ void Tf_mdi::FormShow(QObject*) {
     LaadDatabase();
   });
   // Each of the remaining steps runs whatever happened before it.
-  Beschermd("Tf_mdi.FormShow", [this] { InitCommPoorten(false); });
+  Beschermd("Tf_mdi.FormShow", [this] { CentraleHaken().InitCommPoorten(false); });
   if (u_varia::DatabaseGeldig)
     Beschermd("Tf_mdi.FormShow", [this] {
       OpbouwVenster().ToonOpstartStap("Bijlezen vorige stand");

@@ -1,6 +1,7 @@
 // Services of the main window around the command station's side and the
-// desktop: the list of serial ports, the OM32 Serial configuration file, a
-// back-up dropped on the window, and printing the active window.
+// desktop: the list of serial ports (the station's window side's), the OM32
+// Serial configuration file, a back-up dropped on the window, and printing
+// the active window.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include "berichten.h"
 #include "mappen.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_loopstand.h"
 #include "u_om32.h"
@@ -27,7 +29,7 @@ namespace u_f_mdi {
 
 // ---- The serial ports ----
 
-std::vector<int> Tf_mdi::BestaandePoorten() {
+std::vector<int> Tf_mdi::TCentraleHaken::BestaandePoorten() {
   // Port n is /dev/ttyS<n-1> or the device ZORV_COM<n> names.
   std::vector<int> poorten;
   for (int n = 1; n <= 255; ++n)
@@ -35,16 +37,18 @@ std::vector<int> Tf_mdi::BestaandePoorten() {
   return poorten;
 }
 
-void Tf_mdi::VulCommPoorten(std::vector<std::string>& Lijst) {
+void Tf_mdi::VulCommPoorten(std::vector<std::string>& Lijst) { CentraleHaken().VulCommPoorten(Lijst); }
+
+void Tf_mdi::TCentraleHaken::VulCommPoorten(std::vector<std::string>& Lijst) {
   if (u_varia::CommAantal > 0) {
     for (int n = 1; n <= u_varia::CommAantal; ++n) Lijst.push_back("COM" + std::to_string(n));
     return;
   }
   const std::vector<int> poorten = BestaandePoorten();
   for (int n : poorten) Lijst.push_back("COM" + std::to_string(n));
-  if (!poorten.empty() || !MeldGeenCommpoort || u_varia::DigitaalSysteem == 10 || u_varia::DigitaalSysteem == 12)
+  if (!poorten.empty() || !meldGeenCommpoort_ || u_varia::DigitaalSysteem == 10 || u_varia::DigitaalSysteem == 12)
     return;
-  MeldGeenCommpoort = false;
+  meldGeenCommpoort_ = false;
   platform::Bericht(
       "Er is geen commpoort gevonden op jouw computer. Wanneer er wel een commpoort aanwezig is, check de bios van "
       "de PC of de commpoorten zijn geactiveerd.",

@@ -125,7 +125,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
   u_centralestappen::TCentraleStappen& stappen = m.CentraleStappen();
   u_cyclusstappen::TCyclusStappen& cyclus = m.Cyclusstappen();
   u_besturingsloop::TBesturingsloop& loop = m.Besturingsloop();
-  const bool verbonden = m.IsVerbonden(TPoort::Digitaal);
+  const bool verbonden = m.CentraleHaken().IsVerbonden(TPoort::Digitaal);
   if (m.SlotVoortgang > 0) {
     while (m.SlotVoortgang > 0 && stappen.LNAantalInZendrij() < m.SlotVoortgang) --m.SlotVoortgang;
     if (m.SlotVoortgang == 0) m.VerbergVoortgang();
@@ -183,7 +183,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
           !m.ma_noodstop->isChecked()) {
         m.StopCommunicatieMetFout("De communicatie met de digitale centrale is verbroken!");
         stappen.LNWisSlots();
-        m.SluitCommPoorten(false);
+        m.CentraleHaken().SluitCommPoorten(false);
         m.LnStroomHerstel = true;
         WisLokSnelheden();
       }
@@ -334,7 +334,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.Joystick().StopJoystick();
     if (m.LocsGestuurd) {
       bool gestuurd = m.StuurAlleLocs(false);
-      if (m.IsVerbonden(TPoort::Digitaal)) {
+      if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
         if (DS() == 2) {
           LeegMetDeadline([&stappen] { return stappen.CheckMarklin(); }, kLeegTijd, "CheckMarklin");
           U_basis::Wacht(500, true);
@@ -349,21 +349,21 @@ void Tf_mdi::TRunWerk::StopRun() {
     stappen.CentraleAfsluitPerSoort();
     if (DS() != 5) {
       stappen.SRCPSlaStroomOver();
-      m.SysteemUit(TPoort::Digitaal);
-      m.SysteemUit(TPoort::Hccm);
-      m.SysteemUit(TPoort::Hsi88);
+      m.CentraleHaken().SysteemUit(TPoort::Digitaal);
+      m.CentraleHaken().SysteemUit(TPoort::Hccm);
+      m.CentraleHaken().SysteemUit(TPoort::Hsi88);
     }
-    if (m.IsVerbonden(TPoort::Digitaal))
+    if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal))
       LeegMetDeadline([&m] { return m.CentraleHaken().CentraleAfsluitStap(); }, kLeegTijd, "Zendrij centrale");
     m.EventsVanaf = u_tick::kNietGewapend;
     m.StatusPaneel[3] = "Rijdend: -";
     m.StatusPaneel[4].clear();
     if (u_centralelink::TCentraleLink::IsPoortIngesteld()) m.ParallelKaarten().SluitParallel();
-    if (m.IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || m.IsNT) && SI() != 14) {
-      m.SluitCommPoorten(false);
+    if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal) && (DS() == 10 || DS() == 12 || DS() == 15 || m.IsNT) && SI() != 14) {
+      m.CentraleHaken().SluitCommPoorten(false);
       if (DS() == 10) LeegMetDeadline([this] { return EcosSluitBezig(); }, kLeegTijd, "Ecos sluiten");
     }
-    m.WisLocFuncties();
+    m.CentraleHaken().WisLocFuncties();
     if (DS() == 12) m.StartNietVoor = Nu() + 2500;
     m.SpecialeActies().SpeelGeluidStop();
     if (u_varia::WdqComb != 0) m.Kruising().SluitKruisingVerbinding();

@@ -94,33 +94,33 @@ void Tf_mdi::TRunWerk::StartRun() {
     }
     RunStartVensters();
     m.ExtraVenstersBeginstand();
-    m.WisLocFuncties();
-    if (!poort) m.SluitCommPoorten(false);
+    m.CentraleHaken().WisLocFuncties();
+    if (!poort) m.CentraleHaken().SluitCommPoorten(false);
     if (poort && !m.ParallelKaarten().InitParallelleKaarten()) throw TStartFout("");
-    if (poort && !m.IsVerbonden(TPoort::Digitaal) && !m.InitCommPoorten(true))
+    if (poort && !m.CentraleHaken().IsVerbonden(TPoort::Digitaal) && !m.CentraleHaken().InitCommPoorten(true))
       throw TStartFout("Communicatie kan niet worden gestart!");
     if (ds != 5) {
-      if (m.IsVerbonden(TPoort::Digitaal)) {
+      if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
         std::string fout;
         if (!m.CentraleHaken().InitSysteem(TPoort::Digitaal, fout)) throw TStartFout(fout);
-        if (m.IsVerbonden(TPoort::Hccm) && !m.CentraleHaken().InitSysteem(TPoort::Hccm, fout))
+        if (m.CentraleHaken().IsVerbonden(TPoort::Hccm) && !m.CentraleHaken().InitSysteem(TPoort::Hccm, fout))
           throw TStartFout("HCCM: " + fout);
         auto geenRespons = [&](const std::string& basis) {
           std::string tekst = basis;
           if ((ds == 3 || ds == 6) && m.VerbindingGemaakt) {
             tekst += "\nEr was wel communicatie tussen de PC en de centrale eenheid. De communicatiepoort wordt "
                      "nu gesloten. Je kan het nogmaals proberen of er nu wel een verbinding tot stand wil komen!";
-            m.SluitCommPoorten(true);
+            m.CentraleHaken().SluitCommPoorten(true);
             m.VerbindingGemaakt = false;
           }
           throw TStartFout(tekst);
         };
-        if (!m.GetVerbindingOke(TPoort::Digitaal))
+        if (!m.CentraleHaken().GetVerbindingOke(TPoort::Digitaal))
           geenRespons(ds == 2 && !m.CentraleStappen().KanZenden()
                           ? "De centrale eenheid is buiten Zorvalen om in de stopstand komen te staan. Je moet de "
                             "centrale eenheid ook weer handmatig aan zetten (=op \"GO\" drukken) of resetten."
                           : "Er is geen respons van de centrale eenheid van de treinbaan!");
-        if (m.IsVerbonden(TPoort::Hccm) && !m.GetVerbindingOke(TPoort::Hccm))
+        if (m.CentraleHaken().IsVerbonden(TPoort::Hccm) && !m.CentraleHaken().GetVerbindingOke(TPoort::Hccm))
           geenRespons("Er is geen respons van het HCCM-rek!");
         if (m.Hsi88Actief != 0 && !m.CentraleStappen().StartHsi88(fout)) throw TStartFout("HSI-88: " + fout);
         if (m.Om32Actief) m.CentraleStappen().OpenSom();
@@ -146,7 +146,7 @@ void Tf_mdi::TRunWerk::StartRun() {
         if (ds == 7) {
           const double v = m.CentraleStappen().DinamoVersieCentrale();
           if (std::lround(v * 10) < u_varia::DinVersie) {
-            m.SluitCommPoorten(true);
+            m.CentraleHaken().SluitCommPoorten(true);
             throw TStartFout(
                 "De configuratie in Zorvalen van DINAMO heeft een te hoog versienummer.\nJouw DINAMO systeem is "
                 "versie " + VersieTekst(v) +
@@ -159,9 +159,9 @@ void Tf_mdi::TRunWerk::StartRun() {
       if (ds == 13 && m.LnStroomHerstel)
         m.CentraleStappen().LNStroomUit();
       else
-        m.SysteemAan(TPoort::Digitaal);
-      m.SysteemAan(TPoort::Hccm);
-      m.SysteemAan(TPoort::Hsi88);
+        m.CentraleHaken().SysteemAan(TPoort::Digitaal);
+      m.CentraleHaken().SysteemAan(TPoort::Hccm);
+      m.CentraleHaken().SysteemAan(TPoort::Hsi88);
       if (ds == 6) {
         m.CentraleStappen().IntelliboxStart();
         m.LokHaken().ControleerLokDecoders();
@@ -179,7 +179,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.CommGereed = !(ds == 7 || ds == 10 || ds == 12 || ds == 13 || ds == 15 ||
                    (ds == 6 && si == 6 && m.CentraleStappen().LocoNetViaIntellibox()));
     m.ZetRijdenMenu();
-    if ((ds == 0 || ds == 1) && m.IsVerbonden(TPoort::Digitaal)) m.CentraleStappen().InitSelectrix();
+    if ((ds == 0 || ds == 1) && m.CentraleHaken().IsVerbonden(TPoort::Digitaal)) m.CentraleStappen().InitSelectrix();
     if (u_varia::AutoStart && m.CommGereed) {
       m.SoortRijdenClick(m.mr_automatisch);
       u_varia::AutoStart = false;
@@ -253,13 +253,13 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.Loopstatistiek().NieuweStatistiekDag();
     u_varia::SpookActief = false;
     m.SpookRustTot = start + (u_varia::SpookRust >= 500 ? u_varia::SpookRust : 500);
-    if (m.IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) m.VerbindingGemaakt = true;
-    if (m.CommGereed) InitWisselsEnSeinen(0);
+    if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal) && (ds == 3 || ds == 6)) m.VerbindingGemaakt = true;
+    if (m.CommGereed) m.InitWisselsEnSeinen(0);
     m.Loopstand().SchrijfCrashBestand();
     m.Cyclusstappen().ResetControleblokken(true);
     m.LogischeActies().ResetLogischeActies();
     m.LogischeActies().CyclusActies();
-    m.MeldingControleMoment = m.MeldingControleTijd > 0 && m.IsVerbonden(TPoort::Digitaal)
+    m.MeldingControleMoment = m.MeldingControleTijd > 0 && m.CentraleHaken().IsVerbonden(TPoort::Digitaal)
                                 ? Nu() + 2 * static_cast<int64_t>(m.MeldingControleTijd)
                                 : u_tick::kNietGewapend;
     m.EersteRun = false;
@@ -287,7 +287,7 @@ void Tf_mdi::TRunWerk::StartRun() {
 
 void Tf_mdi::TRunWerk::BlokkenInitBlokkaart() {
   mdi_.InitBlokkaarten();
-  if (DS() == 7 && mdi_.IsVerbonden(TPoort::Digitaal)) mdi_.com_digitaal->DinZetLichtNiveau(u_varia::DinLicht);
+  if (DS() == 7 && mdi_.CentraleHaken().IsVerbonden(TPoort::Digitaal)) mdi_.com_digitaal->DinZetLichtNiveau(u_varia::DinLicht);
 }
 
 bool Tf_mdi::TRunWerk::ControleerDigitaleOnderdelen() {
@@ -306,7 +306,7 @@ void Tf_mdi::TRunWerk::ControleerLokFormaten() {
   Tf_mdi& m = mdi_;
   std::vector<std::string> codes;
   m.com_digitaal->KopieerStapCodes(&codes);
-  const bool ecos = DS() == 10 && m.IsVerbonden(TPoort::Digitaal);
+  const bool ecos = DS() == 10 && m.CentraleHaken().IsVerbonden(TPoort::Digitaal);
   for (u_lok::TLokRij* rij : m.LokRijen) {
     if (!rij) continue;
     if (ecos && rij->EcosId > 0) m.com_digitaal->EcosVolgObject(std::to_string(rij->EcosId));

@@ -23,6 +23,7 @@
 #include "u_f_klok.h"
 #include "u_besturingsloop.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_lokvensters.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_wdq.h"
@@ -106,8 +107,8 @@ void Tf_mdi::FormClose(QObject*, bool& Vrijgeven) {
   // What the blocks, release rules and turnouts hold is let go only now: the
   // save itself leaves the model as it was.
   Loopstand().VrijgevenNaBewaren();
-  if (com_digitaal && IsVerbonden(TPoort::Digitaal)) {
-    SysteemUit(TPoort::Digitaal);
+  if (com_digitaal && CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
+    CentraleHaken().SysteemUit(TPoort::Digitaal);
     com_digitaal->SluitVerbinding();
   }
   SluitKlokEnNoodstopVenster();
@@ -179,7 +180,7 @@ bool Tf_mdi::VerwijderModel(bool HoudVensters) {
     auto* kind = dynamic_cast<u_f_child::Tf_child*>(f_over->Venster());
     if (kind && kind->LosGekoppeld) kind->BewaarPositie();
   }
-  SluitCommPoorten(false);
+  CentraleHaken().SluitCommPoorten(false);
   ActiefRijwindow = nullptr;
 
   // The run records: kept for a rebuild, off the layout and free of the old

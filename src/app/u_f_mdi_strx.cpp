@@ -8,6 +8,7 @@
 #include "berichten.h"
 #include "u_f_edits.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_pmas.h"
 #include "u_f_strx.h"
 #include "u_varia.h"
@@ -68,7 +69,7 @@ void Tf_mdi::ma_massothClick() {
 void Tf_mdi::ma_editsClick() {
   // The wizard speaks to the central unit directly: a link that is set but
   // closed is opened first.
-  if (u_varia::CommPort != 0 && !u_varia::NoCommPrt && !com_digitaal->IsVerbonden()) InitCommPoorten(true);
+  if (u_varia::CommPort != 0 && !u_varia::NoCommPrt && !com_digitaal->IsVerbonden()) CentraleHaken().InitCommPoorten(true);
   u_f_edits::Tf_edits venster(*com_digitaal, this);
   ToonModaal(venster);
 }

@@ -16,6 +16,7 @@
 #include "u_f_mdi.h"
 #include "u_f_mdi_geluiden.h"
 #include "u_f_mdi_lokvensters.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_hoofdtimers.h"
@@ -86,9 +87,9 @@ void Tf_mdi::THoofdtimersOmgeving::BeeindigAutostart() { mdi_.Centralelink().Aut
 
 bool Tf_mdi::THoofdtimersOmgeving::IsPoortIngesteld() { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
 
-bool Tf_mdi::THoofdtimersOmgeving::IsStationVerbonden() { return mdi_.GetVerbindingOke(TPoort::Digitaal); }
+bool Tf_mdi::THoofdtimersOmgeving::IsStationVerbonden() { return mdi_.CentraleHaken().GetVerbindingOke(TPoort::Digitaal); }
 
-void Tf_mdi::THoofdtimersOmgeving::OpenPoorten() { mdi_.InitCommPoorten(true); }
+void Tf_mdi::THoofdtimersOmgeving::OpenPoorten() { mdi_.CentraleHaken().InitCommPoorten(true); }
 
 void Tf_mdi::THoofdtimersOmgeving::StartCommunicatie() { mdi_.ma_centraleClick(mdi_.ma_centrale); }
 

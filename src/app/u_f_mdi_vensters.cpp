@@ -21,6 +21,7 @@
 #include "u_f_wlbk.h"
 #include "Wissels.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_runwerk.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -95,8 +96,8 @@ u_f_child::Tf_child* Tf_mdi::MaakWindowOpNaam(const std::string& Deel) {
   if (Deel == "init") {
     MaakMdiArea();
     auto* init = new u_f_init::Tf_init(MdiArea, *this);
-    init->IsPoortOpen = [this] { return IsVerbonden(TPoort::Digitaal); };
-    init->SluitPoorten = [this] { SluitCommPoorten(false); };
+    init->IsPoortOpen = [this] { return CentraleHaken().IsVerbonden(TPoort::Digitaal); };
+    init->SluitPoorten = [this] { CentraleHaken().SluitCommPoorten(false); };
     init->LeesOm32 = [this] { RunWerk().LaadOm32Configuratie(); };
     return init;
   }

@@ -16,11 +16,16 @@
 #include "U_basis.h"
 #include "Wissels.h"
 #include "u_joystick.h"
+#include "u_lok_automatisch.h"
 #include "u_lok_centrale.h"
 #include "u_lok_diensten.h"
 #include "u_lok_klein.h"
+#include "u_lok_positie.h"
+#include "u_lok_richting.h"
 #include "u_lok_rij.h"
 #include "u_lok_stap.h"
+#include "u_lok_stappen.h"
+#include "u_lok_stoppen.h"
 #include "u_lok_tractie.h"
 #include "u_systemen.h"
 #include "u_varfil.h"
@@ -385,6 +390,33 @@ void THandregelaars::ZetHandOntkoppelaar(u_varfil::TFileHand* c, ::Wissels::TOnt
     if (u_varfil::TFileHand* h = u_varfil::LijstHand->Records(i); h != c && h->Ontkoppelaar == Ontkoppelaar)
       h->Ontkoppelaar = nullptr;
   c->Ontkoppelaar = Ontkoppelaar;
+}
+
+void THandregelaars::StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard,
+                                          u_varrdn::TBlok* StartBlok, u_varrdn::TBlok* NaarBlok, bool Rijdend,
+                                          bool Keren, bool Ontkoppel, const std::string& Tekst) {
+  if (!StartBlok) return;
+  u_lok::TLokRij* lok = nullptr;
+  if (u_varfil::LijstHand)
+    for (int i = 0; i < u_varfil::LijstHand->Count(); ++i) {
+      u_varfil::TFileHand* c = u_varfil::LijstHand->Records(i);
+      if (!c || (Hand && c != Hand) || !c->Lok || c->Lok == lok) continue;
+      if ((u_lok::GeefHuidigeStap(*c->Lok) != 0) != Rijdend) continue;
+      if (lok) return;  // more than one: which one is meant is unknown
+      lok = c->Lok;
+    }
+  if (!lok && !Hand) lok = LokStandaard;
+  if (!lok || u_lok::IsAutomatisch(lok)) return;
+  if (u_lok::GeefHuidigBlok(lok) != StartBlok && !StartBlok->IsVrijVoorLok(lok, 2)) return;
+  omgeving_->GeefHandStraatVanLokVrij(lok);
+  if (Ontkoppel) u_lok::ZetHandregelaar(*lok, nullptr);
+  u_lok::StopLok(lok, 4);
+  if (Keren) u_lok::KeerRichting(*lok);
+  u_lok::ZetInBlok(lok, StartBlok);
+  if (NaarBlok)
+    u_lok::ZetNaarBlok(lok, NaarBlok, false);
+  else
+    u_lok::StartAutomatischRijden(lok, 0, 0, Tekst);
 }
 
 }  // namespace u_handregelaars

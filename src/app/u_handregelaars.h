@@ -49,6 +49,8 @@ class THandregelaarsOmgeving {
   virtual void VerwerkHandmatigeRoute(u_lok::TLokRij* Lok) = 0;
   virtual void StartOntkoppelfuncties(u_lok::TLokRij* Lok, bool Achterkant) = 0;
   virtual void StartLokHandregelaar(u_varfil::TFileHand* Regelaar, u_varrdn::TBlok* Start, u_varrdn::TBlok* Naar) = 0;
+  // The manual route the locomotive holds on the layout overview is released.
+  virtual void GeefHandStraatVanLokVrij(u_lok::TLokRij* Lok) = 0;
 };
 
 // What the controllers read: the live run records (a controller's locomotive
@@ -89,6 +91,13 @@ class THandregelaars {
   // The coupling button: the standing locomotive couples behind the one it
   // was driven up to, the hand block is freed and the controller let go.
   void EindeDubbeltractie(u_varfil::TFileHand* Regelaar, u_lok::TLokRij* Lok);
+  // Starts the locomotive of a controller (any controller when Hand is null;
+  // without one LokStandaard) from StartBlok: to NaarBlok, or automatic
+  // driving (Tekst: what it excludes). Rijdend: the controller's locomotive
+  // drives; Keren: it turns first; Ontkoppel: the controller is let go.
+  void StartLokHandregelaar(u_varfil::TFileHand* Hand, u_lok::TLokRij* LokStandaard, u_varrdn::TBlok* StartBlok,
+                            u_varrdn::TBlok* NaarBlok, bool Rijdend, bool Keren, bool Ontkoppel,
+                            const std::string& Tekst);
 
  private:
   // The controller's locomotive when it still is a live run record; a stale

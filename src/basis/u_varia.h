@@ -318,7 +318,7 @@ extern int IbMinKeer;
 
 
 // ---- Serial set-up of the command station and the side ports ----
-// Per-database settings read by Tf_mdi::LeesCommInstellingen (section and
+// Per-database settings read by TCentraleLink::LeesCommInstellingen (section and
 // key in quotes); the command-line values are set by the command line.
 extern int BaudRate;            // "baudrate"
 extern uint8_t CommPort2;       // "commport2": the HCCM accessory port

@@ -9,6 +9,7 @@
 #include "berichten.h"
 #include "demomaker.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
@@ -44,7 +45,7 @@ void LaadEnZetAan(std::unique_ptr<Mdi>& M, const platform::BerichtVanger& Vanger
                   std::vector<std::pair<u_lok::TLokRij*, u_varrdn::TBlok*>>& Geplaatst) {
   u_f_baov::RegistreerBaanoverzicht();
   M = std::make_unique<Mdi>();
-  ASSERT_TRUE(M->InitCommPoorten(false));
+  ASSERT_TRUE(M->CentraleHaken().InitCommPoorten(false));
   M->BaanGeladen = true;
   M->Aanmaken_Blokgegevens();
   M->Aanmaken_Locomotieven();

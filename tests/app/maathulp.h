@@ -32,6 +32,7 @@
 #include "u_f_blok.h"
 #include "u_f_child.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_over.h"
 #include "u_lokvensters.h"
 #include "u_seinvensters.h"
@@ -107,7 +108,6 @@ std::vector<std::string> AfgeknipteTeksten(const QWidget* W) {
 
 class MaatMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   using Tf_mdi::MaakHoofdmenu;
   using Tf_mdi::MaakMdiArea;
   using Tf_mdi::MaakVasteVensters;
@@ -141,7 +141,7 @@ class VenstersMaat : public ::testing::Test {
     // shows are hidden, as the first showing of the program hides them.
     for (QToolBar* b : {mdi->tb_onderhouden, mdi->tb_blokken, mdi->tb_baanontwerp}) b->hide();
     mdi->setGeometry(0, 0, 1280, 1024);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     // The warning before the station tracks was dismissed for good before.
     u_varia::IniFile->WriteBool("melding", "spst", false);

@@ -35,6 +35,8 @@ class TestMdi;
 class TestHaken : public u_f_mdi::Tf_mdi::TCentraleHaken {
  public:
   explicit TestHaken(TestMdi& Mdi);
+  // Only the command-station port, and only while the test says so.
+  bool IsVerbonden(u_f_mdi::TPoort p) const override;
   bool InitCommPoorten(bool) override;
   bool InitSysteem(u_f_mdi::TPoort, std::string& fout) override;
   // A connected station answers.
@@ -101,8 +103,6 @@ class TestMdi : public u_f_mdi::Tf_mdi {
   bool Bevat(const std::string& a) const {
     return std::find(Aanroepen.begin(), Aanroepen.end(), a) != Aanroepen.end();
   }
-  bool IsVerbonden(u_f_mdi::TPoort p) const override { return Verbonden && p == u_f_mdi::TPoort::Digitaal; }
-
   // The window's run work, counting the cycles' block steps and the calls
   // made after the model was freed; a test that replaces another of its
   // hooks derives from it.
@@ -197,7 +197,8 @@ inline void LaatOnderhoudBladeren(const u_f_mdi::Tf_mdi* Mdi) {
 }
 
 inline TestHaken::TestHaken(TestMdi& Mdi) : TCentraleHaken(Mdi), t_(Mdi) {}
-inline bool TestHaken::GetVerbindingOke(u_f_mdi::TPoort p) { return t_.IsVerbonden(p); }
+inline bool TestHaken::IsVerbonden(u_f_mdi::TPoort p) const { return t_.Verbonden && p == u_f_mdi::TPoort::Digitaal; }
+inline bool TestHaken::GetVerbindingOke(u_f_mdi::TPoort p) { return IsVerbonden(p); }
 inline bool TestHaken::InitCommPoorten(bool) { return t_.CommPoortenOpen; }
 inline bool TestHaken::InitSysteem(u_f_mdi::TPoort, std::string& fout) {
   fout = t_.InitFout;

@@ -12,6 +12,7 @@
 #include "lokoverzichthulp.h"
 #include "mdihulp.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
 #include "u_varia.h"
@@ -40,7 +41,7 @@ class RingModelTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<Mdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -9,6 +9,7 @@
 
 #include "mdihulp.h"
 #include "u_centralekoppeling.h"
+#include "u_centralelink.h"
 #include "u_lok_centrale.h"
 #include "u_varfil.h"
 #include "u_varrdn_dec.h"
@@ -143,13 +144,13 @@ TEST(CentraleKoppeling, TheMainWindowPutsItsViewsInPlaceWhileItLives) {
   {
     u_f_mdi::Tf_mdi mdi;
     for (TPoort p : {TPoort::Digitaal, TPoort::Hccm, TPoort::Hsi88, TPoort::Som}) {
-      auto* k = dynamic_cast<TToviKoppeling*>(mdi.Koppeling(p));
+      auto* k = dynamic_cast<TToviKoppeling*>(mdi.Centralelink().Koppeling(p));
       ASSERT_NE(k, nullptr);
-      EXPECT_EQ(&k->Com(), &mdi.Com(p));
+      EXPECT_EQ(&k->Com(), &mdi.Centralelink().Com(p));
     }
-    EXPECT_EQ(&mdi.Com(TPoort::Digitaal), mdi.com_digitaal.get());
-    EXPECT_EQ(&mdi.Com(TPoort::Som), mdi.com_som.get());
-    EXPECT_EQ(mdi.CentraleKoppeling, mdi.Koppeling(TPoort::Digitaal));
+    EXPECT_EQ(&mdi.Centralelink().Com(TPoort::Digitaal), mdi.com_digitaal.get());
+    EXPECT_EQ(&mdi.Centralelink().Com(TPoort::Som), mdi.com_som.get());
+    EXPECT_EQ(mdi.CentraleKoppeling, mdi.Centralelink().Koppeling(TPoort::Digitaal));
 
     // The run records ask the command station's component.
     mdi.com_digitaal->SetDigitaalSysteem(1);
@@ -174,13 +175,13 @@ TEST(CentraleKoppeling, ADecoderWaitingForItsOm32CommandLeavesTheListWhenItEnded
   som.Soort = "SOM";
   som.Nummer = 1;
   auto* module = new u_varrdn::TWisselDec;
-  module->InitData(som, mdi.Koppeling(TPoort::Som));
+  module->InitData(som, mdi.Centralelink().Koppeling(TPoort::Som));
   u_varfil::TFileBztm kaart;
   kaart.Soort = "WP";
   kaart.Nummer = 1;
   kaart.par63via = "O";
   auto* d63 = new u_varrdn::TWisselDec;
-  d63->InitData(kaart, mdi.Koppeling(TPoort::Digitaal));
+  d63->InitData(kaart, mdi.Centralelink().Koppeling(TPoort::Digitaal));
   d63->OM32Decoder = module;
   mdi.WisselDecoders = {module, d63};
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "u_besturingsloop.h"
+#include "u_centralelink.h"
 #include "mdihulp.h"
 #include "nepcentrale.h"
 #include "u_varfil.h"
@@ -85,7 +86,7 @@ struct CentraleRun : ::testing::Test {
     wissels.Nummer = 5;
     wissels.EersteNr = 1;
     decoder = new u_varrdn::TWisselDec;
-    decoder->InitData(wissels, mdi->Koppeling(TPoort::Digitaal));
+    decoder->InitData(wissels, mdi->Centralelink().Koppeling(TPoort::Digitaal));
     mdi->WisselDecoders.push_back(decoder);
   }
 

@@ -851,13 +851,13 @@ TEST_F(SerieleRun, AnOm32OnItsSidePortTakesTheOutputsOfItsCards) {
   som.Soort = "SOM";
   som.Nummer = 2;
   auto* module = new u_varrdn::TWisselDec;
-  module->InitData(som, mdi->Koppeling(u_f_mdi::TPoort::Som));
+  module->InitData(som, mdi->Centralelink().Koppeling(u_f_mdi::TPoort::Som));
   u_varfil::TFileBztm kaart;
   kaart.Soort = "WP";
   kaart.Nummer = 1;
   kaart.par63via = "O";
   auto* d63 = new u_varrdn::TWisselDec;
-  d63->InitData(kaart, mdi->Koppeling(u_f_mdi::TPoort::Digitaal));
+  d63->InitData(kaart, mdi->Centralelink().Koppeling(u_f_mdi::TPoort::Digitaal));
   d63->OM32Decoder = module;
   // Its outputs are group 3 of module 2.
   d63->Adres = 2;

@@ -29,6 +29,7 @@
 #include "u_f_mdi_geluiden.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
@@ -50,7 +51,6 @@ class DemoAutoMdi : public u_f_mdi::Tf_mdi {
  public:
   DemoAutoMdi() { ZetGeluidOmgeving(std::make_unique<Geluid>(*this)); }
   ~DemoAutoMdi() override { ZetGeluidOmgeving(nullptr); }
-  using Tf_mdi::InitCommPoorten;
   std::vector<std::string> geluiden;
 
  private:
@@ -96,7 +96,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
     mdi.reset();
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<DemoAutoMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

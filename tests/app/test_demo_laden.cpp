@@ -11,6 +11,7 @@
 #include "demomaker.h"
 #include "mdihulp.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
@@ -22,7 +23,6 @@ namespace {
 
 class DemoMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class DemoLaden : public ::testing::Test {
@@ -42,7 +42,7 @@ class DemoLaden : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(database.Open());
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<DemoMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

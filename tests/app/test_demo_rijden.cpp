@@ -16,6 +16,7 @@
 #include "demotreinen.h"
 #include "mdihulp.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
@@ -29,7 +30,6 @@ namespace {
 
 class DemoRijdenMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 // The parameter: the seed of the source of chance.
@@ -75,7 +75,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
     ASSERT_NO_FATAL_FAILURE(database.Open());
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<DemoRijdenMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

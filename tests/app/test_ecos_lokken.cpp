@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "berichten.h"
 #include "mdihulp.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok_rij.h"
 #include "u_systemen.h"
 #include "u_varia.h"
@@ -19,15 +21,20 @@ namespace {
 // A main window on a connected ECoS.
 class EcosMdi : public u_f_mdi::Tf_mdi {
  public:
+  struct Haken : TCentraleHaken {
+    using TCentraleHaken::TCentraleHaken;
+    bool IsVerbonden(u_f_mdi::TPoort p) const override { return p == u_f_mdi::TPoort::Digitaal; }
+  };
   EcosMdi() {
     BaanGeladen = true;
     CommGereed = true;
     com_digitaal->SetDigitaalSysteem(11);
+    ZetCentraleHaken(std::make_unique<Haken>(*this));
   }
-  ~EcosMdi() override { LokRijen.clear(); }
-
- protected:
-  bool IsVerbonden(u_f_mdi::TPoort p) const override { return p == u_f_mdi::TPoort::Digitaal; }
+  ~EcosMdi() override {
+    ZetCentraleHaken(nullptr);
+    LokRijen.clear();
+  }
 };
 
 struct EcosLok {

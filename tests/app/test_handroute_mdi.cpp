@@ -295,11 +295,11 @@ TEST_F(HandrouteMdiTest, StartingTheLocomotiveOfAHandControllerReleasesTheManual
   // A standing start of another locomotive leaves the route alone.
   u_lok::TLokRij* ander = u_lok::MaakLokRij();
   mdi->LokRijen.push_back(ander);
-  mdi->StartLokHandregelaar(nullptr, ander, b3, b1, false, false, false, {});
+  mdi->Handregelaars().StartLokHandregelaar(nullptr, ander, b3, b1, false, false, false, {});
   EXPECT_NE(Punt(1)->HandStraat, nullptr);
   EXPECT_TRUE(w10->Getbezet());
 
-  mdi->StartLokHandregelaar(nullptr, lok, b2, b1, false, false, true, {});
+  mdi->Handregelaars().StartLokHandregelaar(nullptr, lok, b2, b1, false, false, true, {});
   EXPECT_EQ(Punt(1)->HandStraat, nullptr);
   EXPECT_EQ(Punt(2)->HandStraat, nullptr);
   EXPECT_FALSE(w10->Getbezet());

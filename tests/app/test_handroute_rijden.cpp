@@ -33,7 +33,6 @@ namespace {
 
 class RitMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class DemoRit : public demo::RitBasis<RitMdi> {

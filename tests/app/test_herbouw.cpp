@@ -33,7 +33,6 @@ namespace {
 class HerbouwMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
-  using Tf_mdi::InitCommPoorten;
   std::vector<bool> overzichtBijwerken;  // every switch of the overview's updating
   std::vector<std::string> testLog;
   void ZetOverzichtBijwerken(bool Aan) override {

@@ -228,7 +228,6 @@ TEST(AfhankelijkeVensters, TheFixedRouteAndStationTrackWindowsRefreshTheirChoice
 class HerlaadMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
-  using Tf_mdi::InitCommPoorten;
   HerlaadMdi() { ZetOpbouwVenster(std::make_unique<Venster>(*this)); }
   // The state of the menu "Onderhouden" while the run records are made.
   std::vector<bool> OnderhoudenTijdensLaden;

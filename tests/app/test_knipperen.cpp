@@ -15,7 +15,6 @@ namespace {
 
 class KnipperMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class StopKnipperen : public demo::RitBasis<KnipperMdi> {};

@@ -32,7 +32,6 @@ namespace {
 
 class KoppelRitMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class KoppelRit : public demo::RitBasis<KoppelRitMdi> {

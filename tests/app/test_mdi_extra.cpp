@@ -17,6 +17,7 @@
 #include "u_varfil_overig.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_delen.h"
 #include "u_tableaus.h"
 #include "u_varrdn_tableau.h"
@@ -190,14 +191,20 @@ namespace {
 struct EcosMdi : TestMdi {
   std::vector<ToviComm::TEcosLoc> locs;
   std::vector<std::string> protocollen;
-  std::vector<ToviComm::PEcosLoc> GeefEcosLocs() override {
-    std::vector<ToviComm::PEcosLoc> uit;
-    for (auto& l : locs) uit.push_back(&l);
-    return uit;
-  }
-  void EcosZetLocProtocol(uint16_t id, uint16_t adres, const std::string& p) override {
-    protocollen.push_back(std::to_string(id) + " " + std::to_string(adres) + " " + p);
-  }
+  // The station's loco list is the test's locs; the protocols told are recorded.
+  struct Haken : TestHaken {
+    explicit Haken(EcosMdi& m) : TestHaken(m), e(m) {}
+    EcosMdi& e;
+    std::vector<ToviComm::PEcosLoc> GeefEcosLocs() override {
+      std::vector<ToviComm::PEcosLoc> uit;
+      for (auto& l : e.locs) uit.push_back(&l);
+      return uit;
+    }
+    void EcosZetLocProtocol(uint16_t id, uint16_t adres, const std::string& p) override {
+      e.protocollen.push_back(std::to_string(id) + " " + std::to_string(adres) + " " + p);
+    }
+  };
+  EcosMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
 };
 
 ToviComm::TEcosLoc EcosLoc(uint16_t id, int adres, const char* naam, const char* protocol) {
@@ -241,7 +248,7 @@ TEST(EcosImport, MfxLocosAreMatchedOrAddedAndTheFileIsWrittenOnlyOnAChange) {
   EcosMdi mdi;
   mdi.locs = {EcosLoc(1001, 20, "Arend K", "MFX"), EcosLoc(1002, 30, "BR 151", "MFX"),
               EcosLoc(1003, 40, "Dcc loc", "DCC"), EcosLoc(1004, 0, "Zonder adres", "MFX")};
-  mdi.ImporteerEcosMfxLokken();
+  mdi.CentraleHaken().ImporteerEcosMfxLokken();
 
   ASSERT_EQ(u_varfil::LijstLoko->Count(), 2);
   EXPECT_EQ(arend->ecosid, 1001);
@@ -264,14 +271,14 @@ TEST(EcosImport, MfxLocosAreMatchedOrAddedAndTheFileIsWrittenOnlyOnAChange) {
   // The same data again: nothing changes, the file is left alone.
   ASSERT_TRUE(SchrijfTekst(bestand, "ongewijzigd"));
   mdi.protocollen.clear();
-  mdi.ImporteerEcosMfxLokken();
+  mdi.CentraleHaken().ImporteerEcosMfxLokken();
   EXPECT_EQ(u_varfil::LijstLoko->Count(), 2);
   EXPECT_TRUE(mdi.protocollen.empty());
   EXPECT_EQ(LeesTekst(bestand), "ongewijzigd");
 
   // A renamed loco keeps its record (by ECoS id and address) and is written.
   mdi.locs[1].Naam = "BR 151 rood";
-  mdi.ImporteerEcosMfxLokken();
+  mdi.CentraleHaken().ImporteerEcosMfxLokken();
   EXPECT_EQ(u_varfil::LijstLoko->Count(), 2);
   EXPECT_EQ(nieuw->kortoms, "BR 151 rood");
   EXPECT_EQ(nieuw->naam, "BR 151");
@@ -285,7 +292,7 @@ TEST(EcosImport, NothingWithoutTrainTypes) {
   TabelVervanger<u_varfil::TFileLoko> lokken{u_varfil::LijstLoko};
   EcosMdi mdi;
   mdi.locs = {EcosLoc(1002, 30, "BR 151", "MFX")};
-  mdi.ImporteerEcosMfxLokken();
+  mdi.CentraleHaken().ImporteerEcosMfxLokken();
   EXPECT_EQ(u_varfil::LijstLoko->Count(), 0);
   EXPECT_TRUE(mdi.protocollen.empty());
 }
@@ -378,8 +385,9 @@ TEST(HandStart, TheOneStandingLocoOfTheControllersIsPlacedAndSent) {
     HandOpzet o;
     std::vector<u_varfil::TFileHand*> regelaars;
     for (int i = 0; i < g.regelaars; ++i) regelaars.push_back(o.Regelaar(i + 1, o.lokken[static_cast<size_t>(i)]));
-    o.mdi.StartLokHandregelaar(g.gegeven >= 0 ? regelaars[static_cast<size_t>(g.gegeven)] : nullptr,
-                               g.standaard ? o.lokken[2] : nullptr, o.b5, o.b7, false, false, true, {});
+    o.mdi.Handregelaars().StartLokHandregelaar(g.gegeven >= 0 ? regelaars[static_cast<size_t>(g.gegeven)] : nullptr,
+                                               g.standaard ? o.lokken[2] : nullptr, o.b5, o.b7, false, false, true,
+                                               {});
     for (size_t i = 0; i < 3; ++i) {
       const bool gaat = static_cast<int>(i) == g.gestart;
       EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[i]), gaat ? o.b5 : nullptr) << g.naam << " lok " << i;
@@ -395,13 +403,13 @@ TEST(HandStart, MovingLocosAreLookedForOnlyWhenAsked) {
   HandOpzet o;
   o.Regelaar(1, o.lokken[0]);
   // The loco stands: a start for a moving loco finds none and takes no default.
-  o.mdi.StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, true, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, true, false, false, {});
   EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[0]), nullptr);
   // Without a start block nothing happens at all.
-  o.mdi.StartLokHandregelaar(nullptr, o.lokken[0], nullptr, o.b7, false, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, o.lokken[0], nullptr, o.b7, false, false, false, {});
   EXPECT_EQ(u_lok::GeefBestemming(o.lokken[0]), nullptr);
   // Without detaching, the controller stays with its loco.
-  o.mdi.StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, false, false, false, {});
+  o.mdi.Handregelaars().StartLokHandregelaar(nullptr, nullptr, o.b5, o.b7, false, false, false, {});
   EXPECT_EQ(u_lok::GeefHuidigBlok(o.lokken[0]), o.b5);
   EXPECT_NE(o.lokken[0]->Handregelaar, nullptr);
 }

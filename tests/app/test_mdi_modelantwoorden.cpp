@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ringmodel.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
 #include "u_loopstand.h"
@@ -27,7 +28,6 @@ using u_sleep::TSleepBron;
 
 class AntwoordMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class MdiModelAntwoorden : public testhulp::RingModelTest<AntwoordMdi> {
@@ -41,7 +41,7 @@ class MdiModelAntwoorden : public testhulp::RingModelTest<AntwoordMdi> {
   void NieuwVenster() {
     mdi.reset();
     mdi = std::make_unique<AntwoordMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -38,7 +38,7 @@ TEST_F(MeldingenIB, ModuleReportsWaitDuringTheEmergencyStopWhenReedIsOn) {
     if (g.alWachtend) mdi.IbMeldingen.push_back("1,0,0");
     mdi.punten.clear();
     mdi.testVenster.clear();
-    mdi.com_digitaalIBDoeIets(iaBezetmelding, 3, 0x80, 0x01, 0);
+    mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaBezetmelding, 3, 0x80, 0x01, 0);
     if (g.uitgesteld) {
       EXPECT_EQ(mdi.IbMeldingen.back(), "3,128,1");
       EXPECT_TRUE(mdi.punten.empty());
@@ -55,23 +55,23 @@ TEST_F(MeldingenIB, ModuleReportsWaitDuringTheEmergencyStopWhenReedIsOn) {
 
 TEST_F(MeldingenIB, ModuleReportsWithoutTheS88ModuleAreDropped) {
   mdi.Module(5, "B", 1);
-  mdi.com_digitaalIBDoeIets(iaBezetmelding, 3, 0xFF, 0xFF, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaBezetmelding, 3, 0xFF, 0xFF, 0);
   EXPECT_TRUE(mdi.punten.empty());
   EXPECT_TRUE(mdi.testVenster.empty());
 }
 
 TEST_F(MeldingenIB, PointReportsDuringTheEmergencyStopWaitForItsEnd) {
   mdi.ma_centrale->setChecked(false);
-  mdi.com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
   EXPECT_TRUE(mdi.punten.empty());
   mdi.ma_centrale->setChecked(true);
   mdi.ZetNoodstop(true);
-  mdi.com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
   EXPECT_EQ(mdi.IbPuntMeldingen, std::vector<std::string>{"1203,1"});
   EXPECT_TRUE(mdi.punten.empty());
   mdi.ZetNoodstop(false);
-  mdi.com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
-  mdi.com_digitaalIBDoeIets(iaLNMelder, 1204, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaLNMelder, 1203, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaLNMelder, 1204, 0, 0, 0);
   EXPECT_EQ(mdi.punten, (std::vector<std::pair<int, bool>>{{1203, true}, {1204, false}}));
   EXPECT_EQ(mdi.testVenster.size(), 3u);
 }
@@ -117,7 +117,7 @@ TEST_F(MeldingenIB, LocoReportsReachRunRecordSecondAddressOrHandController) {
     SCOPED_TRACE(testing::Message() << "code " << int(g.aktie) << " adres " << g.adres);
     mdi.lokMeldingen.clear();
     mdi.handMeldingen.clear();
-    mdi.com_digitaalIBDoeIets(g.aktie, g.adres, g.d2, g.d3, g.d4);
+    mdi.CentraleMeldingen().com_digitaalIBDoeIets(g.aktie, g.adres, g.d2, g.d3, g.d4);
     EXPECT_EQ(mdi.lokMeldingen, g.lok);
     EXPECT_EQ(mdi.handMeldingen, g.hand);
   }
@@ -127,17 +127,17 @@ TEST_F(MeldingenIB, LocoNetFunctionGroupsNeedLocoNetFunctions) {
   mdi.Lok(3);
   u_varia::LnFuncties = false;
   for (TIBAktie a : {iaLNF9F12, iaLNF9F11, iaLNF12F20F28, iaLNF13F19, iaLNF21F27, iaLNF13F20, iaLNF21F28})
-    mdi.com_digitaalIBDoeIets(a, 3, 1, 0, 0);
+    mdi.CentraleMeldingen().com_digitaalIBDoeIets(a, 3, 1, 0, 0);
   EXPECT_TRUE(mdi.lokMeldingen.empty());
   // Functions 5 to 8 are not LocoNet's own.
-  mdi.com_digitaalIBDoeIets(iaLNF5F8, 3, 1, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaLNF5F8, 3, 1, 0, 0);
   EXPECT_EQ(mdi.lokMeldingen, std::vector<std::string>{"Functies(3,1,5,4)"});
 }
 
 TEST_F(MeldingenIB, NoFreeSlotMakesTheLocoInactiveWithAMessage) {
   mdi.Lok(3, 0, "Sik");
-  mdi.com_digitaalIBDoeIets(iaGeenSlot, 3, 0, 0, 0);
-  mdi.com_digitaalIBDoeIets(iaGeenSlot, 8, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaGeenSlot, 3, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaGeenSlot, 8, 0, 0, 0);
   EXPECT_EQ(mdi.wachtrij, std::vector<std::string>{
                               "Het digitale systeem kan adres 3 niet besturen. Mogelijke oorzaken:\n"
                               "- Er is geen adresruimte (slots) meer vrij\n"
@@ -172,7 +172,7 @@ TEST_F(IBWissel, TheEchoOfTheQueuedCommandConfirmsItAndNothingMore) {
   TWisselOpdracht* c = Opdracht(20, 5000, dec);
   auto* lok = reinterpret_cast<u_lok::TLokRij*>(&wissel);
   wissel.ReserveringLok = lok;
-  mdi.com_digitaalIBDoeIets(iaWissel, 20, 1, 1, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 20, 1, 1, 0);
   EXPECT_EQ(c->Tijdstip, u_tick::kNietGewapend);
   EXPECT_TRUE(wissel.meldingen.empty());
   EXPECT_EQ(wissel.ReserveringLok, lok);
@@ -197,7 +197,7 @@ TEST_F(IBWissel, AReportThatIsNoEchoIsATurnoutThrownByHand) {
     wissel.meldingen.clear();
     TWisselOpdracht* c = Opdracht(g.nummer, g.tijd, g.eigenDecoder ? dec : ander);
     // Position 1, output as given, no extra bit: state 1 or 3.
-    mdi.com_digitaalIBDoeIets(iaWissel, 20, 1, g.aan, 0);
+    mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 20, 1, g.aan, 0);
     EXPECT_EQ(c->Tijdstip, g.tijd);
     EXPECT_EQ(wissel.meldingen, (std::vector<std::pair<int, int>>{{0, 20}}));
   }
@@ -205,7 +205,7 @@ TEST_F(IBWissel, AReportThatIsNoEchoIsATurnoutThrownByHand) {
   // output off the reservation is cleared.
   wissel.meldingen.clear();
   wissel.ReserveringLok = reinterpret_cast<u_lok::TLokRij*>(&wissel);
-  mdi.com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 1);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 1);
   EXPECT_TRUE(wissel.meldingen.empty());
   EXPECT_EQ(wissel.ReserveringLok, nullptr);
 }
@@ -213,12 +213,12 @@ TEST_F(IBWissel, AReportThatIsNoEchoIsATurnoutThrownByHand) {
 TEST_F(IBWissel, WithoutTurnoutAnotherElementOfTheAddressTakesItAsASwitch) {
   u_varia::DigitaalSysteem = 6;
   Bouw(2);
-  mdi.com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
   EXPECT_EQ(schakelaar.meldingen, (std::vector<std::pair<int, int>>{{1, 21}}));
   // On LocoNet the elements of kind 2 are not looked at.
   u_varia::DigitaalSysteem = 13;
-  mdi.com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
-  mdi.com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 0);
   EXPECT_EQ(schakelaar.meldingen.size(), 1u);
   EXPECT_TRUE(wissel.meldingen.empty());
 }
@@ -229,8 +229,8 @@ TEST_F(IBWissel, AnElementDrivenByAnotherDecoderKindIsLeftAlone) {
   auto* ander = mdi.Decoder(2, 3);
   wissel.Decoders[0] = ander;
   schakelaar.Decoders[0] = nullptr;
-  mdi.com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 0);
-  mdi.com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 20, 0, 0, 0);
+  mdi.CentraleMeldingen().com_digitaalIBDoeIets(iaWissel, 21, 0, 0, 0);
   EXPECT_TRUE(wissel.meldingen.empty());
   EXPECT_TRUE(schakelaar.meldingen.empty());
 }
@@ -269,7 +269,7 @@ TEST_F(MeldingenIB, StopAndGoOfTheStationSwitchTheEmergencyStop) {
     mdi.ma_centrale->setChecked(g.communicatie);
     mdi.ZetNoodstop(g.noodstop);
     mdi.noodstopWissels = mdi.noodstopCentrale = 0;
-    mdi.com_digitaalIBDoeIets(g.aktie, 0, 0, 0, 0);
+    mdi.CentraleMeldingen().com_digitaalIBDoeIets(g.aktie, 0, 0, 0, 0);
     EXPECT_EQ(mdi.noodstopWissels, g.wissels);
     EXPECT_EQ(mdi.noodstopCentrale, g.centrale);
   }

@@ -25,6 +25,7 @@
 #include "u_joystick.h"
 #include "u_f_abox.h"
 #include "u_f_init.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_wlbk.h"
 #include "u_varfil_overig.h"
 #include "u_f_klok.h"
@@ -38,14 +39,20 @@ namespace vv = u_varia;
 
 class VensterMdi : public TestMdi {
  public:
-  VensterMdi() { MaakMdiArea(); }
+  // The serial ports that exist are the test's.
+  struct Haken : TestHaken {
+    explicit Haken(VensterMdi& m) : TestHaken(m), v(m) {}
+    VensterMdi& v;
+    std::vector<int> BestaandePoorten() override { return v.poorten; }
+  };
+  VensterMdi() {
+    MaakMdiArea();
+    ZetCentraleHaken(std::make_unique<Haken>(*this));
+  }
   using Tf_mdi::OpenWindowOpNaam;
   std::vector<int> poorten;
   std::vector<std::string> log;
   void SchrijfLog(uint32_t, const std::string& t) override { log.push_back(t); }
-
- protected:
-  std::vector<int> BestaandePoorten() override { return poorten; }
 };
 
 class MenuVensters : public ::testing::Test {

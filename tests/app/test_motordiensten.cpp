@@ -29,7 +29,6 @@ namespace {
 
 class MotorMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class MotorDiensten : public testhulp::RingModelTest<MotorMdi> {

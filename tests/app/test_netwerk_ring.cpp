@@ -21,6 +21,7 @@
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "nepnetwerk.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
@@ -36,7 +37,6 @@ namespace {
 
 class RingNetMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   std::vector<std::string> logs;
   void SchrijfLog(uint32_t Categorie, const std::string& Tekst) override {
     if (Categorie == 256) logs.push_back(Tekst);
@@ -63,7 +63,7 @@ class NetwerkRing : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<RingNetMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -30,7 +30,6 @@ class OpheffenMdi : public u_f_mdi::Tf_mdi {
  public:
   OpheffenMdi() { ZetLokHaken(std::make_unique<Haken>(*this)); }
   ~OpheffenMdi() override { ZetLokHaken(nullptr); }
-  using Tf_mdi::InitCommPoorten;
   // Nothing per locomotive by hand: a lift that needs it shows here.
   int handmatigOpgeheven = 0;
 

@@ -14,6 +14,7 @@
 #include "u_centralelink.h"
 #include "inifile.h"
 #include "mdihulp.h"
+#include "u_f_mdi_centralestappen.h"
 
 namespace {
 
@@ -21,18 +22,20 @@ using u_f_mdi::TPoort;
 
 class PoortMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
-  using Tf_mdi::IsVerbonden;
-  using Tf_mdi::SluitCommPoorten;
   // Scripted link state of the command-station port (unset: the component's).
   std::optional<bool> Verbonden;
   bool VensterOpen = false;
   std::vector<std::string> Regels;
 
-  // The traffic window's lines recorded.
+  // The traffic window's lines recorded, and the command-station port's
+  // link state as scripted.
   struct Haken : TCentraleHaken {
     explicit Haken(PoortMdi& m) : TCentraleHaken(m), t(m) {}
     PoortMdi& t;
+    bool IsVerbonden(TPoort p) const override {
+      if (p == TPoort::Digitaal && t.Verbonden) return *t.Verbonden;
+      return TCentraleHaken::IsVerbonden(p);
+    }
     bool CentraleVensterOpen() override { return t.VensterOpen; }
     void CentraleVensterRegel(uint8_t soort, const std::string& r) override {
       t.Regels.push_back(std::to_string(soort) + " " + r);
@@ -40,12 +43,6 @@ class PoortMdi : public u_f_mdi::Tf_mdi {
   };
   PoortMdi() { ZetCentraleHaken(std::make_unique<Haken>(*this)); }
   ~PoortMdi() override { ZetCentraleHaken(nullptr); }
-
- protected:
-  bool IsVerbonden(TPoort p) const override {
-    if (p == TPoort::Digitaal && Verbonden) return *Verbonden;
-    return Tf_mdi::IsVerbonden(p);
-  }
 };
 
 // The communication settings at their defaults (no settings file) around each test.
@@ -54,7 +51,7 @@ struct CommStandaard {
   ~CommStandaard() { Zet(); }
   static void Zet() {
     u_varia::IniFile.reset();
-    u_f_mdi::Tf_mdi::LeesCommInstellingen();
+    u_centralelink::TCentraleLink::LeesCommInstellingen();
     u_varia::SelCheckNood = 250;
     u_varia::IbSleep = 0;
     u_varia::DinLogAll = false;
@@ -92,7 +89,7 @@ TEST_F(Poorten, WithoutAPortEveryKindIsSetUpButNothingIsAssignedOrOpened) {
     Kies(s.ingesteld, s.effectief);
     PoortMdi mdi;
     mdi.Centralelink().AutostartBezig = true;
-    EXPECT_TRUE(mdi.InitCommPoorten(true));
+    EXPECT_TRUE(mdi.CentraleHaken().InitCommPoorten(true));
     EXPECT_EQ(mdi.com_digitaal->DigitaalSysteem(), s.intern);
     EXPECT_EQ(mdi.com_digitaal->Poort().Instellingen.Poort, "");
     EXPECT_FALSE(mdi.com_digitaal->IsVerbonden());
@@ -111,14 +108,14 @@ TEST_F(Poorten, TcpKindsTakeHostAndPortFromTheirSections) {
   for (const Soort& s : {Soort{10, 10, 11}, Soort{11, 10, 12}, Soort{16, 10, 17}}) {
     Kies(s.ingesteld, s.effectief);
     PoortMdi mdi;
-    mdi.InitCommPoorten(false);
+    mdi.CentraleHaken().InitCommPoorten(false);
     ASSERT_TRUE(mdi.com_digitaal->EcosClient);
     EXPECT_EQ(mdi.com_digitaal->EcosClient->Instellingen.Host, "10.0.0.5");
     EXPECT_EQ(mdi.com_digitaal->EcosClient->Instellingen.TcpPoort, "1234");
   }
   Kies(12, 12);
   PoortMdi mdi;
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   ASSERT_TRUE(mdi.com_digitaal->SRCPClient);
   EXPECT_EQ(mdi.com_digitaal->SRCPClient->Instellingen.Host, "10.0.0.6");
   EXPECT_EQ(mdi.com_digitaal->SRCPClient->Instellingen.TcpPoort, "4444");
@@ -133,7 +130,7 @@ TEST_F(Poorten, ParallelDecoderKindSetsUpNoComponentAndStillOpensTheSidePorts) {
     mdi.Hsi88Actief = 2;
     mdi.Om32Actief = true;
     mdi.com_hsi88->Poort().Instellingen.Poort = "com8";
-    EXPECT_FALSE(mdi.InitCommPoorten(true));
+    EXPECT_FALSE(mdi.CentraleHaken().InitCommPoorten(true));
     EXPECT_EQ(mdi.Centralelink().MaxLocFuncties, 0);
     EXPECT_EQ(mdi.com_digitaal->DigitaalSysteem(), 0);
     EXPECT_EQ(mdi.com_som->DigitaalSysteem(), 10);
@@ -147,7 +144,7 @@ TEST_F(Poorten, ParallelDecoderKindSetsUpNoComponentAndStillOpensTheSidePorts) {
   PoortMdi mdi;
   mdi.Hsi88Actief = 2;
   mdi.Om32Actief = true;
-  EXPECT_TRUE(mdi.InitCommPoorten(true));
+  EXPECT_TRUE(mdi.CentraleHaken().InitCommPoorten(true));
   EXPECT_EQ(vanger.Teksten(), "");
 }
 
@@ -178,7 +175,7 @@ TEST_F(Poorten, BaudRateRulesPerKind) {
     Kies(g.ingesteld, g.effectief);
     u_varia::BaudRate = g.baudrate;
     PoortMdi mdi;
-    EXPECT_TRUE(mdi.InitCommPoorten(false));
+    EXPECT_TRUE(mdi.CentraleHaken().InitCommPoorten(false));
     EXPECT_EQ(mdi.com_digitaal->Poort().Instellingen.Poort, "com3");
     EXPECT_EQ(mdi.com_digitaal->Poort().Instellingen.Baud, g.verwacht);
     EXPECT_FALSE(mdi.com_digitaal->IsVerbonden());
@@ -192,7 +189,7 @@ TEST_F(Poorten, AFailedOpenIsReportedWithThePortAndTheHccmPortStaysShut) {
   u_varia::CommPort2 = 8;
   u_varia::HccmWisProt = true;
   PoortMdi mdi;
-  EXPECT_FALSE(mdi.InitCommPoorten(true));
+  EXPECT_FALSE(mdi.CentraleHaken().InitCommPoorten(true));
   ASSERT_EQ(vanger.berichten.size(), 1u);
   const std::string& t = vanger.berichten[0].tekst;
   EXPECT_EQ(t.rfind("Fout bij het openen van compoort! (com3 \"", 0), 0u) << t;
@@ -207,7 +204,7 @@ TEST_F(Poorten, AFailedOpenIsReportedWithThePortAndTheHccmPortStaysShut) {
 TEST_F(Poorten, AnUnknownKindIsReported) {
   Kies(17, 17);
   PoortMdi mdi;
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   EXPECT_TRUE(vanger.Bevat("Tf_mdi.CommInstellen: aanvullen!"));
 }
 
@@ -254,9 +251,9 @@ TEST_F(Poorten, FreelyChangeableSettingsReachTheComponentOfTheirKind) {
     CommStandaard::Zet();
     Kies(g.ingesteld, g.effectief);
     PoortMdi mdi;
-    mdi.InitCommPoorten(false);
+    mdi.CentraleHaken().InitCommPoorten(false);
     g.zet();
-    mdi.CommInstVrijTeWijzigen(*mdi.com_digitaal);
+    mdi.Centralelink().CommInstVrijTeWijzigen(*mdi.com_digitaal);
     EXPECT_TRUE(g.klopt(*mdi.com_digitaal));
   }
   EXPECT_EQ(vanger.Teksten(), "");
@@ -265,22 +262,22 @@ TEST_F(Poorten, FreelyChangeableSettingsReachTheComponentOfTheirKind) {
 TEST_F(Poorten, ASetUpStartsFromResetOptionsAndMassothStartsWithoutStatusMessages) {
   Kies(2, 2);
   PoortMdi mdi;
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   EXPECT_EQ(mdi.com_digitaal->MarklinMintLoc, 60);
   // Another kind leaves no Märklin gaps behind.
   Kies(4, 4);
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   EXPECT_EQ(mdi.com_digitaal->MarklinMintLoc, 0);
   EXPECT_EQ(mdi.com_digitaal->MarklinLocVrij, 0);
   // Massoth: the set-up ends with the status messages off, whatever the setting.
   Kies(15, 15);
   u_varia::MasStatusMessages = true;
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   EXPECT_FALSE(mdi.com_digitaal->MassothModus);
   // Märklin "nofunc" switches the function commands off.
   Kies(2, 2);
   u_varia::MarklinNoFunc = true;
-  mdi.InitCommPoorten(false);
+  mdi.CentraleHaken().InitCommPoorten(false);
   EXPECT_FALSE(mdi.com_digitaal->MarklinFunctiesToegestaan);
 }
 
@@ -289,10 +286,10 @@ TEST_F(Poorten, ClosingByForceRestoresTheCtsHandshake) {
   EXPECT_TRUE(mdi.Centralelink().CtsControle);
   mdi.Centralelink().CtsControle = false;
   mdi.Centralelink().CtsUit = true;
-  mdi.SluitCommPoorten(false);  // nothing open: nothing changes
+  mdi.CentraleHaken().SluitCommPoorten(false);  // nothing open: nothing changes
   EXPECT_FALSE(mdi.Centralelink().CtsControle);
   EXPECT_TRUE(mdi.Centralelink().CtsUit);
-  mdi.SluitCommPoorten(true);
+  mdi.CentraleHaken().SluitCommPoorten(true);
   EXPECT_TRUE(mdi.Centralelink().CtsControle);
   EXPECT_FALSE(mdi.Centralelink().CtsUit);
 }
@@ -304,30 +301,30 @@ TEST_F(Poorten, CtsWatchOfALocoNetPort) {
   mdi.Verbonden = true;
   mdi.VensterOpen = true;
   const int64_t t0 = u_tick::GeefTickCount();
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(500);
-  mdi.com_digitaalCTSChange(false);  // a wait already runs: not moved
+  mdi.Centralelink().com_digitaalCTSChange(false);  // a wait already runs: not moved
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, t0 + 2000);
   LopendeKlok::Verder(1000);
-  mdi.com_digitaalCTSChange(true);  // back within 2000 ms
+  mdi.Centralelink().com_digitaalCTSChange(true);  // back within 2000 ms
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   EXPECT_TRUE(mdi.Centralelink().CtsControle);
   EXPECT_EQ(mdi.Regels, (std::vector<std::string>{"2 CTS: uit", "2 CTS: uit", "2 CTS: aan (na 1500)"}));
 
   // Not connected, or the handshake already off: no wait is armed.
   mdi.Verbonden = false;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
   mdi.Verbonden = true;
   mdi.Centralelink().CtsControle = false;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 
   // Another kind: the event is ignored.
   Kies(4, 4);
   mdi.Centralelink().CtsControle = true;
-  mdi.com_digitaalCTSChange(false);
+  mdi.Centralelink().com_digitaalCTSChange(false);
   EXPECT_EQ(mdi.Centralelink().CtsControleMoment, u_tick::kNietGewapend);
 }
 
@@ -340,7 +337,7 @@ TEST_F(Poorten, SettingsAreReadFromTheDatabaseSettingsFile) {
          "[LN]\nslotvrijna=5\nkeren=1\n[ecos]\nip=10.1.2.3\n[HCCM]\nTimeOut=0\n";
   }
   u_varia::IniFile = std::make_unique<platform::TIniFile>(pad);
-  u_f_mdi::Tf_mdi::LeesCommInstellingen();
+  u_centralelink::TCentraleLink::LeesCommInstellingen();
   EXPECT_EQ(u_varia::IngesteldDigitaalSysteem, 14);
   EXPECT_EQ(u_varia::DigitaalSysteem, 6);
   EXPECT_EQ(u_varia::CommPort, 4);
@@ -359,7 +356,7 @@ TEST_F(Poorten, SettingsAreReadFromTheDatabaseSettingsFile) {
   EXPECT_TRUE(u_varia::LnCheckCts);
   // Without a settings file every value is its default.
   u_varia::IniFile.reset();
-  u_f_mdi::Tf_mdi::LeesCommInstellingen();
+  u_centralelink::TCentraleLink::LeesCommInstellingen();
   EXPECT_EQ(u_varia::CommPort, 0);
   EXPECT_EQ(u_varia::BaudRate, 9600);
   EXPECT_EQ(u_varia::IngesteldDigitaalSysteem, 0);

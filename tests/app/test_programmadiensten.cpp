@@ -33,7 +33,6 @@ namespace {
 
 class ProgrammaMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 // An overview that keeps which rows it was told to hide.

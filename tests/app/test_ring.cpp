@@ -37,6 +37,7 @@
 #include "u_bnvar.h"
 #include "u_f_baov.h"
 #include "u_f_log.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_claim.h"
 #include "u_lok_opdracht.h"
@@ -75,7 +76,6 @@ const RingBlok kRing[] = {
 // opened, so the run records are built knowing the system's speed steps.
 class RingMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class Ring : public ::testing::Test {
@@ -100,7 +100,7 @@ class Ring : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(database.Open({"zord.dba", "Blok.dba", "Baan.dba"}));
     u_f_baov::RegistreerBaanoverzicht();
     mdi = std::make_unique<RingMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -29,7 +29,6 @@ class RunMdi : public u_f_mdi::Tf_mdi {
  public:
   RunMdi() { ZetLokHaken(std::make_unique<Haken>(*this)); }
   ~RunMdi() override { ZetLokHaken(nullptr); }
-  using Tf_mdi::InitCommPoorten;
   // The locomotives whose stop the choice of a driving mode lifted.
   std::vector<u_lok::TLokRij*> Opgeheven;
 

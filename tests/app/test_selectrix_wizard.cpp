@@ -23,6 +23,7 @@
 #include "ansi.h"
 #include "mdihulp.h"
 #include "nepsxprog.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_strx.h"
 
 using stationtest::TNepSxProgrammeer;
@@ -383,7 +384,6 @@ struct StrxAnnuleerBijStart {
 class StrxMdi : public ModaalMdi<> {
  public:
   StrxMdi() { BaanGeladen = true; }
-  using Tf_mdi::InitCommPoorten;
 };
 
 struct StrxMetLink : ::testing::Test {
@@ -400,7 +400,7 @@ struct StrxMetLink : ::testing::Test {
     ASSERT_TRUE(centrale.Gereed());
     setenv("ZORV_COM7", centrale.Pad().c_str(), 1);
     mdi = std::make_unique<StrxMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(true)) << vanger.Teksten();
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(true)) << vanger.Teksten();
     ASSERT_TRUE(mdi->com_digitaal->IsVerbonden());
     venster = std::make_unique<Tf_strx>(nullptr, mdi->com_digitaal.get());
     venster->FormShow();
@@ -562,7 +562,7 @@ TEST_F(StrxMetLink, AStatusThatNeverComesEndsTheStepWithItsText) {
     TNepSxProgrammeer c;
     ASSERT_TRUE(c.Gereed());
     setenv("ZORV_COM7", c.Pad().c_str(), 1);
-    ASSERT_TRUE(mdi->InitCommPoorten(true));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(true));
     g.zet(c);
     vanger.berichten.clear();
     venster->rbt_locdec->setChecked(true);

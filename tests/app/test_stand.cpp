@@ -13,6 +13,7 @@
 #include "mdihulp.h"
 #include "mappen.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
@@ -26,7 +27,6 @@ namespace {
 
 class StandMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class MdiStand : public ::testing::Test {
@@ -69,7 +69,7 @@ class MdiStand : public ::testing::Test {
   void NieuwVenster() {
     Sluit();
     mdi = std::make_unique<StandMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

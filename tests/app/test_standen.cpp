@@ -16,6 +16,7 @@
 #include "mdihulp.h"
 #include "u_bnvar.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
@@ -28,7 +29,6 @@ namespace {
 
 class StandenMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class MdiStanden : public ::testing::Test {
@@ -61,7 +61,7 @@ class MdiStanden : public ::testing::Test {
   void NieuwVenster() {
     mdi.reset();
     mdi = std::make_unique<StandenMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -5,5 +5,4 @@
 class TabelMdi : public u_f_mdi::Tf_mdi {
  public:
   using Tf_mdi::HerlaadGegevens;
-  using Tf_mdi::InitCommPoorten;
 };

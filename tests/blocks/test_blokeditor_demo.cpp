@@ -38,7 +38,6 @@ namespace {
 
 class DemoBlokMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   using Tf_mdi::MaakMdiArea;
 };
 

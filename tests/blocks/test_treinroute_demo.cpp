@@ -54,6 +54,7 @@
 #include "u_f_dvh1.h"
 #include "u_f_dvhe.h"
 #include "u_f_lory.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_volg.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
@@ -75,7 +76,6 @@ namespace ci = u_f_childini;
 
 class RouteDemoMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   using Tf_mdi::MaakMdiArea;
 };
 
@@ -155,7 +155,7 @@ class TreinrouteOpDemo : public demo::RitBasis<RouteDemoMdi> {
     mdi = std::make_unique<RouteDemoMdi>();
     mdi->MaakMdiArea();
     mdi->resize(1200, 900);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -57,6 +57,7 @@ class HandStandin : public u_handregelaars::THandregelaarsOmgeving {
   void StartLokHandregelaar(u_varfil::TFileHand*, u_varrdn::TBlok*, u_varrdn::TBlok*) override {
     gedaan.push_back("StartLok");
   }
+  void GeefHandStraatVanLokVrij(u_lok::TLokRij*) override { gedaan.push_back("HandStraatVrij"); }
 };
 
 class StilJoystick : public u_joystick::TJoystickOmgeving {

@@ -21,6 +21,7 @@
 #include "Sein.h"
 #include "berichten.h"
 #include "u_f_baov.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_varrdn.h"
 #include "u_varrdn_blok.h"
@@ -30,7 +31,6 @@ namespace {
 
 class BaovDemoMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class BaovDemo : public ::testing::Test {
@@ -48,7 +48,7 @@ class BaovDemo : public ::testing::Test {
     mdi = std::make_unique<BaovDemoMdi>();
     mdi->MaakMdiArea();
     mdi->resize(1200, 900);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -25,6 +25,7 @@
 #include "u_f_baan.h"
 #include "u_f_baov.h"
 #include "u_f_bntl.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_prcfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
@@ -36,7 +37,6 @@ namespace {
 
 class KlaarMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class OntwerpKlaar : public ::testing::Test {
@@ -60,7 +60,7 @@ class OntwerpKlaar : public ::testing::Test {
     mdi = std::make_unique<KlaarMdi>();
     mdi->MaakMdiArea();
     mdi->resize(1200, 900);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

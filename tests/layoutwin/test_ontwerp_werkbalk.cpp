@@ -25,6 +25,7 @@
 #include "u_f_baan.h"
 #include "u_f_baov.h"
 #include "u_f_bntl.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_vensterfabriek.h"
 #include "u_hoofdtimers.h"
 
@@ -32,7 +33,6 @@ namespace {
 
 class WerkbalkMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
 };
 
 class OntwerpWerkbalk : public ::testing::Test {
@@ -57,7 +57,7 @@ class OntwerpWerkbalk : public ::testing::Test {
     mdi->MaakHoofdmenu();
     // The main window on the screen, as the program opens it.
     mdi->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->show();

@@ -31,6 +31,7 @@
 #include "schermhulp.h"
 #include "u_f_baov.h"
 #include "u_f_bnvs.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_f_suit.h"
 #include "u_vensterfabriek.h"
 #include "wm.h"
@@ -314,7 +315,6 @@ class SchermOntwerpHerlaad : public ::testing::Test {
  protected:
   class Mdi : public u_f_mdi::Tf_mdi {
    public:
-    using Tf_mdi::InitCommPoorten;
   };
   StandaardInstellingen standaard;
   LopendeKlok klok;
@@ -335,7 +335,7 @@ class SchermOntwerpHerlaad : public ::testing::Test {
     mdi = std::make_unique<Mdi>();
     mdi->MaakMdiArea();
     mdi->setGeometry(20, 20, 1200, 900);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

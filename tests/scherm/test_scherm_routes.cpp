@@ -28,6 +28,7 @@
 #include "u_f_blkbzt.h"
 #include "u_f_childini.h"
 #include "u_f_dvhe.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_tabelvensters.h"
 #include "u_varfil.h"
 #include "u_varfil_overig.h"
@@ -39,7 +40,6 @@ namespace {
 
 class RouteSchermMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   using Tf_mdi::MaakMdiArea;
 };
 
@@ -94,7 +94,7 @@ class SchermRoutes : public ::testing::Test {
     mdi->MaakMdiArea();
     mdi->resize(1100, 800);
     mdi->move(0, 0);
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

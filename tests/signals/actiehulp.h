@@ -26,6 +26,7 @@
 #include "u_f_baov.h"
 #include "u_f_childini.h"
 #include "u_f_mdi.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_varfil.h"
 #include "u_varia.h"
 #include "veilig.h"
@@ -35,7 +36,6 @@ namespace actiehulp {
 
 class ActieMdi : public u_f_mdi::Tf_mdi {
  public:
-  using Tf_mdi::InitCommPoorten;
   // Answers a modal window in place of the operator; unset: shown as always.
   std::function<int(QWidget&)> Modaal;
   int ToonModaalVenster(QWidget& Venster) override {
@@ -64,7 +64,7 @@ class ActieTest : public ::testing::Test {
   // The main window with the model built from the tables, as at start-up.
   void MaakHoofdvenster() {
     mdi = std::make_unique<ActieMdi>();
-    ASSERT_TRUE(mdi->InitCommPoorten(false));
+    ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
     mdi->BaanGeladen = true;
     mdi->Aanmaken_Blokgegevens();
     mdi->Aanmaken_Locomotieven();

@@ -16,6 +16,7 @@
 #include "u_f_aclo.h"
 #include "u_f_acnn.h"
 #include "u_f_atyd.h"
+#include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
 #include "u_prcfil.h"
@@ -169,7 +170,7 @@ TEST_F(ActieTest, ALogicalActionComesBackFromTheFileAndFollowsItsBlock) {
   EXPECT_EQ(r->blok, "103");
   EXPECT_EQ(r->startwaarde, 0);
   mdi = std::make_unique<actiehulp::ActieMdi>();
-  ASSERT_TRUE(mdi->InitCommPoorten(false));
+  ASSERT_TRUE(mdi->CentraleHaken().InitCommPoorten(false));
   mdi->BaanGeladen = true;
   mdi->Aanmaken_Blokgegevens();
   mdi->Aanmaken_Locomotieven();
