@@ -275,8 +275,8 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // The control run switches the stop and keeps its state; the stop's steps
   // (u_noodstop) cut the power and pause the model work of the cycle, and
   // reach the window through TNoodstopOmgeving (u_f_mdi_noodstop.h). The
-  // driving mode is one of the four radio items.
-  bool ParallelHerstel = false;                  // the parallel cards must be set up again
+  // driving mode is one of the four radio items; the parallel cards keep
+  // whether they must be set up again (u_parallel).
   bool Snelheidsmeting = false;                  // the loco window measures a speed
   class TNoodstopOmgeving;
   u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }

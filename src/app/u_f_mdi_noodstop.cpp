@@ -178,7 +178,7 @@ void TNoodstopVanMdi::IbPuntMelding(uint16_t Punt, uint16_t Stand) {
   mdi_.com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
 }
 
-bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
+bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelKaarten().ParallelHerstel; }
 bool TNoodstopVanMdi::IsSnelheidsmeting() { return mdi_.Snelheidsmeting; }
 
 int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {

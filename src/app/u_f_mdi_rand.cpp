@@ -30,8 +30,6 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   bool LogVensterOpen() override { return mdi_.cyclusVenster_->LogVensterOpen(); }
   bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
-  bool ParallelHerstel() override { return mdi_.ParallelHerstel; }
-  void ZetParallelHerstel() override { mdi_.ParallelHerstel = true; }
   void VraagNoodstop() override {
     if (!mdi_.IsNoodstop()) mdi_.VraagNoodstop(true);
   }

@@ -12,6 +12,7 @@
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_lok.h"
+#include "u_parallel.h"
 #include "u_rijmodus.h"
 #include "u_varnet.h"
 
@@ -147,11 +148,11 @@ TEST_F(NoodstopSchakelen, ARefusedLiftKeepsTheStopOnAndIsLogged) {
     mdi.antwoordt = g.antwoordt;
     mdi.stroomAan = g.stroom;
     mdi.parallelGereed = g.parallel;
-    mdi.ParallelHerstel = true;
+    mdi.ParallelKaarten().ParallelHerstel = true;
     mdi.WisselNoodstop();
     mdi.WisselNoodstop();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), !g.opgeheven);
-    EXPECT_EQ(mdi.ParallelHerstel, !g.parallel);
+    EXPECT_EQ(mdi.ParallelKaarten().ParallelHerstel, !g.parallel);
     const bool gelogd = std::find(v.logregels.begin(), v.logregels.end(),
                                   std::string("Noodstop niet opgeheven: ") + g.reden) != v.logregels.end();
     EXPECT_EQ(gelogd, !g.opgeheven);
