@@ -297,15 +297,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   bool IsGeheelAutomatisch();
   bool IsVolgensBestemming();
   bool IsNaarOpstelblokken();
-  // ---- what reaches the window from the network while it is still busy ----
-  // Code 101, commands 1-4, while the start of communication still runs: the
-  // start ends in "Niet rijden", so the choice is kept for its end.
-  void OnthoudNetwerkRijden(QAction* Item);
-  // The start of communication ended: a kept choice is set when the start
-  // succeeded, and forgotten either way.
-  void NetwerkRijdenNaStart();
-  QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
-  // ---- end network while busy ----
 
  protected:
   // ---- What choosing a driving mode reaches ----

@@ -18,7 +18,6 @@
 #include "u_lok_tractie.h"
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
-#include "u_varia.h"
 
 namespace u_f_mdi {
 
@@ -112,17 +111,6 @@ void Tf_mdi::mn_instelClick() {
     oke = ToonModaal(dialoog) == QDialog::Accepted;
   }
   if (oke) instellingen_->LeesInifile();
-}
-
-// ---- A network command that came while the window was busy ----
-
-void Tf_mdi::OnthoudNetwerkRijden(QAction* Item) { NetwerkRijdenKeuze = Item; }
-
-void Tf_mdi::NetwerkRijdenNaStart() {
-  QAction* item = NetwerkRijdenKeuze;
-  NetwerkRijdenKeuze = nullptr;
-  // Only a start that succeeded: a failed one has stopped communication.
-  if (item && u_varia::BesturingLoopt && ma_centrale && ma_centrale->isChecked()) SoortRijdenClick(item);
 }
 
 Tf_mdi::TNetwerkRouteLijsten* Tf_mdi::NetwerkRouteEditor() {

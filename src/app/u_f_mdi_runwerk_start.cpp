@@ -22,6 +22,7 @@
 #include "u_logica.h"
 #include "u_loopstand.h"
 #include "u_bijzondereacties.h"
+#include "u_netwerkclient.h"
 #include "u_seinstanden.h"
 #include "u_cyclusstappen.h"
 #include "u_baanoverzicht.h"
@@ -271,7 +272,12 @@ void Tf_mdi::TRunWerk::StartRun() {
   } catch (...) {
     m.StopCommunicatieMetFout("");
   }
-  m.NetwerkRijdenNaStart();
+  // A driving mode the network chose while the start ran is set now, and
+  // forgotten either way; only after a start that succeeded: a failed one
+  // has stopped communication.
+  QAction* keuze = m.NetwerkClient().RijdenNaStart;
+  m.NetwerkClient().RijdenNaStart = nullptr;
+  if (keuze && u_varia::BesturingLoopt && m.ma_centrale && m.ma_centrale->isChecked()) m.SoortRijdenClick(keuze);
   if (!poort && !u_varia::TestModus && !u_varia::DemoDatabase && !u_varia::NetwerkModus)
     m.VoegMeldingToe("helpid=96285Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!");
   if ((ds == 3 || ds == 8 || ds == 9 || ds == 14) && m.NietMeerOndersteund) {
