@@ -238,14 +238,6 @@ void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst
 
 // ==== end run state ====
 
-// ==== The running statistics ====
-
-void Tf_mdi::StartCyclusTijd(int64_t Start) {
-  besturingsloop_->StartCyclusTijd(Start);
-  loopstatistiek_->StartCyclusTijd(Start);
-}
-// ==== end running statistics ====
-
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),
       TModelEigenaar(nullptr),

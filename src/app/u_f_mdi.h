@@ -230,9 +230,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== Running statistics (u_loopstatistiek) ====
   u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
   const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
-  // Sets the counters of a run (the control run's and the second's) to 0 and
-  // its start to Start.
-  void StartCyclusTijd(int64_t Start);
   // Communication runs ("&Centrale eenheid" checked).
   bool IsCommunicatieAan();
 
@@ -265,7 +262,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // A link of the ports broke during a cycle: the ports close and the run
   // stops with the message and the link's error text.
   void VerbindingVerbroken(const std::string& Fout);
-  bool StuurAlleLocs(bool Start);
   bool IsBaanonderhoudOpen(bool Alleen);
 
   void ZetNoodstopKnop(bool Aan);

@@ -89,7 +89,7 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
         break;
       case 10:
         mdi_.CommGereed = true;
-        mdi_.StuurAlleLocs(true);
+        StuurAlleLocs(true);
         mdi_.ControleerLokDecoders();
         mdi_.ControleerCentraleWissels();
         mdi_.EcosKoppelen = true;
@@ -327,7 +327,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.hoofdtimers_->ZetTestKnop(false);
     m.joystick_->StopJoystick();
     if (m.LocsGestuurd) {
-      bool gestuurd = m.StuurAlleLocs(false);
+      bool gestuurd = StuurAlleLocs(false);
       if (m.IsVerbonden(TPoort::Digitaal)) {
         if (DS() == 2) {
           LeegMetDeadline([&stappen] { return stappen.CheckMarklin(); }, kLeegTijd, "CheckMarklin");

@@ -26,6 +26,7 @@
 #include "u_seinstanden.h"
 #include "u_cyclusstappen.h"
 #include "u_baanoverzicht.h"
+#include "u_lok_richting.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_parallel.h"
@@ -198,7 +199,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (u_varia::BlokSysteem) m.Model().BijwerkenBlokgroepen();
     if (ds == 4) m.cyclusstappen_->LenzPolBezetmeldersNu();
     if (ds == 2 || ds == 6 || ds == 8)
-      m.StuurAlleLocs(true);
+      StuurAlleLocs(true);
     else
       m.LocsGestuurd = false;
 
@@ -207,7 +208,7 @@ void Tf_mdi::TRunWerk::StartRun() {
       throw TStartFout("Digitale onderdelen bevat \xE9\xE9n of meer ongeldige records!");
     }
     ControleerLokFormaten();
-    m.StartCyclusTijd(Nu());
+    StartCyclusTijd(Nu());
     m.LeesAantal = 0;
     m.LeesDuur = 0;
     m.LeesDuurTotaal = 0;
@@ -288,6 +289,19 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.NietMeerOndersteund = false;
   }
   m.ZetCentraleTag(0);
+}
+
+void Tf_mdi::TRunWerk::StartCyclusTijd(int64_t Start) {
+  mdi_.Besturingsloop().StartCyclusTijd(Start);
+  mdi_.Loopstatistiek().StartCyclusTijd(Start);
+}
+
+bool Tf_mdi::TRunWerk::StuurAlleLocs(bool Start) {
+  mdi_.LocsGestuurd = Start;
+  bool gestuurd = false;
+  for (u_lok::TLokRij* rij : mdi_.LokRijen)
+    if (rij && u_lok::ZetRichtingBijStartStop(*rij, Start)) gestuurd = true;
+  return gestuurd;
 }
 
 void Tf_mdi::TRunWerk::BlokkenInitBlokkaart() {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
 #include "u_loopstatistiek.h"
 #include "mdihulp.h"
@@ -83,7 +84,7 @@ class CyclusTijd : public ::testing::Test {
 
   void SetUp() override {
     platform::ZetGeheugenMeter([] { return 4096; });
-    mdi.StartCyclusTijd(10000);
+    mdi.RunWerk().StartCyclusTijd(10000);
     u_varia::TickNu = 10000;
   }
   // One whole second in which the cycle ran n times.
@@ -256,7 +257,7 @@ TEST_F(CyclusTijd, PastTwentyThreeDaysAndTwoToTheThirtyOneTheDrivingModeStays) {
 TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsStart) {
   // A run started automatically an hour after the machine started.
   mdi.mr_automatisch->setChecked(true);
-  mdi.StartCyclusTijd(3600000);
+  mdi.RunWerk().StartCyclusTijd(3600000);
   u_varia::TickNu = 3600000;
   mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);
