@@ -189,10 +189,7 @@ class Tf_mdi::TBesturingsOmgeving final : public u_besturingsloop::TBesturingsOm
 
 bool Tf_mdi::BesturingBezig() const { return besturingsloop_->BesturingBezig(); }
 bool Tf_mdi::WachtOpBesturing(int Ms) { return besturingsloop_->WachtOpBesturing(Ms); }
-void Tf_mdi::BVerwerkRun() { besturingsloop_->BVerwerkRun(); }
 void Tf_mdi::WisselNoodstop() { besturingsloop_->WisselNoodstop(); }
-void Tf_mdi::ZetNoodstop(bool Aan) { besturingsloop_->ZetNoodstop(Aan); }
-void Tf_mdi::VraagNoodstop(bool Aan) { besturingsloop_->VraagNoodstop(Aan); }
 // ==== end control run ====
 
 // ==== The station link ====

@@ -255,8 +255,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // One cycle of the control thread (the control run's).
-  void BVerwerkRun();
   // Stops the run with an error: the thread ends after its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
@@ -277,11 +275,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   class TNoodstopOmgeving;
   u_noodstop::TNoodstopStappen& Noodstop() { return *noodstop_; }
 
-  // The control run's switch and its request. The model host asks the control
-  // run itself; the station's reports switch it here (a test watches them).
+  // The control run's switch. The model host asks the control run itself;
+  // the menu, the station's reports and the other windows switch it here (a
+  // test watches them).
   virtual void WisselNoodstop();
-  void ZetNoodstop(bool Aan);
-  void VraagNoodstop(bool Aan);
   void ZetBedieningGeblokkeerd(bool Geblokkeerd);
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.

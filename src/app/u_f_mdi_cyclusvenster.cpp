@@ -2,6 +2,7 @@
 // loco order ask them in every control cycle: each reads the window's state,
 // or the unit that holds it, directly. The log line, the message and the
 // block's blinking are the window's own services, which tests replace there.
+#include "u_besturingsloop.h"
 #include "u_f_mdi_cyclusvenster.h"
 
 #include <QAction>
@@ -76,12 +77,12 @@ bool TVenster::IsVerbonden(u_centralelink::TPoort Poort) const { return mdi_.cen
 
 void TVenster::SysteemNoodstopGelezen() {
   if (mdi_.ma_noodstop->isChecked()) return;
-  mdi_.ZetNoodstop(true);
+  mdi_.Besturingsloop().ZetNoodstop(true);
   mdi_.MeldLogischeGebeurtenis(51);
 }
 
 void TVenster::CentraleGereset() {
-  mdi_.ZetNoodstop(true);
+  mdi_.Besturingsloop().ZetNoodstop(true);
   mdi_.noodstop_->Omgeving().IbStatusWissen();
   mdi_.VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
 }

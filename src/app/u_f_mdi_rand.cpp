@@ -31,7 +31,7 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
   void VraagNoodstop() override {
-    if (!mdi_.IsNoodstop()) mdi_.VraagNoodstop(true);
+    if (!mdi_.IsNoodstop()) mdi_.Besturingsloop().VraagNoodstop(true);
   }
 
  private:

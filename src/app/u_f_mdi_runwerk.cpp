@@ -210,7 +210,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
       m.StartPaginaMoment = u_tick::kNietGewapend;
     }
     if (m.MeldingControleTijd > 0 && Nu() > m.MeldingControleMoment) {
-      m.ZetNoodstop(true);
+      m.Besturingsloop().ZetNoodstop(true);
       m.VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
     }
   }

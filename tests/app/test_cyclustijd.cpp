@@ -213,17 +213,17 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   std::vector<int> slapen;
   platform::ZetSlaapFunctie([&](int ms) { slapen.push_back(ms); });
   mdi.CommGereed = true;
-  for (int i = 0; i < 52; ++i) mdi.BVerwerkRun();
+  for (int i = 0; i < 52; ++i) mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{1, 1}));
 
   // Tuning adds its sleep correction; without tuning it does not count.
   slapen.clear();
   mdi.Besturingsloop().SlaapCorrectie = 10;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   u_varia::CyclusTune = true;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{1, 11}));
 
   // The settings: ms per sleep and cycles between sleeps.
@@ -232,7 +232,7 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   u_varia::CyclusSlaap = 4;
   u_varia::SlaapElkeCycli = 2;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  for (int i = 0; i < 6; ++i) mdi.BVerwerkRun();
+  for (int i = 0; i < 6; ++i) mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{4, 4}));
 }
 

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "Sein.h"
+#include "u_besturingsloop.h"
+#include "u_rijmodus.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "demohulp.h"
@@ -155,7 +157,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
@@ -317,7 +319,7 @@ TEST_P(DemoAutomatisering, ClosingAndStartingAgainRestoresTheLayout) {
   });
   ASSERT_TRUE(fouten.empty()) << Toestand();
   // The operator stops everything and switches the station panel on.
-  mdi->ZetNoodstop(true);
+  mdi->Besturingsloop().ZetNoodstop(true);
   for (int i = 0; i < 10; ++i) Cyclus();
   mdi->ExterneTableaus[0]->Activeer(true);
   const std::vector<std::string> voor = Stand();

@@ -15,6 +15,7 @@
 #include "demomaker.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
+#include "u_besturingsloop.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
@@ -106,7 +107,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

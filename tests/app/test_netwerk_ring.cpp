@@ -21,6 +21,7 @@
 #include "databasehulp.h"
 #include "mdihulp.h"
 #include "nepnetwerk.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
@@ -104,7 +105,7 @@ class NetwerkRing : public ::testing::Test {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(10);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

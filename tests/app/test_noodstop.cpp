@@ -174,7 +174,7 @@ TEST_F(NoodstopSchakelen, ARequestNamesTheStateItWantsAndActsOnlyFromTheOtherSta
     NoodMdi mdi;
     if (g.aanVooraf) mdi.WisselNoodstop();
     const size_t schakelingen = mdi.Aanroepen.size();
-    if (g.verzoek != V::Geen) mdi.VraagNoodstop(g.verzoek == V::Aan);
+    if (g.verzoek != V::Geen) mdi.Besturingsloop().VraagNoodstop(g.verzoek == V::Aan);
     mdi.Besturingsloop().VoerNoodstopVerzoekUit();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNa);
     EXPECT_EQ(mdi.Aanroepen.size() > schakelingen, g.aanVooraf != g.aanNa);
@@ -187,10 +187,10 @@ TEST_F(NoodstopSchakelen, ALocoAsksForTheStopAndAnExceptionLaterInTheCycleDoesNo
   mdi.CommGereed = true;
   mdi.EventsVanaf = 0;
   mdi.OpCyclus = [&mdi] {
-    mdi.VraagNoodstop(true);
+    mdi.Besturingsloop().VraagNoodstop(true);
     throw std::runtime_error("blok 12 onbekend");
   };
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   EXPECT_TRUE(vanger.Bevat("blok 12 onbekend") ||
               std::any_of(vanger.logregels.begin(), vanger.logregels.end(),

@@ -769,7 +769,7 @@ class RingAutomatisch : public Ring {
   int64_t volgendeTest = 0;
   void Cyclus() override {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
