@@ -283,13 +283,11 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
   void SoortRijdenClick(QAction* Item);
-  // The run's mode as the menu shows it (u_rijmodus; the model host asks it
-  // directly), also as the logical actions ask after it.
+  // The run's mode as the menu shows it (u_rijmodus; the model host and the
+  // window's own sides ask it directly).
   const u_rijmodus::TRijmodus& Rijmodus() const { return *rijmodus_; }
+  // The driving-rules window (u_f_drgl) asks it through the window.
   bool IsNietRijden();
-  bool IsGeheelAutomatisch();
-  bool IsVolgensBestemming();
-  bool IsNaarOpstelblokken();
 
  protected:
   // ---- What choosing a driving mode reaches ----

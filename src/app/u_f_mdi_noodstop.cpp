@@ -76,9 +76,6 @@ void Tf_mdi::ZetRijdenMenu() {
 }
 
 bool Tf_mdi::IsNietRijden() { return rijmodus_->IsNietRijden(); }
-bool Tf_mdi::IsGeheelAutomatisch() { return rijmodus_->IsGeheelAutomatisch(); }
-bool Tf_mdi::IsVolgensBestemming() { return rijmodus_->IsVolgensBestemming(); }
-bool Tf_mdi::IsNaarOpstelblokken() { return rijmodus_->IsNaarOpstelblokken(); }
 
 void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 

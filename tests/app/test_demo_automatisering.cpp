@@ -122,7 +122,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
     mdi->IsNT = false;
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     for (u_lok::TLokRij* r : treinen) ASSERT_TRUE(u_lok::StartAutomatischRijden(r, 0, 0, "")) << vanger.Teksten();
   }
 
@@ -352,7 +352,7 @@ TEST_P(DemoAutomatisering, ToTheSidingBlocksEveryTrainParksInOneAndStaysThere) {
            std::any_of(treinen.begin(), treinen.end(), [&](u_lok::TLokRij* r) { return rondes[r] >= 1; });
   })) << Toestand();
   mdi->SoortRijdenClick(mdi->mr_opstelblokken);
-  ASSERT_TRUE(mdi->IsNaarOpstelblokken());
+  ASSERT_TRUE(mdi->Rijmodus().IsNaarOpstelblokken());
   auto geparkeerd = [&] {
     return std::all_of(treinen.begin(), treinen.end(), [](u_lok::TLokRij* r) {
       return r->HuidigBlok && r->HuidigBlok->Opstelblok && r->Stap == 0 && !r->VolgendBlok;

@@ -20,6 +20,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
@@ -99,7 +100,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
     mdi->IsNT = false;       // the cycle does not sleep
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     for (auto& [id, v] : treinen) ASSERT_TRUE(u_lok::StartAutomatischRijden(v.rij, 0, 0, "")) << vanger.Teksten();
   }
 

@@ -26,6 +26,7 @@
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varnet.h"
@@ -85,7 +86,7 @@ class NetwerkRing : public ::testing::Test {
     mdi->IsNT = false;
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     // The start-up phase of the new driving mode is over.
     mdi->WisselsVrijMoment = 0;
     mdi->WisselsVrijMaken = false;

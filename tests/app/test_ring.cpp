@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "u_besturingsloop.h"
+#include "u_rijmodus.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "databasehulp.h"
@@ -761,7 +762,7 @@ class RingAutomatisch : public Ring {
     mdi->IsNT = false;       // the cycle does not sleep
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   }
 
   // One control cycle, and the occupancy simulation when the test timer is
