@@ -216,22 +216,21 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ==== end status bar, test panel and run counters ====
 
   // ---- The control run (u_besturingsloop): the thread, the cycle's frame
-  // and timing, the delayed jobs and the emergency stop's state ----
+  // and timing, the delayed jobs and the switching of the emergency stop.
+  // Its steps and tests reach it through Besturingsloop() ----
   u_besturingsloop::TBesturingsloop& Besturingsloop() { return *besturingsloop_; }
   const u_besturingsloop::TBesturingsloop& Besturingsloop() const { return *besturingsloop_; }
   bool BesturingBezig() const;
 
   // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
 
-  // Drive windows.
+  // The open drive windows and the one in front.
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
 
   // ==== Running statistics (u_loopstatistiek) ====
   u_loopstatistiek::TLoopstatistiek& Loopstatistiek() { return *loopstatistiek_; }
   const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const { return *loopstatistiek_; }
-  // Communication runs ("&Centrale eenheid" checked).
-  bool IsCommunicatieAan();
 
   // What the statistics ask of the window, its statistics windows and the
   // screen (u_f_mdi_statistiek.h).
@@ -245,8 +244,10 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ==== Delayed jobs (the control run's list) ====
  protected:
-  // ---- What the delayed jobs carry out ----
-  // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a sound.
+  // ---- The sound they play ----
+  // Plays (flags 0, 1 interrupt, 2 looped, 8 also when muted) or stops (4) a
+  // sound (u_geluiden); the delayed jobs, the timers and the model play
+  // through it, and tests watch it here.
   virtual void SpeelGeluid(const std::string& Bestand, uint8_t Vlaggen, const std::string& Omschrijving);
   // (The "Extra functies", logical-action and letter jobs: TRunWerk.)
 
@@ -255,11 +256,18 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // Stops the run with an error: the thread ends after its current cycle.
+  // Communication runs ("&Centrale eenheid" checked).
+  bool IsCommunicatieAan();
+  // Stops the run with an error: the buttons show "off", the message is
+  // shown and the driving mode goes to "Niet rijden"; the thread ends after
+  // its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
   // stops with the message and the link's error text.
   void VerbindingVerbroken(const std::string& Fout);
+  // No layout is loaded, or a layout-maintenance window is open (Alleen:
+  // only those that change what a running layout is built from; the start
+  // of communication asks for all).
   bool IsBaanonderhoudOpen(bool Alleen);
 
   void ZetNoodstopKnop(bool Aan);
