@@ -301,7 +301,6 @@ class Tf_mdi : public QMainWindow, public u_loopvelden::TLoopVelden, public u_mo
   // ---- What choosing a driving mode reaches ----
   // (the locomotives it reaches: TLokHaken)
   void ModelklokPauze(bool Pauze);                            // model clock window
-  void VulAlleTreinroutes();
 
  private:
   std::unique_ptr<u_noodstop::TNoodstopStappen> noodstop_;

@@ -77,8 +77,6 @@ void Tf_mdi::ZetRijdenMenu() {
 
 bool Tf_mdi::IsNietRijden() { return rijmodus_->IsNietRijden(); }
 
-void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
-
 void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (!Item) return;
   const bool wasNietRijden = mr_nietrijden->isChecked();
@@ -111,7 +109,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   }
   const bool opstel = mr_opstelblokken->isChecked();
   if (opstel != wasOpstel) {
-    VulAlleTreinroutes();
+    VulTreinroutes(nullptr, false);
     if (opstel)
       for (u_lok::TLokRij* rij : lokHaken_->LokkenInOpstelRegels()) lokHaken_->OpheffenStop(rij);
     if (u_varia::OpstelNegeer && mr_nostop->isChecked() != opstel) mr_nostop->trigger();

@@ -337,7 +337,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
     }
     BijwerkenTreintypeLijsten();
     Loopstand().LeesVorigeStand(true);
-    VulAlleTreinroutes();
+    VulTreinroutes(nullptr, false);
     LeesRemgegevens();
   } catch (...) {
     afronden();

@@ -389,7 +389,7 @@ void Tf_mdi::LaadDatabase() {
   OpbouwVenster().ToonOpstartStap({});
   LeesLokFuncties();
   OpbouwVenster().ToonOpstartStap({});
-  VulAlleTreinroutes();
+  VulTreinroutes(nullptr, false);
   OpbouwVenster().ToonOpstartStap({});
   BijwerkenTreintypeLijsten();
   LeesRemgegevens();
