@@ -1,4 +1,4 @@
-// Speed of one control cycle (Tf_mdi::BVerwerkRun) on a large layout:
+// Speed of one control cycle (the control run's BVerwerkRun) on a large layout:
 // 500 blocks, 2,000 occupancy points on s88 modules of 16 inputs, 100 run
 // records. The model is put into the main window's lists by hand (no
 // database, no port); communication counts as ready, so every cycle runs the
@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include "benchmain.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi.h"
 #include "u_lok.h"
 #include "u_varia.h"
@@ -71,7 +72,7 @@ void BM_BVerwerkRun(benchmark::State& state) {
   mdi.IsNT = false;       // no sleep at the end of the cycle
   mdi.CommGereed = true;  // the handshake is done: the main work runs
   mdi.EventsVanaf = 0;    // the feedback is read from the first cycle on
-  for (auto _ : state) mdi.BVerwerkRun();
+  for (auto _ : state) mdi.Besturingsloop().BVerwerkRun();
   state.counters["blokken"] = static_cast<double>(mdi.Blokken.size());
   state.counters["punten"] = static_cast<double>(mdi.Bezetmeldpunten.size());
   state.counters["lokken"] = static_cast<double>(mdi.LokRijen.size());
@@ -101,7 +102,7 @@ void BM_BVerwerkRunVoorrang2(benchmark::State& state) {
   mdi.IsNT = false;
   mdi.CommGereed = true;
   mdi.EventsVanaf = 0;
-  for (auto _ : state) mdi.BVerwerkRun();
+  for (auto _ : state) mdi.Besturingsloop().BVerwerkRun();
   state.counters["lokken"] = static_cast<double>(mdi.LokRijen.size());
   state.counters["vrijgaven"] = static_cast<double>(mdi.VrijgaveWisselstraten.size());
   u_varia::VoorrangType = voorrang;

@@ -196,10 +196,7 @@ std::unique_ptr<u_besturingsloop::TBesturingsOmgeving> Tf_mdi::TOnderdelen::Maak
 
 bool Tf_mdi::BesturingBezig() const { return onderdelen_->besturingsloop_->BesturingBezig(); }
 bool Tf_mdi::WachtOpBesturing(int Ms) { return Besturingsloop().WachtOpBesturing(Ms); }
-void Tf_mdi::BVerwerkRun() { Besturingsloop().BVerwerkRun(); }
 void Tf_mdi::WisselNoodstop() { Besturingsloop().WisselNoodstop(); }
-void Tf_mdi::ZetNoodstop(bool Aan) { Besturingsloop().ZetNoodstop(Aan); }
-void Tf_mdi::VraagNoodstop(bool Aan) { Besturingsloop().VraagNoodstop(Aan); }
 // ==== end control run ====
 
 // ==== The station link ====
@@ -239,14 +236,6 @@ void Tf_mdi::SchrijfTestLog(const std::string& Tekst) { platform::LogRegel(Tekst
 // ==== The run state ====
 
 // ==== end run state ====
-
-// ==== The running statistics ====
-
-void Tf_mdi::StartCyclusTijd(int64_t Start) {
-  Besturingsloop().StartCyclusTijd(Start);
-  Loopstatistiek().StartCyclusTijd(Start);
-}
-// ==== end running statistics ====
 
 Tf_mdi::Tf_mdi(QWidget* parent)
     : QMainWindow(parent),

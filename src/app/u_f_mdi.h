@@ -202,25 +202,21 @@ class Tf_mdi : public QMainWindow,
   // ==== end status bar, test panel and run counters ====
 
   // ---- The control run (u_besturingsloop): the thread, the cycle's frame
-  // and timing, the delayed jobs and the emergency stop's state ----
+  // and timing, the delayed jobs and the switching of the emergency stop.
+  // Its steps and tests reach it through Besturingsloop() ----
   u_besturingsloop::TBesturingsloop& Besturingsloop();
   const u_besturingsloop::TBesturingsloop& Besturingsloop() const;
   bool BesturingBezig() const;
 
   // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
 
-  // Drive windows.
+  // The open drive windows and the one in front.
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
 
   // ==== Running statistics (u_loopstatistiek) ====
   u_loopstatistiek::TLoopstatistiek& Loopstatistiek();
   const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const;
-  // Sets the counters of a run (the control run's and the second's) to 0 and
-  // its start to Start.
-  void StartCyclusTijd(int64_t Start);
-  // Communication runs ("&Centrale eenheid" checked).
-  bool IsCommunicatieAan();
 
   // What the statistics ask of the window, its statistics windows and the
   // screen (u_f_mdi_statistiek.h).
@@ -240,14 +236,18 @@ class Tf_mdi : public QMainWindow,
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
-  // One cycle of the control thread (the control run's).
-  void BVerwerkRun();
-  // Stops the run with an error: the thread ends after its current cycle.
+  // Communication runs ("&Centrale eenheid" checked).
+  bool IsCommunicatieAan();
+  // Stops the run with an error: the buttons show "off", the message is
+  // shown and the driving mode goes to "Niet rijden"; the thread ends after
+  // its current cycle.
   void StopCommunicatieMetFout(const std::string& Tekst);
   // A link of the ports broke during a cycle: the ports close and the run
   // stops with the message and the link's error text.
   void VerbindingVerbroken(const std::string& Fout);
-  bool StuurAlleLocs(bool Start);
+  // No layout is loaded, or a layout-maintenance window is open (Alleen:
+  // only those that change what a running layout is built from; the start
+  // of communication asks for all).
   bool IsBaanonderhoudOpen(bool Alleen);
 
   void ZetNoodstopKnop(bool Aan);
@@ -257,43 +257,30 @@ class Tf_mdi : public QMainWindow,
   // The control run switches the stop and keeps its state; the stop's steps
   // (u_noodstop) cut the power and pause the model work of the cycle, and
   // reach the window through TNoodstopOmgeving (u_f_mdi_noodstop.h). The
-  // driving mode is one of the four radio items.
-  bool ParallelHerstel = false;                  // the parallel cards must be set up again
+  // driving mode is one of the four radio items; the parallel cards keep
+  // whether they must be set up again (u_parallel).
   bool Snelheidsmeting = false;                  // the loco window measures a speed
   class TNoodstopOmgeving;
   u_noodstop::TNoodstopStappen& Noodstop();
 
-  // The control run's switch and its request. The model host asks the control
-  // run itself; the station's reports switch it here (a test watches them).
+  // The control run's switch. The model host asks the control run itself;
+  // the menu, the station's reports and the other windows switch it here (a
+  // test watches them).
   virtual void WisselNoodstop();
-  void ZetNoodstop(bool Aan);
-  void VraagNoodstop(bool Aan);
   void ZetBedieningGeblokkeerd(bool Geblokkeerd);
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
   void SoortRijdenClick(QAction* Item);
-  // The run's mode as the menu shows it (u_rijmodus; the model host asks it
-  // directly), also as the logical actions ask after it.
+  // The run's mode as the menu shows it (u_rijmodus; the model host and the
+  // window's own sides ask it directly).
   const u_rijmodus::TRijmodus& Rijmodus() const;
+  // The driving-rules window (u_f_drgl) asks it through the window.
   bool IsNietRijden();
-  bool IsGeheelAutomatisch();
-  bool IsVolgensBestemming();
-  bool IsNaarOpstelblokken();
-  // ---- what reaches the window from the network while it is still busy ----
-  // Code 101, commands 1-4, while the start of communication still runs: the
-  // start ends in "Niet rijden", so the choice is kept for its end.
-  void OnthoudNetwerkRijden(QAction* Item);
-  // The start of communication ended: a kept choice is set when the start
-  // succeeded, and forgotten either way.
-  void NetwerkRijdenNaStart();
-  QPointer<QAction> NetwerkRijdenKeuze;   // the kept choice of code 101
-  // ---- end network while busy ----
 
  protected:
   // ---- What choosing a driving mode reaches ----
   // (the locomotives it reaches: TLokHaken)
   void ModelklokPauze(bool Pauze);                            // model clock window
-  void VulAlleTreinroutes();
 
  private:
   // Every Tf_extr to its start state (at the start of a run and at the stop).

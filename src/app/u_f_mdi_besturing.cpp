@@ -18,7 +18,6 @@
 #include "u_centralestappen.h"
 #include "u_f_mdi.h"
 #include "u_f_mdi_centralestappen.h"
-#include "u_lok_rij.h"
 #include "u_noodstop.h"
 #include "u_varfil_overig.h"
 #include "u_varia.h"
@@ -204,14 +203,6 @@ void Tf_mdi::StopCommunicatieMetFout(const std::string& Tekst) {
   tbb_centraleUit->setEnabled(true);
   if (!Tekst.empty()) platform::Bericht(Tekst, platform::BerichtSoort::Fout, platform::mbOK);
   SoortRijdenClick(mr_nietrijden);
-}
-
-bool Tf_mdi::StuurAlleLocs(bool Start) {
-  LocsGestuurd = Start;
-  bool gestuurd = false;
-  for (u_lok::TLokRij* rij : LokRijen)
-    if (rij && u_lok::ZetRichtingBijStartStop(*rij, Start)) gestuurd = true;
-  return gestuurd;
 }
 
 }  // namespace u_f_mdi

@@ -3,6 +3,7 @@
 // or the unit that holds it, directly. The log line and the message are the
 // window's own services, which tests replace there; the block's blinking is
 // the model side's (TModelVenster), where a test watches it.
+#include "u_besturingsloop.h"
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_onderdelen.h"
 
@@ -85,12 +86,12 @@ bool TVenster::IsVerbonden(u_centralelink::TPoort Poort) const { return mdi_.ond
 
 void TVenster::SysteemNoodstopGelezen() {
   if (mdi_.ma_noodstop->isChecked()) return;
-  mdi_.ZetNoodstop(true);
+  mdi_.Besturingsloop().ZetNoodstop(true);
   mdi_.MeldLogischeGebeurtenis(51);
 }
 
 void TVenster::CentraleGereset() {
-  mdi_.ZetNoodstop(true);
+  mdi_.Besturingsloop().ZetNoodstop(true);
   mdi_.Noodstop().Omgeving().IbStatusWissen();
   mdi_.VoegMeldingToe("De digitale centrale is zeer waarschijnlijk gereset!");
 }

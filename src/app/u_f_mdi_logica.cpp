@@ -32,9 +32,9 @@ bool Tf_mdi::TLogicaVenster::IsRijdend(u_lok::TLokRij* Rij, int Modus) { return 
 bool Tf_mdi::TLogicaVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) {
   return mdi_.LokRijenDeel().IsHandmatigeStop(Rij);
 }
-bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.IsNietRijden(); }
-bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.IsGeheelAutomatisch(); }
-bool Tf_mdi::TLogicaVenster::IsVolgensBestemming() { return mdi_.IsVolgensBestemming(); }
+bool Tf_mdi::TLogicaVenster::IsNietRijden() { return mdi_.Rijmodus().IsNietRijden(); }
+bool Tf_mdi::TLogicaVenster::IsGeheelAutomatisch() { return mdi_.Rijmodus().IsGeheelAutomatisch(); }
+bool Tf_mdi::TLogicaVenster::IsVolgensBestemming() { return mdi_.Rijmodus().IsVolgensBestemming(); }
 bool Tf_mdi::TLogicaVenster::IsNoodstop() { return mdi_.IsNoodstop(); }
 void Tf_mdi::TLogicaVenster::KiesNietRijden() { mdi_.SoortRijdenClick(mdi_.Rijmodus().RijdenItem(0)); }
 

@@ -111,17 +111,6 @@ void Tf_mdi::mn_instelClick() {
   if (oke) Instellingen().LeesInifile();
 }
 
-// ---- A network command that came while the window was busy ----
-
-void Tf_mdi::OnthoudNetwerkRijden(QAction* Item) { NetwerkRijdenKeuze = Item; }
-
-void Tf_mdi::NetwerkRijdenNaStart() {
-  QAction* item = NetwerkRijdenKeuze;
-  NetwerkRijdenKeuze = nullptr;
-  // Only a start that succeeded: a failed one has stopped communication.
-  if (item && u_varia::BesturingLoopt && ma_centrale && ma_centrale->isChecked()) SoortRijdenClick(item);
-}
-
 u_netrec::TNetwerkTabel* Tf_mdi::TNetwerkVenster::NetwerkTabel(char Soort) {
   // The editors that take records over the network are table windows that
   // are network tables as well.

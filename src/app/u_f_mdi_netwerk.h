@@ -15,6 +15,7 @@
 #include "u_loopstatistiek.h"
 #include "u_netwerkclient.h"
 #include "u_hoofdtimers.h"
+#include "u_rijmodus.h"
 
 namespace u_f_mdi {
 
@@ -40,7 +41,7 @@ class Tf_mdi::TNetwerkVenster : public u_netwerkclient::TNetwerkOmgeving {
     if (Tabel == "lofu") mdi_.mo_lofuClick(false);
   }
   void VoerNetwerkOpdrachtUit(uint8_t Opdracht) override { mdi_.VoerNetwerkOpdrachtUit(Opdracht); }
-  bool IsNietRijden() override { return mdi_.IsNietRijden(); }
+  bool IsNietRijden() override { return mdi_.Rijmodus().IsNietRijden(); }
   u_netwerkclient::TNetwerkStatistiek GeefStatistiek() override {
     const u_loopstatistiek::TLoopstatistiek& stat = mdi_.Loopstatistiek();
     return {stat.DagKilometers, stat.AantalLocOpdrachten, stat.AantalWisselOpdrachten, stat.AantalBezetmeldingen,

@@ -78,11 +78,6 @@ void Tf_mdi::ZetRijdenMenu() {
 }
 
 bool Tf_mdi::IsNietRijden() { return Rijmodus().IsNietRijden(); }
-bool Tf_mdi::IsGeheelAutomatisch() { return Rijmodus().IsGeheelAutomatisch(); }
-bool Tf_mdi::IsVolgensBestemming() { return Rijmodus().IsVolgensBestemming(); }
-bool Tf_mdi::IsNaarOpstelblokken() { return Rijmodus().IsNaarOpstelblokken(); }
-
-void Tf_mdi::VulAlleTreinroutes() { VulTreinroutes(nullptr, false); }
 
 void Tf_mdi::SoortRijdenClick(QAction* Item) {
   if (!Item) return;
@@ -116,7 +111,7 @@ void Tf_mdi::SoortRijdenClick(QAction* Item) {
   }
   const bool opstel = mr_opstelblokken->isChecked();
   if (opstel != wasOpstel) {
-    VulAlleTreinroutes();
+    VulTreinroutes(nullptr, false);
     if (opstel)
       for (u_lok::TLokRij* rij : LokHaken().LokkenInOpstelRegels()) LokHaken().OpheffenStop(rij);
     if (u_varia::OpstelNegeer && mr_nostop->isChecked() != opstel) mr_nostop->trigger();
@@ -180,7 +175,7 @@ void TNoodstopVanMdi::IbPuntMelding(uint16_t Punt, uint16_t Stand) {
   mdi_.CentraleMeldingen().com_digitaalIBDoeIets(ToviComm::iaLNMelder, Punt, Stand, 0, 0);
 }
 
-bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelHerstel; }
+bool& TNoodstopVanMdi::ParallelHerstel() { return mdi_.ParallelKaarten().ParallelHerstel; }
 bool TNoodstopVanMdi::IsSnelheidsmeting() { return mdi_.Snelheidsmeting; }
 
 int TNoodstopVanMdi::AantalDraaiendeDraaischijven() {

@@ -340,7 +340,7 @@ void Tf_mdi::HerlaadGegevens(bool AlleenFuncties) {
     }
     LogischeActies().BijwerkenTreintypeLijsten();
     Loopstand().LeesVorigeStand(true);
-    VulAlleTreinroutes();
+    VulTreinroutes(nullptr, false);
     LeesRemgegevens();
   } catch (...) {
     afronden();

@@ -390,7 +390,7 @@ void Tf_mdi::LaadDatabase() {
   OpbouwVenster().ToonOpstartStap({});
   OpbouwVenster().LeesLokFuncties();
   OpbouwVenster().ToonOpstartStap({});
-  VulAlleTreinroutes();
+  VulTreinroutes(nullptr, false);
   OpbouwVenster().ToonOpstartStap({});
   LogischeActies().BijwerkenTreintypeLijsten();
   LeesRemgegevens();

@@ -31,10 +31,8 @@ class Tf_mdi::TParallelVenster final : public u_parallel::TParallelOmgeving {
   bool LogVensterOpen() override { return mdi_.CyclusVenster().LogVensterOpen(); }
   bool IsPoortIngesteld() override { return u_centralelink::TCentraleLink::IsPoortIngesteld(); }
   bool IsNT() override { return mdi_.IsNT; }
-  bool ParallelHerstel() override { return mdi_.ParallelHerstel; }
-  void ZetParallelHerstel() override { mdi_.ParallelHerstel = true; }
   void VraagNoodstop() override {
-    if (!mdi_.IsNoodstop()) mdi_.VraagNoodstop(true);
+    if (!mdi_.IsNoodstop()) mdi_.Besturingsloop().VraagNoodstop(true);
   }
 
  private:

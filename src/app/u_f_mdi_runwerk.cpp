@@ -91,7 +91,7 @@ void Tf_mdi::TRunWerk::HandshakeStap() {
         break;
       case 10:
         mdi_.CommGereed = true;
-        mdi_.StuurAlleLocs(true);
+        StuurAlleLocs(true);
         mdi_.LokHaken().ControleerLokDecoders();
         ControleerCentraleWissels();
         mdi_.EcosKoppelen = true;
@@ -212,7 +212,7 @@ void Tf_mdi::TRunWerk::HoofdWerk() {
       m.StartPaginaMoment = u_tick::kNietGewapend;
     }
     if (m.MeldingControleTijd > 0 && Nu() > m.MeldingControleMoment) {
-      m.ZetNoodstop(true);
+      m.Besturingsloop().ZetNoodstop(true);
       m.VoegMeldingToe("Waarschijnlijk werkt de ontvangst van de bezetmeldingen niet meer!");
     }
   }
@@ -333,7 +333,7 @@ void Tf_mdi::TRunWerk::StopRun() {
     m.Hoofdtimers().ZetTestKnop(false);
     m.Joystick().StopJoystick();
     if (m.LocsGestuurd) {
-      bool gestuurd = m.StuurAlleLocs(false);
+      bool gestuurd = StuurAlleLocs(false);
       if (m.CentraleHaken().IsVerbonden(TPoort::Digitaal)) {
         if (DS() == 2) {
           LeegMetDeadline([&stappen] { return stappen.CheckMarklin(); }, kLeegTijd, "CheckMarklin");

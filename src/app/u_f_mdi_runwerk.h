@@ -36,6 +36,12 @@ class Tf_mdi::TRunWerk {
   void CyclusAfronden();
   // The last step: the locos stopped, the queues drained, the ports closed.
   void StopRun();
+  // Sets the counters of a run (the control run's and the statistics') to 0
+  // and its start to Start.
+  void StartCyclusTijd(int64_t Start);
+  // Every loco's direction sent at the start (Start) or the stop of a run;
+  // true when one was sent. LocsGestuurd keeps that the start sent them.
+  bool StuurAlleLocs(bool Start);
 
   // ---- Per-cycle turns that tests also give ----
   // The loco editor measures a speed: its turn of the cycle.

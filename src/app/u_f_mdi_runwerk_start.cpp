@@ -22,9 +22,11 @@
 #include "u_logica.h"
 #include "u_loopstand.h"
 #include "u_bijzondereacties.h"
+#include "u_netwerkclient.h"
 #include "u_seinstanden.h"
 #include "u_cyclusstappen.h"
 #include "u_baanoverzicht.h"
+#include "u_lok_richting.h"
 #include "u_lok_rij.h"
 #include "u_loopstatistiek.h"
 #include "u_parallel.h"
@@ -198,7 +200,7 @@ void Tf_mdi::TRunWerk::StartRun() {
     if (u_varia::BlokSysteem) m.Model().BijwerkenBlokgroepen();
     if (ds == 4) m.Cyclusstappen().LenzPolBezetmeldersNu();
     if (ds == 2 || ds == 6 || ds == 8)
-      m.StuurAlleLocs(true);
+      StuurAlleLocs(true);
     else
       m.LocsGestuurd = false;
 
@@ -207,7 +209,7 @@ void Tf_mdi::TRunWerk::StartRun() {
       throw TStartFout("Digitale onderdelen bevat \xE9\xE9n of meer ongeldige records!");
     }
     ControleerLokFormaten();
-    m.StartCyclusTijd(Nu());
+    StartCyclusTijd(Nu());
     m.LeesAantal = 0;
     m.LeesDuur = 0;
     m.LeesDuurTotaal = 0;
@@ -272,7 +274,12 @@ void Tf_mdi::TRunWerk::StartRun() {
   } catch (...) {
     m.StopCommunicatieMetFout("");
   }
-  m.NetwerkRijdenNaStart();
+  // A driving mode the network chose while the start ran is set now, and
+  // forgotten either way; only after a start that succeeded: a failed one
+  // has stopped communication.
+  QAction* keuze = m.NetwerkClient().RijdenNaStart;
+  m.NetwerkClient().RijdenNaStart = nullptr;
+  if (keuze && u_varia::BesturingLoopt && m.ma_centrale && m.ma_centrale->isChecked()) m.SoortRijdenClick(keuze);
   if (!poort && !u_varia::TestModus && !u_varia::DemoDatabase && !u_varia::NetwerkModus)
     m.VoegMeldingToe("helpid=96285Deze sessie draait in demo mode. Er is geen communicatie met je digitale systeem!");
   if ((ds == 3 || ds == 8 || ds == 9 || ds == 14) && m.NietMeerOndersteund) {
@@ -283,6 +290,19 @@ void Tf_mdi::TRunWerk::StartRun() {
     m.NietMeerOndersteund = false;
   }
   m.ZetCentraleTag(0);
+}
+
+void Tf_mdi::TRunWerk::StartCyclusTijd(int64_t Start) {
+  mdi_.Besturingsloop().StartCyclusTijd(Start);
+  mdi_.Loopstatistiek().StartCyclusTijd(Start);
+}
+
+bool Tf_mdi::TRunWerk::StuurAlleLocs(bool Start) {
+  mdi_.LocsGestuurd = Start;
+  bool gestuurd = false;
+  for (u_lok::TLokRij* rij : mdi_.LokRijen)
+    if (rij && u_lok::ZetRichtingBijStartStop(*rij, Start)) gestuurd = true;
+  return gestuurd;
 }
 
 void Tf_mdi::TRunWerk::BlokkenInitBlokkaart() {

@@ -16,7 +16,7 @@ class Tf_mdi::TSimulatieOmgeving final : public u_simulatie::TSimulatieOmgeving 
   bool IsSnelheidsmeting() override { return mdi_.Snelheidsmeting; }
   bool IsNoodstop() override { return mdi_.IsNoodstop(); }
   int64_t NoodstopOpheffenVanaf() override { return mdi_.Besturingsloop().NoodstopOpheffenVanaf; }
-  void VraagNoodstop(bool Aan) override { mdi_.VraagNoodstop(Aan); }
+  void VraagNoodstop(bool Aan) override { mdi_.Besturingsloop().VraagNoodstop(Aan); }
 
  private:
   Tf_mdi& mdi_;

@@ -28,6 +28,7 @@
 #include "u_f_mdi_rijwindow.h"
 #include "u_f_wlbk.h"
 #include "u_lok.h"
+#include "u_netwerkclient.h"
 #include "u_varia.h"
 #include "u_varrdn_blok.h"
 #include "u_vensterfabriek.h"
@@ -664,7 +665,7 @@ void Tf_mdi::VoerNetwerkOpdrachtUit(uint8_t Opdracht) {
       SoortRijdenClick(modi[Opdracht - 1]);
       // The start of communication ends in "Niet rijden": while it still
       // runs, the choice is kept for its end.
-      if (!vw::BesturingLoopt) OnthoudNetwerkRijden(modi[Opdracht - 1]);
+      if (!vw::BesturingLoopt) NetwerkClient().RijdenNaStart = modi[Opdracht - 1];
     }
   } else if (Opdracht == 5) {
     if (loopt && ma_centrale->isEnabled()) ma_centraleClick(nullptr);

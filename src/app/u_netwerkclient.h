@@ -6,6 +6,7 @@
 // handler returned; it answers every message the server sends, among them
 // the hand-over of running locomotives and the records of the master tables.
 #include <QObject>
+#include <QPointer>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include "u_netrec.h"
 #include "u_tick.h"
 
+class QAction;
 class QTcpSocket;
 class QTimer;
 
@@ -167,6 +169,12 @@ class TNetwerkClient : public QObject, public u_netrec::TRegelsOmgeving {
   bool IsNetwerkBaanOk();
   bool IsNetwerkOnderhoudOk();
   bool IsNetwerkLokOk();
+
+  // ---- a driving mode chosen while the start of communication still runs ----
+  // Code 101, commands 1-4: the start ends in "Niet rijden", so the chosen
+  // menu item is kept here and set at the end of a start that succeeded
+  // (forgotten either way).
+  QPointer<QAction> RijdenNaStart;
 
   // Connects (or, in network mode with the network active, closes).
   void VerbindNetwerk();

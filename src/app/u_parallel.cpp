@@ -144,7 +144,7 @@ bool TParallelKaarten::SchrijfLptPoort(int Poort, uint8_t Waarde) {
     uint8_t w = 0;
     // A port that cannot be read back counts as a wrong value.
     if (!io.Lees(Poort, w) || w != p.Waarde) {
-      omgeving_.ZetParallelHerstel();
+      ParallelHerstel = true;
       omgeving_.SchrijfLog(16, "!! Waarde op LPT-poort " + std::to_string(Poort) + " is onjuist!.");
       // Asked for the end of the cycle: the write may come from inside a
       // decoder's step.
@@ -168,7 +168,7 @@ bool TParallelKaarten::StuurParallelOpdracht(uint16_t Poort, uint8_t Serie, uint
   bool goed = true;
   if (ingesteld && heeftAdres) {
     TLptPoort& p = LptPoorten[Poort - 1];
-    if (!ParallelInit && omgeving_.ParallelHerstel()) {
+    if (!ParallelInit && ParallelHerstel) {
       // Refused until the cards are initialised again.
       goed = false;
     } else {

@@ -26,10 +26,6 @@ class TParallelOmgeving {
   virtual bool IsPoortIngesteld() = 0;
   // Every write is checked against the value read back from the port.
   virtual bool IsNT() = 0;
-  // The cards must be initialised again before they take a command; a
-  // wrong read-back sets it.
-  virtual bool ParallelHerstel() = 0;
-  virtual void ZetParallelHerstel() = 0;
   // An emergency stop at the end of the cycle, unless one is on.
   virtual void VraagNoodstop() = 0;
 };
@@ -56,6 +52,10 @@ class TParallelKaarten : public TParallelUitvoer {
   };
   std::array<TLptPoort, 4> LptPoorten{};
   bool ParallelInit = false;        // the cards are being initialised
+  // The cards must be initialised again before they take a command: a
+  // wrong read-back sets it, the lifting of the emergency stop clears it
+  // once they are.
+  bool ParallelHerstel = false;
 
   // True when every card was initialised (or there is none).
   bool InitParallelleKaarten();

@@ -15,6 +15,7 @@
 #include "demohulp.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
+#include "u_besturingsloop.h"
 #include "u_tick.h"
 #include "u_varia.h"
 
@@ -60,7 +61,7 @@ class RitBasis : public ::testing::Test {
   virtual void NaCyclus() {}
   void Cyclus() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

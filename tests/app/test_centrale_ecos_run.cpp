@@ -13,6 +13,7 @@
 #include "mdihulp.h"
 #include "nepecos.h"
 #include "tabelhulp.h"
+#include "u_besturingsloop.h"
 #include "u_lok_centrale.h"
 #include "u_lok_rij.h"
 #include "u_lok_stap.h"
@@ -111,9 +112,9 @@ TEST_F(EcosRun, TheRunStartsSwitchesDrivesReportsAndStops) {
   // The power: the start switched the station on; the emergency stop
   // switches it off and back on.
   ASSERT_TRUE(PompTot([&] { return station.Go; })) << vanger.Teksten();
-  mdi->ZetNoodstop(true);
+  mdi->Besturingsloop().ZetNoodstop(true);
   EXPECT_TRUE(PompTot([&] { return !station.Go; }));
-  mdi->ZetNoodstop(false);
+  mdi->Besturingsloop().ZetNoodstop(false);
   EXPECT_TRUE(PompTot([&] { return station.Go; }));
 
   // A loco command of the engine reaches the station's loco of that address.
@@ -169,7 +170,7 @@ TEST_F(EcosRun, AThrottleCoupledToALocomotiveRunsItsAddressWithTheLocomotivesPro
 
   // Switched off: the coupling sends nothing.
   station.Locs[1000].Protocol = "MM14";
-  mdi->ZetNoodstop(true);
+  mdi->Besturingsloop().ZetNoodstop(true);
   ASSERT_TRUE(PompTot([&] { return !station.Go && !com.StroomAan && !com.EcosIsBezig(); }));
   const std::size_t opdrachten = station.Opdrachten.size();
   ASSERT_TRUE(mdi->Handregelaars().KoppelHandregelaar(&hand, lokken[0], true));

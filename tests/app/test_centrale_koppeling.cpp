@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mdihulp.h"
+#include "u_besturingsloop.h"
 #include "u_centralekoppeling.h"
 #include "u_centralelink.h"
 #include "u_lok_centrale.h"
@@ -189,9 +190,9 @@ TEST(CentraleKoppeling, ADecoderWaitingForItsOm32CommandLeavesTheListWhenItEnded
   d63->SchrijfParallel63(0x45, 100, false);
   ASSERT_EQ(mdi.WachtendeDecoders, std::vector<u_varrdn::TWisselDec*>{d63});
   mdi.CommGereed = true;
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(mdi.WachtendeDecoders.size(), 1u);   // not yet ended
   LopendeKlok::Verder(3000);
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_TRUE(mdi.WachtendeDecoders.empty());
 }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "u_besturingsloop.h"
 #include "u_centralestappen.h"
 #include "u_centralelink.h"
 #include "mdihulp.h"
@@ -341,7 +342,7 @@ NepRun Marklin() {
     EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({15, 30})); })) << ::testing::PrintToString(e->Frames());
     u_lok::CentraleDiensten().KeerLocomotief("M", 31);
     EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({15, 31})); })) << ::testing::PrintToString(e->Frames());
-    t.mdi->ZetNoodstop(true);
+    t.mdi->Besturingsloop().ZetNoodstop(true);
     EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({0x20})); }));
     EXPECT_TRUE(PompTot([&] { return !e->Stroom(); }));
     EXPECT_FALSE(com.MarklinSolenoideAan);
@@ -410,7 +411,7 @@ NepRun Hccm() {
     ASSERT_EQ(kaart->Lok, lok);
     EXPECT_TRUE(PompTot([&] { return e->BlokkaartAansturing(3) == 0x40 + 12; })) << t.vanger.Teksten();
     // The emergency stop holds the card at speed 0.
-    t.mdi->ZetNoodstop(true);
+    t.mdi->Besturingsloop().ZetNoodstop(true);
     EXPECT_TRUE(PompTot([&] { return e->BlokkaartAansturing(3) == 0x40; })) << t.vanger.Teksten();
     kaart->WisLok(lok);
   };
@@ -454,7 +455,7 @@ NepRun EditsPro() {
     ToviComm::TToviCom& com = *t.mdi->com_digitaal;
     bool gezonden = false;
     ASSERT_TRUE(PompTot([&] { return gezonden || (gezonden = com.MarklinWissel(12, false)); }));
-    t.mdi->ZetNoodstop(true);
+    t.mdi->Besturingsloop().ZetNoodstop(true);
     EXPECT_TRUE(PompTot([&] { return e->Heeft(Bytes({0x20})); }));
     EXPECT_FALSE(com.MarklinSolenoideAan);
   };

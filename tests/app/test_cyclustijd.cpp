@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "u_besturingsloop.h"
+#include "u_f_mdi_runwerk.h"
 #include "u_f_mdi_statistiek.h"
 #include "u_loopstatistiek.h"
 #include "mdihulp.h"
@@ -83,7 +84,7 @@ class CyclusTijd : public ::testing::Test {
 
   void SetUp() override {
     platform::ZetGeheugenMeter([] { return 4096; });
-    mdi.StartCyclusTijd(10000);
+    mdi.RunWerk().StartCyclusTijd(10000);
     u_varia::TickNu = 10000;
   }
   // One whole second in which the cycle ran n times.
@@ -212,17 +213,17 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   std::vector<int> slapen;
   platform::ZetSlaapFunctie([&](int ms) { slapen.push_back(ms); });
   mdi.CommGereed = true;
-  for (int i = 0; i < 52; ++i) mdi.BVerwerkRun();
+  for (int i = 0; i < 52; ++i) mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{1, 1}));
 
   // Tuning adds its sleep correction; without tuning it does not count.
   slapen.clear();
   mdi.Besturingsloop().SlaapCorrectie = 10;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   u_varia::CyclusTune = true;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{1, 11}));
 
   // The settings: ms per sleep and cycles between sleeps.
@@ -231,7 +232,7 @@ TEST_F(CyclusTijd, TheCycleSleepsOnceEvery26CyclesAndTheSleepCorrectionLengthens
   u_varia::CyclusSlaap = 4;
   u_varia::SlaapElkeCycli = 2;
   mdi.Besturingsloop().SlaapAftelling = 0;
-  for (int i = 0; i < 6; ++i) mdi.BVerwerkRun();
+  for (int i = 0; i < 6; ++i) mdi.Besturingsloop().BVerwerkRun();
   EXPECT_EQ(slapen, (std::vector<int>{4, 4}));
 }
 
@@ -256,7 +257,7 @@ TEST_F(CyclusTijd, PastTwentyThreeDaysAndTwoToTheThirtyOneTheDrivingModeStays) {
 TEST_F(CyclusTijd, EachSecondSumsTheCyclesAndTheAutomaticTimeCountsFromTheRunsStart) {
   // A run started automatically an hour after the machine started.
   mdi.mr_automatisch->setChecked(true);
-  mdi.StartCyclusTijd(3600000);
+  mdi.RunWerk().StartCyclusTijd(3600000);
   u_varia::TickNu = 3600000;
   mdi.Besturingsloop().CyclusTijdStappen();
   EXPECT_EQ(mdi.Besturingsloop().TijdAutomatisch, 0);

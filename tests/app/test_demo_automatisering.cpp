@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "Sein.h"
+#include "u_besturingsloop.h"
+#include "u_rijmodus.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "demohulp.h"
@@ -127,7 +129,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
     mdi->IsNT = false;
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     for (u_lok::TLokRij* r : treinen) ASSERT_TRUE(u_lok::StartAutomatischRijden(r, 0, 0, "")) << vanger.Teksten();
   }
 
@@ -162,7 +164,7 @@ class DemoAutomatisering : public ::testing::TestWithParam<uint32_t> {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;
@@ -324,7 +326,7 @@ TEST_P(DemoAutomatisering, ClosingAndStartingAgainRestoresTheLayout) {
   });
   ASSERT_TRUE(fouten.empty()) << Toestand();
   // The operator stops everything and switches the station panel on.
-  mdi->ZetNoodstop(true);
+  mdi->Besturingsloop().ZetNoodstop(true);
   for (int i = 0; i < 10; ++i) Cyclus();
   mdi->ExterneTableaus[0]->Activeer(true);
   const std::vector<std::string> voor = Stand();
@@ -357,7 +359,7 @@ TEST_P(DemoAutomatisering, ToTheSidingBlocksEveryTrainParksInOneAndStaysThere) {
            std::any_of(treinen.begin(), treinen.end(), [&](u_lok::TLokRij* r) { return rondes[r] >= 1; });
   })) << Toestand();
   mdi->SoortRijdenClick(mdi->mr_opstelblokken);
-  ASSERT_TRUE(mdi->IsNaarOpstelblokken());
+  ASSERT_TRUE(mdi->Rijmodus().IsNaarOpstelblokken());
   auto geparkeerd = [&] {
     return std::all_of(treinen.begin(), treinen.end(), [](u_lok::TLokRij* r) {
       return r->HuidigBlok && r->HuidigBlok->Opstelblok && r->Stap == 0 && !r->VolgendBlok;

@@ -15,11 +15,13 @@
 #include "demomaker.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
+#include "u_besturingsloop.h"
 #include "u_f_baov.h"
 #include "u_f_mdi_centralestappen.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_positie.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varfilbaan.h"
 #include "u_varrdn_bezet.h"
@@ -98,7 +100,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
     mdi->IsNT = false;       // the cycle does not sleep
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     for (auto& [id, v] : treinen) ASSERT_TRUE(u_lok::StartAutomatischRijden(v.rij, 0, 0, "")) << vanger.Teksten();
   }
 
@@ -106,7 +108,7 @@ class DemoRijden : public ::testing::TestWithParam<uint32_t> {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

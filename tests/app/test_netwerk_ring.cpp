@@ -22,10 +22,12 @@
 #include "mdihulp.h"
 #include "nepnetwerk.h"
 #include "u_f_mdi_centralestappen.h"
+#include "u_besturingsloop.h"
 #include "u_f_mdi_netwerk.h"
 #include "u_f_baov.h"
 #include "u_lok.h"
 #include "u_lok_positie.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varnet.h"
@@ -84,7 +86,7 @@ class NetwerkRing : public ::testing::Test {
     mdi->IsNT = false;
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     // The start-up phase of the new driving mode is over.
     mdi->WisselsVrijMoment = 0;
     mdi->WisselsVrijMaken = false;
@@ -104,7 +106,7 @@ class NetwerkRing : public ::testing::Test {
   int64_t volgendeTest = 0;
   void Cyclus() {
     LopendeKlok::Verder(10);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

@@ -12,6 +12,7 @@
 #include "u_f_mdi_cyclusvenster.h"
 #include "u_f_mdi_noodstop.h"
 #include "u_lok.h"
+#include "u_parallel.h"
 #include "u_rijmodus.h"
 #include "u_varnet.h"
 #include "u_hoofdtimers.h"
@@ -148,11 +149,11 @@ TEST_F(NoodstopSchakelen, ARefusedLiftKeepsTheStopOnAndIsLogged) {
     mdi.antwoordt = g.antwoordt;
     mdi.stroomAan = g.stroom;
     mdi.parallelGereed = g.parallel;
-    mdi.ParallelHerstel = true;
+    mdi.ParallelKaarten().ParallelHerstel = true;
     mdi.WisselNoodstop();
     mdi.WisselNoodstop();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), !g.opgeheven);
-    EXPECT_EQ(mdi.ParallelHerstel, !g.parallel);
+    EXPECT_EQ(mdi.ParallelKaarten().ParallelHerstel, !g.parallel);
     const bool gelogd = std::find(v.logregels.begin(), v.logregels.end(),
                                   std::string("Noodstop niet opgeheven: ") + g.reden) != v.logregels.end();
     EXPECT_EQ(gelogd, !g.opgeheven);
@@ -174,7 +175,7 @@ TEST_F(NoodstopSchakelen, ARequestNamesTheStateItWantsAndActsOnlyFromTheOtherSta
     NoodMdi mdi;
     if (g.aanVooraf) mdi.WisselNoodstop();
     const size_t schakelingen = mdi.Aanroepen.size();
-    if (g.verzoek != V::Geen) mdi.VraagNoodstop(g.verzoek == V::Aan);
+    if (g.verzoek != V::Geen) mdi.Besturingsloop().VraagNoodstop(g.verzoek == V::Aan);
     mdi.Besturingsloop().VoerNoodstopVerzoekUit();
     EXPECT_EQ(mdi.ma_noodstop->isChecked(), g.aanNa);
     EXPECT_EQ(mdi.Aanroepen.size() > schakelingen, g.aanVooraf != g.aanNa);
@@ -187,10 +188,10 @@ TEST_F(NoodstopSchakelen, ALocoAsksForTheStopAndAnExceptionLaterInTheCycleDoesNo
   mdi.CommGereed = true;
   mdi.EventsVanaf = 0;
   mdi.OpCyclus = [&mdi] {
-    mdi.VraagNoodstop(true);
+    mdi.Besturingsloop().VraagNoodstop(true);
     throw std::runtime_error("blok 12 onbekend");
   };
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_TRUE(mdi.ma_noodstop->isChecked());
   EXPECT_TRUE(vanger.Bevat("blok 12 onbekend") ||
               std::any_of(vanger.logregels.begin(), vanger.logregels.end(),

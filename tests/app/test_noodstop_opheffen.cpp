@@ -17,6 +17,7 @@
 #include "demorit.h"
 #include "demotreinen.h"
 #include "mdihulp.h"
+#include "u_besturingsloop.h"
 #include "u_f_nstp.h"
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
@@ -50,7 +51,7 @@ class NoodstopOpheffen : public demo::RitBasis<OpheffenMdi> {
   // report, wait while the model work is paused.
   void Stap() {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     const int64_t nu = u_tick::GeefTickCount();
     if (nu >= volgendeTest) {
       if (mdi->EventsVanaf != u_tick::kNietGewapend && mdi->EventsVanaf <= nu) mdi->Simulatie().VerwerkSimulatieMeldingen();

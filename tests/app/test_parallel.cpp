@@ -201,7 +201,7 @@ TEST(Parallel, AWrongReadBackStopsTheRunUntilTheCardsAreInitialisedAgain) {
   o.lpt.opnames.clear();
   EXPECT_FALSE(o.mdi.Model().StuurParallelOpdracht(1, 0, 69));
   EXPECT_TRUE(o.lpt.Geschreven(1).empty());
-  EXPECT_TRUE(o.mdi.ParallelHerstel);
+  EXPECT_TRUE(o.mdi.ParallelKaarten().ParallelHerstel);
   EXPECT_TRUE(o.mdi.Gelogd("!! Waarde op LPT-poort 1 is onjuist!."));
   EXPECT_EQ(o.mdi.Besturingsloop().NoodstopVerzoek, u_besturingsloop::TBesturingsloop::TNoodstopVerzoek::Aan);
   EXPECT_EQ(o.mdi.meldingen, std::vector<std::string>{"Fout tijdens aansturen van parallelle poort!"});

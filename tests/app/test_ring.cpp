@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "u_besturingsloop.h"
+#include "u_rijmodus.h"
 #include "Wissels.h"
 #include "berichten.h"
 #include "databasehulp.h"
@@ -761,7 +762,7 @@ class RingAutomatisch : public Ring {
     mdi->IsNT = false;       // the cycle does not sleep
     mdi->EventsVanaf = 0;
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   }
 
   // One control cycle, and the occupancy simulation when the test timer is
@@ -769,7 +770,7 @@ class RingAutomatisch : public Ring {
   int64_t volgendeTest = 0;
   void Cyclus() override {
     LopendeKlok::Verder(kCyclusMs);
-    mdi->BVerwerkRun();
+    mdi->Besturingsloop().BVerwerkRun();
     if (u_tick::GeefTickCount() >= volgendeTest) {
       mdi->Simulatie().VerwerkSimulatieMeldingen();
       volgendeTest = u_tick::GeefTickCount() + u_varia::TestTijd;

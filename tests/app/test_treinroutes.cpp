@@ -45,7 +45,6 @@ std::string AlternatievenInPassen(const std::string& tekst) {
 }
 
 struct RouteMdi : TestMdi {
-  using Tf_mdi::VulAlleTreinroutes;
   using Tf_mdi::VulTreinroutes;
   std::vector<std::string> log;
   void SchrijfLog(uint32_t, const std::string& t) override { log.push_back(t); }
@@ -199,7 +198,7 @@ TEST(Treinroutes, OnlyTheListsLeavesTheEngineListsAndTheDriveWindowsAlone) {
 TEST(Treinroutes, TheDrivingModeSwitchAndANewWindowGetTheChoices) {
   RouteOpzet o;
   o.VulVoorbeeld();
-  o.mdi.VulAlleTreinroutes();
+  o.mdi.VulTreinroutes(nullptr, false);
   EXPECT_EQ(o.mdi.AlgemeneVarRoutes, "3,7,9");
   auto* venster = new u_f_mdi::TRijwindow(&o.mdi);
   o.mdi.VulTreinroutes(venster);

@@ -270,7 +270,7 @@ TEST_F(Vertraag, ObjectsAreFoundInTheListAndClosingTheModelEmptiesIt) {
 TEST_F(Vertraag, TheRunsCycleWorksTheListOff) {
   mdi.CommGereed = true;
   mdi.Besturingsloop().VertraagdeActies.Add("0\tR10");
-  mdi.BVerwerkRun();
+  mdi.Besturingsloop().BVerwerkRun();
   EXPECT_TRUE(mdi.mr_automatisch->isChecked());
   EXPECT_FALSE(mdi.Besturingsloop().HeeftVertraagdeActies());
 }

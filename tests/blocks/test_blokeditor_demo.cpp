@@ -30,6 +30,7 @@
 #include "u_lok.h"
 #include "u_lok_automatisch.h"
 #include "u_lok_rij.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
 #include "veilig.h"
@@ -79,7 +80,7 @@ class BlokkenOpDemo : public demo::RitBasis<DemoBlokMdi> {
   }
   void StartAutomatisch() {
     mdi->SoortRijdenClick(mdi->mr_automatisch);
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
     for (u_lok::TLokRij* r : mdi->LokRijen)
       if (r->HuidigBlok) ASSERT_TRUE(u_lok::StartAutomatischRijden(r, 0, 0, "")) << vanger.Teksten();
   }

@@ -44,6 +44,7 @@
 #include "../app/demorit.h"
 #include "../app/demotreinen.h"
 #include "U_basis.h"
+#include "u_rijmodus.h"
 #include "Wissels.h"
 #include "ansi.h"
 #include "berichten.h"
@@ -409,7 +410,7 @@ TEST_F(TreinrouteOpDemo, ARouteBuiltFromTheDrivingWindowIsFollowedAndTheTablesRe
   vink->setCheckState(Qt::Checked);
   ASSERT_EQ(arend->VasteRoutes.size(), 1u) << vanger.Teksten();
   mdi->SoortRijdenClick(mdi->mr_automatisch);
-  ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+  ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   EXPECT_FALSE(lory->but_startautom->isEnabled());
   ASSERT_TRUE(u_lok::StartAutomatischRijden(arend, 0, 0, "")) << vanger.Teksten();
 

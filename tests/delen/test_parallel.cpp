@@ -22,7 +22,6 @@ class KaartOmgeving : public u_parallel::TParallelOmgeving {
  public:
   std::vector<std::string> log;
   std::vector<std::string> meldingen;
-  bool herstel = false;
   int noodstops = 0;
   void SchrijfLog(uint32_t, const std::string& Tekst) override { log.push_back(Tekst); }
   void ToonMelding(const std::string& Tekst) override { meldingen.push_back(Tekst); }
@@ -31,8 +30,6 @@ class KaartOmgeving : public u_parallel::TParallelOmgeving {
   bool LogVensterOpen() override { return false; }
   bool IsPoortIngesteld() override { return true; }
   bool IsNT() override { return true; }
-  bool ParallelHerstel() override { return herstel; }
-  void ZetParallelHerstel() override { herstel = true; }
   void VraagNoodstop() override { ++noodstops; }
 };
 
@@ -88,7 +85,7 @@ TEST_F(ParallelKaarten, AWrongReadBackRefusesTheWriteUntilTheCardsStartAgain) {
   lpt.leesVast[1] = 0;
   EXPECT_FALSE(kaarten.StuurParallelOpdracht(1, 0, 69));
   EXPECT_TRUE(lpt.Geschreven(1).empty());
-  EXPECT_TRUE(omgeving.herstel);
+  EXPECT_TRUE(kaarten.ParallelHerstel);
   EXPECT_EQ(omgeving.noodstops, 1);
   EXPECT_EQ(omgeving.meldingen, std::vector<std::string>{"Fout tijdens aansturen van parallelle poort!"});
   // The other card is refused as well, without reading its port.
@@ -99,7 +96,7 @@ TEST_F(ParallelKaarten, AWrongReadBackRefusesTheWriteUntilTheCardsStartAgain) {
   // Set up again, the cards take commands.
   lpt.leesVast.clear();
   ASSERT_TRUE(kaarten.InitParallelleKaarten());
-  omgeving.herstel = false;
+  kaarten.ParallelHerstel = false;
   lpt.opnames.clear();
   EXPECT_TRUE(kaarten.StuurParallelOpdracht(1, 0, 69));
   EXPECT_EQ(lpt.Geschreven(1), std::vector<int>{186});

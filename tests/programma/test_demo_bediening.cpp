@@ -38,6 +38,7 @@
 #include "u_f_nstp.h"
 #include "u_lok.h"
 #include "u_programma.h"
+#include "u_rijmodus.h"
 #include "u_tick.h"
 #include "u_varrdn_blok.h"
 #include "stillespelers.h"
@@ -270,7 +271,7 @@ TEST_F(DemoBediening, AfterTheEmergencyStopIsLiftedTheTrainsThatRanGoOnByThemsel
   // the trains that ran go on, nothing done per loco.
   QTest::mouseClick(mdi->NoodstopWindow->but_stopnood, Qt::LeftButton);
   ASSERT_FALSE(mdi->IsNoodstop()) << Toestand();
-  EXPECT_TRUE(mdi->IsGeheelAutomatisch());
+  EXPECT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   EXPECT_TRUE(RijdTot(
       [&] {
         for (u_lok::TLokRij* l : liepen)

@@ -39,6 +39,7 @@
 #include "u_f_over.h"
 #include "u_lok.h"
 #include "u_programma.h"
+#include "u_rijmodus.h"
 #include "u_tick.h"
 #include "u_varfil.h"
 #include "u_varrdn_blok.h"
@@ -124,7 +125,7 @@ class RondeDemo : public ::testing::Test {
     QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
     ASSERT_NE(automatisch, nullptr);
     automatisch->trigger();
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   }
 
   // ---- What each train did ----

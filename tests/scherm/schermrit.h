@@ -37,6 +37,7 @@
 #include "u_f_over.h"
 #include "u_lok.h"
 #include "u_programma.h"
+#include "u_rijmodus.h"
 #include "u_tick.h"
 #include "u_varia.h"
 #include "u_geluiden.h"
@@ -198,7 +199,7 @@ class TRitBasis : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Kies("&Centrale eenheid"));
     ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
     ASSERT_NO_FATAL_FAILURE(Kies("Geheel automatisch"));
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   }
 
   u_lok::TLokRij* Lok(const std::string& Naam) {

@@ -28,6 +28,7 @@
 #include "u_bnvar.h"
 #include "u_f_baov.h"
 #include "u_f_nstp.h"
+#include "u_rijmodus.h"
 #include "u_varrdn_blokbeeld.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(SchermBediening, AfterNoodstopAndOpheffenTheTrainsRunAgainByThemselves) {
   // go on, nothing done per loco.
   QTest::mouseClick(mdi->NoodstopWindow->but_stopnood, Qt::LeftButton);
   ASSERT_FALSE(mdi->IsNoodstop()) << Toestand();
-  EXPECT_TRUE(mdi->IsGeheelAutomatisch());
+  EXPECT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   EXPECT_TRUE(RijdTot(
       [&] {
         return std::all_of(liepen.begin(), liepen.end(), [](const u_lok::TLokRij* l) { return l->Stap > 0; });
@@ -262,7 +263,7 @@ TEST_F(SchermBediening, NaarOpstelblokkenParksEveryTrainInASidingBlock) {
   // The trains under way first.
   ASSERT_TRUE(RijdTot([&] { return Rijdend().size() >= 2; }, 200000)) << Toestand();
   ASSERT_NO_FATAL_FAILURE(Kies("Naar opstelblokken"));
-  ASSERT_TRUE(mdi->IsNaarOpstelblokken());
+  ASSERT_TRUE(mdi->Rijmodus().IsNaarOpstelblokken());
   const auto geparkeerd = [&] {
     return std::all_of(mdi->LokRijen.begin(), mdi->LokRijen.end(), [](const u_lok::TLokRij* r) {
       return r->HuidigBlok && r->HuidigBlok->Opstelblok && !r->VolgendBlok && r->Stap == 0;

@@ -61,6 +61,7 @@
 #include "u_blkvar.h"
 #include "u_f_childini.h"
 #include "u_f_over.h"
+#include "u_rijmodus.h"
 #include "u_varrdn_blokbeeld.h"
 #include "u_f_blok.h"
 #include "u_f_bntl.h"
@@ -739,7 +740,7 @@ TEST_F(SchermNieuweBaan, EenBaanVanNietsMetDeMuis) {
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Centrale eenheid"}));
   ASSERT_TRUE(RijdTot([&] { return mdi->CommGereed && u_varia::BesturingLoopt; }, 2000)) << Toestand();
   ASSERT_TRUE(KiesMenuPad(mdi->menuBar(), {"Rijden", "Rijden volgens", "Geheel automatisch"}));
-  ASSERT_TRUE(Wacht([&] { return mdi->IsGeheelAutomatisch(); }, 2000));
+  ASSERT_TRUE(Wacht([&] { return mdi->Rijmodus().IsGeheelAutomatisch(); }, 2000));
   // The locomotive stands "Handmatig": its driving window from a double
   // click on its row, and there "Start" (automatic running).
   rij = lokRij();

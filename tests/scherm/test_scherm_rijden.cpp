@@ -50,6 +50,7 @@
 #include "u_lok.h"
 #include "u_lok_diensten.h"
 #include "u_programma.h"
+#include "u_rijmodus.h"
 #include "u_varfil.h"
 #include "u_varrdn_bezet.h"
 #include "u_varrdn_blok.h"
@@ -236,7 +237,7 @@ class SchermRijden : public ::testing::Test {
     QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
     ASSERT_NE(automatisch, nullptr);
     automatisch->trigger();
-    ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+    ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
   }
   // The first train that leaves the block it stood in.
   u_lok::TLokRij* WachtOpVertrek() {
@@ -447,7 +448,7 @@ TEST_F(SchermRijden, TwoLapsOfEveryTrainRingTheCrossingBellAndMissNoFile) {
   QAction* automatisch = demo::MenuActie(mdi, "Geheel automatisch");
   ASSERT_NE(automatisch, nullptr);
   automatisch->trigger();
-  ASSERT_TRUE(mdi->IsGeheelAutomatisch());
+  ASSERT_TRUE(mdi->Rijmodus().IsGeheelAutomatisch());
 
   // Entries into block 5, per train.
   std::map<const u_lok::TLokRij*, int> rondes;
