@@ -126,14 +126,106 @@ class Tf_mdi : public QMainWindow,
   explicit Tf_mdi(QWidget* parent = nullptr);
   ~Tf_mdi() override;
 
-  // What the model host asks of the program around it, answered by the
-  // window's side (u_f_mdi_modelvenster.h); a test puts its own in place.
-  // Null puts the window's own back.
-  class TModelVenster;
+  // ==== The parts the window owns (held in Tf_mdi::TOnderdelen,
+  // u_f_mdi_onderdelen.h; each part's header says what it owns) ====
+  u_besturingsloop::TBesturingsloop& Besturingsloop();     // the control run
+  const u_besturingsloop::TBesturingsloop& Besturingsloop() const;
+  u_cyclusstappen::TCyclusStappen& Cyclusstappen();        // the feedback read, the loco steps ordered
+  u_noodstop::TNoodstopStappen& Noodstop();                // the emergency stop's steps
+  const u_rijmodus::TRijmodus& Rijmodus() const;           // the run's mode as the menu shows it
+  u_loopstatistiek::TLoopstatistiek& Loopstatistiek();     // running statistics
+  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const;
+  u_hoofdtimers::THoofdtimers& Hoofdtimers();              // the work of the window's timers
+  u_geluiden::TGeluiden& Geluiden();                       // sounds and videos, with their players
+  u_centralelink::TCentraleLink& Centralelink();           // the ports: set-up, opening, closing, CTS
+  const u_centralelink::TCentraleLink& Centralelink() const;
+  u_meldingen::TMeldingen& CentraleMeldingen();            // the reports of the station's components
+  u_centralestappen::TCentraleStappen& CentraleStappen();  // the steps on the station's components
+  u_handregelaars::THandregelaars& Handregelaars();        // the hand controllers
+  u_simulatie::TSimulatie& Simulatie();                    // simulated occupancy reports
+  u_loopstand::TLoopstand& Loopstand();                    // running state saved and restored
+  u_bijzondereacties::TSpecialeActies& SpecialeActies();   // the special actions
+  u_logica::TLogischeActies& LogischeActies();             // logical actions, counters and sequences
+  u_lokrijen::TLokRijen& LokRijenDeel();                   // upkeep of the active-loco list
+  u_instellingen::TInstellingen& Instellingen();           // the settings
+  const u_instellingen::TInstellingen& Instellingen() const;
+  u_kleurenschema::TKleurenschemas& Kleurenschemas();      // colour schemes of the layout display
+  u_seinstanden::TSeinstanden& Seinstanden();              // signal aspects and crossing lights
+  u_tableaus::TExterneTableaus& Tableaus();                // external panels and start keypads
+  u_parallel::TParallelKaarten& ParallelKaarten();         // output cards on LPT1 to LPT4
+  u_joystick::TJoystick& Joystick();                       // the hand controllers' game-port joystick
+  u_netwerkclient::TNetwerkClient& NetwerkClient();        // the multi-PC network client
+  u_treinroutes::TTreinroutes& Treinroutes();              // train routes
+  u_kruising::TKruising& Kruising();                       // the crossing link to the companion
+  u_infodienst::TInfoDienst& Infodienst();                 // the loco position info service
+
+  // ==== The window's sides of its parts ====
+  // Each answers what its part asks of the windows (u_f_mdi_<part>.h/.cpp).
+  // A test derives from one and puts its own in place through the setter,
+  // where there is one; null puts the window's own back.
+  class TModelVenster;           // the model host's questions (u_f_mdi_modelvenster.h)
   TModelVenster& ModelVenster();
   void ZetModelVenster(std::unique_ptr<TModelVenster> Venster);
+  class TCyclusVenster;          // the cycle's steps' (u_f_mdi_cyclusvenster.h)
+  TCyclusVenster& CyclusVenster();
+  void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
+  class TRunWerk;                // the window's work in a run and its delayed jobs (u_f_mdi_runwerk.h)
+  TRunWerk& RunWerk();
+  void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
+  class TLokHaken;               // what the run's steps do to a run record (u_f_mdi_lokhaken.h)
+  TLokHaken& LokHaken();
+  void ZetLokHaken(std::unique_ptr<TLokHaken> Haken);
+  class TOpbouwVenster;          // the model's build and the window work around it (u_f_mdi_opbouw.h)
+  TOpbouwVenster& OpbouwVenster();
+  void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
+  class TCentraleHaken;          // the steps on the station, its ports and its traffic window
+  TCentraleHaken& CentraleHaken();  // (u_f_mdi_centralestappen.h)
+  void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
+  class TGeluidOmgeving;         // the sounds' requests and the mute item (u_f_mdi_geluiden.h)
+  TGeluidOmgeving& GeluidOmgeving();
+  void ZetGeluidOmgeving(std::unique_ptr<TGeluidOmgeving> Omgeving);
+  class TNetwerkVenster;         // the network client's (u_f_mdi_netwerk.h)
+  void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
+  class TTableauVenster;         // the external panels' (u_f_mdi_delen.h)
+  void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
+  class TVerbindingVenster;      // the crossing link's and the info service's (u_f_mdi_delen.h)
+  void ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster);
+  class THandroutesVenster;      // the hand routes' (u_f_mdi_delen.h)
+  void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
+  class TWdqStart;               // the WDQ companion's start (u_f_mdi_wdq.h)
+  void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
+  class TStatistiekOmgeving;     // the statistics' (u_f_mdi_statistiek.h)
+  class TNoodstopOmgeving;       // the emergency stop's steps' (u_f_mdi_noodstop.h)
+  class THoofdtimersOmgeving;    // the timers' (u_f_mdi_timers.h)
+  class TMeldingenOmgeving;      // the station's reports' (u_f_mdi_meldingen.h)
+  class THandregelaarsOmgeving;  // the hand controllers' (u_f_mdi_handregelaars.h)
+  class TLogicaVenster;          // the logical actions' (u_f_mdi_logica.h)
+  class TLokRijenOmgeving;       // the active-loco list's (u_f_mdi_lokrijen.h)
+  class TInstellingenOmgeving;   // the settings' (u_f_mdi_instellingen.h)
 
  private:
+  // The sides no test replaces; their classes are in the files named.
+  class TCentraleLinkOmgeving;    // the station link's (u_f_mdi.cpp)
+  class TBesturingsOmgeving;      // the control run's (u_f_mdi.cpp)
+  class TStappenOmgeving;         // the station steps' (u_f_mdi_centralestappen.cpp)
+  class TSimulatieOmgeving;       // the simulated reports' (u_f_mdi_simulatie.cpp)
+  class TSpecialeActiesOmgeving;  // the special actions' (u_f_mdi_bijzondereacties.cpp)
+  class TLoopstandOmgeving;       // the run state's (u_f_mdi_loopstand.h)
+  class TTreinrouteOmgeving;      // the train routes' (u_f_mdi_delen.cpp)
+  class TParallelVenster;         // the parallel cards' (u_f_mdi_rand.cpp)
+  class TJoystickVenster;         // the joystick's (u_f_mdi_rand.cpp)
+  // The parts the constructor's body makes, in the order u_f_mdi_onderdelen.h
+  // gives; then the model host is handed the parts it asks directly.
+  void MaakCyclusstappen();
+  void MaakGeluiden();
+  void MaakHandregelaars();
+  std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
+  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
+  void MaakParallelKaarten();
+  void MaakTableaus();
+  void MaakJoystick();
+  void ZetModelDelen();  // u_f_mdi_delen.cpp
+
   // The parts the window owns (u_f_mdi_onderdelen.h), made first and freed
   // last of the window's members, the model host's window side first of them
   // and last: the parts may ask the model host while they go; once it is
@@ -201,11 +293,7 @@ class Tf_mdi : public QMainWindow,
  public:
   // ==== end status bar, test panel and run counters ====
 
-  // ---- The control run (u_besturingsloop): the thread, the cycle's frame
-  // and timing, the delayed jobs and the switching of the emergency stop.
-  // Its steps and tests reach it through Besturingsloop() ----
-  u_besturingsloop::TBesturingsloop& Besturingsloop();
-  const u_besturingsloop::TBesturingsloop& Besturingsloop() const;
+  // The control run is busy (a cycle or a call of the thread under way).
   bool BesturingBezig() const;
 
   // The run state its steps share is the window's base u_loopvelden::TLoopVelden.
@@ -213,26 +301,6 @@ class Tf_mdi : public QMainWindow,
   // The open drive windows and the one in front.
   std::vector<TRijwindow*> Rijwindows;
   TRijwindow* ActiefRijwindow = nullptr;
-
-  // ==== Running statistics (u_loopstatistiek) ====
-  u_loopstatistiek::TLoopstatistiek& Loopstatistiek();
-  const u_loopstatistiek::TLoopstatistiek& Loopstatistiek() const;
-
-  // What the statistics ask of the window, its statistics windows and the
-  // screen (u_f_mdi_statistiek.h).
-  class TStatistiekOmgeving;
-
- public:
-  // ==== end running statistics ====
-
-  // ==== Delayed jobs (the control run's list) ====
- protected:
-  // ---- What the delayed jobs carry out ----
-  // (The sounds: TGeluidOmgeving; the "Extra functies", logical-action and
-  // letter jobs: TRunWerk.)
-
- public:
-  // ==== end delayed jobs ====
 
   // ---- Start and stop (published handler of ma_centrale and its buttons) ----
   void ma_centraleClick(QObject* Sender);
@@ -260,8 +328,6 @@ class Tf_mdi : public QMainWindow,
   // driving mode is one of the four radio items; the parallel cards keep
   // whether they must be set up again (u_parallel).
   bool Snelheidsmeting = false;                  // the loco window measures a speed
-  class TNoodstopOmgeving;
-  u_noodstop::TNoodstopStappen& Noodstop();
 
   // The control run's switch. The model host asks the control run itself;
   // the menu, the station's reports and the other windows switch it here (a
@@ -271,10 +337,8 @@ class Tf_mdi : public QMainWindow,
   void ZetRijdenMenu();
   // The handler of the four driving-mode items.
   void SoortRijdenClick(QAction* Item);
-  // The run's mode as the menu shows it (u_rijmodus; the model host and the
-  // window's own sides ask it directly).
-  const u_rijmodus::TRijmodus& Rijmodus() const;
-  // The driving-rules window (u_f_drgl) asks it through the window.
+  // The run's mode (Rijmodus(): the model host and the window's own sides
+  // ask it directly); the driving-rules window (u_f_drgl) asks it here.
   bool IsNietRijden();
 
  protected:
@@ -290,7 +354,6 @@ class Tf_mdi : public QMainWindow,
   // ==== end emergency stop and driving modes ====
 
   // ==== Reading the feedback and ordering the loco steps (u_cyclusstappen) ====
-  u_cyclusstappen::TCyclusStappen& Cyclusstappen();
   // The block editor's: a block whose priority indication changed.
   void ZetBlokInNummerLijst(u_varrdn::TBlok* Blok) { Cyclusstappen().ZetBlokInNummerLijst(Blok); }
   // ==== Model wiring after loading ====
@@ -302,13 +365,6 @@ class Tf_mdi : public QMainWindow,
   bool MoetNamenLijstenBijwerken() const { return NamenLijstenOud && !WordtVernietigd; }
   // ==== end model wiring ====
 
-  // What the cycle's steps ask of the window and the station
-  // (u_f_mdi_cyclusvenster.h); a test derives from it. Null puts the
-  // window's own back.
-  class TCyclusVenster;
-  TCyclusVenster& CyclusVenster();
-  void ZetCyclusVenster(std::unique_ptr<TCyclusVenster> Venster);
-
  protected:
   // A logical-action event (the logical actions' own); the window sides of
   // the station's reports, the cycle and the sounds report it here, where a
@@ -316,7 +372,6 @@ class Tf_mdi : public QMainWindow,
   virtual void MeldLogischeGebeurtenis(int Soort);
 
  private:
-  void MaakCyclusstappen();
   // The state of the communication switch (CentraleTag), asked in every cycle.
   int centraleTag_ = 0;
 
@@ -332,8 +387,6 @@ class Tf_mdi : public QMainWindow,
   QTimer* tim_melding = nullptr;   // 50 ms
   QTimer* tim_test = nullptr;      // 750 ms (25 ms while the controls are locked)
   QTimer* tim_divers = nullptr;    // 250 ms
-  u_hoofdtimers::THoofdtimers& Hoofdtimers();
-  class THoofdtimersOmgeving;
 
   void tim_meldingTimer();
   void tim_testTimer();
@@ -385,16 +438,6 @@ class Tf_mdi : public QMainWindow,
   // A minute of the model clock's schedule was reached.
   void KlokTijdEvent(const std::string& Sleutel, int ActieId);
 
-  // The sounds and videos: the requests and the players (a test puts its
-  // own players in place).
-  u_geluiden::TGeluiden& Geluiden();
-  // The window's side of the sounds (u_f_mdi_geluiden.h): the requests of
-  // the window's parts and the mute item; a test derives from it. Null puts
-  // the window's own back.
-  class TGeluidOmgeving;
-  TGeluidOmgeving& GeluidOmgeving();
-  void ZetGeluidOmgeving(std::unique_ptr<TGeluidOmgeving> Omgeving);
-
  protected:
   // The height the main window's client area offers a message.
   virtual int MeldingRuimte() const;
@@ -404,7 +447,6 @@ class Tf_mdi : public QMainWindow,
 
  private:
   int cursor_ = 0;
-  void MaakGeluiden();
 
  public:
   // ==== end main-window services ====
@@ -430,17 +472,8 @@ class Tf_mdi : public QMainWindow,
   void StopAlleLokRijen(bool Afsluiten);
   void LenzPolBezetmeldersNu() { Cyclusstappen().LenzPolBezetmeldersNu(); }  // the test window asks it
 
-  // ---- The station link (u_centralelink): the ports' components, their
-  // set-up, opening and closing, and the CTS watch ----
-  u_centralelink::TCentraleLink& Centralelink();
-  const u_centralelink::TCentraleLink& Centralelink() const;
-
- private:
-  // What the link asks of the window (u_f_mdi.cpp).
-  class TCentraleLinkOmgeving;
-
- public:
-  // The link's components, as the window's code and the other windows name them.
+  // The station link's components, as the window's code and the other
+  // windows name them.
   std::unique_ptr<ToviComm::TToviCom>& com_digitaal;
   std::unique_ptr<ToviComm::TToviCom>& com_hccm;
   std::unique_ptr<ToviComm::TToviCom>& com_hsi88;
@@ -502,14 +535,6 @@ class Tf_mdi : public QMainWindow,
   // ("autoopb", or the operator says yes), or shown to be out of date.
   void MeldBaanoverzichtGewijzigd(bool Gewijzigd);
 
-  // What the model host's build asks of the windows, the diagram and the
-  // station, and the window work around a build: the start-up window, the
-  // lists refreshed and the loco overview filled (u_f_mdi_opbouw.h); a test
-  // puts its own in to watch a hook.
-  class TOpbouwVenster;
-  TOpbouwVenster& OpbouwVenster();
-  void ZetOpbouwVenster(std::unique_ptr<TOpbouwVenster> Venster);
-
  protected:
   void ZetWeergaveBaanoverzicht() { if (Baanoverzicht) Baanoverzicht->ZetWeergave(u_varia::ToonNrs); }  // "toonnrs", "toononzicht"
   // Reloads the database into the running program (Houden: the operator
@@ -521,10 +546,6 @@ class Tf_mdi : public QMainWindow,
  public:
   // ==== end building the run-time model =====================================
   // ==== Reports of the command-station components (u_meldingen) ====
-  u_meldingen::TMeldingen& CentraleMeldingen();
-  // What the handlers ask of the window (u_f_mdi_meldingen.h); a test
-  // derives from it to watch a hook.
-  class TMeldingenOmgeving;
   // The handlers' lookups, as the loco overview and the block and drive
   // windows ask them here.
   u_lok::TLokRij* ZoekLokOpAdres(uint16_t Adres) const;
@@ -553,35 +574,6 @@ class Tf_mdi : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* e) override;
 
-  // ---- The steps on the command-station components (u_centralestappen) ----
- public:
-  u_centralestappen::TCentraleStappen& CentraleStappen();
-  // The window's steps on the station, its ports (their set-up, link state
-  // and power) and the station traffic window (u_f_mdi_centralestappen.h);
-  // the window's code reaches the ports through it, and a test derives from
-  // it to script the station. Null puts the window's own back.
-  class TCentraleHaken;
-  TCentraleHaken& CentraleHaken();
-  void ZetCentraleHaken(std::unique_ptr<TCentraleHaken> Haken);
-
- private:
-  class TStappenOmgeving;  // u_f_mdi_centralestappen.cpp
-  std::unique_ptr<TCentraleHaken> MaakCentraleHaken();
-  std::unique_ptr<u_centralestappen::TCentraleStappenOmgeving> MaakStappenOmgeving();
-
- public:
-  // ==== end the steps on the command-station components ====
-
-  // ==== The hand controllers (u_handregelaars; what they reach in
-  // u_f_mdi_handregelaars.cpp) ====
-  u_handregelaars::THandregelaars& Handregelaars();
-  class THandregelaarsOmgeving;  // u_f_mdi_handregelaars.h; a test derives from it
-
- private:
-  void MaakHandregelaars();
-
- public:
-  // ==== end the hand controllers ====
  protected:
   // ---- Services that the window's work in a run (TRunWerk) and others call ----
   // The layout overview repaints what changed (each cycle, and for the model).
@@ -605,25 +597,10 @@ class Tf_mdi : public QMainWindow,
   bool WachtOpBesturing(int Ms);
 
  public:
-  // The window's work in a run (u_f_mdi_runwerk.h): the start, the work of a
-  // cycle and the end that the control run's steps ask for, what the delayed
-  // jobs carry out and the layout view's elements the steps walk. A test
-  // hands the window one of its own to watch a hook.
-  class TRunWerk;
-  TRunWerk& RunWerk();
-  void ZetRunWerk(std::unique_ptr<TRunWerk> Werk);
-  // What the run's steps do to a run record (u_f_mdi_lokhaken.h). A test
-  // hands the window one of its own; nil puts the window's own back.
-  class TLokHaken;
-  TLokHaken& LokHaken();
-  void ZetLokHaken(std::unique_ptr<TLokHaken> Haken);
-
- public:
   // ==== Lookups and simulated occupancy reports (u_f_mdi_opzoeken.cpp) ====
   // Every lookup walks its list from the front and answers the first match,
   // or nil (false) when there is none; none of them raises.
-  // The simulated occupancy reports are a part of their own (u_simulatie).
-  u_simulatie::TSimulatie& Simulatie();
+  // The simulated occupancy reports are a part of their own (Simulatie()).
 
   // ---- Further lookups and state queries ----
   // nr below 0: nil; else a switch, an uncoupler or a turnout with that number.
@@ -641,58 +618,24 @@ class Tf_mdi : public QMainWindow,
   bool IsGeenDemoDatabase() const;
   // True at once with "autoopb"; otherwise the operator is asked.
   bool BevestigBaanWijziging();
-
- private:
-  // What the simulated reports ask of the window (u_f_mdi_simulatie.cpp).
-  class TSimulatieOmgeving;
   // ==== end lookups and simulated occupancy reports ====
-
- public:
-  // ==== Running state saved and restored (u_loopstand) ====
-  u_loopstand::TLoopstand& Loopstand();
-  // ==== special actions (u_bijzondereacties) ====
-  // The part that builds them, answers what they ask and runs their letter
-  // routines; the window answers what it asks (TSpecialeActiesOmgeving,
-  // u_f_mdi_bijzondereacties.cpp).
-  u_bijzondereacties::TSpecialeActies& SpecialeActies();
-
- private:
-  class TSpecialeActiesOmgeving;
-  // ==== end special actions ====
-
- public:
-  // ==== logical actions, counting functions and sequences (u_logica) ====
-  // The part that keeps them and runs their evaluation in the control cycle.
-  u_logica::TLogischeActies& LogischeActies();
-  class TLogicaVenster;  // the part's questions (u_f_mdi_logica.h); a test derives from it
-
-  // ==== end logical actions ====
 
  private:
   // "St&oppen" (u_f_mdi_menuacties.cpp); with "beginstop" also at a run's start.
   void mr_stoplocClick();
-  // What the run state asks of the window (u_f_mdi_loopstand.h).
-  class TLoopstandOmgeving;
-  // ==== end running state saved and restored ====
 
  public:
   // ==== Upkeep of the active-loco list (u_lokrijen) ====
   // A full reload of the model is pending: the order is left alone.
   bool VolledigHerladen = false;
   static constexpr int WM_VoorrangVolgorde = platform::WM_USER + 0x69;  // 1129
-  u_lokrijen::TLokRijen& LokRijenDeel();
-  class TLokRijenOmgeving;  // the list's questions (u_f_mdi_lokrijen.h); a test derives from it
-
   // ==== end upkeep of the active-loco list ====
 
  public:
   // ==== Settings (u_instellingen) ====
-  u_instellingen::TInstellingen& Instellingen();
-  const u_instellingen::TInstellingen& Instellingen() const;
   // Enables (Aan) or disables what needs a database (u_f_mdi_menus.cpp).
   void ZetMenusAan(bool Aan);
   using TInstBuur = u_instellingen::TInstBuur;
-  class TInstellingenOmgeving;  // the settings' questions (u_f_mdi_instellingen.h); a test derives from it
 
  protected:
   // The routines of the rest of the program that the settings call, as the
@@ -703,11 +646,6 @@ class Tf_mdi : public QMainWindow,
 
  public:
   // ==== end settings ====
-  // ==== Colour schemes of the layout display (u_kleurenschema) ====
-  u_kleurenschema::TKleurenschemas& Kleurenschemas();
-
- public:
-  // ==== end colour schemes ====
   // ==== Child windows and opening them (u_f_mdi_vensters.cpp) ====
   // The area the child windows live in (the central widget); nil until
   // MaakMdiArea made it.
@@ -937,52 +875,9 @@ class Tf_mdi : public QMainWindow,
   void BaovNaarServer(uint8_t Code, const std::string& Tekst) { StuurNaarServerTekst(Code, Tekst); }
   void BaovZetWeergave() { ZetWeergaveBaanoverzicht(); }
   // ==== end refresh of the layout overview ====
-  // ==== signal aspects and road-crossing lights (u_seinstanden) ====
-  // The model host reaches it directly for a route's next block.
-  u_seinstanden::TSeinstanden& Seinstanden();
- public:
-  // ==== end signal aspects and road-crossing lights ====
-
-  // ==== External panels, start keypads and parallel-port output cards ====
-  // The external panels and start keypads (u_tableaus) and the parallel-port
-  // output cards on LPT1 to LPT4 (u_parallel); the model host reaches them
-  // directly for its block switches, holding questions and card commands.
-  u_tableaus::TExterneTableaus& Tableaus();
-  u_parallel::TParallelKaarten& ParallelKaarten();
-  // What the panels ask of the window (u_f_mdi_delen.h); a test puts a
-  // derived one in place.
-  class TTableauVenster;
-  void ZetTableauVenster(std::unique_ptr<TTableauVenster> Venster);
-
- private:
-  // What the cards ask of the window (u_f_mdi_rand.cpp).
-  class TParallelVenster;
-  void MaakParallelKaarten();
-  // The same for the panels.
-  void MaakTableaus();
-
- public:
-  // ==== end external panels, start keypads and parallel-port output cards ====
-
-  // ==== game-port joystick ====
-  // The game-port joystick of the hand controllers (u_joystick).
-  u_joystick::TJoystick& Joystick();
-
- private:
-  // What the joystick asks of the window (u_f_mdi_rand.cpp).
-  class TJoystickVenster;
-  void MaakJoystick();
-  // Hands the model host the parts it asks directly (u_f_mdi_delen.cpp).
-  void ZetModelDelen();
-
- public:
-  // ==== end game-port joystick ====
-
  private:
   QActionGroup* rijdenGroep_ = nullptr;
   bool modelVrijgegeven_ = false;
-  // What the control run asks of the window (u_f_mdi.cpp).
-  class TBesturingsOmgeving;
 
  public:
   // ==== Multi-PC network client (u_netwerkclient, u_f_mdi_netwerk.cpp) ====
@@ -993,7 +888,6 @@ class Tf_mdi : public QMainWindow,
   // NetwerkHerstelAftelling of the timers.
   using TNetwerkTabel = u_netrec::TNetwerkTabel;
   using TNetwerkRouteLijsten = u_netwerkclient::TNetwerkRouteLijsten;
-  u_netwerkclient::TNetwerkClient& NetwerkClient();
   // The record the maintenance window granted by code 1 shows (-1 none).
   int32_t TeTonenRecord = -1;
   void MaakNetwerkMenu();            // the items of "&Netwerk"
@@ -1001,9 +895,6 @@ class Tf_mdi : public QMainWindow,
   void mn_instelClick();
   virtual void VerbindNetwerk() { NetwerkClient().VerbindNetwerk(); }
   void StuurNaarServer(int Code, const std::string& Data) { NetwerkClient().StuurNaarServer(Code, Data); }
-  // What the client asks of the window; a test puts a derived one in place.
-  class TNetwerkVenster;
-  void ZetNetwerkVenster(std::unique_ptr<TNetwerkVenster> Venster);
 
  public:
   // ==== end multi-PC network client ====
@@ -1033,45 +924,10 @@ class Tf_mdi : public QMainWindow,
 
   // ==== Train routes (u_treinroutes), detector info, external panels and
   // station services (u_f_mdi_extra.cpp) ====
-  u_treinroutes::TTreinroutes& Treinroutes();
   void VulTreinroutes(u_lok::TLokRij* Rij, bool AlleenLijsten) { Treinroutes().VulTreinroutes(Rij, AlleenLijsten); }
   // DINAMO 3.0: the digital parts get their module numbers.
   void ZetDinamo3Onderdelen();
-
- private:
-  // What the train routes ask of the window (u_f_mdi_delen.cpp).
-  class TTreinrouteOmgeving;
-
- public:
   // ==== end train routes, detector info, external panels and station services ====
-
-  // ==== Crossing link to the companion, the WDQ companion's start and the
-  // loco position info service (u_kruising, u_f_mdi_wdq.cpp, u_infodienst) ====
-  // The link and the service are parts of their own; the window answers what
-  // they ask of it and passes the run's calls on to them (the model host
-  // reaches them directly).
-  u_kruising::TKruising& Kruising();
-  u_infodienst::TInfoDienst& Infodienst();
-  // What the link and the service ask of the window (u_f_mdi_delen.h); a
-  // test puts a derived one in place.
-  class TVerbindingVenster;
-  void ZetVerbindingVenster(std::unique_ptr<TVerbindingVenster> Venster);
-
-  // The WDQ companion's start (u_f_mdi_wdq.h); a test puts a derived one in place.
-  class TWdqStart;
-  void ZetWdqStart(std::unique_ptr<TWdqStart> Start);
-
- public:
-  // ==== end crossing link, WDQ companion and info service ====
-
-  // ==== Hand routes of hand-driven locomotives (u_handroutes) ====
-  // What the hand routes ask of the window (u_f_mdi_delen.h); a test puts a
-  // derived one in place.
-  class THandroutesVenster;
-  void ZetHandroutesVenster(std::unique_ptr<THandroutesVenster> Venster);
-
- public:
-  // ==== end hand routes of hand-driven locomotives ====
 
   // ==== Reloading, dependent windows and the end of the run (u_f_mdi_herladen.cpp) ====
   // Sent to the open fixed-route and station-track windows when the train
