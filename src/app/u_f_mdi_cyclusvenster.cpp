@@ -20,6 +20,7 @@
 #include "u_f_mdi_modelvenster.h"
 #include "u_handregelaars.h"
 #include "u_kindvensters.h"
+#include "u_lokrijen.h"
 #include "u_loopstatistiek.h"
 #include "u_noodstop.h"
 #include "u_tick.h"
@@ -27,6 +28,10 @@
 #include "u_varrdn_bezet.h"
 
 namespace u_f_mdi {
+
+bool Tf_mdi::TCyclusVenster::IsHandmatigeStop(u_lok::TLokRij* Rij) {
+  return mdi_.onderdelen_->lokRijen_->IsHandmatigeStop(Rij);
+}
 
 using TVenster = Tf_mdi::TCyclusVenster;
 

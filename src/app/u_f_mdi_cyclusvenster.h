@@ -18,8 +18,8 @@ class Tf_mdi::TCyclusVenster : public u_cyclusstappen::TCyclusOmgeving {
 
   // ---- The loco order ----
   // "Stop loc" of the loco: the active-loco list keeps the marks. Asked for
-  // every loco in every cycle, so the list's own inline answer is taken.
-  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override { return mdi_.LokRijenDeel().IsHandmatigeStop(Rij); }
+  // every loco in every cycle, so it goes straight to the list.
+  bool IsHandmatigeStop(u_lok::TLokRij* Rij) override;
   // The open priority window shows the raised-priority list anew (its other
   // lists follow message 1129).
   void MaakVoorrangMelding() override;

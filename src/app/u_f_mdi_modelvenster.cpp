@@ -159,7 +159,8 @@ void Tf_mdi::TModelVenster::ToonBlokkaartWaarde(u_varrdn::TBezetmelder* Module, 
 
 void Tf_mdi::TModelVenster::VraagBezetmelder(int Nummer, uint8_t Waarde, std::string& Antwoord, uint8_t Richting,
                                              uint8_t Aantal) {
-  mdi_.CentraleStappen().VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
+  // Asked for every module in every reading: straight to the part.
+  mdi_.onderdelen_->centraleStappen_->VraagBezetmelder(Nummer, Waarde, Antwoord, Richting, Aantal);
 }
 
 void Tf_mdi::TModelVenster::ControleerNoodstopKnop(int Nummer) {
