@@ -77,10 +77,7 @@ namespace u_varia {
 extern std::string WdqDatabases;
 }  // namespace u_varia
 
-namespace Wissels { class TWisselPre; }
-namespace u_bnvar { class THandPunt; class TLijnen; }
-namespace u_varrdn { class TCentraleKoppeling; }
-namespace u_programmadiensten { class TProgrammaLokDiensten; }
+namespace u_bnvar { class THandPunt; }
 namespace u_kruising { class TKruising; }
 namespace u_besturingsloop { class TBesturingsloop; }
 namespace u_bijzondereacties { class TSpecialeActies; }
@@ -94,19 +91,14 @@ namespace u_loopstand { class TLoopstand; }
 namespace u_loopstatistiek { class TLoopstatistiek; }
 namespace u_geluiden { class TGeluiden; class TGeluidOmgeving; }
 namespace u_infodienst { class TInfoDienst; }
-namespace u_parallel { class TParallelKaarten; class TParallelOmgeving; }
-namespace u_tableaus { class TExterneTableaus; class TTableauOmgeving; }
-namespace u_joystick { class TJoystick; class TJoystickOmgeving; }
+namespace u_parallel { class TParallelKaarten; }
+namespace u_tableaus { class TExterneTableaus; }
+namespace u_joystick { class TJoystick; }
 namespace u_meldingen { class TMeldingen; }
 namespace u_centralestappen { class TCentraleStappen; class TCentraleStappenOmgeving; }
-namespace u_varfil { struct TFileCont; struct TFileHand; struct TFileAclo; struct TFileStuu; struct TFileLoko; struct TFileType; }
-// ---- the special actions and their saved state
-namespace u_varrdn { class TActiObject; }
-namespace u_varfilbaan { struct TFileASav; }
+namespace u_varfil { struct TFileAclo; }
 namespace u_f_child { class Tf_child; }
-namespace ToviJoy { class TToviJoy; }
 namespace u_f_childini { class Tf_childini; class TRecordLijst; }
-class QMdiArea;
 namespace u_f_log { class Tf_log; }
 namespace u_f_meld { class Tf_meld; }
 
@@ -747,8 +739,6 @@ class Tf_mdi : public QMainWindow,
   // The child windows report activation and restore the cursor.
   friend class u_f_child::Tf_child;
   friend class u_f_childini::Tf_childini;
-  // The child windows report activation and restore the cursor.
-  friend class u_f_child::Tf_child;
   // ==== end child windows ====
 
   // ==== Loco overview and loco information window (u_f_mdi_lokvensters.cpp) ====

@@ -22,6 +22,10 @@ namespace u_seinstanden { class TSeinstanden; }
 namespace u_simulatie { class TSimulatie; class TSimulatieOmgeving; }
 namespace u_treinroutes { class TTreinroutes; class TTreinroutesOmgeving; }
 namespace u_bijzondereacties { class TSpecialeActies; class TSpecialeActiesOmgeving; }
+namespace u_joystick { class TJoystickOmgeving; }
+namespace u_parallel { class TParallelOmgeving; }
+namespace u_programmadiensten { class TProgrammaLokDiensten; }
+namespace u_tableaus { class TTableauOmgeving; }
 
 namespace u_f_mdi {
 
